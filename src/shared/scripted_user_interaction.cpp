@@ -1,0 +1,22 @@
+#include "shared/scripted_user_interaction.h"
+
+namespace zelk {
+
+TScriptedUserInteraction::TScriptedUserInteraction() : FPrevious(SetUserInteraction(this)) {}
+
+TScriptedUserInteraction::~TScriptedUserInteraction() { SetUserInteraction(FPrevious); }
+
+TModalResult TScriptedUserInteraction::MessageDlg(const std::string& text, TMsgDlgType kind,
+                                                  TMsgDlgButtons buttons, std::int32_t helpContext) {
+    FShown.push_back({text, kind, buttons, helpContext});
+    if (!FAnswers.empty()) {
+        const TModalResult r = FAnswers.front();
+        FAnswers.pop_front();
+        return r;
+    }
+    for (TMsgDlgBtn b : {mbOK, mbYes, mbYesToAll, mbAll, mbRetry, mbIgnore, mbNo, mbCancel, mbAbort})
+        if (buttons.Contains(b)) return ModalResultOf(b);
+    return mrOk;
+}
+
+}  // namespace zelk

@@ -1,0 +1,52 @@
+#pragma once
+// A user interaction that records every message box and answers from a
+// script: the tests' stand-in for the windows. Installs itself for its
+// lifetime and restores the one before.
+
+#include "shared/user_interaction.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+struct TShownMessage {
+    std::string Text;
+    TMsgDlgType Kind;
+    TMsgDlgButtons Buttons;
+    std::int32_t HelpContext;
+};
+
+class TScriptedUserInteraction final : public IUserInteraction {
+public:
+    TScriptedUserInteraction();
+    ~TScriptedUserInteraction() override;
+    TScriptedUserInteraction(const TScriptedUserInteraction&) = delete;
+    TScriptedUserInteraction& operator=(const TScriptedUserInteraction&) = delete;
+
+    // Queues the answer of the next box; without queued answers a box is
+    // answered with its first affirmative button (OK, Yes, ...).
+    void Answer(TModalResult answer) { FAnswers.push_back(answer); }
+
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                            std::int32_t helpContext) override;
+    void BeginBusy() override { ++FBusyDepth; ++FBusyCalls; }
+    void EndBusy() override { --FBusyDepth; }
+
+    const std::vector<TShownMessage>& Shown() const { return FShown; }
+    // Text of the last box, empty when none was shown.
+    std::string LastText() const { return FShown.empty() ? std::string() : FShown.back().Text; }
+    void ClearShown() { FShown.clear(); }
+    int BusyDepth() const { return FBusyDepth; }
+    int BusyCalls() const { return FBusyCalls; }
+
+private:
+    IUserInteraction* FPrevious;
+    std::deque<TModalResult> FAnswers;
+    std::vector<TShownMessage> FShown;
+    int FBusyDepth = 0;
+    int FBusyCalls = 0;
+};
+
+}  // namespace zelk

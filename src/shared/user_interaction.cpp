@@ -1,0 +1,55 @@
+#include "shared/user_interaction.h"
+
+namespace zelk {
+
+TModalResult ModalResultOf(TMsgDlgBtn button) {
+    switch (button) {
+        case mbYes: return mrYes;
+        case mbNo: return mrNo;
+        case mbOK: return mrOk;
+        case mbCancel: return mrCancel;
+        case mbAbort: return mrAbort;
+        case mbRetry: return mrRetry;
+        case mbIgnore: return mrIgnore;
+        case mbAll: return mrAll;
+        case mbNoToAll: return mrNoToAll;
+        case mbYesToAll: return mrYesToAll;
+        case mbHelp: return mrNone;
+    }
+    return mrNone;
+}
+
+namespace {
+
+class TQuietInteraction final : public IUserInteraction {
+public:
+    TModalResult MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons buttons, std::int32_t) override {
+        for (TMsgDlgBtn b : {mbOK, mbYes, mbYesToAll, mbAll, mbRetry, mbIgnore, mbNo, mbCancel, mbAbort})
+            if (buttons.Contains(b)) return ModalResultOf(b);
+        return mrOk;
+    }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+};
+
+TQuietInteraction quietInteraction;
+IUserInteraction* currentInteraction = nullptr;
+
+}  // namespace
+
+IUserInteraction& UserInteraction() {
+    return currentInteraction ? *currentInteraction : quietInteraction;
+}
+
+IUserInteraction* SetUserInteraction(IUserInteraction* interaction) {
+    IUserInteraction* before = currentInteraction;
+    currentInteraction = interaction;
+    return before;
+}
+
+TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                        std::int32_t helpContext) {
+    return UserInteraction().MessageDlg(text, kind, buttons, helpContext);
+}
+
+}  // namespace zelk
