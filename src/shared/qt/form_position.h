@@ -1,0 +1,39 @@
+#pragma once
+// Window positions kept between runs, and the design environment's file types.
+//
+// Positions live in the user's settings of organisation "BRELMARK",
+// application "ZELK" (QSettings, user scope). A key such as
+// "SOFTWARE\BRELMARK\ZELK" becomes a settings group whose backslashes are
+// "/" separators ("SOFTWARE/BRELMARK/ZELK"), so every key keeps its own group.
+// Inside it, the value named after the window's objectName holds 16 bytes:
+// left, top, width and height, each a little-endian signed 32-bit integer in
+// screen pixels, in that order.
+
+#include <string>
+
+class QWidget;
+
+namespace zelk {
+
+// The key every window of the design environment uses.
+inline constexpr const char* FormPositionKey = "SOFTWARE\\BRELMARK\\ZELK";
+
+// Writes the window's left, top, width and height as the 16-byte value named
+// after the window. A window without an objectName is not stored. Raises
+// ERegistryException when the settings cannot be written.
+void SaveFormPosition(const QWidget* form, const std::string& key);
+
+// Applies the stored left, top, width and height of the window when the key
+// holds a 16-byte value named after it; a missing value, or one of another
+// size or kind, leaves the window where it is. Afterwards, in every case, a
+// window whose left edge is at or beyond the screen width moves to left 0,
+// and one whose top edge is at or beyond the screen height to top 0.
+void LoadFormPosition(QWidget* form, const std::string& key);
+
+// Registers a file type for the running program as a freedesktop desktop
+// entry and MIME package (see form_position.cpp). typeName and extension may
+// only hold the characters A-Z, a-z, 0-9, '.', '_' and '-'; anything else
+// raises ERegistryException before a file is written.
+void SaveRegistryInformation(const std::string& typeName, const std::string& extension);
+
+}  // namespace zelk
