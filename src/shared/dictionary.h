@@ -1,0 +1,172 @@
+#pragma once
+// TDictionary: owned entries with unique 32-bit keys, the base of the keyed
+// collections of the system.
+//
+// Entries keep the order in which they were added or inserted (what index
+// access sees); First/Next walk them in ascending key order. Beside the list
+// a key index (key -> list position) makes every look-up by key and every
+// step of a key-order pass logarithmic.
+//
+// A subclass supplies the key of an entry (GetKeyOfEntry). The key is read
+// once, when the entry is added or inserted: an entry's key must not change
+// while it is in the dictionary. A subclass may override discard, which runs
+// before every add or insert with the new key: the base raises EListError for
+// a key already present; a subclass may remove the old entry instead
+// (DeleteKey), so that adding replaces it.
+
+#include "shared/exception.h"
+#include "shared/format.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zelk {
+
+template <class T>
+class TDictionary {
+public:
+    TDictionary() = default;
+    TDictionary(const TDictionary&) = delete;
+    TDictionary& operator=(const TDictionary&) = delete;
+    virtual ~TDictionary() = default;
+
+    // Key of an entry (not necessarily in the dictionary).
+    virtual std::int32_t GetKeyOfEntry(const T& entry) const = 0;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+    // Entry at a list index; an index outside 0..Count-1 raises EListError.
+    T* Items(int index) const {
+        CheckIndex(index);
+        return FItems[static_cast<size_t>(index)].get();
+    }
+    T* operator[](int index) const { return Items(index); }
+    // Key of the entry at a list index (EListError outside the list).
+    std::int32_t GetKey(int index) const { return GetKeyOfEntry(*Items(index)); }
+
+    // The entry at a list index as the subclass U of T: EListError outside
+    // the list, EInvalidCast when the entry is not a U.
+    template <class U>
+    U* GetItemAs(int index) const {
+        U* item = dynamic_cast<U*>(Items(index));
+        if (!item) throw EInvalidCast("Invalid class typecast");
+        return item;
+    }
+
+    // Appends the entry after discard(key); gives its list index, -1 for null.
+    int Add(std::unique_ptr<T> entry) {
+        if (!entry) return -1;
+        const std::int32_t key = Admit(*entry);
+        FItems.push_back(std::move(entry));
+        FIndex[key] = Count() - 1;
+        return Count() - 1;
+    }
+
+    // Inserts the entry at a list position (0..Count, else EListError) after
+    // discard(key); a null entry is ignored. When discard removed an entry
+    // before the position, the position is kept within the shortened list.
+    void Insert(int index, std::unique_ptr<T> entry) {
+        if (!entry) return;
+        if (index < 0 || index > Count()) throw EListError(ListIndexErrorText(index));
+        const std::int32_t key = Admit(*entry);
+        if (index > Count()) index = Count();
+        FItems.insert(FItems.begin() + index, std::move(entry));
+        for (auto& [k, position] : FIndex)
+            if (position >= index) ++position;
+        FIndex[key] = index;
+    }
+
+    // Frees the entry at a list index (EListError outside the list).
+    void Delete(int index) { Extract(index); }
+
+    // Removes the entry at a list index and hands it to the caller.
+    std::unique_ptr<T> Extract(int index) {
+        CheckIndex(index);
+        std::unique_ptr<T> entry = std::move(FItems[static_cast<size_t>(index)]);
+        FItems.erase(FItems.begin() + index);
+        FIndex.erase(GetKeyOfEntry(*entry));
+        for (auto& [k, position] : FIndex)
+            if (position > index) --position;
+        return entry;
+    }
+
+    void Clear() {
+        FIndex.clear();
+        FItems.clear();
+    }
+
+    // List index of the entry with the key, -1 if none.
+    int GetIndexOfKey(std::int32_t key) const {
+        auto it = FIndex.find(key);
+        return it == FIndex.end() ? -1 : it->second;
+    }
+    int IndexOf(std::int32_t key) const { return GetIndexOfKey(key); }
+
+    // The entry with the key, null if none.
+    T* GetItemByKey(std::int32_t key) const {
+        int index = GetIndexOfKey(key);
+        return index < 0 ? nullptr : FItems[static_cast<size_t>(index)].get();
+    }
+    T* Find(std::int32_t key) const { return GetItemByKey(key); }
+    bool occurs(std::int32_t key) const { return FIndex.count(key) > 0; }
+
+    // Key-order pass: First, then Next(key of the current entry) until null,
+    // visits the keys 0..2147483646 in ascending order. Next gives the entry
+    // with the smallest key strictly greater than the given one, but never
+    // the entry with the key 2147483647.
+    T* First() const { return Next(-1); }
+    T* Next(std::int32_t key) const {
+        auto it = FIndex.upper_bound(key);
+        if (it == FIndex.end() || it->first == std::numeric_limits<std::int32_t>::max())
+            return nullptr;
+        return FItems[static_cast<size_t>(it->second)].get();
+    }
+    // The entry with the highest key (null when GetHighestKey names none).
+    T* Last() const { return GetItemByKey(GetHighestKey()); }
+    // The largest key, at least 0.
+    std::int32_t GetHighestKey() const {
+        if (FIndex.empty() || FIndex.rbegin()->first < 0) return 0;
+        return FIndex.rbegin()->first;
+    }
+
+protected:
+    // Called before every add or insert with the key of the new entry.
+    virtual void discard(std::int32_t key) {
+        if (occurs(key))
+            throw EListError(Format(
+                ": [Error] The last drown edge is forbidden (one too much) concerning the aim. "
+                "(Only internal: Multiple Keys (%d) in Dictionaries not allowed.)",
+                key));
+    }
+
+    // Frees the entry with the key; gives whether there was one. For
+    // subclasses whose discard replaces the old entry.
+    bool DeleteKey(std::int32_t key) {
+        int index = GetIndexOfKey(key);
+        if (index < 0) return false;
+        Delete(index);
+        return true;
+    }
+
+private:
+    void CheckIndex(int index) const {
+        if (index < 0 || index >= Count()) throw EListError(ListIndexErrorText(index));
+    }
+
+    // Reads the key and lets discard clear the way; keys stay unique even
+    // when an overridden discard keeps the old entry.
+    std::int32_t Admit(const T& entry) {
+        const std::int32_t key = GetKeyOfEntry(entry);
+        discard(key);
+        if (occurs(key)) TDictionary::discard(key);
+        return key;
+    }
+
+    std::vector<std::unique_ptr<T>> FItems;
+    std::map<std::int32_t, int> FIndex;  // key -> list index
+};
+
+}  // namespace zelk
