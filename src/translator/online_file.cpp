@@ -354,7 +354,19 @@ void TOnlineFile::SetResName(const std::string& name) {
     FHeader.ResourceName = name.substr(0, ResNameMax);
 }
 
-TLanguage TOnlineFile::GetResLanguage() const { return Str2Language(FHeader.Language); }
+TLanguage TOnlineFile::GetResLanguage() const {
+    // The field holds 30 characters, fewer than the longest language text
+    // ("IEC 61131-1 ST: Bernecke + Rainer"): a full field is the cut-off
+    // text of the one language whose text begins with it.
+    if (FHeader.Language.size() == LanguageMax) {
+        for (std::size_t i = 0; i < strLanguage.size(); ++i) {
+            const std::string text = strLanguage[i];
+            if (text.size() > LanguageMax && text.compare(0, LanguageMax, FHeader.Language) == 0)
+                return static_cast<TLanguage>(i);
+        }
+    }
+    return Str2Language(FHeader.Language);
+}
 
 void TOnlineFile::SetResLanguage(TLanguage language) {
     FHeader.Language = std::string(strLanguage.at(language)).substr(0, LanguageMax);

@@ -593,5 +593,19 @@ TEST_F(OnlineFileTest, CorruptFilesAreRefused) {
     }
 }
 
+// The language field is shorter than the longest language text: every
+// language still reads back as itself.
+TEST_F(OnlineFileTest, EveryLanguageReadsBackAsItself) {
+    for (int l = spr_none_Language; l <= Lng_C; ++l) {
+        const auto language = static_cast<TLanguage>(l);
+        {
+            TOnlineFile onl(file, "R1");
+            onl.SetResLanguage(language);
+        }
+        TOnlineFile onl(file, omRead, true);
+        EXPECT_EQ(onl.GetResLanguage(), language) << strLanguage[language];
+    }
+}
+
 }  // namespace
 }  // namespace zelk
