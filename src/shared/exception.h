@@ -38,6 +38,13 @@ public:
     using Exception::Exception;
 };
 
+// An operation met an object that does not exist (the class library's
+// access-violation exception, raised by name with its own texts).
+class EAccessViolation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The settings store refused a read or a write.
 class ERegistryException : public Exception {
 public:
