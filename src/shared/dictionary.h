@@ -4,8 +4,10 @@
 //
 // Entries keep the order in which they were added or inserted (what index
 // access sees); First/Next walk them in ascending key order. Beside the list
-// a key index (key -> list position) makes every look-up by key and every
-// step of a key-order pass logarithmic.
+// a key index (key -> entry) makes every look-up by key and every step of a
+// key-order pass logarithmic. List positions of keys are kept in a cache
+// that an insert or removal inside the list invalidates and the next
+// position query rebuilds once, so a run of inserts stays cheap.
 //
 // A subclass supplies the key of an entry (GetKeyOfEntry). The key is read
 // once, when the entry is added or inserted: an entry's key must not change
@@ -21,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -60,8 +63,10 @@ public:
     int Add(std::unique_ptr<T> entry) {
         if (!entry) return -1;
         const std::int32_t key = Admit(*entry);
+        T* item = entry.get();
         FItems.push_back(std::move(entry));
-        FIndex[key] = Count() - 1;
+        FIndex[key] = item;
+        if (FPositionsValid) FPositions[item] = Count() - 1;
         return Count() - 1;
     }
 
@@ -73,10 +78,14 @@ public:
         if (index < 0 || index > Count()) throw EListError(ListIndexErrorText(index));
         const std::int32_t key = Admit(*entry);
         if (index > Count()) index = Count();
+        T* item = entry.get();
+        const bool atEnd = index == Count();
         FItems.insert(FItems.begin() + index, std::move(entry));
-        for (auto& [k, position] : FIndex)
-            if (position >= index) ++position;
-        FIndex[key] = index;
+        FIndex[key] = item;
+        if (atEnd && FPositionsValid)
+            FPositions[item] = index;
+        else
+            InvalidatePositions();
     }
 
     // Frees the entry at a list index (EListError outside the list).
@@ -86,29 +95,40 @@ public:
     std::unique_ptr<T> Extract(int index) {
         CheckIndex(index);
         std::unique_ptr<T> entry = std::move(FItems[static_cast<size_t>(index)]);
+        const bool atEnd = index == Count() - 1;
         FItems.erase(FItems.begin() + index);
         FIndex.erase(GetKeyOfEntry(*entry));
-        for (auto& [k, position] : FIndex)
-            if (position > index) --position;
+        if (atEnd && FPositionsValid)
+            FPositions.erase(entry.get());
+        else
+            InvalidatePositions();
         return entry;
     }
 
     void Clear() {
         FIndex.clear();
+        FPositions.clear();
+        FPositionsValid = true;
         FItems.clear();
     }
 
     // List index of the entry with the key, -1 if none.
     int GetIndexOfKey(std::int32_t key) const {
         auto it = FIndex.find(key);
-        return it == FIndex.end() ? -1 : it->second;
+        if (it == FIndex.end()) return -1;
+        if (!FPositionsValid) {
+            FPositions.clear();
+            for (int i = 0; i < Count(); ++i) FPositions[FItems[static_cast<size_t>(i)].get()] = i;
+            FPositionsValid = true;
+        }
+        return FPositions.at(it->second);
     }
     int IndexOf(std::int32_t key) const { return GetIndexOfKey(key); }
 
     // The entry with the key, null if none.
     T* GetItemByKey(std::int32_t key) const {
-        int index = GetIndexOfKey(key);
-        return index < 0 ? nullptr : FItems[static_cast<size_t>(index)].get();
+        auto it = FIndex.find(key);
+        return it == FIndex.end() ? nullptr : it->second;
     }
     T* Find(std::int32_t key) const { return GetItemByKey(key); }
     bool occurs(std::int32_t key) const { return FIndex.count(key) > 0; }
@@ -122,7 +142,7 @@ public:
         auto it = FIndex.upper_bound(key);
         if (it == FIndex.end() || it->first == std::numeric_limits<std::int32_t>::max())
             return nullptr;
-        return FItems[static_cast<size_t>(it->second)].get();
+        return it->second;
     }
     // The entry with the highest key (null when GetHighestKey names none).
     T* Last() const { return GetItemByKey(GetHighestKey()); }
@@ -165,8 +185,15 @@ private:
         return key;
     }
 
+    void InvalidatePositions() {
+        FPositions.clear();
+        FPositionsValid = false;
+    }
+
     std::vector<std::unique_ptr<T>> FItems;
-    std::map<std::int32_t, int> FIndex;  // key -> list index
+    std::map<std::int32_t, T*> FIndex;  // key -> entry
+    mutable std::unordered_map<const T*, int> FPositions;  // entry -> list index
+    mutable bool FPositionsValid = true;
 };
 
 }  // namespace zelk
