@@ -56,14 +56,22 @@ TMsr::TMsr(const std::string& name, const std::string& address, const std::strin
 
 TMsr::~TMsr() = default;
 
+// A variable is one line of the variable list text: a line break inside a
+// field would split the line and make the text unreadable, so it becomes a blank.
+static std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
 std::string TMsr::GetCommaText() const {
     TStringList fields{TextOf(strStorageType, StorageType),
                        TextOf(strDataType, DataType),
-                       Name,
-                       Address,
-                       FInitialValue,
-                       Comment,
-                       Measurement,
+                       OneLine(Name),
+                       OneLine(Address),
+                       OneLine(FInitialValue),
+                       OneLine(Comment),
+                       OneLine(Measurement),
                        Format("%d", VarKey),
                        TextOf(strListType, ListType),
                        Format("%d", Number)};

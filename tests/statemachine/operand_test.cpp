@@ -234,6 +234,11 @@ TEST(TMsr, LineOfTheVariableListTextQuotesWhatNeedsIt) {
     EXPECT_EQ(op.TypeName, "BOOL");
     EXPECT_EQ(op.GetCommaText(),
               "\"Local Static\",BOOL,op_1_002,,,,,1000000003,\"Operation Variable\",2");
+    // A line break in a field would split the variable's line.
+    TMsr multi("M1", "", "", "two\r\nlines", "", dtBOOL, "BOOL", ioLocalStatic, 43,
+               etNotSpecified, -1, ltNotSpecified);
+    EXPECT_EQ(multi.GetCommaText(),
+              "\"Local Static\",BOOL,M1,,,\"two  lines\",,43,\"not specified\",-1");
 }
 
 TEST(TFormalParam, HoldsTheActualBinding) {
