@@ -1,0 +1,658 @@
+#include "statemachine/awl_terms.h"
+
+#include "shared/exception.h"
+#include "shared/format.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace zelk {
+
+namespace {
+
+template <typename T>
+void CheckIndex(const std::vector<T>& items, int index) {
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        throw EListError(ListIndexErrorText(index));
+}
+
+// Index 0 cannot carry a sign in the integer form: a negated 0 would turn
+// plain, and a plain 0 counts as its own negation (the term would be taken
+// for a dead path and dropped). Such a term is refused instead.
+[[noreturn]] void RefuseIndexZero() {
+    throw Exception(
+        "Variable index 0 in a boolean term: it has no signed integer form, so the term can "
+        "not be reduced or factored.");
+}
+
+// ------------------------------------------------------------ reduction core
+//
+// The reduction compares every term with the ones after it. Each term keeps
+// its literals in their order (the result keeps that order) and, beside them,
+// a bit set over the dense numbers of all literal values of the disjunction,
+// so that the common and the differing parts of two terms are found with a
+// few word operations instead of building lists per pair.
+
+class TTermSpace {
+public:
+    explicit TTermSpace(const std::vector<std::vector<std::int32_t>>& terms) {
+        for (const auto& t : terms) FValues.insert(FValues.end(), t.begin(), t.end());
+        std::sort(FValues.begin(), FValues.end());
+        FValues.erase(std::unique(FValues.begin(), FValues.end()), FValues.end());
+        FWords = (FValues.size() + 63) / 64;
+    }
+    size_t Words() const { return FWords; }
+    std::uint32_t Id(std::int32_t value) const {
+        return static_cast<std::uint32_t>(
+            std::lower_bound(FValues.begin(), FValues.end(), value) - FValues.begin());
+    }
+    // Dense number of the value, -1 when it occurs nowhere.
+    long long Find(std::int64_t value) const {
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            return -1;
+        auto it = std::lower_bound(FValues.begin(), FValues.end(), static_cast<std::int32_t>(value));
+        if (it == FValues.end() || *it != value) return -1;
+        return it - FValues.begin();
+    }
+    std::int32_t Value(std::uint32_t id) const { return FValues[id]; }
+
+private:
+    std::vector<std::int32_t> FValues;
+    size_t FWords = 0;
+};
+
+struct TTerm {
+    std::vector<std::int32_t> Values;  // literal order
+    std::vector<std::uint32_t> Ids;    // dense numbers, parallel to Values
+    std::uint64_t* Bits = nullptr;     // set of Ids: Words() words of one shared block
+    int Distinct = 0;
+    bool Alive = true;
+
+    bool Has(std::uint32_t id) const { return (Bits[id / 64] >> (id % 64)) & 1U; }
+    bool HasDuplicates() const { return Distinct != static_cast<int>(Values.size()); }
+
+    // Removes the first occurrence of the value (which the term holds).
+    void Remove(std::int32_t value) {
+        auto pos = std::find(Values.begin(), Values.end(), value) - Values.begin();
+        std::uint32_t id = Ids[static_cast<size_t>(pos)];
+        Values.erase(Values.begin() + pos);
+        Ids.erase(Ids.begin() + pos);
+        if (std::find(Ids.begin(), Ids.end(), id) == Ids.end()) {
+            Bits[id / 64] &= ~(std::uint64_t{1} << (id % 64));
+            --Distinct;
+        }
+    }
+};
+
+// common: some value of A occurs in B; onlyA / onlyB: the values of one term
+// (with repetitions) that do not occur in the other, their number (only 0, 1
+// and "more" matter, so it may stop at 2) and, when there is exactly one, the
+// value.
+struct TParts {
+    bool Common = false;
+    int OnlyA = 0;
+    std::int32_t ValueA = 0;
+    int OnlyB = 0;
+    std::int32_t ValueB = 0;
+};
+
+// 0 for no bit, 1 for one bit, 2 for more.
+int OneOrMore(std::uint64_t word) { return word == 0 ? 0 : (word & (word - 1)) == 0 ? 1 : 2; }
+
+TParts Compare(const TTerm& a, const TTerm& b, const TTermSpace& space) {
+    TParts p;
+    if (!a.HasDuplicates() && !b.HasDuplicates()) {
+        long long firstA = -1, firstB = -1;
+        for (size_t w = 0; w < space.Words(); ++w) {
+            std::uint64_t both = a.Bits[w] & b.Bits[w];
+            std::uint64_t onlyA = a.Bits[w] & ~b.Bits[w];
+            std::uint64_t onlyB = b.Bits[w] & ~a.Bits[w];
+            p.Common = p.Common || both != 0;
+            if (onlyA && firstA < 0) firstA = static_cast<long long>(w * 64) + std::countr_zero(onlyA);
+            if (onlyB && firstB < 0) firstB = static_cast<long long>(w * 64) + std::countr_zero(onlyB);
+            p.OnlyA += OneOrMore(onlyA);
+            p.OnlyB += OneOrMore(onlyB);
+        }
+        if (p.OnlyA == 1) p.ValueA = space.Value(static_cast<std::uint32_t>(firstA));
+        if (p.OnlyB == 1) p.ValueB = space.Value(static_cast<std::uint32_t>(firstB));
+        return p;
+    }
+    for (size_t k = 0; k < a.Ids.size(); ++k) {
+        if (b.Has(a.Ids[k])) {
+            p.Common = true;
+        } else {
+            ++p.OnlyA;
+            p.ValueA = a.Values[k];
+        }
+    }
+    for (size_t k = 0; k < b.Ids.size(); ++k) {
+        if (!a.Has(b.Ids[k])) {
+            ++p.OnlyB;
+            p.ValueB = b.Values[k];
+        }
+    }
+    return p;
+}
+
+// The term that holds a part of several values holds -v there (v being the
+// single value of the other part): -v occurs in it and not in the other term.
+bool PartHolds(const TTerm& holder, const TTerm& other, std::int32_t v, const TTermSpace& space) {
+    long long id = space.Find(-static_cast<std::int64_t>(v));
+    if (id < 0) return false;
+    auto u = static_cast<std::uint32_t>(id);
+    return holder.Has(u) && !other.Has(u);
+}
+
+void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
+    const TTermSpace space(lists);
+    std::vector<TTerm> t(lists.size());
+    std::vector<std::uint64_t> bits(lists.size() * space.Words(), 0);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        TTerm& term = t[i];
+        term.Values = std::move(lists[i]);
+        term.Bits = bits.data() + i * space.Words();
+        for (std::int32_t v : term.Values) {
+            std::uint32_t id = space.Id(v);
+            term.Ids.push_back(id);
+            if (!term.Has(id)) ++term.Distinct;
+            term.Bits[id / 64] |= std::uint64_t{1} << (id % 64);
+        }
+    }
+    const size_t n = t.size();
+    auto nextAlive = [&](size_t j) {
+        while (j < n && !t[j].Alive) ++j;
+        return j;
+    };
+
+    for (size_t i = nextAlive(0); i < n; i = nextAlive(i)) {
+        TTerm& a = t[i];
+        // Resolution: xY + ¬xY -> Y.
+        for (size_t j = nextAlive(i + 1); j < n; j = nextAlive(j + 1)) {
+            TParts p = Compare(a, t[j], space);
+            if (p.Common && p.OnlyA == 1 && p.OnlyB == 1 && p.ValueA != p.ValueB &&
+                static_cast<std::int64_t>(p.ValueA) == -static_cast<std::int64_t>(p.ValueB)) {
+                a.Remove(p.ValueA);
+                t[j].Alive = false;
+            }
+        }
+        // Absorption: a term containing another one goes.
+        for (size_t j = nextAlive(i + 1); j < n; j = nextAlive(j + 1)) {
+            TParts p = Compare(a, t[j], space);
+            if (!p.Common) continue;
+            if (p.OnlyB == 0) {  // B within A, or equal
+                a.Alive = false;
+                break;
+            }
+            if (p.OnlyA == 0) t[j].Alive = false;  // A within B
+        }
+        if (!a.Alive) continue;
+        // Removal of a negated literal: xY + ¬xYZ -> xY + YZ.
+        for (size_t j = nextAlive(i + 1); j < n; j = nextAlive(j + 1)) {
+            TTerm& b = t[j];
+            TParts p = Compare(a, b, space);
+            if (!p.Common || p.OnlyA == 0 || p.OnlyB == 0) continue;
+            if (p.OnlyA == 1 && p.OnlyB > 1 && PartHolds(b, a, p.ValueA, space))
+                b.Remove(-p.ValueA);
+            else if (p.OnlyB == 1 && p.OnlyA > 1 && PartHolds(a, b, p.ValueB, space))
+                a.Remove(-p.ValueB);
+        }
+        ++i;
+    }
+
+    lists.clear();
+    for (auto& term : t)
+        if (term.Alive) lists.push_back(std::move(term.Values));
+}
+
+// ------------------------------------------------------------ small helpers
+
+bool Contains(const TIntegerList& list, std::int32_t value) {
+    const auto& v = list.Values();
+    return std::find(v.begin(), v.end(), value) != v.end();
+}
+
+// Removes the first occurrence of the value; false when absent.
+bool RemoveFirst(TIntegerList& list, std::int32_t value) {
+    int k = list.where(value);
+    if (k < 0) return false;
+    list.Delete(k);
+    return true;
+}
+
+void AppendAtoms(TAwlKonjunktionList& conj, const TIntegerList& values) {
+    conj.CopyIntList(values);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- TAtom
+
+TAtom::TAtom(std::int32_t value) {
+    if (value == std::numeric_limits<std::int32_t>::min())
+        throw Exception(Format("Value %d has no literal form.", value));
+    VarIndex = value < 0 ? -value : value;
+    Negated = value < 0;
+}
+
+void TAtom::Init(std::int32_t index, bool negated) {
+    VarIndex = index;
+    Negated = negated;
+}
+
+std::int32_t TAtom::AsInteger() const {
+    if (VarIndex == 0) RefuseIndexZero();
+    return Negated ? -VarIndex : VarIndex;
+}
+
+// ----------------------------------------------------- TAwlKonjunktionList
+
+TAwlKonjunktionList::TAwlKonjunktionList(std::int32_t value) {
+    Add(std::make_unique<TAtom>(value));
+}
+
+TAwlKonjunktionList::TAwlKonjunktionList(const TIntegerList& list) { CopyIntList(list); }
+
+TAwlKonjunktionList::TAwlKonjunktionList(const TAwlKonjunktionList& other) { Copy(other); }
+
+int TAwlKonjunktionList::Add(std::unique_ptr<TAtom> atom) {
+    FItems.push_back(std::move(atom));
+    return Count() - 1;
+}
+
+TAtom* TAwlKonjunktionList::GetAtom(int index) const {
+    CheckIndex(FItems, index);
+    return FItems[static_cast<size_t>(index)].get();
+}
+
+void TAwlKonjunktionList::CopyIntList(const TIntegerList& list) {
+    for (std::int32_t v : list.Values()) Add(std::make_unique<TAtom>(v));
+}
+
+void TAwlKonjunktionList::Copy(const TAwlKonjunktionList& other) {
+    const int n = other.Count();  // the other may be this list
+    for (int i = 0; i < n; ++i) Add(std::make_unique<TAtom>(*other.FItems[static_cast<size_t>(i)]));
+}
+
+void TAwlKonjunktionList::Negieren() {
+    for (auto& atom : FItems) atom->Negieren();
+}
+
+std::unique_ptr<TIntegerList> TAwlKonjunktionList::KonjunktionAsIntegerList() const {
+    auto list = std::make_unique<TIntegerList>();
+    for (const auto& atom : FItems) list->Add(atom->AsInteger());
+    return list;
+}
+
+std::string TAwlKonjunktionList::GetString() const {
+    std::string text;
+    for (const auto& atom : FItems) {
+        text += atom->Negated ? "n" : " ";
+        text += IntToStr(atom->VarIndex).substr(0, 3);
+        text += " ";
+    }
+    return text;
+}
+
+// ----------------------------------------------------- TAwlDisjunktionList
+
+TAwlDisjunktionList::TAwlDisjunktionList(const TAwlDisjunktionList& other) { Copy(other); }
+
+TAwlDisjunktionList::TAwlDisjunktionList(const TAwlDisjunktionList& other, int from, int to) {
+    Copy(other, from, to);
+}
+
+int TAwlDisjunktionList::Add(std::unique_ptr<TAwlKonjunktionList> conjunction) {
+    FItems.push_back(std::move(conjunction));
+    return Count() - 1;
+}
+
+TAwlKonjunktionList* TAwlDisjunktionList::GetKonjunktionList(int index) const {
+    CheckIndex(FItems, index);
+    return FItems[static_cast<size_t>(index)].get();
+}
+
+void TAwlDisjunktionList::AddInt2Dis(std::int32_t value) {
+    Add(std::make_unique<TAwlKonjunktionList>(value));
+}
+
+void TAwlDisjunktionList::IntList2Dis(const TIntegerList& list) {
+    for (std::int32_t v : list.Values()) AddInt2Dis(v);
+}
+
+void TAwlDisjunktionList::IntListAsKonjunktion2Dis(const TIntegerList& list) {
+    Add(std::make_unique<TAwlKonjunktionList>(list));
+}
+
+void TAwlDisjunktionList::Pfade2Dis(const TPathList& paths) {
+    for (int i = 0; i < paths.Count(); ++i) IntListAsKonjunktion2Dis(*paths.GetPath(i));
+}
+
+void TAwlDisjunktionList::AddDis2Dis(const TAwlDisjunktionList& other) { Copy(other); }
+
+void TAwlDisjunktionList::Copy(const TAwlDisjunktionList& other) { Copy(other, 0, other.Count()); }
+
+void TAwlDisjunktionList::Copy(const TAwlDisjunktionList& other, int from, int to) {
+    if (from < 0) return;
+    const int end = std::min(to, other.Count());  // the other may be this list
+    for (int i = from; i < end; ++i)
+        Add(std::make_unique<TAwlKonjunktionList>(*other.FItems[static_cast<size_t>(i)]));
+}
+
+void TAwlDisjunktionList::Negieren() {
+    for (auto& conj : FItems) conj->Negieren();
+}
+
+std::unique_ptr<TStringList> TAwlDisjunktionList::GetStringList() const {
+    auto lines = std::make_unique<TStringList>();
+    for (const auto& conj : FItems) lines->Add(conj->GetString());
+    return lines;
+}
+
+void TAwlDisjunktionList::ReduziereDisjunktionSuboptimal() {
+    std::vector<std::vector<std::int32_t>> terms;
+    terms.reserve(FItems.size());
+    for (const auto& conj : FItems) terms.push_back(conj->KonjunktionAsIntegerList()->Values());
+    ReduceTerms(terms);
+    FItems.clear();
+    for (const auto& term : terms) {
+        auto conj = std::make_unique<TAwlKonjunktionList>();
+        for (std::int32_t v : term) conj->Add(std::make_unique<TAtom>(v));
+        Add(std::move(conj));
+    }
+}
+
+// ----------------------------------------------------- TAwlKlammerAusdruck
+
+std::unique_ptr<TIntegerList> TAwlKlammerAusdruck::CheckClippingInAusdruck() const {
+    auto result = std::make_unique<TIntegerList>();
+    if (InnerTerms.Count() < 2) return result;
+    const TIntegerList& first = *InnerTerms.GetIntegerList(0);
+    for (std::int32_t v : first.Values()) {
+        if (Contains(FrontVars, v)) continue;
+        bool everywhere = true;
+        for (int k = 1; k < InnerTerms.Count() && everywhere; ++k)
+            everywhere = Contains(*InnerTerms.GetIntegerList(k), v);
+        if (everywhere) result->Add(v);
+    }
+    return result;
+}
+
+bool TAwlKlammerAusdruck::CheckTrueInAusdruck() const {
+    for (int k = 0; k < InnerTerms.Count(); ++k)
+        if (InnerTerms.GetIntegerList(k)->IsIdentical(&FrontVars)) return true;
+    return false;
+}
+
+TIntegerList* TAwlKlammerAusdruck::GetFirstAusdruckNotLeer() const {
+    for (int k = 0; k < InnerTerms.Count(); ++k)
+        if (InnerTerms.GetIntegerList(k)->Count() > 0) return InnerTerms.GetIntegerList(k);
+    return nullptr;
+}
+
+void TAwlKlammerAusdruck::HandleDeathPathInAusdruck() {
+    if (InnerTerms.Count() == 0) throw EListError(ListIndexErrorText(0));
+    // Rebuilt without the dead terms; TIntListList has no delete of its own.
+    TIntListList kept;
+    for (int k = 0; k < InnerTerms.Count(); ++k) {
+        const TIntegerList& term = *InnerTerms.GetIntegerList(k);
+        bool dead = false;
+        for (std::int32_t v : term.Values()) {
+            if (v == 0) RefuseIndexZero();
+            if (!dead && v != std::numeric_limits<std::int32_t>::min() && Contains(term, -v))
+                dead = true;
+        }
+        if (!dead) kept.CopyIntList(&term);
+    }
+    InnerTerms.Clear();
+    InnerTerms.Copy(&kept);
+}
+
+void TAwlKlammerAusdruck::HandleEqualsInAusdruck() {
+    for (int t = 0; t < InnerTerms.Count(); ++t) {
+        TIntegerList& term = *InnerTerms.GetIntegerList(t);
+        for (int k = 0; k < term.Count(); ++k)
+            while (k < term.Count() && term.hasEquals(term.GetValue(k)) > 1) term.Delete(k);
+    }
+}
+
+// ------------------------------------------------ TAwlKlammerAusdruckListe
+
+int TAwlKlammerAusdruckListe::Add(std::unique_ptr<TAwlKlammerAusdruck> entry) {
+    FItems.push_back(std::move(entry));
+    return Count() - 1;
+}
+
+void TAwlKlammerAusdruckListe::Insert(int index, std::unique_ptr<TAwlKlammerAusdruck> entry) {
+    if (index < 0 || index > Count()) throw EListError(ListIndexErrorText(index));
+    FItems.insert(FItems.begin() + index, std::move(entry));
+}
+
+void TAwlKlammerAusdruckListe::Delete(int index) {
+    CheckIndex(FItems, index);
+    FItems.erase(FItems.begin() + index);
+}
+
+TAwlKlammerAusdruck* TAwlKlammerAusdruckListe::GetKlammerAusdruck(int index) const {
+    CheckIndex(FItems, index);
+    return FItems[static_cast<size_t>(index)].get();
+}
+
+std::int32_t TAwlKlammerAusdruckListe::GetNextKlammerStack(int index) const {
+    if (index < 0 || index >= Count()) return -1;
+    return FItems[static_cast<size_t>(index)]->KlammerStack;
+}
+
+std::int32_t TAwlKlammerAusdruckListe::GetKlammerTiefe() const {
+    std::int32_t deepest = 0;
+    for (const auto& e : FItems) deepest = std::max(deepest, e->Depth + e->CloseCount);
+    return deepest;
+}
+
+int TAwlKlammerAusdruckListe::GemeinsamerVariablenIndex(const TIntegerList* list, int limit) const {
+    if (!list) return -1;
+    for (int k = std::min(limit, Count()) - 1; k >= 0; --k) {
+        const TIntegerList& front = FItems[static_cast<size_t>(k)]->FrontVars;
+        if (front.Count() == 0) continue;
+        int found = 0;
+        for (std::int32_t v : list->Values())
+            if (Contains(front, v)) ++found;
+        if (found == front.Count()) return k;
+    }
+    return -1;
+}
+
+void TAwlKlammerAusdruckListe::BildeAusdruckVorKlammer(int index) {
+    if (index < 0 || index >= Count()) return;
+    TAwlKlammerAusdruck& e = *FItems[static_cast<size_t>(index)];
+    if (index == 0) {
+        e.Depth = 1;
+        AppendAtoms(e.Front, e.FrontVars);
+        return;
+    }
+    int enclosing = index - 1;
+    while (enclosing >= 0 &&
+           !e.FrontVars.ContainsEqualParts(&FItems[static_cast<size_t>(enclosing)]->FrontVars))
+        --enclosing;
+    if (enclosing < 0) {
+        AppendAtoms(e.Front, e.FrontVars);
+        return;
+    }
+    const TAwlKlammerAusdruck& p = *FItems[static_cast<size_t>(enclosing)];
+    const TAwlKlammerAusdruck& q = *FItems[static_cast<size_t>(index - 1)];
+    e.CloseCount = q.Depth - p.Depth;
+    e.Depth = q.Depth - e.CloseCount + 1;
+    auto rest = e.FrontVars.DifferentialPart(&p.FrontVars);
+    if (!rest) {
+        if (p.FrontVars.Count() > 0) AppendAtoms(e.Front, p.FrontVars);
+        return;
+    }
+    AppendAtoms(e.Front, *rest);
+    if (p.Inner.Count() == 0) {
+        --e.Depth;
+        e.Front.Copy(p.Front);
+    }
+}
+
+bool TAwlKlammerAusdruckListe::BildeAusdruckInKlammer(int index) {
+    if (index < 0 || index >= Count()) return true;
+    TAwlKlammerAusdruck& e = *FItems[static_cast<size_t>(index)];
+    bool keep = true;
+    for (int t = 0; t < e.InnerTerms.Count(); ++t) {
+        TIntegerList& term = *e.InnerTerms.GetIntegerList(t);
+        for (std::int32_t f : e.FrontVars.Values()) {
+            if (term.Count() == 0) break;
+            if (!RemoveFirst(term, f) || term.Count() > 0) continue;
+            // The term was all front: the front alone is one more alternative
+            // of the enclosing bracket, and this entry is dropped.
+            e.Inner.Clear();
+            if (index > 0) {
+                TAwlKlammerAusdruck& prev = *FItems[static_cast<size_t>(index - 1)];
+                for (int k = 0; k < e.Front.Count(); ++k) {
+                    auto single = std::make_unique<TAwlKonjunktionList>();
+                    single->Add(std::make_unique<TAtom>(*e.Front.GetAtom(k)));
+                    prev.Inner.Add(std::move(single));
+                }
+                e.Front.Clear();
+                e.KlammerStack = prev.KlammerStack;
+                keep = false;
+            }
+            break;
+        }
+        if (term.Count() > 0) e.Inner.Add(std::make_unique<TAwlKonjunktionList>(term));
+    }
+    return keep;
+}
+
+void TAwlKlammerAusdruckListe::OrdneAusdruckliste() {
+    int i = 0;
+    while (i < Count()) {
+        BildeAusdruckVorKlammer(i);
+        if (BildeAusdruckInKlammer(i))
+            ++i;
+        else
+            Delete(i);
+    }
+}
+
+void TAwlKlammerAusdruckListe::BildeRestkonjunktionen(const TIntListList& terms) {
+    auto entry = std::make_unique<TAwlKlammerAusdruck>();
+    for (int k = 0; k < terms.Count(); ++k)
+        if (terms.GetIntegerList(k)->Count() > 0)
+            entry->Inner.Add(std::make_unique<TAwlKonjunktionList>(*terms.GetIntegerList(k)));
+    if (entry->Inner.Count() > 0) Add(std::move(entry));
+}
+
+// ------------------------------------------------------------- factoring
+
+std::unique_ptr<TIntegerList> DisjunktionAsVariablenraum(const TAwlDisjunktionList& dis) {
+    auto vars = std::make_unique<TIntegerList>();
+    for (int c = 0; c < dis.Count(); ++c) {
+        const TAwlKonjunktionList& conj = *dis.GetKonjunktionList(c);
+        for (int k = 0; k < conj.Count(); ++k) {
+            std::int32_t v = conj.GetAtom(k)->AsInteger();
+            if (!vars->has(v)) vars->Add(v);
+        }
+    }
+    return vars;
+}
+
+namespace {
+
+// Puts each literal shared by two or more non-empty terms in front of a new
+// entry holding those terms (which are emptied here), then factors the
+// entry's terms by the remaining literals one level deeper.
+void Factor(const TIntegerList& vars, TIntListList& terms, TAwlKlammerAusdruckListe& list,
+            std::int32_t level) {
+    TIntegerList v(vars);
+    std::vector<int> users;
+    while (v.Count() > 0) {
+        const std::int32_t literal = v.GetValue(0);
+        users.clear();
+        for (int k = 0; k < terms.Count(); ++k) {
+            const TIntegerList& term = *terms.GetIntegerList(k);
+            if (term.Count() > 0 && Contains(term, literal)) users.push_back(k);
+        }
+        if (users.size() < 2) {
+            v.Delete(0);
+            continue;
+        }
+        auto owned = std::make_unique<TAwlKlammerAusdruck>();
+        TAwlKlammerAusdruck& e = *owned;
+        list.Add(std::move(owned));
+        int enclosing = -1;
+        for (int u : users) {
+            TIntegerList& term = *terms.GetIntegerList(u);
+            if (enclosing < 0) enclosing = list.GemeinsamerVariablenIndex(&term, list.Count());
+            e.InnerTerms.CopyIntList(&term);
+            term.Clear();
+        }
+        if (enclosing >= 0)
+            for (std::int32_t f : list.GetKlammerAusdruck(enclosing)->FrontVars.Values())
+                e.FrontVars.Add(f);
+        e.KlammerStack = level;
+        e.FrontVars.Add(literal);
+        v.Delete(0);
+        if (v.Count() > 0) Factor(v, e.InnerTerms, list, level + 1);
+    }
+}
+
+// Entries whose inner terms all share further literals get a deeper entry
+// with those literals added to the front.
+void Split(TAwlKlammerAusdruckListe& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+        TAwlKlammerAusdruck& e = *list.GetKlammerAusdruck(i);
+        auto clip = e.CheckClippingInAusdruck();
+        if (clip->Count() == 0) continue;
+        auto n = std::make_unique<TAwlKlammerAusdruck>();
+        n->KlammerStack = e.KlammerStack + 1;
+        n->InnerTerms.Copy(&e.InnerTerms);
+        n->FrontVars.Copy(&e.FrontVars);
+        for (std::int32_t c : clip->Values()) n->FrontVars.Add(c);
+        e.InnerTerms.Clear();
+        list.Insert(i + 1, std::move(n));
+        e.KlammerStack = i;
+    }
+}
+
+// An entry one of whose terms is just its front becomes one more term of the
+// entry before it.
+void Merge(TAwlKlammerAusdruckListe& list) {
+    if (list.Count() < 2) return;
+    int index = 0;
+    do {
+        TAwlKlammerAusdruck& e = *list.GetKlammerAusdruck(index);
+        if (index > 0 && e.CheckTrueInAusdruck()) {
+            TAwlKlammerAusdruck& prev = *list.GetKlammerAusdruck(index - 1);
+            auto rest = e.FrontVars.DifferentialPart(&prev.FrontVars);
+            if (rest) {
+                prev.InnerTerms.Add(std::move(rest));
+                list.Delete(index);
+                --index;
+                list.GetKlammerAusdruck(index)->KlammerStack = index;
+            }
+        }
+        ++index;
+    } while (index < list.Count());
+}
+
+}  // namespace
+
+std::unique_ptr<TAwlKlammerAusdruckListe> GemeinsameKonjunktion(const TAwlDisjunktionList& dis) {
+    TIntListList terms;
+    for (int c = 0; c < dis.Count(); ++c)
+        terms.Add(dis.GetKonjunktionList(c)->KonjunktionAsIntegerList());
+    auto vars = DisjunktionAsVariablenraum(dis);
+    auto list = std::make_unique<TAwlKlammerAusdruckListe>();
+    Factor(*vars, terms, *list, 0);
+    for (int i = 0; i < list->Count(); ++i) list->GetKlammerAusdruck(i)->HandleDeathPathInAusdruck();
+    for (int i = 0; i < list->Count(); ++i) list->GetKlammerAusdruck(i)->HandleEqualsInAusdruck();
+    Split(*list);
+    Merge(*list);
+    list->OrdneAusdruckliste();
+    list->BildeRestkonjunktionen(terms);
+    return list;
+}
+
+}  // namespace zelk
