@@ -1,6 +1,7 @@
 #include "statemachine/automaton.h"
 
 #include "shared/exception.h"
+#include "statemachine/prap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,64 +11,12 @@
 namespace zelk {
 namespace {
 
-using Paths = std::vector<std::vector<std::int32_t>>;
-using Ints = std::vector<std::int32_t>;
-
-std::unique_ptr<TPathList> MakePaths(const Paths& paths) {
-    auto list = std::make_unique<TPathList>();
-    for (const auto& values : paths) {
-        auto path = std::make_unique<TPath>();
-        for (auto v : values) path->Add(v);
-        list->Add(std::move(path));
-    }
-    return list;
-}
+using namespace zelk::fixtures;
 
 Paths ToVectors(const TPathList* list) {
     Paths out;
     for (int i = 0; i < list->Count(); ++i) out.push_back(list->GetPath(i)->Values());
     return out;
-}
-
-struct Dest {
-    std::int32_t opNr;
-    Paths paths;
-};
-
-struct OpSpec {
-    std::int32_t opNr;
-    Ints vars;
-    Paths stability;
-    std::vector<Dest> dests;
-};
-
-// Builds a graph and relation, completes them (keys 100, 101, ... in
-// callback order) and gives the completed net.
-std::unique_ptr<TPrap> MakeCompleted(const std::vector<OpSpec>& ops,
-                                     const std::vector<Ints>& classes, std::int32_t initialOp) {
-    TPrapSrcOpDict graph;
-    for (const auto& spec : ops) {
-        auto op = std::make_unique<TPrapSrcOpEntry>(spec.opNr);
-        for (auto v : spec.vars) op->OpVarList->Add(v);
-        op->StabilityPaths->Copy(MakePaths(spec.stability).get());
-        for (const auto& d : spec.dests)
-            op->Destinations->Add(
-                std::make_unique<TDestOpEntry>(d.opNr, MakePaths(d.paths).get()));
-        graph.Add(std::move(op));
-    }
-    TEquivalenceRelation relation;
-    for (const auto& ops : classes) {
-        auto cls = std::make_unique<TEquivalenceClass>();
-        for (auto nr : ops) cls->Add(nr);
-        relation.Add(std::move(cls));
-    }
-    auto prap = std::make_unique<TPrap>(graph, relation, initialOp);
-    std::int32_t key = 100;
-    auto next = [&key](std::int32_t, std::int32_t, const std::string&, const std::string&) {
-        return key++;
-    };
-    prap->Komplettieren(next, next);
-    return prap;
 }
 
 // Small net: class {2, 3} (state 1: key 100, op keys 101, 102), class {4}

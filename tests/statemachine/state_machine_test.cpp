@@ -5,6 +5,8 @@
 #include "statemachine/msr_list.h"
 #include "statemachine/prap.h"
 
+#include "statemachine/prap_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,59 +17,8 @@
 namespace zelk {
 namespace {
 
-using Paths = std::vector<std::vector<std::int32_t>>;
-using Ints = std::vector<std::int32_t>;
+using namespace zelk::fixtures;
 
-std::unique_ptr<TPathList> MakePaths(const Paths& paths) {
-    auto list = std::make_unique<TPathList>();
-    for (const auto& values : paths) {
-        auto path = std::make_unique<TPath>();
-        for (auto v : values) path->Add(v);
-        list->Add(std::move(path));
-    }
-    return list;
-}
-
-struct Dest {
-    std::int32_t opNr;
-    Paths paths;
-};
-
-struct OpSpec {
-    std::int32_t opNr;
-    Ints vars;
-    Paths stability;
-    std::vector<Dest> dests;
-};
-
-// Builds a graph and relation and completes them; the callbacks hand out
-// the keys 100, 101, ... in the order they are asked.
-std::unique_ptr<TPrap> MakeCompleted(const std::vector<OpSpec>& ops,
-                                     const std::vector<Ints>& classes, std::int32_t initialOp) {
-    TPrapSrcOpDict graph;
-    for (const auto& spec : ops) {
-        auto op = std::make_unique<TPrapSrcOpEntry>(spec.opNr);
-        for (auto v : spec.vars) op->OpVarList->Add(v);
-        op->StabilityPaths->Copy(MakePaths(spec.stability).get());
-        for (const auto& d : spec.dests)
-            op->Destinations->Add(
-                std::make_unique<TDestOpEntry>(d.opNr, MakePaths(d.paths).get()));
-        graph.Add(std::move(op));
-    }
-    TEquivalenceRelation relation;
-    for (const auto& cls : classes) {
-        auto entry = std::make_unique<TEquivalenceClass>();
-        for (auto nr : cls) entry->Add(nr);
-        relation.Add(std::move(entry));
-    }
-    auto prap = std::make_unique<TPrap>(graph, relation, initialOp);
-    std::int32_t key = 100;
-    auto next = [&key](std::int32_t, std::int32_t, const std::string&, const std::string&) {
-        return key++;
-    };
-    prap->Komplettieren(next, next);
-    return prap;
-}
 
 // Output variables 10..14 of the member, keys 5010..5014.
 std::unique_ptr<TMsrList> MakeMsrList() {
