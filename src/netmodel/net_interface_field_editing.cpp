@@ -69,13 +69,12 @@ bool TNetInterfaceList::Edit(TInterField& field, bool autoEdit) {
     return false;
 }
 
-bool TNetInterfaceList::InsertField(TGraphicNodeType nodeType, std::int32_t m,
-                                    TInterField& field) {
+bool TNetInterfaceList::InsertComposed(TInterField& field, const std::function<bool()>& compose) {
     SetState(piInsert);
     bool result = false;
     if (AskChange(FState, &field)) {
         if (FState == piInsert) {
-            if (ComposeField(field, m, nodeType)) result = SetValue(field);
+            if (compose()) result = SetValue(field);
         } else {
             DoOnStatusInformation(flError, "Insert: " + field.Name() + " not allowed!");
         }
@@ -84,19 +83,14 @@ bool TNetInterfaceList::InsertField(TGraphicNodeType nodeType, std::int32_t m,
     return result;
 }
 
+bool TNetInterfaceList::InsertField(TGraphicNodeType nodeType, std::int32_t m,
+                                    TInterField& field) {
+    return InsertComposed(field, [&] { return ComposeField(field, m, nodeType); });
+}
+
 bool TNetInterfaceList::InsertField(const std::string& sectionText, std::int32_t m,
                                     TInterField& field) {
-    SetState(piInsert);
-    bool result = false;
-    if (AskChange(FState, &field)) {
-        if (FState == piInsert) {
-            if (ComposeField(field, m, sectionText)) result = SetValue(field);
-        } else {
-            DoOnStatusInformation(flError, "Insert: " + field.Name() + " not allowed!");
-        }
-    }
-    SetState(piInactive);
-    return result;
+    return InsertComposed(field, [&] { return ComposeField(field, m, sectionText); });
 }
 
 bool TNetInterfaceList::ComposeField(TInterField& field, std::int32_t m,

@@ -235,6 +235,8 @@ protected:
     TSectionPositions FPositions;
 
 private:
+    // Inserts a field in the insert state once compose has placed it.
+    bool InsertComposed(TInterField& field, const std::function<bool()>& compose);
     struct TLineIndex {
         // Lines by their trimmed text, key lines by key, section lines by tag
         // ("[MODUL]"); each vector holds ascending line numbers.
