@@ -16,10 +16,7 @@
 
 namespace zelk {
 
-TS7Globals& S7Globals() {
-    static TS7Globals globals;
-    return globals;
-}
+TS7Globals& S7Globals() { return Globals().S7; }
 
 namespace {
 

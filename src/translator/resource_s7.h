@@ -13,6 +13,8 @@
 #include "shared/enum_set.h"
 #include "shared/string_list.h"
 
+#include "shared/global_settings.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,46 +25,8 @@ class TCustomIniFile;
 class TMsr;
 class TMsrList;
 
-// A set of OB numbers 0..110 (the cyclic-interrupt OBs of a processor).
-using TOBNumbers = EnumSet<std::int32_t, 111>;
-
-// The state the S7 writers share during one build. One build runs at a time;
-// the compiler resets it at the end of a build.
-struct TS7Globals {
-    // S7-200: running bit address of generated variables, counted down from
-    // the top of V memory; 0 = not yet initialised.
-    std::int32_t VarAddress7_200 = 0;
-    // Symbols already used in the symbol table, each entry preceded by " ,".
-    std::string fSymbolList;
-    // Name of the member being translated (for messages).
-    std::string fMemberName;
-    std::string S7ResourceName;
-    // The last output line holding "CALL" and "TIM_S5TI".
-    std::string fTime2S5Time;
-    std::string fConnID;
-    std::string fLADDR;
-    // Working list of the writers (freed and recreated by them).
-    std::unique_ptr<TStringList> Klammerfolge;
-    std::int32_t FirstMB = 0;
-    bool fOB = false;
-    // OB number of the online presentation (-1 = none).
-    std::int32_t fOnlOB = 0;
-    // Interval of the online presentation task in milliseconds.
-    std::int32_t fOnlTask = 0;
-    // Software configuration code: 0 not decided, 10 MPI, 20 PROFINET/UDP,
-    // 21/23 S7-300/S7-400 with DP or CP, 22/24 S7-300/S7-400 with PN.
-    std::int32_t SoftwareConfig = 0;
-    // Highest DB number, FB/FC number and memory byte of the processor.
-    std::int32_t fDBmax = 0;
-    std::int32_t fFmax = 0;
-    std::int32_t fMmax = 0;
-    // Cyclic-interrupt OBs the processor offers.
-    TOBNumbers fOBs;
-
-    void Reset() { *this = TS7Globals(); }
-};
-
-// The one instance of this process.
+// The S7 writers' state of one build (TS7Globals) lives with the other
+// process-wide settings: Globals().S7.
 TS7Globals& S7Globals();
 
 // --- OB assignment (all values are decimal texts) --------------------------
