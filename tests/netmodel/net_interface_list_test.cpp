@@ -1,4 +1,5 @@
 #include "netmodel/net_interface_list.h"
+#include "netmodel/script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +11,7 @@
 namespace zelk {
 namespace {
 
-std::string DataFile(const std::string& name) {
-    return std::string(ZELK_TEST_DATA_DIR) + "/netmodel/" + name;
-}
-
-struct Message {
-    TGraphFlags kind;
-    std::string text;
-};
-
-// A script loaded from a fixture, with its messages recorded.
-struct Script {
-    TNetInterfaceList list;
-    std::vector<Message> messages;
-
-    explicit Script(const std::string& fixture = "") {
-        list.OnStatusInformation = [this](TGraphFlags f, const std::string& s) {
-            messages.push_back({f, s});
-        };
-        if (!fixture.empty()) list.LoadFromFile(DataFile(fixture));
-    }
-    bool Said(const std::string& text) const {
-        for (const auto& m : messages)
-            if (m.text == text) return true;
-        return false;
-    }
-};
+using namespace zelk::fixtures;
 
 std::string Describe(const TInterField* field) {
     if (!field) return "nil";
