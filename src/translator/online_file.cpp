@@ -489,13 +489,17 @@ std::int32_t TOnlineFile::FindIndexByKey(std::int32_t key, TContainerType area) 
     return it == keys.end() ? -1 : it->second;
 }
 
+std::int64_t TOnlineFile::RecordPos(std::int32_t n) const {
+    if (n < 0 || n >= FHeader.AreaCount[cntData]) return -1;
+    return FHeader.AreaStart[cntData] + std::int64_t{n} * FRecordSize;
+}
+
 std::int64_t TOnlineFile::GetContainerPosByKey(std::int32_t key, TContainerType area,
                                                bool quiet) {
     std::int64_t pos = -1;
     if (area == cntData) {
-        // Records are numbered from 0 without gaps.
-        if (key >= 0 && key < FHeader.AreaCount[cntData])
-            pos = FHeader.AreaStart[cntData] + std::int64_t{key} * FRecordSize;
+        // Records are numbered from 0 without gaps: the key is the index.
+        pos = RecordPos(key);
     } else {
         const std::int32_t i = FindIndexByKey(key, area);
         if (i >= 0) pos = FHeader.AreaStart[area] + FIndex[area][i].Offset;
@@ -508,8 +512,7 @@ std::int64_t TOnlineFile::GetContainerPosByIndex(std::int32_t index, TContainerT
                                                  bool quiet) {
     std::int64_t pos = -1;
     if (area == cntData) {
-        if (index >= 0 && index < FHeader.AreaCount[cntData])
-            pos = FHeader.AreaStart[cntData] + std::int64_t{index} * FRecordSize;
+        pos = RecordPos(index);
     } else if (index >= 0 && index < static_cast<std::int32_t>(FIndex.at(area).size())) {
         pos = FHeader.AreaStart[area] + FIndex[area][index].Offset;
     }
