@@ -168,10 +168,10 @@ public:
     // The first 265 bytes of the container at a file offset.
     TContainerHeader ReadContainerHeader(std::int64_t position);
 
-    // File offset of a container, from the index; -1 when not found and quiet,
-    // else the "not found" exception.
     // File position of data record n, -1 when there is none.
     std::int64_t RecordPos(std::int32_t n) const;
+    // File offset of a container, from the index; -1 when not found and quiet,
+    // else the "not found" exception.
     std::int64_t GetContainerPosByKey(std::int32_t key, TContainerType area, bool quiet);
     std::int64_t GetContainerPosByIndex(std::int32_t index, TContainerType area, bool quiet);
 
