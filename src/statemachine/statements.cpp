@@ -139,6 +139,20 @@ TAriParamList TFunctionBlock::CopyParamList() const {
     return copies;
 }
 
+void TFunctionBlock::CheckParamAssignment(const TAriParam& param,
+                                          const std::string& symbol) const {
+    if (param.ParamStorage == ioOut && symbol == ":=")
+        throw Exception(Format("REGARD FUNCTION or FUNCTION BLOCK \"%s\".\n\rThere exists a wrong "
+                               "assignment!\n\rActual Output Variables must be assigned by "
+                               "\"=>\":\n\rRigth hand of the variable \"%s\"!",
+                               Name, param.Name));
+    if (param.ParamStorage != ioOut && symbol == "=>")
+        throw Exception(Format("REGARD FUNCTION or FUNCTION BLOCK \"%s\".\n\rThere exists a wrong "
+                               "assignment!\n\rActual Variables must be assigned by \":=\":\n\r"
+                               "Rigth hand of the variable \"%s\"!",
+                               Name, param.Name));
+}
+
 std::unique_ptr<TMsr> TFunctionBlock::GetParamAsMsr(const TAriParam* param) {
     if (!param) return nullptr;
     const TDataType dataType = param->GetDataType();

@@ -118,6 +118,10 @@ public:
     // Copies of the parameters; a bound one carries a single node with the
     // name and type of its actual expression and the source's conversion.
     TAriParamList CopyParamList() const;
+    // Checks the symbol an actual parameter was assigned with: an output
+    // must be assigned by "=>", every other parameter by ":=". Raises
+    // Exception naming the block and the parameter otherwise.
+    void CheckParamAssignment(const TAriParam& param, const std::string& symbol) const;
     // A variable standing for the parameter (nullptr for none).
     static std::unique_ptr<TMsr> GetParamAsMsr(const TAriParam* param);
 
