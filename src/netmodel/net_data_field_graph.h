@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -87,6 +88,8 @@ private:
         std::unique_ptr<TNetOperation> Operation;
     };
     std::vector<TItem> FItems;
+    // Operation field ID (when added) -> index, so look-ups are no walk.
+    std::unordered_map<std::int32_t, int> FOpIndex;
 };
 
 // A module: its header field (copied) with its steps or conditions, its
