@@ -1,0 +1,397 @@
+#include "statemachine/formula_parser.h"
+
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/integer_list.h"
+#include "shared/user_interaction.h"
+#include "statemachine/binary_operator.h"
+#include "statemachine/expression.h"
+#include "statemachine/msr_list.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zelk {
+
+namespace {
+
+constexpr std::int32_t HelpContextNumericLiteral = 303;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Characters a numeric literal may hold.
+bool IsLiteralChar(char c) {
+    return c == '#' || c == '+' || c == '-' || c == '.' || c == '_' || IsDigit(c) ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Types a literal may be prefixed with ("INT#5").
+bool IsLiteralType(TDataType t) { return (t >= dtBOOL && t <= dtLREAL) || t == dtTIME; }
+
+std::string WithoutUnderscores(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '_'), text.end());
+    return text;
+}
+
+// The parameter of a block variable; raises as the block's own look-up does.
+TMsrParam& ParamOf(TMsr& block, const std::string& name) {
+    if (auto* fb = dynamic_cast<TMsrFunctionBlock*>(&block)) return *fb->GetParamByName(name);
+    throw Exception(Format("Parameter \"%s\" in functionblock \"%s\" not found!", name, block.Name));
+}
+
+// Renames a variable held in a list, so that the list's name index follows.
+void Rename(TMsr& msr, const std::string& name) {
+    if (msr.Name == name) return;
+    const TMsr renamed(name, msr.Address, msr.InitialValue(), msr.Comment, msr.Measurement,
+                       msr.DataType, msr.TypeName, msr.StorageType, msr.VarKey, msr.MemberType,
+                       msr.Number, msr.ListType);
+    msr.Copy(renamed);
+}
+
+}  // namespace
+
+EParseException::EParseException(const std::string& message, const std::string& text,
+                                 const std::string& tokenText, TLexerTokenType tokenType,
+                                 std::int32_t position)
+    : Exception(Format("%s Look for \"%s\"\n\rThe actual parsed Token:--> \"%s\"", message, text,
+                       tokenText)),
+      Position(position), TokenText(tokenText), Text(text), TokenType(tokenType) {}
+
+// Counts one level of recursion for its lifetime.
+class TParser_IEC_1131_ST::TDepthGuard {
+public:
+    explicit TDepthGuard(TParser_IEC_1131_ST& parser) : FParser(parser) {
+        if (FParser.FDepth >= MaxNestingDepth)
+            FParser.Raise(Format("Formula nested too deeply: more than %d levels of brackets, "
+                                 "calls or statements.",
+                                 MaxNestingDepth));
+        ++FParser.FDepth;
+    }
+    ~TDepthGuard() { --FParser.FDepth; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+private:
+    TParser_IEC_1131_ST& FParser;
+};
+
+TParser_IEC_1131_ST::TParser_IEC_1131_ST(const std::string& formula, TMsrList& list,
+                                         TIntegerList& varKeys)
+    : VarKeys(&varKeys), MsrList(&list), Lexer(std::make_unique<TLexer_IEC_1131_ST>(formula)) {
+    Lexer->ReadNextToken();
+}
+
+TParser_IEC_1131_ST::~TParser_IEC_1131_ST() = default;
+
+void TParser_IEC_1131_ST::Raise(const std::string& message) const {
+    throw EParseException(message, Lexer->Text, Lexer->TokenText, Lexer->TokenType,
+                          Lexer->Position);
+}
+
+void TParser_IEC_1131_ST::SetHeight(std::int32_t height) {
+    if (height > MaxTreeHeight)
+        Raise(Format("Formula nested too deeply: the expression is more than %d operations deep.",
+                     MaxTreeHeight));
+    FHeight = height;
+}
+
+// --- Expressions -------------------------------------------------------------
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::BinaryLevel(TLexerTokenType operatorToken,
+                                                              TLevel operand) {
+    std::unique_ptr<TExpression> left = (this->*operand)();
+    std::int32_t height = FHeight;
+    while (Lexer->TokenType == operatorToken) {
+        const TOperators op = Str2Operators(UpperCase(Lexer->TokenText));
+        Lexer->ReadNextToken();
+        std::unique_ptr<TExpression> right = (this->*operand)();
+        SetHeight(std::max(height, FHeight) + 1);
+        height = FHeight;
+        left = std::make_unique<TBinaryOperator>(op, std::move(left), std::move(right));
+    }
+    FHeight = height;
+    return left;
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Expression() {
+    const TDepthGuard guard(*this);
+    return BinaryLevel(tkOR, &TParser_IEC_1131_ST::Xor_expression);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Xor_expression() {
+    return BinaryLevel(tkXOR, &TParser_IEC_1131_ST::And_expression);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::And_expression() {
+    return BinaryLevel(tkAND, &TParser_IEC_1131_ST::Comparison);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Comparison() {
+    return BinaryLevel(tkEqu, &TParser_IEC_1131_ST::Equ_expression);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Equ_expression() {
+    return BinaryLevel(tkComparision, &TParser_IEC_1131_ST::Add_expression);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Add_expression() {
+    return BinaryLevel(tkAdd, &TParser_IEC_1131_ST::Term);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Term() {
+    return BinaryLevel(tkmultiply, &TParser_IEC_1131_ST::Power_expression);
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Power_expression() {
+    return BinaryLevel(tkPower, &TParser_IEC_1131_ST::Unary_expression);
+}
+
+// A prefix operator applies to the one primary after it; a second prefix
+// operator is not read as an operator.
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Unary_expression() {
+    if (Lexer->TokenType != tkAdd && Lexer->TokenType != tkNOT) return Primary_expression();
+    const TOperators op = Str2Operators(UpperCase(Lexer->TokenText));
+    Lexer->ReadNextToken();
+    std::unique_ptr<TExpression> operand = Primary_expression();
+    SetHeight(FHeight + 1);
+    return std::make_unique<TUnaryOperator>(op, std::move(operand));
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Primary_expression() {
+    if (auto constant = Constant()) {
+        FHeight = 1;
+        return constant;
+    }
+    if (auto variable = Variable()) {
+        FHeight = 1;
+        return variable;
+    }
+    if (Lexer->TokenType == tkOpenParan) {
+        Lexer->ReadNextToken();
+        std::unique_ptr<TExpression> inner = Expression();
+        const std::int32_t height = FHeight;
+        if (!Lexer->ReadNextTokenIfMatch({tkCloseParan}))
+            Raise("Closing paranthesis after expression expected");
+        SetHeight(height + 1);
+        return std::make_unique<TAriParanthesis>(std::move(inner), "(");
+    }
+    if (Lexer->TokenType != tkExit)
+        Raise("constant (literal), variable or function expected. Regarding the correct data "
+              "type or spelling!!");
+    Raise("The mentioned Token is neither a variable nor a standard function or an invocation. ");
+}
+
+// --- Literals ----------------------------------------------------------------
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Constant() {
+    const std::string t = Lexer->TokenText;
+    const std::string upper = UpperCase(t);
+    if (upper == "TRUE" || upper == "FALSE") return NumericLiteral(t, t, dtBOOL);
+    if (t == "EXIT") return NumericLiteral(t, t, dtANY);
+
+    const std::string prefix = t.substr(0, t.find('#'));
+    const TDataType prefixType = Str2DataType(prefix);
+    const bool typed = IsLiteralType(prefixType);
+    std::string v = t;
+    if (typed) {
+        v.clear();
+        if (Lexer->CharAt(Lexer->Position) == '#') {
+            ++Lexer->Position;
+            Lexer->ReadNextToken();
+            v = Lexer->TokenText;
+        }
+    }
+    if (!v.empty() && (typed || v[0] == '+' || v[0] == '-' || IsDigit(v[0]))) {
+        if (std::all_of(v.begin(), v.end(), IsLiteralChar)) {
+            if (typed) return NumericLiteral(prefix + "#" + Lexer->TokenText, v, prefixType);
+            const bool real = Lexer->TokenText.find('.') != std::string::npos;
+            return NumericLiteral(Lexer->TokenText, v, real ? dtREAL : dtANY);
+        }
+        MessageDlg("Regarding member \"" + MsrList->MemberName + "\" and the literal \"" +
+                       Lexer->TokenText + "\":\n\rA numeric literal has to match to IEC 61131-3, "
+                                          "Tab. 4",
+                   mtError, mbOKOnly(), HelpContextNumericLiteral);
+    }
+    // Only a string token stands with the lexer position at its opening
+    // double quote; any other token may merely be followed by one.
+    if (Lexer->TokenType == tkString && Lexer->CharAt(Lexer->Position) == '"')
+        return StringLiteral();
+    if (TMsr* named = MsrList->GetMsrByName(t); named && named->StorageType == ioConstant) {
+        auto node = std::make_unique<TAriConstant>(*named);
+        Lexer->ReadNextToken();
+        return node;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::NumericLiteral(const std::string& name,
+                                                                 const std::string& value,
+                                                                 TDataType dataType) {
+    auto msr = std::make_unique<TMsr>(name, "", WithoutUnderscores(value), "", "NumericalLiteral",
+                                      dataType, DataTypeText(dataType), ioConstant,
+                                      MsrList->GetNextLocalVarKey(), etNotSpecified, -1,
+                                      ltNotSpecified);
+    TMsr& added = *msr;
+    MsrList->Add(std::move(msr));
+    auto node = std::make_unique<TAriConstant>(added);
+    Lexer->ReadNextToken();
+    return node;
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::StringLiteral() {
+    const std::string& t = Lexer->TokenText;
+    const std::string value = t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string();
+    auto msr = std::make_unique<TMsr>(t, "", value, "", "StringCharLiteral", dtString,
+                                      "STRING[" + IntToStr(static_cast<std::int32_t>(value.size())) +
+                                          "]",
+                                      ioConstant, MsrList->GetNextLocalVarKey(), etNotSpecified,
+                                      -1, ltNotSpecified);
+    TMsr& added = *msr;
+    MsrList->Add(std::move(msr));
+    auto node = std::make_unique<TAriConstant>(added);
+    Lexer->ReadNextToken();
+    return node;
+}
+
+// --- Names -------------------------------------------------------------------
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Leaf(TMsr& msr) {
+    auto node = std::make_unique<TAriVariable>(msr);
+    Lexer->ReadNextToken();
+    return node;
+}
+
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::Variable() {
+    if (Lexer->TokenType != tkID && Lexer->TokenType != tkExit) return nullptr;
+    const std::string t = Lexer->TokenText;
+    TMsr* m = nullptr;
+    std::string elementType;  // of an array element access
+
+    const std::size_t bracket = t.find('[');
+    if (bracket == std::string::npos) {
+        m = MsrList->GetMsrByName(t);
+    } else {
+        std::string s = t;
+        if (const std::size_t dot = s.find('.'); dot < bracket) s.erase(0, dot + 1);
+        m = MsrList->GetMsrByName(s.substr(0, s.find('[')));
+        if (m && m->DataType != dtArray)
+            Raise(Format("Internal Error: The variable %s has data type %s, but not ARRAY.",
+                         m->Name, m->TypeName));
+        if (m)
+            if (const std::size_t of = m->TypeName.find("OF "); of != std::string::npos)
+                elementType = m->TypeName.substr(of + 3);
+    }
+
+    // "pre.rest": a variable named rest, or a parameter of the block pre.
+    if (!m) {
+        if (const std::size_t dot = t.find('.'); dot != std::string::npos) {
+            const std::string pre = t.substr(0, dot);
+            const std::string rest = t.substr(dot + 1);
+            m = MsrList->GetMsrByName(rest);
+            if (!m) {
+                m = MsrList->GetMsrByName(pre);
+                if (m && m->IsFB()) {
+                    TMsrParam& p = ParamOf(*m, rest);
+                    Rename(p, t);
+                    p.TypeName = DataTypeText(p.DataType);
+                    VarKeys->Add(p.VarKey);
+                    ++VarIndex;
+                    return Leaf(p);
+                }
+            }
+        }
+    }
+    if (!m) return nullptr;
+
+    if (m->IsFB()) {
+        if (Lexer->IsNextTokenType(tkDotSeparator)) {
+            Lexer->ReadNextToken();
+            Lexer->ReadNextToken();
+            TMsrParam& p = ParamOf(*m, Lexer->TokenText);
+            ++VarIndex;
+            return Leaf(p);
+        }
+        if (m->MemberType == etTypeStructure) {
+            ++VarIndex;
+            return Leaf(*m);
+        }
+        return nullptr;  // a block call
+    }
+    if (Lexer->IsNextTokenType(tkOpenParan)) return nullptr;  // a call
+
+    if (m->StorageType == ioExternal) {
+        const std::int32_t k = MsrList->GetNextLocalVarKey();
+        const TDataType e = Str2DataType(elementType);
+        const bool structured = e == dtEnum || e == dtString || e == dtStruct || e == dtArray;
+        if (!elementType.empty() && (m->MemberType == etNotSpecified ||
+                                     (m->MemberType == etInstanceStructure && structured))) {
+            if (e == dtEnum || e == dtString || e == dtStruct)
+                MsrList->AddMsr(m->Name, "", "", m->Comment, m->Measurement, ioExternal, e,
+                                elementType, k, MsrList->MemberType);
+            else if (e == dtArray)
+                MsrList->AddMsr(m->Name, "", "", "One variable of: " + m->Comment,
+                                m->Measurement, ioExternal, e, elementType, k,
+                                MsrList->MemberType);
+        }
+        TMsr& first = *MsrList->GetMsrByName(m->Name);
+        VarKeys->Add(k);
+        ++VarIndex;
+        return Leaf(first);
+    }
+
+    // Structured Text writes an element or a bit of an array as a variable
+    // of its own, named as written.
+    const TLanguage language = Globals().ProjectLanguage;
+    if ((language == Lng_Structured_Text || language == Lng_ST_Phoenix) &&
+        m->DataType == dtArray) {
+        const std::int32_t k = MsrList->GetNextLocalVarKey();
+        std::string n;
+        const std::size_t close = t.find(']');
+        if (t.find("].X") != std::string::npos) {
+            MsrList->AddMsr(t, "", "", "Bitzugriff", "Bitzugriff", ioLocalStatic, dtBOOL, "BOOL",
+                            k, etNotSpecified);
+            n = t;
+        } else if (bracket < close && close == t.size() - 1) {
+            MsrList->AddMsr(t, "", "", "One variable of: " + m->Comment, "", ioLocalStatic,
+                            Str2DataType(elementType), elementType, k, etNotSpecified);
+            n = t;
+        }
+        if (TMsr* element = n.empty() ? nullptr : MsrList->GetMsrByName(n)) {
+            VarKeys->Add(k);
+            ++VarIndex;
+            return Leaf(*element);
+        }
+        --MsrList->LocalVarKey;
+    }
+
+    // The plain variable against the key the caller expects here.
+    if (VarKeys->Count() <= VarIndex)
+        Raise(Format("Variableskey of %d not found! Check Formula before BUILD, resp: Is "
+                     "variable \"%s\" valid?",
+                     m->VarKey, m->Name));
+    if (VarKeys->GetValue(VarIndex) != m->VarKey) VarKeys->Add(m->VarKey);
+    ++VarIndex;
+    return Leaf(*m);
+}
+
+// --- Formula text ------------------------------------------------------------
+
+std::string PrepareFormula(const std::string& formula) {
+    const std::size_t last = formula.rfind(';');
+    if (last == std::string::npos) return std::string();
+    std::string text = formula.substr(0, last + 1);
+    std::size_t from = 0;
+    for (std::size_t open; (open = text.find("(*", from)) != std::string::npos;) {
+        const std::size_t close = text.find("*)", open + 2);
+        if (close == std::string::npos) {
+            text.erase(open);
+            break;
+        }
+        text.erase(open, close + 2 - open);
+        // The join may form a new opener with the character before it.
+        from = open > 0 ? open - 1 : 0;
+    }
+    return text;
+}
+
+}  // namespace zelk

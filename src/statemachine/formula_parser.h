@@ -1,0 +1,108 @@
+#pragma once
+// Parser of the Structured Text formula language: a recursive descent over
+// the tokens of TLexer_IEC_1131_ST that turns one formula of a member into
+// expression trees, binding every name to the member's variable list.
+// Literals become new constant variables of the list; the plain variables the
+// formula names are checked against the var keys the caller expects.
+//
+// Every node is held by a unique_ptr from the moment it is built, so an
+// error anywhere frees what was built so far. The recursion is bounded
+// (MaxNestingDepth): deeper brackets or statements are a parse error.
+
+#include "shared/domain_enums.h"
+#include "shared/exception.h"
+#include "statemachine/formula_lexer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zelk {
+
+class TExpression;
+class TIntegerList;
+class TMsr;
+class TMsrList;
+
+// A formula that does not follow the grammar. The message names the formula
+// and the token the parser stood at.
+class EParseException : public Exception {
+public:
+    EParseException(const std::string& message, const std::string& text,
+                    const std::string& tokenText, TLexerTokenType tokenType,
+                    std::int32_t position);
+
+    std::int32_t Position;  // lexer position
+    std::string TokenText;  // the current token
+    std::string Text;       // the formula
+    TLexerTokenType TokenType;
+};
+
+class TParser_IEC_1131_ST {
+public:
+    // Levels of brackets, calls and nested statements a formula may use, and
+    // the height an expression tree may reach; deeper is a parse error.
+    static constexpr std::int32_t MaxNestingDepth = 256;
+    static constexpr std::int32_t MaxTreeHeight = 4096;
+
+    // Reads the first token at once: an empty formula raises the lexer's
+    // end-of-code error. The list and the var keys are not owned; the parser
+    // adds variables to the list and appends to the keys.
+    TParser_IEC_1131_ST(const std::string& formula, TMsrList& list, TIntegerList& varKeys);
+    ~TParser_IEC_1131_ST();
+    TParser_IEC_1131_ST(const TParser_IEC_1131_ST&) = delete;
+    TParser_IEC_1131_ST& operator=(const TParser_IEC_1131_ST&) = delete;
+
+    // Expressions, from the lowest precedence (OR) to the highest (**); each
+    // binary level is left-associative.
+    std::unique_ptr<TExpression> Expression();
+    std::unique_ptr<TExpression> Xor_expression();
+    std::unique_ptr<TExpression> And_expression();
+    std::unique_ptr<TExpression> Comparison();     // "=", "<>"
+    std::unique_ptr<TExpression> Equ_expression(); // "<", "<=", ">", ">="
+    std::unique_ptr<TExpression> Add_expression();
+    std::unique_ptr<TExpression> Term();
+    std::unique_ptr<TExpression> Power_expression();
+    std::unique_ptr<TExpression> Unary_expression();
+    std::unique_ptr<TExpression> Primary_expression();
+    // A literal or a named constant of the list; nullptr when the token is
+    // none.
+    std::unique_ptr<TExpression> Constant();
+    // A leaf over a variable of the list; nullptr when the token names none
+    // (or names a call).
+    std::unique_ptr<TExpression> Variable();
+
+    // Number of variable names read so far: the index of the next expected
+    // key in VarKeys.
+    std::int32_t VarIndex = 0;
+    TIntegerList* VarKeys;  // not owned
+    TMsrList* MsrList;      // not owned
+    std::unique_ptr<TLexer_IEC_1131_ST> Lexer;
+
+private:
+    class TDepthGuard;
+    using TLevel = std::unique_ptr<TExpression> (TParser_IEC_1131_ST::*)();
+
+    // Raises EParseException with the lexer's current state.
+    [[noreturn]] void Raise(const std::string& message) const;
+    // One left-associative level: operands of the next level joined by the
+    // operators of the token type.
+    std::unique_ptr<TExpression> BinaryLevel(TLexerTokenType operatorToken, TLevel operand);
+    // Records the height of the tree just built; raises when it is too high.
+    void SetHeight(std::int32_t height);
+    std::unique_ptr<TExpression> StringLiteral();
+    std::unique_ptr<TExpression> NumericLiteral(const std::string& name, const std::string& value,
+                                                TDataType dataType);
+    // A leaf over the variable; the token is consumed.
+    std::unique_ptr<TExpression> Leaf(TMsr& msr);
+
+    std::int32_t FDepth = 0;   // recursion levels entered
+    std::int32_t FHeight = 0;  // height of the expression returned last
+};
+
+// The text the parser reads from a formula: everything after its last ";" is
+// cut off (no ";" leaves nothing), then every comment "(* ... *)" is removed
+// (an unclosed one up to the end). Comments do not nest.
+std::string PrepareFormula(const std::string& formula);
+
+}  // namespace zelk
