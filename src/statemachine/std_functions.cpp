@@ -8,7 +8,6 @@
 #include "statemachine/operand.h"
 #include "statemachine/statements.h"
 
-#include <algorithm>
 #include <vector>
 #include <utility>
 

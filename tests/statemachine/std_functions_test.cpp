@@ -270,6 +270,7 @@ TEST_F(StdFunctionsTest, ConversionFunctionsAcceptOnlyArgumentsTheyCanConvertWit
     } const cases[] = {
         {"INT_TO_DINT", dtINT, "", "INT"},
         {"INT_TO_DINT", dtSINT, "", "SINT, INT"},
+        {"INT_TO_DINT", dtANY, "", "INT"},  // an untyped literal
         // Taken as DINT the forced INT -> DINT would cut the value.
         {"INT_TO_DINT", dtDINT, "Datatype \"DINT\" not supported", ""},
         {"DINT_TO_INT", dtREAL, "Datatype \"REAL\" not supported", ""},
