@@ -7,6 +7,8 @@
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/statements.h"
+#include "statemachine/std_functions.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +20,7 @@ namespace {
 constexpr std::int32_t HelpContextNumericLiteral = 303;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Characters a numeric literal may hold.
 bool IsLiteralChar(char c) {
@@ -95,6 +98,208 @@ void TParser_IEC_1131_ST::SetHeight(std::int32_t height) {
     FHeight = height;
 }
 
+bool TParser_IEC_1131_ST::AtEnd() const {
+    const std::string& text = Lexer->Text;
+    const auto from = static_cast<std::size_t>(std::max(Lexer->Position, 1) - 1);
+    return from >= text.size() || std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                              text.end(), IsBlank);
+}
+
+// --- Statements --------------------------------------------------------------
+
+std::unique_ptr<TStatementList> TParser_IEC_1131_ST::Statement_list() {
+    const TDepthGuard guard(*this);
+    auto list = std::make_unique<TStatementList>();
+    while (std::unique_ptr<TStatement> statement = Statement()) list->Add(std::move(statement));
+    return list;
+}
+
+std::unique_ptr<TStatement> TParser_IEC_1131_ST::Statement() {
+    std::unique_ptr<TStatement> statement;
+    switch (Lexer->TokenType) {
+    case tkID:
+        statement = Assignmnent_statement();
+        if (!statement) statement = Subprogramm_control_statement();
+        break;
+    case tkIF: statement = If_Statement(); break;
+    case tkFOR: statement = for_Statement(); break;
+    case tkExit: statement = exit_Statement(); break;
+    case tkEnd: statement = std::make_unique<TStatement>(); break;
+    case tkELSIF:
+    case tkELSE:
+    case tkEND_IF:
+    case tkEND_FOR: return nullptr;  // the caller's token
+    default: Raise("Statement expected");
+    }
+    // The formula's final ";" stays current, so that every open list ends
+    // at it; an empty statement there is none. Blanks after it (left where
+    // a trailing comment was removed) count as its end too.
+    if (Lexer->TokenType == tkEnd && AtEnd()) {
+        if (statement->NodeType == ndNilStatement || statement->NodeType == ndEnd) return nullptr;
+        return statement;
+    }
+    if (Lexer->ReadNextTokenIfMatch({tkEnd})) return statement;
+    if (Lexer->TokenType == tkEND_FOR) return statement;
+    Raise("line end \";\" expected, ");
+}
+
+std::unique_ptr<TAssignmentStatement> TParser_IEC_1131_ST::Assignmnent_statement() {
+    std::unique_ptr<TExpression> target = Variable();
+    if (!target) return nullptr;
+    const bool exitTarget = target->Name == "EXIT";
+    if (Lexer->ReadNextTokenIfMatch({tkAssign}) || exitTarget) {
+        if (exitTarget) {
+            // A member's own variable EXIT: the right side is the EXIT literal.
+            Lexer->TokenType = tkExit;
+            Lexer->TokenText = "EXIT";
+            --Lexer->Position;
+            Lexer->ReadNextTokenIfMatch({tkAssign});
+        }
+        std::unique_ptr<TExpression> value = Expression();
+        return std::make_unique<TAssignmentStatement>(
+            std::make_unique<TBinaryOperator>(opAssign, std::move(target), std::move(value)));
+    }
+    if (Lexer->TokenType == tkEnd || Lexer->IsNextTokenType(tkCloseParan)) return nullptr;
+    Raise("Assignment statement expected, ");
+}
+
+std::unique_ptr<TStatement> TParser_IEC_1131_ST::Subprogramm_control_statement() {
+    std::unique_ptr<TAriFunction> function;  // not needed for a statement
+    std::unique_ptr<TStatement> statement = fb_invocation(function);
+    if (!statement) statement = fb_return();
+    if (!statement) Raise("Internal error: Subprogram control statement expected. ");
+    return statement;
+}
+
+std::unique_ptr<TFunctionBlock>
+TParser_IEC_1131_ST::fb_invocation(std::unique_ptr<TAriFunction>& function) {
+    function.reset();
+    if (Lexer->TokenType != tkID) return nullptr;
+    TMsr* m = MsrList->GetMsrByName(Lexer->TokenText);
+    if (!m || !m->IsFB()) return nullptr;
+    std::unique_ptr<TFunctionBlock> block;
+    if (auto* fb = dynamic_cast<TMsrFunctionBlock*>(m)) block = std::make_unique<TFunctionBlock>(*fb);
+    ++VarIndex;
+    Lexer->ReadNextToken();
+    if (!block) return nullptr;
+
+    if (!Lexer->ReadNextTokenIfMatch({tkOpenParan}))
+        Raise("opening paranthesis of function parameters expected");
+    {
+        const TDepthGuard guard(*this);
+        param_assignment(*block);
+        while (Lexer->ReadNextTokenIfMatch({tkParamSeparator})) param_assignment(*block);
+    }
+    if (!Lexer->ReadNextTokenIfMatch({tkCloseParan})) Raise("Closing paranthesis expected.");
+    function = std::make_unique<TAriFunction>(block->Name, std::string(), block->BlockType, -1,
+                                              block->CopyParamList());
+    return block;
+}
+
+void TParser_IEC_1131_ST::param_assignment(TFunctionBlock& block) {
+    TAriParam* p = block.GetParamByName(Lexer->TokenText);
+    if (!p) return;  // the caller fails on the missing ")"
+    if (Lexer->TokenType != tkID)
+        throw Exception(Format("REGARD FUNCTION or FUNCTION BLOCK \"%s\".\n\rCannot find Parameter "
+                               "\"%s\" of Function Block \"%s\"\n\rFormula text: %s",
+                               block.Name, Lexer->TokenText, block.Name, Lexer->Text));
+    Lexer->ReadNextToken();
+    const std::string symbol = Lexer->TokenText;
+    if (Lexer->ReadNextTokenIfMatch({tkAssign, tkOutAssign})) p->SetExpression(Expression());
+    block.CheckParamAssignment(*p, symbol);
+}
+
+std::unique_ptr<TStatement> TParser_IEC_1131_ST::fb_return() {
+    std::string text;
+    if (Lexer->TokenType == tkID) {
+        text = Lexer->TokenText;
+        Lexer->ReadNextToken();
+    }
+    if (text == "RETURN") return std::make_unique<TFBReturn>("RETURN", std::string(), "RETURN");
+    if (Lexer->TokenType != tkOpenParan || !Lexer->IsNextTokenType(tkCloseParan)) return nullptr;
+    // The first variable named exactly so; the name index finds one named
+    // alike, an exact one only differs in letter case.
+    TMsr* command = MsrList->GetMsrByName(text);
+    if (command && command->Name != text) {
+        command = nullptr;
+        for (std::int32_t i = 0; i < MsrList->Count() && !command; ++i)
+            if (MsrList->GetMsr(i)->Name == text) command = MsrList->GetMsr(i);
+    }
+    if (!command) return nullptr;
+    auto statement =
+        std::make_unique<TFBReturn>(command->Name, command->Address, command->InitialValue());
+    Lexer->ReadNextToken();
+    Lexer->ReadNextToken();
+    return statement;
+}
+
+std::unique_ptr<TIfStatement> TParser_IEC_1131_ST::If_Statement() {
+    const TDepthGuard guard(*this);
+    if (!Lexer->ReadNextTokenIfMatch({tkIF, tkELSIF}))
+        Raise("Internal error: \"IF\" statement expected");
+    std::unique_ptr<TExpression> condition = Expression();
+    if (!Lexer->ReadNextTokenIfMatch({tkTHEN}))
+        Raise("Internal parsing error: In \"IF\" statement now \"THEN\" expected");
+    std::unique_ptr<TStatementList> branch = Statement_list();
+    switch (Lexer->TokenType) {
+    case tkELSIF: {
+        std::unique_ptr<TIfStatement> next = If_Statement();
+        return std::make_unique<TIfStatement>(std::move(condition), nullptr, std::move(branch),
+                                              std::move(next));
+    }
+    case tkELSE: {
+        Lexer->ReadNextToken();
+        std::unique_ptr<TStatementList> elseBranch = Statement_list();
+        auto statement = std::make_unique<TIfStatement>(std::move(condition), std::move(branch),
+                                                        std::move(elseBranch), nullptr);
+        if (!Lexer->ReadNextTokenIfMatch({tkEND_IF}))
+            Raise("Parsing ERROR: In IF statement now \"END_IF;\" expected!");
+        return statement;
+    }
+    case tkEND_IF: {
+        auto statement = std::make_unique<TIfStatement>(std::move(condition), std::move(branch),
+                                                        nullptr, nullptr);
+        Lexer->ReadNextToken();
+        return statement;
+    }
+    default: Raise("\"IF\" statement \"ELSE\" or \"ELSIF\" or \"END_IF\" expected");
+    }
+}
+
+std::unique_ptr<TForStatement> TParser_IEC_1131_ST::for_Statement() {
+    const TDepthGuard guard(*this);
+    if (!Lexer->ReadNextTokenIfMatch({tkFOR})) return nullptr;
+    // Without its control assignment a loop could not be written: refused
+    // here rather than dropped.
+    std::unique_ptr<TAssignmentStatement> init = Assignmnent_statement();
+    if (!init)
+        Raise("Parsing error: In \"FOR\" statement now the assignment of the control variable "
+              "expected");
+    Lexer->ReadNextTokenIfMatch({tkEnd});
+    if (!Lexer->ReadNextTokenIfMatch({tkTO}))
+        Raise("Parsing error: In \"FOR\" statement now \"TO\" expected");
+    std::unique_ptr<TExpression> limit = Expression();
+    std::unique_ptr<TExpression> step;
+    if (Lexer->ReadNextTokenIfMatch({tkBY})) step = Expression();
+    if (!Lexer->ReadNextTokenIfMatch({tkDO}))
+        Raise("Parsing error: In \"FOR\" statement now \"DO\" expected");
+    std::unique_ptr<TStatementList> body = Statement_list();
+    if (!Lexer->ReadNextTokenIfMatch({tkEND_FOR}))
+        Raise("Parsing error: In \"FOR\" statement now \"END_FOR\" expected");
+    return std::make_unique<TForStatement>(std::move(init), std::move(limit), std::move(step),
+                                           std::move(body));
+}
+
+// The label holder gets what an assignment at the EXIT token gives: none,
+// unless the member declares a variable EXIT.
+std::unique_ptr<TStatement> TParser_IEC_1131_ST::exit_Statement() {
+    auto holder = std::make_unique<TStatementList>();
+    holder->Add(Assignmnent_statement());
+    auto statement = std::make_unique<TExitStatement>(std::move(holder));
+    Lexer->ReadNextTokenIfMatch({tkExit});
+    return statement;
+}
+
 // --- Expressions -------------------------------------------------------------
 
 std::unique_ptr<TExpression> TParser_IEC_1131_ST::BinaryLevel(TLexerTokenType operatorToken,
@@ -166,7 +371,42 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Primary_expression() {
         FHeight = 1;
         return variable;
     }
-    if (Lexer->TokenType == tkOpenParan) {
+    if (std::unique_ptr<TAriFunction> function = StdFunction_name()) {
+        if (Lexer->ReadNextTokenIfMatch({tkOpenParan})) {
+            std::int32_t height = 0;
+            {
+                const TDepthGuard guard(*this);
+                do {
+                    FHeight = 0;
+                    param_assignment(*function);
+                    height = std::max(height, FHeight);
+                } while (Lexer->ReadNextTokenIfMatch({tkParamSeparator}));
+            }
+            if (!Lexer->ReadNextTokenIfMatch({tkCloseParan}))
+                Raise("Closing paranthesis after function parameters expected.");
+            SetHeight(height + 2);  // the call and its parameter nodes
+            return function;
+        }
+        if (Lexer->TokenType != tkEnd) Raise("Opening paranthesis expected after function name.");
+        FHeight = 1;
+        return function;
+    }
+    // A name followed by "(": the call of a block variable as an operand.
+    // (A bracket directly inside a bracket is no call.)
+    std::string callMessage;
+    if (Lexer->TokenType != tkOpenParan && Lexer->IsNextTokenType(tkOpenParan)) {
+        std::unique_ptr<TAriFunction> function;
+        const std::unique_ptr<TFunctionBlock> call = fb_invocation(function);
+        if (function) {
+            FHeight = 2;
+            if (str2TIEC1131StdFct(function->Name) != fctUnknown) return function;
+            return std::make_unique<TAriFunctionReturn>(*call);
+        }
+        const std::string& token = Lexer->TokenText;
+        callMessage = "Either: An operator like + or * etc. between \"" + token +
+                      "\" and \"(\" expected. Or: \"" + token +
+                      "\" is a function call and you have to choose the same as the Data Type.";
+    } else if (Lexer->TokenType == tkOpenParan) {
         Lexer->ReadNextToken();
         std::unique_ptr<TExpression> inner = Expression();
         const std::int32_t height = FHeight;
@@ -174,11 +414,36 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Primary_expression() {
             Raise("Closing paranthesis after expression expected");
         SetHeight(height + 1);
         return std::make_unique<TAriParanthesis>(std::move(inner), "(");
-    }
-    if (Lexer->TokenType != tkExit)
+    } else if (Lexer->TokenType != tkExit) {
         Raise("constant (literal), variable or function expected. Regarding the correct data "
               "type or spelling!!");
+    }
+    if (!callMessage.empty()) Raise(callMessage);
     Raise("The mentioned Token is neither a variable nor a standard function or an invocation. ");
+}
+
+// --- Calls of standard functions ---------------------------------------------
+
+std::unique_ptr<TAriFunction> TParser_IEC_1131_ST::StdFunction_name() {
+    if (str2TIEC1131StdFct(UpperCase(Lexer->TokenText)) == fctUnknown) return nullptr;
+    auto function =
+        std::make_unique<TAriFunction>(Lexer->TokenText, std::string(), dtNotSpecified, -1);
+    Lexer->ReadNextToken();
+    return function;
+}
+
+void TParser_IEC_1131_ST::param_assignment(TAriFunction& function) {
+    if (!function.NamedParams) {
+        // By position; an argument beyond the last parameter is not read.
+        if (TAriParam* p = function.GetNextParam()) p->SetExpression(Expression());
+        return;
+    }
+    TAriParam* p = function.GetParamByName(Lexer->TokenText);
+    if (!p || Lexer->TokenType != tkID || !Lexer->IsNextTokenType(tkAssign))
+        Raise(Format("Cannot find Parameter \"%s\" of FB \"%s\"", Lexer->TokenText, function.Name));
+    Lexer->ReadNextToken();
+    Lexer->ReadNextToken();
+    p->SetExpression(Expression());
 }
 
 // --- Literals ----------------------------------------------------------------
@@ -392,6 +657,13 @@ std::string PrepareFormula(const std::string& formula) {
         from = open > 0 ? open - 1 : 0;
     }
     return text;
+}
+
+void AddFormulaToStatementList(const std::string& formula, TMsrList& list, TIntegerList& varKeys,
+                               TStatementList& target) {
+    TParser_IEC_1131_ST parser(PrepareFormula(formula), list, varKeys);
+    std::unique_ptr<TStatementList> statements = parser.Statement_list();
+    for (auto& statement : statements->Statements) target.Add(std::move(statement));
 }
 
 }  // namespace zelk

@@ -19,10 +19,17 @@
 
 namespace zelk {
 
+class TAriFunction;
+class TAssignmentStatement;
 class TExpression;
+class TForStatement;
+class TFunctionBlock;
+class TIfStatement;
 class TIntegerList;
 class TMsr;
 class TMsrList;
+class TStatement;
+class TStatementList;
 
 // A formula that does not follow the grammar. The message names the formula
 // and the token the parser stood at.
@@ -53,6 +60,31 @@ public:
     TParser_IEC_1131_ST(const TParser_IEC_1131_ST&) = delete;
     TParser_IEC_1131_ST& operator=(const TParser_IEC_1131_ST&) = delete;
 
+    // Statements. Statement_list reads statements until one of ELSIF, ELSE,
+    // END_IF, END_FOR or the formula's final ";" ends the list.
+    std::unique_ptr<TStatementList> Statement_list();
+    // nullptr where the list ends.
+    std::unique_ptr<TStatement> Statement();
+    // nullptr when the token names no variable, or names one without ":="
+    // before a ";" or a ")".
+    std::unique_ptr<TAssignmentStatement> Assignmnent_statement();
+    // IF or ELSIF up to its END_IF; an ELSIF part holds the rest of the chain.
+    std::unique_ptr<TIfStatement> If_Statement();
+    std::unique_ptr<TForStatement> for_Statement();
+    std::unique_ptr<TStatement> exit_Statement();
+    // A block call or a return; raises when it is neither.
+    std::unique_ptr<TStatement> Subprogramm_control_statement();
+    // The call of a block variable with its parameters; function receives
+    // the call as a function node. nullptr, with nothing consumed, when the
+    // token names no block variable.
+    std::unique_ptr<TFunctionBlock> fb_invocation(std::unique_ptr<TAriFunction>& function);
+    // "RETURN", or a declared variable written as a call "X()".
+    std::unique_ptr<TStatement> fb_return();
+    // One actual parameter of a standard function call, by name or position.
+    void param_assignment(TAriFunction& function);
+    // One actual parameter of a block call, "name := value" or "name => target".
+    void param_assignment(TFunctionBlock& block);
+
     // Expressions, from the lowest precedence (OR) to the highest (**); each
     // binary level is left-associative.
     std::unique_ptr<TExpression> Expression();
@@ -71,6 +103,9 @@ public:
     // A leaf over a variable of the list; nullptr when the token names none
     // (or names a call).
     std::unique_ptr<TExpression> Variable();
+    // A call of a standard function (name in any letter case), its
+    // parameters not yet bound; nullptr for another token.
+    std::unique_ptr<TAriFunction> StdFunction_name();
 
     // Number of variable names read so far: the index of the next expected
     // key in VarKeys.
@@ -95,10 +130,20 @@ private:
                                                 TDataType dataType);
     // A leaf over the variable; the token is consumed.
     std::unique_ptr<TExpression> Leaf(TMsr& msr);
+    // Only blanks are left after the current token.
+    bool AtEnd() const;
 
     std::int32_t FDepth = 0;   // recursion levels entered
     std::int32_t FHeight = 0;  // height of the expression returned last
 };
+
+// Parses a formula of a member and appends its statements, in order, to the
+// target (the entry behind TMsrList::AddToStatementList). The text is first
+// prepared by PrepareFormula; an empty result raises the lexer's end-of-code
+// error. Errors pass to the caller unchanged; the target is left as it was,
+// while variables already added to the list (literals, elements) stay there.
+void AddFormulaToStatementList(const std::string& formula, TMsrList& list, TIntegerList& varKeys,
+                               TStatementList& target);
 
 // The text the parser reads from a formula: everything after its last ";" is
 // cut off (no ";" leaves nothing), then every comment "(* ... *)" is removed

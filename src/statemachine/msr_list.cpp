@@ -5,6 +5,7 @@
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
+#include "statemachine/formula_parser.h"
 
 #include <algorithm>
 #include <utility>
@@ -154,6 +155,13 @@ void TMsrList::Indexed(TMsr& msr) {
 }
 
 void TMsrList::NameChanged(TMsr& msr) { FNameIndex[UpperCase(msr.Name)].push_back(msr.VarKey); }
+
+// --- Statements -------------------------------------------------------------
+
+void TMsrList::AddToStatementList(const std::string& formula, TIntegerList& varKeys,
+                                  TStatementList& target) {
+    AddFormulaToStatementList(formula, *this, varKeys, target);
+}
 
 // --- Finding ----------------------------------------------------------------
 

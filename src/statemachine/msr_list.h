@@ -117,6 +117,20 @@ public:
     // Var keys of the members of one enumeration type.
     std::unique_ptr<TIntegerList> GetEnumMembers(std::int32_t enumVarKey) const;
 
+    // --- Statements ---------------------------------------------------------
+    // Parses a formula of the member (its variables named by varKeys, in the
+    // order they occur) and appends its statements to the target; literals
+    // and array elements it meets become variables of this list. Parse
+    // errors pass to the caller.
+    void AddToStatementList(const std::string& formula, TIntegerList& varKeys,
+                            TStatementList& target);
+    void AddToPreStatementList(const std::string& formula, TIntegerList& varKeys) {
+        AddToStatementList(formula, varKeys, *PreStatements);
+    }
+    void AddToPostStatementList(const std::string& formula, TIntegerList& varKeys) {
+        AddToStatementList(formula, varKeys, *PostStatements);
+    }
+
     // --- Text ---------------------------------------------------------------
     // The variable list text: "variables count: n" and one line per variable
     // carried by the online data file, every line ending with CR LF.

@@ -7,10 +7,14 @@
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/statements.h"
+#include "statemachine/std_functions.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -39,9 +43,11 @@ protected:
     void ExpectKeys(const std::vector<std::string>& names) {
         for (const auto& name : names) Keys.Add(KeyOf(name));
     }
-    // Keys that accept any variable: the first differs from every variable,
-    // so each variable's key is appended and the parse goes on.
-    void AcceptAnyKeys() { Keys.Add(-1); }
+    // Keys that accept any variable: none matches a variable, so each
+    // variable's key is appended behind them and the parse goes on.
+    void AcceptAnyKeys() {
+        for (int i = 0; i < 1000; ++i) Keys.Add(-1);
+    }
 
     // The expression of a text that ends with ";".
     std::unique_ptr<TExpression> ParseExpression(const std::string& text) {
@@ -56,6 +62,21 @@ protected:
     template <class E = EParseException> std::string ExpressionError(const std::string& text) {
         try {
             ParseExpression(text);
+        } catch (const E& e) {
+            return e.what();
+        }
+        return "<no error>";
+    }
+
+    // The statements of a whole formula, through the variable list's entry.
+    std::unique_ptr<TStatementList> Parse(const std::string& formula) {
+        auto target = std::make_unique<TStatementList>();
+        List.AddToStatementList(formula, Keys, *target);
+        return target;
+    }
+    template <class E = EParseException> std::string ParseError(const std::string& formula) {
+        try {
+            Parse(formula);
         } catch (const E& e) {
             return e.what();
         }
@@ -311,6 +332,311 @@ TEST_F(FormulaParserTest, LongOperatorChainsAreBounded) {
     for (int i = 0; i < 3000; ++i) sum += " + a";
     EXPECT_NE(ExpressionError(sum + ";").find("more than 4096 operations deep"),
               std::string::npos);
+}
+
+// Formula text of statements, as written in the corpus.
+std::string Printed(const TAriNode& node);
+
+std::string Printed(const TStatementList& list) {
+    std::string text;
+    for (const auto& statement : list.Statements)
+        text += (text.empty() ? "" : " ") + Printed(*statement);
+    return text;
+}
+
+std::string FormulaOf(const TExpression& node) { return node.GetFormula(std::string()); }
+
+std::string IfParts(const TIfStatement& part) {
+    std::string text = FormulaOf(*part.Condition) + " THEN " + Printed(*part.Branch);
+    if (part.ElsIf) text += " ELSIF " + IfParts(*part.ElsIf);
+    if (part.ElseBranch) text += " ELSE " + Printed(*part.ElseBranch);
+    return text;
+}
+
+std::string Printed(const TAriNode& node) {
+    if (const auto* a = dynamic_cast<const TAssignmentStatement*>(&node))
+        return FormulaOf(*a->Assignment) + ";";
+    if (const auto* i = dynamic_cast<const TIfStatement*>(&node)) return "IF " + IfParts(*i) + " END_IF;";
+    if (const auto* f = dynamic_cast<const TForStatement*>(&node))
+        return "FOR " + FormulaOf(*f->Init->Assignment) + " TO " + FormulaOf(*f->Limit) +
+               (f->Step ? " BY " + FormulaOf(*f->Step) : "") + " DO " + Printed(*f->Body) +
+               " END_FOR;";
+    if (node.NodeType == ndExitStatement) return "EXIT;";
+    if (const auto* call = dynamic_cast<const TFunctionBlock*>(&node)) {
+        std::string params;
+        for (const auto& p : call->Params)
+            if (p->GetIsAssigned())
+                params += (params.empty() ? "" : ", ") +
+                          p->GetFormula(p->ParamStorage == ioOut ? "=>" : ":=");
+        return call->Name + "(" + params + ");";
+    }
+    if (const auto* ret = dynamic_cast<const TFBReturn*>(&node)) return ret->Value + ";";
+    return ";";
+}
+
+// --- Statements ----------------------------------------------------------------
+
+TEST_F(FormulaParserTest, ElsifChainEndsInAnIfWithTheElseList) {
+    AcceptAnyKeys();
+    const auto list =
+        Parse("IF p THEN x := 1; ELSIF q THEN x := 2; ELSE x := 3; END_IF;");
+    ASSERT_EQ(list->Count(), 1);
+    const auto& first = dynamic_cast<const TIfStatement&>(*list->GetStatement(0));
+    EXPECT_EQ(first.NodeType, ndELSIfStatement);
+    EXPECT_EQ(FormulaOf(*first.Condition), "p");
+    EXPECT_EQ(Printed(*first.Branch), "x := 1;");
+    EXPECT_EQ(first.ElseBranch, nullptr);
+    ASSERT_NE(first.ElsIf, nullptr);
+    const TIfStatement& last = *first.ElsIf;
+    EXPECT_EQ(last.NodeType, ndIfStatement);
+    EXPECT_EQ(FormulaOf(*last.Condition), "q");
+    EXPECT_EQ(Printed(*last.Branch), "x := 2;");
+    EXPECT_EQ(last.ElsIf, nullptr);
+    ASSERT_NE(last.ElseBranch, nullptr);
+    EXPECT_EQ(Printed(*last.ElseBranch), "x := 3;");
+}
+
+TEST_F(FormulaParserTest, ForLoopWithStepAndExit) {
+    Var("i", dtINT);
+    AcceptAnyKeys();
+    const auto list = Parse("FOR i := 1 TO 10 BY 2 DO x := i; EXIT; END_FOR;");
+    ASSERT_EQ(list->Count(), 1);
+    const auto& loop = dynamic_cast<const TForStatement&>(*list->GetStatement(0));
+    EXPECT_EQ(loop.NodeType, ndForStatement);
+    EXPECT_EQ(FormulaOf(*loop.Init->Assignment), "i := 1");
+    EXPECT_EQ(FormulaOf(*loop.Limit), "10");
+    EXPECT_EQ(FormulaOf(*loop.Step), "2");
+    ASSERT_EQ(loop.Body->Count(), 2);
+    const auto& exit = dynamic_cast<const TExitStatement&>(*loop.Body->GetStatement(1));
+    EXPECT_EQ(exit.Value, "EXIT");
+    ASSERT_NE(exit.LabelHolder, nullptr);
+    EXPECT_EQ(exit.LabelHolder->Count(), 1);  // what the assignment at EXIT gave: none
+    EXPECT_EQ(exit.LabelHolder->GetStatement(0), nullptr);
+}
+
+TEST_F(FormulaParserTest, EmptyStatementsAndTheFinalSemicolon) {
+    AcceptAnyKeys();
+    const auto list = Parse("x := 1;; y := 2;");
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->GetStatement(1)->NodeType, ndNilStatement);
+    EXPECT_EQ(Parse(";")->Count(), 0);
+}
+
+TEST_F(FormulaParserTest, CommentAfterTheLastStatementIsDropped) {
+    for (const char* formula : {"x := 1; (* note; more *)", "x := 1;   (* note; *)",
+                                "x := (* one *) 1; (* two;"}) {
+        AcceptAnyKeys();
+        const auto list = Parse(formula);
+        EXPECT_EQ(Printed(*list), "x := 1;") << formula;
+    }
+}
+
+TEST_F(FormulaParserTest, StatementErrors) {
+    Var("tm", dtTIME);
+    struct Case {
+        const char* Formula;
+        const char* Message;
+        const char* Token;
+    };
+    const Case cases[] = {
+        {"IF p THEN x := 1; END_IF", "\"IF\" statement \"ELSE\" or \"ELSIF\" or \"END_IF\" expected", ";"},
+        {"tm := TIME#5s;", "line end \";\" expected, ", "s"},
+        {"THEN;", "Statement expected", "THEN"},
+        {"x y;", "Assignment statement expected, ", "y"},
+        {"x;", "Internal error: Subprogram control statement expected. ", ";"},
+        {"IF p x := 1; END_IF;", "Internal parsing error: In \"IF\" statement now \"THEN\" expected", "x"},
+        {"IF p THEN x := 1; ELSE x := 2; ;", "Parsing ERROR: In IF statement now \"END_IF;\" expected!", ";"},
+        {"IF p THEN x := 1; ELSE x := 2; ELSIF q THEN x := 3; END_IF;", "Parsing ERROR: In IF statement now \"END_IF;\" expected!", "ELSIF"},
+        {"FOR TO 10 DO x := 1; END_FOR;", "Parsing error: In \"FOR\" statement now the assignment of the control variable expected", "TO"},
+        {"FOR x; TO 10 DO y := 1; END_FOR;", "Parsing error: In \"FOR\" statement now the assignment of the control variable expected", ";"},
+        {"FOR x := 1 DO y := 1; END_FOR;", "Parsing error: In \"FOR\" statement now \"TO\" expected", "DO"},
+        {"FOR x := 1 TO 10 y := 1; END_FOR;", "Parsing error: In \"FOR\" statement now \"DO\" expected", "y"},
+        {"FOR x := 1 TO 10 DO y := 1; END_IF;", "Parsing error: In \"FOR\" statement now \"END_FOR\" expected", "END_IF"},
+        {"x := a(1);", "Either: An operator like + or * etc. between \"a\" and \"(\" expected. Or: \"a\" is a function call and you have to choose the same as the Data Type.", "a"},
+    };
+    for (const auto& c : cases) {
+        Keys.Clear();
+        AcceptAnyKeys();
+        const std::string text = PrepareFormula(c.Formula);
+        EXPECT_EQ(ParseError(c.Formula), ParseMessage(c.Message, text, c.Token)) << c.Formula;
+    }
+    EXPECT_EQ(ParseError<ELexException>("x := 1"),
+              ": End of code reached but token expected or \";\" expected");
+    EXPECT_EQ(ParseError<ELexException>(""),
+              ": End of code reached but token expected or \";\" expected");
+}
+
+TEST_F(FormulaParserTest, FailedFormulaLeavesTheTargetAsItWas) {
+    AcceptAnyKeys();
+    List.AddToPreStatementList("x := 1;", Keys);
+    EXPECT_THROW(List.AddToPreStatementList("y := 2; z := 3 +;", Keys), EParseException);
+    EXPECT_THROW(List.AddToPostStatementList("y := 2; z := INT#5 + p;", Keys), Exception);
+    EXPECT_EQ(Printed(*List.PreStatements), "x := 1;");
+    EXPECT_EQ(List.PostStatements->Count(), 0);
+    List.AddToPostStatementList("y := 2; z := 3;", Keys);
+    EXPECT_EQ(Printed(*List.PostStatements), "y := 2; z := 3;");
+}
+
+TEST_F(FormulaParserTest, StatementKeysThroughTheListEntry) {
+    ExpectKeys({"y", "a", "b"});
+    List.AddToPreStatementList("y := a + b;", Keys);
+    EXPECT_EQ(Printed(*List.PreStatements), "y := a + b;");
+    Keys.Clear();
+    EXPECT_EQ(ParseError("y := a + b;"),
+              ParseMessage("Variableskey of " + std::to_string(KeyOf("y")) +
+                               " not found! Check Formula before BUILD, resp: Is variable \"y\" "
+                               "valid?",
+                           "y := a + b;", "y"));
+}
+
+TEST_F(FormulaParserTest, DeeplyNestedStatementsAreAParseError) {
+    AcceptAnyKeys();
+    std::string formula;
+    for (int i = 0; i < 2000; ++i) formula += "IF p THEN ";
+    formula += "x := 1;";
+    for (int i = 0; i < 2000; ++i) formula += " END_IF;";
+    EXPECT_NE(ParseError(formula).find("Formula nested too deeply"), std::string::npos);
+}
+
+// --- Calls -------------------------------------------------------------------
+
+TEST_F(FormulaParserTest, TimerCallBindsItsParameters) {
+    Var("T1", dtTON);
+    Var("tm", dtTIME);
+    AcceptAnyKeys();
+    const auto list = Parse("T1(IN := p, PT := tm);");
+    ASSERT_EQ(list->Count(), 1);
+    const auto& call = dynamic_cast<const TFunctionBlock&>(*list->GetStatement(0));
+    EXPECT_EQ(call.NodeType, ndFB);
+    EXPECT_EQ(call.Name, "T1");
+    EXPECT_EQ(call.Count(), 4);
+    EXPECT_EQ(call.ParamCount(), 2);
+    EXPECT_EQ(FormulaOf(*call.GetParamByName("IN")->Expression), "p");
+    EXPECT_EQ(FormulaOf(*call.GetParamByName("PT")->Expression), "tm");
+    EXPECT_FALSE(call.GetParamByName("Q")->GetIsAssigned());
+}
+
+TEST_F(FormulaParserTest, BlockParametersNeedTheirAssignmentSymbol) {
+    Var("T1", dtTON);
+    AcceptAnyKeys();
+    EXPECT_EQ(ParseError<Exception>("T1(Q := r);"),
+              "REGARD FUNCTION or FUNCTION BLOCK \"T1\".\n\rThere exists a wrong assignment!\n\r"
+              "Actual Output Variables must be assigned by \"=>\":\n\rRigth hand of the variable "
+              "\"Q\"!");
+    EXPECT_EQ(ParseError<Exception>("T1(IN => p);"),
+              "REGARD FUNCTION or FUNCTION BLOCK \"T1\".\n\rThere exists a wrong assignment!\n\r"
+              "Actual Variables must be assigned by \":=\":\n\rRigth hand of the variable "
+              "\"IN\"!");
+    EXPECT_EQ(ParseError("T1(Nope := p);"), ParseMessage("Closing paranthesis expected.",
+                                                         "T1(Nope := p);", "Nope"));
+    EXPECT_EQ(ParseError("T1 := p;"),
+              ParseMessage("opening paranthesis of function parameters expected", "T1 := p;",
+                           ":="));
+}
+
+TEST_F(FormulaParserTest, ReturnsAndCommands) {
+    TMsr& command = Var("Open", dtBOOL);
+    command.SetInitialValue("AUF DB10");
+    AcceptAnyKeys();
+    const auto list = Parse("RETURN; Open();");
+    ASSERT_EQ(list->Count(), 2);
+    const auto& ret = dynamic_cast<const TFBReturn&>(*list->GetStatement(0));
+    EXPECT_EQ(ret.Name, "RETURN");
+    EXPECT_EQ(ret.Value, "RETURN");
+    EXPECT_EQ(ret.NodeType, ndFunction);
+    const auto& open = dynamic_cast<const TFBReturn&>(*list->GetStatement(1));
+    EXPECT_EQ(open.Name, "Open");
+    EXPECT_EQ(open.Value, "AUF DB10");
+}
+
+TEST_F(FormulaParserTest, StandardFunctionCalls) {
+    struct Case {
+        const char* Formula;
+        const char* Printed;
+        TDataType Type;
+    };
+    Var("w", dtWORD);
+    const Case cases[] = {
+        {"f := SQRT(f);", "f := SQRT( f);", dtREAL},
+        {"f := sqrt(f);", "f := sqrt( f);", dtREAL},
+        {"x := ABS(a + b);", "x := ABS( a + b);", dtINT},
+        {"x := ROL(IN := a, N := 2);", "x := ROL( IN := a, N := 2);", dtINT},
+        {"w := INT_TO_WORD(a);", "w := INT_TO_WORD( a);", dtWORD},
+    };
+    for (const auto& c : cases) {
+        Keys.Clear();
+        AcceptAnyKeys();
+        const auto list = Parse(c.Formula);
+        ASSERT_EQ(list->Count(), 1) << c.Formula;
+        EXPECT_EQ(Printed(*list), c.Printed);
+        const auto& a = dynamic_cast<const TAssignmentStatement&>(*list->GetStatement(0));
+        EXPECT_EQ(a.Assignment->RightNode->GetDataType(), c.Type) << c.Formula;
+    }
+}
+
+TEST_F(FormulaParserTest, StandardFunctionCallErrors) {
+    struct Case {
+        const char* Formula;
+        const char* Message;
+        const char* Token;
+    };
+    const Case cases[] = {
+        {"x := ROL(X := a);", "Cannot find Parameter \"X\" of FB \"ROL\"", "X"},
+        {"x := ABS(a;", "Closing paranthesis after function parameters expected.", ";"},
+        // A second argument finds no parameter and is not read.
+        {"x := ABS(a, b);", "Closing paranthesis after function parameters expected.", "b"},
+        {"x := ABS a;", "Opening paranthesis expected after function name.", "a"},
+    };
+    for (const auto& c : cases) {
+        Keys.Clear();
+        AcceptAnyKeys();
+        EXPECT_EQ(ParseError(c.Formula), ParseMessage(c.Message, c.Formula, c.Token)) << c.Formula;
+    }
+    AcceptAnyKeys();
+    EXPECT_EQ(ParseError<Exception>("p := ABS(p);"), "Datatype \"BOOL\" not supported");
+}
+
+TEST_F(FormulaParserTest, UserFunctionCallAsOperandIsItsValue) {
+    auto params = std::make_unique<TMsrList>("FC", "", etFunction, "", false, false, false);
+    std::int32_t key = 1;
+    for (const auto& [name, type, storage] :
+         {std::tuple{"A", dtINT, ioIn}, std::tuple{"Q", dtBOOL, ioOut},
+          std::tuple{"C", dtINT, ioInAndOut}})
+        params->Add(std::make_unique<TMsrParam>(nullptr, "FC", name, "", type, storage, key++));
+    List.Add(std::make_unique<TMsrFunctionBlock>("FC", "FC3", "", dtBlock_FC, "FC", ioLocalStatic,
+                                                 List.GetNextLocalVarKey(), etFunction, "", false,
+                                                 std::move(params)));
+    AcceptAnyKeys();
+    const auto value = ParseExpression("FC(A := a, Q => p);");
+    EXPECT_NE(dynamic_cast<const TAriFunctionReturn*>(value.get()), nullptr);
+    EXPECT_EQ(value->Name, "FC(A := a,Q => p)");
+    // The in-out parameter C has no actual one: reported, and the parse goes on.
+    ASSERT_EQ(UI.Shown().size(), 1u);
+    EXPECT_EQ(UI.Shown()[0].Kind, mtWarning);
+}
+
+// --- Print and re-parse --------------------------------------------------------
+
+TEST_F(FormulaParserTest, CorpusReadsBackAsPrinted) {
+    Var("i", dtINT);
+    Var("tm", dtTIME);
+    Var("T1", dtTON);
+    std::ifstream corpus(std::string(ZELK_TEST_DATA_DIR) + "/statemachine/formulas_corpus.txt",
+                         std::ios::binary);
+    ASSERT_TRUE(corpus.is_open());
+    int count = 0;
+    for (std::string line; std::getline(corpus, line);) {
+        if (line.empty()) continue;
+        ++count;
+        Keys.Clear();
+        AcceptAnyKeys();
+        try {
+            EXPECT_EQ(Printed(*Parse(line)), line);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << line << ": " << e.what();
+        }
+    }
+    EXPECT_GE(count, 40);
 }
 
 // --- Formula text --------------------------------------------------------------
