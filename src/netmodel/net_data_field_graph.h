@@ -185,7 +185,11 @@ public:
     // Petri: post places of transition i; PRAP: 0.
     int GetNrofPostPlaces(int m, int i) const;
     int GetNrofPostPlacesByID(int m, std::int32_t i) const { return GetNrofPostPlaces(m, i); }
-    // See the table of node types in the implementation.
+    // Petri: gntModul the module, gntTransition transition i, gntPrePlace /
+    // gntPostPlace place k (list index) of transition i, gntStep step k; all
+    // null when transition i does not exist. PRAP: gntOperation the field of
+    // operation i, gntCondition condition k, gntInitialOperation the module's
+    // header after setting its TYPE to ft_Initial_Operation. Else null.
     TInterField* GeTInterField(int m, int i, TGraphicNodeType nodeType, int k);
     // Step or condition k for gntStep, else null.
     TInterField* GeTInterField(int m, TGraphicNodeType nodeType, int k) const;
@@ -206,7 +210,7 @@ public:
     // transition paths of its destination at index d (d becomes that
     // destination's number); gntEqual: the module's first equivalence class.
     // These belong to the model. gntAllConditions / gntFirstCondition: a new
-    // list (handed over in owned). Other kinds: null.
+    // list (handed over in Owned, List points at it). Other kinds: nothing.
     struct TRawData {
         const TIntegerList* List = nullptr;
         const TPathList* Paths = nullptr;
@@ -246,7 +250,8 @@ public:
     bool foundDestinationProcVar(std::int32_t a, std::int32_t b, const TIntegerList& conditions,
                                  const TNetTransitionRef& t1, const TNetTransitionRef& t2,
                                  const TNetTransitionRef& t3) const;
-    // Most way-tree nodes the cycle check grows before it stops and says so.
+    // Work (paths steps and positions classified) after which the cycle check
+    // stops with a "[WARNING] " line and at least a warning verdict.
     static constexpr std::int64_t CycleCheckNodeLimit = 200000;
 
     // --- Handlers --------------------------------------------------------------
