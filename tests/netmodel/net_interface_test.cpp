@@ -136,8 +136,9 @@ TEST(NetInterface, StateGateOverEveryGateAndRequestedState) {
             }
             EXPECT_EQ(accept, expected);
             EXPECT_EQ(host.net.State(), after);
-            if (kind != HostKind::None)
+            if (kind != HostKind::None) {
                 EXPECT_EQ(host.asked, (c.asks ? std::vector{c.r} : std::vector<TNetInterfaceState>{}));
+            }
         }
     }
 }
