@@ -44,7 +44,8 @@ std::vector<TFormula> MakeFormulas(const TMsrList& list, std::int32_t names) {
             seed = seed * 1103515245u + 12345u;
             const auto index = static_cast<std::int32_t>((seed >> 8) % list.Count());
             const TMsr& msr = *list.GetMsr(index);
-            formula.Text += msr.Name + (n == 0 ? " := " : n + 1 == names ? ";" : n % 2 ? " + " : " - ");
+            const char* next = n == 0 ? " := " : n + 1 == names ? ";" : n % 2 ? " + " : " - ";
+            formula.Text += msr.Name + next;
             formula.Keys.Add(msr.VarKey);
         }
     }

@@ -39,7 +39,8 @@ std::string WithoutUnderscores(std::string text) {
 // The parameter of a block variable; raises as the block's own look-up does.
 TMsrParam& ParamOf(TMsr& block, const std::string& name) {
     if (auto* fb = dynamic_cast<TMsrFunctionBlock*>(&block)) return *fb->GetParamByName(name);
-    throw Exception(Format("Parameter \"%s\" in functionblock \"%s\" not found!", name, block.Name));
+    throw Exception(
+        Format("Parameter \"%s\" in functionblock \"%s\" not found!", name, block.Name));
 }
 
 // Renames a variable held in a list, so that the list's name index follows.
@@ -178,7 +179,8 @@ TParser_IEC_1131_ST::fb_invocation(std::unique_ptr<TAriFunction>& function) {
     TMsr* m = MsrList->GetMsrByName(Lexer->TokenText);
     if (!m || !m->IsFB()) return nullptr;
     std::unique_ptr<TFunctionBlock> block;
-    if (auto* fb = dynamic_cast<TMsrFunctionBlock*>(m)) block = std::make_unique<TFunctionBlock>(*fb);
+    if (auto* fb = dynamic_cast<TMsrFunctionBlock*>(m))
+        block = std::make_unique<TFunctionBlock>(*fb);
     ++VarIndex;
     Lexer->ReadNextToken();
     if (!block) return nullptr;
@@ -217,8 +219,9 @@ std::unique_ptr<TStatement> TParser_IEC_1131_ST::fb_return() {
     }
     if (text == "RETURN") return std::make_unique<TFBReturn>("RETURN", std::string(), "RETURN");
     if (Lexer->TokenType != tkOpenParan || !Lexer->IsNextTokenType(tkCloseParan)) return nullptr;
-    // The first variable named exactly so; the name index finds one named
-    // alike, an exact one only differs in letter case.
+    // The first variable named exactly so. The name look-up may ignore the
+    // letter case; only when what it finds is spelled otherwise is the list
+    // walked for the exact spelling.
     TMsr* command = MsrList->GetMsrByName(text);
     if (command && command->Name != text) {
         command = nullptr;
@@ -506,9 +509,9 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::NumericLiteral(const std::stri
 std::unique_ptr<TExpression> TParser_IEC_1131_ST::StringLiteral() {
     const std::string& t = Lexer->TokenText;
     const std::string value = t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string();
-    auto msr = std::make_unique<TMsr>(t, "", value, "", "StringCharLiteral", dtString,
-                                      "STRING[" + IntToStr(static_cast<std::int32_t>(value.size())) +
-                                          "]",
+    const std::string typeName =
+        "STRING[" + IntToStr(static_cast<std::int32_t>(value.size())) + "]";
+    auto msr = std::make_unique<TMsr>(t, "", value, "", "StringCharLiteral", dtString, typeName,
                                       ioConstant, MsrList->GetNextLocalVarKey(), etNotSpecified,
                                       -1, ltNotSpecified);
     TMsr& added = *msr;

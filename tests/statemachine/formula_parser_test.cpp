@@ -260,6 +260,13 @@ TEST_F(FormulaParserTest, UnknownNameIsNoPrimary) {
                            "a + nope;", "nope"));
 }
 
+TEST_F(FormulaParserTest, ExternalVariableTakesANewKey) {
+    TMsr& ext = Var("Ext", dtINT, ioExternal);
+    const auto node = ParseExpression("Ext;");
+    EXPECT_EQ(dynamic_cast<const TAriVariable&>(*node).Msr, &ext);
+    EXPECT_EQ(Keys.GetValuesAsString(), std::to_string(List.LocalVarKey));
+}
+
 TEST_F(FormulaParserTest, ArrayElementsOfStructuredTextAreVariablesOfTheirOwn) {
     Globals().ProjectLanguage = Lng_Structured_Text;
     Var("Arr", dtArray, ioLocalStatic, "ARRAY[1..10] OF INT");
@@ -496,6 +503,35 @@ TEST_F(FormulaParserTest, DeeplyNestedStatementsAreAParseError) {
     formula += "x := 1;";
     for (int i = 0; i < 2000; ++i) formula += " END_IF;";
     EXPECT_NE(ParseError(formula).find("Formula nested too deeply"), std::string::npos);
+}
+
+// Every way a formula can break off or lose a character ends in an error of
+// the formula classes or a parse; under the sanitizers nothing built before
+// the error leaks or is freed twice.
+TEST_F(FormulaParserTest, BrokenFormulasFailCleanly) {
+    Var("i", dtINT);
+    Var("T1", dtTON);
+    const std::string formula =
+        "IF p AND (a < b) THEN T1(IN := NOT q, PT := TIME#10); x := ABS(a - 2) * (b + c); "
+        "ELSIF q THEN FOR i := 1 TO 10 BY 2 DO y := y + i; EXIT; END_FOR; ELSE z := -1; "
+        "END_IF; RETURN;";
+    int failures = 0;
+    for (std::size_t k = 0; k < formula.size(); ++k) {
+        for (const std::string& broken :
+             {formula.substr(0, k) + ";", formula.substr(0, k) + formula.substr(k + 1)}) {
+            Keys.Clear();
+            AcceptAnyKeys();
+            try {
+                Parse(broken);
+            } catch (const Exception&) {
+                ++failures;
+            }
+        }
+    }
+    EXPECT_GT(failures, static_cast<int>(formula.size()));
+    Keys.Clear();
+    AcceptAnyKeys();
+    EXPECT_EQ(Parse(formula)->Count(), 2);
 }
 
 // --- Calls -------------------------------------------------------------------
