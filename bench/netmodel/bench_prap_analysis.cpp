@@ -8,49 +8,17 @@
 
 #include "shared/format.h"
 
+#include "prap_script.h"
+
 #include <benchmark/benchmark.h>
 
 namespace zelk {
 namespace {
 
-TStringList MakeScript(int operations, int conditions) {
-    TStringList s;
-    s.Add("VERSION = 1.1.1.0");
-    s.Add("NETKIND = ZUVI-ZEZ");
-    s.Add("TIME STAMP = 19.11.01 19:51:20");
-    s.Add("[MODUL] 0");
-    s.Add("ID = 0");
-    s.Add("NAME = Op Nr. 10000");
-    s.Add("TYPE = INITIAL_OPERATION");
-    s.Add("[CONDITIONS] 0");
-    for (int c = 1; c <= conditions; ++c) {
-        s.Add(Format("ID = %d", c));
-        s.Add(Format("NAME = PV Nr. %d", c));
-        s.Add("TYPE = CONDITION");
-    }
-    s.Add("[END CONDITIONS] 0");
-    for (int n = 0; n < operations; ++n) {
-        s.Add(Format("[SOURCE] %d", n));
-        s.Add(Format("ID = %d", n));
-        s.Add(Format("NAME = Op Nr. %d", 10000 + n));
-        s.Add("TYPE = OPERATION");
-        s.Add(Format("EXECUTED VARIABLES IN OPERATION = %d,%d", n % 50, n % 70));
-        s.Add(Format("STABILITY PATH = %d", 1 + n % conditions));
-        for (int k = 1; k <= 3; ++k) {
-            const int d = (n + k) % operations;
-            s.Add(Format("[DESTINATION] %d", d));
-            s.Add(Format("TRANSITION PATH = %d,-%d", 1 + (n + k) % conditions, 1 + n % conditions));
-            s.Add(Format("[END DESTINATION] %d", d));
-        }
-        s.Add(Format("[END SOURCE] %d", n));
-    }
-    s.Add("[END MODUL] 0");
-    return s;
-}
 
 void BM_ReadPrapModel(benchmark::State& state) {
     const int operations = static_cast<int>(state.range(0));
-    const TStringList script = MakeScript(operations, 300);
+    const TStringList script = bench::MakeScript(operations, 300, false);
     TNetDataFieldGraph model(knPRAP);
     for (auto _ : state) {
         model.Assign(script);
@@ -63,7 +31,7 @@ BENCHMARK(BM_ReadPrapModel)->RangeMultiplier(2)->Range(250, 2000)->Complexity();
 void BM_WritePrapModel(benchmark::State& state) {
     const int operations = static_cast<int>(state.range(0));
     TNetDataFieldGraph model(knPRAP);
-    model.Assign(MakeScript(operations, 300));
+    model.Assign(bench::MakeScript(operations, 300, false));
     model.ReadInterface(knPRAP);
     for (auto _ : state) {
         benchmark::DoNotOptimize(model.WriteInterface(knPRAP));
