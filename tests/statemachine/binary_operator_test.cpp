@@ -5,6 +5,8 @@
 #include "shared/scripted_user_interaction.h"
 #include "statemachine/operand.h"
 
+#include "statemachine/node_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,14 +17,7 @@ using namespace zelk;
 
 namespace {
 
-int Destroyed = 0;
-
-// A leaf that counts its destruction.
-class TCountedVariable : public TAriVariable {
-public:
-    explicit TCountedVariable(TMsr& msr) : TAriVariable(msr) {}
-    ~TCountedVariable() override { ++Destroyed; }
-};
+using namespace zelk::fixtures;
 
 // Stands for a function call with its forced conversion.
 class TFakeCall : public TExpression {
@@ -35,12 +30,6 @@ public:
     const TConversionVector* GetForcedConversion() const override { return &Forced; }
     TConversionVector Forced;
 };
-
-std::string Text(const TConversionVector& v) {
-    std::string s;
-    for (TDataType t : v) s += (s.empty() ? "" : ", ") + DataTypeText(t);
-    return s;
-}
 
 class BinaryOperatorTest : public ::testing::Test {
 protected:

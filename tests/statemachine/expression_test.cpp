@@ -4,6 +4,8 @@
 #include "statemachine/binary_operator.h"
 #include "statemachine/operand.h"
 
+#include "statemachine/node_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +16,8 @@ using namespace zelk;
 
 namespace {
 
+using namespace zelk::fixtures;
+
 std::unique_ptr<TMsr> Var(const std::string& name, TDataType dataType,
                           TStorageType storage = ioLocalStatic, const std::string& address = "",
                           const std::string& initialValue = "") {
@@ -21,15 +25,6 @@ std::unique_ptr<TMsr> Var(const std::string& name, TDataType dataType,
                                   strDataType[dataType], storage, 7, etNotSpecified, -1,
                                   ltNotSpecified);
 }
-
-int Destroyed = 0;
-
-// A leaf that counts its destruction.
-class TCountedVariable : public TAriVariable {
-public:
-    explicit TCountedVariable(TMsr& msr) : TAriVariable(msr) {}
-    ~TCountedVariable() override { ++Destroyed; }
-};
 
 // Stands for a function call: its own node kind, a call in the subtree.
 class TFakeCall : public TExpression {

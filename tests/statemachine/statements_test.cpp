@@ -6,6 +6,8 @@
 #include "statemachine/msr_list.h"
 #include "statemachine/operand.h"
 
+#include "statemachine/node_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,28 +19,12 @@ using namespace zelk;
 
 namespace {
 
-int Destroyed = 0;
-
-// Nodes and lists that count their destruction, to show who frees what.
-class TCountedVariable : public TAriVariable {
-public:
-    explicit TCountedVariable(TMsr& msr) : TAriVariable(msr) {}
-    ~TCountedVariable() override { ++Destroyed; }
-};
+using namespace zelk::fixtures;
 
 class TCountedList : public TStatementList {
 public:
     ~TCountedList() override { ++Destroyed; }
 };
-
-std::string Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
 
 class StatementsTest : public ::testing::Test {
 protected:

@@ -8,6 +8,8 @@
 #include "statemachine/operand.h"
 #include "statemachine/statements.h"
 
+#include "statemachine/node_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,20 +20,9 @@ using namespace zelk;
 
 namespace {
 
-int Destroyed = 0;
+using namespace zelk::fixtures;
 
-// A leaf that counts its destruction.
-class TCountedVariable : public TAriVariable {
-public:
-    explicit TCountedVariable(TMsr& msr) : TAriVariable(msr) {}
-    ~TCountedVariable() override { ++Destroyed; }
-};
-
-std::string Text(const TConversionVector& v) {
-    std::string s;
-    for (TDataType t : v) s += (s.empty() ? "" : ", ") + DataTypeText(t);
-    return s;
-}
+using zelk::fixtures::Text;
 
 std::string Text(const TDataTypes& set) {
     std::string s;
@@ -39,15 +30,6 @@ std::string Text(const TDataTypes& set) {
         if (set.Contains(static_cast<TDataType>(t)))
             s += (s.empty() ? "" : ", ") + DataTypeText(static_cast<TDataType>(t));
     return s;
-}
-
-std::string Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no exception)";
 }
 
 class StdFunctionsTest : public ::testing::Test {
