@@ -108,6 +108,17 @@ bool TParser_IEC_1131_ST::AtEnd() const {
 
 // --- Statements --------------------------------------------------------------
 
+std::unique_ptr<TStatementList> TParser_IEC_1131_ST::Formula() {
+    std::unique_ptr<TStatementList> list = Statement_list();
+    // Every statement leaves the formula's final ";" current; any other token
+    // here ended the list early.
+    if (Lexer->TokenType != tkEnd || !AtEnd())
+        Raise(Format("\"%s\" without an open IF or FOR statement: the rest of the formula "
+                     "would not be read.",
+                     Lexer->TokenText));
+    return list;
+}
+
 std::unique_ptr<TStatementList> TParser_IEC_1131_ST::Statement_list() {
     const TDepthGuard guard(*this);
     auto list = std::make_unique<TStatementList>();
@@ -665,7 +676,7 @@ std::string PrepareFormula(const std::string& formula) {
 void AddFormulaToStatementList(const std::string& formula, TMsrList& list, TIntegerList& varKeys,
                                TStatementList& target) {
     TParser_IEC_1131_ST parser(PrepareFormula(formula), list, varKeys);
-    std::unique_ptr<TStatementList> statements = parser.Statement_list();
+    std::unique_ptr<TStatementList> statements = parser.Formula();
     for (auto& statement : statements->Statements) target.Add(std::move(statement));
 }
 

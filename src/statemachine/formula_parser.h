@@ -60,6 +60,11 @@ public:
     TParser_IEC_1131_ST(const TParser_IEC_1131_ST&) = delete;
     TParser_IEC_1131_ST& operator=(const TParser_IEC_1131_ST&) = delete;
 
+    // The statements of the whole formula: a Statement_list that has to end
+    // at the formula's final ";". A keyword that closes no open statement (a
+    // stray END_IF, ELSE, ELSIF or END_FOR) ends the list early; it is a parse
+    // error naming that keyword, so no text after it is dropped unseen.
+    std::unique_ptr<TStatementList> Formula();
     // Statements. Statement_list reads statements until one of ELSIF, ELSE,
     // END_IF, END_FOR or the formula's final ";" ends the list.
     std::unique_ptr<TStatementList> Statement_list();
@@ -137,11 +142,12 @@ private:
     std::int32_t FHeight = 0;  // height of the expression returned last
 };
 
-// Parses a formula of a member and appends its statements, in order, to the
-// target (the entry behind TMsrList::AddToStatementList). The text is first
-// prepared by PrepareFormula; an empty result raises the lexer's end-of-code
-// error. Errors pass to the caller unchanged; the target is left as it was,
-// while variables already added to the list (literals, elements) stay there.
+// Parses a formula of a member (Formula) and appends its statements, in
+// order, to the target (the entry behind TMsrList::AddToStatementList). The
+// text is first prepared by PrepareFormula; an empty result raises the
+// lexer's end-of-code error. Errors pass to the caller unchanged; the target
+// is left as it was, while variables already added to the list (literals,
+// elements) stay there.
 void AddFormulaToStatementList(const std::string& formula, TMsrList& list, TIntegerList& varKeys,
                                TStatementList& target);
 

@@ -473,6 +473,41 @@ TEST_F(FormulaParserTest, StatementErrors) {
               ": End of code reached but token expected or \";\" expected");
 }
 
+// A keyword that closes no open statement ended the formula's statements
+// early, and the text after it was dropped while the parse succeeded.
+TEST_F(FormulaParserTest, StrayClosingKeywordIsAParseErrorNamingIt) {
+    Var("i", dtINT);
+    Var("j", dtINT);
+    struct Case {
+        const char* Formula;
+        const char* Token;
+    };
+    const Case cases[] = {
+        {"i := 1; END_IF; j := 2;", "END_IF"},
+        {"i := 1; ELSE j := 2;", "ELSE"},
+        {"i := 1; ELSIF p THEN j := 2;", "ELSIF"},
+        {"i := 1; END_FOR; j := 2;", "END_FOR"},
+        {"i := 1 END_FOR; j := 2;", "END_FOR"},
+        {"END_IF; i := 1;", "END_IF"},
+        {"IF p THEN i := 1; END_IF; END_IF; j := 2;", "END_IF"},
+        {"FOR i := 1 TO 3 DO j := i; END_FOR; END_FOR; j := 2;", "END_FOR"},
+    };
+    for (const auto& c : cases) {
+        Keys.Clear();
+        AcceptAnyKeys();
+        EXPECT_EQ(ParseError(c.Formula),
+                  ParseMessage("\"" + std::string(c.Token) +
+                                   "\" without an open IF or FOR statement: the rest of the "
+                                   "formula would not be read.",
+                               c.Formula, c.Token))
+            << c.Formula;
+        TStatementList target;
+        List.AddToStatementList("i := 0;", Keys, target);
+        EXPECT_THROW(List.AddToStatementList(c.Formula, Keys, target), EParseException);
+        EXPECT_EQ(Printed(target), "i := 0;") << c.Formula;
+    }
+}
+
 TEST_F(FormulaParserTest, FailedFormulaLeavesTheTargetAsItWas) {
     AcceptAnyKeys();
     List.AddToPreStatementList("x := 1;", Keys);
