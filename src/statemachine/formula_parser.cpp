@@ -561,23 +561,25 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Variable() {
                 elementType = m->TypeName.substr(of + 3);
     }
 
-    // "pre.rest": a variable named rest, or a parameter of the block pre.
+    // "pre.rest": a parameter of the block pre; else the variable named rest,
+    // else the variable pre itself. The block comes first: in a list that
+    // ignores letter case "T1.Q" would otherwise bind to a variable "q"
+    // rather than to the timer's output.
     if (!m) {
         if (const std::size_t dot = t.find('.'); dot != std::string::npos) {
             const std::string pre = t.substr(0, dot);
             const std::string rest = t.substr(dot + 1);
-            m = MsrList->GetMsrByName(rest);
-            if (!m) {
-                m = MsrList->GetMsrByName(pre);
-                if (m && m->IsFB()) {
-                    TMsrParam& p = ParamOf(*m, rest);
-                    Rename(p, t);
-                    p.TypeName = DataTypeText(p.DataType);
-                    VarKeys->Add(p.VarKey);
-                    ++VarIndex;
-                    return Leaf(p);
-                }
+            TMsr* const named = MsrList->GetMsrByName(pre);
+            if (named && named->IsFB()) {
+                TMsrParam& p = ParamOf(*named, rest);
+                Rename(p, t);
+                p.TypeName = DataTypeText(p.DataType);
+                VarKeys->Add(p.VarKey);
+                ++VarIndex;
+                return Leaf(p);
             }
+            m = MsrList->GetMsrByName(rest);
+            if (!m) m = named;
         }
     }
     if (!m) return nullptr;

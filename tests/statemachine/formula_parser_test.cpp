@@ -310,6 +310,52 @@ TEST_F(FormulaParserTest, ParameterOfABlockVariable) {
               "Parameter \"Nope\" in functionblock \"T1\" not found!");
 }
 
+// "T1.Q" names the timer's output even where the list holds a variable the
+// text after the dot also names: "q" in a list that ignores letter case, "Q"
+// in one that does not. A name before the dot that is no block still leaves
+// the variable after it.
+TEST_F(FormulaParserTest, DottedNameOfABlockBindsItsParameter) {
+    for (const bool caseSensitive : {false, true}) {
+        TMsrList list("Member", "", etTypeProgram, "", false, false, caseSensitive);
+        std::int32_t key = 0;
+        const auto add = [&](const std::string& name, TDataType type,
+                             TMemberType memberType = etNotSpecified,
+                             const std::string& typeName = "") {
+            list.AddMsr(name, "", "", "", "", ioLocalStatic, type,
+                        typeName.empty() ? strDataType[type] : typeName, ++key, memberType);
+            return list.GetMsrByVarKey(key);
+        };
+        auto* timer = dynamic_cast<TMsrFunctionBlock*>(add("T1", dtTON));
+        ASSERT_NE(timer, nullptr);
+        add("x", dtBOOL);
+        TMsr* member = add(caseSensitive ? "Q" : "q", dtBOOL);
+        add(caseSensitive ? "ET" : "et", dtTIME);
+        add("S", dtStruct, etInstanceStructure, "MyStruct");
+        struct Case {
+            const char* Formula;
+            TMsr* Bound;
+        };
+        const Case cases[] = {
+            {"x := T1.Q;", timer->GetParamByName("Q")},
+            {"x := T1 . Q;", timer->GetParamByName("Q")},
+            {"T1.ET := T1.ET;", timer->GetParamByName("ET")},
+            {"x := S.Q;", member},  // S is a structure, not a block
+        };
+        for (const auto& c : cases) {
+            const std::string where = std::string(c.Formula) + (caseSensitive ? " (case)" : "");
+            TIntegerList keys;
+            for (int i = 0; i < 10; ++i) keys.Add(-1);
+            TStatementList target;
+            list.AddToStatementList(c.Formula, keys, target);
+            ASSERT_EQ(target.Count(), 1) << where;
+            const auto& a = dynamic_cast<const TAssignmentStatement&>(*target.GetStatement(0));
+            const auto* value = dynamic_cast<const TAriVariable*>(a.Assignment->RightNode.get());
+            ASSERT_NE(value, nullptr) << where;
+            EXPECT_EQ(value->Msr, c.Bound) << where;
+        }
+    }
+}
+
 // --- Limits --------------------------------------------------------------------
 
 TEST_F(FormulaParserTest, DeepNestingIsAParseErrorNotACrash) {
