@@ -50,6 +50,10 @@ bool DeclaredStringLength(const std::string& typeText, std::string& digits) {
     return TryStrToInt(digits, length);
 }
 
+// Types the conversion walk covers; untyped literals and arrays keep their
+// own type.
+bool Convertible(TDataType t) { return t != dtANY && t != dtArray; }
+
 std::string FormulaOf(const std::unique_ptr<TExpression>& node) {
     return node ? node->GetFormula(std::string()) : std::string();
 }
@@ -299,19 +303,25 @@ void TBinaryOperator::Init() {
     const TDataType rightType = right.GetDataType();
     LeftConversion = {leftType == dtArray ? ElementType(left.TypeText) : leftType};
     RightConversion = {rightType == dtArray ? ElementType(right.TypeText) : rightType};
-    const auto convertible = [](TDataType t) { return t != dtANY && t != dtArray; };
-    if (convertible(leftType) && convertible(rightType)) {
+    if (Convertible(leftType) && Convertible(rightType)) {
         if (rightType != OperandType) SetConversionVector(RightConversion, rightType, OperandType);
         if (leftType != OperandType) SetConversionVector(LeftConversion, leftType, OperandType);
     }
 }
 
 // The target would have to be widened to the source's type: refuse the
-// assignments that would lose a value.
+// assignments that would lose a value. Beside a function call the left
+// vector stays the target's own type (the call's forced vector is what the
+// writers convert by), so the target is checked by the walk it would get
+// against any other expression of the call's result type: "e := SQRT(r)"
+// with a DINT e is refused as "e := r" is.
 void TBinaryOperator::CheckAssignment() const {
-    if (LeftConversion.size() <= 1) return;
     const TDataType r = RightNode->GetDataType();
     const TDataType l = LeftNode->GetDataType();
+    TConversionVector target = LeftConversion;
+    if (RightNode->NodeType == ndFunction && l != r && Convertible(l) && Convertible(r))
+        SetConversionVector(target, l, r);
+    if (target.size() <= 1) return;
     if (r == dtREAL && (Between(l, dtBOOL, dtBCD) || l == dtTIME))
         throw EWrongAssignement(
             Format("Cannot assign data type \"%s\" to \"%s\" in \"%s\". Please, "

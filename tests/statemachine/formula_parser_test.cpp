@@ -691,6 +691,58 @@ TEST_F(FormulaParserTest, StandardFunctionCalls) {
     }
 }
 
+// A function result gets the assignment check of any expression of its
+// type: narrowing is refused, while the target's own vector stays its type
+// for the writers wherever the assignment passes.
+TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
+    Var("e", dtDINT);
+    Var("k", dtINT);
+    Var("dd", dtDINT);
+    Var("w", dtWORD);
+    Var("bt", dtBYTE);
+    Var("dw", dtDWORD);
+    struct Case {
+        const char* Formula;
+        const char* Error;  // the text raised as EWrongAssignement, "" when it passes
+    };
+    const Case cases[] = {
+        {"e := SQRT(f);", "Cannot assign data type \"REAL\" to \"DINT\" in \"e := SQRT( f)\". "
+                          "Please, use either of the two type conversions REAL_TO_DINT or TRUNC."},
+        {"k := ABS(dd);", "Cannot assign automatically data type DINT to INT. Statement: \"k := "
+                          "ABS( dd)\". Try to use a type conversion **_TO_**."},
+        {"x := SIN(f);", "Cannot assign data type \"REAL\" to \"INT\" in \"x := SIN( f)\". "
+                         "Please, use either of the two type conversions REAL_TO_DINT or TRUNC."},
+        {"e := DWORD_TO_DINT(dw);", ""},
+        {"e := TRUNC(f);", ""},
+        {"e := REAL_TO_DINT(f);", ""},
+        {"k := DINT_TO_INT(dd);", ""},
+        {"k := ABS(k);", ""},
+        {"bt := DWORD_TO_WORD(dw);", ""},  // BYTE from WORD passes, as "bt := w" does
+    };
+    for (const auto& c : cases) {
+        Keys.Clear();
+        AcceptAnyKeys();
+        if (*c.Error) {
+            EXPECT_EQ(ParseError<EWrongAssignement>(c.Formula), c.Error) << c.Formula;
+            continue;
+        }
+        const auto list = Parse(c.Formula);
+        ASSERT_EQ(list->Count(), 1) << c.Formula;
+        const auto& a = dynamic_cast<const TAssignmentStatement&>(*list->GetStatement(0));
+        ASSERT_EQ(a.Assignment->LeftConversion.size(), 1u) << c.Formula;
+        EXPECT_EQ(a.Assignment->LeftConversion[0], a.Assignment->LeftNode->GetDataType());
+    }
+    // A source type the target has no implicit path to fails as "w := a" does.
+    Keys.Clear();
+    AcceptAnyKeys();
+    EXPECT_EQ(ParseError<Exception>("w := ABS(a);"),
+              "Cannot change data type \"WORD\" to \"INT\" in \"w := ABS( a)\". Please, try to "
+              "use a type conversion function **_TO_**.");
+    EXPECT_EQ(ParseError<Exception>("w := a;"),
+              "Cannot change data type \"WORD\" to \"INT\" in \"w := a\". Please, try to use a "
+              "type conversion function **_TO_**.");
+}
+
 TEST_F(FormulaParserTest, StandardFunctionCallErrors) {
     struct Case {
         const char* Formula;
