@@ -19,4 +19,8 @@ TModalResult TScriptedUserInteraction::MessageDlg(const std::string& text, TMsgD
     return mrOk;
 }
 
+void TScriptedUserInteraction::ProcessMessages() {
+    if (OnProcessMessages) OnProcessMessages();
+}
+
 }  // namespace zelk

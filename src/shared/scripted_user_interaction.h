@@ -5,7 +5,9 @@
 
 #include "shared/user_interaction.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ public:
                             std::int32_t helpContext) override;
     void BeginBusy() override { ++FBusyDepth; ++FBusyCalls; }
     void EndBusy() override { --FBusyDepth; }
+    // Runs OnProcessMessages when set: a test's stand-in for events that
+    // arrive while a build runs (a Cancel press, say).
+    void ProcessMessages() override;
+    void ShowHelp(std::int32_t helpContext) override { FHelpShown.push_back(helpContext); }
+
+    std::function<void()> OnProcessMessages;
 
     const std::vector<TShownMessage>& Shown() const { return FShown; }
     // Text of the last box, empty when none was shown.
@@ -40,11 +48,14 @@ public:
     void ClearShown() { FShown.clear(); }
     int BusyDepth() const { return FBusyDepth; }
     int BusyCalls() const { return FBusyCalls; }
+    // Help contexts opened, in order.
+    const std::vector<std::int32_t>& HelpShown() const { return FHelpShown; }
 
 private:
     IUserInteraction* FPrevious;
     std::deque<TModalResult> FAnswers;
     std::vector<TShownMessage> FShown;
+    std::vector<std::int32_t> FHelpShown;
     int FBusyDepth = 0;
     int FBusyCalls = 0;
 };

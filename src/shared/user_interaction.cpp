@@ -1,5 +1,7 @@
 #include "shared/user_interaction.h"
 
+#include "shared/installed_service.h"
+
 namespace zelk {
 
 TModalResult ModalResultOf(TMsgDlgBtn button) {
@@ -33,18 +35,14 @@ public:
 };
 
 TQuietInteraction quietInteraction;
-IUserInteraction* currentInteraction = nullptr;
+TInstalledService<IUserInteraction> interaction{quietInteraction};
 
 }  // namespace
 
-IUserInteraction& UserInteraction() {
-    return currentInteraction ? *currentInteraction : quietInteraction;
-}
+IUserInteraction& UserInteraction() { return interaction.Get(); }
 
-IUserInteraction* SetUserInteraction(IUserInteraction* interaction) {
-    IUserInteraction* before = currentInteraction;
-    currentInteraction = interaction;
-    return before;
+IUserInteraction* SetUserInteraction(IUserInteraction* installed) {
+    return interaction.Install(installed);
 }
 
 TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the model and the writers reach the user: modal message boxes
-// (text, kind, buttons, help context) and the busy cursor. The windows
+// (text, kind, buttons, help context), help topics, the busy cursor and the
+// processing of pending window events during a long run. The windows
 // implement it with Qt, the tests with scripted answers.
 
 #include "shared/enum_set.h"
@@ -39,6 +40,14 @@ public:
     // Busy cursor on and off; calls nest.
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;
+    // Lets the windows handle pending events (a button press, a repaint)
+    // while a long run, such as a build, holds the main thread. A build calls
+    // it before every message it reports, which is how a Cancel press reaches
+    // it. Without windows there is nothing to process.
+    virtual void ProcessMessages() {}
+    // Opens the help topic of a help context. Without a help viewer nothing
+    // is shown.
+    virtual void ShowHelp(std::int32_t helpContext) {}
 };
 
 // The interaction in force for this process. Without one installed, a quiet

@@ -2,6 +2,7 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/qt/latin1_text.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ constexpr int PositionBytes = 16;
 
 // "SOFTWARE\BRELMARK\ZELK" -> "SOFTWARE/BRELMARK/ZELK".
 QString SettingsGroup(const std::string& key) {
-    QString group = QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+    QString group = FromLatin1(key);
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return group;
 }

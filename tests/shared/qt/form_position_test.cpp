@@ -1,5 +1,6 @@
 #include "shared/exception.h"
 #include "shared/qt/form_position.h"
+#include "shared/qt/qt_test_environment.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,26 +21,6 @@
 
 namespace zelk {
 namespace {
-
-// One QApplication for the whole test program.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        App = std::make_unique<QApplication>(Argc, Argv.data());
-    }
-    void TearDown() override { App.reset(); }
-
-private:
-    char Name[5] = "test";
-    int Argc = 1;
-    std::array<char*, 2> Argv{Name, nullptr};
-    std::unique_ptr<QApplication> App;
-};
-
-[[maybe_unused]] const auto* const QtEnv =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<QtEnvironment>().release());
 
 const std::string Key = FormPositionKey;
 
