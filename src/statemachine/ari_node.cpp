@@ -45,4 +45,7 @@ void TStatementList::CheckPosition(std::int32_t position) const {
 EVarKeyNotFound::EVarKeyNotFound(std::int32_t key)
     : Exception(Format("VarKey (%d) not found in List of Variables.", key)), VarKey(key) {}
 
+EVarKeyNotFound::EVarKeyNotFound(std::int32_t key, const std::string& message)
+    : Exception(message), VarKey(key) {}
+
 }  // namespace zelk

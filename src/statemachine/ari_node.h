@@ -72,6 +72,8 @@ private:
 class EVarKeyNotFound : public Exception {
 public:
     explicit EVarKeyNotFound(std::int32_t key);
+    // The same with a text of the caller's, which names where the key was missing.
+    EVarKeyNotFound(std::int32_t key, const std::string& message);
     std::int32_t VarKey;
 };
 
