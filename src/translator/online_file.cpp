@@ -198,15 +198,7 @@ class TOnlineFile::TReadLock {
 public:
     explicit TReadLock(TOnlineFile& file) : FFile(file), FInner(file.FLock) {
         std::lock_guard guard(FFile.FFileReadersLock);
-        if (FFile.FFileReaders == 0) {
-            FFile.LockFile(LOCK_SH);
-            try {
-                FFile.FollowFile();
-            } catch (...) {
-                FFile.UnlockFile();
-                throw;
-            }
-        }
+        if (FFile.FFileReaders == 0) FFile.LockFile(LOCK_SH);
         ++FFile.FFileReaders;
     }
     ~TReadLock() {
@@ -222,17 +214,11 @@ private:
 };
 
 // The lock of the open file for writing: FLock and the advisory lock
-// exclusively, after which the file is taken as other processes left it.
+// exclusively; the file is then taken as other processes left it.
 class TOnlineFile::TWriteLock {
 public:
     explicit TWriteLock(TOnlineFile& file) : FFile(file), FInner(file.FLock) {
         FFile.LockFile(LOCK_EX);
-        try {
-            FFile.FollowFile();
-        } catch (...) {
-            FFile.UnlockFile();
-            throw;
-        }
     }
     ~TWriteLock() { FFile.UnlockFile(); }
     TWriteLock(const TWriteLock&) = delete;
@@ -243,12 +229,20 @@ private:
     std::unique_lock<std::shared_mutex> FInner;
 };
 
+// Takes the advisory lock, then the file as other processes left it; when
+// that fails, the lock is given back.
 void TOnlineFile::LockFile(int operation) {
     if (FHandle < 0) return;  // the operation itself reports the closed file
     while (::flock(FHandle, operation) != 0) {
         if (errno == EINTR) continue;
         throw Exception(Format("Cannot lock online data file \"%s\": %s", FFileName,
                                std::strerror(errno)));
+    }
+    try {
+        FollowFile();
+    } catch (...) {
+        UnlockFile();
+        throw;
     }
 }
 
@@ -266,12 +260,8 @@ void TOnlineFile::UnlockFile() noexcept {
 void TOnlineFile::FollowFile() {
     if (!FLoaded || !FTempName.empty() || FHandle < 0) return;
     try {
-        ReadFileSize();
-        if (FFileSize < OnlineFileHeaderSize)
-            Corrupt(Format("it has %lld bytes, fewer than its %d-byte header",
-                           static_cast<long long>(FFileSize), OnlineFileHeaderSize));
         std::uint8_t b[OnlineFileHeaderSize];
-        ReadAt(0, b, OnlineFileHeaderSize);
+        ReadHeaderBytes(b);
         TOnlineFileHeader h = FHeader;
         DecodeAreaTable(b, h);
         // The record count on disk may be old; it is counted from the file size.
@@ -423,15 +413,12 @@ void TOnlineFile::LoadVersionsData() {
     if (FHandle < 0) throw Exception(Format("Online data file \"%s\" is closed.", FFileName));
     FLoaded = false;
     // Read under the shared advisory lock, so that no other process is
-    // half-way through changing the header or the areas.
+    // half-way through changing the header or the areas. (Nothing is loaded
+    // yet, so there is nothing to follow.)
     LockFile(LOCK_SH);
     try {
-        ReadFileSize();
-        if (FFileSize < OnlineFileHeaderSize)
-            Corrupt(Format("it has %lld bytes, fewer than its %d-byte header",
-                           static_cast<long long>(FFileSize), OnlineFileHeaderSize));
         std::uint8_t b[OnlineFileHeaderSize];
-        ReadAt(0, b, OnlineFileHeaderSize);
+        ReadHeaderBytes(b);
         if (std::memcmp(b, "onl", 3) != 0) Corrupt("it does not begin with \"onl\"");
         TOnlineFileHeader h;
         std::copy(b + HdrVersion, b + HdrVersion + 3, h.Version.begin());
@@ -456,6 +443,15 @@ void TOnlineFile::LoadVersionsData() {
     }
     UnlockFile();
     FLoaded = true;
+}
+
+// Takes the file size and reads the bytes of the file header.
+void TOnlineFile::ReadHeaderBytes(std::uint8_t* b) {
+    ReadFileSize();
+    if (FFileSize < OnlineFileHeaderSize)
+        Corrupt(Format("it has %lld bytes, fewer than its %d-byte header",
+                       static_cast<long long>(FFileSize), OnlineFileHeaderSize));
+    ReadAt(0, b, OnlineFileHeaderSize);
 }
 
 // The area starts and counts of a file header; each area must start inside

@@ -197,6 +197,7 @@ private:
     void RequireLoaded() const;
     void GetSequenceNumber();
     void BuildIndex();
+    void ReadHeaderBytes(std::uint8_t* header);
     void DecodeAreaTable(const std::uint8_t* header, TOnlineFileHeader& h) const;
     void WriteHeader();
     void WriteAreaTable();
