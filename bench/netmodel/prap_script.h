@@ -48,4 +48,56 @@ inline TStringList MakeScript(int operations, int conditions, bool withNetCheck)
     return s;
 }
 
+// A PRAP net of mutually exclusive pairs: operations 2g and 2g+1 stand on
+// condition c and on not c, each leads to the other on the change of c and
+// both lead on to the first operation of the next pair (the last pair back to
+// the first). Every pair is one equivalence class, stored in the script; an
+// odd count leaves the last operation alone. The launch operation is 0.
+inline TStringList MakePairedScript(int operations, int conditions) {
+    TStringList s;
+    s.Add("VERSION = 1.1.1.0");
+    s.Add("NETKIND = ZUVI-ZEZ");
+    s.Add("TIME STAMP = 19.11.01 19:51:20");
+    s.Add("[MODUL] 0");
+    s.Add("ID = 0");
+    s.Add("NAME = Op Nr. 10000");
+    s.Add("TYPE = INITIAL_OPERATION");
+    s.Add("[CONDITIONS] 0");
+    for (int c = 1; c <= conditions; ++c) {
+        s.Add(Format("ID = %d", c));
+        s.Add(Format("NAME = PV Nr. %d", c));
+        s.Add("TYPE = CONDITION");
+    }
+    s.Add("[END CONDITIONS] 0");
+    const int pairs = operations / 2;
+    auto destination = [&s](int d, const std::string& path) {
+        s.Add(Format("[DESTINATION] %d", d));
+        s.Add("TRANSITION PATH = " + path);
+        s.Add(Format("[END DESTINATION] %d", d));
+    };
+    for (int n = 0; n < operations; ++n) {
+        const int g = n / 2;
+        const bool paired = g < pairs;
+        const int c = 1 + g % conditions;
+        const int partner = paired ? (n % 2 == 0 ? n + 1 : n - 1) : -1;
+        const int next = paired ? (2 * (g + 1)) % (2 * pairs) : 0;
+        const std::string on = Format("%d", c), off = Format("-%d", c);
+        const bool first = n % 2 == 0;
+        s.Add(Format("[SOURCE] %d", n));
+        s.Add(Format("ID = %d", n));
+        s.Add(Format("NAME = Op Nr. %d", 10000 + n));
+        s.Add("TYPE = OPERATION");
+        s.Add(Format("EXECUTED VARIABLES IN OPERATION = %d", 1 + n % 50));
+        s.Add("STABILITY PATH = " + (first ? on : off));
+        if (paired) destination(partner, first ? off : on);
+        if (next != n && next != partner) destination(next, Format("%d", 1 + (g + 1) % conditions));
+        s.Add(Format("[END SOURCE] %d", n));
+    }
+    for (int g = 0; g < pairs; ++g) s.Add(Format("EQUIVALENCE RELATIONS = %d,%d", 2 * g, 2 * g + 1));
+    s.Add("[END MODUL] 0");
+    s.Add("[NetCheck]");
+    s.Add("Value = True");
+    return s;
+}
+
 }  // namespace zelk::bench
