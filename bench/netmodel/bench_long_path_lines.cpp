@@ -11,6 +11,8 @@
 
 #include "shared/format.h"
 
+#include "prap_script.h"
+
 #include <benchmark/benchmark.h>
 
 namespace zelk {
@@ -28,26 +30,13 @@ std::string Path(int entries, int sign, int offset = 0) {
 TStringList LongPathScript(int entries) {
     const std::string on = Path(entries, 1), off = Path(entries, -1);
     TStringList s;
-    s.Add("VERSION = 1.1.1.0");
-    s.Add("NETKIND = ZUVI-ZEZ");
-    s.Add("TIME STAMP = 19.11.01 19:51:20");
-    s.Add("[MODUL] 0");
-    s.Add("ID = 0");
-    s.Add("NAME = Op Nr. 10000");
-    s.Add("TYPE = INITIAL_OPERATION");
+    bench::AddScriptHead(s, 0);
     auto source = [&s](int n, const std::string& stability,
                        std::initializer_list<std::pair<int, std::string>> destinations) {
-        s.Add(Format("[SOURCE] %d", n));
-        s.Add(Format("ID = %d", n));
-        s.Add(Format("NAME = Op Nr. %d", 10000 + n));
-        s.Add("TYPE = OPERATION");
+        bench::AddSourceHead(s, n);
         s.Add("EXECUTED VARIABLES IN OPERATION = " + Path(100, 1));
         s.Add("STABILITY PATH = " + stability);
-        for (const auto& [d, path] : destinations) {
-            s.Add(Format("[DESTINATION] %d", d));
-            s.Add("TRANSITION PATH = " + path);
-            s.Add(Format("[END DESTINATION] %d", d));
-        }
+        for (const auto& [d, path] : destinations) bench::AddDestination(s, d, path);
         s.Add(Format("[END SOURCE] %d", n));
     };
     const std::string other = Path(entries, 1, entries);
@@ -61,12 +50,7 @@ TStringList LongPathScript(int entries) {
 
 void BM_ReadLongPaths(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
-    const TStringList script = LongPathScript(entries);
-    TNetDataFieldGraph model(knPRAP);
-    for (auto _ : state) {
-        model.Assign(script);
-        benchmark::DoNotOptimize(model.ReadDataFieldGraph(flRedraw));
-    }
+    bench::ReadEachIteration(state, LongPathScript(entries));
     state.SetComplexityN(entries);
 }
 

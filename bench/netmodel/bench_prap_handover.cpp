@@ -19,17 +19,13 @@ namespace zelk {
 namespace {
 
 TStringList Script(int operations, bool paired) {
-    return paired ? bench::MakePairedScript(operations, 300) : bench::MakeScript(operations, 300, true);
+    return paired ? bench::MakePairedScript(operations, 300)
+                  : bench::MakeScript(operations, 300, true);
 }
 
 void BM_ReadPrapNet(benchmark::State& state) {
     const int operations = static_cast<int>(state.range(0));
-    const TStringList script = Script(operations, state.range(1) != 0);
-    TNetDataFieldGraph model(knPRAP);
-    for (auto _ : state) {
-        model.Assign(script);
-        benchmark::DoNotOptimize(model.ReadDataFieldGraph(flRedraw));
-    }
+    bench::ReadEachIteration(state, Script(operations, state.range(1) != 0));
     state.SetComplexityN(operations);
 }
 

@@ -64,7 +64,8 @@ void BM_SetCommaText(benchmark::State& state) {
 void BM_CommaText(benchmark::State& state) {
     const int values = static_cast<int>(state.range(0));
     TStringList list;
-    for (int i = 0; i < values; ++i) list.Add(i % 10 ? "item" + IntToStr(i) : "item " + IntToStr(i));
+    for (int i = 0; i < values; ++i)
+        list.Add(i % 10 ? "item" + IntToStr(i) : "item " + IntToStr(i));
     for (auto _ : state) benchmark::DoNotOptimize(list.CommaText());
     state.SetComplexityN(values);
 }

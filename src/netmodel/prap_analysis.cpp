@@ -17,7 +17,9 @@ namespace zelk {
 
 namespace {
 
-bool SharesEntry(const TIntegerList& p, const TIntegerList& q) { return q.hasValue(&p, false) >= 0; }
+bool SharesEntry(const TIntegerList& p, const TIntegerList& q) {
+    return q.hasValue(&p, false) >= 0;
+}
 
 int PathCount(const TPathList* paths) { return paths ? paths->Count() : 0; }
 

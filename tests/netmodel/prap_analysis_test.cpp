@@ -208,7 +208,8 @@ TEST(PrapAnalysis, EquivalenceClassesFollowThePairwiseRule) {
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto path = [&pick]() {
         std::vector<int> p;
-        for (int k = 0, n = 1 + pick(2); k < n; ++k) p.push_back((1 + pick(2)) * (pick(2) ? 1 : -1));
+        for (int k = 0, n = 1 + pick(2); k < n; ++k)
+            p.push_back((1 + pick(2)) * (pick(2) ? 1 : -1));
         return p;
     };
     auto paths = [&pick, &path](int most) {
@@ -216,26 +217,28 @@ TEST(PrapAnalysis, EquivalenceClassesFollowThePairwiseRule) {
         for (int k = 0, n = pick(most + 1); k < n; ++k) set.push_back(path());
         return set;
     };
+    auto has = [](const std::vector<int>& numbers, int nr) {
+        return std::find(numbers.begin(), numbers.end(), nr) != numbers.end();
+    };
     int withClasses = 0;
     for (int round = 0; round < 2000; ++round) {
-        // Operations of one group lead to the same operations and to each
-        // other, so they may share a class; the others lead anywhere.
+        // Operations of one group lead to the same operations (and to one
+        // that does not exist) and to each other, so they may share a class;
+        // the others lead anywhere, also to themselves.
         const int count = 2 + pick(7);
         std::vector<int> common, group;
         for (int d = 0; d < count; ++d) {
             if (pick(3) == 0) common.push_back(10 + d);
             if (pick(2) == 0) group.push_back(10 + d);
         }
+        if (pick(4) == 0) common.push_back(99);
         std::vector<Op> ops;
         for (int i = 0; i < count; ++i) {
             Op op{10 + (i * 11) % count, paths(2), {}};
-            const bool inGroup = std::find(group.begin(), group.end(), op.nr) != group.end();
-            for (int d = 10; d < 10 + count; ++d) {
-                const bool leads = inGroup ? d != op.nr && (std::find(common.begin(), common.end(), d) !=
-                                                                common.end() ||
-                                                            std::find(group.begin(), group.end(), d) !=
-                                                                group.end())
-                                           : pick(3) == 0;
+            const bool inGroup = has(group, op.nr);
+            for (int d : {10, 11, 12, 13, 14, 15, 16, 17, 18, 99}) {
+                const bool leads = inGroup ? d != op.nr && (has(common, d) || has(group, d))
+                                           : (d < 10 + count || d == 99) && pick(3) == 0;
                 if (leads) op.destinations.push_back({d, paths(2)});
             }
             std::shuffle(op.destinations.begin(), op.destinations.end(), random);
@@ -246,8 +249,7 @@ TEST(PrapAnalysis, EquivalenceClassesFollowThePairwiseRule) {
         for (Op& op : ops)
             for (auto& [d, dpaths] : op.destinations)
                 for (const Op& target : ops)
-                    if (target.nr == d && pick(3) != 0 &&
-                        std::find(group.begin(), group.end(), d) != group.end()) {
+                    if (target.nr == d && pick(3) != 0 && has(group, d)) {
                         dpaths = target.stability;
                         for (auto& p : dpaths) std::reverse(p.begin(), p.end());
                         if (pick(3) == 0) dpaths.push_back(path());
@@ -278,7 +280,8 @@ TEST(PrapAnalysis, EquivalenceClassesFollowChangesOfTheModel) {
 
     // The transition path of 4 towards 3 no longer covers 3's stability path:
     // 3 and 4 are followed by the cycle check again, and lead round on 4.
-    g.GetobjOperationByIndx(0, 3)->Destinations->FindByDestOpNr(3)->Paths->GetPath(0)->SetValue(0, 4);
+    TDestOpEntry& toThree = *g.GetobjOperationByIndx(0, 3)->Destinations->FindByDestOpNr(3);
+    toThree.Paths->GetPath(0)->SetValue(0, 4);
     EXPECT_EQ(net.Classes(), "1,2");
     EXPECT_EQ(net.Cycles(), flError);
     EXPECT_FALSE(net.messages.empty());
