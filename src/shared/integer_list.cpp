@@ -16,15 +16,17 @@ void CheckIndex(int index, int count) {
     if (index < 0 || index >= count) throw EListError(ListIndexErrorText(index));
 }
 
-// Where the values of one list stand, for a number of look-ups into it. Few
-// look-ups into a short list scan it; otherwise the values are sorted once
-// (with their first index), so comparing two long lists (paths of many
-// thousand entries) costs n log n instead of n * m. The answers are those
-// of the scan: the first index holding the value.
+// Where the values of one list stand, for a number of look-ups into it. A
+// short list, or a few look-ups, scan it; otherwise the values are sorted
+// once (with their first index), so comparing two long lists (paths of many
+// thousand entries) costs n log n instead of n * m. The answers are those of
+// the scan: the first index holding the value.
 class TValueIndex {
 public:
     TValueIndex(const std::vector<std::int32_t>& values, std::size_t lookups) : FValues(values) {
-        if (values.size() <= ScanLength || values.size() * lookups <= ScanWork) return;
+        if (values.size() <= ScanLength || lookups <= ScanLookups ||
+            values.size() * lookups <= ScanWork)
+            return;
         FSorted.reserve(values.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             FSorted.push_back({values[i], static_cast<int>(i)});
@@ -50,6 +52,7 @@ public:
 
 private:
     static constexpr std::size_t ScanLength = 8;
+    static constexpr std::size_t ScanLookups = 16;
     static constexpr std::size_t ScanWork = 1024;
     const std::vector<std::int32_t>& FValues;
     std::vector<std::pair<std::int32_t, int>> FSorted;
