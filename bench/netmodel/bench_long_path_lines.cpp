@@ -4,8 +4,9 @@
 // the length of the lines.
 //
 // Operations 0 and 1 stand on the conditions 1..n and on their negations and
-// lead to each other (one class); operation 2 leads to 0 and back, so the
-// cycle check compares the long paths along 2 --> 0 --> 2.
+// lead to each other (one class); operation 2, written first, leads to 0 and
+// both lead back to it, so the cycle check compares the long paths along
+// 2 --> 0 --> 2 and 2 --> 0 --> 1 --> 2.
 
 #include "netmodel/net_data_field_graph.h"
 
@@ -40,9 +41,9 @@ TStringList LongPathScript(int entries) {
         s.Add(Format("[END SOURCE] %d", n));
     };
     const std::string other = Path(entries, 1, entries);
+    source(2, other, {{0, on}});
     source(0, on, {{1, off}, {2, other}});
     source(1, off, {{0, on}, {2, other}});
-    source(2, other, {{0, on}});
     s.Add("EQUIVALENCE RELATIONS = 0,1");
     s.Add("[END MODUL] 0");
     return s;
