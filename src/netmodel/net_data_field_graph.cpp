@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace zelk {
 
@@ -64,12 +65,20 @@ int TCustomObjectList::Add(std::unique_ptr<TTransition> transition) {
     return Count() - 1;
 }
 
+void TCustomObjectList::Clear() {
+    FItems.clear();
+    FOpIndex.clear();
+    FIndexedAt = TInterField::KeyChanges();
+}
+
 int TCustomObjectList::Add(std::unique_ptr<TNetOperation> operation) {
     if (!operation) return -1;
     const std::int32_t id = operation->Field().ID();
+    // Brings the index up to date, so the new entry keeps it exact.
     if (findIndxByKey(knPRAP, id) >= 0) return -1;
+    operation->Field().SetKeyed(true);
     FItems.push_back({nullptr, std::move(operation)});
-    FOpIndex[id] = Count() - 1;
+    FOpIndex.emplace(id, Count() - 1);
     return Count() - 1;
 }
 
@@ -85,17 +94,16 @@ TNetOperation* TCustomObjectList::GetNetOperation(int index) const {
 
 int TCustomObjectList::findIndxByKey(TKindOfNet kind, std::int32_t id) const {
     if (kind != knPRAP) return -1;
+    if (FIndexedAt != TInterField::KeyChanges()) Reindex();
     const auto it = FOpIndex.find(id);
-    if (it != FOpIndex.end()) {
-        const TNetOperation* op = GetNetOperation(it->second);
-        if (op && op->Field().ID() == id) return it->second;
-    }
-    // A field ID changed after the operation was added: look at every one.
-    for (int i = 0; i < Count(); ++i) {
-        const TNetOperation* op = GetNetOperation(i);
-        if (op && op->Field().ID() == id) return i;
-    }
-    return -1;
+    return it == FOpIndex.end() ? -1 : it->second;
+}
+
+void TCustomObjectList::Reindex() const {
+    FIndexedAt = TInterField::KeyChanges();
+    FOpIndex.clear();
+    for (int i = 0; i < Count(); ++i)
+        if (const TNetOperation* op = GetNetOperation(i)) FOpIndex.emplace(op->Field().ID(), i);
 }
 
 // ---------------------------------------------------------------- TModuls, TModulList
@@ -148,6 +156,7 @@ TNetDataFieldGraph::~TNetDataFieldGraph() = default;
 void TNetDataFieldGraph::Clear() {
     FModulList->Clear();
     FModulNumbers.clear();
+    FClassCache.clear();
     TNetInterfaceList::Clear();
 }
 
@@ -641,10 +650,11 @@ TNetDataFieldGraph::TRawData TNetDataFieldGraph::GetRawDataList(int m, std::int3
         break;
     case gntAllConditions: {
         auto all = std::make_unique<TIntegerList>();
+        std::unordered_set<std::int32_t> seen;
         auto take = [&](const TPathList& paths) {
             for (int p = 0; p < paths.Count(); ++p)
                 for (std::int32_t v : paths.GetPath(p)->Values())
-                    if (!all->has(std::abs(v))) all->Add(std::abs(v));
+                    if (seen.insert(std::abs(v)).second) all->Add(std::abs(v));
         };
         take(*op->StabilityPaths);
         for (int k = 0; k < op->Destinations->Count(); ++k)

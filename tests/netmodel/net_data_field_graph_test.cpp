@@ -371,6 +371,26 @@ TEST(NetDataFieldGraph, ObjectListsAndDictionaries) {
     EXPECT_EQ(list.findIndxByKey(knPRAP, 8), 0);
     EXPECT_EQ(list.findIndxByKey(knPRAP, 4), -1);
 
+    // IDs changed by SetID or Copy: the first operation (list order) with
+    // the ID answers, and adding checks the IDs as they are now.
+    TCustomObjectList ops;
+    for (std::int32_t id : {4, 5, 6}) {
+        field.SetID(id);
+        ASSERT_GE(ops.Add(std::make_unique<TNetOperation>(field)), 0);
+    }
+    field.SetID(4);
+    ops.GetNetOperation(2)->Field().Copy(field);
+    EXPECT_EQ(ops.findIndxByKey(knPRAP, 4), 0);
+    EXPECT_EQ(ops.findIndxByKey(knPRAP, 6), -1);
+    ops.GetNetOperation(0)->Field().SetID(7);
+    EXPECT_EQ(ops.findIndxByKey(knPRAP, 4), 2);
+    EXPECT_EQ(ops.Add(std::make_unique<TNetOperation>(field)), -1);
+    field.SetID(6);
+    EXPECT_EQ(ops.Add(std::make_unique<TNetOperation>(field)), 3);
+    field.SetID(7);
+    EXPECT_EQ(ops.Add(std::make_unique<TNetOperation>(field)), -1);
+    field.SetID(4);
+
     TNetDict dict;
     field.SetFieldType(ft_step);
     dict.Add(std::make_unique<TInterField>(field));
