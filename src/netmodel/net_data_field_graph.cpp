@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 namespace zelk {
@@ -243,11 +244,9 @@ bool TNetDataFieldGraph::ReadPrap() {
                 op->Field().Numbers().Copy(op->OpVarList.get());
             }
             if (auto stability = ReadRawData(m, n, 0, gntStabilityPath))
-                for (int s = 0; s < stability->Count(); ++s) {
-                    auto path = std::make_unique<TPath>();
-                    path->ImportList(stability->Strings(s));
-                    op->StabilityPaths->Add(std::move(path));
-                }
+                for (int s = 0; s < stability->Count(); ++s)
+                    if (auto path = ReadPath(stability->Strings(s), m, op->OpNr))
+                        op->StabilityPaths->Add(std::move(path));
             const int destinations = GetNumofDestination(m, n);
             for (int k = 1; k <= destinations; ++k) {
                 const std::int32_t d = DestinationAdressNumber(m, n, k);
@@ -260,11 +259,9 @@ bool TNetDataFieldGraph::ReadPrap() {
                 }
                 auto dest = std::make_unique<TDestOpEntry>(d);
                 if (auto paths = ReadRawData(m, n, d, gntTransitionPath))
-                    for (int s = 0; s < paths->Count(); ++s) {
-                        auto path = std::make_unique<TPath>();
-                        path->ImportList(paths->Strings(s));
-                        dest->Paths->Add(std::move(path));
-                    }
+                    for (int s = 0; s < paths->Count(); ++s)
+                        if (auto path = ReadPath(paths->Strings(s), m, op->OpNr))
+                            dest->Paths->Add(std::move(path));
                 op->Destinations->Add(std::move(dest));
             }
             const std::int32_t id = op->OpNr;
@@ -283,6 +280,23 @@ bool TNetDataFieldGraph::ReadPrap() {
             }
     }
     return true;
+}
+
+std::unique_ptr<TPath> TNetDataFieldGraph::ReadPath(const std::string& text, int m,
+                                                   std::int32_t opNr) {
+    auto path = std::make_unique<TPath>();
+    path->ImportList(text);
+    // A path entry is a signed condition number; the lowest 32-bit value has
+    // no positive counterpart, so no condition can stand behind it.
+    for (std::int32_t v : path->Values())
+        if (v == std::numeric_limits<std::int32_t>::min()) {
+            DoOnStatusInformation(flError,
+                                  Format("[ERROR] Path entry %d of Operation %d in Modul %d is no "
+                                         "condition number: the path is not read",
+                                         v, opNr, m));
+            return nullptr;
+        }
+    return path;
 }
 
 bool TNetDataFieldGraph::ReadPetri() {

@@ -273,6 +273,8 @@ public:
 
 private:
     bool ReadPrap();
+    // One path line; null (with an "[ERROR] " line) when it holds no valid path.
+    std::unique_ptr<TPath> ReadPath(const std::string& text, int m, std::int32_t opNr);
     bool ReadPetri();
     void WritePrap(TStringList& lines);
     void WritePetri(TStringList& lines);
