@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <unordered_set>
 
 namespace zelk {
 
@@ -64,12 +66,20 @@ int TCustomObjectList::Add(std::unique_ptr<TTransition> transition) {
     return Count() - 1;
 }
 
+void TCustomObjectList::Clear() {
+    FItems.clear();
+    FOpIndex.clear();
+    FIndexedAt = TInterField::KeyChanges();
+}
+
 int TCustomObjectList::Add(std::unique_ptr<TNetOperation> operation) {
     if (!operation) return -1;
     const std::int32_t id = operation->Field().ID();
+    // Brings the index up to date, so the new entry keeps it exact.
     if (findIndxByKey(knPRAP, id) >= 0) return -1;
+    operation->Field().SetKeyed(true);
     FItems.push_back({nullptr, std::move(operation)});
-    FOpIndex[id] = Count() - 1;
+    FOpIndex.emplace(id, Count() - 1);
     return Count() - 1;
 }
 
@@ -85,17 +95,16 @@ TNetOperation* TCustomObjectList::GetNetOperation(int index) const {
 
 int TCustomObjectList::findIndxByKey(TKindOfNet kind, std::int32_t id) const {
     if (kind != knPRAP) return -1;
+    if (FIndexedAt != TInterField::KeyChanges()) Reindex();
     const auto it = FOpIndex.find(id);
-    if (it != FOpIndex.end()) {
-        const TNetOperation* op = GetNetOperation(it->second);
-        if (op && op->Field().ID() == id) return it->second;
-    }
-    // A field ID changed after the operation was added: look at every one.
-    for (int i = 0; i < Count(); ++i) {
-        const TNetOperation* op = GetNetOperation(i);
-        if (op && op->Field().ID() == id) return i;
-    }
-    return -1;
+    return it == FOpIndex.end() ? -1 : it->second;
+}
+
+void TCustomObjectList::Reindex() const {
+    FIndexedAt = TInterField::KeyChanges();
+    FOpIndex.clear();
+    for (int i = 0; i < Count(); ++i)
+        if (const TNetOperation* op = GetNetOperation(i)) FOpIndex.emplace(op->Field().ID(), i);
 }
 
 // ---------------------------------------------------------------- TModuls, TModulList
@@ -148,6 +157,7 @@ TNetDataFieldGraph::~TNetDataFieldGraph() = default;
 void TNetDataFieldGraph::Clear() {
     FModulList->Clear();
     FModulNumbers.clear();
+    FClassCache.clear();
     TNetInterfaceList::Clear();
 }
 
@@ -234,11 +244,9 @@ bool TNetDataFieldGraph::ReadPrap() {
                 op->Field().Numbers().Copy(op->OpVarList.get());
             }
             if (auto stability = ReadRawData(m, n, 0, gntStabilityPath))
-                for (int s = 0; s < stability->Count(); ++s) {
-                    auto path = std::make_unique<TPath>();
-                    path->ImportList(stability->Strings(s));
-                    op->StabilityPaths->Add(std::move(path));
-                }
+                for (int s = 0; s < stability->Count(); ++s)
+                    if (auto path = ReadPath(stability->Strings(s), m, op->OpNr))
+                        op->StabilityPaths->Add(std::move(path));
             const int destinations = GetNumofDestination(m, n);
             for (int k = 1; k <= destinations; ++k) {
                 const std::int32_t d = DestinationAdressNumber(m, n, k);
@@ -251,11 +259,9 @@ bool TNetDataFieldGraph::ReadPrap() {
                 }
                 auto dest = std::make_unique<TDestOpEntry>(d);
                 if (auto paths = ReadRawData(m, n, d, gntTransitionPath))
-                    for (int s = 0; s < paths->Count(); ++s) {
-                        auto path = std::make_unique<TPath>();
-                        path->ImportList(paths->Strings(s));
-                        dest->Paths->Add(std::move(path));
-                    }
+                    for (int s = 0; s < paths->Count(); ++s)
+                        if (auto path = ReadPath(paths->Strings(s), m, op->OpNr))
+                            dest->Paths->Add(std::move(path));
                 op->Destinations->Add(std::move(dest));
             }
             const std::int32_t id = op->OpNr;
@@ -274,6 +280,23 @@ bool TNetDataFieldGraph::ReadPrap() {
             }
     }
     return true;
+}
+
+std::unique_ptr<TPath> TNetDataFieldGraph::ReadPath(const std::string& text, int m,
+                                                   std::int32_t opNr) {
+    auto path = std::make_unique<TPath>();
+    path->ImportList(text);
+    // A path entry is a signed condition number; the lowest 32-bit value has
+    // no positive counterpart, so no condition can stand behind it.
+    for (std::int32_t v : path->Values())
+        if (v == std::numeric_limits<std::int32_t>::min()) {
+            DoOnStatusInformation(flError,
+                                  Format("[ERROR] Path entry %d of Operation %d in Modul %d is no "
+                                         "condition number: the path is not read",
+                                         v, opNr, m));
+            return nullptr;
+        }
+    return path;
 }
 
 bool TNetDataFieldGraph::ReadPetri() {
@@ -641,10 +664,11 @@ TNetDataFieldGraph::TRawData TNetDataFieldGraph::GetRawDataList(int m, std::int3
         break;
     case gntAllConditions: {
         auto all = std::make_unique<TIntegerList>();
+        std::unordered_set<std::int32_t> seen;
         auto take = [&](const TPathList& paths) {
             for (int p = 0; p < paths.Count(); ++p)
                 for (std::int32_t v : paths.GetPath(p)->Values())
-                    if (!all->has(std::abs(v))) all->Add(std::abs(v));
+                    if (seen.insert(std::abs(v)).second) all->Add(std::abs(v));
         };
         take(*op->StabilityPaths);
         for (int k = 0; k < op->Destinations->Count(); ++k)

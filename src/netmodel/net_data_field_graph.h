@@ -70,26 +70,34 @@ private:
 // operation of the list (gives -1 and frees it); transitions are always added.
 class TCustomObjectList {
 public:
+    TCustomObjectList() : FIndexedAt(TInterField::KeyChanges()) {}
     int Count() const { return static_cast<int>(FItems.size()); }
-    void Clear() { FItems.clear(); }
+    void Clear();
     int Add(std::unique_ptr<TTransition> transition);
     int Add(std::unique_ptr<TNetOperation> operation);
     // The transition / operation at an index; null outside the list or when
     // the object there is of the other class.
     TTransition* GetTransition(int index) const;
     TNetOperation* GetNetOperation(int index) const;
-    // Index of the operation whose field ID is ID; -1 when absent and for
-    // any kind other than knPRAP.
+    // Index of the (first) operation whose field ID is ID; -1 when absent
+    // and for any kind other than knPRAP.
     int findIndxByKey(TKindOfNet kind, std::int32_t id) const;
 
 private:
+    // Indexes the operations by their fields' IDs as they are now.
+    void Reindex() const;
+
     struct TItem {
         std::unique_ptr<TTransition> Transition;
         std::unique_ptr<TNetOperation> Operation;
     };
     std::vector<TItem> FItems;
-    // Operation field ID (when added) -> index, so look-ups are no walk.
-    std::unordered_map<std::int32_t, int> FOpIndex;
+    // Operation field ID -> first index holding it, so look-ups are no walk.
+    // The operations' fields are marked (TInterField::SetKeyed); the index
+    // is rebuilt once whenever the ID of any marked field changed since it
+    // was built (FIndexedAt against TInterField::KeyChanges).
+    mutable std::unordered_map<std::int32_t, int> FOpIndex;
+    mutable std::uint64_t FIndexedAt;
 };
 
 // A module: its header field (copied) with its steps or conditions, its
@@ -223,6 +231,8 @@ public:
 
     // --- PRAP net analysis ---------------------------------------------------
     // Appends the equivalence classes of module m to classes (not cleared).
+    // They are computed once per change of what they depend on and reused
+    // while the module stays as it is (reading, the cycle checks).
     void GetEquivalencerelations(int m, TIntListList& classes) const;
     // Pairwise test of operations i and j (numbers); on success both are
     // recorded in classified and the class grows.
@@ -263,14 +273,26 @@ public:
 
 private:
     bool ReadPrap();
+    // One path line; null (with an "[ERROR] " line) when it holds no valid path.
+    std::unique_ptr<TPath> ReadPath(const std::string& text, int m, std::int32_t opNr);
     bool ReadPetri();
     void WritePrap(TStringList& lines);
     void WritePetri(TStringList& lines);
     void DoBuild(TGraphFlags flag);
+    std::vector<TIntegerList> ComputeEquivalenceClasses(int m) const;
+    static std::vector<std::int32_t> ClassInputs(const TModuls& modul);
 
     TKindOfNet FKindOfNet;
     std::unique_ptr<TModulList> FModulList;
     std::vector<std::int32_t> FModulNumbers;
+    // The equivalence classes last computed per module index, with the
+    // inputs (ClassInputs) they were computed from.
+    struct TClassCache {
+        bool Valid = false;
+        std::vector<std::int32_t> Inputs;
+        std::vector<TIntegerList> Classes;
+    };
+    mutable std::unordered_map<int, TClassCache> FClassCache;
 };
 
 }  // namespace zelk

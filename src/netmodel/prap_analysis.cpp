@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <unordered_map>
@@ -17,12 +18,40 @@ namespace zelk {
 namespace {
 
 bool SharesEntry(const TIntegerList& p, const TIntegerList& q) {
-    for (std::int32_t v : p.Values())
-        if (q.has(v)) return true;
-    return false;
+    return q.hasValue(&p, false) >= 0;
 }
 
 int PathCount(const TPathList* paths) { return paths ? paths->Count() : 0; }
+
+// The operation of a module that a number names, as GetobjOperationIndx finds
+// it: the operation whose field ID is the number when its number matches too,
+// else the first operation with the number. The numbers are indexed once, so
+// that the analysis looks an operation up without walking the module.
+class TOperationFinder {
+public:
+    explicit TOperationFinder(const TModuls& modul) : FModul(modul) {
+        for (int i = 0; i < modul.Transitions->Count(); ++i)
+            if (const TNetOperation* op = modul.GetNetOperation(i)) FFirst.emplace(op->OpNr, i);
+    }
+    const TNetOperation* Find(std::int32_t number) const {
+        const int index = FModul.Transitions->findIndxByKey(knPRAP, number);
+        if (index >= 0 && FModul.GetNetOperation(index)->OpNr == number)
+            return FModul.GetNetOperation(index);
+        const auto it = FFirst.find(number);
+        return it == FFirst.end() ? nullptr : FModul.GetNetOperation(it->second);
+    }
+    // The transition paths of operation id towards operation d, as
+    // foundDestinations gives them.
+    const TPathList* Paths(std::int32_t id, std::int32_t d) const {
+        const TNetOperation* op = Find(id);
+        const TDestOpEntry* dest = op ? op->Destinations->FindByDestOpNr(d) : nullptr;
+        return dest ? dest->Paths.get() : nullptr;
+    }
+
+private:
+    const TModuls& FModul;
+    std::unordered_map<std::int32_t, int> FFirst;
+};
 
 // One position of a path record: the operation, the transition paths into it
 // (none for the root) and its stability paths (none for the root).
@@ -39,7 +68,7 @@ struct TRecordPos {
 class TCycleCheck {
 public:
     TCycleCheck(TNetDataFieldGraph& model, int m, TGraphFlags& flag)
-        : FModel(model), FModul(*model.GetobjModulByIndx(m)), FM(m), FFlag(flag) {}
+        : FModel(model), FModul(*model.GetobjModulByIndx(m)), FFinder(FModul), FM(m), FFlag(flag) {}
 
     void Run() {
         TIntListList classes;
@@ -61,7 +90,7 @@ private:
             if (!op) continue;
             for (int k = 0; k < op->Destinations->Count(); ++k) {
                 const std::int32_t d = op->Destinations->GetDestOpEntry(k)->OpNr;
-                if (FModel.GetobjOperationIndx(FM, d) >= 0) continue;
+                if (FFinder.Find(d)) continue;
                 FModel.DoOnStatusInformation(
                     flError, Format("[ERROR] Destination %d of Operation %d names no operation",
                                     d, op->OpNr));
@@ -111,7 +140,7 @@ private:
             const std::int32_t d = k.OpNr;
             if (rootInClass && FInClass.count(d) > 0) continue;
             if (d != a && FRoots.count(d) > 0) continue;
-            const TNetOperation* od = FModul.GetNetOperation(FModel.GetobjOperationIndx(FM, d));
+            const TNetOperation* od = FFinder.Find(d);
             if (!od) continue;
             if (!Spend(1)) return;
             // Proper ancestors: the positions above e, e itself not counted.
@@ -229,6 +258,7 @@ private:
 
     TNetDataFieldGraph& FModel;
     const TModuls& FModul;
+    const TOperationFinder FFinder;
     int FM;
     TGraphFlags& FFlag;
     std::unordered_set<std::int32_t> FInClass;
@@ -243,36 +273,120 @@ private:
 
 // ---------------------------------------------------------------- equivalence
 
+// The classes are kept with the inputs they were computed from and computed
+// anew only when those differ.
 void TNetDataFieldGraph::GetEquivalencerelations(int m, TIntListList& classes) const {
     const TModuls* modul = GetobjModulByIndx(m);
     if (!modul) return;
-    const int count = modul->Transitions->Count();
-    // Destinations followed by the operation's own number, per operation.
-    std::vector<TIntegerList> D(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        if (foundElementeKey(m, i, D[static_cast<std::size_t>(i)]) != -1)
-            D[static_cast<std::size_t>(i)].Add(modul->GetNetOperation(i)->OpNr);
+    std::vector<std::int32_t> inputs = ClassInputs(*modul);
+    TClassCache& cache = FClassCache[m];
+    if (!cache.Valid || cache.Inputs != inputs) {
+        cache.Valid = false;
+        cache.Classes = ComputeEquivalenceClasses(m);
+        cache.Inputs = std::move(inputs);
+        cache.Valid = true;
+    }
+    for (const TIntegerList& cls : cache.Classes) classes.CopyIntList(&cls);
+}
 
-    TIntegerList classified;
-    std::unordered_set<std::int32_t> isClassified;
+// Everything the classes are computed from, in one flat list: per entry of
+// the module, whether it is an operation, its number and field ID, its
+// stability paths and its destinations with their transition paths (every
+// list preceded by its length).
+std::vector<std::int32_t> TNetDataFieldGraph::ClassInputs(const TModuls& modul) {
+    std::vector<std::int32_t> inputs;
+    auto paths = [&inputs](const TPathList& list) {
+        inputs.push_back(list.Count());
+        for (int p = 0; p < list.Count(); ++p) {
+            const auto& values = list.GetPath(p)->Values();
+            inputs.push_back(static_cast<std::int32_t>(values.size()));
+            inputs.insert(inputs.end(), values.begin(), values.end());
+        }
+    };
+    const int count = modul.Transitions->Count();
+    inputs.push_back(count);
     for (int i = 0; i < count; ++i) {
-        const TNetOperation* opi = modul->GetNetOperation(i);
-        if (!opi || isClassified.count(opi->OpNr) > 0) continue;
+        const TNetOperation* op = modul.GetNetOperation(i);
+        inputs.push_back(op ? 1 : 0);
+        if (!op) continue;
+        inputs.push_back(op->OpNr);
+        inputs.push_back(op->Field().ID());
+        paths(*op->StabilityPaths);
+        inputs.push_back(op->Destinations->Count());
+        for (int k = 0; k < op->Destinations->Count(); ++k) {
+            const TDestOpEntry& dest = *op->Destinations->GetDestOpEntry(k);
+            inputs.push_back(dest.OpNr);
+            paths(*dest.Paths);
+        }
+    }
+    return inputs;
+}
+
+// Two operations can share a class only when each is a destination of the
+// other (the pairwise test needs the transition paths both ways), so each
+// operation i is tested against the later operations among its own
+// destinations, in list order, instead of against every later operation.
+// Every pair left out would fail the test and change nothing.
+std::vector<TIntegerList> TNetDataFieldGraph::ComputeEquivalenceClasses(int m) const {
+    std::vector<TIntegerList> classes;
+    const TModuls& modul = *GetobjModulByIndx(m);
+    const TOperationFinder finder(modul);
+    const int count = modul.Transitions->Count();
+    // Destinations followed by the operation's own number, per operation;
+    // the list indexes of the operations by number.
+    std::vector<TIntegerList> D(static_cast<std::size_t>(count));
+    std::unordered_map<std::int32_t, std::vector<int>> indexesOf;
+    for (int i = 0; i < count; ++i) {
+        const TNetOperation* op = modul.GetNetOperation(i);
+        if (!op) continue;
+        foundElementeKey(m, i, D[static_cast<std::size_t>(i)]);
+        D[static_cast<std::size_t>(i)].Add(op->OpNr);
+        indexesOf[op->OpNr].push_back(i);
+    }
+
+    std::unordered_set<std::int32_t> classified;
+    std::vector<int> candidates;
+    for (int i = 0; i < count; ++i) {
+        const TNetOperation* opi = modul.GetNetOperation(i);
+        if (!opi || classified.count(opi->OpNr) > 0) continue;
+        // The later operations that i's paths lead to.
+        candidates.clear();
+        if (const TNetOperation* from = finder.Find(opi->OpNr))
+            for (int k = 0; k < from->Destinations->Count(); ++k) {
+                const auto it = indexesOf.find(from->Destinations->GetDestOpEntry(k)->OpNr);
+                if (it == indexesOf.end()) continue;
+                for (int j : it->second)
+                    if (j > i) candidates.push_back(j);
+            }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
         const TIntegerList& Di = D[static_cast<std::size_t>(i)];
         TIntegerList cls;
-        for (int j = i + 1; j < count; ++j) {
-            const TNetOperation* opj = modul->GetNetOperation(j);
-            if (!opj || isClassified.count(opj->OpNr) > 0) continue;
+        std::unordered_set<std::int32_t> inClass;
+        for (int j : candidates) {
+            const TNetOperation* opj = modul.GetNetOperation(j);
+            if (classified.count(opj->OpNr) > 0) continue;
             const TIntegerList& Dj = D[static_cast<std::size_t>(j)];
             if (Di.Count() != Dj.Count() || !Di.ContainsEqualParts(&Dj)) continue;
-            if (ComparePath(m, opi->OpNr, opj->OpNr, opi->StabilityPaths.get(),
-                            opj->StabilityPaths.get(), cls, classified)) {
-                isClassified.insert(opi->OpNr);
-                isClassified.insert(opj->OpNr);
+            // The pairwise test of ComparePath.
+            if (!EqualPathLists(finder.Paths(opj->OpNr, opi->OpNr), opi->StabilityPaths.get()) ||
+                !EqualPathLists(finder.Paths(opi->OpNr, opj->OpNr), opj->StabilityPaths.get()))
+                continue;
+            classified.insert(opi->OpNr);
+            classified.insert(opj->OpNr);
+            if (cls.Count() == 0) {
+                cls.Add(opi->OpNr);
+                cls.Add(opj->OpNr);
+                inClass.insert(opi->OpNr);
+                inClass.insert(opj->OpNr);
+            } else if (inClass.insert(opj->OpNr).second) {
+                cls.Add(opj->OpNr);
             }
         }
-        if (cls.Count() > 0) classes.Add(std::make_unique<TIntegerList>(&cls));
+        if (cls.Count() > 0) classes.push_back(std::move(cls));
     }
+    return classes;
 }
 
 bool TNetDataFieldGraph::ComparePath(int m, std::int32_t i, std::int32_t j, const TPathList* Si,

@@ -2,6 +2,7 @@
 
 #include "shared/exception.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
@@ -37,7 +38,13 @@ std::string FormatV(const char* format, ...) {
     return result;
 }
 
-std::string IntToStr(long long value) { return Format("%lld", value); }
+// The same text as "%lld", without a pass through printf: long lists of
+// numbers (paths of many thousand entries) are written with it.
+std::string IntToStr(long long value) {
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
 
 bool TryStrToInt(const std::string& text, std::int32_t& value) {
     size_t i = 0;

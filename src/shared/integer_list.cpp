@@ -2,9 +2,11 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/tools.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <utility>
 
 namespace zelk {
 
@@ -13,6 +15,48 @@ namespace {
 void CheckIndex(int index, int count) {
     if (index < 0 || index >= count) throw EListError(ListIndexErrorText(index));
 }
+
+// Where the values of one list stand, for a number of look-ups into it. A
+// short list, or a few look-ups, scan it; otherwise the values are sorted
+// once (with their first index), so comparing two long lists (paths of many
+// thousand entries) costs n log n instead of n * m. The answers are those of
+// the scan: the first index holding the value.
+class TValueIndex {
+public:
+    TValueIndex(const std::vector<std::int32_t>& values, std::size_t lookups) : FValues(values) {
+        if (values.size() <= ScanLength || lookups <= ScanLookups ||
+            values.size() * lookups <= ScanWork)
+            return;
+        FSorted.reserve(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            FSorted.push_back({values[i], static_cast<int>(i)});
+        std::sort(FSorted.begin(), FSorted.end());
+    }
+
+    // First index of the value, -1 when it does not occur (also for a value
+    // outside the 32-bit range).
+    int IndexOf(std::int64_t value) const {
+        if (FSorted.empty()) {
+            for (std::size_t i = 0; i < FValues.size(); ++i)
+                if (FValues[i] == value) return static_cast<int>(i);
+            return -1;
+        }
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            return -1;
+        const std::pair<std::int32_t, int> key{static_cast<std::int32_t>(value), -1};
+        const auto it = std::lower_bound(FSorted.begin(), FSorted.end(), key);
+        return it != FSorted.end() && it->first == value ? it->second : -1;
+    }
+    bool Has(std::int64_t value) const { return IndexOf(value) >= 0; }
+
+private:
+    static constexpr std::size_t ScanLength = 8;
+    static constexpr std::size_t ScanLookups = 16;
+    static constexpr std::size_t ScanWork = 1024;
+    const std::vector<std::int32_t>& FValues;
+    std::vector<std::pair<std::int32_t, int>> FSorted;
+};
 
 }  // namespace
 
@@ -84,19 +128,20 @@ int TIntegerList::hasEquals(std::int32_t value) const {
 
 int TIntegerList::hasValue(const TIntegerList* list, bool negated) const {
     if (!list) return -1;
+    const TValueIndex here(FItems, list->FItems.size());
     for (std::int32_t v : list->FItems) {
         // Negation in 64 bits would not fit back; -INT32_MIN stays unmatched.
-        std::int64_t wanted = negated ? -static_cast<std::int64_t>(v) : v;
-        for (int i = 0; i < Count(); ++i)
-            if (FItems[static_cast<size_t>(i)] == wanted) return i;
+        const int i = here.IndexOf(negated ? -static_cast<std::int64_t>(v) : v);
+        if (i >= 0) return i;
     }
     return -1;
 }
 
 bool TIntegerList::ContainsEqualParts(const TIntegerList* list) const {
     if (!list) return true;
+    const TValueIndex here(FItems, list->FItems.size());
     return std::all_of(list->FItems.begin(), list->FItems.end(),
-                       [this](std::int32_t v) { return has(v); });
+                       [&here](std::int32_t v) { return here.Has(v); });
 }
 
 bool TIntegerList::IsIdentical(const TIntegerList* list) const {
@@ -114,7 +159,8 @@ std::unique_ptr<TIntegerList> TIntegerList::IdenticalPart(
     if (!list) return nullptr;
     auto same = std::make_unique<TIntegerList>();
     auto other = std::make_unique<TIntegerList>();
-    for (std::int32_t v : list->FItems) (has(v) ? same : other)->Add(v);
+    const TValueIndex here(FItems, list->FItems.size());
+    for (std::int32_t v : list->FItems) (here.Has(v) ? same : other)->Add(v);
     if (other->Count() > 0) rest = std::move(other);
     if (same->Count() == 0) return nullptr;
     return same;
@@ -123,17 +169,21 @@ std::unique_ptr<TIntegerList> TIntegerList::IdenticalPart(
 std::unique_ptr<TIntegerList> TIntegerList::DifferentialPart(const TIntegerList* list) const {
     if (!list) return std::make_unique<TIntegerList>(this);
     auto result = std::make_unique<TIntegerList>();
+    const TValueIndex there(list->FItems, FItems.size());
     for (std::int32_t v : FItems)
-        if (!list->has(v)) result->Add(v);
+        if (!there.Has(v)) result->Add(v);
     if (result->Count() == 0) return nullptr;
     return result;
 }
 
 std::string TIntegerList::GetValuesAsString() const {
     std::string text;
+    text.reserve(FItems.size() * 4);
+    char buffer[16];
     for (size_t i = 0; i < FItems.size(); ++i) {
-        if (i > 0) text += ",";
-        text += IntToStr(FItems[i]);
+        if (i > 0) text += ',';
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, FItems[i]);
+        text.append(buffer, end);
     }
     return text;
 }
@@ -142,15 +192,19 @@ std::string TIntegerList::GetOnlyValuesAsString(const TIntegerList* list) {
     return list ? list->GetValuesAsString() : std::string();
 }
 
+// The fields are read in place from the front to the back: cutting each one
+// off the front of the rest would copy the rest once per field.
 void TIntegerList::ImportList(const std::string& text) {
-    std::string rest = text;
     std::string field;
     std::int32_t value = 0;
-    while (rest.find(',') != std::string::npos) {
-        CutFirstDataField(rest, field);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        field.assign(text, start, end - start);
         if (TryStrToInt(field, value)) Add(value);
+        start = end + 1;
     }
-    if (!rest.empty() && TryStrToInt(rest, value)) Add(value);
 }
 
 // ---------------------------------------------------------------- TIntListList
@@ -228,7 +282,8 @@ void TNewIntegerList::SetValue(int index, std::int32_t value) {
 }
 
 std::int32_t TNewIntegerList::GetValueFromIndex(int index) const {
-    return AsIntegerList().GetValueFromIndex(index);
+    if (index < 0 || index >= Count()) return -1;
+    return FItems[static_cast<size_t>(index)]->GetValue();
 }
 
 std::string TNewIntegerList::GetValueAsString(int index) const { return IntToStr(GetValue(index)); }

@@ -2,6 +2,8 @@
 
 #include "shared/format.h"
 
+#include <atomic>
+
 namespace zelk {
 
 namespace {
@@ -11,6 +13,9 @@ const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
 const char* FieldTypeText(TFieldTypes value) {
     return value < StrFieldTypes.size() ? StrFieldTypes[value] : "";
 }
+
+// Changes of the IDs of marked fields, process-wide.
+std::atomic<std::uint64_t> KeyChangeCount{0};
 
 // Stores the new value; when OnChange refuses, reports while the new value is
 // held and then puts the old one back.
@@ -28,8 +33,15 @@ void GuardedSet(T& slot, T value, bool accepted, const auto& report) {
 
 TInterField::TInterField(const TInterField& field) { Copy(field); }
 
+std::uint64_t TInterField::KeyChanges() { return KeyChangeCount.load(std::memory_order_relaxed); }
+
+void TInterField::StoreID(std::int32_t value) {
+    if (FKeyed && FID != value) KeyChangeCount.fetch_add(1, std::memory_order_relaxed);
+    FID = value;
+}
+
 void TInterField::Copy(const TInterField& field) {
-    FID = field.FID;
+    StoreID(field.FID);
     FName = field.FName;
     FFieldType = field.FFieldType;
     FCondID = field.FCondID;
@@ -55,7 +67,7 @@ void TInterField::ReportRefusal(const char* key, const std::string& value) {
 
 void TInterField::SetID(std::int32_t value) {
     if (AcceptChange())
-        FID = value;
+        StoreID(value);
     else
         ReportRefusal(ID_Str, IntToStr(value));
 }

@@ -51,6 +51,13 @@ public:
     void SetCondID(std::int32_t value);
     void SetCondState(bool value);
 
+    // A list that indexes fields by their ID (the operations of a net model)
+    // marks the fields it holds. Every later change of a marked field's ID,
+    // by SetID or Copy, is counted in KeyChanges, so that such a list knows
+    // when its index may no longer match the IDs. Copies are not marked.
+    void SetKeyed(bool keyed) { FKeyed = keyed; }
+    static std::uint64_t KeyChanges();
+
     // Unguarded values, set by the net model.
     void SetCurrentPos(const std::string& value) { FCurrentPos = value; }
     void SetNodeType(TGraphicNodeType value) { FNodeType = value; }
@@ -118,6 +125,11 @@ protected:
     TGraphicNodeType FNodeType = gntModul;
     std::int32_t FExtraValue = 6;
     TIntegerList FNumbers;
+
+private:
+    void StoreID(std::int32_t value);
+
+    bool FKeyed = false;
 };
 
 }  // namespace zelk

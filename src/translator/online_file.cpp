@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,7 +169,115 @@ std::int32_t CheckedTotal(const std::string& fileName, std::int64_t total) {
 
 std::atomic<unsigned> TempCounter{0};
 
+void EncodeHeader(const TOnlineFileHeader& h, std::uint8_t* b) {
+    std::fill(b, b + OnlineFileHeaderSize, 0);
+    std::memcpy(b, "onl", 3);
+    std::copy(h.Version.begin(), h.Version.end(), b + HdrVersion);
+    PutShortText(b + HdrResName, ResNameMax, h.ResourceName);
+    PutShortText(b + HdrLanguage, LanguageMax, h.Language);
+    for (int a = 0; a < ContainerTypeCount; ++a) {
+        PutI32(b + HdrAreaStart + 4 * a, h.AreaStart[a]);
+        PutI32(b + HdrAreaCount + 4 * a, h.AreaCount[a]);
+    }
+    PutI32(b + HdrResKey, h.ResKey);
+    PutI32(b + HdrConfigKey, h.ConfigKey);
+    b[HdrAddrPlaceHolder] = h.AddrPlaceHolder ? 1 : 0;
+    PutU32(b + HdrCycleTime, h.CycleTime);
+}
+
 }  // namespace
+
+// --- Locks -------------------------------------------------------------------
+
+// The lock of the open file for reading: FLock shared, and the advisory lock
+// shared while any thread of this process reads. The first of these readers
+// takes in what other processes changed (FollowFile); while the advisory
+// lock is held no other process can change the file, so the readers joining
+// it need not.
+class TOnlineFile::TReadLock {
+public:
+    explicit TReadLock(TOnlineFile& file) : FFile(file), FInner(file.FLock) {
+        std::lock_guard guard(FFile.FFileReadersLock);
+        if (FFile.FFileReaders == 0) FFile.LockFile(LOCK_SH);
+        ++FFile.FFileReaders;
+    }
+    ~TReadLock() {
+        std::lock_guard guard(FFile.FFileReadersLock);
+        if (--FFile.FFileReaders == 0) FFile.UnlockFile();
+    }
+    TReadLock(const TReadLock&) = delete;
+    TReadLock& operator=(const TReadLock&) = delete;
+
+private:
+    TOnlineFile& FFile;
+    std::shared_lock<std::shared_mutex> FInner;
+};
+
+// The lock of the open file for writing: FLock and the advisory lock
+// exclusively; the file is then taken as other processes left it.
+class TOnlineFile::TWriteLock {
+public:
+    explicit TWriteLock(TOnlineFile& file) : FFile(file), FInner(file.FLock) {
+        FFile.LockFile(LOCK_EX);
+    }
+    ~TWriteLock() { FFile.UnlockFile(); }
+    TWriteLock(const TWriteLock&) = delete;
+    TWriteLock& operator=(const TWriteLock&) = delete;
+
+private:
+    TOnlineFile& FFile;
+    std::unique_lock<std::shared_mutex> FInner;
+};
+
+// Takes the advisory lock, then the file as other processes left it; when
+// that fails, the lock is given back.
+void TOnlineFile::LockFile(int operation) {
+    if (FHandle < 0) return;  // the operation itself reports the closed file
+    while (::flock(FHandle, operation) != 0) {
+        if (errno == EINTR) continue;
+        throw Exception(Format("Cannot lock online data file \"%s\": %s", FFileName,
+                               std::strerror(errno)));
+    }
+    try {
+        FollowFile();
+    } catch (...) {
+        UnlockFile();
+        throw;
+    }
+}
+
+void TOnlineFile::UnlockFile() noexcept {
+    // Once the file is closed its lock is gone, and the handle number may
+    // already belong to another file.
+    if (FHandle >= 0) ::flock(FHandle, LOCK_UN);
+}
+
+// Takes in what other processes changed since this one last held the lock:
+// data records appended or deleted, and a hardware change or a new container,
+// which move the areas after it (the area table on disk always tells where
+// the areas are, see InsertContainer). Called with the advisory lock held. A
+// file being created is this process's own until it is closed.
+void TOnlineFile::FollowFile() {
+    if (!FLoaded || !FTempName.empty() || FHandle < 0) return;
+    try {
+        std::uint8_t b[OnlineFileHeaderSize];
+        ReadHeaderBytes(b);
+        TOnlineFileHeader h = FHeader;
+        DecodeAreaTable(b, h);
+        // The record count on disk may be old; it is counted from the file size.
+        const auto countsEnd = h.AreaCount.begin() + cntData;
+        const bool moved = h.AreaStart != FHeader.AreaStart ||
+                           !std::equal(h.AreaCount.begin(), countsEnd, FHeader.AreaCount.begin());
+        FHeader.AreaStart = h.AreaStart;
+        std::copy(h.AreaCount.begin(), countsEnd, FHeader.AreaCount.begin());
+        GetSequenceNumber();
+        if (moved) BuildIndex();
+    } catch (...) {
+        // What this object holds no longer matches the file: it must be loaded again.
+        FLoaded = false;
+        throw;
+    }
+}
 
 // --- Opening, creating, closing ------------------------------------------
 
@@ -193,7 +302,7 @@ TOnlineFile::TOnlineFile(const std::string& fileName, const std::string& name)
         FHeader.AreaStart.fill(OnlineFileHeaderSize);
         FHeader.AddrPlaceHolder = Globals().AddressPlaceHolder;
         FLoaded = true;
-        SaveVersionData();
+        WriteHeader();
         AddHardware(0, "Hardware", name);
     } catch (...) {
         CloseFile();
@@ -216,13 +325,19 @@ void TOnlineFile::OpenExisting(TOnlineOpenMode mode) {
     if (FHandle < 0)
         throw Exception(Format("Cannot open online data file \"%s\": %s", FFileName,
                                std::strerror(errno)));
-    struct stat st {};
-    if (::fstat(FHandle, &st) != 0) {
-        const int err = errno;
+    try {
+        ReadFileSize();
+    } catch (...) {
         CloseFile();
-        throw Exception(Format("Cannot open online data file \"%s\": %s", FFileName,
-                               std::strerror(err)));
+        throw;
     }
+}
+
+void TOnlineFile::ReadFileSize() {
+    struct stat st {};
+    if (::fstat(FHandle, &st) != 0)
+        throw Exception(Format("Cannot read online data file \"%s\": %s", FFileName,
+                               std::strerror(errno)));
     FFileSize = st.st_size;
 }
 
@@ -251,23 +366,22 @@ void TOnlineFile::CloseFile() noexcept {
 
 void TOnlineFile::Close() {
     if (FHandle < 0) return;
-    std::unique_lock lock(FLock);
-    if (FTempName.empty()) {
-        try {
-            // A file opened without its header, or only for reading, keeps its header.
-            if (FWritable && FLoaded) SaveVersionData();
-        } catch (...) {
-            CloseFile();
-            throw;
-        }
+    const std::string temp = FTempName;
+    if (temp.empty() && !(FWritable && FLoaded)) {
+        // A file opened without its header, or only for reading, keeps its header.
+        std::unique_lock lock(FLock);
         CloseFile();
         return;
     }
-    // A newly created file takes its name only once it is complete.
-    const std::string temp = FTempName;
-    FTempName.clear();
     try {
-        SaveVersionData();
+        TWriteLock lock(*this);
+        FTempName.clear();
+        WriteHeader();
+        if (temp.empty()) {
+            CloseFile();
+            return;
+        }
+        // A newly created file takes its name only once it is complete.
         if (::fsync(FHandle) != 0)
             throw Exception(Format("Cannot write online data file \"%s\": %s", FFileName,
                                    std::strerror(errno)));
@@ -277,7 +391,7 @@ void TOnlineFile::Close() {
                                    std::strerror(errno)));
     } catch (...) {
         CloseFile();
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         throw;
     }
 }
@@ -298,21 +412,51 @@ void TOnlineFile::LoadVersionsData() {
     std::unique_lock lock(FLock);
     if (FHandle < 0) throw Exception(Format("Online data file \"%s\" is closed.", FFileName));
     FLoaded = false;
+    // Read under the shared advisory lock, so that no other process is
+    // half-way through changing the header or the areas. (Nothing is loaded
+    // yet, so there is nothing to follow.)
+    LockFile(LOCK_SH);
+    try {
+        std::uint8_t b[OnlineFileHeaderSize];
+        ReadHeaderBytes(b);
+        if (std::memcmp(b, "onl", 3) != 0) Corrupt("it does not begin with \"onl\"");
+        TOnlineFileHeader h;
+        std::copy(b + HdrVersion, b + HdrVersion + 3, h.Version.begin());
+        if (h.Version != std::array<std::uint8_t, 3>{0, 0, 1})
+            Corrupt(Format("version %d.%d.%d is not supported (expected 0.0.1)", h.Version[0],
+                           h.Version[1], h.Version[2]));
+        if (!GetShortText(b + HdrResName, ResNameMax, h.ResourceName))
+            Corrupt("the resource name is longer than its field");
+        if (!GetShortText(b + HdrLanguage, LanguageMax, h.Language))
+            Corrupt("the language text is longer than its field");
+        DecodeAreaTable(b, h);
+        h.ResKey = GetI32(b + HdrResKey);
+        h.ConfigKey = GetI32(b + HdrConfigKey);
+        h.AddrPlaceHolder = b[HdrAddrPlaceHolder] != 0;
+        h.CycleTime = GetU32(b + HdrCycleTime);
+        FHeader = h;
+        GetSequenceNumber();
+        BuildIndex();
+    } catch (...) {
+        UnlockFile();
+        throw;
+    }
+    UnlockFile();
+    FLoaded = true;
+}
+
+// Takes the file size and reads the bytes of the file header.
+void TOnlineFile::ReadHeaderBytes(std::uint8_t* b) {
+    ReadFileSize();
     if (FFileSize < OnlineFileHeaderSize)
         Corrupt(Format("it has %lld bytes, fewer than its %d-byte header",
                        static_cast<long long>(FFileSize), OnlineFileHeaderSize));
-    std::uint8_t b[OnlineFileHeaderSize];
     ReadAt(0, b, OnlineFileHeaderSize);
-    if (std::memcmp(b, "onl", 3) != 0) Corrupt("it does not begin with \"onl\"");
-    TOnlineFileHeader h;
-    std::copy(b + HdrVersion, b + HdrVersion + 3, h.Version.begin());
-    if (h.Version != std::array<std::uint8_t, 3>{0, 0, 1})
-        Corrupt(Format("version %d.%d.%d is not supported (expected 0.0.1)", h.Version[0],
-                       h.Version[1], h.Version[2]));
-    if (!GetShortText(b + HdrResName, ResNameMax, h.ResourceName))
-        Corrupt("the resource name is longer than its field");
-    if (!GetShortText(b + HdrLanguage, LanguageMax, h.Language))
-        Corrupt("the language text is longer than its field");
+}
+
+// The area starts and counts of a file header; each area must start inside
+// the file and not before the one ahead of it.
+void TOnlineFile::DecodeAreaTable(const std::uint8_t* b, TOnlineFileHeader& h) const {
     for (int a = 0; a < ContainerTypeCount; ++a) {
         h.AreaStart[a] = GetI32(b + HdrAreaStart + 4 * a);
         h.AreaCount[a] = GetI32(b + HdrAreaCount + 4 * a);
@@ -322,32 +466,26 @@ void TOnlineFile::LoadVersionsData() {
                            static_cast<long long>(FFileSize)));
         if (h.AreaCount[a] < 0) Corrupt(Format("area %d has a negative count", a));
     }
-    h.ResKey = GetI32(b + HdrResKey);
-    h.ConfigKey = GetI32(b + HdrConfigKey);
-    h.AddrPlaceHolder = b[HdrAddrPlaceHolder] != 0;
-    h.CycleTime = GetU32(b + HdrCycleTime);
-    FHeader = h;
-    GetSequenceNumber();
-    BuildIndex();
-    FLoaded = true;
 }
 
 void TOnlineFile::SaveVersionData() {
+    TWriteLock lock(*this);
+    WriteHeader();
+}
+
+void TOnlineFile::WriteHeader() {
     RequireLoaded();
-    std::uint8_t b[OnlineFileHeaderSize] = {};
-    std::memcpy(b, "onl", 3);
-    std::copy(FHeader.Version.begin(), FHeader.Version.end(), b + HdrVersion);
-    PutShortText(b + HdrResName, ResNameMax, FHeader.ResourceName);
-    PutShortText(b + HdrLanguage, LanguageMax, FHeader.Language);
-    for (int a = 0; a < ContainerTypeCount; ++a) {
-        PutI32(b + HdrAreaStart + 4 * a, FHeader.AreaStart[a]);
-        PutI32(b + HdrAreaCount + 4 * a, FHeader.AreaCount[a]);
-    }
-    PutI32(b + HdrResKey, FHeader.ResKey);
-    PutI32(b + HdrConfigKey, FHeader.ConfigKey);
-    b[HdrAddrPlaceHolder] = FHeader.AddrPlaceHolder ? 1 : 0;
-    PutU32(b + HdrCycleTime, FHeader.CycleTime);
+    std::uint8_t b[OnlineFileHeaderSize];
+    EncodeHeader(FHeader, b);
     WriteAt(0, b, OnlineFileHeaderSize);
+}
+
+// Writes only the area starts and counts, which tell other processes where
+// the areas are now.
+void TOnlineFile::WriteAreaTable() {
+    std::uint8_t b[OnlineFileHeaderSize];
+    EncodeHeader(FHeader, b);
+    WriteAt(HdrAreaStart, b + HdrAreaStart, HdrResKey - HdrAreaStart);
 }
 
 void TOnlineFile::SetResName(const std::string& name) {
@@ -575,23 +713,23 @@ TTypeContainer TOnlineFile::ReadTypeContainer(std::int32_t key, TContainerType a
 }
 
 TTypeContainer TOnlineFile::ReadPrapType(std::int32_t key) {
-    std::shared_lock lock(FLock);
+    TReadLock lock(*this);
     return ReadTypeContainer(key, cntFBType, "ReadPrapType", true);
 }
 
 TTypeContainer TOnlineFile::ReadProgType(std::int32_t key) {
-    std::shared_lock lock(FLock);
+    TReadLock lock(*this);
     return ReadTypeContainer(key, cntProgType, "ReadProgType", false);
 }
 
 TTypeContainer TOnlineFile::ReadStructureType(std::int32_t key) {
-    std::shared_lock lock(FLock);
+    TReadLock lock(*this);
     return ReadTypeContainer(key, cntStructureType, "ReadStructureType", false);
 }
 
 void TOnlineFile::ReadInstance(std::int32_t index, TContainerType area, std::int32_t& parentKey,
                                std::int32_t& typeKey, std::string& name, TStringList& lines) {
-    std::shared_lock lock(FLock);
+    TReadLock lock(*this);
     RequireLoaded();
     if (!IsInstanceArea(area)) throw Exception("These data are not an Instance");
     if (area == cntResource) {
@@ -617,7 +755,7 @@ void TOnlineFile::ReadInstance(std::int32_t index, TContainerType area, std::int
 }
 
 THardwareContainer TOnlineFile::ReadHardware(std::int32_t index) {
-    std::shared_lock lock(FLock);
+    TReadLock lock(*this);
     RequireLoaded();
     THardwareContainer c;
     c.Header = ReadHardwareHeader(index);
@@ -627,7 +765,11 @@ THardwareContainer TOnlineFile::ReadHardware(std::int32_t index) {
 }
 
 void TOnlineFile::ReadDataContainer(TDataContainer& record) {
-    std::shared_lock lock(FLock);
+    TReadLock lock(*this);
+    ReadRecord(record);
+}
+
+void TOnlineFile::ReadRecord(TDataContainer& record) {
     RequireLoaded();
     const std::int32_t sequence = record.Header.Sequence;
     const std::int32_t count = FHeader.AreaCount[cntData];
@@ -653,7 +795,7 @@ void TOnlineFile::ReadDataContainer(TDataContainer& record) {
 
 void TOnlineFile::AddFBType(std::int32_t key, const std::string& name, const std::string& text1,
                             const std::string& text2, const std::string& text3) {
-    std::unique_lock lock(FLock);
+    TWriteLock lock(*this);
     TContainerHeader h;
     h.Key = key;
     h.ContainerType = cntFBType;
@@ -689,7 +831,7 @@ void TOnlineFile::AddResource(std::int32_t key, const std::string& name, const s
 void TOnlineFile::AddInstanceLike(std::int32_t key, std::int32_t value1, std::int32_t value2,
                                   TContainerType area, const std::string& name,
                                   const std::string& text) {
-    std::unique_lock lock(FLock);
+    TWriteLock lock(*this);
     TContainerHeader h;
     h.Key = key;
     h.ContainerType = area;
@@ -702,7 +844,7 @@ void TOnlineFile::AddInstanceLike(std::int32_t key, std::int32_t value1, std::in
 }
 
 void TOnlineFile::AddHardware(std::int32_t key, const std::string& name, const std::string& text) {
-    std::unique_lock lock(FLock);
+    TWriteLock lock(*this);
     TContainerHeader h;
     h.Key = key;
     h.ContainerType = cntHardware;
@@ -724,11 +866,18 @@ void TOnlineFile::InsertContainer(const TContainerHeader& header, const std::str
 
     const std::int64_t position = FHeader.AreaStart[area + 1];
     ResizeArea(position, 0, area, header.TotalSize);
+    ++FHeader.AreaCount[area];
+    // Other processes find the areas by the table on disk (FollowFile), so an
+    // existing file gets the moved table at once, not only when it is closed.
+    const bool shared = FTempName.empty();
     try {
         WriteAt(position, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        if (shared) WriteAreaTable();
     } catch (...) {
+        --FHeader.AreaCount[area];
         try {
             ResizeArea(position, header.TotalSize, area, 0);
+            if (shared) WriteAreaTable();
         } catch (...) {
         }
         throw;
@@ -736,7 +885,6 @@ void TOnlineFile::InsertContainer(const TContainerHeader& header, const std::str
     FKeyIndex[area].emplace(header.Key, static_cast<std::int32_t>(FIndex[area].size()));
     FIndex[area].push_back({static_cast<std::int32_t>(position - FHeader.AreaStart[area]),
                             header.Key, header.TotalSize});
-    ++FHeader.AreaCount[area];
 }
 
 // Makes the oldSize bytes at position newSize bytes long, moving the rest of
@@ -789,7 +937,7 @@ void TOnlineFile::MoveBytes(std::int64_t from, std::int64_t to, std::int64_t len
 }
 
 void TOnlineFile::ChangeHardware(std::int32_t index, const std::string& text) {
-    std::unique_lock lock(FLock);
+    TWriteLock lock(*this);
     RequireLoaded();
     const std::int64_t pos = GetContainerPosByIndex(index, cntHardware, false);
     THardwareHeader h = ReadHardwareHeader(index);
@@ -813,13 +961,13 @@ void TOnlineFile::ChangeHardware(std::int32_t index, const std::string& text) {
     auto& entries = FIndex[cntHardware];
     entries[index].TotalSize = h.TotalSize;
     for (std::size_t i = index + 1; i < entries.size(); ++i) entries[i].Offset += d;
-    SaveVersionData();
+    WriteHeader();
 }
 
 // Appends a record at the end of the file. A failed write is cut off again,
 // so the records before it stay readable.
 void TOnlineFile::AddDataContainer(TDataContainer& record) {
-    std::unique_lock lock(FLock);
+    TWriteLock lock(*this);
     RequireLoaded();
     TDataHeader& h = record.Header;
     if (h.DataLength < 0 || static_cast<std::int64_t>(record.Data.size()) != h.DataLength ||
@@ -862,11 +1010,12 @@ void TOnlineFile::InitDataContainer(TDataContainer& record, std::int32_t n) {
     record.Header.TimeStamp = NowAsDateTime();
     record.Header.DataLength = n;
     record.Data.assign(static_cast<std::size_t>(n), 0);
-    if (GetCount(cntData) > 0) ReadDataContainer(record);
+    TReadLock lock(*this);
+    if (FHeader.AreaCount[cntData] > 0) ReadRecord(record);
 }
 
 void TOnlineFile::DeleteDataContainers(std::int32_t from, std::int32_t to) {
-    std::unique_lock lock(FLock);
+    TWriteLock lock(*this);
     RequireLoaded();
     const std::int32_t count = FHeader.AreaCount[cntData];
     to = std::min(to, count - 1);

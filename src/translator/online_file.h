@@ -121,6 +121,7 @@ public:
     // Reads and checks the header, counts the data records and indexes the
     // containers of every area.
     void LoadVersionsData();
+    // Writes the header, with the area table as the file holds it now.
     void SaveVersionData();
 
     // Header fields.
@@ -185,13 +186,25 @@ private:
         std::int32_t TotalSize;
     };
 
+    class TReadLock;
+    class TWriteLock;
+
     void OpenExisting(TOnlineOpenMode mode);
+    void ReadFileSize();
     void CreateTemporary();
     void CloseFile() noexcept;
     [[noreturn]] void Corrupt(const std::string& what) const;
     void RequireLoaded() const;
     void GetSequenceNumber();
     void BuildIndex();
+    void ReadHeaderBytes(std::uint8_t* header);
+    void DecodeAreaTable(const std::uint8_t* header, TOnlineFileHeader& h) const;
+    void WriteHeader();
+    void WriteAreaTable();
+    void LockFile(int operation);
+    void UnlockFile() noexcept;
+    void FollowFile();
+    void ReadRecord(TDataContainer& record);
 
     void AddInstanceLike(std::int32_t key, std::int32_t value1, std::int32_t value2,
                          TContainerType area, const std::string& name, const std::string& text);
@@ -222,12 +235,17 @@ private:
     // Key -> first index within the area.
     std::array<std::unordered_map<std::int32_t, std::int32_t>, ContainerTypeCount> FKeyIndex;
 
-    // The multi-reader, exclusive-writer lock of this open file: a
-    // std::shared_mutex, so it works inside one process only, like the lock
-    // it stands for (one per open file, not shared between processes). Reads
-    // position and read in one call (pread), so readers holding it together
-    // do not disturb each other.
+    // The multi-reader, exclusive-writer lock of this open file, in two
+    // layers: FLock between the threads of this process, and an advisory
+    // lock on the file itself (flock, shared to read, exclusive to write)
+    // between processes, such as the online runtime and the live display on
+    // one file. The threads reading at once share one advisory lock, taken by
+    // the first and released by the last of them (FFileReaders). Reads
+    // position and read in one call (pread), so readers holding the lock
+    // together do not disturb each other.
     mutable std::shared_mutex FLock;
+    std::mutex FFileReadersLock;
+    int FFileReaders = 0;
     mutable std::mutex FResourceTextLock;
     std::string FResourceText;
 };

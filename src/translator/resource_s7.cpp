@@ -138,6 +138,37 @@ const TCpuRow* FindCpuRow(std::int32_t n, std::int32_t v) {
 
 std::int32_t S7_200ProcessorValue() { return StrToInt(S7_200ProcessorNumber()); }
 
+// The memory generated S7-200 variables are placed in: its top bit (0 for a
+// processor without one) and, when the processor text lacks the version the
+// full size depends on, the texts of the warning.
+struct TVariableMemory {
+    std::int32_t TopBit = 0;
+    const char* MissingVersion = nullptr;  // the other marking that would do ("XP", "XM")
+    const char* FullSizes = nullptr;       // the sizes the full memory would have
+};
+
+TVariableMemory VariableMemoryOf(std::int32_t cpu, const std::string& type) {
+    const bool v1 = Contains(type, "V1.") || Contains(type, "01.");
+    const bool v2 = Contains(type, "V2.") || Contains(type, "02.");
+    switch (cpu) {
+    case 210: return {47};
+    case 212: return {8191};
+    case 214: return {32767};
+    case 215: case 216: return {40959};
+    case 221: case 222: return {16383};
+    case 224:
+        if (v1) return {40959};
+        if (v2) return {65535};
+        if (Contains(type, "XP")) return {81919};
+        return {40959, "XP", "8191 or 10239, resp"};
+    case 226:
+        if (v1) return {40959};
+        if (v2 || Contains(type, "XM")) return {81919};
+        return {40959, "XM", "10239"};
+    default: return {};
+    }
+}
+
 // Software configuration code of a processor text.
 std::int32_t SoftwareConfigOf(const std::string& processor) {
     const std::string s = DeleteSpace(processor);
@@ -346,44 +377,17 @@ std::string AUSG_AVOR_LBL(const std::string& processor, const std::string& part)
 
 std::string GetNextVariableAddr(TDataType dataType) {
     const std::int32_t cpu = S7_200ProcessorValue();
-    const std::string& type = Globals().ProcessorType;
+    const TVariableMemory memory = VariableMemoryOf(cpu, Globals().ProcessorType);
     std::int32_t& counter = S7Globals().VarAddress7_200;
     if (counter == 0) {
-        const auto versionWarning = [&](const char* extension, const char* sizes) {
-            MessageDlg("The processor \"" + type + "\"" + kCRLF +
+        if (memory.MissingVersion)
+            MessageDlg("The processor \"" + Globals().ProcessorType + "\"" + kCRLF +
                            "filled in RESOURCE must be completed" + kCRLF +
-                           "by VERSION (V1.nn, V2.nn) or " + extension +
+                           "by VERSION (V1.nn, V2.nn) or " + memory.MissingVersion +
                            ". Now the maximal assigned address" + kCRLF +
-                           "of V is 5119 instead of " + sizes + ".",
+                           "of V is 5119 instead of " + memory.FullSizes + ".",
                        mtWarning, {mbOK});
-        };
-        const bool v1 = Contains(type, "V1.") || Contains(type, "01.");
-        const bool v2 = Contains(type, "V2.") || Contains(type, "02.");
-        switch (cpu) {
-        case 210: counter = 47; break;
-        case 212: counter = 8191; break;
-        case 214: counter = 32767; break;
-        case 215: case 216: counter = 40959; break;
-        case 221: case 222: counter = 16383; break;
-        case 224:
-            if (v1) counter = 40959;
-            else if (v2) counter = 65535;
-            else if (Contains(type, "XP")) counter = 81919;
-            else {
-                versionWarning("XP", "8191 or 10239, resp");
-                counter = 40959;
-            }
-            break;
-        case 226:
-            if (v1) counter = 40959;
-            else if (v2 || Contains(type, "XM")) counter = 81919;
-            else {
-                versionWarning("XM", "10239");
-                counter = 40959;
-            }
-            break;
-        default: break;
-        }
+        counter = memory.TopBit;
     }
 
     std::int32_t width;
@@ -395,14 +399,21 @@ std::string GetNextVariableAddr(TDataType dataType) {
     case dtDINT: case dtREAL: case dtTIME: width = 32; size = "D"; break;
     default: return std::string();
     }
-    // Booleans take the next bit; wider values start on the byte below the
-    // bits already given out.
-    const std::int32_t r = counter % 8;
-    std::int32_t next = counter - 1;
-    if (width > 1) next = r == 7 ? counter - (width - 1) : counter - width - r;
+    // Variables are given out downwards: the counter holds the lowest bit
+    // given out so far, or the top bit of the memory while nothing is given
+    // out yet. A Boolean takes the bit below the counter. A wider value takes
+    // the whole bytes right below the byte of the counter's bit, as that byte
+    // may hold Booleans already; only while nothing is given out is that top
+    // byte free, and the value ends on it.
+    const bool fresh = counter == memory.TopBit;
+    const std::int32_t freeBytesEnd = (counter / 8 + (fresh ? 1 : 0)) * 8;
+    const std::int32_t next = width == 1 ? counter - 1 : freeBytesEnd - width;
     // No room left (or an unknown processor): no address rather than a negative one.
     if (counter <= 0 || next < 0) return std::string();
-    counter = next;
+    // A counter of 0 means "not started yet"; once bit 0 is given out the
+    // memory is used up, which -1 records, so the next call does not start
+    // again at the top over the variables already given out.
+    counter = next == 0 ? -1 : next;
     const char* area = cpu == 210 ? "M" : "V";
     if (width == 1) return Format("%s%d.%d", area, next / 8, next % 8);
     return Format("%s%s%d", area, size, next / 8);

@@ -61,8 +61,9 @@ std::string S7_200ProcessorNumber();
 // Label number text of the output ("AUSG") or preparation part.
 std::string AUSG_AVOR_LBL(const std::string& processor, const std::string& part);
 // Address of a new generated variable in V memory ("V1023.6", "VB1023",
-// "VW4094", "VD...", on CPU 210 in M memory); empty for other data types
-// and when the memory is used up.
+// "VW4094", "VD...", on CPU 210 in M memory), given out downwards from the
+// top of the memory so that no two generated variables share a bit; empty
+// for other data types and when the memory is used up.
 std::string GetNextVariableAddr(TDataType dataType);
 // Resolution in milliseconds (1, 10 or 100) of a timer number; 0 when the
 // processor does not offer it. A text without any digit raises EConvertError.

@@ -209,6 +209,22 @@ TEST(NetDataFieldGraph, RepeatedIdsAndMalformedBlocksAreReportedNotFatal) {
     EXPECT_EQ(g.GetobjOperationByIndx(0, 1)->Field().FieldType(), ft_Operation);
 }
 
+TEST(NetDataFieldGraph, PathEntryWithoutConditionNumberDropsThePath) {
+    Model model(knPRAP);
+    model.SetLines({"VERSION = 1.1.1.0", "NETKIND = ZUVI-ZEZ", "[MODUL] 0", "ID = -1", "NAME = ",
+                    "TYPE = INITIAL_OPERATION", "[SOURCE] 3", "ID = 3", "NAME = first",
+                    "TYPE = OPERATION", "STABILITY PATH = -2147483648,2", "STABILITY PATH = -1",
+                    "[DESTINATION] 4", "TRANSITION PATH = 5,-2147483648", "TRANSITION PATH = 6",
+                    "[END DESTINATION] 4", "[END SOURCE] 3", "[END MODUL] 0"});
+    ASSERT_TRUE(model.graph.ReadInterface(knPRAP));
+    TNetDataFieldGraph& g = model.graph;
+    EXPECT_EQ(Paths(g.GetobjStability(0, 0)), "-1");
+    EXPECT_EQ(g.FirstOpInFirstStabiltyPath(0, 0), 1);
+    EXPECT_EQ(Paths(g.foundDestinations(0, 3, 4)), "6");
+    EXPECT_TRUE(model.Said(flError, "[ERROR] Path entry -2147483648 of Operation 3 in Modul 0 is "
+                                    "no condition number: the path is not read"));
+}
+
 TEST(NetDataFieldGraph, MalformedFixturesGiveClearErrors) {
     const char* cases[] = {"missing_equals.mtx", "truncated.mtx", "huge_numbers.mtx",
                            "empty_lines.mtx", "prefix_numbers.mtx"};
@@ -370,6 +386,26 @@ TEST(NetDataFieldGraph, ObjectListsAndDictionaries) {
     list.GetNetOperation(0)->Field().SetID(8);
     EXPECT_EQ(list.findIndxByKey(knPRAP, 8), 0);
     EXPECT_EQ(list.findIndxByKey(knPRAP, 4), -1);
+
+    // IDs changed by SetID or Copy: the first operation (list order) with
+    // the ID answers, and adding checks the IDs as they are now.
+    TCustomObjectList ops;
+    for (std::int32_t id : {4, 5, 6}) {
+        field.SetID(id);
+        ASSERT_GE(ops.Add(std::make_unique<TNetOperation>(field)), 0);
+    }
+    field.SetID(4);
+    ops.GetNetOperation(2)->Field().Copy(field);
+    EXPECT_EQ(ops.findIndxByKey(knPRAP, 4), 0);
+    EXPECT_EQ(ops.findIndxByKey(knPRAP, 6), -1);
+    ops.GetNetOperation(0)->Field().SetID(7);
+    EXPECT_EQ(ops.findIndxByKey(knPRAP, 4), 2);
+    EXPECT_EQ(ops.Add(std::make_unique<TNetOperation>(field)), -1);
+    field.SetID(6);
+    EXPECT_EQ(ops.Add(std::make_unique<TNetOperation>(field)), 3);
+    field.SetID(7);
+    EXPECT_EQ(ops.Add(std::make_unique<TNetOperation>(field)), -1);
+    field.SetID(4);
 
     TNetDict dict;
     field.SetFieldType(ft_step);

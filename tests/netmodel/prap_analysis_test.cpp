@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 
 namespace zelk {
 namespace {
@@ -138,6 +140,157 @@ TEST(PrapAnalysis, EquivalenceClasses) {
     classes.CopyIntList(nullptr);
     net.graph.GetEquivalencerelations(3, classes);
     EXPECT_EQ(classes.Count(), 1);
+}
+
+// The pairwise rule written out plainly: each operation i not yet classified
+// is tested against every later operation j not yet classified whose
+// destinations and own number match i's in count and values; the test asks
+// that the paths of j towards i cover i's stability paths and the paths of i
+// towards j cover j's (every path by one of the same length holding all its
+// entries).
+std::string PairwiseClasses(const std::vector<Op>& ops) {
+    auto numbers = [](const Op& op) {
+        std::vector<int> d;
+        for (const auto& dest : op.destinations) d.push_back(dest.first);
+        d.push_back(op.nr);
+        return d;
+    };
+    auto towards = [&ops](int from, int to) -> const PathSet* {
+        for (const Op& op : ops)
+            if (op.nr == from)
+                for (const auto& [d, paths] : op.destinations)
+                    if (d == to) return &paths;
+        return nullptr;
+    };
+    auto holds = [](const std::vector<int>& big, const std::vector<int>& small) {
+        return std::all_of(small.begin(), small.end(), [&big](int v) {
+            return std::find(big.begin(), big.end(), v) != big.end();
+        });
+    };
+    auto covers = [&holds](const PathSet* t, const PathSet& s) {
+        if (!t || s.empty()) return false;
+        return std::all_of(s.begin(), s.end(), [&](const std::vector<int>& sp) {
+            return std::any_of(t->begin(), t->end(), [&](const std::vector<int>& tp) {
+                return tp.size() == sp.size() && holds(tp, sp);
+            });
+        });
+    };
+    std::vector<int> classified;
+    auto isClassified = [&classified](int nr) {
+        return std::find(classified.begin(), classified.end(), nr) != classified.end();
+    };
+    std::string text;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (isClassified(ops[i].nr)) continue;
+        const std::vector<int> di = numbers(ops[i]);
+        std::vector<int> cls;
+        for (std::size_t j = i + 1; j < ops.size(); ++j) {
+            const std::vector<int> dj = numbers(ops[j]);
+            if (isClassified(ops[j].nr) || di.size() != dj.size() || !holds(di, dj)) continue;
+            if (!covers(towards(ops[j].nr, ops[i].nr), ops[i].stability) ||
+                !covers(towards(ops[i].nr, ops[j].nr), ops[j].stability))
+                continue;
+            classified.push_back(ops[i].nr);
+            classified.push_back(ops[j].nr);
+            if (cls.empty()) cls.push_back(ops[i].nr);
+            if (std::find(cls.begin(), cls.end(), ops[j].nr) == cls.end()) cls.push_back(ops[j].nr);
+        }
+        if (!cls.empty()) text += (text.empty() ? "" : " ") + Csv(cls);
+    }
+    return text;
+}
+
+// The classes are computed only for the pairs that can share one; on random
+// small nets (self loops, shared and missing destinations, negated and
+// repeated conditions) they are those of the plain pairwise rule.
+TEST(PrapAnalysis, EquivalenceClassesFollowThePairwiseRule) {
+    std::mt19937 random(2024);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto path = [&pick]() {
+        std::vector<int> p;
+        for (int k = 0, n = 1 + pick(2); k < n; ++k)
+            p.push_back((1 + pick(2)) * (pick(2) ? 1 : -1));
+        return p;
+    };
+    auto paths = [&pick, &path](int most) {
+        PathSet set;
+        for (int k = 0, n = pick(most + 1); k < n; ++k) set.push_back(path());
+        return set;
+    };
+    auto has = [](const std::vector<int>& numbers, int nr) {
+        return std::find(numbers.begin(), numbers.end(), nr) != numbers.end();
+    };
+    int withClasses = 0;
+    for (int round = 0; round < 2000; ++round) {
+        // Operations of one group lead to the same operations (and to one
+        // that does not exist) and to each other, so they may share a class;
+        // the others lead anywhere, also to themselves.
+        const int count = 2 + pick(7);
+        std::vector<int> common, group;
+        for (int d = 0; d < count; ++d) {
+            if (pick(3) == 0) common.push_back(10 + d);
+            if (pick(2) == 0) group.push_back(10 + d);
+        }
+        if (pick(4) == 0) common.push_back(99);
+        std::vector<Op> ops;
+        for (int i = 0; i < count; ++i) {
+            Op op{10 + (i * 11) % count, paths(2), {}};
+            const bool inGroup = has(group, op.nr);
+            for (int d : {10, 11, 12, 13, 14, 15, 16, 17, 18, 99}) {
+                const bool leads = inGroup ? d != op.nr && (has(common, d) || has(group, d))
+                                           : (d < 10 + count || d == 99) && pick(3) == 0;
+                if (leads) op.destinations.push_back({d, paths(2)});
+            }
+            std::shuffle(op.destinations.begin(), op.destinations.end(), random);
+            ops.push_back(op);
+        }
+        // Often the paths towards a member of the group are its stability
+        // paths (entries reversed), sometimes with one path more.
+        for (Op& op : ops)
+            for (auto& [d, dpaths] : op.destinations)
+                for (const Op& target : ops)
+                    if (target.nr == d && pick(3) != 0 && has(group, d)) {
+                        dpaths = target.stability;
+                        for (auto& p : dpaths) std::reverse(p.begin(), p.end());
+                        if (pick(3) == 0) dpaths.push_back(path());
+                    }
+        const std::string expected = PairwiseClasses(ops);
+        withClasses += expected.empty() ? 0 : 1;
+        Net net(ops);
+        ASSERT_EQ(net.Classes(), expected) << "round " << round;
+    }
+    EXPECT_GT(withClasses, 300);
+}
+
+// The classes are kept while the module stays as it is and computed anew
+// after any change of what they depend on, however the change was made.
+TEST(PrapAnalysis, EquivalenceClassesFollowChangesOfTheModel) {
+    Net net({{1, {{1}}, {{2, {{2}}}}}, {2, {{2}}, {{1, {{1}}}}},
+             {3, {{3}}, {{4, {{4}}}}}, {4, {{4}}, {{3, {{3}}}}}});
+    TNetDataFieldGraph& g = net.graph;
+    EXPECT_EQ(net.Classes(), "1,2 3,4");
+    EXPECT_EQ(net.Cycles(), flInfo);
+    EXPECT_TRUE(net.messages.empty());
+
+    TPath& stability2 = *g.GetobjOperationByIndx(0, 1)->StabilityPaths->GetPath(0);
+    stability2.SetValue(0, 7);
+    EXPECT_EQ(net.Classes(), "3,4");
+    stability2.SetValue(0, 2);
+    EXPECT_EQ(net.Classes(), "1,2 3,4");
+
+    // The transition path of 4 towards 3 no longer covers 3's stability path:
+    // 3 and 4 are followed by the cycle check again, and lead round on 4.
+    TDestOpEntry& toThree = *g.GetobjOperationByIndx(0, 3)->Destinations->FindByDestOpNr(3);
+    toThree.Paths->GetPath(0)->SetValue(0, 4);
+    EXPECT_EQ(net.Classes(), "1,2");
+    EXPECT_EQ(net.Cycles(), flError);
+    EXPECT_FALSE(net.messages.empty());
+
+    // Operation 1 renumbered: 2 leads to no operation 5.
+    g.GetobjOperationByIndx(0, 0)->OpNr = 5;
+    EXPECT_EQ(net.Classes(), "");
+    g.GetobjOperationByIndx(0, 0)->OpNr = 1;
+    EXPECT_EQ(net.Classes(), "1,2");
 }
 
 TEST(PrapAnalysis, EqualPathListsCoversEveryPathBySameLength) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace zelk {
@@ -156,6 +160,69 @@ TEST(IntegerList, DifferentialPart) {
     TIntegerList other = Make({2});
     EXPECT_EQ(Vals(list.DifferentialPart(&other).get()), (std::vector<std::int32_t>{4, 4, 5}));
     EXPECT_EQ(Vals(list.DifferentialPart(nullptr).get()), list.Values());
+}
+
+// Long lists are compared through a sorted copy instead of a scan; the
+// answers must be those of the plain rule (first index, order and duplicates
+// of the result), also for the extreme values and negation.
+TEST(IntegerList, LongListsCompareLikeShortOnes) {
+    std::mt19937 random(10);
+    auto randomList = [&random](int count) {
+        std::vector<std::int32_t> values;
+        for (int i = 0; i < count; ++i) {
+            const int r = static_cast<int>(random() % 80);
+            values.push_back(r == 0   ? std::numeric_limits<std::int32_t>::min()
+                             : r == 1 ? std::numeric_limits<std::int32_t>::max()
+                                      : r - 40);
+        }
+        return Make(values);
+    };
+    auto has = [](const TIntegerList& list, std::int64_t v) {
+        return std::find(list.Values().begin(), list.Values().end(), v) != list.Values().end();
+    };
+    const int sizes[] = {0, 3, 40, 300, 2000};
+    for (int n : sizes)
+        for (int k : sizes) {
+            SCOPED_TRACE(std::to_string(n) + " / " + std::to_string(k));
+            const TIntegerList self = randomList(n), other = randomList(k);
+            for (bool negated : {false, true}) {
+                int expected = -1;
+                for (std::int32_t v : other.Values()) {
+                    const std::int64_t wanted = negated ? -static_cast<std::int64_t>(v) : v;
+                    const auto at = std::find(self.Values().begin(), self.Values().end(), wanted);
+                    if (at != self.Values().end()) {
+                        expected = static_cast<int>(at - self.Values().begin());
+                        break;
+                    }
+                }
+                EXPECT_EQ(self.hasValue(&other, negated), expected);
+            }
+            std::vector<std::int32_t> same, rest, differential;
+            for (std::int32_t v : other.Values()) (has(self, v) ? same : rest).push_back(v);
+            for (std::int32_t v : self.Values())
+                if (!has(other, v)) differential.push_back(v);
+            EXPECT_EQ(self.ContainsEqualParts(&other), rest.empty());
+            std::unique_ptr<TIntegerList> restList;
+            EXPECT_EQ(Vals(self.IdenticalPart(&other, restList).get()), same);
+            EXPECT_EQ(Vals(restList.get()), rest);
+            EXPECT_EQ(Vals(self.DifferentialPart(&other).get()), differential);
+        }
+}
+
+// A long comma text is read and written back value for value.
+TEST(IntegerList, LongCommaTextRoundTrip) {
+    std::vector<std::int32_t> values;
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(i % 3 ? i * 21473 : -i);
+        text += (i ? "," : "") + std::to_string(values.back());
+    }
+    values.push_back(std::numeric_limits<std::int32_t>::min());
+    text += ",-2147483648,x,2147483648,";
+    TIntegerList list;
+    list.ImportList(text);
+    EXPECT_EQ(list.Values(), values);
+    EXPECT_EQ(list.GetValuesAsString() + ",x,2147483648,", text);
 }
 
 TEST(IntListList, OwnsAndCopies) {

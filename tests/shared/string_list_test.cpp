@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace zelk;
 
 TEST(StringList, TextJoinsWithCrLfAndSplitsAnyLineBreak) {
@@ -73,6 +75,8 @@ TEST(Format, DesignFormatStrings) {
     EXPECT_EQ(Format("st_Mfz_%.3d", 7), "st_Mfz_007");
     EXPECT_EQ(Format("%s = %s", std::string("ID"), "12"), "ID = 12");
     EXPECT_EQ(Format("%s", std::string(400, 'x')).size(), 400u);
+    for (long long n : {0LL, 7LL, -12LL, 2147483647LL, -2147483648LL, LLONG_MAX, LLONG_MIN})
+        EXPECT_EQ(IntToStr(n), Format("%lld", n));
     std::int32_t v = 0;
     EXPECT_TRUE(TryStrToInt("-2147483648", v));
     EXPECT_EQ(v, INT32_MIN);

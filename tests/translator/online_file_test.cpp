@@ -18,7 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
+#include <stdexcept>
+
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zelk {
@@ -489,6 +493,136 @@ TEST_F(OnlineFileTest, ReadersAndAWriterShareTheFile) {
     for (auto& t : readers) t.join();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
     EXPECT_EQ(onl.GetCount(cntData), 201);
+}
+
+// A second process working on the file: it waits for the go byte on the
+// pipe, runs the body, and leaves with _exit (0 when the body did not
+// raise), so it does nothing but file work.
+class TSecondProcess {
+public:
+    explicit TSecondProcess(const std::function<void()>& body) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::close(fds[1]);
+            char go = 0;
+            int rc = ::read(fds[0], &go, 1) == 1 ? 0 : 2;
+            if (rc == 0) {
+                try {
+                    body();
+                } catch (...) {
+                    rc = 1;
+                }
+            }
+            ::_exit(rc);
+        }
+        ::close(fds[0]);
+        FGo = fds[1];
+        if (FPid < 0) throw std::runtime_error("fork");
+    }
+    ~TSecondProcess() {
+        if (FGo >= 0) ::close(FGo);
+        if (FPid > 0) Wait();
+    }
+    void Start() {
+        const char go = 1;
+        EXPECT_EQ(::write(FGo, &go, 1), 1);
+    }
+    // The exit status of the process, -1 when it did not exit normally.
+    int Wait() {
+        int status = 0;
+        while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+        }
+        FPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t FPid = -1;
+    int FGo = -1;
+};
+
+// The data of record i of writer w: who wrote it and which it was.
+TData WriterData(std::uint8_t w, int i) {
+    return {w, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), w};
+}
+
+// Checks that the file holds exactly the records 0..count-1 of each writer,
+// each writer's in the order written, numbered without gaps.
+void ExpectEveryRecord(const std::string& file, const std::vector<std::uint8_t>& writers,
+                       int count) {
+    TOnlineFile onl(file, omRead, true);
+    ASSERT_EQ(onl.GetCount(cntData), static_cast<int>(writers.size()) * count);
+    std::vector<int> next(256, 0);
+    for (int n = 0; n < onl.GetCount(cntData); ++n) {
+        TDataContainer r;
+        r.Header.TotalSize = DataHeaderSize + 4;
+        r.Header.Sequence = n;
+        r.Data.assign(4, 0);
+        onl.ReadDataContainer(r);
+        ASSERT_EQ(r.Header.Sequence, n);
+        const std::uint8_t w = r.Data[0];
+        ASSERT_EQ(r.Data, WriterData(w, next[w])) << "record " << n;
+        ++next[w];
+    }
+    for (std::uint8_t w : writers) EXPECT_EQ(next[w], count) << "writer " << int(w);
+    EXPECT_EQ(Matching(RunReader(file), "record ").size(), writers.size() * count);
+}
+
+// The runtime and the live display are two processes on one file: appending
+// at the same time, neither overwrites the other's records.
+TEST_F(OnlineFileTest, TwoProcessesAppendingKeepEveryRecord) {
+    MakeFullFile();
+    constexpr int count = 300;
+    const auto append = [this](std::uint8_t writer) {
+        TOnlineFile onl(file, omReadWrite, true);
+        for (int i = 0; i < count; ++i) {
+            TDataContainer r = Record(0);
+            r.Data = WriterData(writer, i);
+            onl.AddDataContainer(r);
+        }
+    };
+    TSecondProcess other([&] { append(2); });
+    other.Start();
+    append(1);
+    ASSERT_EQ(other.Wait(), 0);
+    ExpectEveryRecord(file, {1, 2}, count);
+}
+
+// A hardware change in one process moves every later area; the other
+// process reads its containers and appends its records where they now are,
+// and neither writes an old area table back on closing.
+TEST_F(OnlineFileTest, AreaTableFollowsAnotherProcessesHardwareChange) {
+    MakeFullFile();
+    constexpr int count = 150;
+    TSecondProcess display([&] {
+        TOnlineFile onl(file, omReadWrite, true);
+        for (int i = 0; i < count; ++i) {
+            onl.ChangeHardware(0, std::string(i % 2 ? 700 : 30, 'h'));
+            TDataContainer r = Record(0);
+            r.Data = WriterData(2, i);
+            onl.AddDataContainer(r);
+        }
+    });
+    display.Start();
+    {
+        TOnlineFile onl(file, omReadWrite, true);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(onl.ReadPrapType(10).Text2, "script\r\n");
+            const std::string hardware = onl.ReadHardware(0).Text;
+            ASSERT_TRUE(hardware == "R1" || hardware == std::string(hardware.size(), 'h'))
+                << hardware.size();
+            TDataContainer r = Record(0);
+            r.Data = WriterData(1, i);
+            onl.AddDataContainer(r);
+        }
+    }
+    ASSERT_EQ(display.Wait(), 0);
+    ExpectEveryRecord(file, {1, 2}, count);
+    TOnlineFile onl(file, omRead, true);
+    EXPECT_EQ(onl.ReadHardware(0).Text, std::string(700, 'h'));
+    EXPECT_EQ(onl.ReadInstanceHeaderByIndex(1, cntResource).Name, "R1");
 }
 
 TEST_F(OnlineFileTest, ReplacingKeepsTheOldFileUntilComplete) {

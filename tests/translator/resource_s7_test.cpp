@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -353,6 +357,107 @@ TEST_F(ResourceS7, VariableAddressesInVMemory) {
         for (TDataType t : c.types) got.push_back(GetNextVariableAddr(t));
         EXPECT_EQ(got, c.addresses);
         EXPECT_EQ(S7Globals().VarAddress7_200, c.counterAfter);
+    }
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+// The bits an S7-200 address covers, read from its text alone ("V1022.7",
+// "VB1021", "MW1", "VD4091"): bit n of the memory is bit n mod 8 of byte
+// n div 8, and a wider value covers whole bytes from its byte upwards.
+struct TCoveredBits {
+    std::int32_t First = 0;
+    std::int32_t Count = 0;
+};
+
+TCoveredBits CoveredBits(const std::string& address) {
+    std::size_t i = 1;  // after the area letter
+    std::int32_t width = 1;
+    switch (address.at(i)) {
+    case 'B': width = 8; ++i; break;
+    case 'W': width = 16; ++i; break;
+    case 'D': width = 32; ++i; break;
+    default: break;
+    }
+    const std::size_t dot = address.find('.', i);
+    const std::int32_t byte = std::stoi(address.substr(i, dot - i));
+    if (width == 1) return {byte * 8 + std::stoi(address.substr(dot + 1)), 1};
+    return {byte * 8, width};
+}
+
+// Hands out the types in order and checks every address against the bits
+// given out before it and against the size of the memory.
+std::vector<std::string> AddressesWithoutOverlap(const std::vector<TDataType>& types,
+                                                 std::int32_t memoryBytes) {
+    std::vector<bool> used(static_cast<std::size_t>(memoryBytes) * 8, false);
+    std::vector<std::string> addresses;
+    for (TDataType t : types) {
+        const std::string address = GetNextVariableAddr(t);
+        addresses.push_back(address);
+        if (address.empty()) continue;
+        const TCoveredBits bits = CoveredBits(address);
+        for (std::int32_t b = bits.First; b < bits.First + bits.Count; ++b) {
+            if (b < 0 || b >= static_cast<std::int32_t>(used.size())) {
+                ADD_FAILURE() << address << " lies outside the memory";
+                break;
+            }
+            if (used[b]) {
+                ADD_FAILURE() << address << " covers bit " << b << ", given out before";
+                break;
+            }
+            used[b] = true;
+        }
+    }
+    return addresses;
+}
+
+TEST_F(ResourceS7, GeneratedVariablesNeverShareABit) {
+    struct Case {
+        const char* type;
+        std::int32_t memoryBytes;
+        std::vector<TDataType> types;
+        std::vector<std::string> addresses;
+    };
+    const Case cases[] = {
+        // A Boolean on bit 7 below a byte: the next byte, word or double word
+        // starts below the Boolean's byte.
+        {"CPU 212", 1024, {dtSINT, dtBOOL, dtSINT}, {"VB1023", "V1022.7", "VB1021"}},
+        {"CPU 212", 1024, {dtSINT, dtBOOL, dtINT}, {"VB1023", "V1022.7", "VW1020"}},
+        {"CPU 212", 1024, {dtSINT, dtBOOL, dtSINT, dtINT, dtBOOL, dtDINT},
+         {"VB1023", "V1022.7", "VB1021", "VW1019", "V1018.7", "VD1014"}},
+        {"CPU 214", 4096, {dtBOOL, dtDINT, dtBOOL, dtBOOL, dtINT, dtSINT, dtREAL},
+         {"V4095.6", "VD4091", "V4090.7", "V4090.6", "VW4088", "VB4087", "VD4083"}},
+        {"CPU 212", 1024,
+         {dtBOOL, dtBOOL, dtBOOL, dtBOOL, dtBOOL, dtBOOL, dtBOOL, dtBOOL, dtTIME, dtBOOL},
+         {"V1023.6", "V1023.5", "V1023.4", "V1023.3", "V1023.2", "V1023.1", "V1023.0",
+          "V1022.7", "VD1018", "V1017.7"}},
+        // Until the memory is used up; the Booleans still fill the bits left.
+        {"CPU 210", 6, {dtBOOL, dtSINT, dtBOOL, dtINT, dtBOOL, dtBOOL, dtDINT, dtSINT, dtBOOL},
+         {"M5.6", "MB4", "M3.7", "MW1", "M0.7", "M0.6", "", "", "M0.5"}},
+        // Once byte 0 is given out, nothing starts again at the top.
+        {"CPU 210", 6, {dtDINT, dtINT, dtSINT, dtBOOL}, {"MD2", "MW0", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        UseProcessor(c.type);
+        S7Globals().VarAddress7_200 = 0;
+        EXPECT_EQ(AddressesWithoutOverlap(c.types, c.memoryBytes), c.addresses);
+    }
+
+    // Long mixed runs to the end of the memory, checked by the bits alone.
+    const TDataType kinds[] = {dtBOOL, dtSINT, dtINT, dtDINT, dtBOOL, dtREAL, dtTIME};
+    const std::pair<const char*, std::int32_t> memories[] = {{"CPU 210", 6}, {"CPU 212", 1024}};
+    for (const auto& [type, bytes] : memories) {
+        SCOPED_TRACE(type);
+        UseProcessor(type);
+        S7Globals().VarAddress7_200 = 0;
+        std::uint32_t seed = 12345;
+        std::vector<TDataType> types;
+        for (int i = 0; i < 2000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            types.push_back(kinds[(seed >> 16) % std::size(kinds)]);
+        }
+        const auto addresses = AddressesWithoutOverlap(types, bytes);
+        EXPECT_EQ(addresses.back(), "");  // the memory is used up
     }
     EXPECT_TRUE(ui.Shown().empty());
 }
