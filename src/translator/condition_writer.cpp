@@ -107,6 +107,22 @@ bool HasEmptyTerm(const TAwlDisjunktionList& condition) {
     return false;
 }
 
+// A term holding a literal and its negation never holds.
+bool IsDead(const TAwlKonjunktionList& term) {
+    for (int i = 0; i < term.Count(); ++i)
+        for (int k = i + 1; k < term.Count(); ++k)
+            if (term.GetAtom(i)->VarIndex == term.GetAtom(k)->VarIndex &&
+                term.GetAtom(i)->Negated != term.GetAtom(k)->Negated)
+                return true;
+    return false;
+}
+
+bool AllTermsDead(const TAwlDisjunktionList& condition) {
+    for (int c = 0; c < condition.Count(); ++c)
+        if (!IsDead(*condition.GetKonjunktionList(c))) return false;
+    return true;
+}
+
 std::string LastNonEmptyLine(const TStringList& lines) {
     for (int i = lines.Count() - 1; i >= 0; --i)
         if (!lines[i].empty()) return lines[i];
@@ -136,6 +152,12 @@ void TSprache0::Disjunktion2S0(TAwlDisjunktionList* condition, std::int32_t kind
         return;
     }
     condition->ReduziereDisjunktionSuboptimal();
+    // The factoring drops terms that never hold; when none is left the
+    // condition never holds, which its first term written as it is says.
+    if (AllTermsDead(*condition)) {
+        w.WriteConj(*condition->First());
+        return;
+    }
     const auto list = GemeinsameKonjunktion(*condition);
     const TAwlKlammerAusdruckListe& l = *list;
 
