@@ -9,6 +9,8 @@
 #include "statemachine/awl_terms.h"
 #include "statemachine/msr_list.h"
 
+#include <algorithm>
+
 namespace zelk {
 
 namespace {
@@ -23,18 +25,22 @@ bool ClosesBracket(const std::string& text) {
     return text.find(STR_Klammer_Zu) != std::string::npos || text == "OLD" || text == "ULD";
 }
 
-// The state of one condition being written.
+// The state of one condition being written. A counting writer writes
+// nothing: it walks the same way and finds the deepest nesting of brackets
+// the condition will open.
 class TConditionWriter {
 public:
-    TConditionWriter(TSprache0& writer, std::int32_t kind)
-        : W(writer), FListType(kind == 2 ? ltOVar : ltPVar) {}
+    TConditionWriter(TSprache0& writer, std::int32_t kind, bool counting = false)
+        : W(writer), FListType(kind == 2 ? ltOVar : ltPVar), FCounting(counting) {
+        FAndOpens = OpensBracket(W.Bef(_ANDBl_));
+        FAndCloses = ClosesBracket(W.Bef(_ANDBlE_));
+    }
 
     // The literals of a term: the first of a block loaded, the others ANDed,
     // a one-literal term ORed to what stands before it.
     void WriteConj(const TAwlKonjunktionList& term) {
         for (int i = 0; i < term.Count(); ++i) {
             const TAtom& atom = *term.GetAtom(i);
-            const std::int32_t key = W.MsrList->GetVarKey(atom.VarIndex, FListType);
             Befehl b;
             if (FirstAtom) {
                 FirstAtom = false;
@@ -44,6 +50,8 @@ public:
             } else {
                 b = atom.Negated ? _NAND_ : _AND_;
             }
+            if (FCounting) continue;
+            const std::int32_t key = W.MsrList->GetVarKey(atom.VarIndex, FListType);
             try {
                 W.AusgabeBef(b, key);
             } catch (const EVarKeyNotFound&) {
@@ -59,31 +67,31 @@ public:
     // Brackets a term after an OR block's front.
     void OpenOr() {
         ++OrBlocks;
-        W.AusgabeBef(_ORBl_, "", "");
+        Write(_ORBl_);
         FirstAtom = true;
+        Deepest = std::max(Deepest, OrBlocks + AndBlocks);
     }
     void CloseOr() {
-        W.AusgabeBef(_ORBlEnd_, "", "");
+        Write(_ORBlEnd_);
         --OrBlocks;
     }
     // Separates the next AND group; counted only where the target's text
     // opens a bracket.
     void OpenAnd() {
         if (FAndOpens) ++AndBlocks;
-        W.AusgabeBef(_ANDBl_, "", "");
+        Write(_ANDBl_);
         FirstAtom = true;
+        Deepest = std::max(Deepest, OrBlocks + AndBlocks);
     }
-    // Counted down only what was counted up, so the closing loops end.
+    // Counts down only what was counted up, so the closing loops end.
     void CloseAnd() {
-        W.AusgabeBef(_ANDBlE_, "", "");
+        Write(_ANDBlE_);
         if (FAndCloses && AndBlocks > 0) --AndBlocks;
     }
 
     // A target whose AND-group separator opens a bracket must close it with
     // its end text; otherwise the written condition would be unbalanced.
-    void CheckAndBlockTexts() {
-        FAndOpens = OpensBracket(W.Bef(_ANDBl_));
-        FAndCloses = ClosesBracket(W.Bef(_ANDBlE_));
+    void CheckAndBlockTexts() const {
         if (FAndOpens && !FAndCloses)
             throw Exception(Format("The target's end of an AND block (\"%s\") does not close "
                                    "the bracket its start (\"%s\") opens.",
@@ -93,13 +101,75 @@ public:
     bool FirstAtom = true;
     std::int32_t OrBlocks = 0;
     std::int32_t AndBlocks = 0;
+    std::int32_t Deepest = 0;  // most brackets open at once
 
 private:
+    void Write(Befehl b) {
+        if (!FCounting) W.AusgabeBef(b, "", "");
+    }
+
     TSprache0& W;
     TListType FListType;
-    bool FAndOpens = false;
-    bool FAndCloses = false;
+    bool FCounting;
+    bool FAndOpens;
+    bool FAndCloses;
 };
+
+// Writes the factored condition: per entry its front and an OR block around
+// its inner terms, AND groups between multi-literal terms, and the blocks
+// closed as the entries' nesting links say.
+void WriteFactored(const TAwlKlammerAusdruckListe& l, TConditionWriter& w) {
+    const int count = l.Count();
+    for (int k = 0; k < count; ++k) {
+        const TAwlKlammerAusdruck& e = *l.GetKlammerAusdruck(k);
+        const bool last = k == count - 1;
+        if (e.Inner.Count() > 0 && e.Front.Count() > 0) {
+            w.WriteConj(e.Front);
+            w.OpenOr();
+        }
+        const int n = e.Inner.Count();
+        for (int j = 0; j < n; ++j) {
+            const TAwlKonjunktionList& t = *e.Inner.GetKonjunktionList(j);
+            w.WriteConj(t);
+            if (j < n - 1) {
+                if (w.AndBlocks > 0 && j > 0 && t.Count() > 1) w.CloseAnd();
+                if (e.Inner.GetKonjunktionList(j + 1)->Count() > 1) w.OpenAnd();
+                continue;
+            }
+            const std::int32_t next = l.GetNextKlammerStack(k + 1);
+            std::int32_t close = next == -1 ? e.KlammerStack : e.KlammerStack - next;
+            if (e.CloseCount > 0) close = e.CloseCount;
+            if (close < 0) {
+                if (!last) {
+                    if (w.AndBlocks > 0 && j > 0 && t.Count() > 1) w.CloseAnd();
+                    w.OpenAnd();
+                }
+            } else if (close == 0) {
+                if (w.OrBlocks > 0) w.CloseOr();
+                if (!last) {
+                    if (w.AndBlocks > 0) w.CloseAnd();
+                    w.OpenAnd();
+                }
+            } else if (!last) {
+                const TAwlKlammerAusdruck& following = *l.GetKlammerAusdruck(k + 1);
+                if (following.Inner.Count() == 0 && following.Front.Count() > 0 &&
+                    following.CloseCount > 0) {
+                    for (std::int32_t c = 0; c < following.CloseCount && w.OrBlocks > 0; ++c)
+                        w.CloseOr();
+                } else {
+                    // Closes one OR block per level down to the next entry's;
+                    // levels without an open block write nothing.
+                    const std::int32_t limit = next == 0 ? -1 : 0;
+                    for (; close > limit && w.OrBlocks > 0; --close) w.CloseOr();
+                }
+                while (w.AndBlocks > 0) w.CloseAnd();
+                w.OpenAnd();
+            }
+        }
+    }
+    while (w.OrBlocks > 0) w.CloseOr();
+    while (w.AndBlocks > 0) w.CloseAnd();
+}
 
 bool HasEmptyTerm(const TAwlDisjunktionList& condition) {
     for (int c = 0; c < condition.Count(); ++c)
@@ -159,67 +229,20 @@ void TSprache0::Disjunktion2S0(TAwlDisjunktionList* condition, std::int32_t kind
         return;
     }
     const auto list = GemeinsameKonjunktion(*condition);
-    const TAwlKlammerAusdruckListe& l = *list;
+    w.CheckAndBlockTexts();
 
-    if (l.GetKlammerTiefe() >= MaxParanthesis()) {
+    // The depth the written brackets reach, found by walking them once
+    // without writing.
+    TConditionWriter counting(*this, kind, true);
+    WriteFactored(*list, counting);
+    if (counting.Deepest >= MaxParanthesis()) {
         const std::string text =
             Format("Maximum Paranthesis of (%d) in FB (%s) beginning with line (%s) exceeded.",
                    MaxParanthesis(), GetName(), LastNonEmptyLine(*OutList));
         DoOnCompilerMessages(flError, text);
         throw Exception(text);
     }
-    w.CheckAndBlockTexts();
-
-    const int count = l.Count();
-    for (int k = 0; k < count; ++k) {
-        const TAwlKlammerAusdruck& e = *l.GetKlammerAusdruck(k);
-        const bool last = k == count - 1;
-        if (e.Inner.Count() > 0 && e.Front.Count() > 0) {
-            w.WriteConj(e.Front);
-            w.OpenOr();
-        }
-        const int n = e.Inner.Count();
-        for (int j = 0; j < n; ++j) {
-            const TAwlKonjunktionList& t = *e.Inner.GetKonjunktionList(j);
-            w.WriteConj(t);
-            if (j < n - 1) {
-                if (w.AndBlocks > 0 && j > 0 && t.Count() > 1) w.CloseAnd();
-                if (e.Inner.GetKonjunktionList(j + 1)->Count() > 1) w.OpenAnd();
-                continue;
-            }
-            const std::int32_t next = l.GetNextKlammerStack(k + 1);
-            std::int32_t close = next == -1 ? e.KlammerStack : e.KlammerStack - next;
-            if (e.CloseCount > 0) close = e.CloseCount;
-            if (close < 0) {
-                if (!last) {
-                    if (w.AndBlocks > 0 && j > 0 && t.Count() > 1) w.CloseAnd();
-                    w.OpenAnd();
-                }
-            } else if (close == 0) {
-                if (w.OrBlocks > 0) w.CloseOr();
-                if (!last) {
-                    if (w.AndBlocks > 0) w.CloseAnd();
-                    w.OpenAnd();
-                }
-            } else if (!last) {
-                const TAwlKlammerAusdruck& following = *l.GetKlammerAusdruck(k + 1);
-                if (following.Inner.Count() == 0 && following.Front.Count() > 0 &&
-                    following.CloseCount > 0) {
-                    for (std::int32_t c = 0; c < following.CloseCount && w.OrBlocks > 0; ++c)
-                        w.CloseOr();
-                } else {
-                    // Closes one OR block per level down to the next entry's;
-                    // levels without an open block write nothing.
-                    const std::int32_t limit = next == 0 ? -1 : 0;
-                    for (; close > limit && w.OrBlocks > 0; --close) w.CloseOr();
-                }
-                while (w.AndBlocks > 0) w.CloseAnd();
-                w.OpenAnd();
-            }
-        }
-    }
-    while (w.OrBlocks > 0) w.CloseOr();
-    while (w.AndBlocks > 0) w.CloseAnd();
+    WriteFactored(*list, w);
 }
 
 }  // namespace zelk

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
 #include <optional>
 #include <random>
@@ -177,21 +178,31 @@ Terms Chain(int depth) {
     return terms;
 }
 
+// The most brackets open at once in STEP 7 style lines.
+int Nesting(const Lines& lines) {
+    int open = 0, deepest = 0;
+    for (const auto& line : lines) {
+        open += line == "U(" ? 1 : line == ")" ? -1 : 0;
+        deepest = std::max(deepest, open);
+    }
+    return deepest;
+}
+
 TEST_F(ConditionWriterTest, BracketDepthBelowTheLimitIsWritten) {
     for (int depth = 1; depth <= 6; ++depth) {
         SCOPED_TRACE(depth);
-        auto dis = Dis(Chain(depth));
-        auto list = zelk::GemeinsameKonjunktion(*dis);
-        ASSERT_EQ(list->GetKlammerTiefe(), depth);
-        EXPECT_NO_THROW(Write(Chain(depth)));
+        EXPECT_EQ(Nesting(Write(Chain(depth))), depth);
     }
     for (const auto& [kind, text] : Messages) EXPECT_NE(kind, flError) << text;
 }
 
 TEST_F(ConditionWriterTest, BracketDepthAtTheLimitFailsTheMember) {
+    Target.Limit = 8;
+    EXPECT_EQ(Nesting(Write(Chain(7))), 7);
+    Target.Limit = 7;
+    Out.Clear();
     Target.Ausgabe("L 1", "", true, false);
     auto dis = Dis(Chain(7));
-    ASSERT_EQ(zelk::GemeinsameKonjunktion(*dis)->GetKlammerTiefe(), 7);
     const std::string text =
         "Maximum Paranthesis of (7) in FB (Member) beginning with line (\tL 1) exceeded.";
     try {
@@ -202,6 +213,7 @@ TEST_F(ConditionWriterTest, BracketDepthAtTheLimitFailsTheMember) {
     }
     ASSERT_FALSE(Messages.empty());
     EXPECT_EQ(Messages.back(), std::make_pair(flError, text));
+    EXPECT_EQ(Statements(Out), (Lines{"L 1"}));  // nothing of the condition written
 }
 
 // ---------------------------------------------------------------- meaning
