@@ -54,7 +54,9 @@ class TStmTransitionEntry;
 class TawlSprung;
 
 // The abstract instructions; each target gives their texts through Bef.
-// Bef(_KName_) names the target family ("S7", "S7_200", ...).
+// Bef(_KName_) names the target family ("S7", "S7_200", ...). The names
+// keep the design's spelling.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 enum Befehl : std::uint8_t {
     _KName_, _ZEndg_, _AWLEndg_, _AWLName_, _merkerbyte_, _Delim_, _merkerbit_, _Netzwerk_,
     _SprMarkEnd_, _Timer_, _TimerON_, _COUNTER_, _formal_, _LOAD_, _NLOAD_, _LW16_, _LD32_,
@@ -70,6 +72,7 @@ enum Befehl : std::uint8_t {
     _DO_, _END_FOR_, _WHILE_, _END_WHILE_, _REPEAT_, _UNTIL_, _END_REPEAT_, _EXIT_, _RETURN_,
     _SWITCH_, _CASE_, _CASE_BREAK_, _SWITCH_DEFAULT_, _END_SWITCH_, _CLEAR_AKKU_, _SET_AKKU_
 };
+// NOLINTEND(bugprone-reserved-identifier)
 static_assert(_SET_AKKU_ == 107, "108 instructions");
 
 // The unit of indentation: one tab.
