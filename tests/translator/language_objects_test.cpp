@@ -226,11 +226,14 @@ TEST_F(LanguageObjectsTest, ACancelWhileWritingIsPassedOn) {
             EXPECT_THROW(writer->WriteFunction(), EUserBreakException);
         }
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.front(), std::make_pair(flBuilderStatus, std::string("WRITING : Fixture")));
+        EXPECT_EQ(messages.front(),
+                  std::make_pair(flBuilderStatus, std::string("WRITING : Fixture")));
         EXPECT_EQ(messages.back(),
                   std::make_pair(flError, std::string("Writing of member \"Fixture\" was cut "
                                                       "short by the user; it is not stored.")));
-        if (prap) EXPECT_EQ(Globals().S7.Klammerfolge, nullptr);
+        if (prap) {
+            EXPECT_EQ(Globals().S7.Klammerfolge, nullptr);
+        }
     }
 }
 
