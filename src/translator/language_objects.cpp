@@ -216,31 +216,40 @@ void TSprache0::BedResetSprung2S0(TCodewechsel& exit) {
 
 // ---------------------------------------------------------------- members
 
-void TSprache0::WritePrap() {
-    TKlammerfolgeRelease release;
-    DoOnCompilerMessages(flBuilderStatus, "WRITING : " + GetName());
+namespace {
+
+// Reports the writing of a member and runs its parts. A cancel ends the
+// member: reported and passed on, so that the caller never stores the lines
+// written so far as the member's.
+template <class TParts>
+void WriteMember(const TSprache0& writer, TParts&& parts) {
+    writer.DoOnCompilerMessages(flBuilderStatus, "WRITING : " + writer.GetName());
     try {
-        WritePreStatementList();
-        WriteInit();
-        WriteStateMachine();
-        WritePostStatementList();
+        parts();
     } catch (const EUserBreakException&) {
-        DoOnCompilerMessages(flError, "Writing of member \"" + GetName() +
-                                          "\" was cut short by the user; it is not stored.");
+        writer.DoOnCompilerMessages(flError, "Writing of member \"" + writer.GetName() +
+                                                 "\" was cut short by the user; it is not stored.");
         throw;
     }
 }
 
+}  // namespace
+
+void TSprache0::WritePrap() {
+    TKlammerfolgeRelease release;
+    WriteMember(*this, [this] {
+        WritePreStatementList();
+        WriteInit();
+        WriteStateMachine();
+        WritePostStatementList();
+    });
+}
+
 void TSprache0::WriteFunction() {
-    DoOnCompilerMessages(flBuilderStatus, "WRITING : " + GetName());
-    try {
+    WriteMember(*this, [this] {
         WritePreStatementList();
         WritePostStatementList();
-    } catch (const EUserBreakException&) {
-        DoOnCompilerMessages(flError, "Writing of member \"" + GetName() +
-                                          "\" was cut short by the user; it is not stored.");
-        throw;
-    }
+    });
 }
 
 void TSprache0::WriteInit() { throw EAbstractError("Error Abstract"); }

@@ -37,12 +37,9 @@ struct OpSpec {
     std::vector<Dest> dests;
 };
 
-// Builds a graph and relation and completes them; the callbacks hand out
-// the keys 100, 101, ... in the order they are asked.
-inline std::unique_ptr<TPrap> MakeCompleted(const std::vector<OpSpec>& ops,
-                                            const std::vector<Ints>& classes,
-                                            std::int32_t initialOp) {
-    TPrapSrcOpDict graph;
+// The graph and relation of a table (not completed).
+inline void MakeGraph(const std::vector<OpSpec>& ops, const std::vector<Ints>& classes,
+                      TPrapSrcOpDict& graph, TEquivalenceRelation& relation) {
     for (const auto& spec : ops) {
         auto op = std::make_unique<TPrapSrcOpEntry>(spec.opNr);
         for (auto v : spec.vars) op->OpVarList->Add(v);
@@ -51,12 +48,21 @@ inline std::unique_ptr<TPrap> MakeCompleted(const std::vector<OpSpec>& ops,
             op->Destinations->Add(std::make_unique<TDestOpEntry>(d.opNr, MakePaths(d.paths).get()));
         graph.Add(std::move(op));
     }
-    TEquivalenceRelation relation;
     for (const auto& cls : classes) {
         auto entry = std::make_unique<TEquivalenceClass>();
         for (auto nr : cls) entry->Add(nr);
         relation.Add(std::move(entry));
     }
+}
+
+// Builds a graph and relation and completes them; the callbacks hand out
+// the keys 100, 101, ... in the order they are asked.
+inline std::unique_ptr<TPrap> MakeCompleted(const std::vector<OpSpec>& ops,
+                                            const std::vector<Ints>& classes,
+                                            std::int32_t initialOp) {
+    TPrapSrcOpDict graph;
+    TEquivalenceRelation relation;
+    MakeGraph(ops, classes, graph, relation);
     auto prap = std::make_unique<TPrap>(graph, relation, initialOp);
     std::int32_t key = 100;
     auto next = [&key](std::int32_t, std::int32_t, const std::string&, const std::string&) {
@@ -65,5 +71,21 @@ inline std::unique_ptr<TPrap> MakeCompleted(const std::vector<OpSpec>& ops,
     prap->Komplettieren(next, next);
     return prap;
 }
+
+// A net of seven operations: class states 1 {2, 3}, 2 {4} and 3 {6, 7},
+// added states 4 (operation 1) and 5 (operation 5). The single-operation
+// state 2 lies between the two multi-operation states. Every exit kind but
+// the multi-operation one without targets occurs; output 11 is set wherever
+// 10 or 12 is. Conditions use the numbers 1, 2, 8, 20, 30 to 34 and 40.
+inline const std::vector<OpSpec> kFixture = {
+    {1, {11, 12}, {}, {{2, {{1, 2}}}}},
+    {2, {10, 11}, {{2}}, {{3, {{8}}}, {5, {{20}}}}},
+    {3, {11, 10}, {}, {}},
+    {4, {12, 11}, {}, {{6, {{30}, {31, 32}}}}},
+    {5, {14}, {}, {{1, {{40}}}}},
+    {6, {13}, {{31}}, {{7, {{33}}}, {4, {{34}}}}},
+    {7, {14}, {}, {}},
+};
+inline const std::vector<Ints> kClasses = {{2, 3}, {4}, {6, 7}};
 
 }  // namespace zelk::fixtures

@@ -126,21 +126,8 @@ std::string ReadGolden(const std::string& name) {
 
 // ---------------------------------------------------------------- fixture
 
-// Class states 1 {2, 3} (keys 100; 101, 102), 2 {4} (103; 104) and
-// 3 {6, 7} (105; 106, 107); added states 4 of operation 1 (108) and 5 of
-// operation 5 (109). The single-operation state 2 lies between the two
-// multi-operation states. Every exit kind but the multi-operation one
-// without targets occurs; output 11 is set wherever 10 or 12 is.
-const std::vector<OpSpec> kFixture = {
-    {1, {11, 12}, {}, {{2, {{1, 2}}}}},
-    {2, {10, 11}, {{2}}, {{3, {{8}}}, {5, {{20}}}}},
-    {3, {11, 10}, {}, {}},
-    {4, {12, 11}, {}, {{6, {{30}, {31, 32}}}}},
-    {5, {14}, {}, {{1, {{40}}}}},
-    {6, {13}, {{31}}, {{7, {{33}}}, {4, {{34}}}}},
-    {7, {14}, {}, {}},
-};
-const std::vector<Ints> kClasses = {{2, 3}, {4}, {6, 7}};
+// kFixture completed: class states 1 (key 100; operations 101, 102),
+// 2 (103; 104) and 3 (105; 106, 107); added states 4 (108) and 5 (109).
 
 TEST(StateMachine, FixtureMatchesGoldenDump) {
     auto prap = MakeCompleted(kFixture, kClasses, 4);
