@@ -19,7 +19,9 @@ public:
     explicit TCallback(std::function<void()> wake) : FWake(std::move(wake)) {}
 
     void addRef() override { ++FReferences; }
-    int release() override {
+    // Not inlined: GCC 12 misreads the atomic count of an object that frees
+    // itself (a false -Wstringop-overflow).
+    [[gnu::noinline]] int release() override {
         const int left = --FReferences;
         if (left == 0)
             std::unique_ptr<TCallback> last(this);

@@ -70,6 +70,18 @@ std::string CountBody(const char* table, const char* column, const char* input) 
            input + " INTO :INSTANCENBRS; SUSPEND; END";
 }
 
+// Counts into the variable "count" the member's variables whose access row
+// has the name (needs a variable A). It runs for every inserted variable, so
+// it goes from the few access rows of the name (name index) to their uses
+// (access key index); "+ 0" keeps the optimizer from walking all of the
+// member's variables through the member key index instead.
+std::string CountNameInMember(const char* name, const char* member, const char* count) {
+    return std::string(count) + " = 0; FOR SELECT SERIALNO FROM ACCESS WHERE VARNAME = :" +
+           name + " INTO :A DO " + count + " = " + count +
+           " + (SELECT COUNT(*) FROM VARIABLES WHERE ACCESSKEY = :A AND MEMBERKEY + 0 = :" +
+           member + "); ";
+}
+
 // Walks up the parent chain of AROOTID (Brent's cycle search): a chain that
 // does not end at a top member holds a cycle, and the walk down from
 // AROOTID would never end.
@@ -142,11 +154,10 @@ std::vector<TSchemaRoutine> MakeProcedures() {
     p.push_back(Procedure(
         "UPDATEACCESSBYVARNAMEINMEMBER", Reads,
         "(MEMBERID INTEGER, NEWVARNAME VARCHAR(64)) RETURNS (UPDATENAME VARCHAR(64))",
-        "DECLARE VARIABLE CNT INTEGER; "
-        "BEGIN SELECT COUNT(*) FROM ACCESSBYMEMBERID(:MEMBERID) WHERE VARNAME = :NEWVARNAME "
-        "INTO :CNT; "
-        "IF (CNT = 1) THEN UPDATENAME = NEWVARNAME || '_1'; ELSE UPDATENAME = NEWVARNAME; END",
-        {.Calls = {"ACCESSBYMEMBERID"}}));
+        std::string("DECLARE VARIABLE CNT INTEGER; DECLARE VARIABLE A INTEGER; BEGIN ") +
+            CountNameInMember("NEWVARNAME", "MEMBERID", "CNT") +
+            "IF (CNT = 1) THEN UPDATENAME = NEWVARNAME || '_1'; ELSE UPDATENAME = NEWVARNAME; "
+            "END"));
 
     // 7-10: the variable lists of a member.
     p.push_back(Procedure(
@@ -403,8 +414,8 @@ std::vector<TSchemaRoutine> MakeProcedures() {
     // 32-33: names used twice in a member.
     p.push_back(Procedure(
         "EQUALVARNAMECNT", Reads, "(AVARNAME CHAR(64), AMEMID INTEGER) RETURNS (ACNT INTEGER)",
-        "BEGIN SELECT COUNT(*) FROM ACCESS a JOIN VARIABLES v ON v.ACCESSKEY = a.SERIALNO "
-        "WHERE a.VARNAME = :AVARNAME AND v.MEMBERKEY = :AMEMID INTO :ACNT; END"));
+        std::string("DECLARE VARIABLE A INTEGER; BEGIN ") +
+            CountNameInMember("AVARNAME", "AMEMID", "ACNT") + "END"));
     p.push_back(Procedure(
         "CHANGEVARNAMEINMEMBER", Writes,
         "(VARNAME VARCHAR(64), MEMBERID INTEGER, ACCESSKEY INTEGER)",
