@@ -43,45 +43,50 @@ void TFbService::Detach() {
     });
 }
 
-std::vector<std::string> TFbService::Backup(const std::string& databaseFile,
-                                            const std::string& backupFile) {
-    if (!FService)
+namespace {
+
+// Starts a service action: the start block holds the action, the items that
+// addItems puts in, and the request for a verbose report.
+template <class F>
+void StartAction(IService* service, unsigned char action, F&& addItems) {
+    if (service == nullptr)
         throw EDatabaseError("The service manager is not attached");
     Guarded([&] {
         TStatus status;
         TXpbPtr spb(Master()->getUtilInterface()->getXpbBuilder(status.get(),
                                                                 IXpbBuilder::SPB_START,
                                                                 nullptr, 0));
-        spb->insertTag(status.get(), isc_action_svc_backup);
-        spb->insertString(status.get(), isc_spb_dbname, databaseFile.c_str());
-        spb->insertString(status.get(), isc_spb_bkp_file, backupFile.c_str());
+        spb->insertTag(status.get(), action);
+        addItems(status.get(), spb.get());
         spb->insertTag(status.get(), isc_spb_verbose);
-        FService->start(status.get(), spb->getBufferLength(status.get()),
-                        spb->getBuffer(status.get()));
+        service->start(status.get(), spb->getBufferLength(status.get()),
+                       spb->getBuffer(status.get()));
     });
+}
+
+}  // namespace
+
+std::vector<std::string> TFbService::Backup(const std::string& databaseFile,
+                                            const std::string& backupFile) {
+    StartAction(FService.get(), isc_action_svc_backup,
+                [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
+                    spb->insertString(status, isc_spb_dbname, databaseFile.c_str());
+                    spb->insertString(status, isc_spb_bkp_file, backupFile.c_str());
+                });
     return ReadReport();
 }
 
 std::vector<std::string> TFbService::Restore(const std::string& backupFile,
                                              const std::string& databaseFile, int pageSize,
                                              bool replace) {
-    if (!FService)
-        throw EDatabaseError("The service manager is not attached");
-    Guarded([&] {
-        TStatus status;
-        TXpbPtr spb(Master()->getUtilInterface()->getXpbBuilder(status.get(),
-                                                                IXpbBuilder::SPB_START,
-                                                                nullptr, 0));
-        spb->insertTag(status.get(), isc_action_svc_restore);
-        spb->insertString(status.get(), isc_spb_bkp_file, backupFile.c_str());
-        spb->insertString(status.get(), isc_spb_dbname, databaseFile.c_str());
-        spb->insertInt(status.get(), isc_spb_res_page_size, pageSize);
-        spb->insertInt(status.get(), isc_spb_options,
-                       replace ? isc_spb_res_replace : isc_spb_res_create);
-        spb->insertTag(status.get(), isc_spb_verbose);
-        FService->start(status.get(), spb->getBufferLength(status.get()),
-                        spb->getBuffer(status.get()));
-    });
+    StartAction(FService.get(), isc_action_svc_restore,
+                [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
+                    spb->insertString(status, isc_spb_bkp_file, backupFile.c_str());
+                    spb->insertString(status, isc_spb_dbname, databaseFile.c_str());
+                    spb->insertInt(status, isc_spb_res_page_size, pageSize);
+                    spb->insertInt(status, isc_spb_options,
+                                   replace ? isc_spb_res_replace : isc_spb_res_create);
+                });
     return ReadReport();
 }
 
