@@ -126,6 +126,8 @@ public:
     // own and commits it.
     void ExecuteImmediate(const std::string& sql);
 
+    // The client's attachment, for the other classes of this layer (events,
+    // statements); raises EDatabaseError when nothing is attached.
     Firebird::IAttachment* Attachment() const;
 
 private:
@@ -168,6 +170,8 @@ public:
     std::vector<TFbRow> Query(const std::string& sql, const TFbParams& params = {});
 
     TFbDatabase& Database() const { return FDatabase; }
+    // The client's transaction, for the other classes of this layer; raises
+    // EDatabaseError when it is not active.
     Firebird::ITransaction* Transaction() const;
 
 private:
