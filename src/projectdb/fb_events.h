@@ -53,9 +53,9 @@ public:
     // Called by DeliverPending on the owning thread.
     TEventHandler OnEvent;
 
+private:
     class TCallback;
 
-private:
     void Queue();
 
     TFbDatabase& FDatabase;
