@@ -1,96 +1,51 @@
 #include "projectdb/fb_connection.h"
 
-#include "shared/exception.h"
+#include "projectdb/fb_status.h"
 #include "shared/format.h"
 
 #include <firebird/Interface.h>
 
+#include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 namespace zelk {
 
 using namespace Firebird;
+using namespace zelk::fbdetail;
+
+// --- EFbError ---------------------------------------------------------------
+
+EFbError::EFbError(const std::string& message, std::vector<std::int64_t> codes,
+                   std::string sqlState)
+    : EDatabaseError(message), FCodes(std::move(codes)), FSqlState(std::move(sqlState)) {}
+
+bool EFbError::HasCode(std::int64_t code) const {
+    return std::find(FCodes.begin(), FCodes.end(), code) != FCodes.end();
+}
+
+bool EFbError::IsPermissionError() const {
+    return FSqlState.starts_with("28") || HasCode(isc_no_priv) || HasCode(isc_dsql_grant_failed);
+}
+
+bool IsPlainIdentifier(const std::string& text) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !letter(text.front()))
+        return false;
+    return std::all_of(text.begin() + 1, text.end(),
+                       [&](char c) { return letter(c) || digit(c) || c == '_' || c == '$'; });
+}
 
 namespace {
 
-IMaster* Master() { return fb_get_master_interface(); }
-
-// A status for one sequence of calls: a failing call throws FbException.
-class TStatus {
-public:
-    TStatus() : FWrapper(Master()->getStatus()) {}
-    ~TStatus() { FWrapper.dispose(); }
-    TStatus(const TStatus&) = delete;
-    TStatus& operator=(const TStatus&) = delete;
-    ThrowStatusWrapper* get() { return &FWrapper; }
-
-private:
-    ThrowStatusWrapper FWrapper;
-};
-
-[[noreturn]] void RaiseFirebirdError(const FbException& e) {
-    char text[4096] = {};
-    Master()->getUtilInterface()->formatStatus(text, sizeof text - 1, e.getStatus());
-    std::string message(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
-    throw Exception(message);
-}
-
-// Runs body; a Firebird failure leaves it as Exception with Firebird's text.
-template <class F>
-auto Guarded(F&& body) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const FbException& e) {
-        RaiseFirebirdError(e);
-    }
-}
-
-// Ends an object with its closing call (detach, rollback, free, close), which
-// releases it on success; when the call fails the reference is released alone.
-template <class T, class Close>
-void CloseOrRelease(T* object, Close close) noexcept {
-    CheckStatusWrapper status(Master()->getStatus());
-    close(object, &status);
-    if (status.getState() & IStatus::STATE_ERRORS)
-        object->release();
-    status.dispose();
-}
-
-template <class T>
-struct TRelease {
-    void operator()(T* object) const noexcept { object->release(); }
-};
-template <class T>
-using TRef = std::unique_ptr<T, TRelease<T>>;
-
-struct TDispose {
-    void operator()(IXpbBuilder* builder) const noexcept { builder->dispose(); }
-};
-
-struct TStatementFree {
-    void operator()(IStatement* statement) const noexcept {
-        CloseOrRelease(statement, [](IStatement* s, CheckStatusWrapper* st) { s->free(st); });
-    }
-};
-struct TResultSetClose {
-    void operator()(IResultSet* rs) const noexcept {
-        CloseOrRelease(rs, [](IResultSet* r, CheckStatusWrapper* st) { r->close(st); });
-    }
-};
-using TStatementPtr = std::unique_ptr<IStatement, TStatementFree>;
-using TResultSetPtr = std::unique_ptr<IResultSet, TResultSetClose>;
-
 // Connection parameter block of an attach or a create.
-std::unique_ptr<IXpbBuilder, TDispose> MakeDpb(ThrowStatusWrapper* status,
-                                                const TFbConnectParams& params) {
-    std::unique_ptr<IXpbBuilder, TDispose> dpb(
-        Master()->getUtilInterface()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0));
+TXpbPtr MakeDpb(ThrowStatusWrapper* status, const TFbConnectParams& params) {
+    TXpbPtr dpb(Master()->getUtilInterface()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(status, isc_dpb_user_name, params.UserName.c_str());
     if (!params.Password.empty())
         dpb->insertString(status, isc_dpb_password, params.Password.c_str());
+    if (!params.RoleName.empty())
+        dpb->insertString(status, isc_dpb_sql_role_name, params.RoleName.c_str());
     dpb->insertString(status, isc_dpb_lc_ctype, params.CharacterSet.c_str());
     return dpb;
 }
@@ -99,18 +54,104 @@ std::unique_ptr<IXpbBuilder, TDispose> MakeDpb(ThrowStatusWrapper* status,
 struct TMessage {
     TRef<IMessageMetadata> Meta;
     std::vector<unsigned char> Buffer;
+
+    unsigned char* Data() { return Buffer.empty() ? nullptr : Buffer.data(); }
 };
 
 constexpr unsigned MaxVarcharBytes = 32765;
+constexpr unsigned BlobSegmentBytes = 32768;
 
-// The statement's parameters described as our values (texts as VARCHAR,
-// integers as BIGINT); Firebird converts them to the parameter types.
-TMessage BindParams(ThrowStatusWrapper* status, IStatement* statement, const TFbParams& params) {
-    TRef<IMessageMetadata> declared(statement->getInputMetadata(status));
+TFbFieldType FieldType(unsigned type, int subType) {
+    switch (type) {
+    case SQL_SHORT: return fftSmallint;
+    case SQL_LONG: return fftInteger;
+    case SQL_INT64: return fftBigint;
+    case SQL_FLOAT: return fftFloat;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return fftDouble;
+    case SQL_TEXT: return fftChar;
+    case SQL_VARYING: return fftVarchar;
+    case SQL_BLOB: return subType == isc_blob_text ? fftTextBlob : fftBlob;
+    case SQL_TYPE_DATE: return fftDate;
+    case SQL_TYPE_TIME: return fftTime;
+    case SQL_TIMESTAMP: return fftTimestamp;
+    case SQL_BOOLEAN: return fftBoolean;
+    default: return fftUnknown;
+    }
+}
+
+std::vector<TFbField> Fields(ThrowStatusWrapper* status, IMessageMetadata* meta, bool named) {
+    const unsigned count = meta->getCount(status);
+    std::vector<TFbField> fields(count);
+    for (unsigned i = 0; i < count; ++i) {
+        TFbField& field = fields[i];
+        if (named)
+            field.Name = meta->getAlias(status, i);
+        field.Type = FieldType(meta->getType(status, i), meta->getSubType(status, i));
+        field.Length = meta->getLength(status, i);
+        field.Scale = meta->getScale(status, i);
+        field.Nullable = meta->isNullable(status, i);
+    }
+    return fields;
+}
+
+// Writes the text as a new blob of the parameter's sub type and character set.
+ISC_QUAD WriteBlob(ThrowStatusWrapper* status, IAttachment* attachment, ITransaction* transaction,
+                   IMessageMetadata* declared, unsigned index, const std::string& text) {
+    // Blob parameter block: source and target of the same sub type and
+    // character set, so that the engine stores the bytes as they are.
+    const int subType = declared->getSubType(status, index);
+    const int charSet =
+        subType == isc_blob_text ? static_cast<int>(declared->getCharSet(status, index)) : 0;
+    std::vector<unsigned char> bpb{isc_bpb_version1};
+    for (const auto& [tag, value] : {std::pair{isc_bpb_source_type, subType},
+                                     std::pair{isc_bpb_target_type, subType},
+                                     std::pair{isc_bpb_source_interp, charSet},
+                                     std::pair{isc_bpb_target_interp, charSet}}) {
+        bpb.insert(bpb.end(), {static_cast<unsigned char>(tag), 2,
+                               static_cast<unsigned char>(value & 0xFF),
+                               static_cast<unsigned char>((value >> 8) & 0xFF)});
+    }
+    ISC_QUAD id{};
+    TBlobPtr blob(attachment->createBlob(status, transaction, &id,
+                                         static_cast<unsigned>(bpb.size()), bpb.data()));
+    for (std::size_t at = 0; at < text.size(); at += BlobSegmentBytes) {
+        const auto length =
+            static_cast<unsigned>(std::min<std::size_t>(BlobSegmentBytes, text.size() - at));
+        blob->putSegment(status, length, text.data() + at);
+    }
+    blob->close(status);
+    [[maybe_unused]] IBlob* released = blob.release();
+    return id;
+}
+
+std::string ReadBlob(ThrowStatusWrapper* status, IAttachment* attachment, ITransaction* transaction,
+                     ISC_QUAD id) {
+    TBlobPtr blob(attachment->openBlob(status, transaction, &id, 0, nullptr));
+    std::string text;
+    std::vector<char> segment(BlobSegmentBytes);
+    for (;;) {
+        unsigned length = 0;
+        const int result = blob->getSegment(status, static_cast<unsigned>(segment.size()),
+                                            segment.data(), &length);
+        if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
+            break;
+        text.append(segment.data(), length);
+    }
+    blob->close(status);
+    [[maybe_unused]] IBlob* released = blob.release();
+    return text;
+}
+
+// The parameters described as our values (texts as VARCHAR, integers as
+// BIGINT, texts for BLOB parameters as blobs); Firebird converts them to the
+// declared types.
+TMessage BindParams(ThrowStatusWrapper* status, TFbTransaction& transaction,
+                    IMessageMetadata* declared, const TFbParams& params) {
     const unsigned count = declared->getCount(status);
     if (count != params.size())
-        throw Exception(Format("The statement has %u parameters, %zu values were given", count,
-                               params.size()));
+        throw EDatabaseError(Format("The statement has %u parameters, %zu values were given",
+                                    count, params.size()));
     TMessage message;
     if (count == 0)
         return message;
@@ -118,9 +159,11 @@ TMessage BindParams(ThrowStatusWrapper* status, IStatement* statement, const TFb
     TRef<IMetadataBuilder> builder(declared->getBuilder(status));
     for (unsigned i = 0; i < count; ++i) {
         if (const auto* text = std::get_if<std::string>(&params[i])) {
+            if (declared->getType(status, i) == SQL_BLOB)
+                continue;
             if (text->size() > MaxVarcharBytes)
-                throw Exception(Format("Parameter %u is longer than %u bytes", i + 1,
-                                       MaxVarcharBytes));
+                throw EDatabaseError(Format("Parameter %u is longer than %u bytes", i + 1,
+                                            MaxVarcharBytes));
             builder->setType(status, i, SQL_VARYING);
             builder->setLength(status, i, static_cast<unsigned>(text->size()));
             builder->setScale(status, i, 0);
@@ -139,9 +182,16 @@ TMessage BindParams(ThrowStatusWrapper* status, IStatement* statement, const TFb
         std::memcpy(buffer + message.Meta->getNullOffset(status, i), &null, sizeof null);
         unsigned char* field = buffer + message.Meta->getOffset(status, i);
         if (const auto* text = std::get_if<std::string>(&params[i])) {
-            const auto length = static_cast<std::uint16_t>(text->size());
-            std::memcpy(field, &length, sizeof length);
-            std::memcpy(field + sizeof length, text->data(), text->size());
+            if (message.Meta->getType(status, i) == SQL_BLOB) {
+                const ISC_QUAD id =
+                    WriteBlob(status, transaction.Database().Attachment(),
+                              transaction.Transaction(), declared, i, *text);
+                std::memcpy(field, &id, sizeof id);
+            } else {
+                const auto length = static_cast<std::uint16_t>(text->size());
+                std::memcpy(field, &length, sizeof length);
+                std::memcpy(field + sizeof length, text->data(), text->size());
+            }
         } else if (const auto* value = std::get_if<std::int64_t>(&params[i])) {
             std::memcpy(field, value, sizeof *value);
         }
@@ -149,28 +199,32 @@ TMessage BindParams(ThrowStatusWrapper* status, IStatement* statement, const TFb
     return message;
 }
 
-// Every result column described as VARCHAR: Firebird formats the values.
-TMessage TextColumns(ThrowStatusWrapper* status, IStatement* statement) {
-    TRef<IMessageMetadata> declared(statement->getOutputMetadata(status));
+// Every result column described as VARCHAR (Firebird formats the values),
+// blobs as blobs (read after the fetch).
+TMessage TextColumns(ThrowStatusWrapper* status, IMessageMetadata* declared) {
     const unsigned count = declared->getCount(status);
+    TMessage message;
+    if (count == 0)
+        return message;
     TRef<IMetadataBuilder> builder(declared->getBuilder(status));
     for (unsigned i = 0; i < count; ++i) {
         const unsigned type = declared->getType(status, i);
-        if (type == SQL_BLOB || type == SQL_ARRAY)
-            throw Exception(Format("Column %s cannot be read as text",
-                                   declared->getField(status, i)));
+        if (type == SQL_BLOB)
+            continue;
+        if (type == SQL_ARRAY)
+            throw EDatabaseError(Format("Column %s cannot be read as text",
+                                        declared->getField(status, i)));
         const bool isText = type == SQL_TEXT || type == SQL_VARYING;
         builder->setType(status, i, SQL_VARYING);
         builder->setLength(status, i, isText ? declared->getLength(status, i) : 64);
         builder->setScale(status, i, 0);
     }
-    TMessage message;
     message.Meta.reset(builder->getMetadata(status));
     message.Buffer.assign(message.Meta->getMessageLength(status), 0);
     return message;
 }
 
-TFbRow ReadRow(ThrowStatusWrapper* status, const TMessage& message) {
+TFbRow ReadRow(ThrowStatusWrapper* status, TFbTransaction& transaction, const TMessage& message) {
     const unsigned count = message.Meta->getCount(status);
     const unsigned char* buffer = message.Buffer.data();
     TFbRow row(count);
@@ -180,6 +234,13 @@ TFbRow ReadRow(ThrowStatusWrapper* status, const TMessage& message) {
         if (null != 0)
             continue;
         const unsigned char* field = buffer + message.Meta->getOffset(status, i);
+        if (message.Meta->getType(status, i) == SQL_BLOB) {
+            ISC_QUAD id{};
+            std::memcpy(&id, field, sizeof id);
+            row[i] = ReadBlob(status, transaction.Database().Attachment(),
+                              transaction.Transaction(), id);
+            continue;
+        }
         std::uint16_t length = 0;
         std::memcpy(&length, field, sizeof length);
         row[i].assign(reinterpret_cast<const char*>(field + sizeof length), length);
@@ -197,6 +258,14 @@ void TFbAttachmentRelease::operator()(IAttachment* attachment) const noexcept {
 
 void TFbTransactionRelease::operator()(ITransaction* transaction) const noexcept {
     CloseOrRelease(transaction, [](ITransaction* t, CheckStatusWrapper* st) { t->rollback(st); });
+}
+
+void TFbStatementRelease::operator()(IStatement* statement) const noexcept {
+    CloseOrRelease(statement, [](IStatement* s, CheckStatusWrapper* st) { s->free(st); });
+}
+
+void TFbMetadataRelease::operator()(IMessageMetadata* metadata) const noexcept {
+    metadata->release();
 }
 
 }  // namespace detail
@@ -264,21 +333,31 @@ void TFbDatabase::ExecuteImmediate(const std::string& sql) {
 
 IAttachment* TFbDatabase::Attachment() const {
     if (!FAttachment)
-        throw Exception("No database is attached");
+        throw EDatabaseError("No database is attached");
     return FAttachment.get();
 }
 
 // --- TFbTransaction --------------------------------------------------------
 
-TFbTransaction::TFbTransaction(TFbDatabase& database) : FDatabase(database) {
-    IAttachment* attachment = database.Attachment();
-    Guarded([&] {
-        TStatus status;
-        FTransaction.reset(attachment->startTransaction(status.get(), 0, nullptr));
-    });
-}
+TFbTransaction::TFbTransaction(TFbDatabase& database) : FDatabase(database) { Start(); }
 
 TFbTransaction::~TFbTransaction() = default;
+
+void TFbTransaction::Start() {
+    if (FTransaction)
+        throw EDatabaseError("The transaction is already active");
+    IAttachment* attachment = FDatabase.Attachment();
+    Guarded([&] {
+        TStatus status;
+        TXpbPtr tpb(Master()->getUtilInterface()->getXpbBuilder(status.get(), IXpbBuilder::TPB,
+                                                                nullptr, 0));
+        tpb->insertTag(status.get(), isc_tpb_concurrency);
+        tpb->insertTag(status.get(), isc_tpb_nowait);
+        tpb->insertTag(status.get(), isc_tpb_write);
+        FTransaction.reset(attachment->startTransaction(
+            status.get(), tpb->getBufferLength(status.get()), tpb->getBuffer(status.get())));
+    });
+}
 
 void TFbTransaction::Commit() {
     ITransaction* transaction = Transaction();
@@ -287,6 +366,14 @@ void TFbTransaction::Commit() {
         transaction->commit(status.get());
         // A successful commit has released the interface.
         [[maybe_unused]] ITransaction* released = FTransaction.release();
+    });
+}
+
+void TFbTransaction::CommitRetaining() {
+    ITransaction* transaction = Transaction();
+    Guarded([&] {
+        TStatus status;
+        transaction->commitRetaining(status.get());
     });
 }
 
@@ -299,6 +386,28 @@ void TFbTransaction::Rollback() {
     });
 }
 
+namespace {
+
+std::string SavepointName(const std::string& name) {
+    if (!IsPlainIdentifier(name))
+        throw EDatabaseError(Format("\"%s\" is no valid savepoint name", name));
+    return name;
+}
+
+}  // namespace
+
+void TFbTransaction::Savepoint(const std::string& name) {
+    ExecuteImmediate("SAVEPOINT " + SavepointName(name));
+}
+
+void TFbTransaction::ReleaseSavepoint(const std::string& name) {
+    ExecuteImmediate("RELEASE SAVEPOINT " + SavepointName(name));
+}
+
+void TFbTransaction::RollbackToSavepoint(const std::string& name) {
+    ExecuteImmediate("ROLLBACK TO SAVEPOINT " + SavepointName(name));
+}
+
 void TFbTransaction::ExecuteImmediate(const std::string& sql) {
     ITransaction* transaction = Transaction();
     IAttachment* attachment = FDatabase.Attachment();
@@ -309,46 +418,68 @@ void TFbTransaction::ExecuteImmediate(const std::string& sql) {
     });
 }
 
-void TFbTransaction::Execute(const std::string& sql, const TFbParams& params) {
-    ITransaction* transaction = Transaction();
-    IAttachment* attachment = FDatabase.Attachment();
-    Guarded([&] {
-        TStatus status;
-        TStatementPtr statement(attachment->prepare(status.get(), transaction, 0, sql.c_str(),
-                                                    SQL_DIALECT_V6,
-                                                    IStatement::PREPARE_PREFETCH_METADATA));
-        TMessage input = BindParams(status.get(), statement.get(), params);
-        statement->execute(status.get(), transaction, input.Meta.get(),
-                           input.Buffer.empty() ? nullptr : input.Buffer.data(), nullptr, nullptr);
-    });
+TFbRow TFbTransaction::Execute(const std::string& sql, const TFbParams& params) {
+    TFbStatement statement(*this, sql);
+    return statement.Execute(params);
 }
 
 std::vector<TFbRow> TFbTransaction::Query(const std::string& sql, const TFbParams& params) {
-    ITransaction* transaction = Transaction();
-    IAttachment* attachment = FDatabase.Attachment();
-    return Guarded([&] {
-        TStatus status;
-        TStatementPtr statement(attachment->prepare(status.get(), transaction, 0, sql.c_str(),
-                                                    SQL_DIALECT_V6,
-                                                    IStatement::PREPARE_PREFETCH_METADATA));
-        TMessage input = BindParams(status.get(), statement.get(), params);
-        TMessage output = TextColumns(status.get(), statement.get());
-        TResultSetPtr cursor(statement->openCursor(
-            status.get(), transaction, input.Meta.get(),
-            input.Buffer.empty() ? nullptr : input.Buffer.data(), output.Meta.get(), 0));
-        std::vector<TFbRow> rows;
-        while (cursor->fetchNext(status.get(), output.Buffer.data()) == IStatus::RESULT_OK)
-            rows.push_back(ReadRow(status.get(), output));
-        cursor->close(status.get());
-        [[maybe_unused]] IResultSet* released = cursor.release();
-        return rows;
-    });
+    TFbStatement statement(*this, sql);
+    return statement.Query(params);
 }
 
 ITransaction* TFbTransaction::Transaction() const {
     if (!FTransaction)
-        throw Exception("The transaction is not active");
+        throw EDatabaseError("The transaction is not active");
     return FTransaction.get();
+}
+
+// --- TFbStatement ----------------------------------------------------------
+
+TFbStatement::TFbStatement(TFbTransaction& transaction, const std::string& sql)
+    : FTransaction(transaction) {
+    ITransaction* tra = transaction.Transaction();
+    IAttachment* attachment = transaction.Database().Attachment();
+    Guarded([&] {
+        TStatus status;
+        FStatement.reset(attachment->prepare(status.get(), tra, 0, sql.c_str(), SQL_DIALECT_V6,
+                                             IStatement::PREPARE_PREFETCH_METADATA));
+        FInputMeta.reset(FStatement->getInputMetadata(status.get()));
+        FOutputMeta.reset(FStatement->getOutputMetadata(status.get()));
+        FParams = Fields(status.get(), FInputMeta.get(), false);
+        FColumns = Fields(status.get(), FOutputMeta.get(), true);
+    });
+}
+
+TFbStatement::~TFbStatement() = default;
+
+TFbRow TFbStatement::Execute(const TFbParams& params) {
+    ITransaction* tra = FTransaction.Transaction();
+    return Guarded([&] {
+        TStatus status;
+        TMessage input = BindParams(status.get(), FTransaction, FInputMeta.get(), params);
+        TMessage output = TextColumns(status.get(), FOutputMeta.get());
+        FStatement->execute(status.get(), tra, input.Meta.get(), input.Data(), output.Meta.get(),
+                            output.Data());
+        return output.Meta ? ReadRow(status.get(), FTransaction, output) : TFbRow{};
+    });
+}
+
+std::vector<TFbRow> TFbStatement::Query(const TFbParams& params) {
+    ITransaction* tra = FTransaction.Transaction();
+    return Guarded([&] {
+        TStatus status;
+        TMessage input = BindParams(status.get(), FTransaction, FInputMeta.get(), params);
+        TMessage output = TextColumns(status.get(), FOutputMeta.get());
+        TResultSetPtr cursor(FStatement->openCursor(status.get(), tra, input.Meta.get(),
+                                                    input.Data(), output.Meta.get(), 0));
+        std::vector<TFbRow> rows;
+        while (cursor->fetchNext(status.get(), output.Data()) == IStatus::RESULT_OK)
+            rows.push_back(ReadRow(status.get(), FTransaction, output));
+        cursor->close(status.get());
+        [[maybe_unused]] IResultSet* released = cursor.release();
+        return rows;
+    });
 }
 
 }  // namespace zelk

@@ -4,8 +4,11 @@
 //
 // A database name that is a local file path opens the database embedded in
 // this process (no server); "host:path" reaches a server. Texts travel as
-// bytes of the connection character set (ISO8859_1 by default). Every
-// Firebird failure is raised as zelk::Exception with Firebird's message text.
+// bytes of the connection character set (ISO8859_1 by default). Statements
+// are prepared in SQL dialect 3. Every Firebird failure is raised as
+// EFbError with Firebird's message text and error codes.
+
+#include "shared/exception.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,24 +19,71 @@
 namespace Firebird {
 class IAttachment;
 class ITransaction;
+class IStatement;
+class IMessageMetadata;
 }  // namespace Firebird
 
 namespace zelk {
+
+// A failure of the database layer (the class library's database error).
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A failure reported by Firebird.
+class EFbError : public EDatabaseError {
+public:
+    EFbError(const std::string& message, std::vector<std::int64_t> codes, std::string sqlState);
+    // The first error code of the status (the InterBase error code), 0 when none.
+    std::int64_t ErrorCode() const { return FCodes.empty() ? 0 : FCodes.front(); }
+    // Every error code of the status, outermost first.
+    const std::vector<std::int64_t>& Codes() const { return FCodes; }
+    bool HasCode(std::int64_t code) const;
+    const std::string& SqlState() const { return FSqlState; }
+    // The engine refused the statement for lack of a privilege.
+    bool IsPermissionError() const;
+
+private:
+    std::vector<std::int64_t> FCodes;
+    std::string FSqlState;
+};
 
 // Login settings of a connection.
 struct TFbConnectParams {
     std::string UserName = "SYSDBA";
     // Empty: no password is sent (an embedded database needs none).
     std::string Password;
+    // Empty: no role.
+    std::string RoleName;
     // Character set of the connection: the bytes that texts carry.
     std::string CharacterSet = "ISO8859_1";
 };
 
-// A bound parameter value: NULL, a text or an integer.
+// A bound parameter value: NULL, a text or an integer. A text bound to a
+// BLOB parameter is written as a blob.
 using TFbValue = std::variant<std::monostate, std::string, std::int64_t>;
 using TFbParams = std::vector<TFbValue>;
-// One result row, every column as text; NULL gives the empty text.
+// One result row, every column as text; NULL gives the empty text and a blob
+// column gives the blob's bytes.
 using TFbRow = std::vector<std::string>;
+
+// Type of a statement parameter or result column.
+enum TFbFieldType : std::uint8_t {
+    fftUnknown, fftSmallint, fftInteger, fftBigint, fftFloat, fftDouble, fftChar, fftVarchar,
+    fftTextBlob, fftBlob, fftDate, fftTime, fftTimestamp, fftBoolean
+};
+
+// One parameter or column of a prepared statement as the engine declared it.
+struct TFbField {
+    std::string Name;      // column or output name; empty for a parameter
+    TFbFieldType Type = fftUnknown;
+    unsigned Length = 0;   // bytes (for texts: of the declared character set)
+    int Scale = 0;
+    bool Nullable = true;
+
+    bool operator==(const TFbField&) const = default;
+};
 
 namespace detail {
 struct TFbAttachmentRelease {
@@ -41,6 +91,12 @@ struct TFbAttachmentRelease {
 };
 struct TFbTransactionRelease {
     void operator()(Firebird::ITransaction* transaction) const noexcept;
+};
+struct TFbStatementRelease {
+    void operator()(Firebird::IStatement* statement) const noexcept;
+};
+struct TFbMetadataRelease {
+    void operator()(Firebird::IMessageMetadata* metadata) const noexcept;
 };
 }  // namespace detail
 
@@ -54,54 +110,104 @@ public:
     TFbDatabase(const TFbDatabase&) = delete;
     TFbDatabase& operator=(const TFbDatabase&) = delete;
 
-    // Creates the database file and stays attached to it.
+    // Creates the database file in SQL dialect 3 and stays attached to it.
     void CreateDatabase(const std::string& path, const std::string& charset = "ISO8859_1",
-                        int pageSize = 8192);
+                        int pageSize = 4096);
     void Attach(const std::string& path);
     void Detach();
     // Removes the attached database's file; afterwards nothing is attached.
     void Drop();
     bool Connected() const { return FAttachment != nullptr; }
     const TFbConnectParams& Params() const { return FParams; }
+    // Login settings of the next attach or create.
+    void SetParams(TFbConnectParams params) { FParams = std::move(params); }
 
     // Runs one statement without parameters (DDL) in a transaction of its
     // own and commits it.
     void ExecuteImmediate(const std::string& sql);
 
-private:
-    friend class TFbTransaction;
+    // The client's attachment, for the other classes of this layer (events,
+    // statements); raises EDatabaseError when nothing is attached.
     Firebird::IAttachment* Attachment() const;
 
+private:
     TFbConnectParams FParams;
     std::unique_ptr<Firebird::IAttachment, detail::TFbAttachmentRelease> FAttachment;
 };
 
-// A transaction on an attached database; rolled back when destroyed while
+// A transaction on an attached database, isolation "concurrency" with lock
+// resolution "nowait": a write that meets another transaction's uncommitted
+// change fails at once with a lock conflict. Rolled back when destroyed while
 // still active. The database must outlive it.
 class TFbTransaction {
 public:
+    // Starts the transaction.
     explicit TFbTransaction(TFbDatabase& database);
     ~TFbTransaction();
     TFbTransaction(const TFbTransaction&) = delete;
     TFbTransaction& operator=(const TFbTransaction&) = delete;
 
+    // Starts it again after a commit or rollback; an error while active.
+    void Start();
     void Commit();
+    // Commits and keeps the transaction context open.
+    void CommitRetaining();
     void Rollback();
     bool Active() const { return FTransaction != nullptr; }
 
+    // Savepoints inside the transaction; the name must be a plain identifier.
+    void Savepoint(const std::string& name);
+    void ReleaseSavepoint(const std::string& name);
+    void RollbackToSavepoint(const std::string& name);
+
     // Runs one statement without parameters (DDL).
     void ExecuteImmediate(const std::string& sql);
-    // Runs a statement with its "?" parameters bound in order.
-    void Execute(const std::string& sql, const TFbParams& params = {});
-    // Runs a query with its "?" parameters bound in order; every row with
-    // every column as text.
+    // Runs a statement with its "?" parameters bound in order; gives its
+    // output values (EXECUTE PROCEDURE, RETURNING), an empty row when it has
+    // none.
+    TFbRow Execute(const std::string& sql, const TFbParams& params = {});
+    // Runs a query with its "?" parameters bound in order; every row.
     std::vector<TFbRow> Query(const std::string& sql, const TFbParams& params = {});
 
-private:
+    TFbDatabase& Database() const { return FDatabase; }
+    // The client's transaction, for the other classes of this layer; raises
+    // EDatabaseError when it is not active.
     Firebird::ITransaction* Transaction() const;
 
+private:
     TFbDatabase& FDatabase;
     std::unique_ptr<Firebird::ITransaction, detail::TFbTransactionRelease> FTransaction;
 };
+
+// A statement prepared once in a transaction and run any number of times with
+// new parameter values, also after the transaction was committed and started
+// again. Transaction and database must outlive it.
+class TFbStatement {
+public:
+    TFbStatement(TFbTransaction& transaction, const std::string& sql);
+    ~TFbStatement();
+    TFbStatement(const TFbStatement&) = delete;
+    TFbStatement& operator=(const TFbStatement&) = delete;
+
+    // The parameters and result columns as the engine declared them.
+    const std::vector<TFbField>& Params() const { return FParams; }
+    const std::vector<TFbField>& Columns() const { return FColumns; }
+
+    // See TFbTransaction::Execute and Query.
+    TFbRow Execute(const TFbParams& params = {});
+    std::vector<TFbRow> Query(const TFbParams& params = {});
+
+private:
+    TFbTransaction& FTransaction;
+    std::unique_ptr<Firebird::IStatement, detail::TFbStatementRelease> FStatement;
+    std::unique_ptr<Firebird::IMessageMetadata, detail::TFbMetadataRelease> FInputMeta;
+    std::unique_ptr<Firebird::IMessageMetadata, detail::TFbMetadataRelease> FOutputMeta;
+    std::vector<TFbField> FParams;
+    std::vector<TFbField> FColumns;
+};
+
+// True when the text is a plain SQL identifier: a letter followed by
+// letters, digits, underscores or dollar signs (ASCII only).
+bool IsPlainIdentifier(const std::string& text);
 
 }  // namespace zelk

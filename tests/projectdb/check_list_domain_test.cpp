@@ -6,9 +6,10 @@
 #include "shared/exception.h"
 #include "shared/string_list.h"
 
+#include "projectdb/temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,17 +22,11 @@ namespace fs = std::filesystem;
 // An embedded database in a temporary folder of its own, removed afterwards.
 class CheckListDomainTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zelk_db_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-        Db.CreateDatabase((Folder / "project.fdb").string());
-    }
+    void SetUp() override { Db.CreateDatabase(Folder.File("project.fdb")); }
     void TearDown() override {
         if (Db.Connected())
             Db.Drop();
-        EXPECT_FALSE(fs::exists(Folder / "project.fdb"));
-        fs::remove_all(Folder);
+        EXPECT_FALSE(fs::exists(Folder.File("project.fdb")));
     }
 
     // A domain over the check list and a table with one column of it.
@@ -60,7 +55,7 @@ protected:
         return true;
     }
 
-    fs::path Folder;
+    test::TTempFolder Folder;
     TFbDatabase Db;
     std::int64_t LastId = 0;
     std::string LastError;

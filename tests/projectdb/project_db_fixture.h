@@ -1,0 +1,147 @@
+#pragma once
+// A new project database for each test, created by the component as the
+// user OWNER, with short ways to run statements and stored procedures on it
+// and to look at it from outside with isql-fb.
+
+#include "projectdb/db_zelk_data.h"
+#include "projectdb/fb_connection.h"
+#include "projectdb/project_schema.h"
+#include "projectdb/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelk::test {
+
+inline constexpr char ProjectOwner[] = "OWNER";
+inline constexpr char CreationFinished[] = "Creating Database finished...";
+
+// Registrations kept in memory.
+class TRecordingRegistry : public IDatabaseRegistry {
+public:
+    bool RegisterDatabase(const std::string&, const std::string& alias, const std::string&,
+                          const std::string& role, const std::string&, TProtocol) override {
+        Aliases.push_back(alias);
+        Roles.push_back(role);
+        return true;
+    }
+    bool UnRegisterDataBase(const std::string&, const std::string& alias, const std::string&,
+                            TProtocol) override {
+        std::erase(Aliases, alias);
+        ++Removed;
+        return true;
+    }
+    std::vector<std::string> Aliases;
+    std::vector<std::string> Roles;
+    int Removed = 0;
+};
+
+inline TFbConnectParams UserParams(const std::string& user, const std::string& role,
+                                   const std::string& password = {}) {
+    TFbConnectParams params;
+    params.UserName = user;
+    params.Password = password;
+    params.RoleName = role;
+    return params;
+}
+
+// Runs isql-fb as SYSDBA on the database with the script (output in list
+// form); its standard output and error output.
+inline std::string RunIsql(const TTempFolder& folder, const std::string& database,
+                           const std::string& script) {
+    const std::string scriptFile = folder.File("isql_script.sql");
+    std::ofstream(scriptFile) << "SET LIST ON;\n" << script << "\n";
+    const std::string command = std::string(ZELK_ISQL) + " -q -user SYSDBA -i '" + scriptFile +
+                                "' '" + database + "' 2>&1";
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t read = fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        output.append(buffer.data(), read);
+    return output;
+}
+
+class ProjectDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Path = Folder.File("project.fdb");
+        TDBZelkData data;
+        data.SetDatabaseRegistry(&Registry);
+        data.OnMessages = [this](TProjectMsgFlags, const std::string& text, void*) {
+            Messages.push_back(text);
+        };
+        ASSERT_EQ(data.CreateNewProject("", Path, ProjectOwner, "", "project", Local, true),
+                  CreationFinished);
+        ASSERT_FALSE(data.Database().Connected());
+        Db.Attach(Path);
+    }
+
+    // One statement in a transaction of its own, committed; its output row.
+    TFbRow Run(const std::string& sql, const TFbParams& params = {}) {
+        TFbTransaction tr(Db);
+        TFbRow row = tr.Execute(sql, params);
+        tr.Commit();
+        return row;
+    }
+    std::vector<TFbRow> Rows(const std::string& sql, const TFbParams& params = {}) {
+        TFbTransaction tr(Db);
+        return tr.Query(sql, params);
+    }
+    std::string Value(const std::string& sql, const TFbParams& params = {}) {
+        const auto rows = Rows(sql, params);
+        return rows.empty() || rows.front().empty() ? "<no row>" : rows.front().front();
+    }
+    // The key an inserting procedure returns.
+    std::int64_t NewKey(const std::string& sql, const TFbParams& params) {
+        return std::stoll(Run(sql, params).at(0));
+    }
+
+    // A configuration with one resource; the resource key.
+    std::int64_t NewResource(const std::string& name = "Res") {
+        return NewKey("EXECUTE PROCEDURE INSRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?)",
+                      {name, std::string("Container"), std::int64_t{0}, std::string("None Language"),
+                       std::string("/repo"), std::string("Container"), std::int64_t{0},
+                       std::string("Conf")});
+    }
+    std::int64_t NewMember(const std::string& name, std::int64_t resource,
+                           std::int64_t parent = 0, std::int64_t position = 0,
+                           const std::string& type = "Prap FB (Type)") {
+        return NewKey("EXECUTE PROCEDURE INSMEMBER(?, ?, ?, ?, ?, ?, ?, ?)",
+                      {name, std::string("description"), type, resource, std::int64_t{0},
+                       position, std::int64_t{0}, parent});
+    }
+    // A new access row with one use by the member; the variable key.
+    std::int64_t NewVariable(std::int64_t member, const std::string& name,
+                             const std::string& dataType = "BOOL") {
+        return NewKey(
+            "EXECUTE PROCEDURE INSVARIABLESOVERACCESS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {name, std::string("comment"), std::string(""), std::string(""), std::string(""),
+             dataType, std::string("N"), std::string("Input"), member, std::string("N"),
+             std::int64_t{-1}, std::string("Variable"), std::string("not specified"),
+             std::int64_t{0}, std::int64_t{0}});
+    }
+    std::int64_t AccessOf(std::int64_t variable) {
+        return std::stoll(
+            Value("SELECT ACCESSKEY FROM VARIABLES WHERE SERIALNO = ?", {variable}));
+    }
+    std::string Counter(std::int64_t access) {
+        return Value("SELECT ACCESSCOUNTER FROM ACCESS WHERE SERIALNO = ?", {access});
+    }
+
+    TTempFolder Folder;
+    std::string Path;
+    TRecordingRegistry Registry;
+    std::vector<std::string> Messages;
+    TFbDatabase Db{UserParams(ProjectOwner, RoleReadAndWrite)};
+};
+
+}  // namespace zelk::test
