@@ -37,6 +37,9 @@ void CheckIndex(const std::vector<T>& items, int index) {
 class TTermSpace {
 public:
     explicit TTermSpace(const std::vector<std::vector<std::int32_t>>& terms) {
+        size_t total = 0;
+        for (const auto& t : terms) total += t.size();
+        FValues.reserve(total);
         for (const auto& t : terms) FValues.insert(FValues.end(), t.begin(), t.end());
         std::sort(FValues.begin(), FValues.end());
         FValues.erase(std::unique(FValues.begin(), FValues.end()), FValues.end());
@@ -69,6 +72,7 @@ struct TTerm {
     std::uint64_t* Bits = nullptr;     // set of Ids: Words() words of one shared block
     int Distinct = 0;
     bool Alive = true;
+    bool Shortened = false;  // lost a literal in the walk
 
     bool Has(std::uint32_t id) const { return (Bits[id / 64] >> (id % 64)) & 1U; }
     bool HasDuplicates() const { return Distinct != static_cast<int>(Values.size()); }
@@ -79,6 +83,7 @@ struct TTerm {
         std::uint32_t id = Ids[static_cast<size_t>(pos)];
         Values.erase(Values.begin() + pos);
         Ids.erase(Ids.begin() + pos);
+        Shortened = true;
         if (std::find(Ids.begin(), Ids.end(), id) == Ids.end()) {
             Bits[id / 64] &= ~(std::uint64_t{1} << (id % 64));
             --Distinct;
@@ -145,7 +150,9 @@ bool PartHolds(const TTerm& holder, const TTerm& other, std::int32_t v, const TT
     return holder.Has(u) && !other.Has(u);
 }
 
-void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
+// Reduces the terms; lists keeps the surviving terms in order, and the result
+// gives the position each of them had.
+std::vector<size_t> ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
     const TTermSpace space(lists);
     std::vector<TTerm> t(lists.size());
     std::vector<std::uint64_t> bits(lists.size() * space.Words(), 0);
@@ -153,6 +160,7 @@ void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
         TTerm& term = t[i];
         term.Values = std::move(lists[i]);
         term.Bits = bits.data() + i * space.Words();
+        term.Ids.reserve(term.Values.size());
         for (std::int32_t v : term.Values) {
             std::uint32_t id = space.Id(v);
             term.Ids.push_back(id);
@@ -201,9 +209,33 @@ void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
         ++i;
     }
 
+    // Final absorption. The pass above shortens terms while the walk goes
+    // on, so a term it has passed can be left containing a later, shortened
+    // one (ab + bc + b!c gives ab + b). Every pair was compared for
+    // absorption while both were alive, so only a term shortened since can
+    // now lie within another: a term that contains a shortened one goes, and
+    // of two equal terms the earlier goes, as in the walk.
+    for (size_t s = nextAlive(0); s < n; s = nextAlive(s + 1)) {
+        if (!t[s].Shortened) continue;
+        for (size_t j = nextAlive(0); j < n && t[s].Alive; j = nextAlive(j + 1)) {
+            if (j == s) continue;
+            TParts p = Compare(t[s], t[j], space);
+            if (!p.Common || p.OnlyA > 0) continue;  // the shortened one is not within
+            if (p.OnlyB > 0 || j < s)
+                t[j].Alive = false;
+            else
+                t[s].Alive = false;
+        }
+    }
+
     lists.clear();
-    for (auto& term : t)
-        if (term.Alive) lists.push_back(std::move(term.Values));
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < n; ++i) {
+        if (!t[i].Alive) continue;
+        lists.push_back(std::move(t[i].Values));
+        positions.push_back(i);
+    }
+    return positions;
 }
 
 // ------------------------------------------------------------ small helpers
@@ -353,14 +385,28 @@ std::unique_ptr<TStringList> TAwlDisjunktionList::GetStringList() const {
 void TAwlDisjunktionList::ReduziereDisjunktionSuboptimal() {
     std::vector<std::vector<std::int32_t>> terms;
     terms.reserve(FItems.size());
-    for (const auto& conj : FItems) terms.push_back(conj->KonjunktionAsIntegerList()->Values());
-    ReduceTerms(terms);
-    FItems.clear();
-    for (const auto& term : terms) {
-        auto conj = std::make_unique<TAwlKonjunktionList>();
-        for (std::int32_t v : term) conj->Add(std::make_unique<TAtom>(v));
-        Add(std::move(conj));
+    for (const auto& conj : FItems) {
+        std::vector<std::int32_t> values;
+        values.reserve(static_cast<size_t>(conj->Count()));
+        for (int k = 0; k < conj->Count(); ++k) values.push_back(conj->GetAtom(k)->AsInteger());
+        terms.push_back(std::move(values));
     }
+    const std::vector<size_t> positions = ReduceTerms(terms);
+    // The reduction only removes literals, so a term of its old length is the
+    // old conjunction unchanged and is kept as it is.
+    std::vector<std::unique_ptr<TAwlKonjunktionList>> kept;
+    kept.reserve(terms.size());
+    for (size_t k = 0; k < terms.size(); ++k) {
+        auto& old = FItems[positions[k]];
+        if (static_cast<int>(terms[k].size()) == old->Count()) {
+            kept.push_back(std::move(old));
+            continue;
+        }
+        auto conj = std::make_unique<TAwlKonjunktionList>();
+        for (std::int32_t v : terms[k]) conj->Add(std::make_unique<TAtom>(v));
+        kept.push_back(std::move(conj));
+    }
+    FItems = std::move(kept);
 }
 
 // ----------------------------------------------------- TAwlKlammerAusdruck

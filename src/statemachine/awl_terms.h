@@ -120,7 +120,8 @@ public:
 
     // Heuristic single-pass reduction in place: resolution (xY + ¬xY -> Y),
     // absorption (Y + YZ -> Y, duplicates) and removal of a negated literal
-    // (xY + ¬xYZ -> xY + YZ). Keeps the truth function and never adds a
+    // (xY + ¬xYZ -> xY + YZ), then one more absorption over all terms, so no
+    // term contains another. Keeps the truth function and never adds a
     // term. A literal of index 0 raises Exception and leaves the list as it was.
     void ReduziereDisjunktionSuboptimal();
 
