@@ -439,18 +439,22 @@ TIntegerList* TAwlKlammerAusdruck::GetFirstAusdruckNotLeer() const {
 
 void TAwlKlammerAusdruck::HandleDeathPathInAusdruck() {
     if (InnerTerms.Count() == 0) throw EListError(ListIndexErrorText(0));
-    // Rebuilt without the dead terms; TIntListList has no delete of its own.
-    TIntListList kept;
+    std::vector<bool> dead(static_cast<size_t>(InnerTerms.Count()), false);
+    bool anyDead = false;
     for (int k = 0; k < InnerTerms.Count(); ++k) {
         const TIntegerList& term = *InnerTerms.GetIntegerList(k);
-        bool dead = false;
         for (std::int32_t v : term.Values()) {
             if (v == 0) RefuseIndexZero();
-            if (!dead && v != std::numeric_limits<std::int32_t>::min() && Contains(term, -v))
-                dead = true;
+            if (!dead[static_cast<size_t>(k)] && v != std::numeric_limits<std::int32_t>::min() &&
+                Contains(term, -v))
+                dead[static_cast<size_t>(k)] = anyDead = true;
         }
-        if (!dead) kept.CopyIntList(&term);
     }
+    if (!anyDead) return;
+    // Rebuilt without the dead terms; TIntListList has no delete of its own.
+    TIntListList kept;
+    for (int k = 0; k < InnerTerms.Count(); ++k)
+        if (!dead[static_cast<size_t>(k)]) kept.CopyIntList(InnerTerms.GetIntegerList(k));
     InnerTerms.Clear();
     InnerTerms.Copy(&kept);
 }
@@ -501,10 +505,7 @@ int TAwlKlammerAusdruckListe::GemeinsamerVariablenIndex(const TIntegerList* list
     for (int k = std::min(limit, Count()) - 1; k >= 0; --k) {
         const TIntegerList& front = FItems[static_cast<size_t>(k)]->FrontVars;
         if (front.Count() == 0) continue;
-        int found = 0;
-        for (std::int32_t v : list->Values())
-            if (Contains(front, v)) ++found;
-        if (found == front.Count()) return k;
+        if (list->ContainsEqualParts(&front)) return k;
     }
     return -1;
 }
@@ -517,10 +518,7 @@ void TAwlKlammerAusdruckListe::BildeAusdruckVorKlammer(int index) {
         AppendAtoms(e.Front, e.FrontVars);
         return;
     }
-    int enclosing = index - 1;
-    while (enclosing >= 0 &&
-           !e.FrontVars.ContainsEqualParts(&FItems[static_cast<size_t>(enclosing)]->FrontVars))
-        --enclosing;
+    const int enclosing = Enclosing(index);
     if (enclosing < 0) {
         AppendAtoms(e.Front, e.FrontVars);
         return;
@@ -544,31 +542,56 @@ void TAwlKlammerAusdruckListe::BildeAusdruckVorKlammer(int index) {
 bool TAwlKlammerAusdruckListe::BildeAusdruckInKlammer(int index) {
     if (index < 0 || index >= Count()) return true;
     TAwlKlammerAusdruck& e = *FItems[static_cast<size_t>(index)];
-    bool keep = true;
+    bool allFront = false;
     for (int t = 0; t < e.InnerTerms.Count(); ++t) {
         TIntegerList& term = *e.InnerTerms.GetIntegerList(t);
         for (std::int32_t f : e.FrontVars.Values()) {
             if (term.Count() == 0) break;
-            if (!RemoveFirst(term, f) || term.Count() > 0) continue;
-            // The term was all front: the front alone is one more alternative
-            // of the enclosing bracket, and this entry is dropped.
-            e.Inner.Clear();
-            if (index > 0) {
-                TAwlKlammerAusdruck& prev = *FItems[static_cast<size_t>(index - 1)];
-                for (int k = 0; k < e.Front.Count(); ++k) {
-                    auto single = std::make_unique<TAwlKonjunktionList>();
-                    single->Add(std::make_unique<TAtom>(*e.Front.GetAtom(k)));
-                    prev.Inner.Add(std::move(single));
-                }
-                e.Front.Clear();
-                e.KlammerStack = prev.KlammerStack;
-                keep = false;
+            if (RemoveFirst(term, f) && term.Count() == 0) {
+                allFront = true;
+                break;
             }
-            break;
         }
         if (term.Count() > 0) e.Inner.Add(std::make_unique<TAwlKonjunktionList>(term));
     }
-    return keep;
+    if (!allFront) return true;
+
+    // A term that is all front makes the entry mean its front alone: the
+    // front becomes one more term of the bracket the entry is written in.
+    e.Inner.Clear();
+    const int host = BracketAround(index);
+    if (host >= 0) {
+        auto term = std::make_unique<TAwlKonjunktionList>(e.Front);
+        FItems[static_cast<size_t>(host)]->Inner.Add(std::move(term));
+        e.Front.Clear();
+        return false;
+    }
+    // No bracket around it: the entry stays as a plain term of the condition,
+    // and the entries after it that hold all its factored literals (its own
+    // deeper entries) are implied by it.
+    e.Inner.Add(std::make_unique<TAwlKonjunktionList>(e.Front));
+    e.Front.Clear();
+    e.Depth = 0;
+    e.CloseCount = 0;
+    e.KlammerStack = 0;
+    for (int k = Count() - 1; k > index; --k)
+        if (FItems[static_cast<size_t>(k)]->FrontVars.ContainsEqualParts(&e.FrontVars)) Delete(k);
+    return true;
+}
+
+int TAwlKlammerAusdruckListe::Enclosing(int index) const {
+    const TIntegerList& front = FItems[static_cast<size_t>(index)]->FrontVars;
+    for (int k = index - 1; k >= 0; --k)
+        if (front.ContainsEqualParts(&FItems[static_cast<size_t>(k)]->FrontVars)) return k;
+    return -1;
+}
+
+int TAwlKlammerAusdruckListe::BracketAround(int index) const {
+    int k = Enclosing(index);
+    while (k >= 0 && (FItems[static_cast<size_t>(k)]->Inner.Count() == 0 ||
+                      FItems[static_cast<size_t>(k)]->Front.Count() == 0))
+        k = Enclosing(k);
+    return k;
 }
 
 void TAwlKlammerAusdruckListe::OrdneAusdruckliste() {
@@ -579,6 +602,15 @@ void TAwlKlammerAusdruckListe::OrdneAusdruckliste() {
             ++i;
         else
             Delete(i);
+    }
+    // An entry left with nothing inside writes nothing; unless deeper entries
+    // follow it, the writer would take it for an open bracket still to fill.
+    for (int k = Count() - 1; k >= 0; --k) {
+        const TAwlKlammerAusdruck& e = *FItems[static_cast<size_t>(k)];
+        if (e.Inner.Count() > 0) continue;
+        if (k + 1 < Count() && FItems[static_cast<size_t>(k + 1)]->KlammerStack > e.KlammerStack)
+            continue;
+        Delete(k);
     }
 }
 
@@ -663,7 +695,10 @@ void Split(TAwlKlammerAusdruckListe& list) {
 }
 
 // An entry one of whose terms is just its front becomes one more term of the
-// entry before it.
+// entry before it, when that one encloses it (its factored literals are all
+// among the entry's); any other entry would put the term under a front it
+// does not have. The enclosing entry keeps its KlammerStack: the writer nests
+// the entries by it.
 void Merge(TAwlKlammerAusdruckListe& list) {
     if (list.Count() < 2) return;
     int index = 0;
@@ -672,11 +707,10 @@ void Merge(TAwlKlammerAusdruckListe& list) {
         if (index > 0 && e.CheckTrueInAusdruck()) {
             TAwlKlammerAusdruck& prev = *list.GetKlammerAusdruck(index - 1);
             auto rest = e.FrontVars.DifferentialPart(&prev.FrontVars);
-            if (rest) {
+            if (rest && e.FrontVars.ContainsEqualParts(&prev.FrontVars)) {
                 prev.InnerTerms.Add(std::move(rest));
                 list.Delete(index);
                 --index;
-                list.GetKlammerAusdruck(index)->KlammerStack = index;
             }
         }
         ++index;
