@@ -39,6 +39,7 @@ private:
 
 void CreateProject(const std::string& path) {
     TDBZelkData data;
+    data.SetDatabaseRegistry(nullptr);  // the user's registrations stay untouched
     const std::string result = data.CreateNewProject("", path, "OWNER", "", "bench", Local, true);
     if (result != "Creating Database finished...")
         throw std::runtime_error(result);

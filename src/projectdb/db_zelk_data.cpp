@@ -4,11 +4,41 @@
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 
+#include <optional>
+
 namespace zelk {
 
-TDBZelkData::TDBZelkData() = default;
+namespace {
 
-TDBZelkData::~TDBZelkData() = default;
+constexpr char ActualProjectSql[] =
+    "SELECT * FROM ACTUALPROJECT ORDER BY CONFSERIAL, RESSERIAL, VERTICALPOS";
+constexpr char GlobalConfigurationName[] = "global Project Configuration";
+constexpr char GlobalResourceName[] = "global Project Resource";
+constexpr char NoPermissionText[] = "No Permission to Project, ask your Databaseadministrator!";
+
+}  // namespace
+
+TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(ActualProjectSql) {
+    InitRegistry();
+    ReadRegistry(FRegistryWarning);
+}
+
+TDBZelkData::~TDBZelkData() {
+    // Destruction reports nothing: whoever listens may be gone already.
+    OnMessages = nullptr;
+    try {
+        WriteLastUserToRegistry();
+    } catch (const std::exception&) {
+        // The registrations are only a convenience; closing goes on.
+    }
+    FViewActualProject.Close();
+    FTransaction.reset();  // rolls back what is open
+    try {
+        FDatabase.Detach();
+    } catch (const EDatabaseError&) {
+        // The attachment is released with the database object.
+    }
+}
 
 void TDBZelkData::DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender) {
     if (OnMessages)
@@ -36,6 +66,118 @@ void TDBZelkData::Execute(const std::vector<std::string>& statements) {
 void TDBZelkData::Commit() {
     if (InTransaction())
         FTransaction->Commit();
+}
+
+void TDBZelkData::Rollback() {
+    if (!InTransaction())
+        return;
+    try {
+        FTransaction->Rollback();
+    } catch (const EDatabaseError&) {
+        FTransaction.reset();  // releases the failed transaction
+    }
+}
+
+// --- Actual project ----------------------------------------------------------
+
+void TDBZelkData::DoOnChangeActualProject(void* sender) {
+    std::optional<TBusyCursor> busy(std::in_place);
+    try {
+        OpenActualProject();
+    } catch (const EFbError& e) {
+        busy.reset();
+        if (e.IsPermissionError())
+            MessageDlg(NoPermissionText, mtError, mbOKOnly());
+        throw;
+    }
+    if (OnChangeActualProject)
+        OnChangeActualProject(sender);
+}
+
+void TDBZelkData::OpenActualProject() {
+    if (FViewActualProject.Active())
+        return;
+    if (CheckIn() && !InTransaction())
+        Transaction();
+    if (!InTransaction())
+        throw EDatabaseError("No project is open");
+    FViewActualProject.Open(*FTransaction);
+    // A new project holds nothing yet: it gets its global container, which
+    // the view then shows.
+    if (FViewActualProject.RecordCount() == 0 && CreateGlobalProjectContainer() >= 0)
+        FViewActualProject.Open(Transaction());
+}
+
+int TDBZelkData::CreateGlobalProjectContainer() {
+    const std::string globalContainer = strProjectType[ptGlobalEntry];
+    try {
+        const TFbRow row = ExecuteWriter(
+            "EXECUTE PROCEDURE INSRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?)",
+            {std::string(GlobalResourceName), globalContainer, std::int64_t{-1},
+             std::string(strLanguage[spr_none_Language]), std::string(), globalContainer,
+             std::int64_t{-1}, std::string(GlobalConfigurationName)},
+            true);
+        std::int32_t key = -1;
+        if (!row.empty() && TryStrToInt(row.front(), key))
+            return key;
+    } catch (const EDatabaseError&) {
+        // Rolled back by the writer; reported below.
+    }
+    DoOnStatusInformation(flError, "[Error] Resource not integrated!");
+    return -1;
+}
+
+// --- Lock mode and writers ---------------------------------------------------
+
+void TDBZelkData::SetLockMode(TDBLockMode value) {
+    switch (value) {
+    case lmUser:
+        if (FLockMode != lmCompiler) {
+            FLockMode = lmUser;
+            if (CheckIn() && !InTransaction())
+                Transaction();
+        }
+        break;
+    case lmCompiler:
+        if (CheckIn() && FLockMode != lmUnlocked && InTransaction())
+            FTransaction->CommitRetaining();
+        FLockMode = lmCompiler;
+        break;
+    case lmUnlocked:
+        FLockMode = lmUnlocked;
+        if (CheckIn() && InTransaction())
+            FTransaction->CommitRetaining();
+        break;
+    }
+    if (OnChangeActualProject)
+        OnChangeActualProject(this);
+}
+
+TFbRow TDBZelkData::ExecuteWriter(const std::string& sql, const TFbParams& params,
+                                  bool commitBefore) {
+    try {
+        if (commitBefore && FLockMode != lmUser && InTransaction())
+            FTransaction->CommitRetaining();
+        TFbRow row = Transaction().Execute(sql, params);
+        if (FLockMode != lmUser)
+            FTransaction->CommitRetaining();
+        return row;
+    } catch (const EDatabaseError&) {
+        Rollback();
+        throw;
+    }
+}
+
+void TDBZelkData::SetConfigurationfile(int configurationKey, const TStringList& lines) {
+    try {
+        Transaction().Execute("UPDATE CONFIGURATION SET PROJECT = ? WHERE SERIALNO = ?",
+                              {lines.Text(), std::int64_t{configurationKey}});
+        if (FLockMode == lmUnlocked)
+            FTransaction->CommitRetaining();
+    } catch (const EDatabaseError&) {
+        Rollback();
+        throw;
+    }
 }
 
 // --- Creation --------------------------------------------------------------
@@ -136,7 +278,7 @@ void TDBZelkData::RemoveFailedDatabase(const std::string& server,
         }
     }
     if (FRegistered && FRegistry != nullptr)
-        FRegistry->UnRegisterDataBase(server, alias, databaseFile, protocol);
+        FRegistry->RemoveRegistration(server, alias, databaseFile, protocol);
     FRegistered = false;
 }
 

@@ -47,6 +47,8 @@ TXpbPtr MakeDpb(ThrowStatusWrapper* status, const TFbConnectParams& params) {
     if (!params.RoleName.empty())
         dpb->insertString(status, isc_dpb_sql_role_name, params.RoleName.c_str());
     dpb->insertString(status, isc_dpb_lc_ctype, params.CharacterSet.c_str());
+    if (!params.Providers.empty())
+        dpb->insertString(status, isc_dpb_config, ("Providers=" + params.Providers).c_str());
     return dpb;
 }
 
@@ -480,6 +482,31 @@ std::vector<TFbRow> TFbStatement::Query(const TFbParams& params) {
         [[maybe_unused]] IResultSet* released = cursor.release();
         return rows;
     });
+}
+
+// --- TFbQuery --------------------------------------------------------------
+
+void TFbQuery::Open(TFbTransaction& transaction, const TFbParams& params) {
+    Close();
+    TFbStatement statement(transaction, FSql);
+    FRows = statement.Query(params);
+    FFields = statement.Columns();
+    FActive = true;
+}
+
+void TFbQuery::Close() {
+    FActive = false;
+    FFields.clear();
+    FRows.clear();
+}
+
+const std::string& TFbQuery::FieldByName(int row, const std::string& name) const {
+    if (row < 0 || row >= RecordCount())
+        throw EDatabaseError(Format("The query holds no row %d", row));
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+        if (FFields[i].Name == name)
+            return FRows[static_cast<std::size_t>(row)][i];
+    throw EDatabaseError(Format("The query has no column %s", name));
 }
 
 }  // namespace zelk

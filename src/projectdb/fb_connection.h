@@ -58,6 +58,10 @@ struct TFbConnectParams {
     std::string RoleName;
     // Character set of the connection: the bytes that texts carry.
     std::string CharacterSet = "ISO8859_1";
+    // Providers the client may use for this attachment, as its "Providers"
+    // setting ("Engine12": embedded only, "Remote": a server only). Empty:
+    // the client's configured providers.
+    std::string Providers;
 };
 
 // A bound parameter value: NULL, a text or an integer. A text bound to a
@@ -204,6 +208,32 @@ private:
     std::unique_ptr<Firebird::IMessageMetadata, detail::TFbMetadataRelease> FOutputMeta;
     std::vector<TFbField> FParams;
     std::vector<TFbField> FColumns;
+};
+
+// A read query whose rows are all fetched when it opens; it keeps them until
+// it is closed, as the component's read-only data sets do.
+class TFbQuery {
+public:
+    explicit TFbQuery(std::string sql) : FSql(std::move(sql)) {}
+
+    // Runs the query in the transaction and fetches every row; an open query
+    // is read again.
+    void Open(TFbTransaction& transaction, const TFbParams& params = {});
+    void Close();
+    bool Active() const { return FActive; }
+
+    const std::vector<TFbField>& Fields() const { return FFields; }
+    const std::vector<TFbRow>& Rows() const { return FRows; }
+    int RecordCount() const { return static_cast<int>(FRows.size()); }
+    // The value of the named column in the row; EDatabaseError for a column
+    // the query does not have or a row it does not hold.
+    const std::string& FieldByName(int row, const std::string& name) const;
+
+private:
+    std::string FSql;
+    bool FActive = false;
+    std::vector<TFbField> FFields;
+    std::vector<TFbRow> FRows;
 };
 
 // True when the text is a plain SQL identifier: a letter followed by

@@ -37,6 +37,9 @@ void CheckIndex(const std::vector<T>& items, int index) {
 class TTermSpace {
 public:
     explicit TTermSpace(const std::vector<std::vector<std::int32_t>>& terms) {
+        size_t total = 0;
+        for (const auto& t : terms) total += t.size();
+        FValues.reserve(total);
         for (const auto& t : terms) FValues.insert(FValues.end(), t.begin(), t.end());
         std::sort(FValues.begin(), FValues.end());
         FValues.erase(std::unique(FValues.begin(), FValues.end()), FValues.end());
@@ -69,6 +72,7 @@ struct TTerm {
     std::uint64_t* Bits = nullptr;     // set of Ids: Words() words of one shared block
     int Distinct = 0;
     bool Alive = true;
+    bool Shortened = false;  // lost a literal in the walk
 
     bool Has(std::uint32_t id) const { return (Bits[id / 64] >> (id % 64)) & 1U; }
     bool HasDuplicates() const { return Distinct != static_cast<int>(Values.size()); }
@@ -79,6 +83,7 @@ struct TTerm {
         std::uint32_t id = Ids[static_cast<size_t>(pos)];
         Values.erase(Values.begin() + pos);
         Ids.erase(Ids.begin() + pos);
+        Shortened = true;
         if (std::find(Ids.begin(), Ids.end(), id) == Ids.end()) {
             Bits[id / 64] &= ~(std::uint64_t{1} << (id % 64));
             --Distinct;
@@ -145,7 +150,9 @@ bool PartHolds(const TTerm& holder, const TTerm& other, std::int32_t v, const TT
     return holder.Has(u) && !other.Has(u);
 }
 
-void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
+// Reduces the terms; lists keeps the surviving terms in order, and the result
+// gives the position each of them had.
+std::vector<size_t> ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
     const TTermSpace space(lists);
     std::vector<TTerm> t(lists.size());
     std::vector<std::uint64_t> bits(lists.size() * space.Words(), 0);
@@ -153,6 +160,7 @@ void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
         TTerm& term = t[i];
         term.Values = std::move(lists[i]);
         term.Bits = bits.data() + i * space.Words();
+        term.Ids.reserve(term.Values.size());
         for (std::int32_t v : term.Values) {
             std::uint32_t id = space.Id(v);
             term.Ids.push_back(id);
@@ -201,9 +209,33 @@ void ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
         ++i;
     }
 
+    // Final absorption. The pass above shortens terms while the walk goes
+    // on, so a term it has passed can be left containing a later, shortened
+    // one (ab + bc + b!c gives ab + b). Every pair was compared for
+    // absorption while both were alive, so only a term shortened since can
+    // now lie within another: a term that contains a shortened one goes, and
+    // of two equal terms the earlier goes, as in the walk.
+    for (size_t s = nextAlive(0); s < n; s = nextAlive(s + 1)) {
+        if (!t[s].Shortened) continue;
+        for (size_t j = nextAlive(0); j < n && t[s].Alive; j = nextAlive(j + 1)) {
+            if (j == s) continue;
+            TParts p = Compare(t[s], t[j], space);
+            if (!p.Common || p.OnlyA > 0) continue;  // the shortened one is not within
+            if (p.OnlyB > 0 || j < s)
+                t[j].Alive = false;
+            else
+                t[s].Alive = false;
+        }
+    }
+
     lists.clear();
-    for (auto& term : t)
-        if (term.Alive) lists.push_back(std::move(term.Values));
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < n; ++i) {
+        if (!t[i].Alive) continue;
+        lists.push_back(std::move(t[i].Values));
+        positions.push_back(i);
+    }
+    return positions;
 }
 
 // ------------------------------------------------------------ small helpers
@@ -353,14 +385,28 @@ std::unique_ptr<TStringList> TAwlDisjunktionList::GetStringList() const {
 void TAwlDisjunktionList::ReduziereDisjunktionSuboptimal() {
     std::vector<std::vector<std::int32_t>> terms;
     terms.reserve(FItems.size());
-    for (const auto& conj : FItems) terms.push_back(conj->KonjunktionAsIntegerList()->Values());
-    ReduceTerms(terms);
-    FItems.clear();
-    for (const auto& term : terms) {
-        auto conj = std::make_unique<TAwlKonjunktionList>();
-        for (std::int32_t v : term) conj->Add(std::make_unique<TAtom>(v));
-        Add(std::move(conj));
+    for (const auto& conj : FItems) {
+        std::vector<std::int32_t> values;
+        values.reserve(static_cast<size_t>(conj->Count()));
+        for (int k = 0; k < conj->Count(); ++k) values.push_back(conj->GetAtom(k)->AsInteger());
+        terms.push_back(std::move(values));
     }
+    const std::vector<size_t> positions = ReduceTerms(terms);
+    // The reduction only removes literals, so a term of its old length is the
+    // old conjunction unchanged and is kept as it is.
+    std::vector<std::unique_ptr<TAwlKonjunktionList>> kept;
+    kept.reserve(terms.size());
+    for (size_t k = 0; k < terms.size(); ++k) {
+        auto& old = FItems[positions[k]];
+        if (static_cast<int>(terms[k].size()) == old->Count()) {
+            kept.push_back(std::move(old));
+            continue;
+        }
+        auto conj = std::make_unique<TAwlKonjunktionList>();
+        for (std::int32_t v : terms[k]) conj->Add(std::make_unique<TAtom>(v));
+        kept.push_back(std::move(conj));
+    }
+    FItems = std::move(kept);
 }
 
 // ----------------------------------------------------- TAwlKlammerAusdruck
@@ -393,18 +439,22 @@ TIntegerList* TAwlKlammerAusdruck::GetFirstAusdruckNotLeer() const {
 
 void TAwlKlammerAusdruck::HandleDeathPathInAusdruck() {
     if (InnerTerms.Count() == 0) throw EListError(ListIndexErrorText(0));
-    // Rebuilt without the dead terms; TIntListList has no delete of its own.
-    TIntListList kept;
+    std::vector<bool> dead(static_cast<size_t>(InnerTerms.Count()), false);
+    bool anyDead = false;
     for (int k = 0; k < InnerTerms.Count(); ++k) {
         const TIntegerList& term = *InnerTerms.GetIntegerList(k);
-        bool dead = false;
         for (std::int32_t v : term.Values()) {
             if (v == 0) RefuseIndexZero();
-            if (!dead && v != std::numeric_limits<std::int32_t>::min() && Contains(term, -v))
-                dead = true;
+            if (!dead[static_cast<size_t>(k)] && v != std::numeric_limits<std::int32_t>::min() &&
+                Contains(term, -v))
+                dead[static_cast<size_t>(k)] = anyDead = true;
         }
-        if (!dead) kept.CopyIntList(&term);
     }
+    if (!anyDead) return;
+    // Rebuilt without the dead terms; TIntListList has no delete of its own.
+    TIntListList kept;
+    for (int k = 0; k < InnerTerms.Count(); ++k)
+        if (!dead[static_cast<size_t>(k)]) kept.CopyIntList(InnerTerms.GetIntegerList(k));
     InnerTerms.Clear();
     InnerTerms.Copy(&kept);
 }
@@ -455,10 +505,7 @@ int TAwlKlammerAusdruckListe::GemeinsamerVariablenIndex(const TIntegerList* list
     for (int k = std::min(limit, Count()) - 1; k >= 0; --k) {
         const TIntegerList& front = FItems[static_cast<size_t>(k)]->FrontVars;
         if (front.Count() == 0) continue;
-        int found = 0;
-        for (std::int32_t v : list->Values())
-            if (Contains(front, v)) ++found;
-        if (found == front.Count()) return k;
+        if (list->ContainsEqualParts(&front)) return k;
     }
     return -1;
 }
@@ -471,10 +518,7 @@ void TAwlKlammerAusdruckListe::BildeAusdruckVorKlammer(int index) {
         AppendAtoms(e.Front, e.FrontVars);
         return;
     }
-    int enclosing = index - 1;
-    while (enclosing >= 0 &&
-           !e.FrontVars.ContainsEqualParts(&FItems[static_cast<size_t>(enclosing)]->FrontVars))
-        --enclosing;
+    const int enclosing = Enclosing(index);
     if (enclosing < 0) {
         AppendAtoms(e.Front, e.FrontVars);
         return;
@@ -498,31 +542,56 @@ void TAwlKlammerAusdruckListe::BildeAusdruckVorKlammer(int index) {
 bool TAwlKlammerAusdruckListe::BildeAusdruckInKlammer(int index) {
     if (index < 0 || index >= Count()) return true;
     TAwlKlammerAusdruck& e = *FItems[static_cast<size_t>(index)];
-    bool keep = true;
+    bool allFront = false;
     for (int t = 0; t < e.InnerTerms.Count(); ++t) {
         TIntegerList& term = *e.InnerTerms.GetIntegerList(t);
         for (std::int32_t f : e.FrontVars.Values()) {
             if (term.Count() == 0) break;
-            if (!RemoveFirst(term, f) || term.Count() > 0) continue;
-            // The term was all front: the front alone is one more alternative
-            // of the enclosing bracket, and this entry is dropped.
-            e.Inner.Clear();
-            if (index > 0) {
-                TAwlKlammerAusdruck& prev = *FItems[static_cast<size_t>(index - 1)];
-                for (int k = 0; k < e.Front.Count(); ++k) {
-                    auto single = std::make_unique<TAwlKonjunktionList>();
-                    single->Add(std::make_unique<TAtom>(*e.Front.GetAtom(k)));
-                    prev.Inner.Add(std::move(single));
-                }
-                e.Front.Clear();
-                e.KlammerStack = prev.KlammerStack;
-                keep = false;
+            if (RemoveFirst(term, f) && term.Count() == 0) {
+                allFront = true;
+                break;
             }
-            break;
         }
         if (term.Count() > 0) e.Inner.Add(std::make_unique<TAwlKonjunktionList>(term));
     }
-    return keep;
+    if (!allFront) return true;
+
+    // A term that is all front makes the entry mean its front alone: the
+    // front becomes one more term of the bracket the entry is written in.
+    e.Inner.Clear();
+    const int host = BracketAround(index);
+    if (host >= 0) {
+        auto term = std::make_unique<TAwlKonjunktionList>(e.Front);
+        FItems[static_cast<size_t>(host)]->Inner.Add(std::move(term));
+        e.Front.Clear();
+        return false;
+    }
+    // No bracket around it: the entry stays as a plain term of the condition,
+    // and the entries after it that hold all its factored literals (its own
+    // deeper entries) are implied by it.
+    e.Inner.Add(std::make_unique<TAwlKonjunktionList>(e.Front));
+    e.Front.Clear();
+    e.Depth = 0;
+    e.CloseCount = 0;
+    e.KlammerStack = 0;
+    for (int k = Count() - 1; k > index; --k)
+        if (FItems[static_cast<size_t>(k)]->FrontVars.ContainsEqualParts(&e.FrontVars)) Delete(k);
+    return true;
+}
+
+int TAwlKlammerAusdruckListe::Enclosing(int index) const {
+    const TIntegerList& front = FItems[static_cast<size_t>(index)]->FrontVars;
+    for (int k = index - 1; k >= 0; --k)
+        if (front.ContainsEqualParts(&FItems[static_cast<size_t>(k)]->FrontVars)) return k;
+    return -1;
+}
+
+int TAwlKlammerAusdruckListe::BracketAround(int index) const {
+    int k = Enclosing(index);
+    while (k >= 0 && (FItems[static_cast<size_t>(k)]->Inner.Count() == 0 ||
+                      FItems[static_cast<size_t>(k)]->Front.Count() == 0))
+        k = Enclosing(k);
+    return k;
 }
 
 void TAwlKlammerAusdruckListe::OrdneAusdruckliste() {
@@ -533,6 +602,15 @@ void TAwlKlammerAusdruckListe::OrdneAusdruckliste() {
             ++i;
         else
             Delete(i);
+    }
+    // An entry left with nothing inside writes nothing; unless deeper entries
+    // follow it, the writer would take it for an open bracket still to fill.
+    for (int k = Count() - 1; k >= 0; --k) {
+        const TAwlKlammerAusdruck& e = *FItems[static_cast<size_t>(k)];
+        if (e.Inner.Count() > 0) continue;
+        if (k + 1 < Count() && FItems[static_cast<size_t>(k + 1)]->KlammerStack > e.KlammerStack)
+            continue;
+        Delete(k);
     }
 }
 
@@ -617,7 +695,10 @@ void Split(TAwlKlammerAusdruckListe& list) {
 }
 
 // An entry one of whose terms is just its front becomes one more term of the
-// entry before it.
+// entry before it, when that one encloses it (its factored literals are all
+// among the entry's); any other entry would put the term under a front it
+// does not have. The enclosing entry keeps its KlammerStack: the writer nests
+// the entries by it.
 void Merge(TAwlKlammerAusdruckListe& list) {
     if (list.Count() < 2) return;
     int index = 0;
@@ -626,11 +707,10 @@ void Merge(TAwlKlammerAusdruckListe& list) {
         if (index > 0 && e.CheckTrueInAusdruck()) {
             TAwlKlammerAusdruck& prev = *list.GetKlammerAusdruck(index - 1);
             auto rest = e.FrontVars.DifferentialPart(&prev.FrontVars);
-            if (rest) {
+            if (rest && e.FrontVars.ContainsEqualParts(&prev.FrontVars)) {
                 prev.InnerTerms.Add(std::move(rest));
                 list.Delete(index);
                 --index;
-                list.GetKlammerAusdruck(index)->KlammerStack = index;
             }
         }
         ++index;

@@ -120,7 +120,8 @@ public:
 
     // Heuristic single-pass reduction in place: resolution (xY + ¬xY -> Y),
     // absorption (Y + YZ -> Y, duplicates) and removal of a negated literal
-    // (xY + ¬xYZ -> xY + YZ). Keeps the truth function and never adds a
+    // (xY + ¬xYZ -> xY + YZ), then one more absorption over all terms, so no
+    // term contains another. Keeps the truth function and never adds a
     // term. A literal of index 0 raises Exception and leaves the list as it was.
     void ReduziereDisjunktionSuboptimal();
 
@@ -180,24 +181,37 @@ public:
     std::int32_t GetNextKlammerStack(int index) const;
     // Largest Depth + CloseCount, 0 for an empty list.
     std::int32_t GetKlammerTiefe() const;
-    // Last position below the limit whose FrontVars is not empty and is
-    // matched by the list (the values of the list found in FrontVars are as
-    // many as FrontVars holds); -1 when none or for a null list.
+    // Last position below the limit whose FrontVars is not empty and occurs
+    // in the list, every value of it; -1 when none or for a null list.
     int GemeinsamerVariablenIndex(const TIntegerList* list, int limit) const;
 
     // Sets Front, Depth and CloseCount of the entry at the index from its
     // nearest enclosing entry.
     void BildeAusdruckVorKlammer(int index);
     // Fills Inner of the entry from its inner terms without the front
-    // literals; false when a term was all front, so the entry's front moves
-    // into the previous entry and the entry is to be dropped.
+    // literals. A term that was all front makes the entry mean its front
+    // alone: inside the bracket of an enclosing entry the front becomes one
+    // term of that bracket and the result is false (the entry is to be
+    // dropped); at the top level the entry keeps the front as its one plain
+    // term (no front, no bracket) and the later entries it implies (holding
+    // all its factored literals) are deleted.
     bool BildeAusdruckInKlammer(int index);
-    // Front and inside of every entry, dropping the entries that moved.
+    // Front and inside of every entry, dropping the entries that moved; then
+    // drops each entry left with nothing inside and no deeper entry after it
+    // (it would write nothing, and the writer would hold a bracket open for it).
     void OrdneAusdruckliste();
     // Appends one entry holding the non-empty terms (nothing when none).
     void BildeRestkonjunktionen(const TIntListList& terms);
 
 private:
+    // The nearest earlier entry whose factored literals are all among the
+    // entry's own, -1 when none.
+    int Enclosing(int index) const;
+    // The entry whose bracket the entry at the index is written in: the
+    // nearest enclosing one that writes a front and something inside; -1 at
+    // the top level.
+    int BracketAround(int index) const;
+
     std::vector<std::unique_ptr<TAwlKlammerAusdruck>> FItems;
 };
 
@@ -208,9 +222,12 @@ std::unique_ptr<TIntegerList> DisjunktionAsVariablenraum(const TAwlDisjunktionLi
 // Factors the disjunction into bracket expressions ready to be written:
 // shared literals go in front of brackets (recursively), dead and duplicate
 // literals are cleaned, entries are split by further shared literals and
-// merged where a term is just its front; then fronts and insides are formed
-// and the unshared terms appended as a last entry. The disjunction is not
-// changed (the writer reduces it first). A literal of index 0 raises Exception.
+// merged into their enclosing entry where a term is just their front; then
+// fronts and insides are formed and the unshared terms appended as a last
+// entry. Written in order (front AND a bracket of the inner terms OR the
+// deeper entries that follow, KlammerStack giving the level), the entries
+// mean what the disjunction means. The disjunction is not changed (the
+// writer reduces it first). A literal of index 0 raises Exception.
 std::unique_ptr<TAwlKlammerAusdruckListe> GemeinsameKonjunktion(const TAwlDisjunktionList& dis);
 
 }  // namespace zelk

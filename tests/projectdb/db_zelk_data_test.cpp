@@ -183,6 +183,7 @@ protected:
         return data.CreateNewProject("", path, user, "secret", "alias", Local, create);
     }
 
+    test::TSettingsFolder Settings;
     test::TTempFolder Folder;
     test::TRecordingRegistry Registry;
     TDBZelkData data;

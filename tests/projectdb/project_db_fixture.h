@@ -6,6 +6,7 @@
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
 #include "projectdb/project_schema.h"
+#include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ public:
         Roles.push_back(role);
         return true;
     }
-    bool UnRegisterDataBase(const std::string&, const std::string& alias, const std::string&,
+    bool RemoveRegistration(const std::string&, const std::string& alias, const std::string&,
                             TProtocol) override {
         std::erase(Aliases, alias);
         ++Removed;
@@ -137,6 +138,7 @@ protected:
         return Value("SELECT ACCESSCOUNTER FROM ACCESS WHERE SERIALNO = ?", {access});
     }
 
+    TSettingsFolder Settings;
     TTempFolder Folder;
     std::string Path;
     TRecordingRegistry Registry;

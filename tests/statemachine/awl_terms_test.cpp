@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,6 +65,19 @@ bool Eval(const Terms& terms, unsigned assignment) {
         if (all) return true;
     }
     return false;
+}
+
+// A random condition over up to 8 indices: minTerms to maxTerms terms of 1
+// to 5 literals, each plain or negated, repeated literals allowed.
+Terms RandomCondition(std::mt19937& rng, int minTerms, int maxTerms) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int indices = pick(1, 8);
+    Terms in(static_cast<size_t>(pick(minTerms, maxTerms)));
+    for (auto& t : in) {
+        t.resize(static_cast<size_t>(pick(1, 5)));
+        for (auto& v : t) v = pick(1, indices) * (pick(0, 1) ? 1 : -1);
+    }
+    return in;
 }
 
 constexpr std::int32_t a = 1, b = 2, c = 3, d = 4, x = 5, y = 6;
@@ -170,6 +185,9 @@ TEST(AwlTerms, ReductionCases) {
         {"ab + a", {{a, b}, {a}}, {{a}}},
         {"ab + ab", {{a, b}, {a, b}}, {{a, b}}},
         {"ab + !abc", {{a, b}, {-a, b, c}}, {{a, b}, {b, c}}},
+        {"ab + bc + b!c: the shortened b absorbs ab", {{a, b}, {b, c}, {b, -c}}, {{b}}},
+        {"acd + bc + !bcd: the shortened cd absorbs acd", {{a, c, d}, {b, c}, {-b, c, d}},
+         {{b, c}, {c, d}}},
         {"!abc + ab", {{-a, b, c}, {a, b}}, {{b, c}, {a, b}}},
         {"x + !x", {{x}, {-x}}, {{x}, {-x}}},
         {"abc + a + d + b", {{a, b, c}, {a}, {d}, {b}}, {{a}, {d}, {b}}},
@@ -196,14 +214,8 @@ TEST(AwlTerms, ReductionOfEmptyAndSingleTerms) {
 // Random conditions keep their truth function and never grow.
 TEST(AwlTerms, ReductionOracle) {
     std::mt19937 rng(20240611);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int round = 0; round < 5000; ++round) {
-        const int indices = pick(1, 8);
-        Terms in(static_cast<size_t>(pick(1, 10)));
-        for (auto& t : in) {
-            t.resize(static_cast<size_t>(pick(1, 5)));
-            for (auto& v : t) v = pick(1, indices) * (pick(0, 1) ? 1 : -1);
-        }
+        const Terms in = RandomCondition(rng, 1, 10);
         auto dis = Dis(in);
         dis->ReduziereDisjunktionSuboptimal();
         const Terms out = Read(*dis);
@@ -308,31 +320,56 @@ TEST(AwlTerms, RestTerms) {
     EXPECT_EQ(list.GetKlammerAusdruck(0)->Front.Count(), 0);
 }
 
-// A term that is only the front moves the front into the entry before and
-// drops the entry.
+// A term that is only the front makes the entry mean its front alone. Inside
+// the bracket of an enclosing entry the front becomes one term of that
+// bracket and the entry goes; with no bracket around it (the enclosing entry
+// writes nothing inside) the entry keeps the front as its one plain term and
+// the entries it implies go.
 TEST(AwlTerms, InsideOfBracketWithTermEqualToFront) {
-    TAwlKlammerAusdruckListe list;
-    auto outer = std::make_unique<TAwlKlammerAusdruck>();
-    outer->FrontVars = IntList({a});
-    outer->KlammerStack = 3;
-    list.Add(std::move(outer));
-    auto inner = std::make_unique<TAwlKlammerAusdruck>();
-    inner->FrontVars = IntList({a, b});
-    for (const auto& t : Terms{{a, b, c}, {b, a}, {a, b, d}})
-        AddTerm(inner->InnerTerms, t);
-    list.Add(std::move(inner));
-    list.BildeAusdruckVorKlammer(0);
-    EXPECT_TRUE(list.BildeAusdruckInKlammer(0));
-    list.BildeAusdruckVorKlammer(1);
-    // The outer entry writes nothing inside, so its front joins this one.
-    EXPECT_EQ(Conj(list.GetKlammerAusdruck(1)->Front), (std::vector<std::int32_t>{b, a}));
-    EXPECT_FALSE(list.BildeAusdruckInKlammer(1));
-    const TAwlKlammerAusdruck& e = *list.GetKlammerAusdruck(1);
-    EXPECT_EQ(Read(e.Inner), (Terms{{d}}));  // terms after the empty one still go in
-    EXPECT_EQ(e.Front.Count(), 0);
-    EXPECT_EQ(e.KlammerStack, 3);
-    EXPECT_EQ(Read(list.GetKlammerAusdruck(0)->Inner), (Terms{{b}, {a}}));
-    EXPECT_TRUE(list.BildeAusdruckInKlammer(5));
+    for (bool outerWritesInside : {true, false}) {
+        SCOPED_TRACE(outerWritesInside ? "bracket around" : "no bracket around");
+        TAwlKlammerAusdruckListe list;
+        auto outer = std::make_unique<TAwlKlammerAusdruck>();
+        outer->FrontVars = IntList({a});
+        outer->KlammerStack = 3;
+        if (outerWritesInside) AddTerm(outer->InnerTerms, {a, y});
+        list.Add(std::move(outer));
+        auto inner = std::make_unique<TAwlKlammerAusdruck>();
+        inner->FrontVars = IntList({a, b, c});
+        inner->KlammerStack = 4;
+        for (const auto& t : Terms{{a, b, c, d}, {c, b, a}, {a, b, c, x}})
+            AddTerm(inner->InnerTerms, t);
+        list.Add(std::move(inner));
+        auto implied = std::make_unique<TAwlKlammerAusdruck>();
+        implied->FrontVars = IntList({a, b, c, d});
+        AddTerm(implied->InnerTerms, {a, b, c, d, x});
+        list.Add(std::move(implied));
+
+        list.BildeAusdruckVorKlammer(0);
+        EXPECT_TRUE(list.BildeAusdruckInKlammer(0));
+        list.BildeAusdruckVorKlammer(1);
+        const TAwlKlammerAusdruck& o = *list.GetKlammerAusdruck(0);
+        const TAwlKlammerAusdruck& e = *list.GetKlammerAusdruck(1);
+        if (outerWritesInside) {
+            EXPECT_EQ(Conj(e.Front), (std::vector<std::int32_t>{b, c}));
+            EXPECT_FALSE(list.BildeAusdruckInKlammer(1));
+            // b.c is one term of the bracket of a, not b + c.
+            EXPECT_EQ(Read(o.Inner), (Terms{{y}, {b, c}}));
+            EXPECT_EQ(e.Front.Count(), 0);
+            EXPECT_EQ(list.Count(), 3);
+        } else {
+            // The outer entry writes nothing inside, so its front joins this one.
+            EXPECT_EQ(Conj(e.Front), (std::vector<std::int32_t>{b, c, a}));
+            EXPECT_TRUE(list.BildeAusdruckInKlammer(1));
+            EXPECT_EQ(Read(e.Inner), (Terms{{b, c, a}}));
+            EXPECT_EQ(e.Front.Count(), 0);
+            EXPECT_EQ(e.KlammerStack, 0);
+            EXPECT_EQ(e.Depth, 0);
+            EXPECT_EQ(o.Inner.Count(), 0);
+            EXPECT_EQ(list.Count(), 2);
+        }
+        EXPECT_TRUE(list.BildeAusdruckInKlammer(5));
+    }
 }
 
 // --------------------------------------------------------------- factoring
@@ -352,6 +389,19 @@ std::vector<Entry> Entries(const TAwlKlammerAusdruckListe& list) {
         entries.push_back({Conj(e.Front), Read(e.Inner), e.Depth, e.CloseCount, e.KlammerStack});
     }
     return entries;
+}
+
+void ExpectEntries(const TAwlKlammerAusdruckListe& list, const std::vector<Entry>& want,
+                   const std::string& name) {
+    auto got = Entries(list);
+    ASSERT_EQ(got.size(), want.size()) << name;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].front, want[i].front) << name << " entry " << i;
+        EXPECT_EQ(got[i].inner, want[i].inner) << name << " entry " << i;
+        EXPECT_EQ(got[i].depth, want[i].depth) << name << " entry " << i;
+        EXPECT_EQ(got[i].closeCount, want[i].closeCount) << name << " entry " << i;
+        EXPECT_EQ(got[i].klammerStack, want[i].klammerStack) << name << " entry " << i;
+    }
 }
 
 }  // namespace
@@ -382,15 +432,7 @@ TEST(AwlTerms, FactoringCases) {
     for (const auto& cs : cases) {
         auto dis = Dis(cs.in);
         auto list = GemeinsameKonjunktion(*dis);
-        auto got = Entries(*list);
-        ASSERT_EQ(got.size(), cs.entries.size()) << cs.name;
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_EQ(got[i].front, cs.entries[i].front) << cs.name << " entry " << i;
-            EXPECT_EQ(got[i].inner, cs.entries[i].inner) << cs.name << " entry " << i;
-            EXPECT_EQ(got[i].depth, cs.entries[i].depth) << cs.name << " entry " << i;
-            EXPECT_EQ(got[i].closeCount, cs.entries[i].closeCount) << cs.name << " entry " << i;
-            EXPECT_EQ(got[i].klammerStack, cs.entries[i].klammerStack) << cs.name << " entry " << i;
-        }
+        ExpectEntries(*list, cs.entries, cs.name);
         EXPECT_EQ(list->GetKlammerTiefe(), cs.depth) << cs.name;
         EXPECT_EQ(Read(*dis), cs.in) << cs.name << ": the condition is not changed";
     }
@@ -401,3 +443,179 @@ TEST(AwlTerms, VariableSpaceInFirstOccurrenceOrder) {
     EXPECT_EQ(DisjunktionAsVariablenraum(*dis)->Values(), (std::vector<std::int32_t>{b, -a, c, a}));
     EXPECT_EQ(GemeinsameKonjunktion(TAwlDisjunktionList())->Count(), 0);
 }
+
+// ------------------------------------------------ meaning of the factoring
+
+namespace {
+
+// Truth tables over indices 1..8: bit m holds the value under assignment m,
+// in which index k is true when bit k-1 of m is set.
+using Table = std::array<std::uint64_t, 4>;
+
+Table AndOf(Table x, const Table& y) {
+    for (size_t w = 0; w < x.size(); ++w) x[w] &= y[w];
+    return x;
+}
+
+Table OrOf(Table x, const Table& y) {
+    for (size_t w = 0; w < x.size(); ++w) x[w] |= y[w];
+    return x;
+}
+
+Table AllTrue() {
+    Table t;
+    t.fill(~std::uint64_t{0});
+    return t;
+}
+
+// The literal's table, looked up (indices 1..8, either sign).
+const Table& LiteralTable(std::int32_t v) {
+    static const std::array<Table, 17> tables = [] {
+        std::array<Table, 17> all{};
+        for (std::int32_t lit = -8; lit <= 8; ++lit) {
+            if (lit == 0) continue;
+            Table& t = all[static_cast<size_t>(lit + 8)];
+            for (unsigned m = 0; m < 256; ++m)
+                if (((m >> (std::abs(lit) - 1)) & 1U) == (lit > 0 ? 1U : 0U))
+                    t[m / 64] |= std::uint64_t{1} << (m % 64);
+        }
+        return all;
+    }();
+    return tables[static_cast<size_t>(v + 8)];
+}
+
+// The condition's table straight from its terms.
+Table TermsTable(const Terms& terms) {
+    Table result{};
+    for (const auto& t : terms) {
+        Table conj = AllTrue();
+        for (auto v : t) conj = AndOf(conj, LiteralTable(v));
+        result = OrOf(result, conj);
+    }
+    return result;
+}
+
+Table ConjTable(const TAwlKonjunktionList& conj) {
+    Table t = AllTrue();
+    for (int k = 0; k < conj.Count(); ++k) {
+        const TAtom& atom = *conj.GetAtom(k);
+        t = AndOf(t, LiteralTable(atom.Negated ? -atom.VarIndex : atom.VarIndex));
+    }
+    return t;
+}
+
+// What the condition writer writes from the entries, as a table. It walks
+// them in order: an entry with a front and something inside writes the front
+// AND a bracket holding its inner terms OR the entries nested in it; one with
+// no front writes its terms without a bracket; one with nothing inside writes
+// nothing (the entries after it carry its front). An entry is nested in the
+// nearest open entry of a lower KlammerStack level, after the open entries of
+// its level or deeper are closed. An inner term without literals cannot be
+// written: no table.
+std::optional<Table> WrittenTable(const TAwlKlammerAusdruckListe& list) {
+    struct Open {
+        std::int32_t level;
+        Table front, inside;
+    };
+    std::vector<Open> open;
+    Table result{};
+    auto close = [&] {
+        const Open done = open.back();
+        open.pop_back();
+        Table& into = open.empty() ? result : open.back().inside;
+        into = OrOf(into, AndOf(done.front, done.inside));
+    };
+    for (int i = 0; i < list.Count(); ++i) {
+        const TAwlKlammerAusdruck& e = *list.GetKlammerAusdruck(i);
+        while (!open.empty() && open.back().level >= e.KlammerStack) close();
+        Open entry{e.KlammerStack, AllTrue(), Table{}};
+        if (e.Inner.Count() > 0) {
+            entry.front = ConjTable(e.Front);
+            for (int c = 0; c < e.Inner.Count(); ++c) {
+                if (e.Inner.GetKonjunktionList(c)->Count() == 0) return std::nullopt;
+                entry.inside = OrOf(entry.inside, ConjTable(*e.Inner.GetKonjunktionList(c)));
+            }
+        }
+        open.push_back(entry);
+    }
+    while (!open.empty()) close();
+    return result;
+}
+
+std::string Text(const Terms& terms) {
+    std::string text;
+    for (const auto& t : terms) {
+        if (!text.empty()) text += " + ";
+        for (size_t k = 0; k < t.size(); ++k)
+            text += (k ? "." : "") + std::to_string(t[k]);
+    }
+    return text;
+}
+
+}  // namespace
+
+// Conditions the factoring used to write wrongly; each list is what the
+// writer gets, and it must mean the condition.
+TEST(AwlTerms, FactoringKeepsTheMeaning) {
+    struct Case {
+        const char* name;
+        Terms in;
+        bool reduce;
+        std::vector<Entry> entries;
+    } cases[] = {
+        // Once reduced to ab + b (now to b), this was one entry b with
+        // nothing inside, which the writer skips: nothing was written.
+        {"ab + bc + b!c", {{a, b}, {b, c}, {b, -c}}, true, {{{}, {{b}}, 0, 0, 0}}},
+        {"ab + b, unreduced", {{a, b}, {b}}, false, {{{}, {{b}}, 0, 0, 0}}},
+        // Once reduced to 1.4 + 3.4 + 2.3 + 3 (now to 1.4 + 3), Merge moved
+        // the entry 3 (its term 3 is all front) into the bracket of 4: 4 (1 + 3).
+        {"1.4 + 3.4 + 2.3 + 3.5 + 3.!5", {{1, 4}, {3, 4}, {2, 3}, {3, 5}, {3, -5}}, true,
+         {{{}, {{1, 4}, {3}}, 0, 0, 0}}},
+        {"1.4 + 3.4 + 2.3 + 3, unreduced", {{1, 4}, {3, 4}, {2, 3}, {3}}, false,
+         {{{4}, {{1}, {3}}, 1, 0, 0}, {{}, {{3}}, 0, 0, 0}}},
+        // The entry a.c lost its terms as dead and stayed; the writer kept the
+        // bracket of a open for it and wrote d inside: a (b + d).
+        {"ab + ac.x!x + ac.y!y + d", {{a, b}, {a, c, x, -x}, {a, c, y, -y}, {d}}, true,
+         {{{a}, {{b}}, 1, 0, 0}, {{}, {{d}}, 0, 0, 0}}},
+        // Merge gave the entry b the level 1, nesting it in the bracket of a.
+        {"ax + ay + bc + bcd, unreduced", {{a, x}, {a, y}, {b, c}, {b, c, d}}, false,
+         {{{a}, {{x}, {y}}, 1, 0, 0}, {{b}, {{c}}, 0, 0, 0}}},
+        // Counting its a twice, the term a.a.c matched the entry a.b as the
+        // one enclosing the entry a.c: a.b (x + y + c) came out.
+        {"abx + aby + aac + acd, unreduced",
+         {{a, b, x}, {a, b, y}, {a, a, c}, {a, c, d}},
+         false,
+         {{{a}, {}, 1, 0, 0}, {{b, a}, {{x}, {y}}, 1, 0, 1}, {{}, {{c, a}}, 0, 0, 0}}},
+    };
+    for (const auto& cs : cases) {
+        auto dis = Dis(cs.in);
+        if (cs.reduce) dis->ReduziereDisjunktionSuboptimal();
+        auto list = GemeinsameKonjunktion(*dis);
+        ExpectEntries(*list, cs.entries, cs.name);
+        EXPECT_EQ(WrittenTable(*list), TermsTable(cs.in)) << cs.name;
+    }
+}
+
+// Random conditions over up to 8 indices, with negated and repeated literals:
+// reduced and factored as the writer does it, and also factored unreduced
+// (every tenth), what the writer writes from the entries means the
+// condition. 100,000 conditions in ten shards of 10,000, so that the
+// sanitizer build runs them side by side.
+class FactoringOracle : public ::testing::TestWithParam<int> {};
+
+TEST_P(FactoringOracle, WrittenEntriesMeanTheCondition) {
+    std::mt19937 rng(1031u + static_cast<unsigned>(GetParam()));
+    for (int round = 0; round < 10000; ++round) {
+        const Terms in = RandomCondition(rng, 2, 8);
+        const Table want = TermsTable(in);
+        auto dis = Dis(in);
+        if (round % 10 == 0) {
+            ASSERT_EQ(WrittenTable(*GemeinsameKonjunktion(*dis)), want) << "unreduced " << Text(in);
+        }
+        dis->ReduziereDisjunktionSuboptimal();
+        ASSERT_EQ(WrittenTable(*GemeinsameKonjunktion(*dis)), want)
+            << Text(in) << " reduced to " << Text(Read(*dis));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AwlTerms, FactoringOracle, ::testing::Range(0, 10));

@@ -1,0 +1,126 @@
+// Connecting to a project database, the login, and the check every project
+// operation makes first.
+
+#include "projectdb/db_zelk_data.h"
+
+#include "projectdb/project_schema.h"
+#include "shared/format.h"
+
+#include <filesystem>
+
+namespace zelk {
+
+namespace {
+
+// Providers of the Firebird client: the engine in this process, or a server.
+constexpr char EmbeddedProvider[] = "Engine12";
+constexpr char ServerProvider[] = "Remote";
+
+std::string LoginRole(const std::string& userName) {
+    return UpperCase(userName) == GuestUser ? RoleReadOnly : RoleReadAndWrite;
+}
+
+}  // namespace
+
+TProtocol TDBZelkData::str2Protocol(const std::string& text) {
+    for (std::size_t i = 0; i < strProtocol.size(); ++i)
+        if (text == strProtocol[i])
+            return static_cast<TProtocol>(i);
+    return Local;
+}
+
+bool TDBZelkData::DataBaseReadOnly() const { return UpperCase(UserName) == GuestUser; }
+
+void TDBZelkData::AfterConnect() {
+    DoOnStatusInformation(flHint, "[Hint] Database connected");
+    DoOnStatusInformation(flProjectLoaded, "CONNECTED");
+}
+
+void TDBZelkData::Disconnect() {
+    if (!FDatabase.Connected())
+        return;
+    DoOnStatusInformation(flWarning, "Database connection closed!");
+    FViewActualProject.Close();
+    FTransaction.reset();  // rolls back what is open
+    FDatabase.Detach();
+    DoOnStatusInformation(flHint, "[Hint] Database disconnected");
+    DoOnStatusInformation(flProjectClosed, "DISCONNECTED");
+}
+
+bool TDBZelkData::LoadStandardDataBase(const std::string& databaseName,
+                                       const std::string& userName, const std::string& password,
+                                       const std::string& server, TProtocol protocol) {
+    Disconnect();
+    FTransaction.reset();
+    DoOnStatusInformation(flHint, "[Hint] DataBase loading...");
+    // Local names a file this process opens itself; TCP goes to a server and
+    // never falls back to the file. Named pipes and SPX do not exist here.
+    if (protocol != Local && protocol != TCP) {
+        DoOnStatusInformation(
+            flError, Format("[Error] Database not available (the protocol %s is not supported)!",
+                            strProtocol.at(protocol)));
+        return false;
+    }
+    // User, password and role go to the engine in the connection's parameter
+    // block, never into a statement.
+    TFbConnectParams params;
+    params.UserName = userName;
+    params.Password = password;
+    params.CharacterSet = ProjectCharacterSet;
+    params.RoleName = LoginRole(userName);
+    params.Providers = protocol == Local ? EmbeddedProvider : ServerProvider;
+    FDatabase.SetParams(std::move(params));
+    try {
+        FDatabase.Attach(databaseName);
+        AfterConnect();
+        Transaction();
+    } catch (const EFbError& e) {
+        DoOnStatusInformation(flError,
+                              Format("Database not available (%s with Errorcode %d)!",
+                                     e.Message(), static_cast<int>(e.ErrorCode())));
+        return false;
+    }
+    return FDatabase.Connected();
+}
+
+bool TDBZelkData::CheckIn() {
+    if (DatabaseName.empty())
+        return false;
+    bool reachable = false;
+    switch (Protocol) {
+    case TCP:
+    case SPX:
+        reachable = true;  // the server holds the file
+        break;
+    case Local: {
+        std::error_code error;
+        reachable = std::filesystem::exists(DatabaseName, error);
+        break;
+    }
+    case NamedPipe:
+        break;
+    }
+    if (reachable && FDatabase.Connected())
+        return !UserName.empty() && !DatabaseName.empty() && !Password.empty() &&
+               !AliasName.empty();
+    if (!reachable)
+        DoOnStatusInformation(
+            flError, Format("[Error] Databasefile (%s) not exists or Access denied!", DatabaseName));
+    Disconnect();
+    DoOnStatusInformation(flHint, Format("[Hint] Database (%s) not connected!", DatabaseName));
+    return false;
+}
+
+bool TDBZelkData::CheckUser(std::string& userName, std::string& password) {
+    if (!LoginDialog)
+        return false;
+    std::string user = userName;
+    std::string typed;  // the dialog starts without a password
+    if (!LoginDialog(AliasName, user, typed))
+        return false;
+    userName = user;
+    password = typed;
+    return true;
+}
+
+}  // namespace zelk

@@ -1,0 +1,25 @@
+#pragma once
+// The user's settings of one test in a folder of its own, so that the
+// registrations the component reads and writes are the test's alone.
+
+#include "projectdb/temp_folder.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <string>
+
+namespace zelk::test {
+
+class TSettingsFolder : public TTempFolder {
+public:
+    TSettingsFolder() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(Path().string()));
+    }
+
+    // The file that holds the database console's tree.
+    std::string ConsoleFile() const { return File("Borland/InterBase.conf"); }
+};
+
+}  // namespace zelk::test
