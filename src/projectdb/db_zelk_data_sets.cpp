@@ -137,6 +137,7 @@ void TDBZelkData::SetUpDataSets() {
     FConfResOnly.AfterScroll = [this](TProjectDataSet&) { Q_ConfResOnlyAfterScroll(); };
     // The rows in the order of the tree: each root member (by its position),
     // then what PROJECTTREE walks below it.
+    FProjectTree.SetParamCheck(false);
     FProjectTree.SetSelectSQL(
         "EXECUTE BLOCK RETURNS (MEMID INTEGER, MEMLEVEL INTEGER, MEMBER VARCHAR(64), "
         "DESCRIPTION VARCHAR(255), RESOURCEKEY INTEGER, VERTICALPOS SMALLINT, "

@@ -99,7 +99,7 @@ void TProjectDataSet::Open() {
         return;
     Notify(BeforeOpen);
     std::vector<std::string> names;
-    const std::string sql = PositionalParams(FSelectSQL, names);
+    const std::string sql = FParamCheck ? PositionalParams(FSelectSQL, names) : FSelectSQL;
     TFbParams params;
     // A parameter without a value is NULL.
     for (const std::string& name : names) {

@@ -57,6 +57,9 @@ public:
     void SetSelectSQL(const std::string& sql);
     const std::string& SelectSQL() const { return FSelectSQL; }
     void SetParam(const std::string& name, TFbValue value);
+    // Off: the statement keeps its ":name" texts (an EXECUTE BLOCK with
+    // variables of its own) and has no parameters.
+    void SetParamCheck(bool check) { FParamCheck = check; }
     // The table that insert, modify and delete write, the columns they
     // write, and the generator that fills SERIALNO of a new row. A data set
     // without a table is read only.
@@ -175,6 +178,7 @@ private:
     TTransactionSource FTransaction;
     std::string FSelectSQL;
     std::map<std::string, TFbValue> FParams;
+    bool FParamCheck = true;
     std::string FTable;
     std::vector<std::string> FWritten;
     std::string FGenerator;
