@@ -6,12 +6,10 @@
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
 
+#include "bench_project.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QSettings>
-#include <QString>
-
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -21,27 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary folder for the database and the settings of one benchmark.
-class TBenchFolder {
-public:
-    TBenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zelk_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        FPath = pattern;
-        // The component records its last user: in this folder, not the user's settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(FPath.string()));
-    }
-    ~TBenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
-    }
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
-
-private:
-    fs::path FPath;
-};
+using bench::CreateProject;
+using bench::NewResource;
+using bench::OwnerParams;
+using bench::TBenchFolder;
 
 // A text of the given number of lines, Latin-1 bytes included.
 TStringList Text(const std::string& head, int lines) {
@@ -52,24 +33,12 @@ TStringList Text(const std::string& head, int lines) {
 }
 
 // A project with one resource and the members, each with its four texts.
-void CreateProject(const std::string& path, int members) {
-    {
-        TDBZelkData data;
-        data.SetDatabaseRegistry(nullptr);
-        const std::string result =
-            data.CreateNewProject("", path, "OWNER", "", "bench", Local, true);
-        if (result != "Creating Database finished...")
-            throw std::runtime_error(result);
-    }
-    TFbConnectParams params;
-    params.UserName = "OWNER";
-    TFbDatabase db(params);
+void CreateMembers(const std::string& path, int members) {
+    CreateProject(path);
+    TFbDatabase db(OwnerParams());
     db.Attach(path);
     TFbTransaction tr(db);
-    const std::int64_t resource = std::stoll(
-        tr.Execute("EXECUTE PROCEDURE INSRESOVERCONF('Res', 'Container', 0, 'None Language', "
-                   "'', 'Container', 0, 'Conf')")
-            .at(0));
+    const std::int64_t resource = NewResource(tr);
     TFbStatement insert(tr, "EXECUTE PROCEDURE INSMEMBER(?, '', 'Prap FB (Type)', ?, 0, ?, 0, ?)");
     TFbStatement texts(tr, "UPDATE MEMBER SET STRUCTURE = ?, DECLARATION = ?, "
                            "IMPLEMENTATION = ?, LANGUAGEDEFINITIONS = ? WHERE SERIALNO = ?");
@@ -95,7 +64,7 @@ void BM_ReadProjectTreeAndMemberTexts(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     TBenchFolder folder;
     const std::string path = folder.File("project.fdb");
-    CreateProject(path, members);
+    CreateMembers(path, members);
     TDBZelkData data;
     data.UserName = "OWNER";
     data.Password = "bench";

@@ -21,6 +21,30 @@ bool IsInstanceLike(TMemberType type) {
     return type == etInstanceFB || type == etInstanceStructure || type == etCallFunction;
 }
 
+// Runs one statement of a guard; a database error is reported and the
+// guard goes on.
+void RunReported(TDBZelkData& data, const std::string& sql, const TFbParams& params,
+                 const char* failure) {
+    try {
+        data.Transaction().Execute(sql, params);
+    } catch (const EDatabaseError&) {
+        data.DoOnStatusInformation(flError, failure);
+    }
+}
+
+// The count of one of the INSTANCENBRS procedures for the key; -1 when it
+// cannot be read (reported).
+int CountUses(TDBZelkData& data, const char* procedure, std::int32_t key, const char* failure) {
+    try {
+        const std::vector<TFbRow> rows = data.Transaction().Query(
+            std::string("SELECT INSTANCENBRS FROM ") + procedure + "(?)", {std::int64_t{key}});
+        return rows.empty() ? -1 : StrToIntDef(rows.front().at(0), -1);
+    } catch (const EDatabaseError&) {
+        data.DoOnStatusInformation(flError, failure);
+        return -1;
+    }
+}
+
 }  // namespace
 
 // --- Set-up --------------------------------------------------------------------------
@@ -283,7 +307,8 @@ void TDBZelkData::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
         type = Str2MemberType(active.front()[0].value_or(std::string()));
         memberName = active.front()[1].value_or(std::string());
         compared = GetVarData(ActiveMemberID, ltNotSpecified);
-    } else if (FMember.Active() && !FMember.IsEmpty() && !FMember.FieldByName("MEMBERTYPE").empty()) {
+    } else if (FMember.Active() && !FMember.IsEmpty() &&
+               !FMember.FieldByName("MEMBERTYPE").empty()) {
         type = current;
         memberName = FMember.FieldByName("MEMBER");
         if (!IsInstanceLike(current))
@@ -323,9 +348,9 @@ void TDBZelkData::Q_AccessBeforeDelete(TProjectDataSet& dataSet) {
         DeleteUnusedFormulaObject();
         return;
     }
-    DoOnStatusInformation(flWarning,
-                          Format("[Warning] ACCESS \"Variable : %s\"  %d x used in VARIABLES-Table! ",
-                                 dataSet.FieldByName("VARNAME"), uses));
+    DoOnStatusInformation(
+        flWarning, Format("[Warning] ACCESS \"Variable : %s\"  %d x used in VARIABLES-Table! ",
+                          dataSet.FieldByName("VARNAME"), uses));
     throw EAbort();
 }
 
@@ -357,25 +382,15 @@ void TDBZelkData::Q_VariablesBeforeDelete(TProjectDataSet& dataSet) {
 
 void TDBZelkData::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
     const std::int32_t key = dataSet.AsInteger("SERIALNO");
-    int uses = -1;
-    try {
-        const std::vector<TFbRow> rows = Transaction().Query(
-            "SELECT INSTANCENBRS FROM INSTANCENBRS_MEMBERVAR(?)", {std::int64_t{key}});
-        if (!rows.empty())
-            uses = StrToIntDef(rows.front().at(0), -1);
-    } catch (const EDatabaseError&) {
-        DoOnMessages(flError, "Access Violation at MEMBER TABLE", this);
-    }
+    const int uses =
+        CountUses(*this, "INSTANCENBRS_MEMBERVAR", key, "Access Violation at MEMBER TABLE");
     if (uses <= 0)
         return;
     if (MessageDlg("Delete All Member Entries in Variables?", mtConfirmation, mbOKCancel()) ==
         mrOk) {
         DeleteAllVariablesFromMember(key);
-        try {
-            Transaction().Execute("EXECUTE PROCEDURE DELUNUSEDFORMULA");
-        } catch (const EDatabaseError&) {
-            DoOnStatusInformation(flError, "[Error] Not all Formula Objects deleted!");
-        }
+        RunReported(*this, "EXECUTE PROCEDURE DELUNUSEDFORMULA", {},
+                    "[Error] Not all Formula Objects deleted!");
         return;
     }
     DoOnStatusInformation(flWarning,
@@ -385,16 +400,8 @@ void TDBZelkData::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
 }
 
 void TDBZelkData::Q_ResourceBeforeDelete(TProjectDataSet& dataSet) {
-    int uses = -1;
-    try {
-        const std::vector<TFbRow> rows =
-            Transaction().Query("SELECT INSTANCENBRS FROM INSTANCENBRS_RESOURCEVAR(?)",
-                                {std::int64_t{dataSet.AsInteger("SERIALNO")}});
-        if (!rows.empty())
-            uses = StrToIntDef(rows.front().at(0), -1);
-    } catch (const EDatabaseError&) {
-        DoOnStatusInformation(flError, "[Error] Not all Instances shown!");
-    }
+    const int uses = CountUses(*this, "INSTANCENBRS_RESOURCEVAR", dataSet.AsInteger("SERIALNO"),
+                               "[Error] Not all Instances shown!");
     if (uses <= 0)
         return;
     DoOnStatusInformation(flWarning,
@@ -589,14 +596,8 @@ void TDBZelkData::RefreshConstraints() {
 // --- What the guards use of variables, instances and formulas -------------------------------
 
 int TDBZelkData::NumberOfAccessUsage(std::int32_t accessKey) {
-    try {
-        const std::vector<TFbRow> rows = Transaction().Query(
-            "SELECT INSTANCENBRS FROM INSTANCENBRS_ACCESSVAR(?)", {std::int64_t{accessKey}});
-        return rows.empty() ? -1 : StrToIntDef(rows.front().at(0), -1);
-    } catch (const EDatabaseError&) {
-        DoOnStatusInformation(flError, "[Error] Not all Instances shown");
-        return -1;
-    }
+    return CountUses(*this, "INSTANCENBRS_ACCESSVAR", accessKey,
+                     "[Error] Not all Instances shown");
 }
 
 TWorkQueryPtr TDBZelkData::GetVarData(std::int32_t memberKey, TListType listType) {
@@ -608,20 +609,6 @@ TWorkQueryPtr TDBZelkData::GetAccessVar(std::int32_t variablesKey) {
     return OpenWorkQuery("SELECT * FROM ACCESSVARIABLEBYVARKEY(?)", {std::int64_t{variablesKey}});
 }
 
-namespace {
-
-// Runs one statement of a guard; a database error is reported and the
-// guard goes on.
-void RunReported(TDBZelkData& data, const std::string& sql, const TFbParams& params,
-                 const char* failure) {
-    try {
-        data.Transaction().Execute(sql, params);
-    } catch (const EDatabaseError&) {
-        data.DoOnStatusInformation(flError, failure);
-    }
-}
-
-}  // namespace
 
 void TDBZelkData::DeleteAllVariablesFromMember(std::int32_t memberKey) {
     RunReported(*this, "EXECUTE PROCEDURE DELVARIABLESBYMEMID(?)", {std::int64_t{memberKey}},

@@ -346,25 +346,29 @@ void TProjectDataSet::Post() {
     Notify(AfterPost);
 }
 
+void TProjectDataSet::RemoveCurrentRow() {
+    const int row = FCurrent;
+    const std::size_t at = FVisible[static_cast<std::size_t>(row)];
+    beginRemoveRows(QModelIndex(), row, row);
+    FRecords.erase(FRecords.begin() + static_cast<std::ptrdiff_t>(at));
+    FVisible.erase(FVisible.begin() + row);
+    for (std::size_t& index : FVisible)
+        if (index > at)
+            --index;
+    FCurrent = std::min(row, RecordCount() - 1);
+    FEof = FCurrent < 0;
+    endRemoveRows();
+}
+
 void TProjectDataSet::Cancel() {
     if (FState == dsEdit) {
         FBuffer.clear();
         FState = dsBrowse;
         emit dataChanged(index(FCurrent, 0), index(FCurrent, std::max(0, FieldCount() - 1)));
     } else if (FState == dsInsert) {
-        const int row = FCurrent;
-        const std::size_t at = FVisible[static_cast<std::size_t>(row)];
-        beginRemoveRows(QModelIndex(), row, row);
-        FRecords.erase(FRecords.begin() + static_cast<std::ptrdiff_t>(at));
-        FVisible.erase(FVisible.begin() + row);
-        for (std::size_t& index : FVisible)
-            if (index > at)
-                --index;
         FBuffer.clear();
         FState = dsBrowse;
-        FCurrent = std::min(row, RecordCount() - 1);
-        FEof = FCurrent < 0;
-        endRemoveRows();
+        RemoveCurrentRow();
         if (FCurrent >= 0)
             Scrolled();
     }
@@ -379,7 +383,8 @@ void TProjectDataSet::Delete() {
     if (FState == dsEdit)
         Cancel();
     if (FCurrent < 0)
-        throw EDatabaseError(Format("%s: Cannot perform this operation on an empty dataset", FName));
+        throw EDatabaseError(
+            Format("%s: Cannot perform this operation on an empty dataset", FName));
     if (ReadOnly())
         throw EDatabaseError(Format("%s: Cannot modify a read-only dataset", FName));
     {
@@ -390,17 +395,7 @@ void TProjectDataSet::Delete() {
                               {ToParam(CurrentRecord()[static_cast<std::size_t>(key)])});
         savepoint.Release();
     }
-    const int row = FCurrent;
-    const std::size_t at = FVisible[static_cast<std::size_t>(row)];
-    beginRemoveRows(QModelIndex(), row, row);
-    FRecords.erase(FRecords.begin() + static_cast<std::ptrdiff_t>(at));
-    FVisible.erase(FVisible.begin() + row);
-    for (std::size_t& index : FVisible)
-        if (index > at)
-            --index;
-    FCurrent = std::min(row, RecordCount() - 1);
-    FEof = FCurrent < 0;
-    endRemoveRows();
+    RemoveCurrentRow();
     Notify(AfterDelete);
     if (FCurrent >= 0)
         Scrolled();

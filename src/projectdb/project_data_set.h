@@ -169,6 +169,8 @@ private:
     void RebuildVisible();
     void Scrolled();
     void NewRecord(int position);
+    // Takes the current row out of the buffer; the next row becomes current.
+    void RemoveCurrentRow();
     TFieldValue ReadBack(const TFieldValue& key);
     void Notify(const TDataSetEvent& event) { if (event) event(*this); }
     TFbTransaction& Transaction() { return FTransaction(); }

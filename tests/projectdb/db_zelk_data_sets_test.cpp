@@ -14,30 +14,10 @@
 namespace zelk {
 namespace {
 
-using test::ComponentTest;
 using test::TMessageLine;
 
-// The component logged in as the owner, nobody holding pending changes.
-class DataSetTest : public ComponentTest {
+class DataSetTest : public test::ProjectComponentTest {
 protected:
-    void SetUp() override {
-        ComponentTest::SetUp();
-        Resource = NewResource();
-        Member = NewMember("Conveyor", Resource);
-        Connect();
-    }
-
-    // The component reads in the snapshot of its login: rows written from
-    // outside are seen after connecting again.
-    void Connect() {
-        Data.Disconnect();
-        ASSERT_TRUE(Login("OWNER"));
-        Data.SetLockMode(lmUnlocked);
-        Lines.clear();
-    }
-
-    std::int64_t Resource = 0;
-    std::int64_t Member = 0;
     TScriptedUserInteraction Ui;
 };
 
@@ -106,7 +86,8 @@ TEST_F(DataSetTest, AnAccessRowWithoutDataTypeAsksTheListenerOnceBeforeItFails) 
         EXPECT_EQ(e.Message(), "Please insert the data type!");
     }
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flError, "[Error] Please insert the data type!"}}));
+    EXPECT_EQ(Lines,
+              (std::vector<TMessageLine>{{flError, "[Error] Please insert the data type!"}}));
     Data.Q_ACCESS().Cancel();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ACCESS"), "1");
 

@@ -15,27 +15,10 @@
 namespace zelk {
 namespace {
 
-using test::ComponentTest;
 using test::TMessageLine;
 
-class MemberTest : public ComponentTest {
+class MemberTest : public test::ProjectComponentTest {
 protected:
-    void SetUp() override {
-        ComponentTest::SetUp();
-        Resource = NewResource();
-        Member = Key(NewMember("Conveyor", Resource));
-        Connect();
-    }
-
-    // The component reads in the snapshot of its login: rows written from
-    // outside are seen after connecting again.
-    void Connect() {
-        Data.Disconnect();
-        ASSERT_TRUE(Login("OWNER"));
-        Data.SetLockMode(lmUnlocked);
-        Lines.clear();
-    }
-
     static std::int32_t Key(std::int64_t key) { return static_cast<std::int32_t>(key); }
     std::string MemberColumn(const std::string& column) {
         return Value("SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?",
@@ -49,8 +32,6 @@ protected:
         return values;
     }
 
-    std::int64_t Resource = 0;
-    std::int32_t Member = 0;
     TScriptedUserInteraction Ui;
 };
 
@@ -277,7 +258,8 @@ TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
 
     const TWorkQueryPtr list = Data.GetMembersListByConfigurationID(
         std::stoi(Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource})));
-    EXPECT_EQ(Column(*list, "RELATED"), (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
+    EXPECT_EQ(Column(*list, "RELATED"),
+              (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
 
     // Prepared for the compiler, opened by it.
     const TWorkQueryPtr compile = Data.GetAllMembersForCompilation(Key(Resource));
