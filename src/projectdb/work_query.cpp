@@ -23,13 +23,6 @@ void TWorkQuery::Open() {
     FActive = true;
 }
 
-TFbRow TWorkQuery::ExecSQL() {
-    Close();
-    TFbStatement statement(FTransaction(), SQL);
-    FPrepared = true;
-    return statement.Execute(Params);
-}
-
 void TWorkQuery::Close() {
     FActive = false;
     FRows.clear();

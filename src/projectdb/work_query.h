@@ -36,8 +36,6 @@ public:
     bool Prepared() const { return FPrepared; }
     // Runs the statement and fetches every row; an open query is read again.
     void Open();
-    // Runs a statement that gives no rows; its output values, if any.
-    TFbRow ExecSQL();
     void Close();
     bool Active() const { return FActive; }
 
