@@ -77,6 +77,10 @@ struct TGlobalSettings {
     TStringList* FB_FC_DB_Test = nullptr;
     TStringList* C_Cpp_InputVariable_ResAss = nullptr;
     TStringList* C_Cpp_OutputVariable_ResAss = nullptr;
+    // The file names of the C and C++ members translated in the build, one
+    // "<file name>=<member>" line each, so that two members whose names cut
+    // to the same file name are found before one overwrites the other.
+    TStringList* C_Cpp_FileNames = nullptr;
     std::string VersionDate;
     // Decimal numbers kept between the writers of one build (empty = not set).
     std::string ProgramNo;
