@@ -227,32 +227,30 @@ void TCustom_C_Cpp::WriteStatusEntry(TStmStatusEntry& entry) {
     AusgabeBef(_CASE_BREAK_, "", "");
 }
 
+void TCustom_C_Cpp::WriteConditionalSet(TAwlDisjunktionList* condition, std::int32_t varKey,
+                                        bool noOperation) {
+    AusgabeBef(_IF_, "", "");
+    WriteCondition(condition, 1);
+    AusgabeBef(_THEN_, "", "");
+    AusgabeBef(_SET_, varKey);
+    if (noOperation) AusgabeBef(_SET_, NoOpVarKey);
+    AusgabeBef(_END_IF_, "", "");
+}
+
 void TCustom_C_Cpp::WriteStatusTransition(TStmTransitionEntry& entry) {
     if (entry.Condition->Count() == 0) return;
-    AusgabeBef(_IF_, "", "");
-    WriteCondition(entry.Condition.get(), 1);
-    AusgabeBef(_THEN_, "", "");
-    AusgabeBef(_SET_, entry.TargetStatusVarKey);
     const TStmStatusEntry* target =
         StateMachine->StatusDict->FindByStatusVarKey(entry.TargetStatusVarKey);
-    if (!target || !target->GetMultiOp()) AusgabeBef(_SET_, NoOpVarKey);
-    AusgabeBef(_END_IF_, "", "");
+    WriteConditionalSet(entry.Condition.get(), entry.TargetStatusVarKey,
+                        !target || !target->GetMultiOp());
 }
 
 void TCustom_C_Cpp::WriteDirectTransitionEntry(TStmDirectTransitionEntry& entry) {
-    AusgabeBef(_IF_, "", "");
-    WriteCondition(entry.Condition.get(), 1);
-    AusgabeBef(_THEN_, "", "");
-    AusgabeBef(_SET_, entry.OpVarKey);
-    AusgabeBef(_END_IF_, "", "");
+    WriteConditionalSet(entry.Condition.get(), entry.OpVarKey, false);
 }
 
 void TCustom_C_Cpp::WriteAvorEntryTzEntry(TAwlAvorEntryTZEntry& entry) {
-    AusgabeBef(_IF_, "", "");
-    WriteCondition(entry.Condition.get(), 1);
-    AusgabeBef(_THEN_, "", "");
-    AusgabeBef(_SET_, entry.OpVarKey);
-    AusgabeBef(_END_IF_, "", "");
+    WriteConditionalSet(entry.Condition.get(), entry.OpVarKey, false);
 }
 
 void TCustom_C_Cpp::WriteAvorEntry(TAwlAvorEntry& entry) {
@@ -635,7 +633,7 @@ void TCustom_C_Cpp::WriteBinaryOperator(TBinaryOperator& node) {
     case opMULTIPLY:
     case opDIVIDE:
         if (!numeric) NotSupported();
-        infix(strOperators[op] == std::string("<>") ? "!=" : strOperators[op]);
+        infix(strOperators[op]);
         break;
     case opMODULO:
         if (!numeric) NotSupported();

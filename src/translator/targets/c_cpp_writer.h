@@ -130,6 +130,10 @@ protected:
     [[noreturn]] static void NotSupported();
     // The condition; an empty one is written as false.
     void WriteCondition(TAwlDisjunktionList* condition, std::int32_t kind);
+    // "if (<process condition>){ <variable> = <member>; }", with the
+    // no-operation member set too when asked.
+    void WriteConditionalSet(TAwlDisjunktionList* condition, std::int32_t varKey,
+                             bool noOperation);
     // The calls registered while the statement that starts at the line with
     // the indentation was written go in front of it.
     void InsertPendingCalls(std::int32_t line, const std::string& indent);

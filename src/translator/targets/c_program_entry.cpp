@@ -228,31 +228,44 @@ void TProgramEntry_C::WriteColdStartPrototype() {
         Format("void %s_cold_start(struct %sData *%s);", GetName(), GetName(), DataName));
 }
 
-void TProgramEntry_C::WriteDeclaration() {
+void TProgramEntry_C::WriteHeaderStart(bool userTypes) {
     TStringList& d = *Declaration;
-    const std::string member = GetName();
     d.Add("#ifndef " + Guard());
     d.Add("#define " + Guard());
     d.Add("");
     WriteIncludeInstancesHeaders();
+    // Every member includes the standard blocks: a foreign block may hold them too.
     d.Add("#include \"iec1131/iec1131_std_fb.h\"");
     d.Add("#include \"iec1131/iec1131_std_types.h\"");
     d.Add("#include \"ioplc/ioplc.h\"");
-    if (MemberType == etTypeForeignFB || MemberType == etTypePrapFB || MemberType == etTypeProgram)
-        WriteDDT_IncludeTypeDef();
+    if (userTypes) WriteDDT_IncludeTypeDef();
     // Declared before any use, also when the member has no data of its own.
-    d.Add(Format("struct %s%s;", member, DataName));
+    d.Add(Format("struct %s%s;", GetName(), DataName));
     d.Add("");
     WriteAllEnumTypDefs();
     d.Add("");
-    if (HasVariablesOrInstances()) {
-        d.Add(Format("struct %s%s {", member, DataName));
-        for (TStorageType storage : {ioIn, ioOut, ioInAndOut, ioLocalStatic})
-            WriteStructByStorageType(storage, DataName);
-        if (Instances && Instances->Count() > 0) WriteInstances();
-        d.Add("");
-        d.Add("};");
+}
+
+void TProgramEntry_C::WriteDataStructure(const char* instancesComment) {
+    if (!HasVariablesOrInstances()) return;
+    TStringList& d = *Declaration;
+    d.Add(Format("struct %s%s {", GetName(), DataName));
+    for (TStorageType storage : {ioIn, ioOut, ioInAndOut, ioLocalStatic})
+        WriteStructByStorageType(storage, DataName);
+    if (Instances && Instances->Count() > 0) {
+        if (instancesComment) d.Add(instancesComment);
+        WriteInstances();
     }
+    d.Add("");
+    d.Add("};");
+}
+
+void TProgramEntry_C::WriteDeclaration() {
+    TStringList& d = *Declaration;
+    const std::string member = GetName();
+    WriteHeaderStart(MemberType == etTypeForeignFB || MemberType == etTypePrapFB ||
+                     MemberType == etTypeProgram);
+    WriteDataStructure(nullptr);
     d.Add("");
     d.Add("");
     d.Add(Format("void %s(struct %sData *%s);", member, member, DataName));
@@ -264,30 +277,8 @@ void TProgramEntry_C::WriteDeclaration() {
 void TProgramEntry_C::WriteFunctionDeclaration() {
     TStringList& d = *Declaration;
     const std::string member = GetName();
-    d.Add("#ifndef " + Guard());
-    d.Add("#define " + Guard());
-    d.Add("");
-    WriteIncludeInstancesHeaders();
-    // A foreign block may hold standard blocks.
-    d.Add("#include \"iec1131/iec1131_std_fb.h\"");
-    d.Add("#include \"iec1131/iec1131_std_types.h\"");
-    d.Add("#include \"ioplc/ioplc.h\"");
-    WriteDDT_IncludeTypeDef();
-    d.Add(Format("struct %s%s;", member, DataName));
-    d.Add("");
-    WriteAllEnumTypDefs();
-    d.Add("");
-    if (HasVariablesOrInstances()) {
-        d.Add(Format("struct %s%s {", member, DataName));
-        for (TStorageType storage : {ioIn, ioOut, ioInAndOut, ioLocalStatic})
-            WriteStructByStorageType(storage, DataName);
-        if (Instances && Instances->Count() > 0) {
-            d.Add("/* Local Function Blocks*/");
-            WriteInstances();
-        }
-        d.Add("");
-        d.Add("};");
-    }
+    WriteHeaderStart(true);
+    WriteDataStructure("/* Local Function Blocks*/");
     d.Add(Format("void %s(struct %sData *%s);", member, member, DataName));
     // A program cold-starts its block instances, foreign and system ones too.
     if (MemberType == etTypeForeignFB || MemberType == etTypeSystemFB) WriteColdStartPrototype();

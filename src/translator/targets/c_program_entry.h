@@ -59,6 +59,10 @@ private:
     void WriteColdStartPrototype();
     // The cold start: the instances' cold starts, then the default values.
     void WriteColdStart();
+    // A header up to its data structure: guard, includes, enumerations.
+    void WriteHeaderStart(bool userTypes);
+    // The data structure, when the member has variables or instances.
+    void WriteDataStructure(const char* instancesComment);
 };
 
 } // namespace zelk

@@ -3,40 +3,20 @@
 // the compiler saves them, gcc with the flags the generated code must pass
 // (against the runtime in runtime/), and the run of a linked program.
 
+#include "projectdb/temp_folder.h"
 #include "shared/string_list.h"
 #include "translator/program_entry.h"
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace zelk::fixtures {
 
-// A folder of its own in the temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelk_c_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        Path = pattern;
-    }
-    ~TTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (Path / name).string(); }
-
-    std::filesystem::path Path;
-};
+using TTempFolder = zelk::test::TTempFolder;
 
 struct TRunResult {
     int Status = -1;    // exit status, -1 when the command did not end normally

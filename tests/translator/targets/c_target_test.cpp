@@ -361,6 +361,26 @@ TEST_F(CTargetTest, APrapBlockWithPreparationAndCounterCompiles) {
     EXPECT_EQ(compiled.Status, 0) << compiled.Output;
 }
 
+// One state and no preparation: no switch over the states, no AVOR, and the
+// initial operation is the no-operation member.
+TEST_F(CTargetTest, AOneStateNetIsWrittenWithoutStateMachine) {
+    TMemberFixture member;
+    member.Msr.AddMsr("FirstRun", "", "TRUE", "", "", ioLocalStatic, dtBOOL, "BOOL", 900,
+                      etNotSpecified);
+    TPrapSrcOpDict graph;
+    TEquivalenceRelation relation;
+    MakeGraph({{1, {10}, {}, {}}}, {}, graph, relation);
+    auto entry = TProgramEntry::Create<TProgramEntry_C>(etTypePrapFB, &member.Msr, &graph, nullptr,
+                                                        &relation, 1, "1.0", nullptr, true);
+    entry->TranslatePrAP(true);
+    const std::string code = entry->Implementation->Text();
+    EXPECT_FALSE(Has(code, "switch") || Has(code, "AVOR")) << code;
+    EXPECT_TRUE(Has(code, "Data->OperationEnum = op_none_Fixture;")) << code;
+    EXPECT_TRUE(Has(code, "// Set of initial operation")) << code;
+    const TRunResult compiled = CompileC(SaveMember(*entry, Folder));
+    EXPECT_EQ(compiled.Status, 0) << compiled.Output;
+}
+
 // A FirstRun variable the C target cannot reset would set the initial state
 // in every cycle: the member fails instead.
 TEST_F(CTargetTest, AFirstRunThatIsNoLocalStaticFailsTheMember) {
