@@ -86,6 +86,10 @@ struct TGlobalSettings {
     std::int32_t LengthOfStreamAfterTranslation = 0;
     std::int32_t ByteCount = 0;
     std::int32_t ByteCountRes = 0;
+    // How the Structured Text writers assign the outputs of block calls:
+    // 0 not decided yet, 1 inside the parameter list ("=>"), 2 outside.
+    // Asked once per build; the compiler resets it at the end of a build.
+    std::int32_t AusgangInParamList = 0;
 
     // Page layout of net printing; printing and its preview change some of them.
     std::int32_t Inch = 1000;
