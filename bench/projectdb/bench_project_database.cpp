@@ -6,9 +6,10 @@
 #include "projectdb/fb_connection.h"
 #include "projectdb/project_schema.h"
 
+#include "bench_project.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,32 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary folder for the databases of one benchmark.
-class TBenchFolder {
-public:
-    TBenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zelk_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        FPath = pattern;
-    }
-    ~TBenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
-    }
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
-
-private:
-    fs::path FPath;
-};
-
-void CreateProject(const std::string& path) {
-    TDBZelkData data;
-    data.SetDatabaseRegistry(nullptr);  // the user's registrations stay untouched
-    const std::string result = data.CreateNewProject("", path, "OWNER", "", "bench", Local, true);
-    if (result != "Creating Database finished...")
-        throw std::runtime_error(result);
-}
+using bench::CreateProject;
+using bench::NewResource;
+using bench::OwnerParams;
+using bench::TBenchFolder;
 
 void BM_CreateProjectDatabase(benchmark::State& state) {
     TBenchFolder folder;
@@ -65,15 +44,10 @@ void BM_InsertVariablesInOneTransaction(benchmark::State& state) {
         state.PauseTiming();
         fs::remove(path);
         CreateProject(path);
-        TFbConnectParams params;
-        params.UserName = "OWNER";
-        TFbDatabase db(params);
+        TFbDatabase db(OwnerParams());
         db.Attach(path);
         TFbTransaction tr(db);
-        const std::int64_t resource = std::stoll(
-            tr.Execute("EXECUTE PROCEDURE INSRESOVERCONF('Res', 'Container', 0, 'None Language', "
-                       "'', 'Container', 0, 'Conf')")
-                .at(0));
+        const std::int64_t resource = NewResource(tr);
         const std::int64_t member = std::stoll(
             tr.Execute("EXECUTE PROCEDURE INSMEMBER('M', '', 'Program (Type)', ?, 0, 0, 0, 0)",
                        {resource})

@@ -40,6 +40,7 @@ void TDBZelkData::Disconnect() {
     if (!FDatabase.Connected())
         return;
     DoOnStatusInformation(flWarning, "Database connection closed!");
+    CloseDataSets();
     FViewActualProject.Close();
     FTransaction.reset();  // rolls back what is open
     FDatabase.Detach();

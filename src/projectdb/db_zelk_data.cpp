@@ -19,6 +19,7 @@ constexpr char NoPermissionText[] = "No Permission to Project, ask your Database
 }  // namespace
 
 TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(ActualProjectSql) {
+    SetUpDataSets();
     InitRegistry();
     ReadRegistry(FRegistryWarning);
 }
@@ -30,6 +31,11 @@ TDBZelkData::~TDBZelkData() {
         WriteLastUserToRegistry();
     } catch (const std::exception&) {
         // The registrations are only a convenience; closing goes on.
+    }
+    try {
+        CloseDataSets();
+    } catch (const std::exception&) {
+        // Closing commits what a data set wrote; the rest is rolled back.
     }
     FViewActualProject.Close();
     FTransaction.reset();  // rolls back what is open
@@ -109,22 +115,8 @@ void TDBZelkData::OpenActualProject() {
 }
 
 int TDBZelkData::CreateGlobalProjectContainer() {
-    const std::string globalContainer = strProjectType[ptGlobalEntry];
-    try {
-        const TFbRow row = ExecuteWriter(
-            "EXECUTE PROCEDURE INSRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?)",
-            {std::string(GlobalResourceName), globalContainer, std::int64_t{-1},
-             std::string(strLanguage[spr_none_Language]), std::string(), globalContainer,
-             std::int64_t{-1}, std::string(GlobalConfigurationName)},
-            true);
-        std::int32_t key = -1;
-        if (!row.empty() && TryStrToInt(row.front(), key))
-            return key;
-    } catch (const EDatabaseError&) {
-        // Rolled back by the writer; reported below.
-    }
-    DoOnStatusInformation(flError, "[Error] Resource not integrated!");
-    return -1;
+    return InsertInResource(GlobalResourceName, ptGlobalEntry, -1, spr_none_Language, "",
+                            ptGlobalEntry, -1, GlobalConfigurationName);
 }
 
 // --- Lock mode and writers ---------------------------------------------------

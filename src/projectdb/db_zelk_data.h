@@ -11,6 +11,8 @@
 
 #include "projectdb/console_registry.h"
 #include "projectdb/fb_connection.h"
+#include "projectdb/project_data_set.h"
+#include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
 #include "shared/string_list.h"
 
@@ -18,8 +20,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -27,6 +31,28 @@ namespace zelk {
 // (writers leave their changes open), a running build or nobody (writers
 // commit at once).
 enum TDBLockMode : std::uint8_t { lmUser, lmCompiler, lmUnlocked };
+
+// Where the current project entry sits: the whole project, one
+// configuration or one resource.
+enum TIndicatorType : std::uint8_t { itProject, itConfiguration, itResource };
+
+// The texts and dates of a member row, in the order of the columns GRAPHIC,
+// STRUCTURE, LANGUAGEDEFINITIONS, DECLARATION, IMPLEMENTATION, DATECOMPILAT,
+// DATESTRUCTURE, and no column.
+enum TMemoInMember : std::uint8_t {
+    mGraphic, mStructure, mLanguage, mDeclaration, mImplementation, mDateCompilat,
+    mDateStructure, mNothing
+};
+
+// A name with the key of its row.
+struct TKeyedName {
+    std::string Name;
+    std::int32_t Key = -1;
+    bool operator==(const TKeyedName&) const = default;
+};
+
+// An open work query that the caller owns.
+using TWorkQueryPtr = std::unique_ptr<TWorkQuery>;
 
 using TNotifyEvent = std::function<void(void* Sender)>;
 // A database thread ends its work; ok tells whether a project is loaded.
@@ -81,6 +107,18 @@ public:
     // OnChangeActualProject with the sender. A refused access shows
     // "No Permission to Project, ..." first; every error reaches the caller.
     void DoOnChangeActualProject(void* sender);
+
+    // Raised after the access data set scrolls or enters its edit state
+    // (unless its controls are disabled), and before an access row without a
+    // data type is posted, so that a listener may fill it in.
+    TNotifyEvent OnScrollAccessTable;
+    // Raised after the variables data set scrolls or enters its edit state,
+    // unless its controls are disabled.
+    TNotifyEvent OnScrollVariablesTable;
+    // A new access row: the defaults, for the listener to change.
+    TOnNewAccessRecord OnNewAccessRecord;
+    // A new variables row: the defaults, for the listener to change.
+    TOnNewVariablesRecord OnNewVariablesRecord;
 
     // --- Connection fields --------------------------------------------------
     std::string UserName;
@@ -142,6 +180,206 @@ public:
     // The actual project: ACTUALPROJECT by configuration, resource and
     // vertical position.
     const TFbQuery& Q_ViewActualproject() const { return FViewActualProject; }
+
+    // --- Data sets (db_zelk_data_sets.cpp) ---------------------------------------
+    // The editable data sets over the project tables, each positioned on one
+    // row by its statement as created (parameters SERIALNO or aNo); the
+    // re-pointing operations below show other rows.
+    TProjectDataSet& Q_ACCESS() { return FAccess; }
+    TProjectDataSet& Q_FCOMPARTMENT() { return FFCompartment; }
+    TProjectDataSet& Q_FVARIABLES() { return FFVariables; }
+    TProjectDataSet& Q_INSTANCES() { return FInstances; }
+    TProjectDataSet& Q_VARIABLES() { return FVariables; }
+    TProjectDataSet& Q_MEMBER() { return FMember; }
+    TProjectDataSet& Q_RESOURCE() { return FResource; }
+    TProjectDataSet& Q_CONFIGURATION() { return FConfiguration; }
+    // Read only: a configuration and resource of the view CONFTYPES
+    // (parameters aConfID and aResID); CurrentConfID and CurrentResID follow
+    // its current row.
+    TProjectDataSet& Q_ConfResOnly() { return FConfResOnly; }
+    // Read only: the project tree, every root member with the members below
+    // it depth first (MEMID, MEMLEVEL, MEMBER, DESCRIPTION, RESOURCEKEY,
+    // VERTICALPOS, MEMBERTYPE, CONFIGURATIONKEY).
+    TProjectDataSet& Q_ProjectTree() { return FProjectTree; }
+
+    // Keys of the configuration and resource shown by Q_ConfResOnly.
+    std::int32_t CurrentConfID = -1;
+    std::int32_t CurrentResID = -1;
+    // The member whose variables the open editors show; -1 when none.
+    std::int32_t ActiveMemberID = -1;
+    // The data type the filtered access data set lets pass.
+    std::string DataTypeFilter;
+
+    std::int32_t SetCurrentConfID(std::int32_t key) { return CurrentConfID = key; }
+    std::int32_t SetCurrentResID(std::int32_t key) { return CurrentResID = key; }
+
+    // A new query in the component's transaction (started when none is
+    // active), with an empty statement; nullptr when it cannot be set up.
+    TWorkQueryPtr CreateWorkQuery();
+    // The same for an editable data set with an empty select statement.
+    std::unique_ptr<TProjectDataSet> CreateWorkDataSet();
+
+    // Each closes its data set, gives it the rows named and opens it again.
+    void GetAccessSelectAllSQL();
+    void GetAccessSelectSQL(std::int32_t key);
+    void GetAccessSelectByTypeSQL(const std::string& typeText);
+    void GetVariablesSelectAllSQL();
+    void GetVariablesSelectSQL(std::int32_t key);
+    void GetVariablesSelectCoupledSQL(std::int32_t key);
+    void GetMemberSelectAllSQL();
+    void GetMemberSelectSQL(std::int32_t key);
+    void GetResourceSelectAllSQL();
+    void GetResourceSelectSQL(std::int32_t key);
+    void GetConfigurationSelectAllSQL();
+    void GetConfigurationSelectSQL(std::int32_t key);
+    void GetInstancesSelectSQL(std::int32_t key);
+    void GetFormulaVariablesSelectSQL(std::int32_t formulaKey, std::int32_t paramNbr);
+    void GetFormulaVariablesSelectByIDSQL(std::int32_t key);
+    void GetFormulaVariablesSelectAllSQL(std::int32_t formulaKey);
+
+    // The names below are accepted only when they name one of the schema's
+    // tables (in any letter case).
+    // Rows of the table; 0 when they cannot be counted.
+    int GetRecordCountFromTable(const std::string& tableName);
+    // True unless selecting from the table fails in the database.
+    bool CheckTableExists(const std::string& tableName);
+    // Commits, drops the table and commits; a failure is reported.
+    void DropTable(const std::string& tableName);
+    // Disconnects and connects again with a new transaction.
+    void RefreshConstraints();
+
+    // What the delete guards use of the variables, instances and formulas.
+    // Uses of the access variable; -1 when they cannot be counted
+    // (reported).
+    int NumberOfAccessUsage(std::int32_t accessKey);
+    // The member's variables of the list kind (all kinds: ltNotSpecified),
+    // all columns of VARIABLESBYMEMBERID.
+    TWorkQueryPtr GetVarData(std::int32_t memberKey, TListType listType);
+    // The variable with its access row and member key.
+    TWorkQueryPtr GetAccessVar(std::int32_t variablesKey);
+    // Each leaves the transaction to its caller and reports a failure.
+    void DeleteAllVariablesFromMember(std::int32_t memberKey);
+    void DeleteVariablesByAccessID(std::int32_t accessKey);
+    void DeleteFormulaVariablesByAccessID(std::int32_t accessKey);
+    void DeleteUnusedFormulaObject();
+    // Deletes the formula object; the default entry (key 1) is kept.
+    void DeleteFormulaObject(std::int32_t formulaKey);
+    // Deletes the instance bindings of the variable, as actual or formal.
+    void DeleteInstancesByVarID(std::int32_t variablesKey);
+    // Deletes the instance bindings left without member.
+    void DeleteInstancesByMemberID_isNULL();
+
+    // --- Members, configurations and resources (db_zelk_members.cpp) ------------
+    // Readers: open work queries with every row fetched. Database errors
+    // reach the caller.
+    TWorkQueryPtr GetAllMembers();
+    TWorkQueryPtr GetMembersByIndex(std::int32_t memberKey);
+    // An empty set gives every member.
+    TWorkQueryPtr GetMembersByType(const TMemberTypes& types);
+    // Ordered by VERTICALPOS.
+    TWorkQueryPtr GetMembersByResourcKey(std::int32_t resourceKey);
+    TWorkQueryPtr GetMembersByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
+    TWorkQueryPtr GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
+                                                       TMemberType type,
+                                                       const std::string& name);
+    TWorkQueryPtr GetMembersByConfigurationID(std::int32_t configurationKey);
+    // Name, Kind, Task and Related of the configuration's members.
+    TWorkQueryPtr GetMembersListByConfigurationID(std::int32_t configurationKey);
+    // Name, Kind, FB_ID, Task, Related, FB_Type_ID and Parent of the
+    // resource's instances.
+    TWorkQueryPtr GetInstanceListByResourceID(std::int32_t resourceKey);
+    TWorkQueryPtr GetMemberByParentIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberInstancesByTypeID(std::int32_t typeKey);
+    // Prepared, not opened: the compiler opens it. nullptr when it cannot
+    // be prepared.
+    TWorkQueryPtr GetAllMembersForCompilation(std::int32_t resourceKey);
+    TWorkQueryPtr GetResourceQuery(std::int32_t resourceKey);
+    TWorkQueryPtr GetConfiguration(std::int32_t configurationKey);
+    TWorkQueryPtr GetResourceProject(std::int32_t resourceKey);
+    TWorkQueryPtr GetConfigurationProject(std::int32_t configurationKey);
+
+    // Single values; -1 or the empty text when there is none.
+    std::int32_t GetConfigurationIndex(const std::string& name);
+    std::int32_t GetResourceIndex(const std::string& name);
+    std::int32_t GetResourceIndex(std::int32_t configurationKey);
+    TProjectType GetConfigurationType(std::int32_t configurationKey);
+    TProjectType GetResourceType(std::int32_t resourceKey);
+    TIndicatorType GetProjectIndicator();
+    void GetResourceDescription(std::int32_t resourceKey, std::string& name);
+    // The shown name of a tree node: a resource node shows its resource's
+    // name, a configuration node its configuration's.
+    void GetMemberNameByIndx(std::int32_t memberKey, std::string& name);
+    void GetResourceNameByMemberIndx(std::int32_t memberKey, std::string& name);
+    // The resource's folder with a path delimiter at its end; empty (and
+    // reported) when the folder does not exist.
+    void GetResourceRepository(std::int32_t resourceKey, std::string& folder);
+    // Appends the structure, block, program and function types under the
+    // parent that the list does not name yet.
+    void AddStructureTypes(std::vector<TKeyedName>& list, std::int32_t parentKey);
+
+    // Writers, by the commit policy; the new key or true, -1 or false on
+    // failure (reported).
+    std::int32_t InsertInConfiguration(const std::string& name, TProjectType type,
+                                       std::int32_t verticalPos);
+    std::int32_t InsertInResource(std::int32_t configurationKey, std::int32_t verticalPos,
+                                  const std::string& name, const std::string& repository,
+                                  TProjectType type, TLanguage language);
+    std::int32_t InsertInResource(const std::string& resourceName, TProjectType resourceType,
+                                  std::int32_t resourceVerticalPos, TLanguage language,
+                                  const std::string& repository, TProjectType configurationType,
+                                  std::int32_t configurationVerticalPos,
+                                  const std::string& configurationName);
+    std::int32_t InsertInMember(const std::string& name, const std::string& description,
+                                TMemberType type, std::int32_t resourceKey,
+                                std::int32_t verticalPos, std::int32_t horizontalPos,
+                                std::int32_t parentKey, std::int32_t typeKey);
+    std::int32_t InsertInMember(const std::string& name, const std::string& description,
+                                TMemberType type, std::int32_t verticalPos,
+                                std::int32_t horizontalPos, std::int32_t parentKey,
+                                std::int32_t typeKey, const std::string& resourceName,
+                                TProjectType resourceType, std::int32_t resourceVerticalPos,
+                                TLanguage language, const std::string& repository,
+                                std::int32_t configurationKey);
+    // With a new configuration; its failure is not reported.
+    std::int32_t InsertInMember(const std::string& name, const std::string& description,
+                                TMemberType type, std::int32_t verticalPos,
+                                std::int32_t horizontalPos, std::int32_t parentKey,
+                                std::int32_t typeKey, const std::string& resourceName,
+                                TProjectType resourceType, std::int32_t resourceVerticalPos,
+                                TLanguage language, const std::string& repository,
+                                TProjectType configurationType,
+                                std::int32_t configurationVerticalPos,
+                                const std::string& configurationName);
+    bool UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
+                       std::int32_t verticalPos, std::int32_t parentKey);
+    bool UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey);
+    bool UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey);
+    // A failed delete undoes only its own work, reports and gives false.
+    bool DeleteConfiguration(std::int32_t configurationKey);
+    bool DeleteResource(std::int32_t resourceKey);
+    // Deletes through Q_MEMBER, so that its guard asks first; false when the
+    // member does not exist, the guard kept it or the deletion failed.
+    bool DeleteMember(std::int32_t memberKey, bool report);
+
+    // Member texts: read into the caller's list (left as it was when the
+    // member or its text does not exist), written from it byte for byte.
+    // A write commits only in lmUnlocked; a failed write (a member that does
+    // not exist, a database error) undoes only itself, is reported and
+    // gives false.
+    void GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
+                                TStringList& lines);
+    bool SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
+                              TMemoInMember dateColumn, const TStringList& lines);
+    void GetStructurefile(std::int32_t memberKey, TStringList& lines);
+    bool SetStructurefile(std::int32_t memberKey, const TStringList& lines);
+    void GetGraphicfile(std::int32_t memberKey, TStringList& lines);
+    bool SetGraphicfile(std::int32_t memberKey, const TStringList& lines);
+    void GetDeclarationfile(std::int32_t memberKey, TStringList& lines);
+    bool SetDeclarationfile(std::int32_t memberKey, const TStringList& lines);
+    void GetImplementationfile(std::int32_t memberKey, TStringList& lines);
+    bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
+    void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
+    bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
 
     // --- Registrations ------------------------------------------------------
     // Where the servers are kept.
@@ -231,6 +469,57 @@ public:
     void CreatePermissions(const std::string& userName);
 
 private:
+    // Data sets: their statements and handlers.
+    void SetUpDataSets();
+    void DataSetBeforeOpen(TProjectDataSet& dataSet);
+    // After a post, a delete or an insert: commit unless lmUser, then a
+    // transaction.
+    void DataSetAfterWrite();
+    void DataSetAfterClose();
+    void Q_ConfResOnlyAfterScroll();
+    void Q_AccessNewRecord(TProjectDataSet& dataSet);
+    void Q_VariablesNewRecord(TProjectDataSet& dataSet);
+    void Q_AccessAfterInsert(TProjectDataSet& dataSet);
+    void Q_ACCESSBeforePost(TProjectDataSet& dataSet);
+    void Q_ACCESSFilterRecord(TProjectDataSet& dataSet, bool& accept);
+    void Q_MemberBeforeDelete(TProjectDataSet& dataSet);
+    void Q_ResourceBeforeDelete(TProjectDataSet& dataSet);
+    void Q_AccessBeforeDelete(TProjectDataSet& dataSet);
+    void Q_VariablesBeforeDelete(TProjectDataSet& dataSet);
+    void Q_FCOMPARTMENTBeforeDelete(TProjectDataSet& dataSet);
+    void Q_ACCESSVARNAMESetText(TProjectDataSet& dataSet, const std::string& text);
+    void Q_ACCESSVARNAMEValidate(const TFieldValue& value);
+    void Q_ACCESSVARDATATYPEValidate(const TFieldValue& value);
+    // The name check of a member or resource name, for the type of the
+    // current member row.
+    void Q_MEMBERMemberValidate(const TFieldValue& value);
+    // Type of the current Q_MEMBER row; etNotSpecified when there is none.
+    TMemberType CurrentMemberType();
+    // Re-points a data set: close, new statement and parameters, open.
+    void Repoint(TProjectDataSet& dataSet, const std::string& sql,
+                 const std::vector<std::pair<std::string, TFbValue>>& params);
+    // The table name as a quoted upper-case identifier when it is one of the
+    // schema's tables; EDatabaseError otherwise.
+    static std::string CheckedTableName(const std::string& tableName);
+    // Commits retaining unless lmUser.
+    void CommitUnlessUser();
+    // Starts the transaction when none is active and a project is open.
+    void RestartTransaction();
+
+    // Readers: a work query for the statement, opened (or only prepared).
+    TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {});
+    // One value of the first row; std::nullopt when there is no row.
+    std::optional<std::string> FirstValue(const std::string& sql, const TFbParams& params);
+    // A writer through a stored procedure by the commit policy; the key it
+    // gives, -1 (the message reported) on failure.
+    std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
+                                        const char* failure);
+    bool UpdateThroughProcedure(const std::string& sql, const TFbParams& params,
+                                const char* failure);
+    // A delete that undoes only itself on failure.
+    bool DeleteWithSavepoint(const std::string& sql, const TFbParams& params,
+                                const char* failure);
+
     void Execute(const std::vector<std::string>& statements);
     void Commit();
     // Rolls back what is open; a failing rollback ends the transaction too.
@@ -241,10 +530,26 @@ private:
     // registration.
     void RemoveFailedDatabase(const std::string& server, const std::string& databaseFile,
                               const std::string& alias, TProtocol protocol);
+    TTransactionSource TransactionSource() {
+        return [this]() -> TFbTransaction& { return Transaction(); };
+    }
+    // Closes every data set (after an edit is cancelled).
+    void CloseDataSets();
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
     TFbQuery FViewActualProject;
+    // The data sets work in the transaction above and go before it.
+    TProjectDataSet FAccess{"Q_ACCESS", TransactionSource()};
+    TProjectDataSet FFCompartment{"Q_FCOMPARTMENT", TransactionSource()};
+    TProjectDataSet FFVariables{"Q_FVARIABLES", TransactionSource()};
+    TProjectDataSet FInstances{"Q_INSTANCES", TransactionSource()};
+    TProjectDataSet FVariables{"Q_VARIABLES", TransactionSource()};
+    TProjectDataSet FMember{"Q_MEMBER", TransactionSource()};
+    TProjectDataSet FResource{"Q_RESOURCE", TransactionSource()};
+    TProjectDataSet FConfiguration{"Q_CONFIGURATION", TransactionSource()};
+    TProjectDataSet FConfResOnly{"Q_ConfResOnly", TransactionSource()};
+    TProjectDataSet FProjectTree{"Q_ProjectTree", TransactionSource()};
     TDBLockMode FLockMode = lmUser;
     IDatabaseRegistry* FRegistry = this;
     TServerList FServerList;

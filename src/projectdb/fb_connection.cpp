@@ -226,10 +226,11 @@ TMessage TextColumns(ThrowStatusWrapper* status, IMessageMetadata* declared) {
     return message;
 }
 
-TFbRow ReadRow(ThrowStatusWrapper* status, TFbTransaction& transaction, const TMessage& message) {
+TFbNullableRow ReadNullableRow(ThrowStatusWrapper* status, TFbTransaction& transaction,
+                               const TMessage& message) {
     const unsigned count = message.Meta->getCount(status);
     const unsigned char* buffer = message.Buffer.data();
-    TFbRow row(count);
+    TFbNullableRow row(count);
     for (unsigned i = 0; i < count; ++i) {
         std::int16_t null = 0;
         std::memcpy(&null, buffer + message.Meta->getNullOffset(status, i), sizeof null);
@@ -245,9 +246,39 @@ TFbRow ReadRow(ThrowStatusWrapper* status, TFbTransaction& transaction, const TM
         }
         std::uint16_t length = 0;
         std::memcpy(&length, field, sizeof length);
-        row[i].assign(reinterpret_cast<const char*>(field + sizeof length), length);
+        row[i].emplace(reinterpret_cast<const char*>(field + sizeof length), length);
     }
     return row;
+}
+
+TFbRow ReadRow(ThrowStatusWrapper* status, TFbTransaction& transaction, const TMessage& message) {
+    TFbNullableRow values = ReadNullableRow(status, transaction, message);
+    TFbRow row(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i])
+            row[i] = std::move(*values[i]);
+    return row;
+}
+
+// Runs the statement's cursor and reads every row with read.
+template <class Row, class Read>
+std::vector<Row> FetchAll(IStatement* statement, IMessageMetadata* inputMeta,
+                          IMessageMetadata* outputMeta, TFbTransaction& transaction,
+                          const TFbParams& params, Read read) {
+    ITransaction* tra = transaction.Transaction();
+    return Guarded([&] {
+        TStatus status;
+        TMessage input = BindParams(status.get(), transaction, inputMeta, params);
+        TMessage output = TextColumns(status.get(), outputMeta);
+        TResultSetPtr cursor(statement->openCursor(status.get(), tra, input.Meta.get(),
+                                                   input.Data(), output.Meta.get(), 0));
+        std::vector<Row> rows;
+        while (cursor->fetchNext(status.get(), output.Data()) == IStatus::RESULT_OK)
+            rows.push_back(read(status.get(), transaction, output));
+        cursor->close(status.get());
+        [[maybe_unused]] IResultSet* released = cursor.release();
+        return rows;
+    });
 }
 
 }  // namespace
@@ -430,6 +461,12 @@ std::vector<TFbRow> TFbTransaction::Query(const std::string& sql, const TFbParam
     return statement.Query(params);
 }
 
+std::vector<TFbNullableRow> TFbTransaction::QueryNullable(const std::string& sql,
+                                                          const TFbParams& params) {
+    TFbStatement statement(*this, sql);
+    return statement.QueryNullable(params);
+}
+
 ITransaction* TFbTransaction::Transaction() const {
     if (!FTransaction)
         throw EDatabaseError("The transaction is not active");
@@ -468,20 +505,13 @@ TFbRow TFbStatement::Execute(const TFbParams& params) {
 }
 
 std::vector<TFbRow> TFbStatement::Query(const TFbParams& params) {
-    ITransaction* tra = FTransaction.Transaction();
-    return Guarded([&] {
-        TStatus status;
-        TMessage input = BindParams(status.get(), FTransaction, FInputMeta.get(), params);
-        TMessage output = TextColumns(status.get(), FOutputMeta.get());
-        TResultSetPtr cursor(FStatement->openCursor(status.get(), tra, input.Meta.get(),
-                                                    input.Data(), output.Meta.get(), 0));
-        std::vector<TFbRow> rows;
-        while (cursor->fetchNext(status.get(), output.Data()) == IStatus::RESULT_OK)
-            rows.push_back(ReadRow(status.get(), FTransaction, output));
-        cursor->close(status.get());
-        [[maybe_unused]] IResultSet* released = cursor.release();
-        return rows;
-    });
+    return FetchAll<TFbRow>(FStatement.get(), FInputMeta.get(), FOutputMeta.get(), FTransaction,
+                            params, ReadRow);
+}
+
+std::vector<TFbNullableRow> TFbStatement::QueryNullable(const TFbParams& params) {
+    return FetchAll<TFbNullableRow>(FStatement.get(), FInputMeta.get(), FOutputMeta.get(),
+                                    FTransaction, params, ReadNullableRow);
 }
 
 // --- TFbQuery --------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,6 +72,9 @@ using TFbParams = std::vector<TFbValue>;
 // One result row, every column as text; NULL gives the empty text and a blob
 // column gives the blob's bytes.
 using TFbRow = std::vector<std::string>;
+// One result row that keeps NULL apart from the empty text: a column without
+// a value is std::nullopt.
+using TFbNullableRow = std::vector<std::optional<std::string>>;
 
 // Type of a statement parameter or result column.
 enum TFbFieldType : std::uint8_t {
@@ -172,6 +176,9 @@ public:
     TFbRow Execute(const std::string& sql, const TFbParams& params = {});
     // Runs a query with its "?" parameters bound in order; every row.
     std::vector<TFbRow> Query(const std::string& sql, const TFbParams& params = {});
+    // The same, NULL kept apart.
+    std::vector<TFbNullableRow> QueryNullable(const std::string& sql,
+                                              const TFbParams& params = {});
 
     TFbDatabase& Database() const { return FDatabase; }
     // The client's transaction, for the other classes of this layer; raises
@@ -200,6 +207,7 @@ public:
     // See TFbTransaction::Execute and Query.
     TFbRow Execute(const TFbParams& params = {});
     std::vector<TFbRow> Query(const TFbParams& params = {});
+    std::vector<TFbNullableRow> QueryNullable(const TFbParams& params = {});
 
 private:
     TFbTransaction& FTransaction;

@@ -10,6 +10,7 @@
 #include "statemachine/msr_list.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zelk {
 
@@ -31,10 +32,7 @@ bool ClosesBracket(const std::string& text) {
 class TConditionWriter {
 public:
     TConditionWriter(TSprache0& writer, std::int32_t kind, bool counting = false)
-        : W(writer), FListType(kind == 2 ? ltOVar : ltPVar), FCounting(counting) {
-        FAndOpens = OpensBracket(W.Bef(_ANDBl_));
-        FAndCloses = ClosesBracket(W.Bef(_ANDBlE_));
-    }
+        : W(writer), FListType(kind == 2 ? ltOVar : ltPVar), FCounting(counting) {}
 
     // The literals of a term: the first of a block loaded, the others ANDed,
     // a one-literal term ORed to what stands before it.
@@ -64,112 +62,142 @@ public:
         }
     }
 
-    // Brackets a term after an OR block's front.
-    void OpenOr() {
-        ++OrBlocks;
-        Write(_ORBl_);
-        FirstAtom = true;
-        Deepest = std::max(Deepest, OrBlocks + AndBlocks);
-    }
-    void CloseOr() {
-        Write(_ORBlEnd_);
-        --OrBlocks;
-    }
-    // Separates the next AND group; counted only where the target's text
-    // opens a bracket.
+    // The bracket after an entry's front.
+    void OpenOr() { Open(_ORBl_); }
+    void CloseOr() { Close(_ORBlEnd_); }
+    // The separator in front of an AND group after other alternatives. On a
+    // target whose separator opens a bracket (the S7-200 logic stack) the
+    // group is closed again when it is complete; elsewhere it stands alone.
     void OpenAnd() {
-        if (FAndOpens) ++AndBlocks;
-        Write(_ANDBl_);
-        FirstAtom = true;
-        Deepest = std::max(Deepest, OrBlocks + AndBlocks);
+        if (FAndOpens)
+            Open(_ANDBl_);
+        else
+            Separate();
     }
-    // Counts down only what was counted up, so the closing loops end.
     void CloseAnd() {
-        Write(_ANDBlE_);
-        if (FAndCloses && AndBlocks > 0) --AndBlocks;
+        if (FAndOpens) Close(_ANDBlE_);
     }
 
-    // A target whose AND-group separator opens a bracket must close it with
-    // its end text; otherwise the written condition would be unbalanced.
-    void CheckAndBlockTexts() const {
-        if (FAndOpens && !FAndCloses)
+    // Reads the target's AND-group texts. A target whose separator opens a
+    // bracket must close it with its end text; otherwise the condition
+    // would be left unbalanced.
+    void ReadAndBlockTexts() {
+        const std::string open = W.Bef(_ANDBl_), close = W.Bef(_ANDBlE_);
+        FAndOpens = OpensBracket(open);
+        if (FAndOpens && !ClosesBracket(close))
             throw Exception(Format("The target's end of an AND block (\"%s\") does not close "
                                    "the bracket its start (\"%s\") opens.",
-                                   W.Bef(_ANDBlE_), W.Bef(_ANDBl_)));
+                                   close, open));
     }
 
     bool FirstAtom = true;
-    std::int32_t OrBlocks = 0;
-    std::int32_t AndBlocks = 0;
     std::int32_t Deepest = 0;  // most brackets open at once
 
 private:
-    void Write(Befehl b) {
+    void Open(Befehl b) {
+        Separate(b);
+        Deepest = std::max(Deepest, ++FOpen);
+    }
+    void Close(Befehl b) {
         if (!FCounting) W.AusgabeBef(b, "", "");
+        --FOpen;
+    }
+    void Separate(Befehl b = _ANDBl_) {
+        if (!FCounting) W.AusgabeBef(b, "", "");
+        FirstAtom = true;
     }
 
     TSprache0& W;
     TListType FListType;
     bool FCounting;
-    bool FAndOpens;
-    bool FAndCloses;
+    bool FAndOpens = false;
+    std::int32_t FOpen = 0;
 };
 
-// Writes the factored condition: per entry its front and an OR block around
-// its inner terms, AND groups between multi-literal terms, and the blocks
-// closed as the entries' nesting links say.
-void WriteFactored(const TAwlKlammerAusdruckListe& l, TConditionWriter& w) {
-    const int count = l.Count();
-    for (int k = 0; k < count; ++k) {
-        const TAwlKlammerAusdruck& e = *l.GetKlammerAusdruck(k);
-        const bool last = k == count - 1;
-        if (e.Inner.Count() > 0 && e.Front.Count() > 0) {
-            w.WriteConj(e.Front);
-            w.OpenOr();
-        }
-        const int n = e.Inner.Count();
-        for (int j = 0; j < n; ++j) {
-            const TAwlKonjunktionList& t = *e.Inner.GetKonjunktionList(j);
-            w.WriteConj(t);
-            if (j < n - 1) {
-                if (w.AndBlocks > 0 && j > 0 && t.Count() > 1) w.CloseAnd();
-                if (e.Inner.GetKonjunktionList(j + 1)->Count() > 1) w.OpenAnd();
-                continue;
-            }
-            const std::int32_t next = l.GetNextKlammerStack(k + 1);
-            std::int32_t close = next == -1 ? e.KlammerStack : e.KlammerStack - next;
-            if (e.CloseCount > 0) close = e.CloseCount;
-            if (close < 0) {
-                if (!last) {
-                    if (w.AndBlocks > 0 && j > 0 && t.Count() > 1) w.CloseAnd();
-                    w.OpenAnd();
-                }
-            } else if (close == 0) {
-                if (w.OrBlocks > 0) w.CloseOr();
-                if (!last) {
-                    if (w.AndBlocks > 0) w.CloseAnd();
-                    w.OpenAnd();
-                }
-            } else if (!last) {
-                const TAwlKlammerAusdruck& following = *l.GetKlammerAusdruck(k + 1);
-                if (following.Inner.Count() == 0 && following.Front.Count() > 0 &&
-                    following.CloseCount > 0) {
-                    for (std::int32_t c = 0; c < following.CloseCount && w.OrBlocks > 0; ++c)
-                        w.CloseOr();
-                } else {
-                    // Closes one OR block per level down to the next entry's;
-                    // levels without an open block write nothing.
-                    const std::int32_t limit = next == 0 ? -1 : 0;
-                    for (; close > limit && w.OrBlocks > 0; --close) w.CloseOr();
-                }
-                while (w.AndBlocks > 0) w.CloseAnd();
-                w.OpenAnd();
-            }
+// The factored entries as the tree their nesting levels make: an entry is
+// nested in the nearest entry before it of a lower level. An entry with a
+// front and inner terms is written as its front AND a bracket holding its
+// inner terms OR its nested entries; an entry without front, or without
+// inner terms, adds its terms and nested entries to the alternatives around
+// it (its nested entries carry its front themselves).
+class TFactoredTree {
+public:
+    explicit TFactoredTree(const TAwlKlammerAusdruckListe& l)
+        : FNodes(static_cast<std::size_t>(l.Count())) {
+        std::vector<TNode*> open;
+        for (int k = 0; k < l.Count(); ++k) {
+            TNode& node = FNodes[static_cast<std::size_t>(k)];
+            node.Entry = l.GetKlammerAusdruck(k);
+            while (!open.empty() && open.back()->Entry->KlammerStack >= node.Entry->KlammerStack)
+                open.pop_back();
+            (open.empty() ? FRoot : *open.back()).Nested.push_back(&node);
+            open.push_back(&node);
         }
     }
-    while (w.OrBlocks > 0) w.CloseOr();
-    while (w.AndBlocks > 0) w.CloseAnd();
-}
+
+    void Write(TConditionWriter& w) const { WriteAlternatives(FRoot, w); }
+
+private:
+    struct TNode {
+        const TAwlKlammerAusdruck* Entry = nullptr;
+        std::vector<const TNode*> Nested;
+    };
+    // One alternative: a term, or a bracketed entry. EntryStart marks the
+    // first of an entry, which stands after the separator of a new AND group
+    // even with one literal.
+    struct TAlternative {
+        const TAwlKonjunktionList* Term;
+        const TNode* Bracketed;
+        bool EntryStart;
+    };
+
+    static bool Brackets(const TNode& node) {
+        return node.Entry->Front.Count() > 0 && node.Entry->Inner.Count() > 0;
+    }
+
+    // The alternatives of a node: its inner terms, then its nested entries
+    // (bracketed ones as one alternative, the others by their own). In its
+    // own bracket a node's first term needs no separator.
+    static void Collect(const TNode& node, std::vector<TAlternative>& into, bool ownBracket) {
+        if (node.Entry)
+            for (int j = 0; j < node.Entry->Inner.Count(); ++j)
+                into.push_back({node.Entry->Inner.GetKonjunktionList(j), nullptr,
+                                j == 0 && !ownBracket});
+        for (const TNode* nested : node.Nested) {
+            if (Brackets(*nested))
+                into.push_back({nullptr, nested, true});
+            else
+                Collect(*nested, into, false);
+        }
+    }
+
+    // The alternatives ORed: the first one loads; every further one of more
+    // than one literal (a bracketed entry counts so) is an AND group of its
+    // own after the target's separator, closed as soon as it is complete; a
+    // one-literal term is ORed to what stands before it.
+    static void WriteAlternatives(const TNode& node, TConditionWriter& w) {
+        std::vector<TAlternative> alternatives;
+        Collect(node, alternatives, true);
+        for (std::size_t i = 0; i < alternatives.size(); ++i) {
+            const TAlternative& a = alternatives[i];
+            const bool group = a.Bracketed || a.EntryStart || a.Term->Count() > 1;
+            const bool separate = i > 0 && group;
+            if (separate) w.OpenAnd();
+            if (a.Term) {
+                w.WriteConj(*a.Term);
+            } else {
+                w.WriteConj(a.Bracketed->Entry->Front);
+                w.OpenOr();
+                WriteAlternatives(*a.Bracketed, w);
+                w.CloseOr();
+            }
+            if (separate) w.CloseAnd();
+        }
+    }
+
+    std::vector<TNode> FNodes;
+    TNode FRoot;
+};
 
 bool HasEmptyTerm(const TAwlDisjunktionList& condition) {
     for (int c = 0; c < condition.Count(); ++c)
@@ -229,12 +257,14 @@ void TSprache0::Disjunktion2S0(TAwlDisjunktionList* condition, std::int32_t kind
         return;
     }
     const auto list = GemeinsameKonjunktion(*condition);
-    w.CheckAndBlockTexts();
+    w.ReadAndBlockTexts();
+    const TFactoredTree tree(*list);
 
     // The depth the written brackets reach, found by walking them once
     // without writing.
     TConditionWriter counting(*this, kind, true);
-    WriteFactored(*list, counting);
+    counting.ReadAndBlockTexts();
+    tree.Write(counting);
     if (counting.Deepest >= MaxParanthesis()) {
         const std::string text =
             Format("Maximum Paranthesis of (%d) in FB (%s) beginning with line (%s) exceeded.",
@@ -242,7 +272,7 @@ void TSprache0::Disjunktion2S0(TAwlDisjunktionList* condition, std::int32_t kind
         DoOnCompilerMessages(flError, text);
         throw Exception(text);
     }
-    WriteFactored(*list, w);
+    tree.Write(w);
 }
 
 }  // namespace zelk

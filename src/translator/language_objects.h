@@ -242,9 +242,10 @@ public:
     // front of a bracket. kind 0 and 1 look the literals up as process
     // variables (0: state conditions, 1: process conditions), kind 2 as
     // operation variables. condition may be null; with more than one term it
-    // is reduced in place. A condition whose brackets would nest to
-    // MaxParanthesis or deeper is reported (flError) and fails the member
-    // with Exception.
+    // is reduced in place. One that always holds (a term without literal) is
+    // written as Bef(_SET_AKKU_), one that never holds as its first term. A
+    // condition whose brackets would nest to MaxParanthesis or deeper is
+    // reported (flError) and fails the member with Exception.
     void Disjunktion2S0(TAwlDisjunktionList* condition, std::int32_t kind);
     // Reports "CLIPPING : <member>" and factors the condition into bracket
     // expressions.

@@ -51,4 +51,28 @@ protected:
     TDBZelkData Data;
 };
 
+// A project with the resource "Res" and its member "Conveyor", and the
+// component logged in to it as the owner, nobody holding pending changes.
+class ProjectComponentTest : public ComponentTest {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        Resource = NewResource();
+        Member = static_cast<std::int32_t>(NewMember("Conveyor", Resource));
+        Connect();
+    }
+
+    // The component reads in the snapshot of its login: rows written from
+    // outside are seen after connecting again.
+    void Connect() {
+        Data.Disconnect();
+        ASSERT_TRUE(Login("OWNER"));
+        Data.SetLockMode(lmUnlocked);
+        Lines.clear();
+    }
+
+    std::int64_t Resource = 0;
+    std::int32_t Member = 0;
+};
+
 }  // namespace zelk::test

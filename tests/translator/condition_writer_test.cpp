@@ -384,12 +384,30 @@ std::string Joined(const Lines& lines) {
     return s;
 }
 
-// Random conditions: up to eight variables, up to eight terms of one to
-// four literals, negations and repeated literals.
-Terms RandomTerms(std::mt19937& random) {
+// The entries of a factored condition nest by their levels: a bracket
+// stays open for the entries nested in it and is closed before the next
+// entry of its own level or above. Here c.f (..) follows e.f (.. d (..)):
+// both brackets before it are closed, so c.f does not need e.
+TEST_F(ConditionWriterTest, AnEntryAfterNestedOnesClosesTheirBrackets) {
+    const Terms terms = {{6, 5, -3},    {-7, -3, -5, 2},     {3, -3, 3, 7, 1}, {6, -2, 7, 3},
+                         {7},           {1, 6, 6, 4, -2, 5}, {3, 6, -7},       {4, 5, 6, -5, 3, -5},
+                         {6, -4, -4, 5, -5}, {4, 7},         {3, 2, -7, 6, 2}, {3, -5, -4, 3, 6},
+                         {2}};
+    const Lines written = Write(terms);
+    EXPECT_EQ(written, (Lines{"U e", "U f", "U(", "UN c", "O", "U d", "U(", "U a", "UN b", ")",
+                              ")", "O", "U c", "U f", "U(", "UN g", "O", "UN e", "UN d", ")",
+                              "O", "U g", "O b"}));
+    std::string error;
+    EXPECT_EQ(RunStep7(written, error), Table(terms)) << error;
+}
+
+// Random conditions over up to eight variables, with negations and repeated
+// literals: up to eight terms of one to four literals, or, for deeper
+// factorings, up to sixteen terms of one to six literals.
+Terms RandomTerms(std::mt19937& random, bool large) {
     const int variables = std::uniform_int_distribution<int>(1, kIndices)(random);
-    const int count = std::uniform_int_distribution<int>(1, 8)(random);
-    std::uniform_int_distribution<int> var(1, variables), length(1, 4), sign(0, 2);
+    const int count = std::uniform_int_distribution<int>(1, large ? 16 : 8)(random);
+    std::uniform_int_distribution<int> var(1, variables), length(1, large ? 6 : 4), sign(0, 2);
     Terms terms(static_cast<std::size_t>(count));
     for (auto& term : terms) {
         const int n = length(random);
@@ -398,20 +416,24 @@ Terms RandomTerms(std::mt19937& random) {
     return terms;
 }
 
-TEST_F(ConditionWriterTest, DISABLED_WrittenConditionsMeanWhatTheConditionsMean) {
+// The written instructions, run by an interpreter of the target's style,
+// have the condition's truth table. 24,000 conditions (a quarter of them
+// large) in eight shards, each written in both styles.
+class ConditionMeaning : public ConditionWriterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConditionMeaning, WrittenConditionsMeanWhatTheConditionsMean) {
     struct Style {
         TEchoStyle Style;
         std::optional<TT> (*Run)(const Lines&, std::string&);
     } styles[] = {{TEchoStyle::Step7, RunStep7}, {TEchoStyle::S7_200, RunS7_200}};
-    Target.Limit = 100;  // depth is shown elsewhere; here every factoring is written
-    std::mt19937 random(20240611);
+    Target.Limit = 100;  // the depth is shown elsewhere; here every condition is written
+    std::mt19937 random(4099U + static_cast<unsigned>(GetParam()));
     int failures = 0;
-    for (int trial = 0; trial < 20000 && failures < 10; ++trial) {
-        const Terms terms = RandomTerms(random);
+    for (int trial = 0; trial < 3000 && failures < 10; ++trial) {
+        const Terms terms = RandomTerms(random, trial % 4 == 0);
         const TT expected = Table(terms);
         for (const auto& style : styles) {
             Target.Style = style.Style;
-            Target.Brackets.clear();
             const Lines lines = Write(terms);
             std::string error;
             const auto actual = style.Run(lines, error);
@@ -423,5 +445,7 @@ TEST_F(ConditionWriterTest, DISABLED_WrittenConditionsMeanWhatTheConditionsMean)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ConditionWriter, ConditionMeaning, ::testing::Range(0, 8));
 
 }  // namespace

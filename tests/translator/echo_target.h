@@ -15,7 +15,6 @@
 #include "statemachine/statements.h"
 #include "translator/instruction_list.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +59,6 @@ public:
     // The S7-200 style keeps its brackets on a stack, as that target does:
     // opening writes nothing, closing writes ALD or OLD by the bracket's kind.
     void AusgabeBef(Befehl b, const std::string& text, const std::string& comment) override {
-        ++Emitted[b];
         if (Style == TEchoStyle::S7_200) {
             if (b == _ORBl_ || b == _ANDBl_) {
                 Brackets.push_back(b);
@@ -99,7 +97,6 @@ public:
     std::int32_t Limit = 7;
     std::int32_t TempCount = 0;
     std::vector<Befehl> Brackets;
-    std::array<int, _SET_AKKU_ + 1> Emitted{};
 };
 
 // The written lines without empty ones, each without its leading tabs.

@@ -1,0 +1,69 @@
+#pragma once
+// What the project database benchmarks share: a temporary folder for their
+// databases, which also holds the user settings that a project database
+// component reads and writes (so that the user's own registrations stay
+// untouched), and a new project database made by the component.
+
+#include "projectdb/db_zelk_data.h"
+#include "projectdb/fb_connection.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <cstdint>
+#include <string>
+
+namespace zelk::bench {
+
+class TBenchFolder {
+public:
+    TBenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelk_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder");
+        FPath = pattern;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(FPath.string()));
+    }
+    ~TBenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TBenchFolder(const TBenchFolder&) = delete;
+    TBenchFolder& operator=(const TBenchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (FPath / name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+// Creates a project database with its whole schema, owned by OWNER.
+inline void CreateProject(const std::string& path) {
+    TDBZelkData data;
+    data.SetDatabaseRegistry(nullptr);
+    const std::string result = data.CreateNewProject("", path, "OWNER", "", "bench", Local, true);
+    if (result != "Creating Database finished...")
+        throw std::runtime_error(result);
+}
+
+// The login of the project's owner.
+inline TFbConnectParams OwnerParams() {
+    TFbConnectParams params;
+    params.UserName = "OWNER";
+    return params;
+}
+
+// A configuration with the resource "Res"; the resource key.
+inline std::int64_t NewResource(TFbTransaction& transaction) {
+    return std::stoll(transaction
+                          .Execute("EXECUTE PROCEDURE INSRESOVERCONF('Res', 'Container', 0, "
+                                   "'None Language', '', 'Container', 0, 'Conf')")
+                          .at(0));
+}
+
+}  // namespace zelk::bench

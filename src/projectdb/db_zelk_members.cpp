@@ -1,0 +1,581 @@
+// Members, configurations and resources: the readers of the project tree,
+// the inserts, moves and deletes, and the five texts of a member row.
+
+#include "projectdb/db_zelk_data.h"
+
+#include "shared/format.h"
+#include "shared/user_interaction.h"
+
+#include <array>
+#include <filesystem>
+
+namespace zelk {
+
+namespace {
+
+// The member columns of TMemoInMember, in its order; mNothing has none.
+constexpr std::array<const char*, mNothing + 1> MemoColumns = {
+    "GRAPHIC", "STRUCTURE", "LANGUAGEDEFINITIONS", "DECLARATION", "IMPLEMENTATION",
+    "DATECOMPILAT", "DATESTRUCTURE", ""};
+
+bool IsTextColumn(TMemoInMember column) { return column <= mImplementation; }
+
+std::int64_t Key(std::int32_t value) { return value; }
+
+bool EndsWithDelimiter(const std::string& path) {
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+}  // namespace
+
+// --- Helpers ---------------------------------------------------------------------------
+
+TWorkQueryPtr TDBZelkData::OpenWorkQuery(const std::string& sql, const TFbParams& params) {
+    TWorkQueryPtr query = CreateWorkQuery();
+    if (!query)
+        throw EDatabaseError("No project is open");
+    query->SQL = sql;
+    query->Params = params;
+    TBusyCursor busy;
+    query->Open();
+    return query;
+}
+
+std::optional<std::string> TDBZelkData::FirstValue(const std::string& sql,
+                                                   const TFbParams& params) {
+    TWorkQueryPtr query = OpenWorkQuery(sql, params);
+    RestartTransaction();
+    if (query->RecordCount() == 0)
+        return std::nullopt;
+    return query->Rows().front().at(0).value_or(std::string());
+}
+
+std::int32_t TDBZelkData::InsertThroughProcedure(const std::string& sql, const TFbParams& params,
+                                                 const char* failure) {
+    try {
+        TBusyCursor busy;
+        const TFbRow row = ExecuteWriter(sql, params, true);
+        std::int32_t key = -1;
+        if (!row.empty() && TryStrToInt(row.front(), key))
+            return key;
+    } catch (const EDatabaseError&) {
+        // Rolled back by the writer; reported below.
+    }
+    if (failure != nullptr)
+        DoOnStatusInformation(flError, failure);
+    return -1;
+}
+
+bool TDBZelkData::UpdateThroughProcedure(const std::string& sql, const TFbParams& params,
+                                         const char* failure) {
+    try {
+        ExecuteWriter(sql, params, true);
+        return true;
+    } catch (const EDatabaseError&) {
+        DoOnStatusInformation(flError, failure);
+        return false;
+    }
+}
+
+bool TDBZelkData::DeleteWithSavepoint(const std::string& sql, const TFbParams& params,
+                                      const char* failure) {
+    try {
+        TFbTransaction& transaction = Transaction();
+        {
+            TSavepoint savepoint(transaction);
+            transaction.Execute(sql, params);
+            savepoint.Release();
+        }
+        CommitUnlessUser();
+        return true;
+    } catch (const EDatabaseError&) {
+        // Only this delete was undone; what else is pending stays.
+        DoOnStatusInformation(flError, failure);
+        RestartTransaction();
+        return false;
+    }
+}
+
+// --- Readers -----------------------------------------------------------------------------
+
+TWorkQueryPtr TDBZelkData::GetAllMembers() {
+    return OpenWorkQuery("SELECT * FROM MEMBER ORDER BY SERIALNO");
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersByIndex(std::int32_t memberKey) {
+    return OpenWorkQuery("SELECT * FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersByType(const TMemberTypes& types) {
+    std::string marks;
+    TFbParams params;
+    for (int type = etNotSpecified; type <= etCallFunction; ++type) {
+        if (!types.Contains(static_cast<TMemberType>(type)))
+            continue;
+        marks += marks.empty() ? "?" : ", ?";
+        params.emplace_back(std::string(strMemberType[static_cast<std::size_t>(type)]));
+    }
+    if (params.empty())
+        return GetAllMembers();
+    return OpenWorkQuery("SELECT * FROM MEMBER WHERE MEMBERTYPE IN (" + marks +
+                             ") ORDER BY SERIALNO",
+                         params);
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersByResourcKey(std::int32_t resourceKey) {
+    return OpenWorkQuery(
+        "SELECT * FROM MEMBER WHERE RESOURCEKEY = ? ORDER BY VERTICALPOS, SERIALNO",
+        {Key(resourceKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersByResourcKeyAndType(std::int32_t resourceKey,
+                                                         TMemberType type) {
+    return OpenWorkQuery("SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
+                         "ORDER BY VERTICALPOS, SERIALNO",
+                         {Key(resourceKey), std::string(strMemberType[type])});
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
+                                                                TMemberType type,
+                                                                const std::string& name) {
+    // Compared for equality: "%" and "_" in a name are only themselves.
+    return OpenWorkQuery("SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
+                         "AND MEMBER = ? ORDER BY VERTICALPOS, SERIALNO",
+                         {Key(resourceKey), std::string(strMemberType[type]), name});
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersByConfigurationID(std::int32_t configurationKey) {
+    return OpenWorkQuery(
+        "SELECT r.CONFIGURATIONKEY AS CONFID, m.MEMBER, m.MEMBERTYPE, m.DESCRIPTION, "
+        "m.STRUCTURE, m.GRAPHIC, m.DECLARATION, m.IMPLEMENTATION, m.RESOURCEKEY, "
+        "m.SERIALNO AS MEMID, m.DATESTRUCTURE, m.DATECOMPILAT, m.HORICONTALPOS, m.VERTICALPOS, "
+        "m.TASK, m.TYPEKEY, m.SERIALNO "
+        "FROM RESOURCE r JOIN MEMBER m ON m.RESOURCEKEY = r.SERIALNO "
+        "WHERE r.CONFIGURATIONKEY = ? ORDER BY r.SERIALNO, m.VERTICALPOS, m.SERIALNO",
+        {Key(configurationKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMembersListByConfigurationID(std::int32_t configurationKey) {
+    return OpenWorkQuery(
+        "SELECT m.MEMBER AS NAME, m.MEMBERTYPE AS KIND, COALESCE(t.MEMBER, '') AS TASK, "
+        "COALESCE(y.MEMBER, '') AS RELATED "
+        "FROM RESOURCE r JOIN MEMBER m ON m.RESOURCEKEY = r.SERIALNO "
+        "LEFT JOIN MEMBER t ON t.SERIALNO = m.TASK "
+        "LEFT JOIN MEMBER y ON y.SERIALNO = m.TYPEKEY "
+        "WHERE r.CONFIGURATIONKEY = ? ORDER BY r.SERIALNO, m.VERTICALPOS, m.SERIALNO",
+        {Key(configurationKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetInstanceListByResourceID(std::int32_t resourceKey) {
+    // A member named like its type is a call of that type and listed only
+    // when the type is a function call.
+    return OpenWorkQuery(
+        "SELECT m.MEMBER AS NAME, m.MEMBERTYPE AS KIND, m.SERIALNO AS FB_ID, "
+        "COALESCE(t.MEMBER, '') AS TASK, y.MEMBER AS RELATED, y.SERIALNO AS FB_TYPE_ID, "
+        "p.MEMBER AS PARENT "
+        "FROM MEMBER m JOIN MEMBER y ON y.SERIALNO = m.TYPEKEY "
+        "JOIN MEMBER p ON p.SERIALNO = m.PARENTKEY "
+        "LEFT JOIN MEMBER t ON t.SERIALNO = m.TASK "
+        "WHERE m.RESOURCEKEY = ? AND (m.MEMBER <> y.MEMBER OR y.MEMBERTYPE = ?) "
+        "ORDER BY m.VERTICALPOS, m.SERIALNO",
+        {Key(resourceKey), std::string(strMemberType[etCallFunction])});
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberByParentIndex(std::int32_t memberKey) {
+    return OpenWorkQuery("SELECT * FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
+                         {Key(memberKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberInstancesByTypeID(std::int32_t typeKey) {
+    return OpenWorkQuery("SELECT * FROM MEMBER WHERE TYPEKEY = ? ORDER BY SERIALNO",
+                         {Key(typeKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetAllMembersForCompilation(std::int32_t resourceKey) {
+    TWorkQueryPtr query = CreateWorkQuery();
+    if (!query)
+        return nullptr;
+    query->SQL =
+        "SELECT DATECOMPILAT, DATESTRUCTURE, LANGUAGEDEFINITIONS, MEMBER, MEMBERTYPE, PARENTKEY, "
+        "RESOURCEKEY, SERIALNO, TASK, TYPEKEY, LASTVARIABLEACCESS, VERTICALPOS FROM MEMBER "
+        "WHERE RESOURCEKEY = ? ORDER BY VERTICALPOS, SERIALNO";
+    query->Params = {Key(resourceKey)};
+    try {
+        query->Prepare();
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+    return query;
+}
+
+TWorkQueryPtr TDBZelkData::GetResourceQuery(std::int32_t resourceKey) {
+    return OpenWorkQuery("SELECT * FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetConfiguration(std::int32_t configurationKey) {
+    return OpenWorkQuery("SELECT * FROM CONFIGURATION WHERE SERIALNO = ?",
+                         {Key(configurationKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetResourceProject(std::int32_t resourceKey) {
+    return OpenWorkQuery("SELECT PROJECT, NAME FROM RESOURCE WHERE SERIALNO = ?",
+                         {Key(resourceKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetConfigurationProject(std::int32_t configurationKey) {
+    return OpenWorkQuery("SELECT PROJECT, NAME FROM CONFIGURATION WHERE SERIALNO = ?",
+                         {Key(configurationKey)});
+}
+
+// --- Single values --------------------------------------------------------------------------
+
+std::int32_t TDBZelkData::GetConfigurationIndex(const std::string& name) {
+    const auto key =
+        FirstValue("SELECT SERIALNO FROM CONFIGURATION WHERE NAME = ? ORDER BY SERIALNO", {name});
+    return key ? StrToIntDef(*key, -1) : -1;
+}
+
+std::int32_t TDBZelkData::GetResourceIndex(const std::string& name) {
+    const auto key =
+        FirstValue("SELECT SERIALNO FROM RESOURCE WHERE NAME = ? ORDER BY SERIALNO", {name});
+    return key ? StrToIntDef(*key, -1) : -1;
+}
+
+std::int32_t TDBZelkData::GetResourceIndex(std::int32_t configurationKey) {
+    const auto key = FirstValue(
+        "SELECT SERIALNO FROM RESOURCE WHERE CONFIGURATIONKEY = ? ORDER BY SERIALNO",
+        {Key(configurationKey)});
+    return key ? StrToIntDef(*key, -1) : -1;
+}
+
+TProjectType TDBZelkData::GetConfigurationType(std::int32_t configurationKey) {
+    const auto type = FirstValue("SELECT CONFTYPES FROM CONFIGURATION WHERE SERIALNO = ?",
+                                 {Key(configurationKey)});
+    return type ? str2ProjectType(*type) : ptNotSpecified;
+}
+
+TProjectType TDBZelkData::GetResourceType(std::int32_t resourceKey) {
+    const auto type =
+        FirstValue("SELECT RESTYPES FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    return type ? str2ProjectType(*type) : ptNotSpecified;
+}
+
+TIndicatorType TDBZelkData::GetProjectIndicator() {
+    if (!FViewActualProject.Active() || FViewActualProject.RecordCount() == 0)
+        return itResource;
+    const std::int32_t resource = StrToIntDef(FViewActualProject.FieldByName(0, "RESSERIAL"), -1);
+    const std::int32_t configuration =
+        StrToIntDef(FViewActualProject.FieldByName(0, "CONFSERIAL"), -1);
+    if (GetResourceType(resource) != ptGlobalEntry)
+        return itResource;
+    return GetConfigurationType(configuration) == ptGlobalEntry ? itProject : itConfiguration;
+}
+
+void TDBZelkData::GetResourceDescription(std::int32_t resourceKey, std::string& name) {
+    TWorkQueryPtr query =
+        OpenWorkQuery("SELECT NAME FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    RestartTransaction();
+    name.clear();
+    if (query->RecordCount() == 1) {
+        name = query->FieldByName(0, "NAME");
+        return;
+    }
+    DoOnStatusInformation(flError, "[Error] Ambiguous Resource Description found!");
+}
+
+void TDBZelkData::GetMemberNameByIndx(std::int32_t memberKey, std::string& name) {
+    TWorkQueryPtr query = OpenWorkQuery(
+        "SELECT m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, c.NAME AS CONFIGURATIONNAME "
+        "FROM MEMBER m LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+        "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY WHERE m.SERIALNO = ?",
+        {Key(memberKey)});
+    RestartTransaction();
+    name.clear();
+    if (query->RecordCount() == 0)
+        return;
+    switch (Str2MemberType(query->FieldByName(0, "MEMBERTYPE"))) {
+    case etResource:
+        name = query->FieldByName(0, "RESOURCENAME");
+        break;
+    case etconfiguration:
+        name = query->FieldByName(0, "CONFIGURATIONNAME");
+        break;
+    default:
+        name = query->FieldByName(0, "MEMBER");
+        break;
+    }
+    name = TrimRight(name);
+}
+
+void TDBZelkData::GetResourceNameByMemberIndx(std::int32_t memberKey, std::string& name) {
+    TWorkQueryPtr query = OpenWorkQuery(
+        "SELECT r.NAME FROM MEMBER m JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+        "WHERE m.SERIALNO = ?",
+        {Key(memberKey)});
+    RestartTransaction();
+    name = query->RecordCount() == 1 ? query->FieldByName(0, "NAME") : std::string();
+}
+
+void TDBZelkData::GetResourceRepository(std::int32_t resourceKey, std::string& folder) {
+    folder.clear();
+    const auto repository = FirstValue("SELECT LOCALREPOSITORY FROM RESOURCE WHERE SERIALNO = ?",
+                                       {Key(resourceKey)});
+    if (!repository)
+        return;
+    std::string path = *repository;
+    // A resource without a folder has none: the file system's root is not it.
+    std::error_code error;
+    if (!Trim(path).empty() && !EndsWithDelimiter(path))
+        path += static_cast<char>(std::filesystem::path::preferred_separator);
+    if (Trim(path).empty() || !std::filesystem::is_directory(path, error)) {
+        DoOnStatusInformation(flError, "[Error] Shared repository does not exist!");
+        return;
+    }
+    folder = path;
+}
+
+void TDBZelkData::AddStructureTypes(std::vector<TKeyedName>& list, std::int32_t parentKey) {
+    TFbParams params{Key(parentKey)};
+    for (TMemberType type : {etTypeStructure, etTypePrapFB, etTypeProgram, etFunction,
+                             etTypeSystemFB, etTypeForeignFB})
+        params.emplace_back(std::string(strMemberType[type]));
+    TWorkQueryPtr query = OpenWorkQuery(
+        "SELECT MEMBER, SERIALNO FROM MEMBER WHERE PARENTKEY = ? "
+        "AND MEMBERTYPE IN (?, ?, ?, ?, ?, ?) ORDER BY VERTICALPOS, SERIALNO",
+        params);
+    RestartTransaction();
+    for (int row = 0; row < query->RecordCount(); ++row) {
+        const std::string& name = query->FieldByName(row, "MEMBER");
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const TKeyedName& entry) {
+            return SameText(entry.Name, name);
+        });
+        if (!listed)
+            list.push_back({name, query->AsInteger(row, "SERIALNO")});
+    }
+}
+
+// --- Writers ----------------------------------------------------------------------------------
+
+std::int32_t TDBZelkData::InsertInConfiguration(const std::string& name, TProjectType type,
+                                                std::int32_t verticalPos) {
+    FConfiguration.Close();
+    return InsertThroughProcedure("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+                                  {std::string(strProjectType[type]), Key(verticalPos), name},
+                                  "[Error] Configuration not integrated!");
+}
+
+std::int32_t TDBZelkData::InsertInResource(std::int32_t configurationKey,
+                                           std::int32_t verticalPos, const std::string& name,
+                                           const std::string& repository, TProjectType type,
+                                           TLanguage language) {
+    FResource.Close();
+    return InsertThroughProcedure("EXECUTE PROCEDURE INSRESOURCE(?, ?, ?, ?, ?, ?)",
+                                  {name, Key(configurationKey), std::string(strProjectType[type]),
+                                   Key(verticalPos), std::string(strLanguage[language]),
+                                   repository},
+                                  "[Error] Resource not integrated!");
+}
+
+std::int32_t TDBZelkData::InsertInResource(const std::string& resourceName,
+                                           TProjectType resourceType,
+                                           std::int32_t resourceVerticalPos, TLanguage language,
+                                           const std::string& repository,
+                                           TProjectType configurationType,
+                                           std::int32_t configurationVerticalPos,
+                                           const std::string& configurationName) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?)",
+        {resourceName, std::string(strProjectType[resourceType]), Key(resourceVerticalPos),
+         std::string(strLanguage[language]), repository,
+         std::string(strProjectType[configurationType]), Key(configurationVerticalPos),
+         configurationName},
+        "[Error] Resource not integrated!");
+}
+
+std::int32_t TDBZelkData::InsertInMember(const std::string& name, const std::string& description,
+                                         TMemberType type, std::int32_t resourceKey,
+                                         std::int32_t verticalPos, std::int32_t horizontalPos,
+                                         std::int32_t parentKey, std::int32_t typeKey) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSMEMBER(?, ?, ?, ?, ?, ?, ?, ?)",
+        {name, description, std::string(strMemberType[type]), Key(resourceKey), Key(typeKey),
+         Key(verticalPos), Key(horizontalPos), Key(parentKey)},
+        "[Error] Member not integrated!");
+}
+
+std::int32_t TDBZelkData::InsertInMember(const std::string& name, const std::string& description,
+                                         TMemberType type, std::int32_t verticalPos,
+                                         std::int32_t horizontalPos, std::int32_t parentKey,
+                                         std::int32_t typeKey, const std::string& resourceName,
+                                         TProjectType resourceType,
+                                         std::int32_t resourceVerticalPos, TLanguage language,
+                                         const std::string& repository,
+                                         std::int32_t configurationKey) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSMEMBEROVERRES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {resourceName, std::string(strProjectType[resourceType]), Key(resourceVerticalPos),
+         std::string(strLanguage[language]), repository, Key(configurationKey), name,
+         description, std::string(strMemberType[type]), Key(typeKey), Key(verticalPos),
+         Key(horizontalPos), Key(parentKey)},
+        "[Error] Member not integrated!");
+}
+
+std::int32_t TDBZelkData::InsertInMember(
+    const std::string& name, const std::string& description, TMemberType type,
+    std::int32_t verticalPos, std::int32_t horizontalPos, std::int32_t parentKey,
+    std::int32_t typeKey, const std::string& resourceName, TProjectType resourceType,
+    std::int32_t resourceVerticalPos, TLanguage language, const std::string& repository,
+    TProjectType configurationType, std::int32_t configurationVerticalPos,
+    const std::string& configurationName) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSMEMOVERRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {resourceName, std::string(strProjectType[resourceType]), Key(resourceVerticalPos),
+         std::string(strLanguage[language]), repository,
+         std::string(strProjectType[configurationType]), Key(configurationVerticalPos),
+         configurationName, name, description, std::string(strMemberType[type]), Key(typeKey),
+         Key(verticalPos), Key(horizontalPos), Key(parentKey)},
+        nullptr);
+}
+
+bool TDBZelkData::UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
+                                std::int32_t verticalPos, std::int32_t parentKey) {
+    return UpdateThroughProcedure(
+        "EXECUTE PROCEDURE UPDATEMEMBER(?, ?, ?, ?)",
+        {Key(memberKey), Key(horizontalPos), Key(verticalPos), Key(parentKey)},
+        "[Error] Project update failed!");
+}
+
+bool TDBZelkData::UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey) {
+    return UpdateThroughProcedure("EXECUTE PROCEDURE UPDATEMEMBER2(?, ?)",
+                                  {Key(resourceKey), Key(memberKey)},
+                                  "[Error] Member update failed!");
+}
+
+bool TDBZelkData::UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey) {
+    return UpdateThroughProcedure("EXECUTE PROCEDURE UPDATERESOURCE(?, ?)",
+                                  {Key(configurationKey), Key(resourceKey)},
+                                  "[Error] Resource update failed!");
+}
+
+bool TDBZelkData::DeleteConfiguration(std::int32_t configurationKey) {
+    return DeleteWithSavepoint("EXECUTE PROCEDURE DELCONFIG(?)", {Key(configurationKey)},
+                               "[Error] Configuration can not be deleted!");
+}
+
+bool TDBZelkData::DeleteResource(std::int32_t resourceKey) {
+    return DeleteWithSavepoint("EXECUTE PROCEDURE DELRESOURCE(?)", {Key(resourceKey)},
+                               "[Error] Resource can not be deleted!");
+}
+
+bool TDBZelkData::DeleteMember(std::int32_t memberKey, bool report) {
+    try {
+        GetMemberSelectSQL(memberKey);
+        if (FMember.IsEmpty() || FMember.AsInteger("SERIALNO") < 1)
+            return false;
+        if (report)
+            DoOnStatusInformation(flInfo,
+                                  Format("Delete %s", TrimRight(FMember.FieldByName("MEMBER"))));
+        // The member's guard asks first; what it deleted is undone with the
+        // member when the deletion fails.
+        FMember.Delete();
+        DeleteInstancesByMemberID_isNULL();
+        return true;
+    } catch (const EAbort&) {
+        FMember.Close();
+        return false;
+    } catch (const Exception&) {
+        FMember.Close();
+        DoOnStatusInformation(flError, "[Error] Member can not be deleted!");
+        RestartTransaction();
+        return false;
+    }
+}
+
+// --- Member texts ------------------------------------------------------------------------------
+
+void TDBZelkData::GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
+                                         TStringList& lines) {
+    // The column is one of the member's texts, never a name from outside.
+    const std::string column = UpperCase(Trim(columnName));
+    if (std::none_of(MemoColumns.begin(), MemoColumns.begin() + mImplementation + 1,
+                     [&](const char* text) { return column == text; }))
+        throw EDatabaseError(Format("\"%s\" is no text of a member", columnName));
+    TWorkQueryPtr query =
+        OpenWorkQuery("SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+    if (query->RecordCount() > 0 && !query->IsNull(0, column))
+        lines.SetText(query->FieldByName(0, column));
+    RestartTransaction();
+}
+
+bool TDBZelkData::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
+                                       TMemoInMember dateColumn, const TStringList& lines) {
+    const std::string name = MemoColumns.at(column);
+    FMember.Close();
+    if (!IsTextColumn(column)) {
+        DoOnStatusInformation(flError, Format("[Error] %s is no text of a member!", name));
+        return false;
+    }
+    std::string sql = "UPDATE MEMBER SET " + name + " = ?";
+    if (dateColumn == mDateCompilat || dateColumn == mDateStructure)
+        sql += std::string(", ") + MemoColumns[dateColumn] + " = CURRENT_TIMESTAMP";
+    sql += " WHERE SERIALNO = ? RETURNING SERIALNO";
+    try {
+        TFbTransaction& transaction = Transaction();
+        TSavepoint savepoint(transaction);
+        const TFbRow row = transaction.Execute(sql, {lines.Text(), Key(memberKey)});
+        if (row.empty() || row.front().empty())
+            throw EDatabaseError(Format("No member %d", memberKey));
+        savepoint.Release();
+        if (FLockMode == lmUnlocked)
+            transaction.CommitRetaining();
+        return true;
+    } catch (const EDatabaseError&) {
+        // Only this write was undone; other pending work stays.
+        DoOnStatusInformation(flError,
+                              Format("[Error] %s of member %d not stored!", name, memberKey));
+        RestartTransaction();
+        return false;
+    }
+}
+
+void TDBZelkData::GetStructurefile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mStructure], lines);
+}
+
+bool TDBZelkData::SetStructurefile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mStructure, mDateStructure, lines);
+}
+
+void TDBZelkData::GetGraphicfile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mGraphic], lines);
+}
+
+bool TDBZelkData::SetGraphicfile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mGraphic, mNothing, lines);
+}
+
+void TDBZelkData::GetDeclarationfile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mDeclaration], lines);
+}
+
+bool TDBZelkData::SetDeclarationfile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mDeclaration, mDateCompilat, lines);
+}
+
+void TDBZelkData::GetImplementationfile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mImplementation], lines);
+}
+
+bool TDBZelkData::SetImplementationfile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mImplementation, mNothing, lines);
+}
+
+void TDBZelkData::GetLanguagefile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mLanguage], lines);
+}
+
+bool TDBZelkData::SetLanguageFile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mLanguage, mNothing, lines);
+}
+
+}  // namespace zelk

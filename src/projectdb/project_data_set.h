@@ -1,0 +1,205 @@
+#pragma once
+// An editable data set over one project table: the cursor through which the
+// table frames, the project tree and the dialogs browse and edit single rows,
+// and the table model that the grids show.
+//
+// It reads the rows of its select statement (":name" parameters, all bound)
+// into a buffer, moves a cursor over them, and inserts, edits, posts and
+// deletes the current row through statements it builds from its table and
+// its written columns. A posted row is read back from the table (forced
+// refresh), so that what triggers changed is seen. The component that owns
+// it attaches the checks, defaults, questions and events through the
+// handlers; the data set itself knows nothing of the project's rules.
+//
+// Texts are ISO-8859-1 bytes; the model converts them at its edge.
+
+#include "projectdb/work_query.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+enum TDataSetState : std::uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// A field's value; std::nullopt is NULL.
+using TFieldValue = std::optional<std::string>;
+
+class TProjectDataSet : public QAbstractTableModel {
+public:
+    using TDataSetEvent = std::function<void(TProjectDataSet& dataSet)>;
+    using TFilterRecordEvent = std::function<void(TProjectDataSet& dataSet, bool& accept)>;
+    // A field is about to receive the value; raising refuses it.
+    using TFieldValidateEvent =
+        std::function<void(TProjectDataSet& dataSet, const TFieldValue& value)>;
+    // A text typed for a field; the handler decides what the field receives.
+    using TFieldSetTextEvent =
+        std::function<void(TProjectDataSet& dataSet, const std::string& text)>;
+    // The text shown for a field's value.
+    using TFieldGetTextEvent = std::function<std::string(const std::string& value)>;
+    // An edit through the model failed (the model cannot raise).
+    using TEditErrorEvent = std::function<void(TProjectDataSet& dataSet, const Exception& error)>;
+
+    TProjectDataSet(std::string name, TTransactionSource transaction, QObject* parent = nullptr);
+    ~TProjectDataSet() override;
+
+    const std::string& Name() const { return FName; }
+
+    // --- Statements ----------------------------------------------------------
+    // The select statement with ":name" parameters; replacing it closes the
+    // data set and drops the parameters.
+    void SetSelectSQL(const std::string& sql);
+    const std::string& SelectSQL() const { return FSelectSQL; }
+    void SetParam(const std::string& name, TFbValue value);
+    // Off: the statement keeps its ":name" texts (an EXECUTE BLOCK with
+    // variables of its own) and has no parameters.
+    void SetParamCheck(bool check) { FParamCheck = check; }
+    // The table that insert, modify and delete write, the columns they
+    // write, and the generator that fills SERIALNO of a new row. A data set
+    // without a table is read only.
+    void SetTable(const std::string& table, std::vector<std::string> writtenColumns,
+                  const std::string& generator);
+    const std::string& TableName() const { return FTable; }
+    bool ReadOnly() const { return FTable.empty(); }
+    // Columns that must not be empty when a row is posted.
+    void SetRequired(std::vector<std::string> fields) { FRequired = std::move(fields); }
+
+    // --- Handlers --------------------------------------------------------------
+    TDataSetEvent BeforeOpen, AfterOpen, AfterClose, AfterScroll, AfterEdit, AfterInsert,
+        OnNewRecord, BeforePost, AfterPost, BeforeDelete, AfterDelete;
+    TFilterRecordEvent OnFilterRecord;
+    std::map<std::string, TFieldValidateEvent> OnValidate;
+    std::map<std::string, TFieldSetTextEvent> OnSetText;
+    std::map<std::string, TFieldGetTextEvent> OnGetText;
+    TEditErrorEvent OnEditError;
+
+    // --- Cursor ----------------------------------------------------------------
+    void Open();
+    // Cancels an open edit; nothing when closed.
+    void Close();
+    bool Active() const { return FState != dsInactive; }
+    TDataSetState State() const { return FState; }
+    // Rows that pass the filter.
+    int RecordCount() const { return static_cast<int>(FVisible.size()); }
+    bool IsEmpty() const { return FVisible.empty(); }
+    // Index of the current row from 0; -1 when there is none.
+    int RecNo() const { return FCurrent; }
+    bool Eof() const { return FEof; }
+    void First();
+    void Next();
+    void Last();
+    // Makes the row current; false when there is no such row.
+    bool MoveTo(int row);
+    // Makes the first row whose field has the value (the text compared as
+    // it is) current.
+    bool Locate(const std::string& field, const std::string& value);
+    void SetFiltered(bool filtered);
+    bool Filtered() const { return FFiltered; }
+    // While controls are disabled, the owner's scroll listeners are not told.
+    void DisableControls() { ++FDisabled; }
+    void EnableControls() { if (FDisabled > 0) --FDisabled; }
+    bool ControlsDisabled() const { return FDisabled > 0; }
+
+    // --- Editing ---------------------------------------------------------------
+    // A new row before the current one (Append: after the last). It gets its
+    // key from the generator and its defaults from OnNewRecord, and is written
+    // by Post.
+    void Insert();
+    void Append();
+    void Edit();
+    // Writes the row and reads it back. A failed write leaves the row in
+    // its edit state and raises.
+    void Post();
+    void Cancel();
+    // Deletes the current row. What BeforeDelete and the delete statement
+    // changed is undone together when either fails.
+    void Delete();
+
+    // --- Fields ----------------------------------------------------------------
+    int FieldCount() const { return static_cast<int>(FFields.size()); }
+    const std::string& FieldName(int index) const;
+    // -1 when the data set has no such column (compared without regard to
+    // letter case).
+    int FieldIndex(const std::string& name) const;
+    // The current row's value, the empty text for NULL. EDatabaseError for a
+    // column it does not have or when there is no current row.
+    std::string FieldByName(const std::string& name) const;
+    bool IsNull(const std::string& name) const;
+    std::int32_t AsInteger(const std::string& name, std::int32_t def = -1) const;
+    // Sets a field of the row being edited or inserted, through its
+    // validation; the empty text is NULL.
+    void SetFieldValue(const std::string& name, const TFieldValue& value);
+    // A text typed for the field: through its set-text handler when it has
+    // one, else as SetFieldValue.
+    void SetFieldText(const std::string& name, const std::string& text);
+    // The shown text of the field: through its get-text handler.
+    std::string FieldText(const std::string& name) const;
+    // A default of a new row, written without validation.
+    void InitFieldValue(const std::string& name, const TFieldValue& value);
+
+    // --- Table model -------------------------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edit of a shown row is posted at once; a row being inserted takes
+    // the value and is posted by submit.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // One new row (count 1) at the row.
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool submit() override;
+    void revert() override;
+
+private:
+    using TRecord = std::vector<TFieldValue>;
+
+    void CheckActive() const;
+    void CheckBrowse();
+    int CheckedFieldIndex(const std::string& name) const;
+    const TRecord& CurrentRecord() const;
+    void RebuildVisible();
+    void Scrolled();
+    void NewRecord(int position);
+    // Takes the current row out of the buffer; the next row becomes current.
+    void RemoveCurrentRow();
+    TFieldValue ReadBack(const TFieldValue& key);
+    void Notify(const TDataSetEvent& event) { if (event) event(*this); }
+    TFbTransaction& Transaction() { return FTransaction(); }
+    void ReportEditError(const Exception& error);
+
+    std::string FName;
+    TTransactionSource FTransaction;
+    std::string FSelectSQL;
+    std::map<std::string, TFbValue> FParams;
+    bool FParamCheck = true;
+    std::string FTable;
+    std::vector<std::string> FWritten;
+    std::string FGenerator;
+    std::vector<std::string> FRequired;
+
+    TDataSetState FState = dsInactive;
+    std::vector<TFbField> FFields;
+    std::vector<TRecord> FRecords;
+    // Indexes into FRecords of the rows that pass the filter, in order.
+    std::vector<std::size_t> FVisible;
+    int FCurrent = -1;
+    bool FEof = true;
+    bool FFiltered = false;
+    int FDisabled = 0;
+    // The row being edited or inserted, and its key as read.
+    TRecord FBuffer;
+    TFieldValue FOldKey;
+    // The record a filter is asked about.
+    const TRecord* FFilterRecord = nullptr;
+};
+
+}  // namespace zelk

@@ -1,0 +1,322 @@
+// Members, configurations and resources of the project database component:
+// the member texts, when their writes become visible, failed writes and
+// deletes that undo only themselves, and the readers of the project tree.
+
+#include "projectdb/component_fixture.h"
+
+#include "shared/scripted_user_interaction.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+using test::TMessageLine;
+
+class MemberTest : public test::ProjectComponentTest {
+protected:
+    static std::int32_t Key(std::int64_t key) { return static_cast<std::int32_t>(key); }
+    std::string MemberColumn(const std::string& column) {
+        return Value("SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?",
+                     {std::int64_t{Member}});
+    }
+    // Names in a reader's column, in its order.
+    static std::vector<std::string> Column(const TWorkQuery& query, const std::string& name) {
+        std::vector<std::string> values;
+        for (int row = 0; row < query.RecordCount(); ++row)
+            values.push_back(query.FieldByName(row, name));
+        return values;
+    }
+
+    TScriptedUserInteraction Ui;
+};
+
+TEST_F(MemberTest, EveryMemberTextIsStoredAndReadBackByteForByte) {
+    // Every byte from 1 to 255 but the line breaks, in lines of 32.
+    TStringList script;
+    std::string line;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == '\r' || byte == '\n')
+            continue;
+        line += static_cast<char>(byte);
+        if (line.size() == 32) {
+            script.Add(line);
+            line.clear();
+        }
+    }
+    script.Add(line);
+    script.Add("[NetCheck]");
+    script.Add("");
+    using TSetter = bool (TDBZelkData::*)(std::int32_t, const TStringList&);
+    using TGetter = void (TDBZelkData::*)(std::int32_t, TStringList&);
+    struct Case {
+        const char* Column;
+        TSetter Set;
+        TGetter Get;
+    };
+    const Case cases[] = {
+        {"STRUCTURE", &TDBZelkData::SetStructurefile, &TDBZelkData::GetStructurefile},
+        {"GRAPHIC", &TDBZelkData::SetGraphicfile, &TDBZelkData::GetGraphicfile},
+        {"DECLARATION", &TDBZelkData::SetDeclarationfile, &TDBZelkData::GetDeclarationfile},
+        {"IMPLEMENTATION", &TDBZelkData::SetImplementationfile,
+         &TDBZelkData::GetImplementationfile},
+        {"LANGUAGEDEFINITIONS", &TDBZelkData::SetLanguageFile, &TDBZelkData::GetLanguagefile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Column);
+        // Nothing stored yet: the caller's list stays as it was.
+        TStringList read{"kept"};
+        (Data.*c.Get)(Member, read);
+        EXPECT_EQ(read, (TStringList{"kept"}));
+
+        EXPECT_TRUE((Data.*c.Set)(Member, script));
+        EXPECT_EQ(MemberColumn(c.Column), script.Text());  // the bytes as seen from outside
+        (Data.*c.Get)(Member, read);
+        EXPECT_EQ(read, script);
+    }
+    EXPECT_TRUE(Lines.empty());
+}
+
+TEST_F(MemberTest, TheScriptAndTheDeclarationStampTheirDates) {
+    struct Case {
+        const char* What;
+        bool (TDBZelkData::*Set)(std::int32_t, const TStringList&);
+        bool StructureDate;
+        bool CompileDate;
+    };
+    const Case cases[] = {
+        {"graphic", &TDBZelkData::SetGraphicfile, false, false},
+        {"implementation", &TDBZelkData::SetImplementationfile, false, false},
+        {"language", &TDBZelkData::SetLanguageFile, false, false},
+        {"script", &TDBZelkData::SetStructurefile, true, false},
+        {"declaration", &TDBZelkData::SetDeclarationfile, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_TRUE((Data.*c.Set)(Member, TStringList{c.What}));
+        EXPECT_EQ(MemberColumn("DATESTRUCTURE IS NOT NULL"), c.StructureDate ? "TRUE" : "FALSE");
+        EXPECT_EQ(MemberColumn("DATECOMPILAT IS NOT NULL"), c.CompileDate ? "TRUE" : "FALSE");
+    }
+    EXPECT_EQ(MemberColumn("DATESTRUCTURE <= CURRENT_TIMESTAMP"), "TRUE");
+}
+
+TEST_F(MemberTest, ADeclarationStoredDuringABuildIsSeenWhenTheBuildEnds) {
+    Data.SetLockMode(lmCompiler);
+    EXPECT_TRUE(Data.SetDeclarationfile(Member, TStringList{"VAR", "END_VAR"}));
+    // Its own attachment reads it, a second one does not yet.
+    TStringList read;
+    Data.GetDeclarationfile(Member, read);
+    EXPECT_EQ(read, (TStringList{"VAR", "END_VAR"}));
+    EXPECT_EQ(MemberColumn("DECLARATION"), "");
+    Data.SetLockMode(lmUnlocked);
+    EXPECT_EQ(MemberColumn("DECLARATION"), "VAR\r\nEND_VAR\r\n");
+}
+
+TEST_F(MemberTest, AFailedTextWriteOrDeleteLeavesTheOtherPendingWork) {
+    NewVariable(Member, "Valve");  // the resource cannot go while its member has variables
+    Connect();
+    Data.SetLockMode(lmUser);      // a dialog holds its changes
+    const std::int32_t pending =
+        Data.InsertInConfiguration("Pending", ptEntry, 3);
+    ASSERT_GT(pending, 0);
+    ASSERT_TRUE(Data.SetGraphicfile(Member, TStringList{"pending graphic"}));
+
+    EXPECT_FALSE(Data.SetStructurefile(Member + 1000, TStringList{"lost"}));
+    EXPECT_FALSE(Data.SetBlobInMemberTable(Member, mDateCompilat, mNothing, TStringList{"x"}));
+    EXPECT_FALSE(Data.DeleteResource(Key(Resource)));
+    EXPECT_EQ(Lines,
+              (std::vector<TMessageLine>{
+                  {flError, "[Error] STRUCTURE of member " + std::to_string(Member + 1000) +
+                                " not stored!"},
+                  {flError, "[Error] DATECOMPILAT is no text of a member!"},
+                  {flError, "[Error] Resource can not be deleted!"}}));
+
+    // The dialog ends: what it had pending is there.
+    Data.SetLockMode(lmUnlocked);
+    EXPECT_EQ(Value("SELECT NAME FROM CONFIGURATION WHERE SERIALNO = ?", {std::int64_t{pending}}),
+              "Pending");
+    EXPECT_EQ(MemberColumn("GRAPHIC"), "pending graphic\r\n");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER"), "1");
+}
+
+TEST_F(MemberTest, AMemberThatCannotBeDeletedKeepsTheVariablesItsGuardDeleted) {
+    NewVariable(Member, "Valve");
+    Run("INSERT INTO INSTANCES (SERIALNO, MEMBERKEY) VALUES (1, ?)", {std::int64_t{Member}});
+    Connect();
+    Data.SetLockMode(lmUser);
+    const std::int32_t pending = Data.InsertInConfiguration("Pending", ptEntry, 3);
+    // Another user edits the member's instance binding: the member's
+    // deletion, which clears the binding's member, meets a lock conflict
+    // after its guard deleted the variables.
+    TFbTransaction other(Db);
+    other.Execute("UPDATE INSTANCES SET ACTUALSOURCEKEY = 5 WHERE SERIALNO = 1");
+    Ui.Answer(mrOk);  // delete the variables too
+    EXPECT_FALSE(Data.DeleteMember(Member, false));
+    EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flError, "[Error] Member can not be deleted!"}}));
+    other.Rollback();
+    Data.SetLockMode(lmUnlocked);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM VARIABLES WHERE MEMBERKEY = ?", {std::int64_t{Member}}),
+              "1");
+    EXPECT_EQ(Value("SELECT NAME FROM CONFIGURATION WHERE SERIALNO = ?", {std::int64_t{pending}}),
+              "Pending");
+}
+
+TEST_F(MemberTest, TextColumnsComeFromTheFixedList) {
+    TStringList read{"kept"};
+    for (const char* column : {"MEMBER", "STRUCTURE FROM MEMBER; --", "DATESTRUCTURE", ""})
+        EXPECT_THROW(Data.GetBlobFromMemberTable(Member, column, read), EDatabaseError) << column;
+    Data.SetStructurefile(Member, TStringList{"script"});
+    Data.GetBlobFromMemberTable(Member, "structure", read);
+    EXPECT_EQ(read, (TStringList{"script"}));
+}
+
+TEST_F(MemberTest, InsertsMovesAndDeletesOfTheTree) {
+    const std::int32_t configuration = Data.InsertInConfiguration("Line", ptEntry, 1);
+    const std::int32_t resource =
+        Data.InsertInResource(configuration, 2, "Cell", "/repo", ptEntry, Lng_Structured_Text);
+    const std::int32_t program =
+        Data.InsertInMember("Main", "main program", etTypeProgram, resource, 0, 0, 0, 0);
+    const std::int32_t instance =
+        Data.InsertInMember("MainInst", "", etInstanceProgram, resource, 1, 0, program, program);
+    ASSERT_GT(program, 0);
+    EXPECT_EQ(Value("SELECT TYPEKEY FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{program}}),
+              std::to_string(program));
+    const std::int32_t withResource = Data.InsertInMember(
+        "Other", "", etTask, 0, 0, 0, 0, "NewRes", ptEntry, 0, Lng_C, "", configuration);
+    const std::int32_t withConfiguration =
+        Data.InsertInMember("Third", "", etTask, 0, 0, 0, 0, "Res3", ptEntry, 0, Lng_Cpp, "",
+                            ptEntry, 4, "Conf3");
+    EXPECT_GT(withResource, 0);
+    EXPECT_GT(withConfiguration, 0);
+    EXPECT_EQ(Value("SELECT r.LANGUAGE FROM MEMBER m JOIN RESOURCE r ON r.SERIALNO = "
+                    "m.RESOURCEKEY WHERE m.SERIALNO = ?",
+                    {std::int64_t{withConfiguration}}),
+              "CPP - C Plus Plus");
+
+    // Moves: the instance under the task of the other resource, with its subtree.
+    EXPECT_TRUE(Data.UpdateProject(instance, 5, 6, withResource));
+    EXPECT_TRUE(Data.UpdateMembers(withResource, Key(Resource)));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER WHERE RESOURCEKEY = ?", {Resource}), "3");
+    EXPECT_TRUE(Data.UpdateResources(resource, Data.GetConfigurationIndex("Conf3")));
+
+    // Failures: reported, -1 or false.
+    Lines.clear();
+    EXPECT_EQ(Data.InsertInMember("Bad", "", etTask, 99999, 0, 0, 0, 0), -1);
+    EXPECT_EQ(Data.InsertInMember("Bad", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
+                                  99999),
+              -1);
+    EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flError, "[Error] Member not integrated!"},
+                                                {flError, "[Error] Member not integrated!"}}));
+
+    EXPECT_TRUE(Data.DeleteConfiguration(Data.GetConfigurationIndex("Conf3")));
+    EXPECT_EQ(Data.GetConfigurationIndex("Conf3"), -1);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER WHERE SERIALNO IN (?, ?)",
+                    {std::int64_t{program}, std::int64_t{withConfiguration}}),
+              "0");
+}
+
+TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
+    const std::int32_t task = Key(NewMember("Task_1", Resource, Member, 2, "Task"));
+    const std::int32_t call = Key(NewMember("Fc", Resource, Member, 1, "Function Call"));
+    const std::int32_t instance =
+        Key(NewKey("EXECUTE PROCEDURE INSMEMBER(?, ?, ?, ?, ?, ?, ?, ?)",
+                   {std::string("Fc"), std::string(""), std::string("FB Instance"), Resource,
+                    std::int64_t{call}, std::int64_t{3}, std::int64_t{0}, std::int64_t{task}}));
+    Connect();
+    EXPECT_EQ(Column(*Data.GetMembersByType({}), "MEMBER"),
+              (std::vector<std::string>{"Conveyor", "Task_1", "Fc", "Fc"}));
+    EXPECT_EQ(Column(*Data.GetMembersByType({etTask, etCallFunction}), "MEMBER"),
+              (std::vector<std::string>{"Task_1", "Fc"}));
+    EXPECT_EQ(Column(*Data.GetMembersByResourcKey(Key(Resource)), "MEMBER"),
+              (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
+    EXPECT_EQ(Column(*Data.GetMemberByParentIndex(Member), "MEMBER"),
+              (std::vector<std::string>{"Fc", "Task_1"}));
+    EXPECT_EQ(Column(*Data.GetMemberInstancesByTypeID(call), "SERIALNO"),
+              (std::vector<std::string>{std::to_string(call), std::to_string(instance)}));
+
+    // A name is compared as it is: "%" and "_" match only themselves.
+    const auto byName = [&](const std::string& name) {
+        return Data.GetMembersByResourcKeyAndTypeAndName(Key(Resource), etTask, name)
+            ->RecordCount();
+    };
+    EXPECT_EQ(byName("Task_1"), 1);
+    EXPECT_EQ(byName("Task%"), 0);
+    EXPECT_EQ(byName("Task__"), 0);
+    EXPECT_EQ(byName("TASK_1"), 0);
+    EXPECT_EQ(Data.GetResourceIndex("R%"), -1);
+    EXPECT_EQ(Data.GetResourceIndex("Res"), Resource);
+
+    // The instance list: the call of a function-call type is listed.
+    const TWorkQueryPtr instances = Data.GetInstanceListByResourceID(Key(Resource));
+    ASSERT_EQ(instances->RecordCount(), 2);
+    EXPECT_EQ(Column(*instances, "NAME"), (std::vector<std::string>{"Fc", "Fc"}));
+    EXPECT_EQ(Column(*instances, "PARENT"), (std::vector<std::string>{"Conveyor", "Task_1"}));
+
+    const TWorkQueryPtr list = Data.GetMembersListByConfigurationID(
+        std::stoi(Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource})));
+    EXPECT_EQ(Column(*list, "RELATED"),
+              (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
+
+    // Prepared for the compiler, opened by it.
+    const TWorkQueryPtr compile = Data.GetAllMembersForCompilation(Key(Resource));
+    ASSERT_NE(compile, nullptr);
+    EXPECT_FALSE(compile->Active());
+    compile->Open();
+    EXPECT_EQ(compile->RecordCount(), 4);
+    EXPECT_TRUE(compile->IsNull(0, "PARENTKEY"));
+}
+
+TEST_F(MemberTest, ANodeShowsTheNameOfWhatItStandsFor) {
+    const std::int32_t node = Key(NewMember("ResNode", Resource, 0, 0, "Resource"));
+    const std::int32_t confNode = Key(NewMember("ConfNode", Resource, 0, 0, "Configuration"));
+    Connect();
+    std::string name;
+    Data.GetMemberNameByIndx(node, name);
+    EXPECT_EQ(name, "Res");
+    Data.GetMemberNameByIndx(confNode, name);
+    EXPECT_EQ(name, "Conf");
+    Data.GetMemberNameByIndx(Member, name);
+    EXPECT_EQ(name, "Conveyor");
+    Data.GetMemberNameByIndx(-5, name);
+    EXPECT_EQ(name, "");
+    Data.GetResourceNameByMemberIndx(Member, name);
+    EXPECT_EQ(name, "Res");
+    Data.GetResourceDescription(Key(Resource), name);
+    EXPECT_EQ(name, "Res");
+    EXPECT_EQ(Data.GetResourceType(Key(Resource)), ptEntry);
+    EXPECT_EQ(Data.GetResourceType(-1), ptNotSpecified);
+}
+
+TEST_F(MemberTest, TheRepositoryIsAFolderThatExists) {
+    const std::string folder = Folder.File("repo");
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string Stored;
+        std::string Result;
+    };
+    const Case cases[] = {
+        {folder, folder + "/"},
+        {folder + "/", folder + "/"},
+        {Folder.File("missing"), ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        Run("UPDATE RESOURCE SET LOCALREPOSITORY = ? WHERE SERIALNO = ?", {c.Stored, Resource});
+        Connect();
+        std::string result = "old";
+        Data.GetResourceRepository(Key(Resource), result);
+        EXPECT_EQ(result, c.Result);
+        EXPECT_EQ(Lines.size(), c.Result.empty() ? 1u : 0u);
+        if (c.Result.empty())
+            EXPECT_EQ(Lines.at(0), (TMessageLine{flError, "[Error] Shared repository does not "
+                                                          "exist!"}));
+    }
+}
+
+}  // namespace
+}  // namespace zelk
