@@ -247,12 +247,19 @@ bool TCompiler::TranslateTree(std::int32_t ResID, std::int32_t RootID, bool Forc
         explicit TBreakPath(TCompiler& compiler) : FCompiler(compiler) {}
         ~TBreakPath() {
             if (FDone) return;
+            std::string failure;
             try {
                 FCompiler.DoOnCompilingBreak();
+                return;
             } catch (const std::exception& e) {
-                FCompiler.PassOnMessage(flError, std::string("Exception Raised: ") + e.what());
+                failure = e.what();
             } catch (...) {
-                // Nothing is left to release here, and a destructor must not throw.
+                failure = "The break of the build failed.";
+            }
+            // Nothing more can be released; a destructor must not throw.
+            try {
+                FCompiler.PassOnMessage(flError, "Exception Raised: " + failure);
+            } catch (...) {
             }
         }
         TBreakPath(const TBreakPath&) = delete;
@@ -383,7 +390,7 @@ void TCompiler::TranslateOnlinePrePass(std::int32_t RootKey, bool& NoOnline, boo
     g.S7.FirstMB = g.S7.fMmax - g.NumberOfBytesInStream;
 }
 
-void TCompiler::AskOncePerBuild(bool NoOnline) const {
+void TCompiler::AskOncePerBuild(bool NoOnline) {
     TGlobalSettings& g = Globals();
     switch (FLanguage) {
     case Lng_S7_300:

@@ -68,7 +68,6 @@ public:
     void SetLanguage(TLanguage Value) { FLanguage = Value; }
     // Set by the progress window's Cancel; the next build message stops the build.
     bool IsCanceling() const { return FIsCanceling; }
-    void SetIsCanceling(bool Value) { FIsCanceling = Value; }
     // Version text handed to every program entry ("0.0" at first).
     const std::string& Version() const { return FVersion; }
     void SetVersion(const std::string& Value) { FVersion = Value; }
@@ -219,7 +218,7 @@ private:
     // The pre-pass of the online presentation over the resource at the root.
     void TranslateOnlinePrePass(std::int32_t RootKey, bool& NoOnline, bool CaseSensitive,
                                 const std::string& Mode, std::vector<std::int32_t>& ProgramKeys);
-    void AskOncePerBuild(bool NoOnline) const;
+    void AskOncePerBuild(bool NoOnline);
     void StoreCodeLists(std::int32_t ID, TProgramEntry& Entry, const TMsrList& MsrList);
     TCompilerMessages MessageSink();
     // Counts and forwards a message (the sink without events and cancel).

@@ -57,6 +57,18 @@ void AddResource(TMemoryCompiler& compiler, TLanguage language) {
     fc.Formulas = {{"Out := In1 AND In2;", {"Out", "In1", "In2"}}};
 }
 
+// A compiler of its own over the test resource in the language, with its
+// own scripted answers: one case of a table.
+struct TFreshBuild {
+    explicit TFreshBuild(TLanguage language) {
+        Globals().Reset();
+        Globals().ProjectLanguage = language;
+        AddResource(Compiler, language);
+    }
+    TScriptedUserInteraction UI;
+    TMemoryCompiler Compiler;
+};
+
 class CompilerTest : public ::testing::Test {
 protected:
     void SetUp() override { Globals().Reset(); }
@@ -154,11 +166,9 @@ TEST_F(CompilerTest, RefusingTheOnlinePresentation) {
     } cases[] = {{mrOk, true}, {mrNo, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.built ? "Cancel, OK" : "Cancel, No");
-        TScriptedUserInteraction ui;
-        TMemoryCompiler compiler;
-        Globals().Reset();
-        Globals().ProjectLanguage = Lng_S7_300;
-        AddResource(compiler, Lng_S7_300);
+        TFreshBuild build(Lng_S7_300);
+        TScriptedUserInteraction& ui = build.UI;
+        TMemoryCompiler& compiler = build.Compiler;
         ui.Answer(mrCancel);
         ui.Answer(c.second);
         EXPECT_EQ(compiler.TranslateTree(kRes, kRes, true, false, ""), c.built);
@@ -200,11 +210,9 @@ TEST_F(CompilerTest, LanguageQuestionsOncePerBuild) {
     } cases[] = {{Lng_Structured_Text, 1, 2}, {Lng_ST_Phoenix, 0, 2}, {Lng_S7_300, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(strLanguage[c.language]);
-        TScriptedUserInteraction ui;
-        TMemoryCompiler compiler;
-        Globals().Reset();
-        Globals().ProjectLanguage = c.language;
-        AddResource(compiler, c.language);
+        TFreshBuild build(c.language);
+        TScriptedUserInteraction& ui = build.UI;
+        TMemoryCompiler& compiler = build.Compiler;
         std::int32_t seen = -1;
         compiler.OnCompilerMessages = [&seen](TProjectMsgFlags kind, const std::string&, void*) {
             if (kind == flInfo) seen = Globals().AusgangInParamList;
@@ -225,11 +233,8 @@ TEST_F(CompilerTest, LanguageQuestionsOncePerBuild) {
 TEST_F(CompilerTest, FunctionWithoutLanguageSection) {
     for (TLanguage language : {Lng_S7_300, Lng_Structured_Text}) {
         SCOPED_TRACE(strLanguage[language]);
-        TScriptedUserInteraction ui;
-        TMemoryCompiler compiler;
-        Globals().Reset();
-        Globals().ProjectLanguage = language;
-        AddResource(compiler, language);
+        TFreshBuild build(language);
+        TMemoryCompiler& compiler = build.Compiler;
         compiler.Member(kFC).LanguageDefinitions.clear();
         ASSERT_TRUE(compiler.TranslateTree(kRes, kRes, true, true, ""));
         EXPECT_EQ(compiler.Member(kFC).Stored, language == Lng_S7_300 ? 0 : 1);
@@ -315,11 +320,8 @@ TEST_F(CompilerTest, EveryFailureEndsThroughTheBreakPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TScriptedUserInteraction ui;
-        TMemoryCompiler compiler;
-        Globals().Reset();
-        Globals().ProjectLanguage = Lng_S7_300;
-        AddResource(compiler, Lng_S7_300);
+        TFreshBuild build(Lng_S7_300);
+        TMemoryCompiler& compiler = build.Compiler;
         c.spoil(compiler);
         EXPECT_FALSE(compiler.TranslateTree(kRes, c.root, true, true, ""));
         EXPECT_EQ(compiler.Texts(flError), c.errors);
@@ -350,11 +352,9 @@ TEST_F(CompilerTest, StreamLengthStaysWithinTheAllowedLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bytes << " bytes, configuration " << c.config);
-        TScriptedUserInteraction ui;
-        TMemoryCompiler compiler;
-        Globals().Reset();
-        Globals().ProjectLanguage = Lng_S7_300;
-        AddResource(compiler, Lng_S7_300);
+        TFreshBuild build(Lng_S7_300);
+        TScriptedUserInteraction& ui = build.UI;
+        TMemoryCompiler& compiler = build.Compiler;
         compiler.Member(kProg).LanguageDefinitions +=
             "[Echo]\r\nStreamBytes=" + std::to_string(c.bytes) + "\r\n";
         compiler.Member(kRes).LanguageDefinitions +=
@@ -445,11 +445,10 @@ TEST_F(CompilerTest, BuildInALanguageThatCannotBeBuilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.languageText);
-        TScriptedUserInteraction ui;
-        TMemoryCompiler compiler;
+        TFreshBuild build(spr_none_Language);
+        TScriptedUserInteraction& ui = build.UI;
+        TMemoryCompiler& compiler = build.Compiler;
         compiler.EchoLanguages.clear();
-        Globals().Reset();
-        AddResource(compiler, spr_none_Language);
         compiler.Member(kRes).Language = c.languageText;
         EXPECT_FALSE(compiler.TranslateTree(kRes, c.root, true, true, ""));
         EXPECT_EQ(compiler.Texts(flError),
