@@ -337,7 +337,7 @@ TEST(STProgramEntry, WrittenFunctionBlockReadsBack) {
     const TStringList& lines = *entry->Implementation;
     EXPECT_NE(lines.IndexOf("FirstRun : BOOL := TRUE; (**)"), -1);
     EXPECT_NE(lines.IndexOf("Limit : INT := INT#5; (**)"), -1);
-    EXPECT_NO_THROW(ReadBack(lines, member.Msr));
+    EXPECT_NO_THROW(ReadBack(lines, *DeclaredVariables(lines)));
     EXPECT_EQ(entry->FormatImplementationFileName("out/Plant"), "out/Plant.ST");
 }
 

@@ -75,6 +75,22 @@ inline std::string CasesAsIfs(const std::string& body) {
     return result + body.substr(from);
 }
 
+// The variables a written unit declares ("Name : TYPE ..." and
+// "Name AT %IX 1 : TYPE ..." lines of its sections), as a variable list.
+inline std::unique_ptr<TMsrList> DeclaredVariables(const TStringList& lines) {
+    auto list = std::make_unique<TMsrList>("Unit", "", etNotSpecified, "", false, false, false);
+    const std::regex declaration(R"(^(\w+)(?: AT [^:]*)? : (\w+))");
+    std::int32_t key = 0;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (!std::regex_search(line, m, declaration)) continue;
+        const TDataType type = Str2DataType(m[2].str());
+        list->AddMsr(m[1].str(), "", "", "", "", ioLocalStatic, type, m[2].str(), ++key,
+                     etNotSpecified);
+    }
+    return list;
+}
+
 // The statements of a written unit, read by the formula parser.
 inline std::unique_ptr<TStatementList> ReadBack(const TStringList& lines, TMsrList& list) {
     TIntegerList keys;

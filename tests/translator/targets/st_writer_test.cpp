@@ -57,7 +57,9 @@ TEST(STWriter, RingRunsAsTheNetPrescribes) {
     member.Add("FirstRun", ioInAndOut);
     auto entry = Translated(member);
     EXPECT_FALSE(Contains(*entry->Implementation, "IF  THEN"));
-    auto program = ReadBack(*entry->Implementation, member.Msr);
+    // Read back over the variables the unit declares; they outlive the trees.
+    const auto declared = DeclaredVariables(*entry->Implementation);
+    auto program = ReadBack(*entry->Implementation, *declared);
 
     TSTMachine m;
     m["FIRSTRUN"] = 1;
@@ -107,8 +109,9 @@ TEST(STWriter, WrittenMembersReadBack) {
             TSTMember member(c.net, c.classes);
             if (firstRun != ioNotSpecified) member.Add("FirstRun", firstRun);
             auto entry = Translated(member, c.launchOp);
-            EXPECT_NO_THROW(ReadBack(*entry->Implementation, member.Msr));
-            EXPECT_FALSE(Contains(*entry->Implementation, "IF  THEN"));
+            const TStringList& lines = *entry->Implementation;
+            EXPECT_NO_THROW(ReadBack(lines, *DeclaredVariables(lines)));
+            EXPECT_FALSE(Contains(lines, "IF  THEN"));
         }
     }
 }
@@ -216,7 +219,7 @@ TEST(STWriter, StatesOfOneEntryShareOneLabelList) {
     const TStringList& lines = *entry->Implementation;
     EXPECT_TRUE(Contains(lines, "\t001, 004: op_1_002 := p2;"));
     EXPECT_FALSE(Contains(lines, "001: 004:"));
-    EXPECT_NO_THROW(ReadBack(lines, member.Msr));
+    EXPECT_NO_THROW(ReadBack(lines, *DeclaredVariables(lines)));
 }
 
 TEST(STWriter, CommentsCannotEndTheirComment) {
