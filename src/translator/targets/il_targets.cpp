@@ -75,7 +75,8 @@ std::string WholeUnits(const std::string& body) {
 
 std::string TIL1131::FormatAWLFileName(const std::string& name) const {
     const std::size_t slash = name.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     std::string file = name.substr(folder.size()).substr(0, 32);
     const std::size_t dot = file.rfind('.');
     if (dot != std::string::npos) file.erase(dot);

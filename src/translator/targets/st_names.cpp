@@ -110,7 +110,8 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TAriNode& node) {
     if (open == std::string::npos || text.back() != ')') return node.Name;
     const std::string function = text.substr(0, open);
     std::string inputs;
-    for (const std::string& parameter : SplitParameters(text.substr(open + 1, text.size() - open - 2))) {
+    const std::string parameters = text.substr(open + 1, text.size() - open - 2);
+    for (const std::string& parameter : SplitParameters(parameters)) {
         const auto arrow = parameter.find("=>");
         if (arrow == std::string::npos) {
             inputs += (inputs.empty() ? "" : ",") + parameter;
@@ -197,8 +198,8 @@ std::string TProgramEntry_ST1131::GetAddressString(const TMsr& variable,
         prefix += SizeLetter(variable.DataType);
     if (d.starts_with('%')) {
         std::size_t end = 0;
-        while (end < d.size() && std::string("%*BDILMQWXbdilmqwx").find(d[end]) != std::string::npos)
-            ++end;
+        const std::string prefixChars = "%*BDILMQWXbdilmqwx";
+        while (end < d.size() && prefixChars.find(d[end]) != std::string::npos) ++end;
         prefix = d.substr(0, end);
         number = d.substr(end);
     }

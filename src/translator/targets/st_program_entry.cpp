@@ -67,6 +67,13 @@ bool TProgramEntry_ST1131::IsCombinational() const {
     return HasStateMachine() && LanguageObject->StateMachine->GetKombinatorisch();
 }
 
+bool TProgramEntry_ST1131::OnlPresCodeYes() const {
+    std::string code = MsrList->LanguageDefinitions->ReadString("ST-Phoenix", "OnlPresCode", "");
+    std::string first;
+    CutFirstDataField("_", code, first);
+    return first == "YES";
+}
+
 // ---------------------------------------------------------------- files
 
 std::string TProgramEntry_ST1131::FormatDeclarationFileName(const std::string&) const {
@@ -243,7 +250,8 @@ void TProgramEntry_ST1131::CloseSection(const std::string& keyword) {
         Implementation->Add("END_VAR");
 }
 
-void TProgramEntry_ST1131::WriteStructByStorageType(TStorageType usage, const std::string& keyword) {
+void TProgramEntry_ST1131::WriteStructByStorageType(TStorageType usage,
+                                                    const std::string& keyword) {
     const TLanguage language = Globals().ProjectLanguage;
     const bool fb = MemberType == etTypeForeignFB || MemberType == etTypePrapFB;
     const bool online = !PresentationOff;
@@ -291,10 +299,7 @@ void TProgramEntry_ST1131::WriteStructByStorageType(TStorageType usage, const st
         // A program's variables live in the resource.
         for (int u = ioLocalStatic; u <= ioExternal; ++u)
             WriteAllVariablesByStorageType(static_cast<TStorageType>(u));
-        std::string code = MsrList->LanguageDefinitions->ReadString("ST-Phoenix", "OnlPresCode", "");
-        std::string first;
-        CutFirstDataField("_", code, first);
-        if (online && first == "YES") {
+        if (online && OnlPresCodeYes()) {
             AddDeclaration(onlineArray);
             AddDeclaration(resourceOffset);
         }
@@ -366,15 +371,17 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
             if (v.MemberType != etCallFunction) type = v.TypeName;
         } else if (v.DataType == dtCTUD) {
             if (usage != ioLocalStatic) {
-                MessageDlg("Counters should be USAGE = \"LOCAL STATIC\"!\n\rRegarding the counter \"" +
+                MessageDlg("Counters should be USAGE = \"LOCAL STATIC\"!\n\rRegarding the "
+                           "counter \"" +
                                name + "\".",
                            mtError, mbOKOnly());
                 throw Exception("Change USAGE to LOCAL STATIC: " + name + "!");
             }
         } else if (v.DataType == dtTON && usage != ioLocalStatic) {
-            MessageDlg("Timers should be USAGE = \"LOCAL STATIC\"!\n\rRegarding the Timer \"" + name +
-                           "\".\n\rYou will get a wrong result after compiling\n\rChange USAGE to "
-                           "LOCAL STATIC and you will never get this message.",
+            MessageDlg("Timers should be USAGE = \"LOCAL STATIC\"!\n\rRegarding the Timer \"" +
+                           name +
+                           "\".\n\rYou will get a wrong result after compiling\n\rChange USAGE "
+                           "to LOCAL STATIC and you will never get this message.",
                        mtWarning, mbOKOnly());
         } else if (v.DataType == dtStruct || v.DataType == dtArray) {
             type = TypeNameOnly(v.TypeName);
@@ -455,11 +462,8 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
     // programs.
     if (PresentationOff || CurrentSection != "VAR" || usage != ioLocalStatic) return;
     const bool fb = MemberType == etTypeForeignFB || MemberType == etTypePrapFB;
-    std::string code = MsrList->LanguageDefinitions->ReadString("ST-Phoenix", "OnlPresCode", "");
-    std::string first;
-    CutFirstDataField("_", code, first);
     const bool fbAttachment = fb && IsStructuredTextVendor(Globals().ProjectLanguage);
-    if (!fbAttachment && !(program && first == "YES")) return;
+    if (!fbAttachment && !(program && OnlPresCodeYes())) return;
     const std::string automatic = std::string(" ") + kAutomatic;
     if (fbAttachment) AddDeclaration("ByteIndex:INT;" + automatic);
     for (const char* line :

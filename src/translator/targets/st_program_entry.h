@@ -108,6 +108,10 @@ private:
     // Whether the writer has a state machine, and whether it is combinational.
     bool HasStateMachine() const;
     bool IsCombinational() const;
+    // Whether the first "_" field of the key "OnlPresCode" (section
+    // "ST-Phoenix") of the member's language definitions is "YES": a program
+    // that writes the online presentation attachment.
+    bool OnlPresCodeYes() const;
     void AddDeclaration(const std::string& line);
     void CloseSection(const std::string& keyword);
     // The declared value text of a variable's initial value.

@@ -32,6 +32,11 @@ TMsr* GeneratedBool(const TMsrList& list, const std::string& name) {
     return nullptr;
 }
 
+// The instructions a condition is written with: loads, logic and brackets.
+bool IsConditionPart(Befehl b) {
+    return b == _LOAD_ || b == _NLOAD_ || (b >= _AND_ && b <= _ANDBlE_);
+}
+
 // Names of the instructions Structured Text cannot express, for the report.
 const char* RefusedName(Befehl b) {
     switch (b) {
@@ -184,22 +189,14 @@ std::string TST1131::Bef(Befehl b) const {
 
 void TST1131::AusgabeBef(Befehl b, const std::string& text, const std::string& comment) {
     const std::string k = Bef(b);
+    if (IsConditionPart(b)) {
+        LineWrap();
+        Ausgabe(k + text, "", false, false);
+        return;
+    }
     switch (b) {
     case _ZEndg_:
     case _END_IF_: Ausgabe(k + text, comment, true, true, -1); break;
-    case _LOAD_:
-    case _NLOAD_:
-    case _AND_:
-    case _NAND_:
-    case _OR_:
-    case _NOR_:
-    case _ORBl_:
-    case _ANDBl_:
-    case _ORBlEnd_:
-    case _ANDBlE_:
-        LineWrap();
-        Ausgabe(k + text, "", false, false);
-        break;
     case _SET_AKKU_:
         // The framework's form of a condition that always holds.
         LineWrap();
@@ -251,22 +248,13 @@ void TST1131::AusgabeBef(Befehl b, TMsr& variable) {
         throw Exception(Format("Internal error, cannot handle %s in TST1131.AusgabeBef: %s",
                                variable.Name, Bef(b)));
     };
-    switch (b) {
-    case _LOAD_:
-    case _NLOAD_:
-    case _AND_:
-    case _NAND_:
-    case _OR_:
-    case _NOR_:
-    case _ORBl_:
-    case _ANDBl_:
-    case _ORBlEnd_:
-    case _ANDBlE_:
+    if (IsConditionPart(b)) {
         // An operand dropped from a condition would change its meaning.
         if (t < dtBOOL || t > dtTIME) cannot();
-        LineWrap();
         AusgabeBef(b, n, "");
-        break;
+        return;
+    }
+    switch (b) {
     case _EQByte_:
         if ((t < dtANY || t > dtTIME) && t != dtString && t != dtArray) cannot();
         AusgabeBef(b, n, "");

@@ -11,6 +11,7 @@
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/prap_fixture.h"
+#include "translator/member_fixture.h"
 #include "translator/targets/st_program_entry.h"
 #include "translator/targets/st_writer.h"
 
@@ -35,11 +36,7 @@ struct TSTMember {
         : Msr("Ring", "", type, "a ring", false, false, false) {
         Globals().Reset();
         Globals().ProjectLanguage = Lng_Structured_Text;
-        for (int n : {1, 2, 8, 20, 30, 31, 32, 33, 34, 40})
-            Msr.AddMsrPVarOpVar("p" + std::to_string(n), "", "", "", "", ioIn, ltPVar, n, 100 + n);
-        for (int n = 10; n <= 14; ++n)
-            Msr.AddMsrPVarOpVar("Out" + std::to_string(n), "", "", "", "", ioOut, ltOVar, n,
-                                5000 + n);
+        AddFixtureVariables(Msr);
         MakeGraph(net, classes, Graph, Relation);
     }
     ~TSTMember() { Globals().Reset(); }

@@ -306,7 +306,10 @@ TEST(STProgramEntry, StructureTypes) {
          {{"X", dtINT}, {"Y", dtINT}},
          {"TYPE  ", "Point:", "  STRUCT", "   X : INT ;", "   Y : INT ;", "  END_STRUCT;",
           "END_TYPE"}},
-        {"Text20", "[ST]\r\nSTRING=STRING[20]\r\n", {}, {"TYPE  ", "Text20:STRING[20];", "END_TYPE"}},
+        {"Text20",
+         "[ST]\r\nSTRING=STRING[20]\r\n",
+         {},
+         {"TYPE  ", "Text20:STRING[20];", "END_TYPE"}},
         // One variable and no named type: a STRUCT of one.
         {"Wrap", "", {{"V", dtBOOL}}, {"TYPE  ", "Wrap:", "  STRUCT", "   V : BOOL ;",
                                        "  END_STRUCT;", "END_TYPE"}},
