@@ -310,7 +310,9 @@ void TProgramEntry_ST1131::WriteStructByStorageType(TStorageType usage,
 // ---------------------------------------------------------------- declarations
 
 void TProgramEntry_ST1131::AddDeclaration(const std::string& line) {
-    if (Implementation->IndexOf(line) < 0) Implementation->Add(line);
+    // Identifiers are not case-sensitive: a line that differs in case only
+    // declares the same again.
+    if (FDeclared.insert(UpperCase(line)).second) Implementation->Add(line);
 }
 
 std::string TProgramEntry_ST1131::InitialValueText(const TMsr& v) const {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace zelk {
 
@@ -112,6 +113,7 @@ private:
     // "ST-Phoenix") of the member's language definitions is "YES": a program
     // that writes the online presentation attachment.
     bool OnlPresCodeYes() const;
+    // Adds a declaration line unless the unit holds it already.
     void AddDeclaration(const std::string& line);
     void CloseSection(const std::string& keyword);
     // The declared value text of a variable's initial value.
@@ -120,6 +122,8 @@ private:
     void AddGeneratedVariable(const std::string& name, TStorageType usage,
                               const std::string& initialValue, const std::string& comment,
                               const std::string& measurement);
+
+    std::unordered_set<std::string> FDeclared;  // the declaration lines, upper case
 };
 
 }  // namespace zelk
