@@ -219,12 +219,19 @@ void TStep7::WriteTrigger(TFunctionBlock& block) {
 
 // ---------------------------------------------------------------- user blocks
 
+// A block parameter takes its declared type only: STEP 7 converts nothing.
 void TStep7::CheckParameterType(const TAriParam& formal) {
     const TExpression& actual = *formal.Expression;
-    if (actual.GetDataType() == dtANY || actual.GetDataType() == formal.GetDataType()) return;
+    const TDataType type = actual.GetDataType();
+    if (type == dtANY || formal.AllowedTypes.Contains(type)) return;
+    TDataType declared = formal.GetDataType();
+    for (int t = dtANY; t <= dtPointer; ++t)
+        if (formal.AllowedTypes.Contains(static_cast<TDataType>(t))) {
+            declared = static_cast<TDataType>(t);
+            break;
+        }
     throw Exception(Format("Mismatch of Data Types: FORMAL \"%s / %s\" | ACTUAL \"%s / %s\"",
-                           formal.Name, DataTypeText(formal.GetDataType()), actual.Name,
-                           DataTypeText(actual.GetDataType())));
+                           formal.Name, DataTypeText(declared), actual.Name, DataTypeText(type)));
 }
 
 std::string TStep7::ActualParameterText(const TAriParam& formal, const std::string& block) const {
