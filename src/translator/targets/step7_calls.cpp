@@ -115,13 +115,13 @@ void TStep7::WriteTimer(TFunctionBlock& block) {
         AusgabeBef(_LW16_, OperandText(preset), LineComment(preset));
     } else {
         // Without a usage that gives the timer its time there is nothing to load.
-        throw Exception("The TIMER INPUT with the NAME " + preset.Name +
-                        " and with the statement " + preset.Comment + "\n\r" +
-                        "EITHER includes a wrong USAGE: " + strStorageType[usage] +
-                        "  Please assign \"constant\" if there is a fixed time value or "
-                        "\"input\" otherwise." +
-                        "\n\r" + "OR if it is hard addressed, a wrong Datatype:" +
-                        preset.GetDataTypeAsString());
+        throw Exception(
+            "The TIMER INPUT with the NAME " + preset.Name + " and with the statement " +
+            preset.Comment + "\n\r" + "EITHER includes a wrong USAGE: " + strStorageType[usage] +
+            "  Please assign \"constant\" if there is a fixed time value or "
+            "\"input\" otherwise." +
+            "\n\r" +
+            "OR if it is hard addressed, a wrong Datatype:" + preset.GetDataTypeAsString());
     }
     AusgabeBef(_TIMER_START_, VariableNamed(block.Name, "timer"));
 }
@@ -137,9 +137,10 @@ void TStep7::WriteElapsedTime(const TMsr& timer) {
             call = dynamic_cast<const TFunctionBlock*>(statements.GetStatement(i));
     const TExpression* presetActual = call ? Actual(*call, "PT") : nullptr;
     if (!presetActual)
-        throw Exception(Format("The elapsed time of timer \"%s\" is read, but the member's "
-                               "formulas do not call the timer with a preset time.",
-                               timer.Name));
+        throw Exception(
+            Format("The elapsed time of timer \"%s\" is read, but the member's "
+                   "formulas do not call the timer with a preset time.",
+                   timer.Name));
     const TMsr& preset = VariableNamed(presetActual->Name, "preset time");
     const std::string conversion = OperandText(*MsrList->GetMsrByVarKey(TimerConvVarKey));
 
@@ -172,17 +173,20 @@ void TStep7::WriteCounter(TFunctionBlock& block) {
     if (!load) return;
     const TExpression* presetActual = Actual(block, "PV");
     if (!presetActual)
-        throw Exception(Format("The counter \"%s\" is loaded (LD) without a value PV.", block.Name));
+        throw Exception(
+            Format("The counter \"%s\" is loaded (LD) without a value PV.", block.Name));
     const TMsr& preset = VariableNamed(presetActual->Name, "counter value");
     if (preset.StorageType == ioConstant) {
         const std::string& value = preset.InitialValue();
         std::int32_t count = 0;
         if (!TryStrToInt(value, count) || count < 0)
-            throw Exception(Format("The counter value \"%s\" of \"%s\" must be a number from 0 "
-                                   "to 999.",
-                                   value, block.Name));
+            throw Exception(
+                Format("The counter value \"%s\" of \"%s\" must be a number from 0 "
+                       "to 999.",
+                       value, block.Name));
         if (count > MaxCounterValue)
-            throw Exception("Der Z\xE4hlwert \"" + value + "\"\r\ndarf 999 nicht \xFC"
+            throw Exception("Der Z\xE4hlwert \"" + value +
+                            "\"\r\ndarf 999 nicht \xFC"
                             "bersteigen. Siehe Z\xE4hlglied: \"" +
                             block.Name);
         WriteAriNode(*load);
@@ -241,9 +245,10 @@ std::string TStep7::ActualParameterText(const TAriParam& formal, const std::stri
     const auto* leaf = dynamic_cast<const TAriVariable*>(&actual);
     if (leaf && leaf->Msr && !dynamic_cast<const TAriFunctionReturn*>(leaf))
         return OperandText(*leaf->Msr);
-    throw Exception(Format("The actual parameter \"%s\" of \"%s\" in the call of \"%s\" must be a "
-                           "variable or a literal in STEP 7.",
-                           actual.GetFormula(std::string()), formal.Name, block));
+    throw Exception(
+        Format("The actual parameter \"%s\" of \"%s\" in the call of \"%s\" must be a "
+               "variable or a literal in STEP 7.",
+               actual.GetFormula(std::string()), formal.Name, block));
 }
 
 void TStep7::WriteParameterLines(const TParamLines& lines) {
@@ -281,13 +286,12 @@ bool TStep7::WriteDerivedFC(TAriFunction* call) {
     const TMsr* result = nullptr;
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
-        if (v.DataType == function.DataType && v.Name.compare(0, 9, "FC_Result") == 0)
-            result = &v;
+        if (v.DataType == function.DataType && v.Name.compare(0, 9, "FC_Result") == 0) result = &v;
     }
     auto resultName = [&]() -> const std::string& {
         if (!result)
-            throw Exception(Format("internal error: no result buffer for the function \"%s\".",
-                                   function.Name));
+            throw Exception(
+                Format("internal error: no result buffer for the function \"%s\".", function.Name));
         return result->Name;
     };
     TParamLines lines;
@@ -302,9 +306,10 @@ bool TStep7::WriteDerivedFC(TAriFunction* call) {
             lines.Results.push_back(Format("  %s := #%s", "RET_VAL", resultName()));
         } else {
             // STEP 7 calls a function with all its parameters.
-            throw Exception("In the Function \"" + function.Name + "\"\n\rexists an unsigned "
-                            "parameter \"" + param->Name +
-                            "\".\n\rDisconnect it and compile once more.");
+            throw Exception("In the Function \"" + function.Name +
+                            "\"\n\rexists an unsigned "
+                            "parameter \"" +
+                            param->Name + "\".\n\rDisconnect it and compile once more.");
         }
     }
     WriteParameterLines(lines);
@@ -339,9 +344,10 @@ void TStep7::WriteCallFunction(const std::string& call) {
         if (const TMsr* variable = MsrList->GetMsrByName(actual)) return OperandText(*variable);
         if (IsName(actual)) return "#" + actual;
         if (IsLiteral(actual)) return actual;
-        throw Exception(Format("The actual parameter \"%s\" of the call \"%s\" must be a "
-                               "variable or a literal in STEP 7.",
-                               actual, call));
+        throw Exception(
+            Format("The actual parameter \"%s\" of the call \"%s\" must be a "
+                   "variable or a literal in STEP 7.",
+                   actual, call));
     };
     std::string rest = text.substr(open + 1);
     for (bool last = false; !last;) {

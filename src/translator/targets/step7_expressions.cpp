@@ -277,13 +277,14 @@ void TStep7::WriteAriVariable(TAriVariable& node) {
         const std::string value = UpperCase(variable.InitialValue());
         if (value == "0" || value == "FALSE")
             return Ausgabe(Bef(_CLEAR_AKKU_), "Reset VKE", true, true);
-        if (value == "1" || value == "TRUE")
-            return Ausgabe(Bef(_SET_AKKU_), "Set VKE", true, true);
+        if (value == "1" || value == "TRUE") return Ausgabe(Bef(_SET_AKKU_), "Set VKE", true, true);
     }
     AusgabeBef(_LOAD_, variable);
 }
 
-void TStep7::WriteAriVariable(TAriFunctionReturn& node) { WriteCallFunction(DeleteSpace(node.Name)); }
+void TStep7::WriteAriVariable(TAriFunctionReturn& node) {
+    WriteCallFunction(DeleteSpace(node.Name));
+}
 
 // ---------------------------------------------------------------- operators
 
@@ -312,7 +313,7 @@ void TStep7::WriteBinaryOperator(TBinaryOperator& node) {
     }
     // A comparison is carried out in its operands' type; a power on REAL.
     const bool power = node.Operator == opPOWER;
-    const TDataType operationType = power                        ? dtREAL
+    const TDataType operationType = power                         ? dtREAL
                                     : IsComparison(node.Operator) ? node.OperandType
                                                                   : node.GetDataType();
     WriteOperand(left, operationType);
@@ -339,9 +340,10 @@ void TStep7::WriteBoolOperand(TExpression& operand, const std::string& mnemonic,
         const std::string value = UpperCase(node->Value);
         const bool set = (value == "1" || value == "TRUE") != negate;
         if (set == (mnemonic == "U")) return;
-        throw Exception(Format("The constant \"%s\" decides the term in which it stands; "
-                               "leave the term out of the formula for STEP 7.",
-                               node->Name));
+        throw Exception(
+            Format("The constant \"%s\" decides the term in which it stands; "
+                   "leave the term out of the formula for STEP 7.",
+                   node->Name));
     }
     WriteAriNode(*node);
     if (negate) Ausgabe("NOT", "", true, true);
@@ -364,8 +366,9 @@ void TStep7::WriteBOOLOperator(TBinaryOperator& node) {
             else if (value == "TRUE" || value == "1")
                 WriteBoolOperand(left, "U", false);
             else
-                throw Exception(Format("internal Error : \"Writing BOOL Operator (%s)\" not allowed!",
-                                       OperatorText(node.Operator)));
+                throw Exception(
+                    Format("internal Error : \"Writing BOOL Operator (%s)\" not allowed!",
+                           OperatorText(node.Operator)));
             return;
         }
         // a = b is a XOR NOT b.
@@ -417,9 +420,10 @@ void TStep7::WriteAriFunction(TAriFunction& node) {
     switch (node.StdFct) {
     case fctUnknown:
         if (!WriteDerivedFC(&node))
-            throw Exception(Format("Internal error: Sorry, we forgot to implement this feature in "
-                                   "S7 \"function %s\"",
-                                   node.Name));
+            throw Exception(
+                Format("Internal error: Sorry, we forgot to implement this feature in "
+                       "S7 \"function %s\"",
+                       node.Name));
         return;
     case fctABS: {
         writeFirst(false);

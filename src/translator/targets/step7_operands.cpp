@@ -59,18 +59,17 @@ TRange RangeOf(TDataType dataType) {
 }
 
 // The value as an integer of the type's range; raises Exception otherwise.
-std::int64_t CheckedInteger(TDataType dataType, const std::string& value,
-                            const std::string& name) {
+std::int64_t CheckedInteger(TDataType dataType, const std::string& value, const std::string& name) {
     std::int64_t number = 0;
     if (!ReadInteger(value, number))
         throw Exception(Format("The value \"%s\" of \"%s\" is no %s number.", value, name,
                                strDataType[dataType]));
     const TRange range = RangeOf(dataType);
     if (number < range.Low || number > range.High)
-        throw Exception(Format("The value \"%s\" of \"%s\" is out of the range of %s (%lld to %lld).",
-                               value, name, strDataType[dataType],
-                               static_cast<long long>(range.Low),
-                               static_cast<long long>(range.High)));
+        throw Exception(
+            Format("The value \"%s\" of \"%s\" is out of the range of %s (%lld to %lld).", value,
+                   name, strDataType[dataType], static_cast<long long>(range.Low),
+                   static_cast<long long>(range.High)));
     return number;
 }
 
@@ -110,8 +109,7 @@ std::string TProgramEntry_Step7::FormatVariablenName(const TMsr& variable) {
         if (dot == std::string::npos) return "\"" + variable.Name + "\"";
         return variable.Name.substr(dot + 1);
     }
-    default:
-        throw Exception("Error: Storage Type not specified for Variable " + variable.Name);
+    default: throw Exception("Error: Storage Type not specified for Variable " + variable.Name);
     }
 }
 
@@ -125,41 +123,47 @@ std::string AddressTypeMismatch(const std::string& address, TDataType t) {
     const char area = address[0];
     if (area == 'T')
         return t == dtTON ? std::string()
-                          : Format("Prefix %s in address %s must be declared with Data Type "
-                                   "\"TON\".",
-                                   address.substr(0, 1), address);
+                          : Format(
+                                "Prefix %s in address %s must be declared with Data Type "
+                                "\"TON\".",
+                                address.substr(0, 1), address);
     if (area == 'Z')
         return t == dtCTUD ? std::string()
-                           : Format("Prefix %s in address %s must be declared with Data Type "
-                                    "\"CTUD\".",
-                                    address.substr(0, 1), address);
+                           : Format(
+                                 "Prefix %s in address %s must be declared with Data Type "
+                                 "\"CTUD\".",
+                                 address.substr(0, 1), address);
     if (area != 'A' && area != 'E' && area != 'M') return std::string();
     const char width = address.size() > 1 ? address[1] : '\0';
     if (width >= '0' && width <= '9')
         return t == dtBOOL ? std::string()
-                           : Format("Prefix %s in address %s must be declared with Data Type "
-                                    "\"BOOL\".",
-                                    address.substr(0, 1), address);
+                           : Format(
+                                 "Prefix %s in address %s must be declared with Data Type "
+                                 "\"BOOL\".",
+                                 address.substr(0, 1), address);
     const std::string prefix = address.substr(0, 2);
     switch (width) {
     case 'B':
         return t == dtBYTE || t == dtSINT
                    ? std::string()
-                   : Format("Prefix %s in address %s must be declared with Data Type \"BYTE\" or "
-                            "\"SINT\".",
-                            prefix, address);
+                   : Format(
+                         "Prefix %s in address %s must be declared with Data Type \"BYTE\" or "
+                         "\"SINT\".",
+                         prefix, address);
     case 'W':
         return t == dtWORD || t == dtINT
                    ? std::string()
-                   : Format("Prefix %s in address %s must be declared with Data Type \"WORD\" or "
-                            "\"INT\".",
-                            prefix, address);
+                   : Format(
+                         "Prefix %s in address %s must be declared with Data Type \"WORD\" or "
+                         "\"INT\".",
+                         prefix, address);
     case 'D':
         return t == dtDWORD || t == dtDINT || t == dtREAL || t == dtTIME
                    ? std::string()
-                   : Format("Prefix %s in address %s must be declared with Data Type \"DWORD\", "
-                            "\"DINT\", \"REAL\" or \"TIME\".",
-                            prefix, address);
+                   : Format(
+                         "Prefix %s in address %s must be declared with Data Type \"DWORD\", "
+                         "\"DINT\", \"REAL\" or \"TIME\".",
+                         prefix, address);
     default: return "No Data Type assigned!";
     }
 }
@@ -250,8 +254,7 @@ std::string TProgramEntry_Step7::Step7Literal(TDataType dataType, const std::str
         return HexWord("DW#16#", CheckedInteger(dataType, value, name), 0xFFFFFFFFU);
     case dtDINT: CheckedInteger(dtDINT, value, name); return "L#" + value;
     case dtTIME: return TStep7::ConvertTIME2IECTime(value);
-    default:
-        throw Exception(Format("Datatype: \"%s\" not supported by S7", strDataType[dataType]));
+    default: throw Exception(Format("Datatype: \"%s\" not supported by S7", strDataType[dataType]));
     }
 }
 

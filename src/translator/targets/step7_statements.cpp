@@ -81,9 +81,10 @@ void TStep7::WriteForStatement(TForStatement& statement) {
     if (statement.Step) {
         const std::string text = ValueText(*statement.Step);
         if (!TryStrToInt(text, step) || step == 0 || std::abs(step) > 256)
-            throw Exception(Format("The step \"%s\" of the FOR loop over \"%s\" must be an "
-                                   "integer from 1 to 256 or -256 to -1 in STEP 7.",
-                                   text, variable.Name));
+            throw Exception(
+                Format("The step \"%s\" of the FOR loop over \"%s\" must be an "
+                       "integer from 1 to 256 or -256 to -1 in STEP 7.",
+                       text, variable.Name));
     }
 
     WriteOperand(start, variable.DataType);

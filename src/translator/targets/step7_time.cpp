@@ -52,9 +52,10 @@ std::string TStep7::ConvertTIME2S7time(const std::string& milliseconds) {
     if (milliseconds.empty()) return "W#16#00";
     const std::int64_t ms = ReadMilliseconds(milliseconds, false);
     if (ms > MaxTimerMilliseconds)
-        throw Exception("For S7-Timer until to 2H 46,5Min (9990000ms) is implemented.\n\rThe "
-                        "required current value is higher and corresponds to " +
-                        IntToStr(ms) + "ms.");
+        throw Exception(
+            "For S7-Timer until to 2H 46,5Min (9990000ms) is implemented.\n\rThe "
+            "required current value is higher and corresponds to " +
+            IntToStr(ms) + "ms.");
     std::int64_t unit = 10;
     for (int base = 0;; ++base, unit *= 10) {
         const std::int64_t count = RoundedQuotient(ms, unit);

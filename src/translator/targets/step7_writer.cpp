@@ -153,9 +153,10 @@ void TStep7::Ausgabe(const std::string& text, const std::string& comment, bool n
 void TStep7::AusgabeLabel(const std::string& label) {
     if (label == LastLabel) return;
     if (label.empty() || label.size() > MaxLabelLength)
-        throw Exception(Format("The jump label \"%s\" of member \"%s\" is not one STEP 7 accepts "
-                               "(1 to 4 characters).",
-                               label, GetName()));
+        throw Exception(
+            Format("The jump label \"%s\" of member \"%s\" is not one STEP 7 accepts "
+                   "(1 to 4 characters).",
+                   label, GetName()));
     CloseLabel();
     ExitJumpWritten = false;
     TSprache0::AusgabeLabel(label);
@@ -190,8 +191,8 @@ void TStep7::AusgabeBef(Befehl b, const std::string& text, const std::string& co
 TMsr& TStep7::VariableNamed(const std::string& name, const char* what) const {
     TMsr* variable = MsrList->GetMsrByName(name);
     if (!variable)
-        throw Exception(Format("The %s \"%s\" is not a variable of member \"%s\".", what, name,
-                               GetName()));
+        throw Exception(
+            Format("The %s \"%s\" is not a variable of member \"%s\".", what, name, GetName()));
     return *variable;
 }
 
@@ -203,13 +204,15 @@ void TStep7::Ausgabe(const std::string& text, TMsr& variable) {
         const std::string part = name.substr(dot + 1);
         if (owner && owner->DataType == dtTON) {
             if (part == "Q") {
-                Ausgabe(Format("%s    %s", text, OperandText(*owner)), LineComment(*owner), true, true);
+                Ausgabe(Format("%s    %s", text, OperandText(*owner)), LineComment(*owner), true,
+                        true);
             } else if (part == "ET") {
                 WriteElapsedTime(*owner);
             } else if (part == "PT") {
-                throw Exception(Format("The preset \"%s\" of a timer can not be read in STEP 7; "
-                                       "read the variable given to it instead.",
-                                       name));
+                throw Exception(
+                    Format("The preset \"%s\" of a timer can not be read in STEP 7; "
+                           "read the variable given to it instead.",
+                           name));
             } else {
                 throw Exception("internal error");
             }
@@ -217,9 +220,10 @@ void TStep7::Ausgabe(const std::string& text, TMsr& variable) {
         }
         if (owner && (owner->DataType == dtR_Trig || owner->DataType == dtF_Trig ||
                       owner->DataType == dtRF_Trig))
-            throw Exception(Format("The output \"%s\" of an edge detector can not be read in "
-                                   "STEP 7; give it a variable in the call (Q => variable).",
-                                   name));
+            throw Exception(
+                Format("The output \"%s\" of an edge detector can not be read in "
+                       "STEP 7; give it a variable in the call (Q => variable).",
+                       name));
         if (owner && owner->DataType == dtCTUD) {
             if (part != "QU" && part != "QD" && part != "CV") throw Exception("internal error");
             Ausgabe(Format("%s    %s", text, OperandText(*owner)), LineComment(*owner), true, true);
@@ -228,7 +232,8 @@ void TStep7::Ausgabe(const std::string& text, TMsr& variable) {
     }
     if (variable.GetIsDerivedFB()) {
         // The first line of the block's call.
-        Ausgabe(Format("%s   %s (", text, OperandText(variable)), LineComment(variable), true, false);
+        Ausgabe(Format("%s   %s (", text, OperandText(variable)), LineComment(variable), true,
+                false);
         return;
     }
     if (MsrList->MemberType == etFunction && UpperCase(name) == UpperCase(MsrList->MemberName)) {
@@ -282,8 +287,8 @@ TMsr& AddTemporary(TMsrList& list, const std::string& name, TDataType dataType,
 std::unique_ptr<TExpression> TStep7::SplitOperator(std::unique_ptr<TExpression> operand,
                                                    TStatementList& list, std::int32_t& index) {
     ++TempVarCount;
-    TMsr& temp = AddTemporary(*MsrList, Format("TMP_%d", TempVarCount), operand->GetDataType(),
-                              "Temp Var");
+    TMsr& temp =
+        AddTemporary(*MsrList, Format("TMP_%d", TempVarCount), operand->GetDataType(), "Temp Var");
     auto assignment = std::make_unique<TBinaryOperator>(
         opAssign, std::make_unique<TAriVariable>(temp), std::move(operand));
     list.Insert(index, std::make_unique<TAssignmentStatement>(std::move(assignment)));
@@ -294,8 +299,8 @@ std::unique_ptr<TExpression> TStep7::SplitOperator(std::unique_ptr<TExpression> 
 std::unique_ptr<TExpression> TStep7::SplitOperator(const TAriFunctionReturn& call,
                                                    TStatementList& list, std::int32_t& index) {
     ++TempVarCount;
-    TMsr& temp = AddTemporary(*MsrList, Format("TMP_%d", TempVarCount), call.GetDataType(),
-                              "Temp Var");
+    TMsr& temp =
+        AddTemporary(*MsrList, Format("TMP_%d", TempVarCount), call.GetDataType(), "Temp Var");
     // The call's value goes to the temporary as its RET_VAL.
     std::string text = call.Name;
     const std::size_t close = text.find(')');

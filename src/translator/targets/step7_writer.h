@@ -80,10 +80,8 @@ public:
     // --- Compile pass -------------------------------------------------------------
     // Temporaries "TMP_<n>" (local temporary, comment "Temp Var").
     std::unique_ptr<TExpression> SplitOperator(std::unique_ptr<TExpression> operand,
-                                               TStatementList& list,
-                                               std::int32_t& index) override;
-    std::unique_ptr<TExpression> SplitOperator(const TAriFunctionReturn& call,
-                                               TStatementList& list,
+                                               TStatementList& list, std::int32_t& index) override;
+    std::unique_ptr<TExpression> SplitOperator(const TAriFunctionReturn& call, TStatementList& list,
                                                std::int32_t& index) override;
     // The first timer whose preset is a variable creates "TempTimerVariable".
     void CompileTimer(TFunctionBlock& block, TStatementList& list) override;

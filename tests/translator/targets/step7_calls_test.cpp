@@ -47,9 +47,9 @@ protected:
 TEST_F(Step7CallsTest, TimerWithAFixedTime) {
     Var("T1", dtTON, ioIn, "timer one");
     Var("Preset", dtTIME, ioConstant, "five seconds", "5000");
-    EXPECT_EQ(Write("T1(IN := a, PT := Preset);"), (Lines{"\tU        #a;\t// start",
-                                                          "\tL    W#16#0500;\t// five seconds",
-                                                          "\tSE       #T1;\t// timer one"}));
+    EXPECT_EQ(Write("T1(IN := a, PT := Preset);"),
+              (Lines{"\tU        #a;\t// start", "\tL    W#16#0500;\t// five seconds",
+                     "\tSE       #T1;\t// timer one"}));
     // A TIME literal as preset is the same fixed time.
     Out.Clear();
     Msr.PostStatements->Statements.clear();
@@ -67,20 +67,17 @@ TEST_F(Step7CallsTest, TimersWithVariableTimesShareTheConversion) {
     Var("Time1", dtTIME, ioIn, "first time");
     Var("Time2", dtTIME, ioIn);
     const Lines lines = Write("T1(IN := a, PT := Time1); T2(IN := b, PT := Time2);");
-    const std::string library = "\t// Please insert \"FC 40\" from \"Standard Library -> IEC "
-                                "Function Blocks -> Blocks\" into your project";
-    EXPECT_EQ(lines, (Lines{"\tCALL  \"TIM_S5TI\" (" + library,
-                            "\t   IN:= #Time1,\t// first time",
-                            "\t   RET_VAL:= #TempTimerVariable);\t// TempVariable",
-                            "\tU        #a;\t// start",
-                            "\tL        #TempTimerVariable;\t// IECTime -> S5Time Value",
-                            "\tSE       #T1;",
-                            "\tCALL  \"TIM_S5TI\" (" + library,
-                            "\t   IN:= #Time2,",
-                            "\t   RET_VAL:= #TempTimerVariable);\t// TempVariable",
-                            "\tU        #b;",
-                            "\tL        #TempTimerVariable;\t// IECTime -> S5Time Value",
-                            "\tSE       #T2;"}));
+    const std::string library =
+        "\t// Please insert \"FC 40\" from \"Standard Library -> IEC "
+        "Function Blocks -> Blocks\" into your project";
+    EXPECT_EQ(
+        lines,
+        (Lines{"\tCALL  \"TIM_S5TI\" (" + library, "\t   IN:= #Time1,\t// first time",
+               "\t   RET_VAL:= #TempTimerVariable);\t// TempVariable", "\tU        #a;\t// start",
+               "\tL        #TempTimerVariable;\t// IECTime -> S5Time Value", "\tSE       #T1;",
+               "\tCALL  \"TIM_S5TI\" (" + library, "\t   IN:= #Time2,",
+               "\t   RET_VAL:= #TempTimerVariable);\t// TempVariable", "\tU        #b;",
+               "\tL        #TempTimerVariable;\t// IECTime -> S5Time Value", "\tSE       #T2;"}));
     int conversions = 0;
     for (std::int32_t i = 0; i < Msr.Count(); ++i) {
         const TMsr& v = *Msr.GetMsr(i);
@@ -201,8 +198,9 @@ TEST_F(Step7CallsTest, CallStatements) {
         Writer().WriteCallFunction("FC9(IN:=a+1)");
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "The actual parameter \"a+1\" of the call \"FC9(IN:=a+1)\" must be a "
-                               "variable or a literal in STEP 7.");
+        EXPECT_STREQ(e.what(),
+                     "The actual parameter \"a+1\" of the call \"FC9(IN:=a+1)\" must be a "
+                     "variable or a literal in STEP 7.");
     }
 }
 
@@ -216,8 +214,9 @@ TEST_F(Step7CallsTest, Returns) {
         Writer().WriteAriNode(jump);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "The expression \"Jump\" with the value \"JU 3\" is not valid in "
-                               "Step 7.");
+        EXPECT_STREQ(e.what(),
+                     "The expression \"Jump\" with the value \"JU 3\" is not valid in "
+                     "Step 7.");
     }
 }
 

@@ -40,8 +40,8 @@ protected:
     TMsr& Var(const std::string& name, TDataType type, TStorageType storage = ioLocalStatic,
               const std::string& comment = "", const std::string& initial = "") {
         const std::int32_t key = Msr.GetNextLocalVarKey();
-        Msr.AddMsr(name, "", initial, comment, comment.empty() ? "" : "M " + comment, storage,
-                   type, strDataType[type], key, etNotSpecified);
+        Msr.AddMsr(name, "", initial, comment, comment.empty() ? "" : "M " + comment, storage, type,
+                   strDataType[type], key, etNotSpecified);
         return *Msr.GetMsrByVarKey(key);
     }
 

@@ -40,14 +40,13 @@ Lines GoldenLines(const std::string& name) {
 // The STEP 7 instructions a function-block body may hold.
 bool IsStep7Instruction(const std::string& mnemonic) {
     static const std::set<std::string> instructions{
-        "U",   "UN",  "O",   "ON",   "X",    "XN",  "U(",   "O(",  ")",   "=",   "S",
-        "R",   "SET", "CLR", "NOT",  "FP",   "FN",  "L",    "LC",  "T",   "SPA", "SPB",
-        "SPBN", "SPZ", "LOOP", "NOP", "BEA", "TAK", "+I",   "-I",  "*I",  "/I",  "+D",
-        "-D",  "*D",  "/D",  "+R",   "-R",   "*R",  "/R",   "MOD", "==I", "<>I", "<I",
-        ">I",  "<=I", ">=I", "==D",  "<>D",  "<D",  ">D",   "<=D", ">=D", "==R", "<>R",
-        "<R",  ">R",  "<=R", ">=R",  "ITD",  "DTR", "ITB",  "DTB", "BTI", "BTD", "RND",
-        "NEGI", "NEGD", "NEGR", "INVI", "INVD", "UW", "OW",  "XOW", "UD",  "OD",  "XOD",
-        "SE",  "ZV",  "ZR"};
+        "U",    "UN",  "O",   "ON",  "X",   "XN",  "U(",   "O(",   ")",    "=",    "S",    "R",
+        "SET",  "CLR", "NOT", "FP",  "FN",  "L",   "LC",   "T",    "SPA",  "SPB",  "SPBN", "SPZ",
+        "LOOP", "NOP", "BEA", "TAK", "+I",  "-I",  "*I",   "/I",   "+D",   "-D",   "*D",   "/D",
+        "+R",   "-R",  "*R",  "/R",  "MOD", "==I", "<>I",  "<I",   ">I",   "<=I",  ">=I",  "==D",
+        "<>D",  "<D",  ">D",  "<=D", ">=D", "==R", "<>R",  "<R",   ">R",   "<=R",  ">=R",  "ITD",
+        "DTR",  "ITB", "DTB", "BTI", "BTD", "RND", "NEGI", "NEGD", "NEGR", "INVI", "INVD", "UW",
+        "OW",   "XOW", "UD",  "OD",  "XOD", "SE",  "ZV",   "ZR"};
     return instructions.count(mnemonic) > 0;
 }
 
@@ -95,7 +94,8 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
     Lines jumps;
     for (const std::string& line : written) {
         std::string code = line.substr(0, line.find("\t//"));
-        if (const std::size_t colon = code.find(":\t"); colon != std::string::npos && code[0] != '\t') {
+        if (const std::size_t colon = code.find(":\t");
+            colon != std::string::npos && code[0] != '\t') {
             const std::string label = code.substr(0, colon);
             EXPECT_LE(label.size(), 4U) << line;
             EXPECT_TRUE(labels.insert(label).second) << "label twice: " << line;

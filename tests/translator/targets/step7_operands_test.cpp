@@ -63,14 +63,16 @@ TEST_F(Step7OperandsTest, OperandNamesByStorage) {
     EXPECT_EQ(TProgramEntry_Step7::FormatVariablenName(Var("DB1.x", dtINT, ioAddrMem, "MW2")), "x");
     EXPECT_EQ(TProgramEntry_Step7::FormatVariablenName(Var("k", dtBYTE, ioConstant, "", "10")),
               "B#16#A");
-    EXPECT_EQ(Failure([&] { TProgramEntry_Step7::FormatVariablenName(Var("e", dtINT, ioExternal)); }),
-              "Error: Storage Type not specified for Variable e");
+    EXPECT_EQ(
+        Failure([&] { TProgramEntry_Step7::FormatVariablenName(Var("e", dtINT, ioExternal)); }),
+        "Error: Storage Type not specified for Variable e");
     // A pointer is no symbol STEP 7 can take: the member fails, naming it.
     const std::string pointer = Failure([&] {
         TProgramEntry_Step7::FormatVariablenName(Var("p", dtANY, ioAddrIn, "P#DB1.DBX0.0"));
     });
-    EXPECT_EQ(pointer.rfind("The address \"P#DB1.DBX0.0\" must be a direct one, \n\rthe Name \"p\"", 0),
-              0U)
+    EXPECT_EQ(
+        pointer.rfind("The address \"P#DB1.DBX0.0\" must be a direct one, \n\rthe Name \"p\"", 0),
+        0U)
         << pointer;
 }
 
@@ -82,15 +84,22 @@ TEST_F(Step7OperandsTest, InitialValuesAsLiterals) {
         const char* Value;
         const char* Literal;
     } cases[] = {
-        {dtBYTE, "10", "B#16#A"},        {dtBYTE, "-1", "B#16#FF"},
-        {dtBYTE, "255", "B#16#FF"},      {dtSINT, "-128", "B#16#80"},
-        {dtWORD, "-2", "W#16#FFFE"},     {dtWORD, "65535", "W#16#FFFF"},
-        {dtWORD, "4096", "W#16#1000"},   {dtDWORD, "-1", "DW#16#FFFFFFFF"},
+        {dtBYTE, "10", "B#16#A"},
+        {dtBYTE, "-1", "B#16#FF"},
+        {dtBYTE, "255", "B#16#FF"},
+        {dtSINT, "-128", "B#16#80"},
+        {dtWORD, "-2", "W#16#FFFE"},
+        {dtWORD, "65535", "W#16#FFFF"},
+        {dtWORD, "4096", "W#16#1000"},
+        {dtDWORD, "-1", "DW#16#FFFFFFFF"},
         {dtDWORD, "4294967295", "DW#16#FFFFFFFF"},
         {dtDWORD, "DB1.DBD0", "DB1.DBD0"},
-        {dtDINT, "-70000", "L#-70000"},  {dtINT, "-32768", "-32768"},
-        {dtREAL, "1.5", "1.5"},          {dtBOOL, "TRUE", "TRUE"},
-        {dtTIME, "1500", "T#01S500MS"},  {dtANY, "P#M0.0", "P#M0.0"},
+        {dtDINT, "-70000", "L#-70000"},
+        {dtINT, "-32768", "-32768"},
+        {dtREAL, "1.5", "1.5"},
+        {dtBOOL, "TRUE", "TRUE"},
+        {dtTIME, "1500", "T#01S500MS"},
+        {dtANY, "P#M0.0", "P#M0.0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TProgramEntry_Step7::GetInitialValue(Var("v", c.Type, ioConstant, "", c.Value)),
@@ -116,10 +125,11 @@ TEST_F(Step7OperandsTest, InitialValuesAsLiterals) {
         {dtLREAL, "1.0", "Datatype: \"LREAL\" not supported by S7"},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(Failure([&] {
-                      TProgramEntry_Step7::GetInitialValue(Var("v", c.Type, ioConstant, "", c.Value));
-                  }),
-                  c.Message);
+        EXPECT_EQ(
+            Failure([&] {
+                TProgramEntry_Step7::GetInitialValue(Var("v", c.Type, ioConstant, "", c.Value));
+            }),
+            c.Message);
 }
 
 TEST_F(Step7OperandsTest, SymbolTableAddresses) {
@@ -138,7 +148,7 @@ TEST_F(Step7OperandsTest, SymbolTableAddresses) {
         TStorageType Storage;
         const char* Expected;
     } cases[] = {
-        {"5", dtBYTE, ioAddrIn, "EB 5"},   {"0.1", dtBOOL, ioAddrOut, "A 0.1"},
+        {"5", dtBYTE, ioAddrIn, "EB 5"},    {"0.1", dtBOOL, ioAddrOut, "A 0.1"},
         {"20", dtREAL, ioAddrMem, "MD 20"}, {"3", dtTON, ioAddrMem, "T 3"},
         {"4", dtCTUD, ioAddrIn, "Z 4"},     {"MW10", dtINT, ioAddrMem, " MW10"},
         {"", dtINT, ioAddrMem, ""},
@@ -151,20 +161,21 @@ TEST_F(Step7OperandsTest, SymbolTableAddresses) {
     // A letter prefix that does not suit the data type: an error box, no address.
     EXPECT_EQ(entry.GetAddressString(Var("w", dtINT, ioAddrMem, "MB12")), "");
     ASSERT_EQ(UI.Shown().size(), 1U);
-    EXPECT_EQ(UI.LastText(), "Regarding variable \"w\" with Data Type \"INT\":\n\rPrefix MB in "
-                             "address MB12 must be declared with Data Type \"BYTE\" or \"SINT\".");
+    EXPECT_EQ(UI.LastText(),
+              "Regarding variable \"w\" with Data Type \"INT\":\n\rPrefix MB in "
+              "address MB12 must be declared with Data Type \"BYTE\" or \"SINT\".");
 
     // An address crossing one given before is reported and still written.
     std::vector<std::pair<TCompilerFlags, std::string>> messages;
-    TTestEntry reporting(etTypePrapFB, &List, nullptr, "",
-                         [&](TCompilerFlags kind, const std::string& text) {
-                             messages.emplace_back(kind, text);
-                         });
+    TTestEntry reporting(
+        etTypePrapFB, &List, nullptr, "",
+        [&](TCompilerFlags kind, const std::string& text) { messages.emplace_back(kind, text); });
     EXPECT_EQ(reporting.GetAddressString(Var("twice", dtBYTE, ioAddrIn, "5")), "EB 5");
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0].first, flWarning);
-    EXPECT_EQ(messages[0].second, "ATTENTION: Variable \"twice\" with its Usage \"Address Input\" "
-                                  "and Address \"5\" is crossing another variable address.");
+    EXPECT_EQ(messages[0].second,
+              "ATTENTION: Variable \"twice\" with its Usage \"Address Input\" "
+              "and Address \"5\" is crossing another variable address.");
 
     Globals().AddressPlaceHolder = true;
     EXPECT_EQ(entry.GetAddressString(Var("pin", dtBOOL, ioAddrIn, "7.7")), "E xx");
@@ -198,8 +209,8 @@ TEST_F(Step7OperandsTest, IecTimeLiterals) {
 // before its base is chosen, and a time beyond 999 x 10 s fails.
 TEST_F(Step7OperandsTest, S5TimeWords) {
     const std::pair<const char*, const char*> cases[] = {
-        {"500", "W#16#050"},      {"5000", "W#16#0500"},      {"9995", "W#16#1100"},
-        {"50000", "W#16#1500"},   {"9990000", "W#16#3999"},   {"5000ms", "W#16#0500"},
+        {"500", "W#16#050"},    {"5000", "W#16#0500"},    {"9995", "W#16#1100"},
+        {"50000", "W#16#1500"}, {"9990000", "W#16#3999"}, {"5000ms", "W#16#0500"},
         {"", "W#16#00"},
     };
     for (const auto& [ms, word] : cases) EXPECT_EQ(TStep7::ConvertTIME2S7time(ms), word) << ms;

@@ -26,7 +26,7 @@ std::string Instruction(std::string line) {
     if (const std::size_t comment = line.find("\t//"); comment != std::string::npos)
         line.erase(comment);
     line.erase(0, line.find_first_not_of('\t') == std::string::npos ? line.size()
-                                                                     : line.find_first_not_of('\t'));
+                                                                    : line.find_first_not_of('\t'));
     if (!line.empty() && line.back() == ';') line.pop_back();
     return line;
 }
@@ -57,21 +57,17 @@ TEST_F(Step7StatementsTest, BoolAssignment) {
     Var("a", dtBOOL, ioIn, "in a");
     Var("b", dtBOOL, ioIn, "in b");
     Var("x", dtBOOL, ioOut, "out x");
-    EXPECT_EQ(Write("x := a AND NOT b;"), (Lines{"\tU    #a;\t// in a",
-                                                 "\tUN    #b;\t// in b",
-                                                 "\t\t// x := a AND NOT b",
-                                                 "\t=        #x;\t// out x"}));
+    EXPECT_EQ(Write("x := a AND NOT b;"),
+              (Lines{"\tU    #a;\t// in a", "\tUN    #b;\t// in b", "\t\t// x := a AND NOT b",
+                     "\t=        #x;\t// out x"}));
 }
 
 TEST_F(Step7StatementsTest, IntSubtraction) {
     Var("x", dtINT, ioOut);
     Var("y", dtINT, ioIn, "minuend");
     Var("z", dtINT, ioIn);
-    EXPECT_EQ(Write("x := y - z;"), (Lines{"\tL        #y;\t// minuend",
-                                            "\tL        #z;",
-                                            "\t-I;",
-                                            "\t\t// x := y - z",
-                                            "\tT        #x;"}));
+    EXPECT_EQ(Write("x := y - z;"), (Lines{"\tL        #y;\t// minuend", "\tL        #z;", "\t-I;",
+                                           "\t\t// x := y - z", "\tT        #x;"}));
 }
 
 // Only instructions STEP 7 has: NEGI/NEGD/NEGR, INVI/INVD, MOD on double
@@ -101,11 +97,12 @@ TEST_F(Step7StatementsTest, InstructionsOfOperators) {
         {"d := e * 5;", {"L        #e", "L    L#5", "*D", "T        #d"}},
         {"re := 3;", {"L    3.0", "T        #re"}},
         {"p := 1;", {"SET", "=        #p"}},
-        {"re := rs ** rt;", {"L        #rs", "L        #rt", "TAK", "LN", "*R", "EXP",
-                             "T        #re"}},
+        {"re := rs ** rt;",
+         {"L        #rs", "L        #rt", "TAK", "LN", "*R", "EXP", "T        #re"}},
         // A power of integers is carried out on REAL operands.
-        {"re := j ** k;", {"L        #j", "ITD", "DTR", "L        #k", "ITD", "DTR", "TAK", "LN",
-                           "*R", "EXP", "T        #re"}},
+        {"re := j ** k;",
+         {"L        #j", "ITD", "DTR", "L        #k", "ITD", "DTR", "TAK", "LN", "*R", "EXP",
+          "T        #re"}},
         {"d := e + j;", {"L        #e", "L        #j", "ITD", "+D", "T        #d"}},
     };
     for (const auto& c : cases) {
@@ -147,9 +144,8 @@ TEST_F(Step7StatementsTest, BoolTermsAndConstants) {
 // is filled in with OW on accumulator 1 alone, and the status bits stay.
 TEST_F(Step7StatementsTest, SintWidenedWithinAccumulatorOne) {
     EXPECT_EQ(Instructions(Write("i := j + s;")),
-              (Lines{"L        #j", "L        #s", "RRD  8", "SPZ  C0", "RLD  8",
-                     "OW   W#16#FF00", "SPA  C1", "C0:\tRLD 8", "C1:\tNOP 0", "+I",
-                     "T        #i"}));
+              (Lines{"L        #j", "L        #s", "RRD  8", "SPZ  C0", "RLD  8", "OW   W#16#FF00",
+                     "SPA  C1", "C0:\tRLD 8", "C1:\tNOP 0", "+I", "T        #i"}));
 }
 
 TEST_F(Step7StatementsTest, StandardFunctions) {
@@ -157,8 +153,9 @@ TEST_F(Step7StatementsTest, StandardFunctions) {
         const char* Formula;
         Lines Expected;
     } cases[] = {
-        {"i := ABS(j);", {"L        #j", "L    DW#16#0", ">=I", "TAK", "SPB B0", "NEGI",
-                          "B0:\tNOP 1", "T        #i"}},
+        {"i := ABS(j);",
+         {"L        #j", "L    DW#16#0", ">=I", "TAK", "SPB B0", "NEGI", "B0:\tNOP 1",
+          "T        #i"}},
         {"re := ABS(rs);", {"L        #rs", "ABS", "T        #re"}},
         {"re := SQRT(rs);", {"L        #rs", "SQRT", "T        #re"}},
         {"re := LOG(rs);", {"L        #rs", "LN", "L    2.302585e+000", "/R", "T        #re"}},
@@ -230,12 +227,12 @@ TEST_F(Step7StatementsTest, ExitAndElse) {
         Write("FOR i := 5 TO 1 DO IF p THEN EXIT; ELSE j := 1; END_IF; "
               "IF q THEN EXIT; END_IF; IF r THEN j := 2; ELSE j := 3; END_IF; END_FOR;"));
     const Lines expected{
-        "L    5",      "B0:\tT        #i", "U        #p",      "SPBN B2",  // THEN: EXIT
-        "SPA  B1",     "B2:\tL    1",      "T        #j",                 // ELSE
-        "B3:\tU        #q", "SPBN B4",     "SPA  B1",                     // IF q THEN EXIT
-        "B4:\tU        #r", "SPBN B5",     "L    2",      "T        #j",  // THEN
-        "SPA  B6",     "B5:\tL    3",      "T        #j",                 // ELSE
-        "B6:\tL        #i", "LOOP  B0",    "B1:\tCLR"};
+        "L    5",           "B0:\tT        #i", "U        #p", "SPBN B2",      // THEN: EXIT
+        "SPA  B1",          "B2:\tL    1",      "T        #j",                 // ELSE
+        "B3:\tU        #q", "SPBN B4",          "SPA  B1",                     // IF q THEN EXIT
+        "B4:\tU        #r", "SPBN B5",          "L    2",      "T        #j",  // THEN
+        "SPA  B6",          "B5:\tL    3",      "T        #j",                 // ELSE
+        "B6:\tL        #i", "LOOP  B0",         "B1:\tCLR"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -256,8 +253,9 @@ TEST_F(Step7StatementsTest, LabelsStandBeforeInstructions) {
         writer.AusgabeLabel("B1000");
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "The jump label \"B1000\" of member \"Member\" is not one STEP 7 "
-                               "accepts (1 to 4 characters).");
+        EXPECT_STREQ(e.what(),
+                     "The jump label \"B1000\" of member \"Member\" is not one STEP 7 "
+                     "accepts (1 to 4 characters).");
     }
 }
 
