@@ -36,6 +36,16 @@ bool IsComparison(TOperators op) { return op >= opLT && op <= opNOTEQ; }
                            DataTypeText(dataType)));
 }
 
+// The word logic and complement of 16 or 32 bits.
+std::string WordLogic(TOperators op, bool doubleWord) {
+    switch (op) {
+    case opAND: return doubleWord ? "UD" : "UW";
+    case opOR: return doubleWord ? "OD" : "OW";
+    case opXOR: return doubleWord ? "XOD" : "XOW";
+    default: return doubleWord ? "INVD" : "INVI";  // opNOT
+    }
+}
+
 std::string ComparisonText(TOperators op) {
     switch (op) {
     case opLT: return "<";
@@ -59,15 +69,14 @@ void TStep7::ArithmeticAccu1(TOperators op, TDataType dataType) {
 
     // Bit strings: the word logic, comparison and complement instructions.
     if (dataType == dtBYTE || dataType == dtWORD || dataType == dtDWORD) {
-        const std::string width = dataType == dtDWORD ? "D" : "W";
-        const std::string compare = dataType == dtDWORD ? "D" : "I";
+        const bool doubleWord = dataType == dtDWORD;
         switch (op) {
         case opEQ:
-        case opNOTEQ: write(ComparisonText(op) + compare); return;
-        case opAND: write("U" + width); return;
-        case opOR: write("O" + width); return;
-        case opXOR: write("XO" + width); return;
-        case opNOT: write("INV" + compare); return;
+        case opNOTEQ: write(ComparisonText(op) + (doubleWord ? "D" : "I")); return;
+        case opAND:
+        case opOR:
+        case opXOR:
+        case opNOT: write(WordLogic(op, doubleWord)); return;
         default: NoInstruction(op, dataType);
         }
     }
@@ -109,16 +118,11 @@ void TStep7::ArithmeticAccu1(TOperators op, TDataType dataType) {
         write("MOD");
         return;
     case opAND:
-        if (real) NoInstruction(op, dataType);
-        write(suffix == 'I' ? "UW" : "UD");
-        return;
     case opOR:
-        if (real) NoInstruction(op, dataType);
-        write(suffix == 'I' ? "OW" : "OD");
-        return;
     case opXOR:
+    case opNOT:
         if (real) NoInstruction(op, dataType);
-        write(suffix == 'I' ? "XOW" : "XOD");
+        write(WordLogic(op, suffix == 'D'));
         return;
     case opPOWER:
         // x ** y = EXP(y * LN(x)) on REAL operands.
@@ -126,10 +130,6 @@ void TStep7::ArithmeticAccu1(TOperators op, TDataType dataType) {
         write("LN");
         write("*R");
         write("EXP");
-        return;
-    case opNOT:
-        if (real) NoInstruction(op, dataType);
-        write(suffix == 'I' ? "INVI" : "INVD");
         return;
     case opNeg: write("NEG" + s); return;
     case opAssign:

@@ -51,8 +51,7 @@ TEST_F(Step7CallsTest, TimerWithAFixedTime) {
               (Lines{"\tU        #a;\t// start", "\tL    W#16#0500;\t// five seconds",
                      "\tSE       #T1;\t// timer one"}));
     // A TIME literal as preset is the same fixed time.
-    Out.Clear();
-    Msr.PostStatements->Statements.clear();
+    Clear();
     const Lines literal = Write("T1(IN := a, PT := TIME#5000);");
     ASSERT_EQ(literal.size(), 3U);
     EXPECT_EQ(literal[1], "\tL    W#16#0500;");
@@ -116,12 +115,12 @@ TEST_F(Step7CallsTest, TimeAndCountBeyondTheLimitsFail) {
     EXPECT_EQ(Failure("T1(IN := a, PT := Long);"),
               "For S7-Timer until to 2H 46,5Min (9990000ms) is implemented.\n\rThe required "
               "current value is higher and corresponds to 10000000ms.");
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Failure("C1(CU := a, LD := b, PV := Many);"),
               "Der Z\xE4hlwert \"1000\"\r\ndarf 999 nicht \xFC"
               "bersteigen. Siehe Z\xE4hlglied: \"C1");
     // A time variable of a usage that gives the timer no time.
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Failure("T1(IN := a, PT := Out);"),
               "The TIMER INPUT with the NAME Out and with the statement \n\rEITHER includes a "
               "wrong USAGE: Output  Please assign \"constant\" if there is a fixed time value or "
@@ -137,16 +136,14 @@ TEST_F(Step7CallsTest, Counters) {
               (Lines{"\tU        #a;\t// start", "\tZV       #C1;\t// counter", "\tU        #b;",
                      "\tZR       #C1;\t// counter", "\tU        #y;", "\tL    C#999;",
                      "\tS        #C1;\t// counter"}));
-    Out.Clear();
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Write("C1(CU := a, R := b, LD := y, PV := Count);"),
               (Lines{"\tU        #a;\t// start", "\tZV       #C1;\t// counter", "\tU        #b;",
                      "\tR        #C1;\t// counter", "\tU        #y;", "\tL        #Count;",
                      "\tITB;\t// INT to BCD (Signum + 3 digits)", "\tU        #y;",
                      "\tS        #C1;\t// counter"}));
     // Without LD the counter is only counted and reset.
-    Out.Clear();
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Write("C1(CU := a, R := b);"),
               (Lines{"\tU        #a;\t// start", "\tZV       #C1;\t// counter", "\tU        #b;",
                      "\tR        #C1;\t// counter"}));
@@ -160,8 +157,7 @@ TEST_F(Step7CallsTest, EdgeDetectorsKeepTheirInputInTheOldMemory) {
               (Lines{"\tU        #x;", "\tFP  #E_OLD;", "\t=    #y;", "\tU        #x;",
                      "\tFN  #F_OLD;", "\t=    #y;"}));
     // Its Q has no memory of its own to be read from.
-    Out.Clear();
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Failure("y := E.Q AND x;"),
               "The output \"E.Q\" of an edge detector can not be read in STEP 7; give it a "
               "variable in the call (Q => variable).");
@@ -175,11 +171,10 @@ TEST_F(Step7CallsTest, DerivedFunctionBlockCall) {
     EXPECT_EQ(Write("Inst(a := xi, b := 5, c => yi);"),
               (Lines{"\tCALL    #Inst (\t// an instance", "\t  a := #xi,", "\t  b := 5,",
                      "\t  c := #yi", "\t);"}));
-    Out.Clear();
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Failure("Inst(a := di);"),
               "Mismatch of Data Types: FORMAL \"a / INT\" | ACTUAL \"di / DINT\"");
-    Msr.PostStatements->Statements.clear();
+    Clear();
     EXPECT_EQ(Failure("Inst(a := xi + 1);"),
               "The actual parameter \"xi + 1\" of \"a\" in the call of \"Inst\" must be a "
               "variable or a literal in STEP 7.");

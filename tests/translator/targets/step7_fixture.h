@@ -62,6 +62,12 @@ protected:
         return lines;
     }
 
+    // Forgets the lines and formulas written so far.
+    void Clear() {
+        Out.Clear();
+        Msr.PostStatements->Statements.clear();
+    }
+
     // The message of the Exception that writing the formula raises.
     std::string Failure(const std::string& formula) {
         try {

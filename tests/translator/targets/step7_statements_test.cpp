@@ -38,8 +38,22 @@ Lines Instructions(const Lines& lines) {
     return result;
 }
 
+struct TInstructionCase {
+    const char* Formula;
+    Lines Expected;
+};
+
 class Step7StatementsTest : public Step7Test {
 protected:
+    // Each formula written on its own gives the instructions expected.
+    void ExpectInstructions(const std::vector<TInstructionCase>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Formula);
+            Clear();
+            EXPECT_EQ(Instructions(Write(c.Formula)), c.Expected);
+        }
+    }
+
     void SetUp() override {
         Step7Test::SetUp();
         for (const char* name : {"p", "q", "r"}) Var(name, dtBOOL);
@@ -74,10 +88,7 @@ TEST_F(Step7StatementsTest, IntSubtraction) {
 // integers, comparisons of words as integers; untyped literals are written
 // in the type of the operation they take part in.
 TEST_F(Step7StatementsTest, InstructionsOfOperators) {
-    const struct {
-        const char* Formula;
-        Lines Expected;
-    } cases[] = {
+    ExpectInstructions({
         {"i := -j;", {"L        #j", "NEGI", "T        #i"}},
         {"d := -e;", {"L        #e", "NEGD", "T        #d"}},
         {"re := -rs;", {"L        #rs", "NEGR", "T        #re"}},
@@ -104,20 +115,11 @@ TEST_F(Step7StatementsTest, InstructionsOfOperators) {
          {"L        #j", "ITD", "DTR", "L        #k", "ITD", "DTR", "TAK", "LN", "*R", "EXP",
           "T        #re"}},
         {"d := e + j;", {"L        #e", "L        #j", "ITD", "+D", "T        #d"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Formula);
-        Out.Clear();
-        Msr.PostStatements->Statements.clear();
-        EXPECT_EQ(Instructions(Write(c.Formula)), c.Expected);
-    }
+    });
 }
 
 TEST_F(Step7StatementsTest, BoolTermsAndConstants) {
-    const struct {
-        const char* Formula;
-        Lines Expected;
-    } cases[] = {
+    ExpectInstructions({
         {"p := q = FALSE;", {"UN    #q", "=        #p"}},
         {"p := q = TRUE;", {"U    #q", "=        #p"}},
         {"p := q = r;", {"X    #q", "XN    #r", "=        #p"}},
@@ -127,14 +129,8 @@ TEST_F(Step7StatementsTest, BoolTermsAndConstants) {
         {"p := FALSE;", {"CLR", "=        #p"}},
         {"p := NOT q;", {"UN       #q", "=        #p"}},
         {"p := q AND TRUE;", {"U    #q", "=        #p"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Formula);
-        Out.Clear();
-        Msr.PostStatements->Statements.clear();
-        EXPECT_EQ(Instructions(Write(c.Formula)), c.Expected);
-    }
-    Msr.PostStatements->Statements.clear();
+    });
+    Clear();
     EXPECT_EQ(Failure("p := q OR TRUE;"),
               "The constant \"TRUE\" decides the term in which it stands; leave the term out of "
               "the formula for STEP 7.");
@@ -149,27 +145,20 @@ TEST_F(Step7StatementsTest, SintWidenedWithinAccumulatorOne) {
 }
 
 TEST_F(Step7StatementsTest, StandardFunctions) {
-    const struct {
-        const char* Formula;
-        Lines Expected;
-    } cases[] = {
+    ExpectInstructions({
         {"i := ABS(j);",
          {"L        #j", "L    DW#16#0", ">=I", "TAK", "SPB B0", "NEGI", "B0:\tNOP 1",
           "T        #i"}},
         {"re := ABS(rs);", {"L        #rs", "ABS", "T        #re"}},
         {"re := SQRT(rs);", {"L        #rs", "SQRT", "T        #re"}},
+        // An INT argument is converted to the REAL the function takes.
+        {"re := SQRT(j);", {"L        #j", "ITD", "DTR", "SQRT", "T        #re"}},
         {"re := LOG(rs);", {"L        #rs", "LN", "L    2.302585e+000", "/R", "T        #re"}},
         {"dw := SHL(IN := dw, N := 3);", {"L    3", "L        #dw", "SLD", "T        #dw"}},
         {"w := SHR(IN := v, N := j);", {"L        #j", "L        #v", "SRW", "T        #w"}},
         {"w := INT_TO_BCD_WORD(j);", {"L        #j", "ITB", "T        #w"}},
         {"d := REAL_TO_DINT(rs);", {"L        #rs", "RND", "T        #d"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Formula);
-        Out.Clear();
-        Msr.PostStatements->Statements.clear();
-        EXPECT_EQ(Instructions(Write(c.Formula)), c.Expected);
-    }
+    });
 }
 
 // Constructs STEP 7 has no instruction for fail the member with a message,
@@ -200,8 +189,7 @@ TEST_F(Step7StatementsTest, ConstructsWithoutInstructionFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Formula);
-        Out.Clear();
-        Msr.PostStatements->Statements.clear();
+        Clear();
         EXPECT_EQ(Failure(c.Formula), c.Message);
     }
     EXPECT_TRUE(UI.Shown().empty());
@@ -211,8 +199,7 @@ TEST_F(Step7StatementsTest, ForLoopCountsDownWithLoop) {
     EXPECT_EQ(Instructions(Write("FOR i := 5 TO 1 DO j := j + 1; END_FOR;")),
               (Lines{"L    5", "B0:\tT        #i", "L        #j", "L    1", "+I", "T        #j",
                      "L        #i", "LOOP  B0"}));
-    Out.Clear();
-    Msr.PostStatements->Statements.clear();
+    Clear();
     const Lines stepped = Instructions(Write("FOR i := 9 TO 0 BY -3 DO j := j + 1; END_FOR;"));
     ASSERT_GE(stepped.size(), 2U);
     EXPECT_EQ(stepped[stepped.size() - 2], "DEC  2");
