@@ -117,53 +117,33 @@ std::string TProgramEntry_Step7::FormatVariablenName(const TMsr& variable) {
 
 namespace {
 
+std::string Mismatch(const std::string& prefix, const std::string& address, const char* types) {
+    return Format("Prefix %s in address %s must be declared with Data Type %s.", prefix, address,
+                  types);
+}
+
 // The type check of an address that names its area and width itself: the
 // mismatch text, empty when the type fits or the address is not tested.
 std::string AddressTypeMismatch(const std::string& address, TDataType t) {
-    const char area = address[0];
-    if (area == 'T')
-        return t == dtTON ? std::string()
-                          : Format(
-                                "Prefix %s in address %s must be declared with Data Type "
-                                "\"TON\".",
-                                address.substr(0, 1), address);
-    if (area == 'Z')
-        return t == dtCTUD ? std::string()
-                           : Format(
-                                 "Prefix %s in address %s must be declared with Data Type "
-                                 "\"CTUD\".",
-                                 address.substr(0, 1), address);
-    if (area != 'A' && area != 'E' && area != 'M') return std::string();
+    const std::string area = address.substr(0, 1);
+    if (area == "T") return t == dtTON ? std::string() : Mismatch(area, address, "\"TON\"");
+    if (area == "Z") return t == dtCTUD ? std::string() : Mismatch(area, address, "\"CTUD\"");
+    if (area != "A" && area != "E" && area != "M") return std::string();
     const char width = address.size() > 1 ? address[1] : '\0';
     if (width >= '0' && width <= '9')
-        return t == dtBOOL ? std::string()
-                           : Format(
-                                 "Prefix %s in address %s must be declared with Data Type "
-                                 "\"BOOL\".",
-                                 address.substr(0, 1), address);
+        return t == dtBOOL ? std::string() : Mismatch(area, address, "\"BOOL\"");
     const std::string prefix = address.substr(0, 2);
     switch (width) {
     case 'B':
-        return t == dtBYTE || t == dtSINT
-                   ? std::string()
-                   : Format(
-                         "Prefix %s in address %s must be declared with Data Type \"BYTE\" or "
-                         "\"SINT\".",
-                         prefix, address);
+        return t == dtBYTE || t == dtSINT ? std::string()
+                                          : Mismatch(prefix, address, "\"BYTE\" or \"SINT\"");
     case 'W':
-        return t == dtWORD || t == dtINT
-                   ? std::string()
-                   : Format(
-                         "Prefix %s in address %s must be declared with Data Type \"WORD\" or "
-                         "\"INT\".",
-                         prefix, address);
+        return t == dtWORD || t == dtINT ? std::string()
+                                         : Mismatch(prefix, address, "\"WORD\" or \"INT\"");
     case 'D':
         return t == dtDWORD || t == dtDINT || t == dtREAL || t == dtTIME
                    ? std::string()
-                   : Format(
-                         "Prefix %s in address %s must be declared with Data Type \"DWORD\", "
-                         "\"DINT\", \"REAL\" or \"TIME\".",
-                         prefix, address);
+                   : Mismatch(prefix, address, "\"DWORD\", \"DINT\", \"REAL\" or \"TIME\"");
     default: return "No Data Type assigned!";
     }
 }

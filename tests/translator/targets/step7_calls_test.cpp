@@ -189,14 +189,9 @@ TEST_F(Step7CallsTest, CallStatements) {
     Writer().WriteCallFunction("FC8(IN := 5,EN := TRUE,RET_VAL:=i1)");
     EXPECT_EQ(Written(Out),
               (Lines{"\tCALL FC8(", "\t\tIN:=5,", "\t\tEN:=TRUE,", "\t\tRET_VAL:=#i1);"}));
-    try {
-        Writer().WriteCallFunction("FC9(IN:=a+1)");
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(),
-                     "The actual parameter \"a+1\" of the call \"FC9(IN:=a+1)\" must be a "
-                     "variable or a literal in STEP 7.");
-    }
+    EXPECT_EQ(Message([&] { Writer().WriteCallFunction("FC9(IN:=a+1)"); }),
+              "The actual parameter \"a+1\" of the call \"FC9(IN:=a+1)\" must be a variable or a "
+              "literal in STEP 7.");
 }
 
 TEST_F(Step7CallsTest, Returns) {
@@ -205,14 +200,8 @@ TEST_F(Step7CallsTest, Returns) {
     Writer().WriteAriNode(open);
     EXPECT_EQ(Written(Out).back(), "\tAUF  DB 5;");
     TFBReturn jump("Jump", "", "JU 3");
-    try {
-        Writer().WriteAriNode(jump);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(),
-                     "The expression \"Jump\" with the value \"JU 3\" is not valid in "
-                     "Step 7.");
-    }
+    EXPECT_EQ(Message([&] { Writer().WriteAriNode(jump); }),
+              "The expression \"Jump\" with the value \"JU 3\" is not valid in Step 7.");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 #include "translator/targets/step7_writer.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +71,7 @@ protected:
 
     // The message of the Exception that writing the formula raises.
     std::string Failure(const std::string& formula) {
-        try {
-            Write(formula);
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return "(no exception)";
+        return Message([&] { Write(formula); });
     }
 
     TMsrList Msr{"Member", "", etTypeForeignFB, "", false, false, false};

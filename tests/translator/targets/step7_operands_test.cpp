@@ -8,16 +8,17 @@
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 #include "translator/targets/step7_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace zelk;
+using zelk::fixtures::Message;
 
 namespace {
 
@@ -27,15 +28,6 @@ public:
     using TProgramEntry_Step7::TProgramEntry_Step7;
     TSprache0Class GetPrapTypeSprachClass() const override { return TSprache0Class::Of<TStep7>(); }
 };
-
-std::string Failure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
 
 class Step7OperandsTest : public ::testing::Test {
 protected:
@@ -64,10 +56,10 @@ TEST_F(Step7OperandsTest, OperandNamesByStorage) {
     EXPECT_EQ(TProgramEntry_Step7::FormatVariablenName(Var("k", dtBYTE, ioConstant, "", "10")),
               "B#16#A");
     EXPECT_EQ(
-        Failure([&] { TProgramEntry_Step7::FormatVariablenName(Var("e", dtINT, ioExternal)); }),
+        Message([&] { TProgramEntry_Step7::FormatVariablenName(Var("e", dtINT, ioExternal)); }),
         "Error: Storage Type not specified for Variable e");
     // A pointer is no symbol STEP 7 can take: the member fails, naming it.
-    const std::string pointer = Failure([&] {
+    const std::string pointer = Message([&] {
         TProgramEntry_Step7::FormatVariablenName(Var("p", dtANY, ioAddrIn, "P#DB1.DBX0.0"));
     });
     EXPECT_EQ(
@@ -126,7 +118,7 @@ TEST_F(Step7OperandsTest, InitialValuesAsLiterals) {
     };
     for (const auto& c : refused)
         EXPECT_EQ(
-            Failure([&] {
+            Message([&] {
                 TProgramEntry_Step7::GetInitialValue(Var("v", c.Type, ioConstant, "", c.Value));
             }),
             c.Message);
@@ -201,7 +193,7 @@ TEST_F(Step7OperandsTest, IecTimeLiterals) {
     EXPECT_EQ(TStep7::ConvertTIME2IECTime("1500"), "T#01S500MS");
     EXPECT_EQ(TStep7::ConvertTIME2IECTime("1500 ms"), "T#01S500MS");
     EXPECT_EQ(TStep7::ConvertTIME2IECTime(""), "T#000MS");
-    EXPECT_EQ(Failure([] { TStep7::ConvertTIME2IECTime("5s"); }),
+    EXPECT_EQ(Message([] { TStep7::ConvertTIME2IECTime("5s"); }),
               "\"5s\" is no time in milliseconds.");
 }
 
@@ -214,10 +206,10 @@ TEST_F(Step7OperandsTest, S5TimeWords) {
         {"", "W#16#00"},
     };
     for (const auto& [ms, word] : cases) EXPECT_EQ(TStep7::ConvertTIME2S7time(ms), word) << ms;
-    EXPECT_EQ(Failure([] { TStep7::ConvertTIME2S7time("9990001"); }),
+    EXPECT_EQ(Message([] { TStep7::ConvertTIME2S7time("9990001"); }),
               "For S7-Timer until to 2H 46,5Min (9990000ms) is implemented.\n\rThe required "
               "current value is higher and corresponds to 9990001ms.");
-    EXPECT_EQ(Failure([] { TStep7::ConvertTIME2S7time("T#5S"); }),
+    EXPECT_EQ(Message([] { TStep7::ConvertTIME2S7time("T#5S"); }),
               "\"T#5S\" is no time in milliseconds.");
     EXPECT_TRUE(UI.Shown().empty());
 }

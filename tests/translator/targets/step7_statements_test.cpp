@@ -236,14 +236,9 @@ TEST_F(Step7StatementsTest, LabelsStandBeforeInstructions) {
     writer.WriteFunction();
     EXPECT_EQ(Written(Out), (Lines{"B7:\tNOP 0;", "\t\t// a comment", "B8:\tNOP 0;", "B9:\tSET;",
                                    "AUSG:\tNOP 0;"}));
-    try {
-        writer.AusgabeLabel("B1000");
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(),
-                     "The jump label \"B1000\" of member \"Member\" is not one STEP 7 "
-                     "accepts (1 to 4 characters).");
-    }
+    EXPECT_EQ(Message([&] { writer.AusgabeLabel("B1000"); }),
+              "The jump label \"B1000\" of member \"Member\" is not one STEP 7 accepts (1 to 4 "
+              "characters).");
 }
 
 TEST_F(Step7StatementsTest, TemporariesAndEdgeMemories) {
