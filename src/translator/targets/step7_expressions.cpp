@@ -251,7 +251,9 @@ void TStep7::WriteOperand(TExpression& operand, TDataType usedAs) {
         const bool set = UntypedLiteralText(operand, usedAs) == "TRUE";
         Ausgabe(Bef(set ? _SET_AKKU_ : _CLEAR_AKKU_), set ? "Set VKE" : "Reset VKE", true, true);
     } else {
-        AusgabeBef(_LW16_, UntypedLiteralText(operand, usedAs), "");
+        // As the operand writer loads a constant.
+        Ausgabe(Format("%s    %s", Bef(_LW16_), UntypedLiteralText(operand, usedAs)), "", true,
+                true);
     }
 }
 

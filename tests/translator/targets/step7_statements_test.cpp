@@ -104,9 +104,9 @@ TEST_F(Step7StatementsTest, InstructionsOfOperators) {
         {"p := dw <> dv;", {"L        #dw", "L        #dv", "<>D", "=        #p"}},
         {"p := i < j;", {"L        #i", "L        #j", "<I", "=        #p"}},
         {"p := re >= rs;", {"L        #re", "L        #rs", ">=R", "=        #p"}},
-        {"re := rs + 2;", {"L        #rs", "L    2.0", "+R", "T        #re"}},
-        {"d := e * 5;", {"L        #e", "L    L#5", "*D", "T        #d"}},
-        {"re := 3;", {"L    3.0", "T        #re"}},
+        {"re := rs + 2;", {"L        #rs", "L        2.0", "+R", "T        #re"}},
+        {"d := e * 5;", {"L        #e", "L        L#5", "*D", "T        #d"}},
+        {"re := 3;", {"L        3.0", "T        #re"}},
         {"p := 1;", {"SET", "=        #p"}},
         {"re := rs ** rt;",
          {"L        #rs", "L        #rt", "TAK", "LN", "*R", "EXP", "T        #re"}},
@@ -154,7 +154,7 @@ TEST_F(Step7StatementsTest, StandardFunctions) {
         // An INT argument is converted to the REAL the function takes.
         {"re := SQRT(j);", {"L        #j", "ITD", "DTR", "SQRT", "T        #re"}},
         {"re := LOG(rs);", {"L        #rs", "LN", "L    2.302585e+000", "/R", "T        #re"}},
-        {"dw := SHL(IN := dw, N := 3);", {"L    3", "L        #dw", "SLD", "T        #dw"}},
+        {"dw := SHL(IN := dw, N := 3);", {"L        3", "L        #dw", "SLD", "T        #dw"}},
         {"w := SHR(IN := v, N := j);", {"L        #j", "L        #v", "SRW", "T        #w"}},
         {"w := INT_TO_BCD_WORD(j);", {"L        #j", "ITB", "T        #w"}},
         {"d := REAL_TO_DINT(rs);", {"L        #rs", "RND", "T        #d"}},
@@ -197,8 +197,8 @@ TEST_F(Step7StatementsTest, ConstructsWithoutInstructionFail) {
 
 TEST_F(Step7StatementsTest, ForLoopCountsDownWithLoop) {
     EXPECT_EQ(Instructions(Write("FOR i := 5 TO 1 DO j := j + 1; END_FOR;")),
-              (Lines{"L    5", "B0:\tT        #i", "L        #j", "L    1", "+I", "T        #j",
-                     "L        #i", "LOOP  B0"}));
+              (Lines{"L        5", "B0:\tT        #i", "L        #j", "L        1", "+I",
+                     "T        #j", "L        #i", "LOOP  B0"}));
     Clear();
     const Lines stepped = Instructions(Write("FOR i := 9 TO 0 BY -3 DO j := j + 1; END_FOR;"));
     ASSERT_GE(stepped.size(), 2U);
@@ -214,11 +214,11 @@ TEST_F(Step7StatementsTest, ExitAndElse) {
         Write("FOR i := 5 TO 1 DO IF p THEN EXIT; ELSE j := 1; END_IF; "
               "IF q THEN EXIT; END_IF; IF r THEN j := 2; ELSE j := 3; END_IF; END_FOR;"));
     const Lines expected{
-        "L    5",           "B0:\tT        #i", "U        #p", "SPBN B2",      // THEN: EXIT
-        "SPA  B1",          "B2:\tL    1",      "T        #j",                 // ELSE
+        "L        5",       "B0:\tT        #i", "U        #p", "SPBN B2",      // THEN: EXIT
+        "SPA  B1",          "B2:\tL        1",  "T        #j",                 // ELSE
         "B3:\tU        #q", "SPBN B4",          "SPA  B1",                     // IF q THEN EXIT
-        "B4:\tU        #r", "SPBN B5",          "L    2",      "T        #j",  // THEN
-        "SPA  B6",          "B5:\tL    3",      "T        #j",                 // ELSE
+        "B4:\tU        #r", "SPBN B5",          "L        2",  "T        #j",  // THEN
+        "SPA  B6",          "B5:\tL        3",  "T        #j",                 // ELSE
         "B6:\tL        #i", "LOOP  B0",         "B1:\tCLR"};
     EXPECT_EQ(lines, expected);
 }
