@@ -22,14 +22,12 @@ bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // The variable of an earlier translation of the same list: generated (a
 // local key), local static BOOL, with the name.
-TMsr* GeneratedBool(const TMsrList& list, const std::string& name) {
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        TMsr* v = list.GetMsr(i);
-        if (v->VarKey > TMsrList::FirstLocalVarKey && v->Name == name &&
-            v->StorageType == ioLocalStatic && v->DataType == dtBOOL)
-            return v;
-    }
-    return nullptr;
+const TMsr* GeneratedBool(const TMsrList& list, const std::string& name) {
+    const TMsr* v = list.GetMsrByName(name);
+    return v && v->VarKey > TMsrList::FirstLocalVarKey && v->Name == name &&
+                   v->StorageType == ioLocalStatic && v->DataType == dtBOOL
+               ? v
+               : nullptr;
 }
 
 // The instructions a condition is written with: loads, logic and brackets.
@@ -315,7 +313,10 @@ void TST1131::WriteInit() {
         }
     }
     if (FirstRunVarKey < 0) return;
-    if (!firstRun) firstRun = MsrList->GetMsrByVarKey(FirstRunVarKey);
+    if (!firstRun) {
+        firstRun = MsrList->GetMsrByVarKey(FirstRunVarKey);
+        FirstRunUsage = firstRun->StorageType;
+    }
 
     // The resets, found first: an IF needs a statement in its body.
     const std::int32_t initialState = StateMachine->InitialStatusVarKey;
