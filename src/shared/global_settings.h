@@ -71,9 +71,10 @@ struct TGlobalSettings {
     TStringList* OutValueList = nullptr;
     TStringList* MemValueList = nullptr;
     // Working lists of the writers and the database-side compiler. During a
-    // build the compiler provides DDT_List, DDT_Inst and FB_FC_DB_Test (the
-    // latter emptied when the main pass starts) and, for the main pass, the
-    // three value lists above; outside a build those are null.
+    // build the compiler provides DDT_List, DDT_Inst, FB_FC_DB_Test (the
+    // latter emptied when the main pass starts) and the three C_Cpp lists
+    // and, for the main pass, the three value lists above; outside a build
+    // those are null.
     TStringList* DDT_List = nullptr;
     TStringList* DDT_Inst = nullptr;
     TStringList* MultipleVars = nullptr;

@@ -405,7 +405,7 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
                       "program entry (TProgramEntry_Concept) has no translate operations."},
         {Lng_Cpp, "The language \"CPP - C Plus Plus\" is not available: its writer "
                   "(TProgramEntry_Cpp) is not part of this version."},
-        {Lng_C, "(TProgramEntry_C)"},
+        {Lng_C, nullptr},
         {static_cast<TLanguage>(200), "has no program entry"},
     };
     for (const Case& c : cases) {
@@ -435,8 +435,8 @@ TEST_F(CompilerTest, BuildInALanguageThatCannotBeBuilt) {
         {"no such language", "Choose a language!"},
         {"S5-135U,S5-155U", "The language \"S5-135U,S5-155U\" has no program entry: members "
                             "cannot be built in it."},
-        {"C - simple C", "The language \"C - simple C\" is not available: its writer "
-                         "(TProgramEntry_C) is not part of this version."},
+        {"CPP - C Plus Plus", "The language \"CPP - C Plus Plus\" is not available: its "
+                              "writer (TProgramEntry_Cpp) is not part of this version."},
         {"IEC 61131-3 ST: PhoenixContact",
          "The language \"IEC 61131-3 ST: PhoenixContact\" is not available: its writer "
          "(TProgramEntry_PhoenixContactST) is not part of this version."},
