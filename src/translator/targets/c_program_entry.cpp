@@ -21,7 +21,8 @@ constexpr char DataName[] = "Data";
 
 // The assignment lines a program type hands to the resource that runs it
 // (Globals().C_Cpp_InputVariable_ResAss and ..._OutputVariable_ResAss):
-// made on first use, freed when a resource's source is written.
+// the build's lists, or made here on first use outside a build; emptied when
+// a resource's source is written.
 struct TResourceHandOver {
     std::unique_ptr<TStringList> Inputs;
     std::unique_ptr<TStringList> Outputs;
@@ -45,7 +46,10 @@ void FreeHandOverLists() {
     TResourceHandOver& lists = HandOver();
     for (auto [global, owned] : {std::pair{&g.C_Cpp_InputVariable_ResAss, &lists.Inputs},
                                  std::pair{&g.C_Cpp_OutputVariable_ResAss, &lists.Outputs}}) {
-        if (*global && *global != owned->get()) (*global)->Clear(); // a list of the caller's
+        if (*global && *global != owned->get()) {
+            (*global)->Clear(); // the build's list stays for the build
+            continue;
+        }
         *global = nullptr;
         owned->reset();
     }
@@ -247,7 +251,8 @@ void TProgramEntry_C::WriteHeaderStart(bool userTypes) {
 }
 
 void TProgramEntry_C::WriteDataStructure(const char* instancesComment) {
-    if (!HasVariablesOrInstances()) return;
+    // Written also when empty: the data of an instance or of main must be
+    // complete.
     TStringList& d = *Declaration;
     d.Add(Format("struct %s%s {", GetName(), DataName));
     for (TStorageType storage : {ioIn, ioOut, ioInAndOut, ioLocalStatic})

@@ -61,7 +61,7 @@ private:
     void WriteColdStart();
     // A header up to its data structure: guard, includes, enumerations.
     void WriteHeaderStart(bool userTypes);
-    // The data structure, when the member has variables or instances.
+    // The data structure of the member's variables and instances.
     void WriteDataStructure(const char* instancesComment);
 };
 

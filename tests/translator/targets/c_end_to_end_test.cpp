@@ -1,9 +1,9 @@
-// End to end: a PRAP net becomes a state machine, the C target writes it as
-// a function-block type used twice by a program in a resource, gcc links it
-// with the runtime, and the program runs cycles whose inputs come from a
-// script. Its printed outputs must be the steps the net prescribes, worked
-// out here by a model of the net written from its description, not from the
-// generated code.
+// End to end: the compiler builds a resource in C from its members as the
+// project database holds them: a PRAP net's script becomes a state machine,
+// the C target writes it as a function-block type used twice by a program
+// in the resource; gcc links it with the runtime, and the program runs
+// cycles whose inputs come from a script. Its printed outputs must be the steps the net prescribes,
+// worked out here by a model of the net written from its description, not from the generated code.
 
 #include "shared/scripted_user_interaction.h"
 #include "translator/targets/c_resource_fixture.h"
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(CEndToEnd, ResourceRunsTheNetsStepsCycleByCycle) {
     TCResourceBuild build;
-    build.Translate();
+    ASSERT_TRUE(build.Translate()) << UI.LastText();
     const std::string program = build.Folder.File("Res");
     const TRunResult link = LinkC(build.Sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
@@ -125,7 +125,7 @@ TEST_F(CEndToEnd, ResourceRunsTheNetsStepsCycleByCycle) {
 
 TEST_F(CEndToEnd, AScriptThatCannotBeReadEndsTheProgram) {
     TCResourceBuild build;
-    build.Translate();
+    ASSERT_TRUE(build.Translate()) << UI.LastText();
     const std::string program = build.Folder.File("Res");
     ASSERT_EQ(LinkC(build.Sources, program).Status, 0);
     for (const char* bad : {"print Q0.9", "at 1 I0.0", "cycles many", "stop"}) {

@@ -308,7 +308,8 @@ TEST_F(CTargetTest, ForLoopsCountTheWayTheirStepSays) {
 // a function, compiles; each header also compiles on its own.
 TEST_F(CTargetTest, EveryMemberKindsFilesCompile) {
     TCResourceBuild build;
-    build.Translate();
+    ASSERT_TRUE(build.Translate()) << UI.LastText();
+    ASSERT_EQ(build.Sources.size(), 3u);
     for (const std::string& source : build.Sources) {
         const TRunResult compiled = CompileC(source);
         EXPECT_EQ(compiled.Status, 0) << source << "\n" << compiled.Output;
@@ -317,10 +318,10 @@ TEST_F(CTargetTest, EveryMemberKindsFilesCompile) {
         const TRunResult compiled = CompileHeader(build.Folder, header);
         EXPECT_EQ(compiled.Status, 0) << header << "\n" << compiled.Output;
     }
-    const std::string resource = build.ResEntry->Implementation->Text();
+    const std::string& resource = build.Implementation(TCResourceBuild::kRes);
     EXPECT_TRUE(Has(resource, "  ioplc_readIO();/*reading process IO*/"));
     EXPECT_TRUE(Has(resource, "int main(int argc, char* argv[]) {"));
-    const std::string program = build.MainEntry->Implementation->Text();
+    const std::string& program = build.Implementation(TCResourceBuild::kMain);
     EXPECT_FALSE(Has(program, "main(") || Has(program, "ioplc_readIO"));
 
     // A function without variables of its own.
