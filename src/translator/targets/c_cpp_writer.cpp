@@ -758,6 +758,16 @@ void TCustom_C_Cpp::WriteAriFunction(TAriFunction& node) {
             cast("float");
         } else if (f == fctLINT_TO_LREAL) {
             cast("double");
+        } else if (f == fctREAL_TO_DINT || f == fctREAL_TO_DWORD || f == fctREAL_TO_INT ||
+                   f == fctLREAL_TO_LINT) {
+            // A real becomes the nearest integer, not the one a C cast cuts to.
+            const TDataType to =
+                node.ForcedConversion.empty() ? node.DataType : node.ForcedConversion.back();
+            Ausgabe(
+                Format("((%s)%s(", strDataType[to], f == fctLREAL_TO_LINT ? "llround" : "lround"),
+                "", false, false, 0);
+            WriteAriNode(*parameter(0).Expression);
+            Ausgabe("))", "", false, false, 0);
         } else {
             // Converted where the function stands, as the function converts.
             const TDataType to =

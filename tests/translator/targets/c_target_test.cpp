@@ -111,7 +111,7 @@ TEST_F(CTargetTest, ExpressionsComputeWhatTheFormulasSay) {
     for (const char* part :
          {"-Data->a", "Data->b % 4", "pow(Data->r, 2.0)", "sqrt(Data->s)", "(Data->w << 4)",
           "for(Data->n = 10;Data->n >= 1;Data->n = Data->n+(-2)){", "((float)Data->d)",
-          "((INT)(Data->r * 2.5))", "((Data->a < Data->b) != (Data->b < Data->a))",
+          "((INT)lround(Data->r * 2.5))", "((Data->a < Data->b) != (Data->b < Data->a))",
           "(Data->x1 != (Data->x2 && false))", "Data->a < MAX", "#define MAX (100) //", "~Data->w",
           "fmod(Data->r / 2.0, 1.0)"})
         EXPECT_TRUE(Has(code, part)) << part << "\n" << code;
@@ -128,9 +128,9 @@ TEST_F(CTargetTest, ExpressionsComputeWhatTheFormulasSay) {
         "  return 0;",
         "}"};
     // -3 + 10 MOD 4; 3 ** 2 + 4; 48 OR 3; 10 + 8 + 6 + 4 + 2; 10 / 4; INT(7.5) * 2
-    // (truncated by the conversion); TRUE XOR FALSE; 3 < 100 AND NOT FALSE;
+    // (rounded by the conversion); TRUE XOR FALSE; 3 < 100 AND NOT FALSE;
     // 1.5 MOD 1; NOT 3 AND 1; then TRUE XOR (TRUE AND FALSE).
-    EXPECT_EQ(Run({&calc}, harness), "-1 13 51 30 2.5 14 1 1 0.5 0\n");
+    EXPECT_EQ(Run({&calc}, harness), "-1 13 51 30 2.5 16 1 1 0.5 0\n");
 }
 
 // ---------------------------------------------------------------- calls
