@@ -3,6 +3,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "translator/targets/c_program_entry.h"
+#include "translator/targets/cpp_program_entry.h"
 #include "translator/targets/il_targets.h"
 #include "translator/targets/st_program_entry.h"
 
@@ -32,7 +33,7 @@ TSwitchTable MakeSwitchTable() {
     table[Lng_Concept] = {"TProgramEntry_Concept", TProgramEntryClass::Of<TProgramEntry_Concept>(),
                           "its program entry (TProgramEntry_Concept) has no translate "
                           "operations."};
-    table[Lng_Cpp] = {"TProgramEntry_Cpp", {}};
+    table[Lng_Cpp] = {"TProgramEntry_Cpp", TProgramEntryClass::Of<TProgramEntry_Cpp>()};
     table[Lng_C] = {"TProgramEntry_C", TProgramEntryClass::Of<TProgramEntry_C>()};
     return table;
 }
