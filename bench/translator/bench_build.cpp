@@ -41,6 +41,7 @@ struct TBuildLanguage {
 const TBuildLanguage kLanguages[] = {
     {"Echo", Lng_S7_300, true},
     {"C", Lng_C, false},
+    {"C++", Lng_Cpp, false},
     // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
 };
 
