@@ -158,10 +158,6 @@ void TProgramEntry_ST1131::TranslateTypeProgram(bool noOnline) {
     if (!noOnline) WriteAttachmentOnlPres(position);
 }
 
-void TProgramEntry_ST1131::WriteInstancesDict(std::int32_t&) {
-    AbstractError("TProgramEntry_ST1131.WriteInstancesDict");
-}
-
 void TProgramEntry_ST1131::WriteAttachmentOnlPres(std::int32_t) {
     AbstractError("TProgramEntry_ST1131.WriteAttachmentOnlPres");
 }
