@@ -304,6 +304,13 @@ std::string TST1131::AriFunctionText(const TAriFunction& node) {
                          "Here is the data type: " + DataTypeText(type) + ".");
     };
 
+    // SQRT to TRUNC: the functions of a REAL.
+    if (node.StdFct >= fctSQRT && node.StdFct <= fctTRUNC) {
+        const TDataType type = param(0).GetDataType();
+        if (type != dtREAL)
+            throw typeMessage("allowes only data type REAL for the argument.", type);
+        return node.Name + "(" + ParamText(param(0), node.Name) + ")";
+    }
     switch (node.StdFct) {
     case fctUnknown: return DerivedFunctionText(node.Name, node.Params);
     case fctABS: {
@@ -311,22 +318,6 @@ std::string TST1131::AriFunctionText(const TAriFunction& node) {
         if (type != dtSINT && type != dtINT && type != dtDINT && type != dtREAL)
             throw typeMessage("allowes only data types DINT, INT or SINT for the argument.", type);
         return "ABS(" + ParamText(param(0), node.Name) + ")";
-    }
-    case fctSQRT:
-    case fctLN:
-    case fctLOG:
-    case fctEXP:
-    case fctSIN:
-    case fctCOS:
-    case fctTAN:
-    case fctASIN:
-    case fctACOS:
-    case fctATAN:
-    case fctTRUNC: {
-        const TDataType type = param(0).GetDataType();
-        if (type != dtREAL)
-            throw typeMessage("allowes only data type REAL for the argument.", type);
-        return node.Name + "(" + ParamText(param(0), node.Name) + ")";
     }
     case fctSHL:
     case fctSHR:

@@ -17,16 +17,23 @@ using namespace zelk::fixtures;
 
 namespace {
 
-TEST(STBuild, PrapFunctionBlockIsCompiledAndStored) {
-    Globals().Reset();
-    TScriptedUserInteraction ui;
-    TMemoryCompiler compiler;
+// A Structured Text resource R (key 1) with a PRAP function-block type F
+// (key 2) over a ring of three operations, built through the language switch.
+TMemoryMember& RingFunctionBlock(TMemoryCompiler& compiler) {
     compiler.EchoLanguages.clear();
     TMemoryMember& resource = compiler.Add("R", 1, etResource, 0, 1, 0);
     resource.Language = strLanguage[Lng_Structured_Text];
     TMemoryMember& fb = compiler.Add("F", 2, etTypePrapFB, 0, 2, 1);
     fb.LanguageDefinitions = "[ST]\r\nNumber=1\r\n";
     fb.Script = RingScript(3, 2);
+    return fb;
+}
+
+TEST(STBuild, PrapFunctionBlockIsCompiledAndStored) {
+    Globals().Reset();
+    TScriptedUserInteraction ui;
+    TMemoryCompiler compiler;
+    TMemoryMember& fb = RingFunctionBlock(compiler);
     fb.Variables = [](TMsrList& list) {
         AddRingVariables(list, 3, 2);
         list.AddMsr("FirstRun", "", "", "", "", ioIn, dtBOOL, "BOOL", 100, etNotSpecified);
@@ -51,12 +58,7 @@ TEST(STBuild, FunctionBlockWithFormulasIsCompiledAndStored) {
     Globals().ProjectLanguage = Lng_Structured_Text;  // as the host sets it
     TScriptedUserInteraction ui;
     TMemoryCompiler compiler;
-    compiler.EchoLanguages.clear();
-    TMemoryMember& resource = compiler.Add("R", 1, etResource, 0, 1, 0);
-    resource.Language = strLanguage[Lng_Structured_Text];
-    TMemoryMember& fb = compiler.Add("F", 2, etTypePrapFB, 0, 2, 1);
-    fb.LanguageDefinitions = "[ST]\r\nNumber=1\r\n";
-    fb.Script = RingScript(3, 2);
+    TMemoryMember& fb = RingFunctionBlock(compiler);
     fb.Variables = [](TMsrList& list) {
         AddRingVariables(list, 3, 2);
         list.AddMsr("Count", "", "", "", "", ioLocalStatic, dtINT, "INT", 100, etNotSpecified);
