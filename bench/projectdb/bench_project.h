@@ -58,6 +58,19 @@ inline TFbConnectParams OwnerParams() {
     return params;
 }
 
+// Logs the component in to the project as its owner, with writes committed
+// at once.
+inline void OpenProject(TDBZelkData& data, const std::string& path) {
+    data.UserName = "OWNER";
+    data.Password = "bench";
+    data.DatabaseName = path;
+    data.AliasName = "bench";
+    data.Protocol = Local;
+    if (!data.LoadStandardDataBase(path, "OWNER", "bench", "", Local))
+        throw std::runtime_error("cannot open the project");
+    data.SetLockMode(lmUnlocked);
+}
+
 // A configuration with the resource "Res"; the resource key.
 inline std::int64_t NewResource(TFbTransaction& transaction) {
     return std::stoll(transaction

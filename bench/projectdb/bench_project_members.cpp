@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 using bench::CreateProject;
 using bench::NewResource;
+using bench::OpenProject;
 using bench::OwnerParams;
 using bench::TBenchFolder;
 
@@ -66,14 +67,7 @@ void BM_ReadProjectTreeAndMemberTexts(benchmark::State& state) {
     const std::string path = folder.File("project.fdb");
     CreateMembers(path, members);
     TDBZelkData data;
-    data.UserName = "OWNER";
-    data.Password = "bench";
-    data.DatabaseName = path;
-    data.AliasName = "bench";
-    data.Protocol = Local;
-    if (!data.LoadStandardDataBase(path, "OWNER", "bench", "", Local))
-        throw std::runtime_error("cannot open the project");
-    data.SetLockMode(lmUnlocked);
+    OpenProject(data, path);
     std::size_t bytes = 0;
     for (auto _ : state) {
         TProjectDataSet& tree = data.Q_ProjectTree();

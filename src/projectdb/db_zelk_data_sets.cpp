@@ -21,30 +21,6 @@ bool IsInstanceLike(TMemberType type) {
     return type == etInstanceFB || type == etInstanceStructure || type == etCallFunction;
 }
 
-// Runs one statement of a guard; a database error is reported and the
-// guard goes on.
-void RunReported(TDBZelkData& data, const std::string& sql, const TFbParams& params,
-                 const char* failure) {
-    try {
-        data.Transaction().Execute(sql, params);
-    } catch (const EDatabaseError&) {
-        data.DoOnStatusInformation(flError, failure);
-    }
-}
-
-// The count of one of the INSTANCENBRS procedures for the key; -1 when it
-// cannot be read (reported).
-int CountUses(TDBZelkData& data, const char* procedure, std::int32_t key, const char* failure) {
-    try {
-        const std::vector<TFbRow> rows = data.Transaction().Query(
-            std::string("SELECT INSTANCENBRS FROM ") + procedure + "(?)", {std::int64_t{key}});
-        return rows.empty() ? -1 : StrToIntDef(rows.front().at(0), -1);
-    } catch (const EDatabaseError&) {
-        data.DoOnStatusInformation(flError, failure);
-        return -1;
-    }
-}
-
 }  // namespace
 
 // --- Set-up --------------------------------------------------------------------------
@@ -382,15 +358,14 @@ void TDBZelkData::Q_VariablesBeforeDelete(TProjectDataSet& dataSet) {
 
 void TDBZelkData::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
     const std::int32_t key = dataSet.AsInteger("SERIALNO");
-    const int uses =
-        CountUses(*this, "INSTANCENBRS_MEMBERVAR", key, "Access Violation at MEMBER TABLE");
+    const int uses = CountUses("INSTANCENBRS_MEMBERVAR", key, "Access Violation at MEMBER TABLE");
     if (uses <= 0)
         return;
     if (MessageDlg("Delete All Member Entries in Variables?", mtConfirmation, mbOKCancel()) ==
         mrOk) {
         DeleteAllVariablesFromMember(key);
-        RunReported(*this, "EXECUTE PROCEDURE DELUNUSEDFORMULA", {},
-                    "[Error] Not all Formula Objects deleted!");
+        ExecuteReported("EXECUTE PROCEDURE DELUNUSEDFORMULA", {},
+                        "[Error] Not all Formula Objects deleted!");
         return;
     }
     DoOnStatusInformation(flWarning,
@@ -400,7 +375,7 @@ void TDBZelkData::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
 }
 
 void TDBZelkData::Q_ResourceBeforeDelete(TProjectDataSet& dataSet) {
-    const int uses = CountUses(*this, "INSTANCENBRS_RESOURCEVAR", dataSet.AsInteger("SERIALNO"),
+    const int uses = CountUses("INSTANCENBRS_RESOURCEVAR", dataSet.AsInteger("SERIALNO"),
                                "[Error] Not all Instances shown!");
     if (uses <= 0)
         return;
@@ -591,64 +566,6 @@ void TDBZelkData::RefreshConstraints() {
     FDatabase.Detach();
     FDatabase.Attach(DatabaseName);
     Transaction();
-}
-
-// --- What the guards use of variables, instances and formulas -------------------------------
-
-int TDBZelkData::NumberOfAccessUsage(std::int32_t accessKey) {
-    return CountUses(*this, "INSTANCENBRS_ACCESSVAR", accessKey,
-                     "[Error] Not all Instances shown");
-}
-
-TWorkQueryPtr TDBZelkData::GetVarData(std::int32_t memberKey, TListType listType) {
-    return OpenWorkQuery("SELECT * FROM VARIABLESBYMEMBERID(?, ?)",
-                         {std::int64_t{memberKey}, std::string(strListType[listType])});
-}
-
-TWorkQueryPtr TDBZelkData::GetAccessVar(std::int32_t variablesKey) {
-    return OpenWorkQuery("SELECT * FROM ACCESSVARIABLEBYVARKEY(?)", {std::int64_t{variablesKey}});
-}
-
-
-void TDBZelkData::DeleteAllVariablesFromMember(std::int32_t memberKey) {
-    RunReported(*this, "EXECUTE PROCEDURE DELVARIABLESBYMEMID(?)", {std::int64_t{memberKey}},
-                "[Error] Not all Variables deleted!");
-}
-
-void TDBZelkData::DeleteVariablesByAccessID(std::int32_t accessKey) {
-    RunReported(*this, "EXECUTE PROCEDURE DELVARIABLESBYACCESSID(?)", {std::int64_t{accessKey}},
-                "[Error] Not all Variables deleted!");
-}
-
-void TDBZelkData::DeleteFormulaVariablesByAccessID(std::int32_t accessKey) {
-    RunReported(*this, "EXECUTE PROCEDURE DELFORMULAVARIABLESBYACCESSID(?)",
-                {std::int64_t{accessKey}}, "[Error] Formula Variable not deleted!");
-}
-
-void TDBZelkData::DeleteUnusedFormulaObject() {
-    RunReported(*this, "EXECUTE PROCEDURE DELUNUSEDFORMULA", {}, "[Error] Formula not deleted!");
-}
-
-void TDBZelkData::DeleteFormulaObject(std::int32_t formulaKey) {
-    if (formulaKey <= 1)
-        return;  // the default entry stays
-    DeleteWithSavepoint("DELETE FROM FORMULACOMPARTMENT WHERE SERIALNO = ?",
-                           {std::int64_t{formulaKey}}, "[Error] Formula Object not deleted!");
-}
-
-void TDBZelkData::DeleteInstancesByVarID(std::int32_t variablesKey) {
-    if (TWorkQueryPtr access = GetAccessVar(variablesKey); access && access->RecordCount() == 1)
-        DoOnStatusInformation(flWarning,
-                              Format("[Warning] Trying to delete all references of %s!",
-                                     access->FieldByName(0, "VARNAME")));
-    DeleteWithSavepoint("DELETE FROM INSTANCES WHERE ACTUALVARKEY = ? OR FORMALVARKEY = ?",
-                           {std::int64_t{variablesKey}, std::int64_t{variablesKey}},
-                           "[Error] Instances not deleted!");
-}
-
-void TDBZelkData::DeleteInstancesByMemberID_isNULL() {
-    DeleteWithSavepoint("DELETE FROM INSTANCES WHERE MEMBERKEY IS NULL", {},
-                           "[Error] Instances not deleted!");
 }
 
 }  // namespace zelk

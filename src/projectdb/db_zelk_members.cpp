@@ -50,20 +50,31 @@ std::optional<std::string> TDBZelkData::FirstValue(const std::string& sql,
     return query->Rows().front().at(0).value_or(std::string());
 }
 
-std::int32_t TDBZelkData::InsertThroughProcedure(const std::string& sql, const TFbParams& params,
-                                                 const char* failure) {
+std::int32_t TDBZelkData::FirstKey(const std::string& sql, const TFbParams& params) {
+    const auto value = FirstValue(sql, params);
+    return value ? StrToIntDef(Trim(*value), -1) : -1;
+}
+
+std::int32_t TDBZelkData::InsertedKey(const std::function<TFbRow()>& writer,
+                                      const char* failure) {
     try {
         TBusyCursor busy;
-        const TFbRow row = ExecuteWriter(sql, params, true);
+        const TFbRow row = writer();
         std::int32_t key = -1;
         if (!row.empty() && TryStrToInt(row.front(), key))
             return key;
     } catch (const EDatabaseError&) {
-        // Rolled back by the writer; reported below.
+        // Undone by the writer; reported below.
     }
     if (failure != nullptr)
         DoOnStatusInformation(flError, failure);
+    RestartTransaction();
     return -1;
+}
+
+std::int32_t TDBZelkData::InsertThroughProcedure(const std::string& sql, const TFbParams& params,
+                                                 const char* failure) {
+    return InsertedKey([&] { return ExecuteWriter(sql, params, true); }, failure);
 }
 
 bool TDBZelkData::UpdateThroughProcedure(const std::string& sql, const TFbParams& params,
@@ -77,22 +88,55 @@ bool TDBZelkData::UpdateThroughProcedure(const std::string& sql, const TFbParams
     }
 }
 
-bool TDBZelkData::DeleteWithSavepoint(const std::string& sql, const TFbParams& params,
-                                      const char* failure) {
-    try {
-        TFbTransaction& transaction = Transaction();
-        {
-            TSavepoint savepoint(transaction);
-            transaction.Execute(sql, params);
-            savepoint.Release();
-        }
+TFbRow TDBZelkData::WriteInSavepoint(const std::string& sql, const TFbParams& params,
+                                     bool commitBefore) {
+    if (commitBefore)
         CommitUnlessUser();
+    TFbTransaction& transaction = Transaction();
+    TFbRow row;
+    {
+        TSavepoint savepoint(transaction);
+        row = transaction.Execute(sql, params);
+        savepoint.Release();
+    }
+    CommitUnlessUser();
+    return row;
+}
+
+bool TDBZelkData::WriteWithSavepoint(const std::string& sql, const TFbParams& params,
+                                     const char* failure, bool commitBefore) {
+    try {
+        WriteInSavepoint(sql, params, commitBefore);
         return true;
     } catch (const EDatabaseError&) {
-        // Only this delete was undone; what else is pending stays.
+        // Only this write was undone; what else is pending stays.
         DoOnStatusInformation(flError, failure);
         RestartTransaction();
         return false;
+    }
+}
+
+bool TDBZelkData::ExecuteReported(const std::string& sql, const TFbParams& params,
+                                  const char* failure) {
+    // A failed statement leaves nothing of itself (the engine undoes it) and
+    // the transaction with its other pending work goes on.
+    try {
+        Transaction().Execute(sql, params);
+        return true;
+    } catch (const EDatabaseError&) {
+        DoOnStatusInformation(flError, failure);
+        return false;
+    }
+}
+
+int TDBZelkData::CountUses(const char* procedure, std::int32_t key, const char* failure) {
+    try {
+        const std::vector<TFbRow> rows = Transaction().Query(
+            std::string("SELECT INSTANCENBRS FROM ") + procedure + "(?)", {Key(key)});
+        return rows.empty() ? -1 : StrToIntDef(rows.front().at(0), -1);
+    } catch (const EDatabaseError&) {
+        DoOnStatusInformation(flError, failure);
+        return -1;
     }
 }
 
@@ -458,13 +502,13 @@ bool TDBZelkData::UpdateResources(std::int32_t resourceKey, std::int32_t configu
 }
 
 bool TDBZelkData::DeleteConfiguration(std::int32_t configurationKey) {
-    return DeleteWithSavepoint("EXECUTE PROCEDURE DELCONFIG(?)", {Key(configurationKey)},
-                               "[Error] Configuration can not be deleted!");
+    return WriteWithSavepoint("EXECUTE PROCEDURE DELCONFIG(?)", {Key(configurationKey)},
+                              "[Error] Configuration can not be deleted!");
 }
 
 bool TDBZelkData::DeleteResource(std::int32_t resourceKey) {
-    return DeleteWithSavepoint("EXECUTE PROCEDURE DELRESOURCE(?)", {Key(resourceKey)},
-                               "[Error] Resource can not be deleted!");
+    return WriteWithSavepoint("EXECUTE PROCEDURE DELRESOURCE(?)", {Key(resourceKey)},
+                              "[Error] Resource can not be deleted!");
 }
 
 bool TDBZelkData::DeleteMember(std::int32_t memberKey, bool report) {

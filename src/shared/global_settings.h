@@ -70,7 +70,10 @@ struct TGlobalSettings {
     TStringList* InValueList = nullptr;
     TStringList* OutValueList = nullptr;
     TStringList* MemValueList = nullptr;
-    // Working lists of the writers and the database-side compiler.
+    // Working lists of the writers and the database-side compiler. During a
+    // build the compiler provides DDT_List, DDT_Inst and FB_FC_DB_Test (the
+    // latter emptied when the main pass starts) and, for the main pass, the
+    // three value lists above; outside a build those are null.
     TStringList* DDT_List = nullptr;
     TStringList* DDT_Inst = nullptr;
     TStringList* MultipleVars = nullptr;
@@ -86,6 +89,10 @@ struct TGlobalSettings {
     std::int32_t LengthOfStreamAfterTranslation = 0;
     std::int32_t ByteCount = 0;
     std::int32_t ByteCountRes = 0;
+    // How the Structured Text writers assign the outputs of block calls:
+    // 0 not decided yet, 1 inside the parameter list ("=>"), 2 outside.
+    // Asked once per build; the compiler resets it at the end of a build.
+    std::int32_t AusgangInParamList = 0;
 
     // Page layout of net printing; printing and its preview change some of them.
     std::int32_t Inch = 1000;

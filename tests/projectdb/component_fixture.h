@@ -5,6 +5,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/project_db_fixture.h"
+#include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,14 @@ struct TMessageLine {
 
 inline std::ostream& operator<<(std::ostream& out, const TMessageLine& line) {
     return out << static_cast<int>(line.Kind) << ":" << line.Text;
+}
+
+// The values of a reader's column, in its order.
+inline std::vector<std::string> Column(const TWorkQuery& query, const std::string& name) {
+    std::vector<std::string> values;
+    for (int row = 0; row < query.RecordCount(); ++row)
+        values.push_back(query.FieldByName(row, name));
+    return values;
 }
 
 class ComponentTest : public ProjectDbTest {
@@ -73,6 +82,31 @@ protected:
 
     std::int64_t Resource = 0;
     std::int32_t Member = 0;
+};
+
+// The same, with questions answered from a script, and members and
+// variables made through the component.
+class VariableComponentTest : public ProjectComponentTest {
+protected:
+    std::int32_t AddMember(const std::string& name, TMemberType type = etTypePrapFB,
+                           std::int32_t parent = 0, std::int32_t typeKey = 0) {
+        return Data.InsertInMember(name, "", type, static_cast<std::int32_t>(Resource), 0, 0,
+                                   parent, typeKey);
+    }
+    // A new access variable with its use in the member; the variables key.
+    std::int32_t AddVariable(std::int32_t member, const std::string& name,
+                             TListType listType = ltVar, std::int32_t listIndex = -1,
+                             TStorageType usage = ioIn, const std::string& address = "",
+                             const std::string& dataType = "BOOL") {
+        return Data.InsertInVariables(name, "comment", address, "", "", dataType, false, usage,
+                                      member, false, listIndex, listType, fcNotSpecified, -1, -1);
+    }
+    std::string AccessKeyOf(std::int32_t variable) {
+        return Value("SELECT ACCESSKEY FROM VARIABLES WHERE SERIALNO = ?",
+                     {std::int64_t{variable}});
+    }
+
+    TScriptedUserInteraction Ui;
 };
 
 }  // namespace zelk::test

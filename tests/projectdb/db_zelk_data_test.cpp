@@ -14,25 +14,8 @@ namespace zelk {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ListValues;
 using test::ProjectDbTest;
-
-// "NAME   value" lines of isql's list output whose name is the given one.
-std::vector<std::string> ListValues(const std::string& output, const std::string& name) {
-    std::vector<std::string> values;
-    std::size_t at = 0;
-    while (at < output.size()) {
-        std::size_t end = output.find('\n', at);
-        if (end == std::string::npos)
-            end = output.size();
-        const std::string line = output.substr(at, end - at);
-        at = end + 1;
-        if (line.rfind(name + " ", 0) != 0)
-            continue;
-        const std::size_t value = line.find_first_not_of(' ', name.size());
-        values.push_back(value == std::string::npos ? "" : line.substr(value));
-    }
-    return values;
-}
 
 TEST_F(ProjectDbTest, NewDatabaseHasItsParametersAndObjectsSeenFromOutside) {
     Db.Detach();  // the embedded engine opens a database for one process only

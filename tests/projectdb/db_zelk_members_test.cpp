@@ -15,6 +15,7 @@
 namespace zelk {
 namespace {
 
+using test::Column;
 using test::TMessageLine;
 
 class MemberTest : public test::ProjectComponentTest {
@@ -23,13 +24,6 @@ protected:
     std::string MemberColumn(const std::string& column) {
         return Value("SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?",
                      {std::int64_t{Member}});
-    }
-    // Names in a reader's column, in its order.
-    static std::vector<std::string> Column(const TWorkQuery& query, const std::string& name) {
-        std::vector<std::string> values;
-        for (int row = 0; row < query.RecordCount(); ++row)
-            values.push_back(query.FieldByName(row, name));
-        return values;
     }
 
     TScriptedUserInteraction Ui;

@@ -1,0 +1,134 @@
+// A whole build of a synthetic resource, fed from memory, per target
+// language: the resource, one program type with its program instance, and
+// n function-block types, each a PRAP net of 100 operations in a ring with
+// 20 formulas, each called through an instance by the program type. A run
+// is TranslateTree over the resource without the online presentation: the
+// dependence tree and build order, reading every member (its variables and
+// its formulas parsed), the hand-over of each net, the completed net,
+// automaton and state machine, the writing of every member and storing its
+// lines. The cost must grow linearly with n.
+//
+// Languages: "Echo" is the tests' echo target (an instruction-list writer
+// that echoes the framework's instructions and each formula) standing in
+// for the target writers; it measures the driver and the framework without
+// any target's own work. Each target language adds its line to kLanguages
+// once its writer exists.
+
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "translator/compiler.h"
+
+#include "translator/memory_compiler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zelk;
+using namespace zelk::fixtures;
+
+struct TBuildLanguage {
+    const char* Name;
+    TLanguage Language;
+    // Built through the tests' echo entry instead of the language switch.
+    bool Echo;
+};
+
+const TBuildLanguage kLanguages[] = {
+    {"Echo", Lng_S7_300, true},
+    // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
+};
+
+constexpr int kOperations = 100;
+constexpr int kConditions = 10;
+constexpr int kFormulas = 20;
+const char kSections[] =
+    "[S7_2]\r\nNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
+    "[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
+
+// The variables of one function-block type: the ring's, and v1 .. v20 that
+// the formulas set.
+void AddFBVariables(TMsrList& list) {
+    AddRingVariables(list, kOperations, kConditions);
+    for (int k = 1; k <= kFormulas; ++k)
+        list.AddMsr(Format("v%d", k), "", "", "", "", ioLocalStatic, dtBOOL, "BOOL",
+                    5000 + k, etNotSpecified);
+}
+
+// v<k> := p<a> AND p<b> OR NOT v<k-1>; the first one without v0.
+std::vector<TMemoryFormula> FBFormulas() {
+    std::vector<TMemoryFormula> formulas;
+    for (int k = 1; k <= kFormulas; ++k) {
+        const std::string v = "v" + std::to_string(k);
+        const std::string a = "p" + std::to_string(k % kConditions + 1);
+        const std::string b = "p" + std::to_string((k + 3) % kConditions + 1);
+        if (k == 1) {
+            formulas.push_back({v + " := " + a + " AND " + b + ";", {v, a, b}});
+        } else {
+            const std::string last = "v" + std::to_string(k - 1);
+            formulas.push_back(
+                {v + " := " + a + " AND " + b + " OR NOT " + last + ";", {v, a, b, last}});
+        }
+    }
+    return formulas;
+}
+
+void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int members) {
+    enum : std::int32_t { kRes = 1, kProgInst = 2, kProg = 3, kFirst = 10 };
+    TMemoryMember& resource = compiler.Add("R", kRes, etResource, 0, kRes, 0);
+    resource.Language = strLanguage[language.Language];
+    resource.LanguageDefinitions = kSections;
+    compiler.Add("PI", kProgInst, etInstanceProgram, kRes, kProg, 1);
+    compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2).LanguageDefinitions = kSections;
+    const std::string script = RingScript(kOperations, kConditions);
+    const std::vector<TMemoryFormula> formulas = FBFormulas();
+    for (int i = 0; i < members; ++i) {
+        const std::int32_t type = kFirst + 2 * i;
+        const std::int32_t instance = type + 1;
+        compiler.Add("FBI" + std::to_string(i), instance, etInstanceFB, kProg, type, 3 + 2 * i);
+        TMemoryMember& fb =
+            compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
+        fb.LanguageDefinitions = kSections;
+        fb.Script = script;
+        fb.Variables = AddFBVariables;
+        fb.Formulas = formulas;
+    }
+}
+
+void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
+    const int members = static_cast<int>(state.range(0));
+    TMemoryCompiler compiler;
+    compiler.OnCompilerMessages = nullptr;
+    if (!language.Echo) compiler.EchoLanguages.clear();
+    FillResource(compiler, language, members);
+    Globals().Reset();
+    Globals().ProjectLanguage = language.Language;
+    for (auto _ : state) {
+        if (!compiler.TranslateTree(1, 1, true, true, "")) {
+            state.SkipWithError("the build failed");
+            break;
+        }
+    }
+    state.SetComplexityN(members);
+    state.counters["members/s"] =
+        benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
+    Globals().Reset();
+}
+
+const bool registered = [] {
+    for (const TBuildLanguage& language : kLanguages)
+        benchmark::RegisterBenchmark((std::string("BM_Build/") + language.Name).c_str(), BM_Build,
+                                     language)
+            ->Arg(125)
+            ->Arg(250)
+            ->Arg(500)
+            ->Unit(benchmark::kMillisecond)
+            ->Complexity(benchmark::oN);
+    return true;
+}();
+
+}  // namespace

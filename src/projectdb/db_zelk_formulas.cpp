@@ -1,0 +1,188 @@
+// Formula objects: a FORMULACOMPARTMENT row with the formula text and the
+// FORMULAVARIABLES rows of its operands, numbered from 1. Creating them,
+// reading and replacing the text, listing operands and owners, deleting
+// them, and keeping the default entry (key 1, which stands for no formula).
+
+#include "projectdb/db_zelk_data.h"
+
+#include "projectdb/project_schema.h"
+#include "shared/format.h"
+#include "shared/user_interaction.h"
+
+namespace zelk {
+
+namespace {
+
+std::int64_t Key(std::int32_t value) { return value; }
+
+constexpr std::int32_t DefaultFormulaKey = 1;
+constexpr char NoFormula[] = "none";
+
+}  // namespace
+
+std::int32_t TDBZelkData::InsertFormula(const std::vector<std::int32_t>& operands,
+                                        const std::string& formula) {
+    TBusyCursor busy;
+    const std::int32_t formulaKey = InsertedKey(
+        [&] {
+            return WriteInSavepoint("EXECUTE PROCEDURE INSFCOMPARTMENT(?, ?, ?)",
+                                    {std::string(), formula, std::int64_t{-1}}, true);
+        },
+        "[Error] Formula or FUNCTION resp. not integrated!");
+    if (formulaKey < 0)
+        return -1;
+    // A failing operand reports itself; the formula object stays.
+    for (std::size_t i = 0; i < operands.size(); ++i)
+        InsertVariableInFormula(operands[i], formulaKey, static_cast<std::int32_t>(i + 1));
+    return formulaKey;
+}
+
+std::int32_t TDBZelkData::InsertVariableInFormula(std::int32_t variablesKey,
+                                                  std::int32_t formulaKey,
+                                                  std::int32_t paramNbr) {
+    return InsertedKey(
+        [&] {
+            return WriteInSavepoint("EXECUTE PROCEDURE INSFVARIABLES(?, ?, ?, ?)",
+                                    {std::string(), Key(variablesKey), Key(formulaKey),
+                                     Key(paramNbr)});
+        },
+        "[Error] Formula Variable not integrated!");
+}
+
+std::string TDBZelkData::GetFormulaAsString(std::int32_t formulaKey) {
+    FFCompartment.Close();
+    FFCompartment.SetParam("aNo", Key(formulaKey));
+    FFCompartment.Open();
+    if (FFCompartment.IsEmpty() || formulaKey == DefaultFormulaKey)
+        return NoFormula;
+    const std::string text = FFCompartment.FieldByName("FORMULA");
+    if (text.empty() || text == "\n\r" || text == "\r\n")
+        return NoFormula;
+    if (text.find("\n\r") == std::string::npos && text.find("\r\n") == std::string::npos)
+        return text;
+    // Stored on several lines: the lines run together.
+    TStringList lines;
+    lines.SetText(text);
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line;
+    return joined;
+}
+
+void TDBZelkData::SetFormulaAsString(std::int32_t formulaKey, const std::string& formula) {
+    if (formulaKey <= 0)
+        return;
+    struct TCleanUp {
+        TDBZelkData& Data;
+        ~TCleanUp() {
+            try {
+                Data.CommitUnlessUser();
+                Data.RestartTransaction();
+            } catch (const EDatabaseError&) {
+                // The statement's own error, if any, is what the caller sees.
+            }
+        }
+    } cleanUp{*this};
+    Transaction().Execute("UPDATE FORMULACOMPARTMENT SET FORMULA = ? WHERE SERIALNO = ?",
+                          {formula, Key(formulaKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetFormula(std::int32_t formulaKey, TFormulaType& type) {
+    const auto function = FirstValue(
+        "SELECT FIRST 1 VARFUNCTION FROM VARIABLES WHERE FORMULAKEY = ? ORDER BY SERIALNO",
+        {Key(formulaKey)});
+    type = function ? Str2FormulaType(*function) : fcNotSpecified;
+    return OpenWorkQuery("SELECT * FROM FORMULAOBJECTBYID(?)", {Key(formulaKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetFormulaStrByVarID(std::int32_t variablesKey) {
+    return OpenWorkQuery("SELECT * FROM FORMULABYFVAR(?)", {Key(variablesKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetVariablesIDByFormulaIDID(std::int32_t formulaKey) {
+    return OpenWorkQuery("SELECT * FROM VARBYFORMULAID(?)", {Key(formulaKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetFormulaFlags(std::int32_t formulaKey) {
+    return OpenWorkQuery("SELECT * FROM VARIABLES WHERE FORMULAKEY = ? ORDER BY SERIALNO",
+                         {Key(formulaKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetAllFormulasForCheck() {
+    return OpenWorkQuery(
+        "SELECT fv.VARIABLESKEY, fv.FORMULAKEY, fv.PARAMNBR, v.VARFUNCTION, v.KINDOF, a.VARNAME, "
+        "v.MEMBERKEY, m.MEMBER FROM FORMULAVARIABLES fv "
+        "LEFT JOIN VARIABLES v ON v.SERIALNO = fv.VARIABLESKEY "
+        "LEFT JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "LEFT JOIN MEMBER m ON m.SERIALNO = v.MEMBERKEY "
+        "WHERE fv.PARAMNBR = (SELECT MAX(x.PARAMNBR) FROM FORMULAVARIABLES x "
+        "WHERE x.FORMULAKEY = fv.FORMULAKEY) "
+        "ORDER BY fv.FORMULAKEY, fv.SERIALNO");
+}
+
+TWorkQueryPtr TDBZelkData::GetVariables4Formula() {
+    return OpenWorkQuery(
+        "SELECT v.VARFUNCTION, v.KINDOF, v.VARLISTINDICATOR, v.VARLISTCOMMENT, a.VARNAME, "
+        "m.MEMBER FROM VARIABLES v LEFT JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "LEFT JOIN MEMBER m ON m.SERIALNO = v.MEMBERKEY "
+        "WHERE v.VARFUNCTION <> ? AND v.KINDOF IN (?, ?) AND v.FORMULAKEY IS NULL "
+        "ORDER BY v.MEMBERKEY, v.SERIALNO",
+        {std::string(strFormulaType[fcNotSpecified]), std::string(strListType[ltPVar]),
+         std::string(strListType[ltOVar])});
+}
+
+std::int32_t TDBZelkData::GetFunctionByMember(std::int32_t memberKey) {
+    return FirstKey("SELECT FIRST 1 FORMULAID FROM VARIABLESEXISTSBYMEMBERID(?, ?) "
+                    "WHERE FORMULAID IS NOT NULL "
+                    "AND POSITION('Function Flag' IN VARLISTCOMMENT) > 0",
+                    {Key(memberKey), std::string(strListType[ltVar])});
+}
+
+bool TDBZelkData::DeleteFormulaObject(std::int32_t formulaKey) {
+    if (formulaKey <= DefaultFormulaKey)
+        return true;  // the default entry stays
+    return WriteWithSavepoint("DELETE FROM FORMULACOMPARTMENT WHERE SERIALNO = ?",
+                              {Key(formulaKey)}, "[Error] Formula Object not deleted!");
+}
+
+bool TDBZelkData::DeleteFormulaVariablesByParamNbr(std::int32_t formulaKey,
+                                                   std::int32_t paramNbr) {
+    return WriteWithSavepoint("DELETE FROM FORMULAVARIABLES WHERE FORMULAKEY = ? AND PARAMNBR = ?",
+                              {Key(formulaKey), Key(paramNbr)},
+                              "[Error] Formula Variable not deleted!");
+}
+
+bool TDBZelkData::DeleteFormulaVariablesByAccessID(std::int32_t accessKey) {
+    return ExecuteReported("EXECUTE PROCEDURE DELFORMULAVARIABLESBYACCESSID(?)", {Key(accessKey)},
+                           "[Error] Formula Variable not deleted!");
+}
+
+bool TDBZelkData::DeleteUnusedFormulaObject() {
+    const bool deleted =
+        ExecuteReported("EXECUTE PROCEDURE DELUNUSEDFORMULA", {}, "[Error] Formula not deleted!");
+    return InsertDefaultFormulaEntry() && deleted;
+}
+
+bool TDBZelkData::InsertDefaultFormulaEntry() {
+    try {
+        if (FirstValue("SELECT SERIALNO FROM FORMULACOMPARTMENT WHERE SERIALNO = ?",
+                       {Key(DefaultFormulaKey)}))
+            return true;
+        TFbTransaction& transaction = Transaction();
+        {
+            TSavepoint savepoint(transaction);
+            transaction.Execute(DefaultFormulaRowStatement());
+            savepoint.Release();
+        }
+        // Formulas without an object of their own need it at once, whoever
+        // holds the transaction.
+        transaction.CommitRetaining();
+        return true;
+    } catch (const EDatabaseError&) {
+        DoOnStatusInformation(flError, "[Error] Default Formula Entry not inserted!");
+        RestartTransaction();
+        return false;
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,63 @@
+#include "translator/language_switch.h"
+
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "translator/program_entry_concept.h"
+
+#include <array>
+#include <string>
+
+namespace zelk {
+
+namespace {
+
+using TSwitchTable = std::array<TLanguageSwitchEntry, Lng_C + 1>;
+
+// One line per TLanguage, in its order. A target that gets its writer
+// replaces the empty constructors of its line by TProgramEntryClass::Of<its
+// class>() and includes its header above.
+TSwitchTable MakeSwitchTable() {
+    TSwitchTable table{};
+    table[Lng_S7_200] = {"TProgramEntry_S7_200", {}};
+    table[Lng_S7_300] = {"TProgramEntry_S7_300", {}};
+    table[Lng_S7_400] = {"TProgramEntry_S7_400", {}};
+    table[Lng_Structured_Text] = {"TProgramEntry_ST1131", {}};
+    table[Lng_ST_Phoenix] = {"TProgramEntry_PhoenixContactST", {}};
+    table[Lng_ST_BuR] = {"TProgramEntry_BernUndRain_ST", {}};
+    table[Lng_Concept] = {"TProgramEntry_Concept",
+                          TProgramEntryClass::Of<TProgramEntry_Concept>()};
+    table[Lng_Cpp] = {"TProgramEntry_Cpp", {}};
+    table[Lng_C] = {"TProgramEntry_C", {}};
+    return table;
+}
+
+const TSwitchTable& SwitchTable() {
+    static const TSwitchTable table = MakeSwitchTable();
+    return table;
+}
+
+}  // namespace
+
+const TLanguageSwitchEntry& LanguageSwitchEntry(TLanguage language) {
+    static const TLanguageSwitchEntry none{};
+    const TSwitchTable& table = SwitchTable();
+    return language < table.size() ? table[language] : none;
+}
+
+const TProgramEntryClass& GetProgramEntryClass(TLanguage language) {
+    if (language == spr_none_Language) throw Exception("Choose a language!");
+    const TLanguageSwitchEntry& entry = LanguageSwitchEntry(language);
+    const std::string name =
+        language < strLanguage.size() ? strLanguage[language] : IntToStr(language);
+    if (!entry.ClassName)
+        throw Exception(Format("The language \"%s\" has no program entry: members cannot be "
+                               "built in it.",
+                               name));
+    if (!entry.Available())
+        throw Exception(Format("The language \"%s\" is not available: its writer (%s) is not "
+                               "part of this version.",
+                               name, entry.ClassName));
+    return entry.Class;
+}
+
+}  // namespace zelk

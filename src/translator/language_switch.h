@@ -1,0 +1,36 @@
+#pragma once
+// The language switch: the program-entry class of every target language.
+// The compiler constructs the entry of the resource's language for each
+// member it translates; nothing else decides which writer runs.
+//
+// The table in language_switch.cpp names the class of each language that
+// has one. A target fills its line with TProgramEntryClass::Of<...>() when
+// its writer is built; until then the line names the class only, and a
+// build in that language stops with a "not available" error before any
+// program entry is constructed.
+
+#include "shared/domain_enums.h"
+#include "translator/program_entry.h"
+
+namespace zelk {
+
+struct TLanguageSwitchEntry {
+    // The design's name of the language's program-entry class; null for a
+    // language that has none.
+    const char* ClassName = nullptr;
+    // Its constructors; empty while the target's writer is not built.
+    TProgramEntryClass Class;
+
+    bool Available() const { return Class.CreateShort && Class.CreateFull; }
+};
+
+// The line of a language; a value outside TLanguage gives an empty line.
+const TLanguageSwitchEntry& LanguageSwitchEntry(TLanguage language);
+
+// The class to build a member in the language. Raises Exception
+// "Choose a language!" for spr_none_Language, and a "cannot be built" or
+// "not available" Exception naming the language for a language without a
+// class or with a class whose writer is not built yet.
+const TProgramEntryClass& GetProgramEntryClass(TLanguage language);
+
+}  // namespace zelk

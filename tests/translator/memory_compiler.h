@@ -1,0 +1,291 @@
+#pragma once
+// A compiler whose database side is held in memory, for the compiler tests
+// and the build benchmark: members with their variables, formulas, net
+// interface scripts and language definitions, and what a build stores back.
+// Beside it an echo program entry over the echo target, which writes every
+// member kind in a few lines, and a generator of PRAP net scripts.
+//
+// The echo entry stands in for the target writers: the memory compiler
+// uses it for the languages in EchoLanguages and the real language switch
+// for all others. A program type's echo counts the bytes of the key
+// "StreamBytes" of its section "Echo" into the online presentation stream
+// during the pre-pass, as a writer counts the bytes of its variables.
+
+#include "shared/domain_enums.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/integer_list.h"
+#include "shared/mapped_ini_file.h"
+#include "shared/string_list.h"
+#include "statemachine/binary_operator.h"
+#include "statemachine/instances.h"
+#include "statemachine/msr_list.h"
+#include "statemachine/statements.h"
+#include "translator/compiler.h"
+#include "translator/language_switch.h"
+#include "translator/program_entry.h"
+#include "translator/source_list.h"
+
+#include "translator/echo_target.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelk::fixtures {
+
+// The echo target writing each assignment as its formula.
+class TEchoWriter : public TEchoTarget {
+public:
+    using TEchoTarget::TEchoTarget;
+    void WriteAssignmentStatement(TAssignmentStatement& statement) override {
+        Ausgabe(statement.Assignment->GetFormula(":="), "", true, true);
+    }
+};
+
+class TEchoEntry : public TProgramEntry {
+public:
+    using TProgramEntry::TProgramEntry;
+
+    TSprache0Class GetPrapTypeSprachClass() const override {
+        return TSprache0Class::Of<TEchoWriter>();
+    }
+    void TranslatePrAP(bool) override {
+        Declaration->Add("FUNCTION_BLOCK " + GetName());
+        LanguageObject->WritePrap();
+    }
+    void TranslateFunction(bool) override {
+        Declaration->Add("FUNCTION " + GetName());
+        if (LanguageObject) LanguageObject->WriteFunction();
+    }
+    void TranslateTypeProgram(bool noOnline) override {
+        Implementation->Add("PROGRAM " + GetName());
+        TGlobalSettings& g = Globals();
+        if (!noOnline && !g.TaskDataDone)
+            g.ByteCount += MsrList->LanguageDefinitions->ReadInteger("Echo", "StreamBytes", 0);
+    }
+    // A resource's "SoftwareConfig" of section "Echo" is taken as the link
+    // the S7 resource writer settles in the pre-pass.
+    void TranslateResource(bool&) override {
+        Implementation->Add("RESOURCE " + GetName());
+        const std::int32_t config =
+            MsrList->LanguageDefinitions->ReadInteger("Echo", "SoftwareConfig", 0);
+        if (config != 0) Globals().S7.SoftwareConfig = config;
+    }
+    void TranslateStructures() override { Declaration->Add("TYPE " + GetName()); }
+};
+
+// A formula of a member: its text and the variables it names, in order.
+struct TMemoryFormula {
+    std::string Text;
+    std::vector<std::string> Variables;
+    bool Post = false;
+};
+
+struct TMemoryMember {
+    std::string Name;
+    std::int32_t Key = 0;
+    TMemberType MemberType = etNotSpecified;
+    std::int32_t ParentKey = 0;
+    std::int32_t TypeKey = 0;
+    std::int32_t VerticalPos = 0;
+    double CompileDate = 0;
+    double StructureDate = 0;
+    double VariableAccessDate = 0;
+    std::string Description;
+    // The language text of a resource.
+    std::string Language;
+    // Ini text, lines separated by CR LF.
+    std::string LanguageDefinitions;
+    // The net interface script of a PRAP function-block type.
+    std::string Script;
+    std::function<void(TMsrList&)> Variables;
+    std::vector<TMemoryFormula> Formulas;
+
+    // What the build stored.
+    std::string Implementation;
+    std::string Declaration;
+    int Stored = 0;
+};
+
+struct TMessage {
+    TProjectMsgFlags Kind;
+    std::string Text;
+};
+
+class TMemoryCompiler : public TCompiler {
+public:
+    TMemoryCompiler() {
+        OnCompilerMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
+            Messages.push_back({kind, text});
+        };
+    }
+
+    // A new member; the caller fills in the rest.
+    TMemoryMember& Add(const std::string& name, std::int32_t key, TMemberType memberType,
+                       std::int32_t parentKey, std::int32_t typeKey, std::int32_t verticalPos) {
+        auto member = std::make_unique<TMemoryMember>();
+        member->Name = name;
+        member->Key = key;
+        member->MemberType = memberType;
+        member->ParentKey = parentKey;
+        member->TypeKey = typeKey;
+        member->VerticalPos = verticalPos;
+        Members.push_back(std::move(member));
+        return *Members.back();
+    }
+    TMemoryMember* Find(std::int32_t key) const {
+        for (const auto& m : Members)
+            if (m->Key == key) return m.get();
+        return nullptr;
+    }
+    TMemoryMember& Member(std::int32_t key) const {
+        TMemoryMember* m = Find(key);
+        if (!m) throw Exception(Format("No member %d in memory", key));
+        return *m;
+    }
+    // The forwarded messages of a kind, in order.
+    std::vector<std::string> Texts(TProjectMsgFlags kind) const {
+        std::vector<std::string> texts;
+        for (const auto& m : Messages)
+            if (m.Kind == kind) texts.push_back(m.Text);
+        return texts;
+    }
+
+    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
+        static const TProgramEntryClass echo = TProgramEntryClass::Of<TEchoEntry>();
+        return EchoLanguages.count(Language()) ? echo : TCompiler::GetProgramEntrySprachClass();
+    }
+
+    std::set<TLanguage> EchoLanguages = {Lng_S7_300, Lng_S7_400, Lng_Structured_Text,
+                                         Lng_ST_Phoenix};
+    std::vector<std::unique_ptr<TMemoryMember>> Members;
+    std::vector<TMessage> Messages;
+    // The project lock of a database side: set from the start of a build to
+    // its end or break.
+    bool Locked = false;
+    int Starts = 0;
+    int Dones = 0;
+    int Breaks = 0;
+    // Keys in the order their results were stored.
+    std::vector<std::int32_t> StoredKeys;
+
+protected:
+    void DoOnStartCompiling() override {
+        Locked = true;
+        ++Starts;
+        TCompiler::DoOnStartCompiling();
+    }
+    void DoOnCompilingDone() override {
+        TCompiler::DoOnCompilingDone();
+        ++Dones;
+        Locked = false;
+    }
+    void DoOnCompilingBreak() override {
+        TCompiler::DoOnCompilingBreak();
+        ++Breaks;
+        Locked = false;
+    }
+
+    void SetLanguageByResID(std::int32_t ID) override {
+        const TMemoryMember* resource = Find(ID);
+        SetLanguage(Str2Language(resource ? resource->Language : std::string()));
+    }
+    void FillSourceList(TSourceList& List) override {
+        for (const auto& m : Members)
+            List.Add(std::make_unique<TSourceEntry>(m->Name, m->Key, m->CompileDate,
+                                                    m->StructureDate, m->VariableAccessDate,
+                                                    m->MemberType, m->ParentKey, m->TypeKey, 0,
+                                                    &List, m->VerticalPos));
+    }
+    std::unique_ptr<TMsrList> ReadMsrList(std::int32_t ID, std::int32_t, const std::string&,
+                                          bool CaseSensitive) override {
+        const TMemoryMember& m = Member(ID);
+        auto list = std::make_unique<TMsrList>(m.Name, m.LanguageDefinitions, m.MemberType,
+                                               m.Description, true, false, CaseSensitive);
+        if (m.Variables) m.Variables(*list);
+        for (const TMemoryFormula& formula : m.Formulas) {
+            TIntegerList keys;
+            for (const std::string& name : formula.Variables) {
+                const TMsr* variable = list->GetMsrByName(name);
+                if (!variable) throw Exception("No variable " + name + " in " + m.Name);
+                keys.Add(variable->VarKey);
+            }
+            if (formula.Post)
+                list->AddToPostStatementList(formula.Text, keys);
+            else
+                list->AddToPreStatementList(formula.Text, keys);
+        }
+        return list;
+    }
+    std::unique_ptr<TInstancesDict> ReadInstances(std::int32_t) override { return nullptr; }
+    void GetSrcLists(std::int32_t ID, TStringList&, TStringList& Structure,
+                     TStringList& LanguageDefinitions) override {
+        const TMemoryMember& m = Member(ID);
+        TStringList lines;
+        lines.SetText(m.Script);
+        Structure.AddStrings(lines);
+        lines.SetText(m.LanguageDefinitions);
+        LanguageDefinitions.AddStrings(lines);
+    }
+    void SetCodeLists(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
+                      TStringList& Variables) override {
+        TMemoryMember& m = Member(ID);
+        Declaration.Insert(0, Variables.CommaText());
+        m.Implementation = Implementation.Text();
+        m.Declaration = Declaration.Text();
+        ++m.Stored;
+        StoredKeys.push_back(ID);
+    }
+    void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) override {
+        TStringList lines;
+        MsrList.LanguageDefinitions->GetStrings(lines);
+        Member(ID).LanguageDefinitions = lines.Text();
+    }
+};
+
+// The variables of a ring net: process variables p1 .. p<conditions>
+// (numbers 1 ..) and operation variables Out1 .. Out<operations> (numbers
+// 1001 ..), each operation setting its own.
+inline void AddRingVariables(TMsrList& list, int operations, int conditions) {
+    std::int32_t key = 0;
+    for (int n = 1; n <= conditions; ++n)
+        list.AddMsrPVarOpVar("p" + std::to_string(n), "", "", "", "", ioIn, ltPVar, n, ++key);
+    for (int n = 1; n <= operations; ++n)
+        list.AddMsrPVarOpVar("Out" + std::to_string(n), "", "", "", "", ioOut, ltOVar, 1000 + n,
+                             ++key);
+}
+
+// The net interface script of a PRAP net of operations 1 .. n in a ring:
+// operation i sets the operation variable 1000 + i, stays while condition
+// c(i) does not hold and goes on to the next one when it holds, where c(i)
+// runs through 1 .. conditions. Every operation is a class of its own; the
+// launch operation is 1; the net check passed.
+inline std::string RingScript(int operations, int conditions) {
+    auto condition = [conditions](int op) { return (op - 1) % conditions + 1; };
+    std::string s = "VERSION = 1.1.1.0\r\nNETKIND = ZUVI-ZEZ\r\n";
+    s += "[MODUL] 0\r\nID = 1\r\nNAME = Op 1\r\nTYPE = INITIAL_OPERATION\r\n";
+    s += "[CONDITIONS] 0\r\n";
+    for (int c = 1; c <= conditions; ++c)
+        s += Format("ID = %d\r\nNAME = PV %d\r\nTYPE = CONDITION\r\n", c, c);
+    s += "[END CONDITIONS] 0\r\n";
+    for (int op = 1; op <= operations; ++op) {
+        const int next = op % operations + 1;
+        s += Format("[SOURCE] %d\r\nID = %d\r\nNAME = Op %d\r\nTYPE = OPERATION\r\n", op, op, op);
+        s += Format("EXECUTED VARIABLES IN OPERATION = %d\r\n", 1000 + op);
+        s += Format("STABILITY PATH = -%d\r\n", condition(op));
+        s += Format("[DESTINATION] %d\r\nTRANSITION PATH = %d\r\n[END DESTINATION] %d\r\n", next,
+                    condition(op), next);
+        s += Format("[END SOURCE] %d\r\n", op);
+    }
+    for (int op = 1; op <= operations; ++op) s += Format("EQUIVALENCE RELATIONS = %d\r\n", op);
+    s += "[END MODUL] 0\r\n[NetCheck]\r\nValue = True\r\n";
+    return s;
+}
+
+}  // namespace zelk::fixtures
