@@ -349,10 +349,22 @@ void TS7_200::WriteJump(Befehl b, const std::string& label, const std::string& c
     if (b == _JP_) LoadAlwaysOn();
     if (b == _JPN_) Logic("NOT ");
     Logic(Bef(b) + target, part ? std::string() : comment);
+    FJumps.insert(target);
 }
 
 void TS7_200::AusgabeLabel(const std::string& label) {
     const std::string number = LabelOf(label);
+    // A member without preparation entries still jumps to its preparation
+    // part when a state changes: that part is empty and ends where the
+    // output part begins.
+    const std::string preparation = PartLabel(_SAVOR);
+    if (number == PartLabel(_SAUSG) && FJumps.count(preparation) &&
+        !FPlaced.count(StrToInt(preparation)))
+        PlaceLabel(preparation, _SAVOR);
+    PlaceLabel(number, label);
+}
+
+void TS7_200::PlaceLabel(const std::string& number, const std::string& label) {
     // An IF that ends where the IF around it ends places their end once.
     if (number == FLastPlaced) return;
     if (!FPlaced.insert(StrToInt(number)).second)
@@ -365,6 +377,24 @@ void TS7_200::AusgabeLabel(const std::string& label) {
     out.SetStrings(out.Count() - 1, std::string(fTab) + "LBL " + number);
     out.Add("");
     NeedsAlwaysOn = true;
+}
+
+void TS7_200::CheckJumps() const {
+    for (const std::string& target : FJumps)
+        if (!FPlaced.count(StrToInt(target)))
+            throw Exception(Format("internal error: member \"%s\" jumps to the label %s, which "
+                                   "it does not place.",
+                                   GetName(), target));
+}
+
+void TS7_200::WritePrap() {
+    TAwl::WritePrap();
+    CheckJumps();
+}
+
+void TS7_200::WriteFunction() {
+    TAwl::WriteFunction();
+    CheckJumps();
 }
 
 // ---------------------------------------------------------------- temporaries

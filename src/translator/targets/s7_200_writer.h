@@ -58,6 +58,12 @@ public:
     // "LBL nnn" on a line of its own.
     void AusgabeLabel(const std::string& label) override;
 
+    // --- Writing a member -----------------------------------------------------
+    // The framework's walk; then every jump must have found its label, or
+    // the member fails rather than jump into nowhere.
+    void WritePrap() override;
+    void WriteFunction() override;
+
     // --- Target hooks -------------------------------------------------------
     std::string AWLExt() const override { return "AWL"; }
     std::string FormatAWLFileName(const std::string& path) const override;
@@ -115,6 +121,8 @@ private:
     // Labels and jumps: the number of a label text of the member.
     std::string LabelOf(const std::string& label);
     void WriteJump(Befehl b, const std::string& label, const std::string& comment);
+    void PlaceLabel(const std::string& number, const std::string& label);
+    void CheckJumps() const;
 
     // Lines of instructions. A box line needs the always-on bit; a logic
     // line changes the top of the logic stack.
@@ -159,6 +167,7 @@ private:
 
     std::map<std::string, std::int32_t> FLabels;  // label text -> number
     std::set<std::int32_t> FPlaced;               // label numbers placed
+    std::set<std::string> FJumps;                 // number texts jumped to
     std::string FLastPlaced;                      // number text of the label placed last
     std::set<std::string> FTimers;                // timer numbers started in the member
     std::int32_t FAlwaysOnLoads = 0;              // always-on loads written so far

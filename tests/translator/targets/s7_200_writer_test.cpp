@@ -186,8 +186,11 @@ TEST_F(S7_200WriterTest, FormulasComputeWhatTheySay) {
         machine.Run();
         EXPECT_EQ(machine.Error, "");
         c.check(machine);
-        for (const auto& [cell, value] : before)
-            if (cell != "#p" && cell != "#y") EXPECT_EQ(machine.Cells[cell], value) << cell;
+        for (const auto& [cell, value] : before) {
+            if (cell != "#p" && cell != "#y") {
+                EXPECT_EQ(machine.Cells[cell], value) << cell;
+            }
+        }
     }
 }
 
@@ -233,8 +236,10 @@ TEST_F(S7_200WriterTest, ComparisonsByProcessor) {
         EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(c.expected.size())),
                   c.expected);
         EXPECT_EQ(static_cast<int>(UI.Shown().size()), c.boxes);
-        if (c.boxes)
-            EXPECT_EQ(UI.LastText(), "Enter the real used Processor to resource!\n\rLower Than as < set");
+        if (c.boxes) {
+            EXPECT_EQ(UI.LastText(),
+                      "Enter the real used Processor to resource!\n\rLower Than as < set");
+        }
     }
 }
 
@@ -268,6 +273,17 @@ TEST_F(S7_200WriterTest, LabelsStandOnTheirOwnLinesWithNumbersOfTheirOwn) {
         EXPECT_TRUE(labels.insert(line.substr(at + 4)).second) << line;
     }
     EXPECT_EQ(labels, (std::set<std::string>{"000", "001", "002"}));
+
+    // A jump whose label the member never places fails the member.
+    TS7_200 writer(Member.Msr, Out, nullptr);
+    writer.AusgabeBef(_JPE_, "Z07", "");
+    try {
+        writer.WriteFunction();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "internal error: member \"Fixture\" jumps to the label 000, which "
+                               "it does not place.");
+    }
 }
 
 // ---------------------------------------------------------------- failures
