@@ -100,6 +100,11 @@ private:
 
 }  // namespace
 
+TProgramEntry_S7_200::TProgramEntry_S7_200(TMemberType memberType, TMsrList* msrList,
+                                           TInstancesDict* instances, const std::string& version,
+                                           TCompilerMessages onMessages)
+    : TProgramEntry(memberType, msrList, instances, version, std::move(onMessages)) {}
+
 TProgramEntry_S7_200::~TProgramEntry_S7_200() = default;
 
 TSprache0Class TProgramEntry_S7_200::GetPrapTypeSprachClass() const {

@@ -28,7 +28,8 @@ class TStringList;
 
 class TProgramEntry_S7_200 : public TProgramEntry {
 public:
-    using TProgramEntry::TProgramEntry;
+    TProgramEntry_S7_200(TMemberType memberType, TMsrList* msrList, TInstancesDict* instances,
+                         const std::string& version, TCompilerMessages onMessages);
     ~TProgramEntry_S7_200() override;
 
     // --- Operand texts (class operations) -----------------------------------
