@@ -3,6 +3,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "translator/program_entry_concept.h"
+#include "translator/targets/s7_200_program_entry.h"
 
 #include <array>
 #include <string>
@@ -18,7 +19,8 @@ using TSwitchTable = std::array<TLanguageSwitchEntry, Lng_C + 1>;
 // class>() and includes its header above.
 TSwitchTable MakeSwitchTable() {
     TSwitchTable table{};
-    table[Lng_S7_200] = {"TProgramEntry_S7_200", {}};
+    table[Lng_S7_200] = {"TProgramEntry_S7_200",
+                         TProgramEntryClass::Of<TProgramEntry_S7_200>()};
     table[Lng_S7_300] = {"TProgramEntry_S7_300", {}};
     table[Lng_S7_400] = {"TProgramEntry_S7_400", {}};
     table[Lng_Structured_Text] = {"TProgramEntry_ST1131", {}};
