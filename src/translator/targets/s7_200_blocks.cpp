@@ -65,7 +65,8 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
     if (!in || !pt) Unsupported("The TIMER " + block.Name + " needs its inputs IN and PT.");
     const TMsr* preset = MsrList->GetMsrByName(pt->Expression->Name);
     if (!preset)
-        if (auto* leaf = dynamic_cast<const TAriVariable*>(pt->Expression.get())) preset = leaf->Msr;
+        if (auto* leaf = dynamic_cast<const TAriVariable*>(pt->Expression.get()))
+            preset = leaf->Msr;
     const std::string inputValue =
         "A TIMER INPUT VALUE must be assigned with the data type TIME and a constant time "
         "value\n\ror the data type INTEGER and a counting factor as CONSTANT or an address.";
@@ -74,11 +75,6 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
     // The timer's input is the top of the logic stack; the lines computing
     // its preset run while the input holds, which is when the timer reads it.
     WriteAriNode(*in->Expression);
-    const auto conditional = [this](const std::string& text, const std::string& comment) {
-        FBoxLine = true;
-        Ausgabe(text, comment, true, true);
-        FBoxLine = false;
-    };
     const std::string ton = Bef(_TimerON_) + number + ",";
     const std::string start = "Start " + block.Name + ", Zeitfaktor auf AC0";
     const TStorageType storage = preset->StorageType;
@@ -123,15 +119,15 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
             Unsupported("Concerning Timer " + block.Name + "\n\r" +
                         "USAGEs Input, Output and Local Static for PT Value only with CPU 22x!!");
         source = TProgramEntry_S7_200::FormatVariablenName(*preset);
-        conditional("MOVD  0,AC0", "Accu0 prepared on 32bit");
+        Conditional("MOVD  0,AC0", "Accu0 prepared on 32bit");
     } else if (IsAddressStorage(storage)) {
         source = OperandText(*preset);
     } else {
         Unsupported(inputValue);
     }
     // The preset is divided in the accumulator; the variable keeps its time.
-    conditional("MOVD " + source + ",AC0", preset->Name);
-    conditional(Format("/D %d,AC0", resolution), "Change TIME into Count Value");
+    Conditional("MOVD " + source + ",AC0", preset->Name);
+    Conditional(Format("/D %d,AC0", resolution), "Change TIME into Count Value");
     Logic(ton + "AC0", start);
 }
 
@@ -166,8 +162,8 @@ void TS7_200::WriteTrigger(TFunctionBlock& block) {
     case ioAddrOut:
     case ioAddrMem: Logic("=     " + LeafText(output)); return;
     default:
-        Unsupported("The output Q of the edge detector " + block.Name +
-                    " cannot be written to \"" + output.Name + "\".");
+        Unsupported("The output Q of the edge detector " + block.Name + " cannot be written to \"" +
+                    output.Name + "\".");
     }
 }
 

@@ -224,8 +224,7 @@ void TS7_200::ChangeDatatypeInAccu(const std::string& source, TDataType from, TD
         TConversionVector path{from};
         while (path.back() != to) {
             const TDataType next = TConvertDataType[path.back()][to];
-            if (next == dtNotSpecified ||
-                std::find(path.begin(), path.end(), next) != path.end())
+            if (next == dtNotSpecified || std::find(path.begin(), path.end(), next) != path.end())
                 break;
             path.push_back(next);
         }
@@ -266,8 +265,8 @@ void TS7_200::WriteBinaryOperator(TBinaryOperator& node) {
     if (!AcceptedDataType(node.Operator, left, right))
         Unsupported(std::string("The entered processor ") + Globals().ProcessorType +
                     " does not accept the operation " + node.Name + "\n\r" +
-                    "in connection with the data types" + "\n\r" + "       " +
-                    DataTypeText(left) + "\n\r" + "and  " + DataTypeText(right) + "\n\r" +
+                    "in connection with the data types" + "\n\r" + "       " + DataTypeText(left) +
+                    "\n\r" + "and  " + DataTypeText(right) + "\n\r" +
                     "Look for the Manual of SIMATIC S7-200.");
     // The compile pass leaves a plain operand on the right of every operator;
     // anything else would have to wait in an accumulator the left side uses.
@@ -282,8 +281,7 @@ void TS7_200::WriteBinaryOperator(TBinaryOperator& node) {
 
 std::string TS7_200::ComparisonText(TOperators op, TDataType type, const std::string& formula) {
     const char width = Width(type);
-    if (!width)
-        Unsupported("The Data Type " + DataTypeText(type) + " cannot handled in S7-200.");
+    if (!width) Unsupported("The Data Type " + DataTypeText(type) + " cannot handled in S7-200.");
     Befehl b;
     switch (op) {
     case opLT: b = _LowTh_; break;
@@ -305,8 +303,7 @@ void TS7_200::WriteComparison(TBinaryOperator& node) {
     const std::string mnemonic = ComparisonText(node.Operator, type, node.GetFormula(""));
     const std::int32_t loadsBefore = FAlwaysOnLoads;
     const TOperand left = Fetch(*node.LeftNode, type, "AC0", false);
-    const TOperand right =
-        Fetch(*node.RightNode, type, left.InAccumulator ? "AC1" : "AC0", false);
+    const TOperand right = Fetch(*node.RightNode, type, left.InAccumulator ? "AC1" : "AC0", false);
     const std::int32_t extraLoads = FAlwaysOnLoads - loadsBefore;
     Logic(Format("%s %s,%s ", mnemonic, left.Text, right.Text));
     const TOperators op = node.Operator;
@@ -314,15 +311,15 @@ void TS7_200::WriteComparison(TBinaryOperator& node) {
         Logic("NOT ");
     // The always-on bits loaded for the operands lie below the result: each
     // is taken into it (1 AND result), so the comparison adds one value only.
-    for (std::int32_t i = 0; i < extraLoads; ++i) Logic("ULD");
+    for (std::int32_t i = 0; i < extraLoads; ++i)
+        Logic("ULD");
 }
 
 void TS7_200::WriteArithmetic(TBinaryOperator& node) {
     const TDataType type = node.OperandType;
     const char width = Width(type);
     const std::string formula = node.GetFormula("");
-    if (!width)
-        Unsupported("The Data Type " + DataTypeText(type) + " cannot handled in S7-200.");
+    if (!width) Unsupported("The Data Type " + DataTypeText(type) + " cannot handled in S7-200.");
     const char* op = nullptr;
     switch (node.Operator) {
     case opPLUS: op = "+"; break;
@@ -372,9 +369,9 @@ void TS7_200::WriteBoolOperator(TBinaryOperator& node) {
     const TOperators op = node.Operator;
     if (op == opXOR) Unsupported("The Operator XOR is not allowed for Boolean Variables.");
     if (op != opAND && op != opOR)
-        Unsupported("The Operator " + node.Name + " is not allowed for Boolean Variables:" +
-                    "\n\r" + "LD " + node.LeftNode->Name + " " + node.Name + " " +
-                    node.RightNode->Name);
+        Unsupported("The Operator " + node.Name +
+                    " is not allowed for Boolean Variables:" + "\n\r" + "LD " +
+                    node.LeftNode->Name + " " + node.Name + " " + node.RightNode->Name);
     bool negated = false;
     const std::string left = SimpleBoolOperand(*node.LeftNode, negated);
     if (!left.empty())
@@ -443,7 +440,7 @@ void TS7_200::WriteAriVariable(TAriVariable& node) {
     if (const auto* param = dynamic_cast<const TMsrParam*>(variable)) {
         const TDataType owner = param->Owner ? param->Owner->DataType : dtNotSpecified;
         if (owner == dtTON) {
-            AusgabeBef(_LOAD_, *variable);
+            LoadTimer(*variable);
         } else if (owner == dtCTUD) {
             AusgabeBef(_NLOAD_, *variable);
         } else {
@@ -470,7 +467,17 @@ void TS7_200::WriteAriVariable(TAriVariable& node) {
     TMsr* timer = MsrList->GetMsrByName(variable->Name.substr(0, dot));
     if (!timer || timer->DataType != dtTON)
         Unsupported("The variable \"" + variable->Name + "\" cannot be read in S7-200.");
-    AusgabeBef(_LOAD_, *timer);
+    LoadTimer(*timer);
+}
+
+void TS7_200::LoadTimer(TMsr& variable) {
+    // The bit of a timer is read at the timer's number.
+    if (variable.Address.empty()) {
+        AusgabeBef(_LOAD_, variable);
+        return;
+    }
+    Logic(std::string(fTab) + Bef(_LOAD_) + "   " + variable.Address,
+          TProgramEntry_S7_200::Msr_Var_Comment("", variable));
 }
 
 void TS7_200::WriteAriVariable(TAriFunctionReturn& node) { WriteCallFunction(node.Name); }
@@ -487,7 +494,8 @@ void TS7_200::WriteAriFunction(TAriFunction& node) {
     };
     const auto fetchArgument = [&](bool intoAccumulator) {
         TAriParam& p = argument();
-        const TDataType to = p.Conversion.empty() ? p.Expression->GetDataType() : p.Conversion.back();
+        const TDataType to =
+            p.Conversion.empty() ? p.Expression->GetDataType() : p.Conversion.back();
         return Fetch(*p.Expression, to, "AC0", intoAccumulator);
     };
     switch (node.StdFct) {
@@ -497,9 +505,9 @@ void TS7_200::WriteAriFunction(TAriFunction& node) {
             "Internal error: Sorry, we forgot to implement this feature in S7 \"function %s\"",
             node.Name));
     case fctABS: {
-        const char width = Width(argument().Conversion.empty()
-                                     ? argument().Expression->GetDataType()
-                                     : argument().Conversion.back());
+        const char width =
+            Width(argument().Conversion.empty() ? argument().Expression->GetDataType()
+                                                : argument().Conversion.back());
         if (width != 'W' && width != 'D' && width != 'R') break;
         fetchArgument(true);
         // A negative value is multiplied by -1; the comparison is taken off
@@ -508,10 +516,7 @@ void TS7_200::WriteAriFunction(TAriFunction& node) {
         const std::string zero = width == 'R' ? "0.0" : "0";
         Logic(Format("LD%c>= AC0,%s", width, zero));
         Logic("NOT ");
-        FBoxLine = true;
-        Ausgabe(width == 'R' ? "*R -1.0,AC0" : Format("*%c -1,AC0", width == 'W' ? 'I' : 'D'), "",
-                true, true);
-        FBoxLine = false;
+        Conditional(width == 'R' ? "*R -1.0,AC0" : Format("*%c -1,AC0", width == 'W' ? 'I' : 'D'));
         Logic("LPP");
         NeedsAlwaysOn = alwaysOn;
         return;
@@ -554,8 +559,7 @@ void TS7_200::WriteShift(TAriFunction& node) {
     const TDataType type = node.GetDataType();
     const char width = Width(type);
     const int size = width == 'B' ? 0 : width == 'W' ? 1 : width == 'D' ? 2 : -1;
-    if (size < 0)
-        Unsupported("The Data Type " + DataTypeText(type) + " cannot handled in S7-200.");
+    if (size < 0) Unsupported("The Data Type " + DataTypeText(type) + " cannot handled in S7-200.");
     Befehl first;
     switch (node.StdFct) {
     case fctSHL: first = _Sh8Left_; break;
@@ -572,7 +576,8 @@ void TS7_200::WriteShift(TAriFunction& node) {
 void TS7_200::WriteConversionFunction(TAriFunction& node) {
     const std::string text = strTIEC1131StdFct[node.StdFct];
     TAriParam* p = node.ParamCount() > 0 ? node.GetParams(0) : nullptr;
-    if (!p || !p->Expression) throw Exception("The function \"" + node.Name + "\" has no argument.");
+    if (!p || !p->Expression)
+        throw Exception("The function \"" + node.Name + "\" has no argument.");
     const TDataType argumentType =
         p->Conversion.empty() ? p->Expression->GetDataType() : p->Conversion.back();
     const auto into = [&](const char* mnemonic) {

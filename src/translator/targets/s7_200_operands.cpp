@@ -72,9 +72,8 @@ const char* AreaMismatch(const std::string& address, TDataType type, bool elapse
 
 // The address of a variable or leaf that has one: a full address is
 // checked against the data type, a bare number gets its area and width.
-std::string AddressText(const std::string& name, const std::string& address,
-                        TStorageType storage, TDataType type, const std::string& typeText,
-                        bool elapsedTime, bool& warn) {
+std::string AddressText(const std::string& name, const std::string& address, TStorageType storage,
+                        TDataType type, const std::string& typeText, bool elapsedTime, bool& warn) {
     if (std::isalpha(static_cast<unsigned char>(address[0]))) {
         if (const char* types = AreaMismatch(address, type, elapsedTime)) {
             MessageDlg("Regarding variable \"" + name + "\" with Data Type \"" + typeText +
@@ -130,11 +129,10 @@ std::int64_t IntegerValue(const std::string& text) {
     bool read = radix != 0 && !digits.empty();
     for (char c : digits) {
         if (c == '_') continue;
-        const int d = std::isdigit(static_cast<unsigned char>(c))
-                          ? c - '0'
-                          : std::isxdigit(static_cast<unsigned char>(c))
-                                ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
-                                : radix;
+        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : std::isxdigit(static_cast<unsigned char>(c))
+                          ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
+                          : radix;
         if (!read || d >= radix || value > 0xFFFFFFFFLL) {
             read = false;
             break;
@@ -216,8 +214,8 @@ std::string TProgramEntry_S7_200::GetAddressString(const TExpression& leaf, bool
         case ioInAndOut:
         case ioLocalTemp:
             if (!Contains(Globals().ProcessorType, "22")) {
-                MessageDlg("In connection with the processor " + Globals().ProcessorType +
-                               "\n\r" + "you must type in an address for " + leaf.Name,
+                MessageDlg("In connection with the processor " + Globals().ProcessorType + "\n\r" +
+                               "you must type in an address for " + leaf.Name,
                            mtInformation, {mbOK});
                 return "NO ADDRESS";
             }
@@ -243,8 +241,7 @@ std::string TProgramEntry_S7_200::GetInitVal(const TExpression& leaf) {
                    "Datatype: \"%s\" not supported by S7-200");
 }
 
-std::string TProgramEntry_S7_200::Msr_Var_Comment(const std::string& prefix,
-                                                  const TMsr& variable) {
+std::string TProgramEntry_S7_200::Msr_Var_Comment(const std::string& prefix, const TMsr& variable) {
     const std::string comment = Comment(variable.Comment);
     const std::string measurement = Comment(variable.Measurement);
     const std::string body = !comment.empty() && !measurement.empty()

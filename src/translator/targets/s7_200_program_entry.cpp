@@ -48,8 +48,7 @@ std::string Read(const TCustomIniFile* definitions, const std::string& key) {
     return definitions ? definitions->ReadString(kSection, key, "") : std::string();
 }
 
-std::string Row(const std::string& symbol, const std::string& address,
-                const std::string& comment) {
+std::string Row(const std::string& symbol, const std::string& address, const std::string& comment) {
     return Format("%s\t%s\t%s", symbol, address, comment);
 }
 
@@ -79,8 +78,7 @@ std::string TypeText(const TMsr& variable) {
 bool ByteAndBit(const std::string& address, std::int32_t& byte, std::int32_t& bit) {
     const std::size_t dot = address.find('.');
     bit = 0;
-    if (dot == std::string::npos)
-        return address.size() > 2 && TryStrToInt(address.substr(2), byte);
+    if (dot == std::string::npos) return address.size() > 2 && TryStrToInt(address.substr(2), byte);
     return TryStrToInt(address.substr(1, dot - 1), byte) &&
            TryStrToInt(address.substr(dot + 1), bit);
 }
@@ -117,8 +115,7 @@ std::string TProgramEntry_S7_200::Definition(const std::string& key) const {
 
 std::string TProgramEntry_S7_200::CheckedSubRoutNumber() const {
     const std::string number = Definition("SubRoutNumber");
-    if (number.empty())
-        throw Exception(Format("No number given to Subroutine \"%s\"", GetName()));
+    if (number.empty()) throw Exception(Format("No number given to Subroutine \"%s\"", GetName()));
     return number;
 }
 
@@ -196,8 +193,7 @@ bool TProgramEntry_S7_200::HasDeclarationFile() { return Contains(Globals().Proc
 void TProgramEntry_S7_200::WriteImplementationFB(const std::string& name,
                                                  const std::string& number) {
     Implementation->Add(Format("SUBROUTINE_BLOCK %s:SBR%s", name, number));
-    Implementation->Add(
-        Format("TITLE=%s (%s)", MsrList->Description, DateTimeToStr(ClockNow())));
+    Implementation->Add(Format("TITLE=%s (%s)", MsrList->Description, DateTimeToStr(ClockNow())));
     Implementation->Add(Format("//VERSION : %s", Version));
 }
 
@@ -205,8 +201,7 @@ void TProgramEntry_S7_200::WriteTailFB() { Implementation->Add("END_SUBROUTINE_B
 
 void TProgramEntry_S7_200::WriteImplementationOB(const std::string& name) {
     Implementation->Add(Format("ORGANIZATION_BLOCK %s:OB1", name));
-    Implementation->Add(
-        Format("TITLE=%s(%s)", MsrList->Description, DateTimeToStr(ClockNow())));
+    Implementation->Add(Format("TITLE=%s(%s)", MsrList->Description, DateTimeToStr(ClockNow())));
     Implementation->Add(Format("//VERSION : %s", Version));
     Implementation->Add("BEGIN");
     Implementation->Add("NETWORK");
@@ -285,7 +280,8 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
         if (storage != ioIn && (v.DataType == dtTON || v.DataType == dtCTUD))
             MessageDlg("Mistake in Member \"" + member + "\", concerning: \"" + v.Name + "\"" +
-                           "\n\r" + "Types of Timer and Counter, resp., must be declared in STEP 7" +
+                           "\n\r" +
+                           "Types of Timer and Counter, resp., must be declared in STEP 7" +
                            "\n\r" + "with VARIABLE USAGE of INPUT, but not by " +
                            strStorageType[storage] + "." + "\n\r" + "\n\r" +
                            "HINT: Open the member dialog, afterwards click the variable." + "\n\r" +
@@ -329,7 +325,8 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
         }
     }
     if (ParamLines) {
-        for (const std::string& line : lines) ParamLines->Add(line);
+        for (const std::string& line : lines)
+            ParamLines->Add(line);
         // A subroutine of S7-200 takes 16 parameters at most.
         if (ParamLines->Count() > 16)
             throw Exception(std::string("Only 16 formal parameters are allowed in S7-200.") +
@@ -381,8 +378,8 @@ void TProgramEntry_S7_200::WriteDeclarationFB() {
             if (generated || StartsWith(v.Name, "st_") || StartsWith(v.Name, "op_") ||
                 StartsWith(v.Name, "OldOpe") || StartsWith(v.Name, "Operat"))
                 break;
-            const bool symbolType = Between(v.DataType, dtBOOL, dtLREAL) ||
-                                    v.DataType == dtTIME || Between(v.DataType, dtTON, dtRF_Trig);
+            const bool symbolType = Between(v.DataType, dtBOOL, dtLREAL) || v.DataType == dtTIME ||
+                                    Between(v.DataType, dtTON, dtRF_Trig);
             if (v.StorageType == ioAddrMem && (dotted || !symbolType)) break;
             if (dotted) {
                 Name_Length(v.Name.substr(dot + 1), v.Name.substr(0, dot));
@@ -501,9 +498,9 @@ void TProgramEntry_S7_200::WriteParamDict(TInstanceEntry& instance) {
             *MsrList->GetMsrByVarKey(formal.ActualVarKey, instance.MemberName, formal.Name);
         CheckMultipleSymbolUsage(actual, *MsrList);
         if (actual.DataType != formal.DataType)
-            throw Exception(Format("Mismatch of Data Types: FORMAL \"%s / %s\" | ACTUAL \"%s / %s\"",
-                                   formal.Name, DataTypeText(formal.DataType), actual.Name,
-                                   DataTypeText(actual.DataType)));
+            throw Exception(Format(
+                "Mismatch of Data Types: FORMAL \"%s / %s\" | ACTUAL \"%s / %s\"", formal.Name,
+                DataTypeText(formal.DataType), actual.Name, DataTypeText(actual.DataType)));
         const std::string text = "," + FormatVariablenName(actual);
         if (formal.StorageType == ioIn)
             inputs += text;

@@ -23,9 +23,9 @@ namespace {
 // The processor numbers 210 to 216 compare with ">=", "<=" and "=" only;
 // the operators "<", ">" and "<>" are written as the negation of those.
 std::string Comparison(Befehl b) {
-    const char* message = b == _LowTh_   ? "Lower Than as < set"
-                          : b == _GrTh_  ? "Greater Than as > set"
-                                         : "Not Equal as <> set";
+    const char* message = b == _LowTh_  ? "Lower Than as < set"
+                          : b == _GrTh_ ? "Greater Than as > set"
+                                        : "Not Equal as <> set";
     const char* plain = b == _LowTh_ ? "<" : b == _GrTh_ ? ">" : "<>";
     if (Globals().ProcessorType.compare(0, 3, "CPU") != 0) {
         MessageDlg(std::string("Enter the real used Processor to resource!\n\r") + message,
@@ -183,6 +183,10 @@ void TS7_200::LoadAlwaysOn() {
 
 void TS7_200::Box(const std::string& text, const std::string& comment) {
     if (NeedsAlwaysOn) LoadAlwaysOn();
+    Conditional(text, comment);
+}
+
+void TS7_200::Conditional(const std::string& text, const std::string& comment) {
     FBoxLine = true;
     try {
         Ausgabe(text, comment, true, true);
@@ -201,8 +205,8 @@ void TS7_200::Logic(const std::string& text, const std::string& comment) {
 
 void TS7_200::AusgabeBef(Befehl b, TMsr& variable) {
     if (!ValidDataTypes().Contains(variable.DataType) && !variable.IsFB())
-        throw Exception(Format("Cannot handle DataType \"%s\" in S7-200",
-                               DataTypeText(variable.DataType)));
+        throw Exception(
+            Format("Cannot handle DataType \"%s\" in S7-200", DataTypeText(variable.DataType)));
     switch (b) {
     case _LOAD_:
     case _NLOAD_:
@@ -232,8 +236,8 @@ void TS7_200::AusgabeBef(Befehl b, TMsr& variable) {
     if (b == _EQByte_) {
         const std::string width = TypeCharacter(variable.DataType);
         if (width.empty())
-            throw Exception(Format("Cannot handle DataType \"%s\" in S7-200",
-                                   DataTypeText(variable.DataType)));
+            throw Exception(
+                Format("Cannot handle DataType \"%s\" in S7-200", DataTypeText(variable.DataType)));
         Box("MOV" + width + "AC0," + operand, comment);
         return;
     }
@@ -245,7 +249,9 @@ void TS7_200::AusgabeBef(Befehl b, TMsr& variable) {
 std::string TS7_200::OperandText(const TMsr& variable) {
     std::string operand;
     switch (variable.StorageType) {
-    case ioConstant: operand = ConstantText(variable.InitialValue(), variable.DataType, variable.Name); break;
+    case ioConstant:
+        operand = ConstantText(variable.InitialValue(), variable.DataType, variable.Name);
+        break;
     case ioIn:
     case ioOut:
     case ioInAndOut:
@@ -275,8 +281,8 @@ std::string TS7_200::ConstantText(const std::string& value, TDataType type,
     if (type != dtTIME) return value;
     const std::string millis = ConvertTime(value, name);
     if (!StringDigitTest(millis, false))
-        throw Exception(Format("The TIME value \"%s\" of \"%s\" cannot be written in S7-200.",
-                               value, name));
+        throw Exception(
+            Format("The TIME value \"%s\" of \"%s\" cannot be written in S7-200.", value, name));
     return millis;
 }
 
@@ -307,7 +313,8 @@ void TS7_200::AusgabeBef(Befehl b, const std::string& text, const std::string& c
     case _CALLEnd_: Logic("END_SUBROUTINE_BLOCK", comment); return;
     default:
         if (Bef(b).empty())
-            throw Exception(Format("internal error: no S7-200 instruction %d", static_cast<int>(b)));
+            throw Exception(
+                Format("internal error: no S7-200 instruction %d", static_cast<int>(b)));
         Logic(Bef(b) + text, comment);
         return;
     }
@@ -319,8 +326,7 @@ std::string TS7_200::MaxLabelCheck(std::int32_t number) const {
     const bool cpu212 = DeleteSpace(Globals().ProcessorType) == "CPU212";
     const std::int32_t limit = cpu212 ? 62 : 254;
     if (number >= 0 && number < limit) return int2str(number, 3);
-    const std::string actual =
-        "the actual value amounts to " + IntToStr(number) + ".";
+    const std::string actual = "the actual value amounts to " + IntToStr(number) + ".";
     if (cpu212)
         throw Exception(std::string("For CPU 212 the allowed maximal label is 63,") + _NewLine +
                         "Two labels, 62 and 63, are reserved for the output parts." + _NewLine +
@@ -332,8 +338,6 @@ std::string TS7_200::MaxLabelCheck(std::int32_t number) const {
 
 std::string TS7_200::LabelOf(const std::string& label) {
     if (label == _SAUSG || label == _SAVOR) return PartLabel(label);
-    // The framework's jump to the output part comes as its number already.
-    if (label == PartLabel(_SAUSG) || label == PartLabel(_SAVOR)) return label;
     if (label.empty())
         throw Exception("internal error: a jump without a label in member \"" + GetName() + "\"");
     const auto known = FLabels.find(label);
@@ -344,12 +348,25 @@ std::string TS7_200::LabelOf(const std::string& label) {
 }
 
 void TS7_200::WriteJump(Befehl b, const std::string& label, const std::string& comment) {
+    // The init section's jump to the output part comes as its number already.
     const bool part = label == _SAUSG || label == _SAVOR;
-    const std::string target = LabelOf(label);
+    const bool initJump = FWritingInit && label == PartLabel(_SAUSG);
+    const std::string target = initJump ? label : LabelOf(label);
     if (b == _JP_) LoadAlwaysOn();
     if (b == _JPN_) Logic("NOT ");
     Logic(Bef(b) + target, part ? std::string() : comment);
     FJumps.insert(target);
+}
+
+void TS7_200::WriteInit() {
+    FWritingInit = true;
+    try {
+        TAwl::WriteInit();
+    } catch (...) {
+        FWritingInit = false;
+        throw;
+    }
+    FWritingInit = false;
 }
 
 void TS7_200::AusgabeLabel(const std::string& label) {
@@ -420,8 +437,8 @@ std::unique_ptr<TExpression> TS7_200::SplitOperator(std::unique_ptr<TExpression>
     return std::make_unique<TAriVariable>(temp);
 }
 
-std::unique_ptr<TExpression> TS7_200::SplitOperator(const TAriFunctionReturn& call,
-                                                    TStatementList&, std::int32_t&) {
+std::unique_ptr<TExpression> TS7_200::SplitOperator(const TAriFunctionReturn& call, TStatementList&,
+                                                    std::int32_t&) {
     WriteCallFunction(call.Name);
     return nullptr;  // not reached
 }

@@ -59,6 +59,7 @@ public:
     void AusgabeLabel(const std::string& label) override;
 
     // --- Writing a member -----------------------------------------------------
+    void WriteInit() override;
     // The framework's walk; then every jump must have found its label, or
     // the member fails rather than jump into nowhere.
     void WritePrap() override;
@@ -77,10 +78,8 @@ public:
     // --- Compile pass ---------------------------------------------------------
     // A temporary "TMP_<n>" in V memory takes the operand's place.
     std::unique_ptr<TExpression> SplitOperator(std::unique_ptr<TExpression> operand,
-                                               TStatementList& list,
-                                               std::int32_t& index) override;
-    std::unique_ptr<TExpression> SplitOperator(const TAriFunctionReturn& call,
-                                               TStatementList& list,
+                                               TStatementList& list, std::int32_t& index) override;
+    std::unique_ptr<TExpression> SplitOperator(const TAriFunctionReturn& call, TStatementList& list,
                                                std::int32_t& index) override;
     void CompileTimer(TFunctionBlock& block, TStatementList& list) override {}
 
@@ -128,13 +127,16 @@ private:
     // line changes the top of the logic stack.
     void Box(const std::string& text, const std::string& comment = std::string());
     void Logic(const std::string& text, const std::string& comment = std::string());
+    // A box line that runs under the condition on top of the logic stack.
+    void Conditional(const std::string& text, const std::string& comment = std::string());
     void LoadAlwaysOn();
 
     // The operand text of a variable in an instruction; raises Exception
     // when it has none.
     std::string OperandText(const TMsr& variable);
     // A constant as an S7-200 operand: a TIME in milliseconds.
-    std::string ConstantText(const std::string& value, TDataType type, const std::string& name) const;
+    std::string ConstantText(const std::string& value, TDataType type,
+                             const std::string& name) const;
     // Operands: makes the value of an expression, converted to a type,
     // available in an accumulator or as an operand text.
     TOperand Fetch(TExpression& node, TDataType to, const char* accumulator, bool intoAccumulator);
@@ -160,6 +162,8 @@ private:
     void WriteConversionFunction(TAriFunction& node);
     void WriteShift(TAriFunction& node);
     void WriteTimer(TFunctionBlock& block);
+    // Loads the bit of a timer (its output Q).
+    void LoadTimer(TMsr& variable);
     void WriteTrigger(TFunctionBlock& block);
     TAriParam* Param(TFunctionBlock& block, const std::string& name) const;
 
@@ -172,6 +176,7 @@ private:
     std::set<std::string> FTimers;                // timer numbers started in the member
     std::int32_t FAlwaysOnLoads = 0;              // always-on loads written so far
     bool FBoxLine = false;                        // the line being written is a box line
+    bool FWritingInit = false;                    // the init section is being written
 };
 
 }  // namespace zelk

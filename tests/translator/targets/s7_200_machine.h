@@ -28,7 +28,8 @@ public:
                                               : raw.find_first_not_of('\t'));
             const std::size_t comment = line.find("//");
             if (comment != std::string::npos) line.erase(comment);
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.pop_back();
             if (line.empty() || line == "NETWORK") continue;
             const std::size_t blank = line.find(' ');
             TStep step{line.substr(0, blank), {}};
@@ -61,12 +62,16 @@ public:
     std::int32_t Int(const std::string& name) const {
         return static_cast<std::int16_t>(Cell(name) & 0xFFFF);
     }
-    std::int32_t DInt(const std::string& name) const { return static_cast<std::int32_t>(Cell(name)); }
+    std::int32_t DInt(const std::string& name) const {
+        return static_cast<std::int32_t>(Cell(name));
+    }
     float Real(const std::string& name) const { return std::bit_cast<float>(Cell(name)); }
     void SetInt(const std::string& name, std::int32_t value) {
         Cells[name] = static_cast<std::uint32_t>(value);
     }
-    void SetReal(const std::string& name, float value) { Cells[name] = std::bit_cast<std::uint32_t>(value); }
+    void SetReal(const std::string& name, float value) {
+        Cells[name] = std::bit_cast<std::uint32_t>(value);
+    }
 
     std::map<std::string, std::uint32_t> Cells;
     std::string Error;
@@ -90,8 +95,8 @@ private:
     // A constant or a cell read in a width: 'B' unsigned byte, 'W' signed
     // word, 'D' signed double word.
     std::int64_t Read(const std::string& operand, char width) {
-        if (!operand.empty() && (std::isdigit(static_cast<unsigned char>(operand[0])) ||
-                                 operand[0] == '-')) {
+        if (!operand.empty() &&
+            (std::isdigit(static_cast<unsigned char>(operand[0])) || operand[0] == '-')) {
             const std::size_t hash = operand.find('#');
             return hash == std::string::npos ? std::stoll(operand)
                                              : std::stoll(operand.substr(hash + 1), nullptr, 16);
@@ -102,17 +107,20 @@ private:
         return static_cast<std::int32_t>(c);
     }
     float ReadReal(const std::string& operand) {
-        if (!operand.empty() && (std::isdigit(static_cast<unsigned char>(operand[0])) ||
-                                 operand[0] == '-'))
+        if (!operand.empty() &&
+            (std::isdigit(static_cast<unsigned char>(operand[0])) || operand[0] == '-'))
             return std::stof(operand);
         return std::bit_cast<float>(Cell(operand));
     }
     void Write(const std::string& operand, char width, std::int64_t value) {
         std::uint32_t& c = Cells[operand];
         const auto v = static_cast<std::uint32_t>(value);
-        if (width == 'B') c = (c & 0xFFFFFF00u) | (v & 0xFF);
-        else if (width == 'W') c = (c & 0xFFFF0000u) | (v & 0xFFFF);
-        else c = v;
+        if (width == 'B')
+            c = (c & 0xFFFFFF00u) | (v & 0xFF);
+        else if (width == 'W')
+            c = (c & 0xFFFF0000u) | (v & 0xFFFF);
+        else
+            c = v;
     }
     void WriteReal(const std::string& operand, float value) {
         Cells[operand] = std::bit_cast<std::uint32_t>(value);
@@ -151,8 +159,14 @@ private:
             if (Stack.empty()) Fail("no value on the logic stack: " + m);
         };
         // --- bit logic
-        if (m == "LD") { Stack.push_back(Bit(op(0))); return NoJump; }
-        if (m == "LDN") { Stack.push_back(!Bit(op(0))); return NoJump; }
+        if (m == "LD") {
+            Stack.push_back(Bit(op(0)));
+            return NoJump;
+        }
+        if (m == "LDN") {
+            Stack.push_back(!Bit(op(0)));
+            return NoJump;
+        }
         if (m == "U" || m == "UN" || m == "O" || m == "ON") {
             needTop();
             const bool v = Bit(op(0)) != (m.size() == 2);
@@ -164,10 +178,24 @@ private:
             Stack.push_back(m == "ULD" ? a && b : a || b);
             return NoJump;
         }
-        if (m == "NOT") { needTop(); if (!Stack.empty()) Stack.back() = !Stack.back(); return NoJump; }
-        if (m == "LPP") { pop(); return NoJump; }
-        if (m == "=") { needTop(); SetBit(op(0), Top()); return NoJump; }
-        if (m == "S" || m == "R") { if (Top()) SetBit(op(0), m == "S"); return NoJump; }
+        if (m == "NOT") {
+            needTop();
+            if (!Stack.empty()) Stack.back() = !Stack.back();
+            return NoJump;
+        }
+        if (m == "LPP") {
+            pop();
+            return NoJump;
+        }
+        if (m == "=") {
+            needTop();
+            SetBit(op(0), Top());
+            return NoJump;
+        }
+        if (m == "S" || m == "R") {
+            if (Top()) SetBit(op(0), m == "S");
+            return NoJump;
+        }
         if (m == "EU" || m == "ED") {
             needTop();
             const bool now = Top(), before = Edges[pc];
@@ -182,7 +210,8 @@ private:
         }
         if (m == "LBL" || m == "NOP") return NoJump;
         // --- comparisons
-        if (m.size() > 3 && m.compare(0, 2, "LD") == 0 && std::string("BWDR").find(m[2]) != std::string::npos) {
+        if (m.size() > 3 && m.compare(0, 2, "LD") == 0 &&
+            std::string("BWDR").find(m[2]) != std::string::npos) {
             const std::string rel = m.substr(3);
             const double a = m[2] == 'R' ? ReadReal(op(0)) : static_cast<double>(Read(op(0), m[2]));
             const double b = m[2] == 'R' ? ReadReal(op(1)) : static_cast<double>(Read(op(1), m[2]));
@@ -197,8 +226,10 @@ private:
         };
         if (m.size() == 4 && m.compare(0, 3, "MOV") == 0) {
             box([&] {
-                if (m[3] == 'R') WriteReal(op(1), ReadReal(op(0)));
-                else Write(op(1), m[3], Read(op(0), m[3]));
+                if (m[3] == 'R')
+                    WriteReal(op(1), ReadReal(op(0)));
+                else
+                    Write(op(1), m[3], Read(op(0), m[3]));
             });
             return NoJump;
         }
@@ -206,25 +237,48 @@ private:
             box([&] {
                 if (m[1] == 'R') {
                     const float a = ReadReal(op(0)), b = ReadReal(op(1));
-                    WriteReal(op(1), m[0] == '+' ? b + a : m[0] == '-' ? b - a : m[0] == '*' ? b * a : b / a);
+                    WriteReal(op(1), m[0] == '+'   ? b + a
+                                     : m[0] == '-' ? b - a
+                                     : m[0] == '*' ? b * a
+                                                   : b / a);
                     return;
                 }
                 const char w = m[1] == 'I' ? 'W' : 'D';
                 const std::int64_t a = Read(op(0), w), b = Read(op(1), w);
                 if (m[0] == '/' && a == 0) return Fail("division by zero");
-                Write(op(1), w, m[0] == '+' ? b + a : m[0] == '-' ? b - a : m[0] == '*' ? b * a : b / a);
+                Write(op(1), w,
+                      m[0] == '+'   ? b + a
+                      : m[0] == '-' ? b - a
+                      : m[0] == '*' ? b * a
+                                    : b / a);
             });
             return NoJump;
         }
-        if (m == "ITD") { box([&] { Write(op(1), 'D', Read(op(0), 'W')); }); return NoJump; }
-        if (m == "DTI") { box([&] { Write(op(1), 'W', Read(op(0), 'D')); }); return NoJump; }
-        if (m == "BTI") { box([&] { Write(op(1), 'W', Read(op(0), 'B')); }); return NoJump; }
-        if (m == "ITB") { box([&] { Write(op(1), 'B', Read(op(0), 'W')); }); return NoJump; }
-        if (m == "DTR") { box([&] { WriteReal(op(1), static_cast<float>(Read(op(0), 'D'))); }); return NoJump; }
+        if (m == "ITD") {
+            box([&] { Write(op(1), 'D', Read(op(0), 'W')); });
+            return NoJump;
+        }
+        if (m == "DTI") {
+            box([&] { Write(op(1), 'W', Read(op(0), 'D')); });
+            return NoJump;
+        }
+        if (m == "BTI") {
+            box([&] { Write(op(1), 'W', Read(op(0), 'B')); });
+            return NoJump;
+        }
+        if (m == "ITB") {
+            box([&] { Write(op(1), 'B', Read(op(0), 'W')); });
+            return NoJump;
+        }
+        if (m == "DTR") {
+            box([&] { WriteReal(op(1), static_cast<float>(Read(op(0), 'D'))); });
+            return NoJump;
+        }
         if (m == "ROUND" || m == "TRUNC") {
             box([&] {
                 const float r = ReadReal(op(0));
-                Write(op(1), 'D', static_cast<std::int64_t>(m == "ROUND" ? std::lround(r) : std::trunc(r)));
+                Write(op(1), 'D',
+                      static_cast<std::int64_t>(m == "ROUND" ? std::lround(r) : std::trunc(r)));
             });
             return NoJump;
         }
@@ -240,7 +294,10 @@ private:
             box([&] { Write(op(0), m[3], ~Read(op(0), m[3])); });
             return NoJump;
         }
-        if (m == "SQRT") { box([&] { WriteReal(op(1), std::sqrt(ReadReal(op(0)))); }); return NoJump; }
+        if (m == "SQRT") {
+            box([&] { WriteReal(op(1), std::sqrt(ReadReal(op(0)))); });
+            return NoJump;
+        }
         if (m.size() == 3 && (m[0] == 'S' || m[0] == 'R') && (m[1] == 'L' || m[1] == 'R')) {
             box([&] {
                 const char w = m[2] == 'B' ? 'B' : m[2];
@@ -249,8 +306,11 @@ private:
                 const std::uint64_t v = static_cast<std::uint64_t>(Read(op(0), w)) & mask;
                 const int n = static_cast<int>(Read(op(1), 'D'));
                 std::uint64_t r;
-                if (m[0] == 'S') r = m[1] == 'L' ? (v << n) & mask : v >> n;
-                else r = m[1] == 'L' ? ((v << n) | (v >> (bits - n))) & mask : ((v >> n) | (v << (bits - n))) & mask;
+                if (m[0] == 'S')
+                    r = m[1] == 'L' ? (v << n) & mask : v >> n;
+                else
+                    r = m[1] == 'L' ? ((v << n) | (v >> (bits - n))) & mask
+                                    : ((v >> n) | (v << (bits - n))) & mask;
                 Write(op(0), w, static_cast<std::int64_t>(r));
             });
             return NoJump;

@@ -7,6 +7,7 @@
 #include "shared/global_settings.h"
 #include "shared/scripted_user_interaction.h"
 #include "statemachine/expression.h"
+#include "statemachine/node_fixture.h"
 #include "statemachine/operand.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 using namespace zelk;
+using zelk::fixtures::Message;
 
 namespace {
 
@@ -23,8 +25,8 @@ protected:
     void SetUp() override { Globals().Reset(); }
     void TearDown() override { Globals().Reset(); }
 
-    static std::unique_ptr<TMsr> Var(const std::string& name, TStorageType storage,
-                                     TDataType type, const std::string& address = "",
+    static std::unique_ptr<TMsr> Var(const std::string& name, TStorageType storage, TDataType type,
+                                     const std::string& address = "",
                                      const std::string& value = "") {
         return std::make_unique<TMsr>(name, address, value, "", "", type, strDataType[type],
                                       storage, 1, etNotSpecified, -1, ltNotSpecified);
@@ -39,11 +41,16 @@ TEST_F(S7_200OperandsTest, Literals) {
         const char* value;
         const char* literal;
     } cases[] = {
-        {dtSINT, "-1", "B#16#FF"},       {dtBYTE, "16#A0", "B#16#A0"},
-        {dtWORD, "-1", "W#16#FFFF"},     {dtWORD, "255", "W#16#FF"},
-        {dtWORD, "65535", "W#16#FFFF"},  {dtDWORD, "-2", "DW#16#FFFFFFFE"},
-        {dtDINT, "5", "L#5"},            {dtINT, "-7", "-7"},
-        {dtTIME, "T#5s", "T#5s"},        {dtBOOL, "TRUE", "TRUE"},
+        {dtSINT, "-1", "B#16#FF"},
+        {dtBYTE, "16#A0", "B#16#A0"},
+        {dtWORD, "-1", "W#16#FFFF"},
+        {dtWORD, "255", "W#16#FF"},
+        {dtWORD, "65535", "W#16#FFFF"},
+        {dtDWORD, "-2", "DW#16#FFFFFFFE"},
+        {dtDINT, "5", "L#5"},
+        {dtINT, "-7", "-7"},
+        {dtTIME, "T#5s", "T#5s"},
+        {dtBOOL, "TRUE", "TRUE"},
         {dtWORD, "DB1.DBW2", "DB1.DBW2"},
     };
     for (const auto& c : cases) {
@@ -53,19 +60,13 @@ TEST_F(S7_200OperandsTest, Literals) {
     }
     EXPECT_THROW(TProgramEntry_S7_200::GetInitialValue(*Var("v", ioConstant, dtWORD, "", "x1")),
                  EConvertError);
-    try {
-        TProgramEntry_S7_200::GetInitialValue(*Var("v", ioConstant, dtCHAR, "", "a"));
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Datatype: \"CHAR\" not supported by S7");
-    }
+    EXPECT_EQ(Message([&] {
+                  TProgramEntry_S7_200::GetInitialValue(*Var("v", ioConstant, dtCHAR, "", "a"));
+              }),
+              "Datatype: \"CHAR\" not supported by S7");
     TAriVariable leaf(*Var("v", ioConstant, dtLREAL, "", "1.5"));
-    try {
-        TProgramEntry_S7_200::GetInitVal(leaf);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Datatype: \"LREAL\" not supported by S7-200");
-    }
+    EXPECT_EQ(Message([&] { TProgramEntry_S7_200::GetInitVal(leaf); }),
+              "Datatype: \"LREAL\" not supported by S7-200");
 }
 
 // The 22x processors name variables by their symbols ("#x" for a formal
@@ -93,12 +94,10 @@ TEST_F(S7_200OperandsTest, OperandTextsByProcessor) {
         const auto v = Var(c.name, c.storage, c.type, c.address, "16");
         EXPECT_EQ(TProgramEntry_S7_200::FormatVariablenName(*v), c.text);
     }
-    try {
-        TProgramEntry_S7_200::FormatVariablenName(*Var("s", ioLocalStatic, dtBOOL));
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Error: Storage Type not specified for Variable s");
-    }
+    EXPECT_EQ(Message([&] {
+                  TProgramEntry_S7_200::FormatVariablenName(*Var("s", ioLocalStatic, dtBOOL));
+              }),
+              "Error: Storage Type not specified for Variable s");
 }
 
 TEST_F(S7_200OperandsTest, AddressesGetTheirAreaAndAreCheckedAgainstTheType) {
@@ -109,16 +108,16 @@ TEST_F(S7_200OperandsTest, AddressesGetTheirAreaAndAreCheckedAgainstTheType) {
         const char* address;
         const char* text;
     } cases[] = {
-        {ioAddrIn, dtBYTE, "0", "EB0"},      {ioAddrOut, dtBOOL, "1.2", "A1.2"},
-        {ioAddrMem, dtINT, "10", "VW10"},    {ioAddrMem, dtREAL, "20", "VD20"},
-        {ioAddrIn, dtTON, "37", "T37"},      {ioAddrIn, dtCTUD, "5", "Z5"},
-        {ioAddrMem, dtWORD, "MW4", "MW4"},   {ioAddrMem, dtBOOL, "SM0.0", "SM0.0"},
+        {ioAddrIn, dtBYTE, "0", "EB0"},    {ioAddrOut, dtBOOL, "1.2", "A1.2"},
+        {ioAddrMem, dtINT, "10", "VW10"},  {ioAddrMem, dtREAL, "20", "VD20"},
+        {ioAddrIn, dtTON, "37", "T37"},    {ioAddrIn, dtCTUD, "5", "Z5"},
+        {ioAddrMem, dtWORD, "MW4", "MW4"}, {ioAddrMem, dtBOOL, "SM0.0", "SM0.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(TProgramEntry_S7_200::GetAddressString(*Var("v", c.storage, c.type, c.address),
-                                                         warn),
-                  c.text);
+        EXPECT_EQ(
+            TProgramEntry_S7_200::GetAddressString(*Var("v", c.storage, c.type, c.address), warn),
+            c.text);
     }
     EXPECT_TRUE(UI.Shown().empty());
 
@@ -163,12 +162,8 @@ TEST_F(S7_200OperandsTest, AddressesOfExpressionLeaves) {
     EXPECT_EQ(address(ioIn, dtINT, "a"), "NO ADDRESS");
     EXPECT_EQ(UI.LastText(), "In connection with the processor CPU 214\n\ryou must type in an "
                              "address for a");
-    try {
-        address(ioAddrMem, dtINT, "m");
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Error: Storage Type or address not specified for Variable m");
-    }
+    EXPECT_EQ(Message([&] { address(ioAddrMem, dtINT, "m"); }),
+              "Error: Storage Type or address not specified for Variable m");
 }
 
 TEST_F(S7_200OperandsTest, CommentsAndNameLength) {

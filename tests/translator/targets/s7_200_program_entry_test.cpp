@@ -15,10 +15,12 @@
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 
 #include "translator/member_fixture.h"
 #include "translator/targets/s7_200_machine.h"
 #include "translator/targets/s7_200_source_check.h"
+#include "translator/targets/s7_200_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,8 @@ std::unique_ptr<TMappedIniFile> Definitions(const std::string& lines) {
 Lines ReadLines(const std::string& path) {
     std::ifstream file(path);
     Lines lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -68,19 +71,9 @@ protected:
         if (type == etTypePrapFB)
             return TProgramEntry::Create<TProgramEntry_S7_200>(type, &list, &Member.Graph,
                                                                instances, &Member.Relation,
-                                                               Member.LaunchOp, "1.0", sink,
-                                                               false);
-        return TProgramEntry::Create<TProgramEntry_S7_200>(type, &list, nullptr, instances,
-                                                           nullptr, 0, "1.0", sink, false);
-    }
-
-    static std::string Failure(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return "(no exception)";
+                                                               Member.LaunchOp, "1.0", sink, false);
+        return TProgramEntry::Create<TProgramEntry_S7_200>(type, &list, nullptr, instances, nullptr,
+                                                           0, "1.0", sink, false);
     }
 
     TMemberFixture Member;
@@ -103,7 +96,8 @@ TEST_F(S7_200ProgramEntryTest, PrapFunctionBlockIsASubroutine) {
     EXPECT_EQ(source[1], "TITLE=Fixture net (05.03.2024 07:30:00)");
     EXPECT_EQ(source[source.Count() - 1], "END_SUBROUTINE_BLOCK");
     EXPECT_EQ(CheckSource(source), "");
-    EXPECT_EQ(source.Lines(), ReadLines(std::string(ZELK_TEST_DATA_DIR) + "/s7_200/fixture_sbr3.awl"));
+    EXPECT_EQ(source.Lines(),
+              ReadLines(std::string(ZELK_TEST_DATA_DIR) + "/s7_200/fixture_sbr3.awl"));
     // One cycle after the first run: the initial state 2 with its operation
     // 4 is set, FirstRun is reset, and the outputs follow.
     const auto begin = std::find(source.begin(), source.end(), "BEGIN");
@@ -127,15 +121,15 @@ TEST_F(S7_200ProgramEntryTest, PrapFunctionBlockIsASubroutine) {
 
 TEST_F(S7_200ProgramEntryTest, CPU212KeepsItsLabelsBelow64) {
     Globals().ProcessorType = "CPU 212";
-    Member.Msr.AddMsr("FirstRun", "V0.0", "", "", "", ioAddrMem, dtBOOL, "BOOL", 1,
-                      etNotSpecified);
+    Member.Msr.AddMsr("FirstRun", "V0.0", "", "", "", ioAddrMem, dtBOOL, "BOOL", 1, etNotSpecified);
     Member.Msr.LanguageDefinitions = Definitions("[S7_2]\r\nSubRoutNumber=3\r\n");
     auto entry = Entry(etTypePrapFB, Member.Msr);
     entry->Compile();
     entry->TranslatePrAP(false);
     EXPECT_EQ(CheckSource(*entry->Implementation, 64), "");
     bool output = false;
-    for (const std::string& line : *entry->Implementation) output |= line == "\tLBL 063";
+    for (const std::string& line : *entry->Implementation)
+        output |= line == "\tLBL 063";
     EXPECT_TRUE(output);
 }
 
@@ -145,11 +139,11 @@ TEST_F(S7_200ProgramEntryTest, MembersWithoutSubroutineNumberFail) {
         auto entry = Entry(type, member.Msr);
         const std::string message = "No number given to Subroutine \"Fixture\"";
         if (type == etTypePrapFB)
-            EXPECT_EQ(Failure([&] { entry->TranslatePrAP(false); }), message);
+            EXPECT_EQ(Message([&] { entry->TranslatePrAP(false); }), message);
         else if (type == etFunction)
-            EXPECT_EQ(Failure([&] { entry->TranslateFunction(false); }), message);
+            EXPECT_EQ(Message([&] { entry->TranslateFunction(false); }), message);
         else
-            EXPECT_EQ(Failure([&] { entry->TranslateTypeProgram(false); }), message);
+            EXPECT_EQ(Message([&] { entry->TranslateTypeProgram(false); }), message);
         EXPECT_TRUE(entry->Implementation->Empty());
     }
 }
@@ -163,18 +157,33 @@ TEST_F(S7_200ProgramEntryTest, FunctionWithItsSectionsAndStatements) {
     list.AddMsr("Timer", "T37", "", "", "", ioOut, dtTON, "TON", 4, etNotSpecified);
     list.AddMsr("FIRSTRUN2", "", "", "", "", ioIn, dtBOOL, "BOOL", 5, etNotSpecified);
     TIntegerList keys;
-    for (int k = 0; k < 10; ++k) keys.Add(-1);
+    for (int k = 0; k < 10; ++k)
+        keys.Add(-1);
     list.AddToPostStatementList("Scaled := Raw * 4;", keys);
     auto entry = Entry(etFunction, list);
     entry->Compile();
     entry->TranslateFunction(false);
-    EXPECT_EQ(entry->Implementation->Lines(),
-              (Lines{"SUBROUTINE_BLOCK Scale:SBR9", "TITLE=Scales a value (05.03.2024 07:30:00)",
-                     "//VERSION : 1.0", "VAR_INPUT", "Raw : WORD; // raw value", "END_VAR",
-                     "VAR_OUTPUT", "Scaled : DWORD; // ", "Timer : TON; // ", "END_VAR", "",
-                     "BEGIN", "NETWORK", "\tLD    SM0.0", "\tMOVW  #Raw,AC0 ", "\t*I 4,AC0 \t// *4",
-                     "\tITD AC0,AC0\t// INT TO DINT", "\tMOVD AC0,#Scaled\t// Scaled := Raw * 4",
-                     "\tNOP 0", "", "END_SUBROUTINE_BLOCK"}));
+    EXPECT_EQ(entry->Implementation->Lines(), (Lines{"SUBROUTINE_BLOCK Scale:SBR9",
+                                                     "TITLE=Scales a value (05.03.2024 07:30:00)",
+                                                     "//VERSION : 1.0",
+                                                     "VAR_INPUT",
+                                                     "Raw : WORD; // raw value",
+                                                     "END_VAR",
+                                                     "VAR_OUTPUT",
+                                                     "Scaled : DWORD; // ",
+                                                     "Timer : TON; // ",
+                                                     "END_VAR",
+                                                     "",
+                                                     "BEGIN",
+                                                     "NETWORK",
+                                                     "\tLD    SM0.0",
+                                                     "\tMOVW  #Raw,AC0 ",
+                                                     "\t*I 4,AC0 \t// *4",
+                                                     "\tITD AC0,AC0\t// INT TO DINT",
+                                                     "\tMOVD AC0,#Scaled\t// Scaled := Raw * 4",
+                                                     "\tNOP 0",
+                                                     "",
+                                                     "END_SUBROUTINE_BLOCK"}));
     EXPECT_EQ(CheckSource(*entry->Implementation), "");
     // The misspelt FirstRun is not declared; the timer is no input.
     ASSERT_EQ(UI.Shown().size(), 2U);
@@ -189,7 +198,7 @@ TEST_F(S7_200ProgramEntryTest, MoreThan16ParametersFail) {
         list.AddMsr("In" + std::to_string(k), "", "", "", "", ioIn, dtBOOL, "BOOL", k,
                     etNotSpecified);
     auto entry = Entry(etTypeForeignFB, list);
-    EXPECT_EQ(Failure([&] { entry->TranslateFunction(false); }),
+    EXPECT_EQ(Message([&] { entry->TranslateFunction(false); }),
               "Only 16 formal parameters are allowed in S7-200.\r\nAssign direct adresses to "
               "input, output or in-out addresses, resp.");
     list.Delete(list.Count() - 1);
@@ -206,8 +215,7 @@ TEST_F(S7_200ProgramEntryTest, ProgramStaticsLandInVMemoryAndTheSymbolFile) {
     list.AddMsr("Flag", "", "", "a flag", "", ioLocalStatic, dtBOOL, "BOOL", 1, etNotSpecified);
     list.AddMsr("Count", "", "", "", "pieces", ioLocalStatic, dtINT, "INT", 2, etNotSpecified);
     list.AddMsr("Valve", "0.1", "", "", "", ioAddrOut, dtBOOL, "BOOL", 3, etNotSpecified);
-    list.AddMsr("Limit", "", "100", "upper limit", "", ioConstant, dtINT, "INT", 4,
-                etNotSpecified);
+    list.AddMsr("Limit", "", "100", "upper limit", "", ioConstant, dtINT, "INT", 4, etNotSpecified);
     list.AddMsr("Late", "V1023.7", "", "", "", ioAddrMem, dtBOOL, "BOOL", 5, etNotSpecified);
     // A literal of a formula is no symbol.
     list.AddMsr("100", "", "100", "", "", ioConstant, dtINT, "INT", list.GetNextLocalVarKey(),
@@ -239,6 +247,11 @@ TEST_F(S7_200ProgramEntryTest, SymbolFileAndSourceNames) {
     EXPECT_EQ(entry->FormatImplementationFileName("C:\\out\\Plant"), "C:\\out\\Plant.awl");
     EXPECT_EQ(entry->FormatDeclarationFileName("C:\\out\\Plant"), "C:\\out\\Plant.txt");
     EXPECT_FALSE(entry->SeparateFiles());
+    // The writer's own form of a source name: 15 characters of the name.
+    TStringList out;
+    TS7_200 writer(Member.Msr, out, nullptr);
+    EXPECT_EQ(writer.FormatAWLFileName("C:\\out\\VeryLongMemberName.txt"),
+              "C:\\out\\VeryLongMemberN.AWL");
 }
 
 // ---------------------------------------------------------------- calls
@@ -320,13 +333,13 @@ TEST_F(S7_200CallsTest, ProgramCallsItsInstancesWithTheirActuals) {
 
     // An actual of another data type, and one named through another instance.
     mixer.Add(std::make_unique<TFormalParam>("Speed", 12, dtDINT, "DINT", 2, 0, ioIn, ""));
-    EXPECT_EQ(Failure([&] { Entry(etTypeProgram, list, &Instances)->TranslateTypeProgram(false); }),
+    EXPECT_EQ(Message([&] { Entry(etTypeProgram, list, &Instances)->TranslateTypeProgram(false); }),
               "Mismatch of Data Types: FORMAL \"Speed / DINT\" | ACTUAL \"b / INT\"");
     TInstanceEntry& pump = AddInstance("Pump", "PumpType", "6", etInstanceFB);
-    pump.Add(std::make_unique<TFormalParam>("On", 13, dtBOOL, "BOOL", TFormalParam::ActualByName,
-                                            0, ioIn, "Mixer.Start"));
+    pump.Add(std::make_unique<TFormalParam>("On", 13, dtBOOL, "BOOL", TFormalParam::ActualByName, 0,
+                                            ioIn, "Mixer.Start"));
     mixer.Delete(mixer.Count() - 1);
-    EXPECT_EQ(Failure([&] { Entry(etTypeProgram, list, &Instances)->TranslateTypeProgram(false); }),
+    EXPECT_EQ(Message([&] { Entry(etTypeProgram, list, &Instances)->TranslateTypeProgram(false); }),
               "Compiling breaked. Insert a real variable for coupling.");
     EXPECT_EQ(UI.Shown().back().HelpContext, 371);
 }

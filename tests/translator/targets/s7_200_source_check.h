@@ -17,12 +17,13 @@ namespace zelk::fixtures {
 // The faults found, one a line; empty when there are none.
 inline std::string CheckSource(const TStringList& source, int labelLimit = 256) {
     static const std::set<std::string> instructions = {
-        "LD", "LDN", "U", "UN", "O", "ON", "=", "S", "R", "NOT", "ULD", "OLD", "LPP", "EU",
-        "ED", "JMP", "LBL", "CALL", "NOP", "TON", "MOVB", "MOVW", "MOVD", "MOVR", "+I", "-I",
-        "*I", "/I", "+D", "-D", "*D", "/D", "+R", "-R", "*R", "/R", "ITD", "DTI", "DTR", "BTI",
-        "ITB", "ROUND", "TRUNC", "IBCD", "BCDI", "ANDW", "ANDD", "XORW", "INVB", "INVW",
-        "INVD", "SQRT", "LN", "EXP", "SIN", "COS", "TAN", "SLB", "SLW", "SLD", "SRB", "SRW",
-        "SRD", "RLB", "RLW", "RLD", "RRB", "RRW", "RRD"};
+        "LD",   "LDN",   "U",     "UN",   "O",    "ON",   "=",    "S",    "R",    "NOT",
+        "ULD",  "OLD",   "LPP",   "EU",   "ED",   "JMP",  "LBL",  "CALL", "NOP",  "TON",
+        "MOVB", "MOVW",  "MOVD",  "MOVR", "+I",   "-I",   "*I",   "/I",   "+D",   "-D",
+        "*D",   "/D",    "+R",    "-R",   "*R",   "/R",   "ITD",  "DTI",  "DTR",  "BTI",
+        "ITB",  "ROUND", "TRUNC", "IBCD", "BCDI", "ANDW", "ANDD", "XORW", "INVB", "INVW",
+        "INVD", "SQRT",  "LN",    "EXP",  "SIN",  "COS",  "TAN",  "SLB",  "SLW",  "SLD",
+        "SRB",  "SRW",   "SRD",   "RLB",  "RLW",  "RLD",  "RRB",  "RRW",  "RRD"};
     static const std::regex comparison("LD[BWDR](=|<>|<|>|<=|>=)");
     static const std::regex declaration("[A-Za-z_][A-Za-z0-9_]* : [A-Z]+; // .*");
     std::ostringstream faults;
@@ -80,8 +81,10 @@ inline std::string CheckSource(const TStringList& source, int labelLimit = 256) 
         if (mnemonic == "LBL" || mnemonic == "JMP") {
             if (operand.size() != 3 || std::stoi(operand) >= labelLimit)
                 faults << "label out of range: " << line << "\n";
-            if (mnemonic == "JMP") jumps.insert(operand);
-            else if (!labels.insert(operand).second) faults << "label twice: " << line << "\n";
+            if (mnemonic == "JMP")
+                jumps.insert(operand);
+            else if (!labels.insert(operand).second)
+                faults << "label twice: " << line << "\n";
         }
     }
     if (!block.empty()) faults << "block not closed: " << block << "\n";

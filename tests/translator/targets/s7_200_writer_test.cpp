@@ -9,6 +9,7 @@
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
 
@@ -36,18 +37,23 @@ protected:
         Globals().Reset();
         Globals().ProjectLanguage = Lng_S7_200;
         Globals().ProcessorType = "CPU 224";
-        for (int k = 0; k < 100; ++k) Keys.Add(-1);  // any variable
+        for (int k = 0; k < 100; ++k)
+            Keys.Add(-1);  // any variable
         // Inputs and outputs of the formulas; on the 22x processors they
         // are written by their symbols, "#a" and so on.
-        for (const char* name : {"a", "b", "c"}) Declare(name, ioIn, dtINT);
+        for (const char* name : {"a", "b", "c"})
+            Declare(name, ioIn, dtINT);
         Declare("e", ioIn, dtDINT);
         Declare("s", ioIn, dtSINT);
         Declare("f", ioIn, dtREAL);
-        for (const char* name : {"q", "r", "go"}) Declare(name, ioIn, dtBOOL);
+        for (const char* name : {"q", "r", "go"})
+            Declare(name, ioIn, dtBOOL);
         Declare("y", ioOut, dtINT);
         Declare("d", ioOut, dtDINT);
         Declare("x", ioOut, dtREAL);
         Declare("p", ioOut, dtBOOL);
+        Member.Msr.AddMsr("Edge", "", "", "", "", ioLocalStatic, dtR_Trig, "R_TRIG", 990,
+                          etNotSpecified);
     }
     void TearDown() override { Globals().Reset(); }
 
@@ -71,12 +77,7 @@ protected:
 
     // The message of the exception that writing the formula raises.
     std::string Failure(const std::string& formula) {
-        try {
-            Write(formula);
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return "(no exception)";
+        return Message([&] { Write(formula); });
     }
 
     TMemberFixture Member;
@@ -143,30 +144,39 @@ TEST_F(S7_200WriterTest, FormulasComputeWhatTheySay) {
         {"p := a < b;", ints(1, 2, 0), p(true)},
         {"p := a < b;", ints(2, 2, 0), p(false)},
         {"p := a <> b;", ints(2, 2, 0), p(false)},
-        {"p := go AND (a + b > c);", [](TS7_200Machine& m) {
+        {"p := go AND (a + b > c);",
+         [](TS7_200Machine& m) {
              m.SetBit("#go", true);
              m.SetInt("#a", 2);
              m.SetInt("#b", 3);
              m.SetInt("#c", 4);
-         }, p(true)},
-        {"p := go AND (a + b > c);", [](TS7_200Machine& m) {
+         },
+         p(true)},
+        {"p := go AND (a + b > c);",
+         [](TS7_200Machine& m) {
              m.SetBit("#go", false);
              m.SetInt("#a", 2);
              m.SetInt("#b", 3);
              m.SetInt("#c", 4);
-         }, p(false)},
+         },
+         p(false)},
         // Data type changes, on either side.
-        {"d := a + e;", [](TS7_200Machine& m) {
+        {"d := a + e;",
+         [](TS7_200Machine& m) {
              m.SetInt("#a", -2);
              m.SetInt("#e", 100000);
-         }, [](const TS7_200Machine& m) { EXPECT_EQ(m.DInt("#d"), 99998); }},
-        {"d := e - a;", [](TS7_200Machine& m) {
+         },
+         [](const TS7_200Machine& m) { EXPECT_EQ(m.DInt("#d"), 99998); }},
+        {"d := e - a;",
+         [](TS7_200Machine& m) {
              m.SetInt("#a", -2);
              m.SetInt("#e", 100000);
-         }, [](const TS7_200Machine& m) { EXPECT_EQ(m.DInt("#d"), 100002); }},
+         },
+         [](const TS7_200Machine& m) { EXPECT_EQ(m.DInt("#d"), 100002); }},
         {"y := s;", [](TS7_200Machine& m) { m.SetInt("#s", 0xFF); }, y(-1)},
         {"y := s;", [](TS7_200Machine& m) { m.SetInt("#s", 0x7F); }, y(127)},
-        {"x := a;", ints(-3, 0, 0), [](const TS7_200Machine& m) { EXPECT_EQ(m.Real("#x"), -3.0f); }},
+        {"x := a;", ints(-3, 0, 0),
+         [](const TS7_200Machine& m) { EXPECT_EQ(m.Real("#x"), -3.0f); }},
         {"d := REAL_TO_DINT(f);", [](TS7_200Machine& m) { m.SetReal("#f", 2.6f); },
          [](const TS7_200Machine& m) { EXPECT_EQ(m.DInt("#d"), 3); }},
         {"y := DINT_TO_INT(e);", [](TS7_200Machine& m) { m.SetInt("#e", 1234); }, y(1234)},
@@ -176,6 +186,9 @@ TEST_F(S7_200WriterTest, FormulasComputeWhatTheySay) {
         {"IF q THEN y := 1; ELSIF r THEN y := 2; ELSE y := 3; END_IF;", bits(true, true), y(1)},
         {"y := 0; IF q THEN IF r THEN y := 1; END_IF; END_IF;", bits(true, false), y(0)},
         {"y := 0; IF q THEN IF r THEN y := 1; END_IF; END_IF;", bits(true, true), y(1)},
+        // An edge detector: its output holds in the cycle its input rises.
+        {"Edge(CLK := q, Q => p);", bits(true, false), p(true)},
+        {"Edge(CLK := q, Q => p);", bits(false, false), p(false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -199,11 +212,12 @@ TEST_F(S7_200WriterTest, FormulasComputeWhatTheySay) {
 TEST_F(S7_200WriterTest, AssignmentsAndArithmeticAsWritten) {
     // The left operand is moved into the accumulator first, the right one
     // applied to it; the result is moved into the target.
-    EXPECT_EQ(Write("y := a - b;"),
-              (Lines{"LD    SM0.0", "MOVW  #a,AC0 ", "-I #b,AC0 \t// -b", "MOVW AC0,#y\t// y := a - b"}));
+    EXPECT_EQ(Write("y := a - b;"), (Lines{"LD    SM0.0", "MOVW  #a,AC0 ", "-I #b,AC0 \t// -b",
+                                           "MOVW AC0,#y\t// y := a - b"}));
     EXPECT_EQ(Write("y := b;"), (Lines{"LD    SM0.0", "MOVW #b,#y\t// y := b"}));
     EXPECT_EQ(Write("p := q;"), (Lines{"LD       #q", "// p := q", "=        #p"}));
-    EXPECT_EQ(Write("p := q AND NOT r;"), (Lines{"LD #q", "UN #r", "// p := q AND NOT r", "=        #p"}));
+    EXPECT_EQ(Write("p := q AND NOT r;"),
+              (Lines{"LD #q", "UN #r", "// p := q AND NOT r", "=        #p"}));
     EXPECT_EQ(Write("p := NOT q;")[0], "LDN      #q");
 }
 
@@ -251,6 +265,8 @@ TEST_F(S7_200WriterTest, TimerPresetsCountInTheTimersResolution) {
     // T37 counts in 100 ms: 1000 ms are 10 counts, and one more.
     Lines lines = Write("T1(IN := go, PT := Preset);");
     EXPECT_EQ(lines, (Lines{"LD       #go", "TON   T37,11\t// Zeitdauer: 1000ms"}));
+    // The timer's output is read at its number.
+    EXPECT_EQ(Write("p := T1.Q;")[0], "LD       T37");
     lines = Write("T1(IN := go, PT := Factor);");
     EXPECT_EQ(lines.back(), "TON   T37,50\t// Zeitfaktor: 50");
     // A preset in memory is divided in the accumulator, not in its variable.
@@ -277,13 +293,9 @@ TEST_F(S7_200WriterTest, LabelsStandOnTheirOwnLinesWithNumbersOfTheirOwn) {
     // A jump whose label the member never places fails the member.
     TS7_200 writer(Member.Msr, Out, nullptr);
     writer.AusgabeBef(_JPE_, "Z07", "");
-    try {
-        writer.WriteFunction();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "internal error: member \"Fixture\" jumps to the label 000, which "
-                               "it does not place.");
-    }
+    EXPECT_EQ(Message([&] { writer.WriteFunction(); }),
+              "internal error: member \"Fixture\" jumps to the label 000, which it does not "
+              "place.");
 }
 
 // ---------------------------------------------------------------- failures
@@ -307,13 +319,12 @@ TEST_F(S7_200WriterTest, UnsupportedConstructsFailTheMember) {
         {"Z1(CU := go, PV := a);", "Counter not yet implemented."},
         {"F1();", "Calls of user function blocks are not supported in S7-200: \"F1\""},
         {"p := q XOR r;", "The Operator XOR is not allowed for Boolean Variables."},
-        {"p := q = r;",
-         "The Operator = is not allowed for Boolean Variables:\n\rLD q = r"},
+        {"p := q = r;", "The Operator = is not allowed for Boolean Variables:\n\rLD q = r"},
         {"y := a MOD b;",
          "The operator MOD is not supported by S7-200 for the data type INT: a MOD b"},
         {"x := ASIN(f);", "The function \"ASIN\" does not exist in S7-200: ASIN( f)"},
-        {"y := SHL(IN := a, N := b);",
-         "The shift count N of the function SHL must be a constant in S7-200: SHL( IN := a, N := b)"},
+        {"y := SHL(IN := a, N := b);", "The shift count N of the function SHL must be a constant "
+                                       "in S7-200: SHL( IN := a, N := b)"},
         // T5 is no timer of the CPU 224: no resolution to count in.
         {"T5(IN := go, PT := Preset);",
          "The timer T5 of \"T5\" has no resolution on the processor \"CPU 224\": it cannot be "
@@ -332,14 +343,9 @@ TEST_F(S7_200WriterTest, UnsupportedConstructsFailTheMember) {
     Globals().ProcessorType = "CPU 214";
     TS7_200 writer(Member.Msr, Out, nullptr);
     EXPECT_EQ(writer.MaxLabelCheck(253), "253");
-    try {
-        writer.MaxLabelCheck(300);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
-                  "For CPU 214 and higher the allowed maximal label is 255,\r\nTwo labels, 254 "
-                  "and 255, are reserved for the output parts.\r\nthe actual value amounts to 300.");
-    }
+    EXPECT_EQ(Message([&] { writer.MaxLabelCheck(300); }),
+              "For CPU 214 and higher the allowed maximal label is 255,\r\nTwo labels, 254 "
+              "and 255, are reserved for the output parts.\r\nthe actual value amounts to 300.");
     Globals().ProcessorType = "CPU 212";
     EXPECT_THROW(writer.MaxLabelCheck(62), Exception);
     writer.LabelNumber = 61;
@@ -357,20 +363,11 @@ TEST_F(S7_200WriterTest, UnsupportedConstructsFailTheMember) {
 TEST_F(S7_200WriterTest, UserFunctionsFailTheMember) {
     TS7_200 writer(Member.Msr, Out, nullptr);
     TAriFunction call("MYFUNC", "", dtINT, -1);
-    try {
-        writer.WriteAriFunction(call);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
-                  "Internal error: Sorry, we forgot to implement this feature in S7 \"function "
-                  "MYFUNC\"");
-    }
-    try {
-        writer.WriteCallFunction("MYFUNC(a)");
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Calls of user functions are not supported in S7-200: \"MYFUNC(a)\"");
-    }
+    EXPECT_EQ(Message([&] { writer.WriteAriFunction(call); }),
+              "Internal error: Sorry, we forgot to implement this feature in S7 \"function "
+              "MYFUNC\"");
+    EXPECT_EQ(Message([&] { writer.WriteCallFunction("MYFUNC(a)"); }),
+              "Calls of user functions are not supported in S7-200: \"MYFUNC(a)\"");
     EXPECT_TRUE(Out.Empty());
 }
 
