@@ -51,6 +51,7 @@ struct TBuildLanguage {
 const TBuildLanguage kLanguages[] = {
     {"Echo", Lng_S7_300, true},
     {"S7-200", Lng_S7_200, false, "CPU 226 XM", true, 250},
+    {"C", Lng_C, false},
     // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
 };
 

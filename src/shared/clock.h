@@ -1,30 +1,34 @@
 #pragma once
-// The one clock that dates and times written into generated text come from.
-// It runs on the local time of the machine; tests fix it so that generated
-// text stays the same from run to run.
+// The clock of the dates and times written into generated files: the local
+// date and time of the moment, unless a fixed time was set. Tests fix it, so
+// that generated files compare byte for byte.
 
-#include <chrono>
 #include <optional>
 #include <string>
 
 namespace zelk {
 
-using TLocalDateTime = std::chrono::local_seconds;
+struct TLocalDateTime {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
 
-// The current local date and time, or the fixed one while it is set.
-TLocalDateTime ClockNow();
-// Fixes the clock at a moment; nullopt lets it run again.
-void SetClockFixed(std::optional<TLocalDateTime> moment);
+// The local date and time now, or the fixed time when one is set.
+TLocalDateTime NowLocal();
+// Fixes the clock at a time; std::nullopt lets it run again.
+void SetFixedNow(std::optional<TLocalDateTime> time);
+// "dd.mm.yyyy hh:nn:ss".
+std::string DateTimeToStr(const TLocalDateTime& time);
 
-// A date and time in the short date and long time form of the design
-// environment: "dd.mm.yyyy hh:mm:ss".
-std::string DateTimeToStr(TLocalDateTime moment);
-
-// Fixes the clock for a scope and lets it run again at its end.
+// The clock fixed for a scope.
 class TFixedClock {
 public:
-    explicit TFixedClock(TLocalDateTime moment) { SetClockFixed(moment); }
-    ~TFixedClock() { SetClockFixed(std::nullopt); }
+    explicit TFixedClock(const TLocalDateTime& time) { SetFixedNow(time); }
+    ~TFixedClock() { SetFixedNow(std::nullopt); }
     TFixedClock(const TFixedClock&) = delete;
     TFixedClock& operator=(const TFixedClock&) = delete;
 };

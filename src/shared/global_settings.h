@@ -71,15 +71,20 @@ struct TGlobalSettings {
     TStringList* OutValueList = nullptr;
     TStringList* MemValueList = nullptr;
     // Working lists of the writers and the database-side compiler. During a
-    // build the compiler provides DDT_List, DDT_Inst and FB_FC_DB_Test (the
-    // latter emptied when the main pass starts) and, for the main pass, the
-    // three value lists above; outside a build those are null.
+    // build the compiler provides DDT_List, DDT_Inst, FB_FC_DB_Test (the
+    // latter emptied when the main pass starts) and the three C_Cpp lists
+    // and, for the main pass, the three value lists above; outside a build
+    // those are null.
     TStringList* DDT_List = nullptr;
     TStringList* DDT_Inst = nullptr;
     TStringList* MultipleVars = nullptr;
     TStringList* FB_FC_DB_Test = nullptr;
     TStringList* C_Cpp_InputVariable_ResAss = nullptr;
     TStringList* C_Cpp_OutputVariable_ResAss = nullptr;
+    // The file names of the C and C++ members translated in the build, one
+    // "<file name>=<member>" line each, so that two members whose names cut
+    // to the same file name are found before one overwrites the other.
+    TStringList* C_Cpp_FileNames = nullptr;
     std::string VersionDate;
     // Decimal numbers kept between the writers of one build (empty = not set).
     std::string ProgramNo;

@@ -193,7 +193,7 @@ bool TProgramEntry_S7_200::HasDeclarationFile() { return Contains(Globals().Proc
 void TProgramEntry_S7_200::WriteImplementationFB(const std::string& name,
                                                  const std::string& number) {
     Implementation->Add(Format("SUBROUTINE_BLOCK %s:SBR%s", name, number));
-    Implementation->Add(Format("TITLE=%s (%s)", MsrList->Description, DateTimeToStr(ClockNow())));
+    Implementation->Add(Format("TITLE=%s (%s)", MsrList->Description, DateTimeToStr(NowLocal())));
     Implementation->Add(Format("//VERSION : %s", Version));
 }
 
@@ -201,7 +201,7 @@ void TProgramEntry_S7_200::WriteTailFB() { Implementation->Add("END_SUBROUTINE_B
 
 void TProgramEntry_S7_200::WriteImplementationOB(const std::string& name) {
     Implementation->Add(Format("ORGANIZATION_BLOCK %s:OB1", name));
-    Implementation->Add(Format("TITLE=%s(%s)", MsrList->Description, DateTimeToStr(ClockNow())));
+    Implementation->Add(Format("TITLE=%s(%s)", MsrList->Description, DateTimeToStr(NowLocal())));
     Implementation->Add(Format("//VERSION : %s", Version));
     Implementation->Add("BEGIN");
     Implementation->Add("NETWORK");

@@ -26,7 +26,7 @@ TEST(S7_200Build, AResourceBuildsIntoSourcesS7_200Takes) {
     Globals().ProjectLanguage = Lng_S7_200;
     Globals().ProcessorType = "CPU 224 XP";
     TScriptedUserInteraction ui;
-    TFixedClock clock(std::chrono::local_days{std::chrono::year{2024} / 3 / 5});
+    TFixedClock clock({2024, 3, 5, 0, 0, 0});
     TMemoryCompiler compiler;
     TMemoryMember& resource = compiler.Add("R", kRes, etResource, 0, kRes, 0);
     resource.Language = strLanguage[Lng_S7_200];

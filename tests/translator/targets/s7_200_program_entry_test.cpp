@@ -38,7 +38,6 @@ using namespace zelk::fixtures;
 namespace {
 
 using Lines = std::vector<std::string>;
-using namespace std::chrono;
 
 std::unique_ptr<TMappedIniFile> Definitions(const std::string& lines) {
     TStringList text;
@@ -78,7 +77,7 @@ protected:
 
     TMemberFixture Member;
     TScriptedUserInteraction UI;
-    TFixedClock Clock{local_days{year{2024} / March / 5} + hours{7} + minutes{30}};
+    TFixedClock Clock{{2024, 3, 5, 7, 30, 0}};
     Lines Messages;
 };
 
