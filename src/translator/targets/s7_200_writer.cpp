@@ -369,17 +369,7 @@ void TS7_200::WriteInit() {
     FWritingInit = false;
 }
 
-void TS7_200::AusgabeLabel(const std::string& label) {
-    const std::string number = LabelOf(label);
-    // A member without preparation entries still jumps to its preparation
-    // part when a state changes: that part is empty and ends where the
-    // output part begins.
-    const std::string preparation = PartLabel(_SAVOR);
-    if (number == PartLabel(_SAUSG) && FJumps.count(preparation) &&
-        !FPlaced.count(StrToInt(preparation)))
-        PlaceLabel(preparation, _SAVOR);
-    PlaceLabel(number, label);
-}
+void TS7_200::AusgabeLabel(const std::string& label) { PlaceLabel(LabelOf(label), label); }
 
 void TS7_200::PlaceLabel(const std::string& number, const std::string& label) {
     // An IF that ends where the IF around it ends places their end once.
