@@ -2,7 +2,9 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "translator/targets/c_program_entry.h"
 #include "translator/targets/il_targets.h"
+#include "translator/targets/s7_200_program_entry.h"
 #include "translator/targets/st_program_entry.h"
 
 #include <array>
@@ -19,7 +21,8 @@ using TSwitchTable = std::array<TLanguageSwitchEntry, Lng_C + 1>;
 // class>() and includes its header above.
 TSwitchTable MakeSwitchTable() {
     TSwitchTable table{};
-    table[Lng_S7_200] = {"TProgramEntry_S7_200", {}};
+    table[Lng_S7_200] = {"TProgramEntry_S7_200",
+                         TProgramEntryClass::Of<TProgramEntry_S7_200>()};
     table[Lng_S7_300] = {"TProgramEntry_S7_300", {}};
     table[Lng_S7_400] = {"TProgramEntry_S7_400", {}};
     table[Lng_Structured_Text] = {"TProgramEntry_ST1131",
@@ -32,7 +35,7 @@ TSwitchTable MakeSwitchTable() {
                           "its program entry (TProgramEntry_Concept) has no translate "
                           "operations."};
     table[Lng_Cpp] = {"TProgramEntry_Cpp", {}};
-    table[Lng_C] = {"TProgramEntry_C", {}};
+    table[Lng_C] = {"TProgramEntry_C", TProgramEntryClass::Of<TProgramEntry_C>()};
     return table;
 }
 

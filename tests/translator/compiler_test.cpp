@@ -391,8 +391,7 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
         {Lng_S5_135U_155U, "The language \"S5-135U,S5-155U\" has no program entry: members "
                            "cannot be built in it."},
         {Lng_S5_90U_115U, "has no program entry"},
-        {Lng_S7_200, "The language \"S7-200\" is not available: its writer "
-                     "(TProgramEntry_S7_200) is not part of this version."},
+        {Lng_S7_200, nullptr},
         {Lng_S7_300, "(TProgramEntry_S7_300)"},
         {Lng_S7_400, "(TProgramEntry_S7_400)"},
         {Lng_DOLOG_AKF, "has no program entry"},
@@ -405,7 +404,7 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
                       "program entry (TProgramEntry_Concept) has no translate operations."},
         {Lng_Cpp, "The language \"CPP - C Plus Plus\" is not available: its writer "
                   "(TProgramEntry_Cpp) is not part of this version."},
-        {Lng_C, "(TProgramEntry_C)"},
+        {Lng_C, nullptr},
         {static_cast<TLanguage>(200), "has no program entry"},
     };
     for (const Case& c : cases) {
@@ -435,8 +434,8 @@ TEST_F(CompilerTest, BuildInALanguageThatCannotBeBuilt) {
         {"no such language", "Choose a language!"},
         {"S5-135U,S5-155U", "The language \"S5-135U,S5-155U\" has no program entry: members "
                             "cannot be built in it."},
-        {"C - simple C", "The language \"C - simple C\" is not available: its writer "
-                         "(TProgramEntry_C) is not part of this version."},
+        {"CPP - C Plus Plus", "The language \"CPP - C Plus Plus\" is not available: its "
+                              "writer (TProgramEntry_Cpp) is not part of this version."},
         {"IEC 61131-3 ST: PhoenixContact",
          "The language \"IEC 61131-3 ST: PhoenixContact\" is not available: its writer "
          "(TProgramEntry_PhoenixContactST) is not part of this version."},
