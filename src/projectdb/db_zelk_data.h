@@ -514,7 +514,7 @@ public:
     // the commit policy ran.
     void SetFormulaAsString(std::int32_t formulaKey, const std::string& formula);
     // The formula with its operands; type: the function of the variable that
-    // owns it (fcNotSpecified when none does).
+    // owns it (fcNotSpecified when none or several do).
     TWorkQueryPtr GetFormula(std::int32_t formulaKey, TFormulaType& type);
     TWorkQueryPtr GetFormulaStrByVarID(std::int32_t variablesKey);
     TWorkQueryPtr GetVariablesIDByFormulaIDID(std::int32_t formulaKey);
