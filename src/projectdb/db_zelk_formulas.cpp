@@ -122,6 +122,15 @@ TWorkQueryPtr TDBZelkData::GetAllFormulasForCheck() {
         "ORDER BY fv.FORMULAKEY, fv.SERIALNO");
 }
 
+TWorkQueryPtr TDBZelkData::GetFormulasOnLastOperand(std::int32_t variablesKey) {
+    return OpenWorkQuery(
+        "SELECT DISTINCT fv.FORMULAKEY FROM FORMULAVARIABLES fv WHERE fv.VARIABLESKEY = ? "
+        "AND fv.PARAMNBR = (SELECT MAX(x.PARAMNBR) FROM FORMULAVARIABLES x "
+        "WHERE x.FORMULAKEY = fv.FORMULAKEY) "
+        "ORDER BY fv.FORMULAKEY",
+        {Key(variablesKey)});
+}
+
 TWorkQueryPtr TDBZelkData::GetVariables4Formula() {
     return OpenWorkQuery(
         "SELECT v.VARFUNCTION, v.KINDOF, v.VARLISTINDICATOR, v.VARLISTCOMMENT, a.VARNAME, "

@@ -216,16 +216,6 @@ void TDBMsrList::CheckOperands(const TWorkQuery& formula, std::int32_t formulaKe
 void TDBMsrList::CheckCounterUses(std::int32_t counterKey, std::int32_t formulaKey,
                                   const std::string& statement) {
     TLookups& l = *FLookups;
-    if (!l.FormulasByLastOperand) {
-        auto& byOperand = l.FormulasByLastOperand.emplace();
-        const TWorkQueryPtr rows = FDatabase.GetAllFormulasForCheck();
-        for (int row = 0; row < rows->RecordCount(); ++row) {
-            std::vector<std::int32_t>& formulas =
-                byOperand[rows->AsInteger(row, "VARIABLESKEY", 0)];
-            const std::int32_t key = rows->AsInteger(row, "FORMULAKEY", 0);
-            if (formulas.empty() || formulas.back() != key) formulas.push_back(key);
-        }
-    }
     if (!l.OwnerFunctions) {
         auto& functions = l.OwnerFunctions.emplace();
         const TWorkQuery& variables = VariablesOf(FMemberKey);
@@ -234,13 +224,13 @@ void TDBMsrList::CheckCounterUses(std::int32_t counterKey, std::int32_t formulaK
                 functions[key].push_back(variables.FieldByName(row, "VARFUNCTION"));
     }
 
-    // The functions whose formula has the counter as its (only) operand.
-    const auto on = l.FormulasByLastOperand->find(counterKey);
-    if (on == l.FormulasByLastOperand->end()) return;
+    // The formulas of the project whose last operand is the counter, and the
+    // functions of the member's variables that own them.
+    const TWorkQueryPtr on = FDatabase.GetFormulasOnLastOperand(counterKey);
     std::vector<std::string> texts;
     std::vector<TFormulaType> sequence;
-    for (const std::int32_t key : on->second) {
-        const auto owners = l.OwnerFunctions->find(key);
+    for (int row = 0; row < on->RecordCount(); ++row) {
+        const auto owners = l.OwnerFunctions->find(on->AsInteger(row, "FORMULAKEY", 0));
         if (owners == l.OwnerFunctions->end()) continue;
         for (const std::string& text : owners->second) {
             texts.push_back(text);
@@ -248,7 +238,7 @@ void TDBMsrList::CheckCounterUses(std::int32_t counterKey, std::int32_t formulaK
         }
     }
     const auto fault =
-        CounterSequenceFault(sequence, static_cast<std::int64_t>(on->second.size()) - 1);
+        CounterSequenceFault(sequence, static_cast<std::int64_t>(on->RecordCount()) - 1);
     if (!fault) return;
     MessageDlg(BoxLines({"The Expression of Counter \"" + statement + "\"",
                          "contains a mistake connected with \"" + texts[*fault] + "\"."}),

@@ -55,12 +55,8 @@ struct TDBMsrList::TLookups {
     std::unordered_map<std::int32_t, std::vector<TFormalParameter>> FormalParameters;
     std::unordered_map<std::int32_t, TWorkQueryPtr> Variables;
 
-    // For the counter check. The formulas of the project by the key of their
-    // last operand, in formula key order.
-    std::optional<std::unordered_map<std::int32_t, std::vector<std::int32_t>>>
-        FormulasByLastOperand;
-    // The functions (VarFunction as stored) of the member's variables that
-    // own each formula, in the member's order.
+    // For the counter check: the functions (VarFunction as stored) of the
+    // member's variables that own each formula, in the member's order.
     std::optional<std::unordered_map<std::int32_t, std::vector<std::string>>> OwnerFunctions;
 };
 

@@ -173,6 +173,11 @@ TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
     type = fcCompare;
     EXPECT_EQ(Data.GetFormula(shared, type)->RecordCount(), 1);
     EXPECT_EQ(type, fcNotSpecified);
+    EXPECT_EQ(Column(*Data.GetFormulasOnLastOperand(A), "FORMULAKEY"),
+              (std::vector<std::string>{std::to_string(second), std::to_string(shared)}));
+    EXPECT_EQ(Column(*Data.GetFormulasOnLastOperand(C), "FORMULAKEY"),
+              (std::vector<std::string>{std::to_string(formula)}));
+    EXPECT_EQ(Data.GetFormulasOnLastOperand(B)->RecordCount(), 0);
 
     EXPECT_TRUE(Data.DeleteFormulaVariablesByParamNbr(formula, 2));
     EXPECT_EQ(Column(*Data.GetFormula(formula, type), "VARIABLESKEY"),
