@@ -514,7 +514,7 @@ public:
     // the commit policy ran.
     void SetFormulaAsString(std::int32_t formulaKey, const std::string& formula);
     // The formula with its operands; type: the function of the variable that
-    // owns it (fcNotSpecified when none does).
+    // owns it (fcNotSpecified when none or several do).
     TWorkQueryPtr GetFormula(std::int32_t formulaKey, TFormulaType& type);
     TWorkQueryPtr GetFormulaStrByVarID(std::int32_t variablesKey);
     TWorkQueryPtr GetVariablesIDByFormulaIDID(std::int32_t formulaKey);
@@ -522,6 +522,9 @@ public:
     TWorkQueryPtr GetFormulaFlags(std::int32_t formulaKey);
     // The last operand of every formula with its variable and member.
     TWorkQueryPtr GetAllFormulasForCheck();
+    // The formulas whose last operand is the variable (FORMULAKEY), in
+    // formula key order.
+    TWorkQueryPtr GetFormulasOnLastOperand(std::int32_t variablesKey);
     // List variables with a function but without formula object.
     TWorkQueryPtr GetVariables4Formula();
     // The formula of the member's function flag; -1 when none.

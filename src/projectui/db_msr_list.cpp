@@ -2,6 +2,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/box_text.h"
+#include "projectui/db_msr_list_lookups.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -98,48 +99,6 @@ bool ResultType(const std::string& declaration, const std::string& functionName,
 }
 
 }  // namespace
-
-// What a list reads once and looks up by name or key afterwards.
-struct TDBMsrList::TLookups {
-    struct TStructureType {
-        std::int32_t Key;
-        std::string Name;
-        std::string Definitions;  // the LANGUAGEDEFINITIONS text
-        std::unique_ptr<TMappedIniFile> Ini;
-        bool Completed = false;
-    };
-    struct TNamedMember {
-        std::int32_t Key;
-        TMemberType Type;
-        std::string Name;
-    };
-    struct TAccess {
-        std::string Name;
-        std::string DataType;
-    };
-    struct TFormalParameter {
-        std::string Name;
-        std::string DataType;
-        std::string Usage;
-    };
-
-    // Structure types in the database's order; the positions of each name.
-    std::optional<std::vector<TStructureType>> Structures;
-    std::unordered_map<std::string, std::vector<std::size_t>> StructuresByName;
-    // The stored DECLARATION of the first function of each name.
-    std::optional<std::unordered_map<std::string, std::string>> FunctionDeclarations;
-    // Type members of DerivedTypeKinds in key order; the first of each name.
-    std::optional<std::vector<TNamedMember>> Types;
-    std::unordered_map<std::string, std::size_t> TypeByName;
-    // The first instance-like member of each name.
-    std::optional<std::unordered_map<std::string, TNamedMember>> Instances;
-
-    std::unordered_map<std::int32_t, TAccess> AccessOfVariable;
-    std::unordered_map<std::int32_t, std::int32_t> MemberOfVariable;
-    std::unordered_map<std::int32_t, std::string> MemberNames;
-    std::unordered_map<std::int32_t, std::vector<TFormalParameter>> FormalParameters;
-    std::unordered_map<std::int32_t, TWorkQueryPtr> Variables;
-};
 
 // One row of a variables query, as VarData reads it.
 struct TDBMsrList::TVarRow {

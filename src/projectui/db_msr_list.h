@@ -20,11 +20,13 @@
 // boxes, which come before an exception, go through the user interaction.
 
 #include "projectdb/work_query.h"
+#include "projectui/variable_function_templates.h"
 #include "statemachine/msr_list.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -90,15 +92,14 @@ public:
     void CalledMemberInFormula(std::int32_t operandKey);
 
     // --- Variable functions (db_msr_list_formulas.cpp) ----------------------
-    // The statements of the variable function the owner carries; nothing for
-    // a formula without operands or without a function. A function whose
-    // template this version lacks raises Exception.
+    // The statements of the variable function the owner carries, with the
+    // variables they need; nothing for a formula without operands or without
+    // a function (also one held by several variables). A formula whose
+    // operand rows do not fit its function, or whose owner or operand the
+    // list does not hold, raises EFormulaException with the function.
     void ReadFormulaFromDB(std::int32_t formulaKey, std::int32_t ownerKey);
     // The body of a function: added only when the formula is a calculation.
     void ReadFormulaFromDB(std::int32_t formulaKey);
-    // "IF <owner> THEN <formula> END_IF;" into the post-statements.
-    void AddFormulaArithmetic(const TWorkQuery& formula, std::int32_t ownerKey,
-                              std::int32_t formulaKey);
     // The function body as stored into the post-statements.
     void AddFormulaArithmetic(const TWorkQuery& formula, std::int32_t formulaKey);
 
@@ -131,12 +132,36 @@ private:
                        TDataType dataType);
     // Notes that the variables of the query belong to the member.
     void NoteMemberOfRows(const TWorkQuery& query, std::int32_t memberKey);
-    // The operand keys of a calculation or a function body, each operand
-    // passed through CalledMemberInFormula; an unassigned operand shows its
-    // box and raises.
-    void OperandKeys(const TWorkQuery& formula, std::int32_t formulaKey,
-                     const std::string& statement, bool calculation, TIntegerList& keys);
-    // The variables of another member (all list kinds), read once.
+    // The templates of the variable functions. A timer: both operands
+    // assigned and named apart from the owner. A timer output: its timer
+    // assigned. A counter: the functions using the counter in an order that
+    // fits. Every other function has no check of its own.
+    void AddFormulaCreateTimer(const TWorkQuery& formula, std::int32_t ownerKey,
+                               std::int32_t formulaKey);
+    void AddFormulaTimerGoneOff(const TWorkQuery& formula, std::int32_t ownerKey,
+                                std::int32_t formulaKey);
+    void AddFormulaInitCounter(const TWorkQuery& formula, std::int32_t ownerKey,
+                               std::int32_t formulaKey);
+    // The statements of the function's template with its generated
+    // variables added once (a name the list holds already is taken when its
+    // data type fits, else reading stops). The operands of a comparison or a
+    // calculation are checked here.
+    std::vector<TFunctionStatement> FormulaStatements(const TWorkQuery& formula,
+                                                      TFormulaType function,
+                                                      std::int32_t ownerKey,
+                                                      std::int32_t formulaKey);
+    // Hands the statements to the function's statement list.
+    void AddStatements(TFormulaType function, const std::vector<TFunctionStatement>& statements);
+    // The operands of a comparison, a calculation or a function body: an
+    // unassigned one shows its box and raises; with calledMembers each
+    // passes through CalledMemberInFormula.
+    void CheckOperands(const TWorkQuery& formula, std::int32_t formulaKey,
+                       const std::string& statement, bool calculation, bool calledMembers);
+    // The functions using the counter, in the order of their formulas; a
+    // sequence that does not fit shows its box and raises.
+    void CheckCounterUses(std::int32_t counterKey, std::int32_t formulaKey,
+                          const std::string& statement);
+    // The variables of a member (all list kinds), read once.
     const TWorkQuery& VariablesOf(std::int32_t memberKey);
 
     TDBZelkData& FDatabase;

@@ -5,6 +5,7 @@
 #include "translator/targets/c_program_entry.h"
 #include "translator/targets/cpp_program_entry.h"
 #include "translator/targets/il_targets.h"
+#include "translator/targets/s7_200_program_entry.h"
 #include "translator/targets/st_program_entry.h"
 
 #include <array>
@@ -21,7 +22,8 @@ using TSwitchTable = std::array<TLanguageSwitchEntry, Lng_C + 1>;
 // class>() and includes its header above.
 TSwitchTable MakeSwitchTable() {
     TSwitchTable table{};
-    table[Lng_S7_200] = {"TProgramEntry_S7_200", {}};
+    table[Lng_S7_200] = {"TProgramEntry_S7_200",
+                         TProgramEntryClass::Of<TProgramEntry_S7_200>()};
     table[Lng_S7_300] = {"TProgramEntry_S7_300", {}};
     table[Lng_S7_400] = {"TProgramEntry_S7_400", {}};
     table[Lng_Structured_Text] = {"TProgramEntry_ST1131",

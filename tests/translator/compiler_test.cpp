@@ -391,8 +391,7 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
         {Lng_S5_135U_155U, "The language \"S5-135U,S5-155U\" has no program entry: members "
                            "cannot be built in it."},
         {Lng_S5_90U_115U, "has no program entry"},
-        {Lng_S7_200, "The language \"S7-200\" is not available: its writer "
-                     "(TProgramEntry_S7_200) is not part of this version."},
+        {Lng_S7_200, nullptr},
         {Lng_S7_300, "(TProgramEntry_S7_300)"},
         {Lng_S7_400, "(TProgramEntry_S7_400)"},
         {Lng_DOLOG_AKF, "has no program entry"},

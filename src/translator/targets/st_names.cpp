@@ -13,6 +13,8 @@
 #include "translator/targets/st_texts.h"
 #include "translator/targets/st_writer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace zelk {
@@ -21,23 +23,58 @@ namespace {
 
 bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
 
+// A value such as "Color#Red": letters, digits, "_", "." and "#" only.
+bool IsTypedValue(const std::string& value) {
+    return std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '#';
+    });
+}
+
 bool IsLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// The parameters of a call text "F(a:=1,q=>y)", split at the commas that
-// stand outside nested brackets.
-std::vector<std::string> SplitParameters(const std::string& text) {
-    std::vector<std::string> result(1);
+// Walks a call text outside its quoted texts, telling each character with
+// the bracket depth it stands at.
+template <class F>
+void WalkOutsideQuotes(const std::string& text, F&& visit) {
     int depth = 0;
-    for (char c : text) {
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            visit(i, -1);
+            continue;
+        }
+        if (c == '"' || c == '\'') quote = c;
         if (c == '(') ++depth;
         if (c == ')') --depth;
-        if (c == ',' && depth == 0)
+        visit(i, depth);
+    }
+}
+
+// The parameters of a call text "F(a:=1,q=>y)", split at the commas that
+// stand outside nested brackets and quotes.
+std::vector<std::string> SplitParameters(const std::string& text) {
+    std::vector<std::string> result(1);
+    WalkOutsideQuotes(text, [&](std::size_t i, int depth) {
+        if (text[i] == ',' && depth == 0)
             result.emplace_back();
         else
-            result.back() += c;
-    }
+            result.back() += text[i];
+    });
     return result;
+}
+
+// Where a parameter's own ":=" or "=>" stands (outside nested calls).
+std::size_t AssignmentSymbol(const std::string& parameter) {
+    std::size_t found = std::string::npos;
+    WalkOutsideQuotes(parameter, [&](std::size_t i, int depth) {
+        if (found != std::string::npos || depth != 0 || i + 1 >= parameter.size()) return;
+        const std::string pair = parameter.substr(i, 2);
+        if (pair == ":=" || pair == "=>") found = i;
+    });
+    return found;
 }
 
 // "X", "B", "W" or "D" by the width of the data type; empty for others.
@@ -70,14 +107,18 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
     case ioConstant:
         // A constant without value can only be named.
         if (value.empty()) return name;
-        if (type == dtTIME) return Holds(value, '#') ? value : IECTimeLiteral(StrToInt(value));
         if (!IsStructuredTextVendor(Globals().ProjectLanguage)) {
             if (name.starts_with('"')) return value;
-            if (Holds(value, '#')) return value;
-            if (numeric) return std::string(strDataType[type]) + "#" + value;
-            // A named constant of another type (a STRING, say) by its name.
+            // Numbers and times as literals of their type ("REAL#2" as
+            // REAL#2.0, "5000" as a TIME with its unit).
+            if (numeric || type == dtTIME) return IECLiteral(type, value);
+            // A typed value of another type (an enumeration value
+            // "Color#Red") as it is; a named constant of another type (a
+            // STRING, say) by its name.
+            if (Holds(value, '#') && IsTypedValue(value)) return value;
             return name;
         }
+        if (type == dtTIME) return Holds(value, '#') ? value : IECTimeLiteral(StrToInt(value));
         if (Holds(name, '#')) return name;
         if (name.starts_with('"')) return value;
         if (Holds(value, '#') || !numeric) return UpperCase(value);
@@ -102,59 +143,37 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
 
 std::string TProgramEntry_ST1131::FormatVariablenName(const TAriNode& node) {
     if (Holds(node.Value, '#')) return node.Name;
-    // Mode 1 keeps the outputs in the call ("=>"). Mode 0 (not chosen) is
-    // written so too: leaving the call out would leave the expression empty.
-    if (Globals().AusgangInParamList != 2) return node.Name;
-    const std::string text = DeleteSpace(node.Name);
+    // Mode 1 keeps the outputs in the call ("=>").
+    if (OutputAssignmentMode() != 2) return node.Name;
+    const std::string text = Trim(node.Name);
     const auto open = text.find('(');
     if (open == std::string::npos || text.back() != ')') return node.Name;
-    const std::string function = text.substr(0, open);
+    const std::string function = Trim(text.substr(0, open));
     std::string inputs;
     const std::string parameters = text.substr(open + 1, text.size() - open - 2);
+    // Blanks around a parameter and its assignment symbol are dropped; those
+    // inside an actual expression ("a AND b") stay.
     for (const std::string& parameter : SplitParameters(parameters)) {
-        const auto arrow = parameter.find("=>");
-        if (arrow == std::string::npos) {
-            inputs += (inputs.empty() ? "" : ",") + parameter;
+        const std::size_t at = AssignmentSymbol(parameter);
+        const std::string formal = Trim(parameter.substr(0, at));
+        if (at == std::string::npos || parameter.compare(at, 2, ":=") == 0) {
+            const std::string input =
+                at == std::string::npos ? formal : formal + ":=" + Trim(parameter.substr(at + 2));
+            if (!input.empty()) inputs += (inputs.empty() ? "" : ",") + input;
             continue;
         }
         TST1131UnitState& unit = ST1131Unit();
         if (!unit.OutList) unit.OutList = std::make_unique<TStringList>();
-        unit.OutList->Add(parameter.substr(arrow + 2) + " := " + function + "." +
-                          parameter.substr(0, arrow));
+        unit.OutList->Add(Trim(parameter.substr(at + 2)) + " := " + function + "." + formal);
     }
     return function + "(" + inputs + ")";
 }
 
 std::string TProgramEntry_ST1131::GetInitVal(const TExpression& node) {
-    const std::string& v = node.Value;
-    const TDataType type = node.DataType;
-    const std::string text = strDataType[type];
-    switch (type) {
-    case dtANY: return v;
-    case dtBOOL:
-        if (!v.starts_with('0') && !v.starts_with('1')) return UpperCase(v);
-        return "BOOL#" + v;
-    case dtBYTE:
-    case dtSINT:
-    case dtUSINT: {
-        // A negative value is written as its low byte: -5 gives 16#FB.
-        const std::int32_t n = StrToInt(v);
-        return text + "#16#" + Format("%.2X", static_cast<unsigned>(n < 0 ? n & 0xFF : n));
-    }
-    case dtWORD: {
-        const std::int32_t n = StrToInt(v);
-        return text + "#16#" + Format("%.4X", static_cast<unsigned>(n < 0 ? n & 0xFFFF : n));
-    }
-    case dtDWORD: return text + "#16#" + Format("%X", static_cast<unsigned>(StrToInt(v)));
-    case dtINT:
-    case dtDINT:
-    case dtUINT:
-    case dtUDINT:
-    case dtREAL: return text + "#" + v;
-    case dtTIME: return IECTimeLiteral(StrToInt(v));
-    case dtString: return IECStringLiteral(v);
-    default: throw Exception("Datatype: \"" + text + "\" not supported by ST");
-    }
+    // The formula language writes the type it gave an untyped literal in
+    // front of its value ("INT#5"); IECLiteral reads it so.
+    if (node.DataType == dtANY) return node.Value;
+    return IECLiteral(node.DataType, node.Value);
 }
 
 std::string TProgramEntry_ST1131::GetAddressString(const TMsr& variable,

@@ -158,10 +158,6 @@ void TProgramEntry_ST1131::TranslateTypeProgram(bool noOnline) {
     if (!noOnline) WriteAttachmentOnlPres(position);
 }
 
-void TProgramEntry_ST1131::WriteInstancesDict(std::int32_t&) {
-    AbstractError("TProgramEntry_ST1131.WriteInstancesDict");
-}
-
 void TProgramEntry_ST1131::WriteAttachmentOnlPres(std::int32_t) {
     AbstractError("TProgramEntry_ST1131.WriteAttachmentOnlPres");
 }
@@ -317,10 +313,9 @@ void TProgramEntry_ST1131::AddDeclaration(const std::string& line) {
 
 std::string TProgramEntry_ST1131::InitialValueText(const TMsr& v) const {
     const std::string& value = v.InitialValue();
-    if (v.DataType >= dtBOOL && v.DataType <= dtLREAL)
-        return Holds(value, '#') ? value : std::string(strDataType[v.DataType]) + "#" + value;
+    if ((v.DataType >= dtBOOL && v.DataType <= dtLREAL) || v.DataType == dtTIME)
+        return IECLiteral(v.DataType, value);
     if (v.DataType == dtString) return IECStringLiteral(value);
-    if (v.DataType == dtTIME) return Holds(value, '#') ? value : IECTimeLiteral(StrToInt(value));
     // Enumeration values, dates and the like as the engineer wrote them.
     return value;
 }

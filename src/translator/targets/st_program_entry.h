@@ -15,9 +15,10 @@
 // that stand in comments or string literals are made safe to stand there
 // (st_texts.h).
 //
-// The instance calls of a program, the resource and the online presentation
-// attachment are operations of this class that further layers fill; here
-// they raise the framework's abstract error.
+// A program's body is the calls of its instances (st_instances.cpp). The
+// resource and the online presentation attachment are operations of this
+// class that further layers fill; here they raise the framework's abstract
+// error.
 
 #include "translator/program_entry.h"
 
@@ -30,6 +31,7 @@ namespace zelk {
 
 class TAriNode;
 class TExpression;
+class TInstanceEntry;
 class TMsr;
 class TStringList;
 
@@ -78,9 +80,26 @@ public:
     // Addressed variables of programs and resources, then the instances.
     void WriteInstancesVarDeclaration();
 
-    // The instance calls of a program (position: the index of the first
-    // call line, -1 when none).
+    // The instance calls of a program in calling order, then its
+    // VAR_EXTERNAL section cut down to the externals the calls use (the
+    // section is removed when they use none). position receives the index
+    // of the first call line, -1 when there is none; without calls the
+    // declarations of the online presentation's ONLPRES_ARRAY and OffSetPgm
+    // are dropped.
     virtual void WriteInstancesDict(std::int32_t& position);
+    // One instance's call: "inst(", a line per parameter, ");" closing the
+    // last one, then the assignments behind the call. Structures write
+    // nothing; an instance without parameters is called as "inst();".
+    void WriteInstance(const TInstanceEntry& instance);
+    // The parameters of the call begun at the line headLine: inputs, outputs
+    // and in-outs as "F := A," and "F => A," (outputs as "A := inst.F;"
+    // behind the call in output mode 2; a function's result as
+    // "A := f(" at the head). With online presentation the call takes the
+    // program's running offset ("OffSet := OffSetPgm,") and hands the
+    // advanced one back ("OffSetPgm := inst.OffSet;"). A formal and actual
+    // of different data types raise Exception; a parameter without actual
+    // is shown in a box and left out.
+    void WriteParamDict(const TInstanceEntry& instance, std::int32_t headLine);
     // The online presentation attachment of a program.
     virtual void WriteAttachmentOnlPres(std::int32_t firstCallLine);
 
@@ -113,6 +132,10 @@ private:
     // "ST-Phoenix") of the member's language definitions is "YES": a program
     // that writes the online presentation attachment.
     bool OnlPresCodeYes() const;
+    // The VAR_EXTERNAL lines the actual variable uses into ExternalLines.
+    void CollectExternals(const std::string& actualName);
+    // The text of a constant actual of the formal parameter.
+    std::string ConstantActual(const TMsr& formal, const std::string& text) const;
     // Adds a declaration line unless the unit holds it already.
     void AddDeclaration(const std::string& line);
     void CloseSection(const std::string& keyword);

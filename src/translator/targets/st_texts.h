@@ -3,6 +3,8 @@
 // writers put around texts of the engineer's: comments, string literals and
 // TIME literals. What the engineer typed is never trusted to fit inside them.
 
+#include "shared/domain_enums.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,5 +29,24 @@ std::string IECStringLiteral(const std::string& text);
 // gives ("T#01S500MS"); a negative duration carries its sign behind "T#"
 // ("T#-05S000MS").
 std::string IECTimeLiteral(std::int64_t milliseconds);
+
+// The literal of a value of the data type, in a form every IEC 61131-3
+// compiler accepts, whatever form the value came in. A value may carry its
+// type in front ("INT#5", "TIME#5000"); that type is then the one written.
+//   BOOL                  TRUE or FALSE (from 1, 0, TRUE, FALSE)
+//   SINT INT DINT LINT    decimal with the type ("INT#-5")
+//   UINT UDINT ULINT      the same
+//   USINT BYTE WORD       hexadecimal with the type ("BYTE#16#0A"), two
+//   DWORD LWORD           digits for a byte, four for a word; a negative
+//                         value of a bit string is its bit pattern
+//   REAL LREAL            with a digit on each side of the point ("REAL#2.0")
+//   TIME                  a number of milliseconds as IECTimeLiteral; a
+//                         duration with units ("T#1s500ms") as written
+//   STRING                as IECStringLiteral
+//   ANY                   the number as written (an untyped literal)
+// A based integer ("16#FF") keeps its base. A number out of the range of
+// its type, a value that is no literal of the type, and any other type
+// raise Exception.
+std::string IECLiteral(TDataType type, const std::string& value);
 
 }  // namespace zelk

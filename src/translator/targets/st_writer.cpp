@@ -514,8 +514,9 @@ void TST1131::WritePreStatementList() {
 }
 
 void TST1131::WritePostStatementList() {
-    TimerCalls = std::make_unique<TStringList>();
-    CounterCalls = std::make_unique<TStringList>();
+    // Calls collected in the pre-statement list are written here too.
+    if (!TimerCalls) TimerCalls = std::make_unique<TStringList>();
+    if (!CounterCalls) CounterCalls = std::make_unique<TStringList>();
     struct TRelease {
         TST1131& W;
         ~TRelease() {
@@ -525,15 +526,17 @@ void TST1131::WritePostStatementList() {
     } release{*this};
 
     TStatementList& statements = *MsrList->PostStatements;
-    if (statements.Count() == 0) return;
-    const TMemberType member = MsrList->MemberType;
-    if (member == etTypeForeignFB || member == etFunction)
-        Ausgabe("", "The calculation list", true, false);
-    else
-        Ausgabe("",
-                FirstRunVarKey < 0 ? "The post calculation list" : "The post-state-machine list",
-                true, false);
-    WriteStatementList(statements);
+    if (statements.Count() > 0) {
+        const TMemberType member = MsrList->MemberType;
+        if (member == etTypeForeignFB || member == etFunction)
+            Ausgabe("", "The calculation list", true, false);
+        else
+            Ausgabe("",
+                    FirstRunVarKey < 0 ? "The post calculation list"
+                                       : "The post-state-machine list",
+                    true, false);
+        WriteStatementList(statements);
+    }
     if (!TimerCalls->Empty()) WriteTimer();
     if (!CounterCalls->Empty()) WriteCounter();
 }

@@ -199,21 +199,41 @@ TEST(STProgramEntry, AddressStrings) {
 }
 
 TEST(STProgramEntry, LiteralTexts) {
+    // Every literal in a form an IEC 61131-3 compiler accepts, whatever form
+    // the value came in; the formula language puts the type it gave an
+    // untyped literal in front of the value ("INT#5").
     struct Case {
         TDataType type;
         const char* value;
-        const char* text;
+        const char* text;  // nullptr: refused
     } cases[] = {
-        {dtINT, "5", "INT#5"},          {dtBOOL, "1", "BOOL#1"},
-        {dtBOOL, "true", "TRUE"},       {dtSINT, "-5", "SINT#16#FB"},
-        {dtBYTE, "10", "BYTE#16#0A"},   {dtWORD, "-1", "WORD#16#FFFF"},
+        {dtINT, "5", "INT#5"},          {dtINT, "INT#5", "INT#5"},
+        {dtBOOL, "1", "TRUE"},          {dtBOOL, "true", "TRUE"},
+        {dtBOOL, "BOOL#0", "FALSE"},    {dtBOOL, "yes", nullptr},
+        {dtSINT, "-5", "SINT#-5"},      {dtUSINT, "10", "USINT#16#0A"},
+        {dtBYTE, "10", "BYTE#16#0A"},   {dtBYTE, "-5", "BYTE#16#FB"},
+        {dtWORD, "-1", "WORD#16#FFFF"}, {dtDWORD, "16#ff", "DWORD#16#FF"},
         {dtTIME, "1500", "T#01S500MS"}, {dtTIME, "-5000", "T#-05S000MS"},
+        {dtTIME, "TIME#5000", "T#05S000MS"}, {dtTIME, "T#1s500ms", "T#1s500ms"},
+        {dtTIME, "T#1s); x := (1", nullptr},
         {dtString, "it's", "'it$'s'"},  {dtString, "", "''"},
-        {dtREAL, "1.5", "REAL#1.5"},
+        {dtREAL, "1.5", "REAL#1.5"},    {dtREAL, "2", "REAL#2.0"},
+        {dtREAL, "REAL#2", "REAL#2.0"}, {dtLREAL, "-2.5e3", "LREAL#-2.5E3"},
+        {dtREAL, "2x", nullptr},
+        // The ranges of the integer types.
+        {dtINT, "32767", "INT#32767"},  {dtINT, "-32768", "INT#-32768"},
+        {dtINT, "40000", nullptr},      {dtINT, "INT#-32769", nullptr},
+        {dtSINT, "128", nullptr},       {dtUINT, "-1", nullptr},
+        {dtUDINT, "4294967295", "UDINT#4294967295"}, {dtDINT, "2147483648", nullptr},
+        {dtULINT, "18446744073709551616", nullptr},  {dtBYTE, "256", nullptr},
+        {dtINT, "5; x := 1", nullptr},
     };
     for (const auto& c : cases) {
         TExpression literal("L", c.type, ndLiteral, "", c.value, strDataType[c.type], ioConstant);
-        EXPECT_EQ(TProgramEntry_ST1131::GetInitVal(literal), c.text) << c.value;
+        if (c.text)
+            EXPECT_EQ(TProgramEntry_ST1131::GetInitVal(literal), c.text) << c.value;
+        else
+            EXPECT_THROW(TProgramEntry_ST1131::GetInitVal(literal), Exception) << c.value;
     }
     TExpression date("L", dtDATE, ndLiteral, "", "1", "DATE", ioConstant);
     EXPECT_THROW(TProgramEntry_ST1131::GetInitVal(date), Exception);
@@ -258,9 +278,23 @@ TEST(STProgramEntry, FunctionResultsMoveTheirOutputsBehindTheAssignment) {
     EXPECT_EQ(ST1131Unit().OutList, nullptr);
     Globals().AusgangInParamList = 2;
     EXPECT_EQ(TProgramEntry_ST1131::FormatVariablenName(call),
-              "LIMIT(MN:=0,IN:=x,MX:=F(a:=1,b:=2))");
+              "LIMIT(MN:=0,IN:=x,MX:=F(a := 1, b := 2))");
     ASSERT_NE(ST1131Unit().OutList, nullptr);
     EXPECT_EQ(ST1131Unit().OutList->Lines(), (Lines{"y := LIMIT.Q"}));
+    ST1131Unit().OutList.reset();
+    // The blanks of an actual expression stay; an output in a nested call
+    // stays with that call.
+    TAriNode expression("F( A := a AND b, B := G(q => z), Q => y )", ndFunction, "", "",
+                        ioNotSpecified);
+    EXPECT_EQ(TProgramEntry_ST1131::FormatVariablenName(expression),
+              "F(A:=a AND b,B:=G(q => z))");
+    EXPECT_EQ(ST1131Unit().OutList->Lines(), (Lines{"y := F.Q"}));
+    ST1131Unit().OutList.reset();
+    // The vendor variants always assign outside the call.
+    Globals().AusgangInParamList = 0;
+    Globals().ProjectLanguage = Lng_ST_BuR;
+    EXPECT_EQ(TProgramEntry_ST1131::FormatVariablenName(call),
+              "LIMIT(MN:=0,IN:=x,MX:=F(a := 1, b := 2))");
     ST1131Unit().OutList.reset();
     Globals().Reset();
 }
