@@ -3,17 +3,16 @@
 // over: a variable list, its formulas, its instances; and the entry of the
 // target that translates it.
 
-#include "shared/exception.h"
 #include "shared/integer_list.h"
 #include "shared/prap_graph.h"
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 #include "statemachine/prap_fixture.h"
 #include "translator/targets/c_program_entry.h"
 #include "translator/targets/cpp_program_entry.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -21,18 +20,9 @@
 
 namespace zelk::fixtures {
 
+// Whether the text holds the part.
 inline bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// The message of the exception the action raises, "(no exception)" if none.
-inline std::string Failure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
 }
 
 template <class TEntry>

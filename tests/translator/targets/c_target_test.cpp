@@ -379,7 +379,7 @@ TEST_F(CTargetTest, AFirstRunThatIsNoLocalStaticFailsTheMember) {
             if (kind == flError) errors.push_back(text);
         },
         true);
-    EXPECT_EQ(Failure([&] { entry->TranslatePrAP(true); }),
+    EXPECT_EQ(Message([&] { entry->TranslatePrAP(true); }),
               "The member Fixture has no LOCAL STATIC FirstRun variable, which C and C++ need to "
               "set the initial state.");
     EXPECT_TRUE(Has(UI.Shown().at(0).Text, "must be declared LOCAL  STATIC"));
@@ -482,7 +482,7 @@ TEST_F(CTargetTest, ArraysThatCWouldGetWrongAreRefused) {
         UI.ClearShown();
         TCMember type("Speed", etTypeStructure);
         type.Msr.LanguageDefinitions->SetStrings(TStringList{"[C]", definition});
-        const std::string failure = Failure([&] { type.Translate(); });
+        const std::string failure = Message([&] { type.Translate(); });
         ASSERT_EQ(UI.Shown().size(), 1u);
         EXPECT_EQ(failure, UI.Shown()[0].Text);
     }
@@ -556,7 +556,7 @@ TEST_F(CTargetTest, AddressesInTheProcessImage) {
         std::string address;
         std::string access;
         const std::string failure =
-            Failure([&] { access = TProgramEntry_C::AccessText(v, address); });
+            Message([&] { access = TProgramEntry_C::AccessText(v, address); });
         if (failure == "(no exception)") {
             EXPECT_EQ(access, c.Access);
             EXPECT_EQ(address, c.AddressText);
@@ -603,7 +603,7 @@ TEST_F(CTargetTest, MembersWhoseCutNamesMeetAreRefused) {
     first.Translate();
     first.Translate(); // the same member again
     TCMember second(stem + "_two", etFunction);
-    EXPECT_EQ(Failure([&] { second.Translate(); }),
+    EXPECT_EQ(Message([&] { second.Translate(); }),
               "The files of member \"" + stem + "_two\" would have the name \"" + stem +
                   "\" of the files of member \"" + stem +
                   "_one\": C and C++ file names keep the first 32 characters of a member name, in "
@@ -634,7 +634,7 @@ TEST_F(CTargetTest, WhatCCannotExpressFailsTheMember) {
         member.Var("t", ioIn, dtString);
         if (Has(c.Formula, "K")) member.Var("K", ioConstant, dtINT, "maybe");
         member.Formula(c.Formula);
-        EXPECT_EQ(Failure([&] { member.Translate(); }), c.Failure);
+        EXPECT_EQ(Message([&] { member.Translate(); }), c.Failure);
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(CppTargetTest, AccessTextsOfVariablesAndOfTheProcessImage) {
         TCppMember member("Io", etTypeProgram);
         const TMsr& v = member.Var(c.Name, c.Storage, c.Type, "", c.Address);
         std::string address, access;
-        const std::string failure = Failure(
+        const std::string failure = Message(
             [&] { access = TProgramEntry_Cpp::AccessText(v, member.Msr, "Data.", address); });
         if (failure == "(no exception)") {
             EXPECT_EQ(access, c.Access);
