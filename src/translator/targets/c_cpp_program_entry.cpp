@@ -384,6 +384,15 @@ bool TProgramEntry_Custom_C_Cpp::IsLiteral(const TMsr& v) {
            v.DataType == dtANY;
 }
 
+std::string TProgramEntry_Custom_C_Cpp::OverlapAddress(const std::string& area,
+                                                       const std::string& width,
+                                                       const std::string& byte,
+                                                       const std::string& bitText) {
+    std::string text = area.substr(0, 1) + width + byte;
+    if (bitText.compare(0, 4, ".Bit") == 0) text += "." + bitText.substr(4);
+    return text;
+}
+
 bool TProgramEntry_Custom_C_Cpp::ContainsLine(const TStringList& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

@@ -103,6 +103,11 @@ public:
     static bool IsLiteral(const TMsr& variable);
     // Whether the lines hold this line exactly.
     static bool ContainsLine(const TStringList& lines, const std::string& line);
+    // The address of a variable of the process image as the build's overlap
+    // test (Custom_AddressTest) reads it: area letter, width, byte and, for a
+    // bit (".Bit3"), its number: "IW4", "IX10.3".
+    static std::string OverlapAddress(const std::string& area, const std::string& width,
+                                      const std::string& byte, const std::string& bitText);
 
 protected:
     // Notes the member's file name for the build; Exception when another

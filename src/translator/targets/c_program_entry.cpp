@@ -102,7 +102,9 @@ std::string TProgramEntry_C::AccessText(const TMsr& v, std::string& addressText)
         break;
     default: throw Exception(Format("Datatype %s not implemented", v.GetDataTypeAsString()));
     }
-    addressText = prefix.substr(0, 1) + width + addressText;
+    // A place holder as it is, an address as the build's overlap test reads it.
+    addressText = placeHolder ? prefix.substr(0, 1) + width + addressText
+                              : OverlapAddress(prefix, width, byte, bit);
     return Format("ioplc_data.%s%s[%s]%s", prefix, width, byte, bit);
 }
 

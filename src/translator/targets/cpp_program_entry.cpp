@@ -118,14 +118,10 @@ std::string AddressAccessText(const TMsr& v, std::string& addressText) {
     case dtCTUD: width = strDataType[v.DataType]; break;
     default: throw Exception(Format("Datatype %s not implemented", v.GetDataTypeAsString()));
     }
-    // The address as the build's overlap test reads it: area, width, byte
-    // and, for a bit, its number ("IW4", "IX10.3"); a place holder as it is.
-    if (placeHolder)
-        addressText = area + width + a;
-    else if (bitText.compare(0, 4, ".Bit") == 0)
-        addressText = Format("%s%s%d.%s", area, width, byte, bitText.substr(4));
-    else
-        addressText = Format("%s%s%d", area, width, byte);
+    // A place holder as it is, an address as the build's overlap test reads it.
+    addressText = placeHolder ? area + width + a
+                              : TProgramEntry_Custom_C_Cpp::OverlapAddress(
+                                    area, width, IntToStr(byte), bitText);
     return Format("ioplc.Data.%s.%s[%d]%s", area, width, index, bitText);
 }
 

@@ -43,9 +43,9 @@ public:
     // a name ("Data.x" through the member's data, "Data.T1.Data.Q" for a
     // block's parameter, a literal its C++ value) or its place in the process
     // image ("ioplc.Data.I.W[2]" for an INT at I4.0, the address text then
-    // "IW4.0"). dataPrefix is how the member reaches its data: "Data." in a
-    // class, "Data->" in C form. A missing, malformed or misaligned address
-    // raises Exception.
+    // "IW4", as the build's overlap test reads it). dataPrefix is how the
+    // member reaches its data: "Data." in a class, "Data->" in C form. A
+    // missing, malformed or misaligned address raises Exception.
     static std::string AccessText(const TMsr& variable, const TMsrList& list,
                                   const std::string& dataPrefix, std::string& addressText);
     // A block that has the C form in C++: a called function, a foreign or a
