@@ -13,6 +13,7 @@
 #include "statemachine/msr_list.h"
 
 #include "translator/member_fixture.h"
+#include "translator/targets/step7_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,6 @@ Lines GoldenLines(const std::string& name) {
     Lines lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
-}
-
-// The STEP 7 instructions a function-block body may hold.
-bool IsStep7Instruction(const std::string& mnemonic) {
-    static const std::set<std::string> instructions{
-        "U",    "UN",  "O",   "ON",  "X",   "XN",  "U(",   "O(",   ")",    "=",    "S",    "R",
-        "SET",  "CLR", "NOT", "FP",  "FN",  "L",   "LC",   "T",    "SPA",  "SPB",  "SPBN", "SPZ",
-        "LOOP", "NOP", "BEA", "TAK", "+I",  "-I",  "*I",   "/I",   "+D",   "-D",   "*D",   "/D",
-        "+R",   "-R",  "*R",  "/R",  "MOD", "==I", "<>I",  "<I",   ">I",   "<=I",  ">=I",  "==D",
-        "<>D",  "<D",  ">D",  "<=D", ">=D", "==R", "<>R",  "<R",   ">R",   "<=R",  ">=R",  "ITD",
-        "DTR",  "ITB", "DTB", "BTI", "BTD", "RND", "NEGI", "NEGD", "NEGR", "INVI", "INVD", "UW",
-        "OW",   "XOW", "UD",  "OD",  "XOD", "SE",  "ZV",   "ZR"};
-    return instructions.count(mnemonic) > 0;
 }
 
 class Step7GoldenTest : public ::testing::Test {
@@ -112,8 +100,7 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
         code.pop_back();
         const std::string mnemonic = code.substr(0, code.find(' '));
         EXPECT_TRUE(IsStep7Instruction(mnemonic)) << line;
-        if (mnemonic == "SPA" || mnemonic == "SPB" || mnemonic == "SPBN" || mnemonic == "SPZ" ||
-            mnemonic == "LOOP")
+        if (IsJump(mnemonic))
             jumps.push_back(code.substr(code.find_last_of(' ') + 1));
     }
     EXPECT_FALSE(jumps.empty());
