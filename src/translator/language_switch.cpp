@@ -3,6 +3,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "translator/program_entry_concept.h"
+#include "translator/targets/s7_variants.h"
 
 #include <array>
 #include <string>
@@ -19,8 +20,8 @@ using TSwitchTable = std::array<TLanguageSwitchEntry, Lng_C + 1>;
 TSwitchTable MakeSwitchTable() {
     TSwitchTable table{};
     table[Lng_S7_200] = {"TProgramEntry_S7_200", {}};
-    table[Lng_S7_300] = {"TProgramEntry_S7_300", {}};
-    table[Lng_S7_400] = {"TProgramEntry_S7_400", {}};
+    table[Lng_S7_300] = {"TProgramEntry_S7_300", TProgramEntryClass::Of<TProgramEntry_S7_300>()};
+    table[Lng_S7_400] = {"TProgramEntry_S7_400", TProgramEntryClass::Of<TProgramEntry_S7_400>()};
     table[Lng_Structured_Text] = {"TProgramEntry_ST1131", {}};
     table[Lng_ST_Phoenix] = {"TProgramEntry_PhoenixContactST", {}};
     table[Lng_ST_BuR] = {"TProgramEntry_BernUndRain_ST", {}};

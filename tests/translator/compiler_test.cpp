@@ -393,8 +393,8 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
         {Lng_S5_90U_115U, "has no program entry"},
         {Lng_S7_200, "The language \"S7-200\" is not available: its writer "
                      "(TProgramEntry_S7_200) is not part of this version."},
-        {Lng_S7_300, "(TProgramEntry_S7_300)"},
-        {Lng_S7_400, "(TProgramEntry_S7_400)"},
+        {Lng_S7_300, nullptr},
+        {Lng_S7_400, nullptr},
         {Lng_DOLOG_AKF, "has no program entry"},
         {Lng_MELSEC, "has no program entry"},
         {Lng_Instruction_List, "has no program entry"},
