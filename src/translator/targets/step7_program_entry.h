@@ -216,12 +216,12 @@ protected:
     // A number given to another symbol raises Exception with the text.
     bool UseBlock(const std::string& kind, const std::string& number,
                   const std::string& symbol, const std::string& failure);
-    // Whether the block is noted (for any symbol).
-    bool BlockUsed(const std::string& kind, const std::string& number) const;
     // The type text of a variable in a variable section.
     static std::string SectionTypeText(const TMsr& variable);
     // The symbol rows of the library functions the block's code calls.
     void WriteLibraryRows();
+    // The symbol rows of the member's address variables.
+    void WriteAddressRows();
 
 private:
     // The lines WriteParamDict writes.

@@ -98,11 +98,6 @@ bool TProgramEntry_Step7::UseBlock(const std::string& kind, const std::string& n
     throw Exception(failure);
 }
 
-bool TProgramEntry_Step7::BlockUsed(const std::string& kind, const std::string& number) const {
-    const TStringList* used = Globals().FB_FC_DB_Test ? Globals().FB_FC_DB_Test : FOwnBlocks.get();
-    return used && used->IndexOfName(kind + number) >= 0;
-}
-
 void TProgramEntry_Step7::WriteLibraryRows() {
     for (const TLibraryFunction& function : kLibraryFunctions) {
         const std::string call = Format("CALL  \"%s\"", function.Symbol);
@@ -149,25 +144,7 @@ void TProgramEntry_Step7::WriteDeclarationFB() {
                                        S7Key("Processor") + " / " + MsrList->Description));
     }
 
-    // The address variables.
-    const bool program = MemberType == etTypeProgram;
-    const std::string prefix = S7Key("DBNumber");
-    for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
-        const TMsr& v = *MsrList->GetMsr(i);
-        if (!IsAddress(v.StorageType)) continue;
-        const std::size_t dot = v.Name.find('.');
-        if (v.StorageType == ioAddrMem && (dot != std::string::npos || !MemoryRowType(v.DataType)))
-            continue;
-        if (program && (dot != std::string::npos || !prefix.empty())) continue;
-        if (dot == std::string::npos)
-            Name_Length(prefix + v.Name, name);
-        else
-            Name_Length(v.Name.substr(dot + 1), v.Name.substr(0, dot));
-        const std::string address = GetAddressString(v);
-        if (address.empty()) continue;  // no row without an address
-        Declaration->Add(
-            SymbolRow(prefix + v.Name, address, SymbolTypeText(v), name + ": " + v.Comment));
-    }
+    WriteAddressRows();
 
     if (!asFunction) return;
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
@@ -199,18 +176,29 @@ void TProgramEntry_Step7::WriteDeclarationFC() {
                 SymbolRow(name, kind + " " + number, kind + " " + number, MsrList->Description));
         return;
     }
+    WriteAddressRows();
+}
+
+// The rows of the address variables, under the symbols the code names them
+// by; a program with its own data block names none.
+void TProgramEntry_Step7::WriteAddressRows() {
+    const std::string name = GetName();
+    const bool program = MemberType == etTypeProgram;
+    if (program && !S7Key("DBNumber").empty()) return;
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
         if (!IsAddress(v.StorageType)) continue;
         const std::size_t dot = v.Name.find('.');
         if (v.StorageType == ioAddrMem && (dot != std::string::npos || !MemoryRowType(v.DataType)))
             continue;
-        const std::string symbol = S7Key("DBNumber") + v.Name;
-        Name_Length(dot == std::string::npos ? symbol : v.Name.substr(dot + 1),
-                    dot == std::string::npos ? name : v.Name.substr(0, dot));
+        if (program && dot != std::string::npos) continue;
+        if (dot == std::string::npos)
+            Name_Length(v.Name, name);
+        else
+            Name_Length(v.Name.substr(dot + 1), v.Name.substr(0, dot));
         const std::string address = GetAddressString(v);
-        if (address.empty()) continue;
-        Declaration->Add(SymbolRow(symbol, address, SymbolTypeText(v), name + ": " + v.Comment));
+        if (address.empty()) continue;  // no row without an address
+        Declaration->Add(SymbolRow(v.Name, address, SymbolTypeText(v), name + ": " + v.Comment));
     }
 }
 
