@@ -106,6 +106,9 @@ struct TMemoryMember {
     std::string Script;
     std::function<void(TMsrList&)> Variables;
     std::vector<TMemoryFormula> Formulas;
+    // The instances and tasks of a program type, function-block type or
+    // resource; none when empty.
+    std::function<std::unique_ptr<TInstancesDict>()> Instances;
 
     // What the build stored.
     std::string Implementation;
@@ -223,7 +226,10 @@ protected:
         }
         return list;
     }
-    std::unique_ptr<TInstancesDict> ReadInstances(std::int32_t) override { return nullptr; }
+    std::unique_ptr<TInstancesDict> ReadInstances(std::int32_t ID) override {
+        const TMemoryMember& m = Member(ID);
+        return m.Instances ? m.Instances() : nullptr;
+    }
     void GetSrcLists(std::int32_t ID, TStringList&, TStringList& Structure,
                      TStringList& LanguageDefinitions) override {
         const TMemoryMember& m = Member(ID);
