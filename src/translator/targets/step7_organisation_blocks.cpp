@@ -216,9 +216,9 @@ std::int32_t TProgramEntry_Step7::AskStreamInterval() {
 void TProgramEntry_Step7::WriteStreamGates(std::int32_t clockBit) {
     const TS7Globals& s7 = Globals().S7;
     TStringList& out = *Implementation;
-    const std::string r = "\"" + GetName() + "\"";
+    const std::string r = Format("\"%s\"", GetName());
     const std::string task = IntToStr(s7.fOnlTask);
-    const std::string bit = "M" + S7Key("CLOCKMEM") + "." + IntToStr(clockBit);
+    const std::string bit = Format("M%s.%d", S7Key("CLOCKMEM"), static_cast<int>(clockBit));
     // PN interface: the connection is served on the clock bit; in interrupt
     // mode the interrupt OB is the gate.
     const int pn = out.IndexOf("CALL \"TCON\", \"TCON_Inst\" (");
