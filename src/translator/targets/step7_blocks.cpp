@@ -166,14 +166,7 @@ void TProgramEntry_Step7::TranslateStructures() {
         out.Add("  STRUCT");
         for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
             const TMsr& v = *MsrList->GetMsr(i);
-            std::string type = v.TypeName;
-            switch (v.DataType) {
-            case dtSINT:
-            case dtUSINT: type = "BYTE"; break;
-            case dtUINT: type = "WORD"; break;
-            case dtUDINT: type = "DWORD"; break;
-            default: break;
-            }
+            const std::string type = Step7TypeText(v, v.TypeName, true);
             out.Add(Format("   %s : %s ;", v.Name, type));
         }
         out.Add("  END_STRUCT");
@@ -247,19 +240,28 @@ void TProgramEntry_Step7::WriteTailDB() {
 
 // ---------------------------------------------------------------- variable sections
 
-std::string TProgramEntry_Step7::SectionTypeText(const TMsr& variable) {
-    // The S5 time the timer conversion of the statement writer holds.
-    if (variable.Name == "TempTimerVariable") return strDataType[dtS5Time];
+std::string TProgramEntry_Step7::Step7TypeText(const TMsr& variable, const std::string& otherwise,
+                                               bool component) {
     switch (variable.DataType) {
     case dtSINT:
     case dtUSINT: return "BYTE";
-    case dtUINT:
-    case dtBCD: return "WORD";
+    case dtUINT: return "WORD";
     case dtUDINT: return "DWORD";
+    default: break;
+    }
+    if (component) return otherwise;
+    switch (variable.DataType) {
+    case dtBCD: return "WORD";
     case dtTON: return _STIMER;
     case dtCTUD: return _SCOUNTER;
-    default: return variable.TypeName;
+    default: return otherwise;
     }
+}
+
+std::string TProgramEntry_Step7::SectionTypeText(const TMsr& variable) {
+    // The S5 time the timer conversion of the statement writer holds.
+    if (variable.Name == "TempTimerVariable") return strDataType[dtS5Time];
+    return Step7TypeText(variable, variable.TypeName, false);
 }
 
 void TProgramEntry_Step7::WriteVariablesDeclarationFB() {
@@ -306,7 +308,7 @@ void TProgramEntry_Step7::WriteStructByStorageType(TStorageType storage,
         if (keyword == "VAR_IN_OUT") automatic = "OffSet : INT; //aut. inserted";
         if (keyword == "VAR_TEMP") automatic = "RettAR1 : DWORD; //aut. inserted";
     } else if (MemberType == etTypeProgram && keyword == "VAR") {
-        automatic = "OffSetPgm : INT; //aut. inserted";
+        automatic = OffSetPgmDeclaration;
     }
     if (automatic.empty()) return;
     if (section >= 0) {

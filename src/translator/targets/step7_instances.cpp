@@ -17,23 +17,22 @@ namespace zelk {
 namespace {
 
 constexpr std::int32_t kCouplingHelp = 371;
-constexpr char kOffSetPgmDeclaration[] = "OffSetPgm : INT; //aut. inserted";
 // The in/out that hands a function-block instance its place in the stream.
 constexpr char kOffSetParameter[] = "OffSet := #OffSetPgm,";
-
-std::string InstanceKey(const TInstanceEntry& instance, const char* key) {
-    return instance.LanguageDefinitions->ReadString(TProgramEntry_Step7::Section, key, "");
-}
-
-std::string TypeKey(const TInstanceEntry& instance, const char* key) {
-    return instance.TypeDefinitions->ReadString(TProgramEntry_Step7::Section, key, "");
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
+
+std::string TProgramEntry_Step7::InstanceKey(const TInstanceEntry& instance, const char* key) {
+    return instance.LanguageDefinitions->ReadString(Section, key, "");
+}
+
+std::string TProgramEntry_Step7::TypeKey(const TInstanceEntry& instance, const char* key) {
+    return instance.TypeDefinitions->ReadString(Section, key, "");
+}
 
 void TProgramEntry_Step7::WriteInstanceDBs() {
     if (!Instances) return;
@@ -78,7 +77,7 @@ void TProgramEntry_Step7::WriteInstancesDict(std::int32_t& firstCall) {
     if (firstCall != -1) return;
     // Only functions are called: no instance takes part in the offset chain.
     TStringList& out = *Implementation;
-    const int at = out.IndexOf(kOffSetPgmDeclaration);
+    const int at = out.IndexOf(OffSetPgmDeclaration);
     if (at > 0 && at + 1 < out.Count() && out[at - 1] == "VAR" && out[at + 1] == "END_VAR")
         out.Delete(at);
 }

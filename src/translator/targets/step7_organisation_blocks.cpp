@@ -302,6 +302,15 @@ void TProgramEntry_Step7::WriteVariablesDeclarationOB(std::int32_t obNumber) {
     const std::string dateTime =
         Format("OB%d_DATE_TIME : DATE_AND_TIME ;\t//Date and time OB%d started", n, n);
 
+    // The start information the interrupt OBs share, their own words after it.
+    const std::vector<std::string> head = {evClass,  strtInf,   priority,
+                                           obNumbr, reserved1, reserved2};
+    const auto interrupt = [&](std::initializer_list<std::string> own) {
+        std::vector<std::string> all = head;
+        all.insert(all.end(), own);
+        all.push_back(dateTime);
+        return all;
+    };
     std::vector<std::string> lines;
     if (n == 1) {
         lines = {evClass,
@@ -327,32 +336,14 @@ void TProgramEntry_Step7::WriteVariablesDeclarationOB(std::int32_t obNumber) {
                  line("RESERVED_4 : INT", "Reserved for system"),
                  dateTime};
     } else if (n >= 20 && n <= 23) {
-        lines = {evClass,
-                 strtInf,
-                 priority,
-                 obNumbr,
-                 reserved1,
-                 reserved2,
-                 line("SIGN : WORD", "Identifier input (SIGN) attached to SRT_DINT"),
-                 line("DTIME : TIME", "Delay time (DTIME) input to SRT_DINT instruction"),
-                 dateTime};
+        lines = interrupt({line("SIGN : WORD", "Identifier input (SIGN) attached to SRT_DINT"),
+                           line("DTIME : TIME", "Delay time (DTIME) input to SRT_DINT instruction")});
     } else if (n >= 30 && n <= 38) {
-        lines = {evClass,   strtInf,
-                 priority,  obNumbr,
-                 reserved1, reserved2,
-                 line("PHASE_OFFSET : WORD", "Phase offset (msec)"),
-                 reserved3, line("EXC_FREQ : INT", "Frequency of execution (msec)"),
-                 dateTime};
+        lines = interrupt({line("PHASE_OFFSET : WORD", "Phase offset (msec)"), reserved3,
+                           line("EXC_FREQ : INT", "Frequency of execution (msec)")});
     } else if (n >= 40 && n <= 47) {
-        lines = {evClass,
-                 strtInf,
-                 priority,
-                 obNumbr,
-                 reserved1,
-                 reserved2,
-                 line("MDL_ADDR : WORD", "Base address of module initiating interrupt"),
-                 line("POINT_ADDR : DWORD", "Address of interrupt point on module"),
-                 dateTime};
+        lines = interrupt({line("MDL_ADDR : WORD", "Base address of module initiating interrupt"),
+                           line("POINT_ADDR : DWORD", "Address of interrupt point on module")});
     } else if (n == 60) {
         lines = {evClass,
                  line("STRT_INF : BYTE", "16#61 (self generated), 16#62 (external generated)"),

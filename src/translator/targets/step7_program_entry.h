@@ -52,6 +52,8 @@ public:
     static constexpr std::size_t MaxCommentLength = 80;
     // The section of the STEP 7 keys in a member's language definitions.
     static constexpr char Section[] = "S7";
+    // A program type's running offset of its instances in the stream.
+    static constexpr char OffSetPgmDeclaration[] = "OffSetPgm : INT; //aut. inserted";
 
     // --- Operand texts ------------------------------------------------------------
     // The operand text of a variable: a constant's literal (GetInitialValue),
@@ -205,6 +207,9 @@ public:
 protected:
     // The text of a STEP 7 key of the member (empty when missing).
     std::string S7Key(const char* key) const;
+    // The same of an instance's own definitions and of its type's.
+    static std::string InstanceKey(const TInstanceEntry& instance, const char* key);
+    static std::string TypeKey(const TInstanceEntry& instance, const char* key);
     // Whether this member carries the online presentation.
     bool WithOnlineStream() const;
     // The symbol-table row of four quoted fields; the comment on one line
@@ -216,6 +221,11 @@ protected:
     // A number given to another symbol raises Exception with the text.
     bool UseBlock(const std::string& kind, const std::string& number,
                   const std::string& symbol, const std::string& failure);
+    // The STEP 7 text of a variable's type: the unsigned types by their bit
+    // strings; BCD, TON and CTUD as WORD, TIMER and COUNTER except in the
+    // components of a user type (component); otherwise the given text.
+    static std::string Step7TypeText(const TMsr& variable, const std::string& otherwise,
+                                     bool component);
     // The type text of a variable in a variable section.
     static std::string SectionTypeText(const TMsr& variable);
     // The symbol rows of the library functions the block's code calls.

@@ -30,7 +30,6 @@ namespace zelk {
 namespace {
 
 constexpr char kCommunication[] = "//Communication Data of Online Presentation";
-constexpr char kOffSetPgmDeclaration[] = "OffSetPgm : INT; //aut. inserted";
 
 enum TStreamMember : std::uint8_t { smFunctionBlock, smProgram, smResource };
 
@@ -274,7 +273,7 @@ void TProgramEntry_Step7::WriteAttachmentOnlPres(TStringList& lines, TMsrList& m
         writer.WriteValue(IntToStr(instances), dtWORD, "First Start Byte of Instances");
         writer.WriteValue("0", dtWORD, "");
     } else if (member == smProgram) {
-        const bool chained = lines.IndexOf(kOffSetPgmDeclaration) >= 0;
+        const bool chained = lines.IndexOf(OffSetPgmDeclaration) >= 0;
         if (!g.ProgramNo.empty() && chained) {
             // Hands the running instance offset on to the next program.
             lines.Add("L #OffSetPgm;");
@@ -316,7 +315,7 @@ void TProgramEntry_Step7::WriteAttachmentOnlPres(TStringList& lines, TMsrList& m
     // The start of the program's offset chain, right after its block start:
     // the first program starts it at the instance offset, the others go on
     // where the program before them ended.
-    const bool chained = lines.IndexOf(kOffSetPgmDeclaration) >= 0;
+    const bool chained = lines.IndexOf(OffSetPgmDeclaration) >= 0;
     std::vector<std::string> start;
     if (definitions.ReadString(section, "OnlPresCode", "") == "YES_1") {
         start.push_back("L " + g.LastByteOfLastProgram + ";");

@@ -11,7 +11,6 @@
 #include "shared/user_interaction.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
-#include "translator/s7_texts.h"
 
 #include <algorithm>
 
@@ -39,20 +38,6 @@ std::string Field(std::string text) {
     return text;
 }
 
-// The type text of a variable in a symbol row.
-std::string SymbolTypeText(const TMsr& v) {
-    switch (v.DataType) {
-    case dtSINT:
-    case dtUSINT: return "BYTE";
-    case dtUINT:
-    case dtBCD: return "WORD";
-    case dtUDINT: return "DWORD";
-    case dtTON: return _STIMER;
-    case dtCTUD: return _SCOUNTER;
-    default: return strDataType[v.DataType];
-    }
-}
-
 bool IsAddress(TStorageType storage) {
     return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
 }
@@ -60,14 +45,6 @@ bool IsAddress(TStorageType storage) {
 // Memory variables that get a row: elementary ones and the standard blocks.
 bool MemoryRowType(TDataType t) {
     return (t >= dtBOOL && t <= dtLREAL) || t == dtTIME || (t >= dtTON && t <= dtRF_Trig);
-}
-
-std::string InstanceKey(const TInstanceEntry& instance, const char* key) {
-    return instance.LanguageDefinitions->ReadString(TProgramEntry_Step7::Section, key, "");
-}
-
-std::string TypeKey(const TInstanceEntry& instance, const char* key) {
-    return instance.TypeDefinitions->ReadString(TProgramEntry_Step7::Section, key, "");
 }
 
 }  // namespace
@@ -198,7 +175,7 @@ void TProgramEntry_Step7::WriteAddressRows() {
             Name_Length(v.Name.substr(dot + 1), v.Name.substr(0, dot));
         const std::string address = GetAddressString(v);
         if (address.empty()) continue;  // no row without an address
-        Declaration->Add(SymbolRow(v.Name, address, SymbolTypeText(v), name + ": " + v.Comment));
+        Declaration->Add(SymbolRow(v.Name, address, Step7TypeText(v, strDataType[v.DataType], false), name + ": " + v.Comment));
     }
 }
 

@@ -222,24 +222,27 @@ TEST_F(Step7BlocksTest, ProgramTypeCallsItsInstances) {
 // register save, a program's running offset.
 TEST_F(Step7BlocksTest, OnlinePresentationDeclarations) {
     Globals().S7.SoftwareConfig = 21;
-    auto fb = Member("Valve", etTypeForeignFB, "FBNumber=3\r\n");
-    Var(*fb, "open", dtBOOL, ioIn);
-    auto entry = Entry(*fb);
-    entry->NoOnline = false;
-    entry->WriteVariablesDeclarationFB();
-    EXPECT_EQ(LinesOf(*entry->Implementation),
-              (Lines{"VAR_INPUT", "open : BOOL; // ", "END_VAR", "VAR_IN_OUT",
-                     "OffSet : INT; //aut. inserted", "END_VAR", "VAR_TEMP",
-                     "RettAR1 : DWORD; //aut. inserted", "END_VAR", "BEGIN", "NETWORK", ""}));
-
-    auto program = Member("P", etTypeProgram, "FBNumber=4\r\n");
-    Var(*program, "x", dtINT, ioLocalStatic);
-    auto programEntry = Entry(*program);
-    programEntry->NoOnline = false;
-    programEntry->WriteVariablesDeclarationFB();
-    EXPECT_EQ(LinesOf(*programEntry->Implementation),
-              (Lines{"VAR", "OffSetPgm : INT; //aut. inserted", "x : INT; // ", "END_VAR",
-                     "BEGIN", "NETWORK", ""}));
+    struct Case {
+        TMemberType type;
+        TStorageType storage;
+        Lines sections;
+    } cases[] = {
+        {etTypeForeignFB, ioIn,
+         {"VAR_INPUT", "v : BOOL; // ", "END_VAR", "VAR_IN_OUT", "OffSet : INT; //aut. inserted",
+          "END_VAR", "VAR_TEMP", "RettAR1 : DWORD; //aut. inserted", "END_VAR", "BEGIN",
+          "NETWORK", ""}},
+        {etTypeProgram, ioLocalStatic,
+         {"VAR", "OffSetPgm : INT; //aut. inserted", "v : BOOL; // ", "END_VAR", "BEGIN",
+          "NETWORK", ""}},
+    };
+    for (const Case& c : cases) {
+        auto list = Member("M", c.type, "FBNumber=3\r\n");
+        Var(*list, "v", dtBOOL, c.storage);
+        auto entry = Entry(*list);
+        entry->NoOnline = false;
+        entry->WriteVariablesDeclarationFB();
+        EXPECT_EQ(LinesOf(*entry->Implementation), c.sections);
+    }
 }
 
 TEST_F(Step7BlocksTest, FunctionsAndStructures) {

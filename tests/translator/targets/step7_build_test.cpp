@@ -15,14 +15,13 @@
 #include "statemachine/msr_list.h"
 
 #include "translator/memory_compiler.h"
+#include "translator/targets/golden_file.h"
 #include "translator/targets/step7_rules.h"
 #include "translator/targets/step7_stream_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -154,28 +153,6 @@ Lines Split(const std::string& text) {
     TStringList list;
     list.SetText(text);
     return Lines(list.begin(), list.end());
-}
-
-Lines GoldenLines(const std::string& name) {
-    std::ifstream file(std::string(ZELK_TEST_DATA_DIR) + "/translator/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    Lines lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-// Compares with the golden file; ZELK_UPDATE_GOLDEN writes it instead.
-void ExpectGolden(const Lines& lines, const std::string& name) {
-    if (std::getenv("ZELK_UPDATE_GOLDEN")) {
-        std::ofstream file(std::string(ZELK_TEST_DATA_DIR) + "/translator/" + name,
-                           std::ios::binary);
-        for (const std::string& line : lines) file << line << '\n';
-        return;
-    }
-    const Lines golden = GoldenLines(name);
-    ASSERT_EQ(lines.size(), golden.size()) << name;
-    for (std::size_t i = 0; i < golden.size(); ++i)
-        EXPECT_EQ(lines[i], golden[i]) << name << " line " << i + 1;
 }
 
 class Step7BuildTest : public ::testing::Test {

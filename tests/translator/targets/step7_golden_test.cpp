@@ -13,13 +13,12 @@
 #include "statemachine/msr_list.h"
 
 #include "translator/member_fixture.h"
+#include "translator/targets/golden_file.h"
 #include "translator/targets/step7_rules.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,14 +28,6 @@ using namespace zelk::fixtures;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines GoldenLines(const std::string& name) {
-    std::ifstream file(std::string(ZELK_TEST_DATA_DIR) + "/translator/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    Lines lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
 
 class Step7GoldenTest : public ::testing::Test {
 protected:
@@ -71,10 +62,7 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
     EXPECT_EQ(written.back(), "");  // the next line, not begun
     written.pop_back();
 
-    const Lines golden = GoldenLines("step7_prap_fb_body.awl");
-    ASSERT_EQ(written.size(), golden.size());
-    for (std::size_t i = 0; i < golden.size(); ++i)
-        EXPECT_EQ(written[i], golden[i]) << "line " << i + 1;
+    ExpectGolden(written, "step7_prap_fb_body.awl");
     EXPECT_TRUE(UI.Shown().empty());
 
     // The rules of STEP 7 on the body.
