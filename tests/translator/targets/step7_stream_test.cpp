@@ -243,3 +243,37 @@ TEST_F(Step7StreamTest, MemberWithoutStreamData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A function-block type built alone takes the place the resource's build
+// recorded; without one it is built at 0 with a warning. Its tail moves the
+// offset on by the block length.
+TEST_F(Step7StreamTest, FunctionBlockBuiltAlone) {
+    for (const std::string& recorded : {std::string(), std::string("15")}) {
+        SCOPED_TRACE(recorded);
+        UI.ClearShown();
+        auto fb = Member("Valve", etTypePrapFB,
+                         "FBNumber=3\r\nFirstByteCount=" + recorded + "\r\nLastByteCount=9\r\n");
+        Var(*fb, "i", dtINT, ioIn);
+        TProgramEntry_S7_300 entry(etTypePrapFB, fb.get(), nullptr, "1.0", nullptr);
+        entry.NoOnline = false;
+        Globals().ByteCount = 0;
+        entry.WriteTailFB();
+        const Lines lines = LinesOf(*entry.Implementation);
+        EXPECT_EQ(Lines(lines.end() - 6, lines.end()),
+                  (Lines{"L  #OffSet;", recorded.empty() ? "L  2;" : "L  3;", "+I;",
+                         "T  #OffSet;", "LAR1 #RettAR1;", "END_FUNCTION_BLOCK"}));
+        ASSERT_EQ(UI.Shown().size(), 1U);
+        EXPECT_EQ(UI.Shown()[0].Text.rfind(recorded.empty()
+                                               ? "You are translating the FB member Valve as a "
+                                                 "single one"
+                                               : "Did you change the FB Valve?",
+                                           0),
+                  0U);
+        EXPECT_EQ(fb->LanguageDefinitions->ReadString("S7", "LastByteCount", ""),
+                  recorded.empty() ? "2" : "18");
+    }
+}
+
+}  // namespace
