@@ -13,6 +13,10 @@
 // for the target writers; it measures the driver and the framework without
 // any target's own work. Each target language adds its line to kLanguages
 // once its writer exists.
+//
+// S7-200: a subroutine takes 16 parameters at most, so the conditions and
+// operations of its nets are input and output addresses; and V memory holds
+// the generated bits of 250 such members at most.
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -36,11 +40,19 @@ struct TBuildLanguage {
     TLanguage Language;
     // Built through the tests' echo entry instead of the language switch.
     bool Echo;
+    // The processor of the resource.
+    const char* Processor = "";
+    // The conditions and operations on addresses instead of parameters.
+    bool AddressedIO = false;
+    // The largest resource of the language.
+    int MaxMembers = 500;
 };
 
 const TBuildLanguage kLanguages[] = {
     {"Echo", Lng_S7_300, true},
     {"S7-300", Lng_S7_300, false},
+    {"S7-200", Lng_S7_200, false, "CPU 226 XM", true, 250},
+    {"C", Lng_C, false},
     // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
 };
 
@@ -48,7 +60,7 @@ constexpr int kOperations = 100;
 constexpr int kConditions = 10;
 constexpr int kFormulas = 20;
 const char kSections[] =
-    "[S7_2]\r\nNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
+    "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
     "[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
 
 // The sections of every language; the S7 section also names the member's
@@ -61,8 +73,17 @@ std::string Sections(const std::string& s7Keys) {
 
 // The variables of one function-block type: the ring's, and v1 .. v20 that
 // the formulas set.
-void AddFBVariables(TMsrList& list) {
-    AddRingVariables(list, kOperations, kConditions);
+void AddFBVariables(TMsrList& list, bool addressedIO) {
+    if (addressedIO) {
+        for (int n = 1; n <= kConditions; ++n)
+            list.AddMsrPVarOpVar(Format("p%d", n), Format("E%d.%d", n / 8, n % 8), "", "", "",
+                                 ioAddrIn, ltPVar, n, n);
+        for (int n = 1; n <= kOperations; ++n)
+            list.AddMsrPVarOpVar(Format("Out%d", n), Format("A%d.%d", n / 8, n % 8), "", "", "",
+                                 ioAddrOut, ltOVar, 1000 + n, kConditions + n);
+    } else {
+        AddRingVariables(list, kOperations, kConditions);
+    }
     for (int k = 1; k <= kFormulas; ++k)
         list.AddMsr(Format("v%d", k), "", "", "", "", ioLocalStatic, dtBOOL, "BOOL",
                     5000 + k, etNotSpecified);
@@ -104,7 +125,7 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
             compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
         fb.LanguageDefinitions = Sections(Format("FBNumber=%d\r\n", 10 + i));
         fb.Script = script;
-        fb.Variables = AddFBVariables;
+        fb.Variables = [&language](TMsrList& list) { AddFBVariables(list, language.AddressedIO); };
         fb.Formulas = formulas;
     }
 }
@@ -117,6 +138,7 @@ void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
     FillResource(compiler, language, members);
     Globals().Reset();
     Globals().ProjectLanguage = language.Language;
+    Globals().ProcessorType = language.Processor;
     for (auto _ : state) {
         if (!compiler.TranslateTree(1, 1, true, true, "")) {
             state.SkipWithError("the build failed");
@@ -130,14 +152,13 @@ void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
 }
 
 const bool registered = [] {
-    for (const TBuildLanguage& language : kLanguages)
-        benchmark::RegisterBenchmark((std::string("BM_Build/") + language.Name).c_str(), BM_Build,
-                                     language)
-            ->Arg(125)
-            ->Arg(250)
-            ->Arg(500)
-            ->Unit(benchmark::kMillisecond)
-            ->Complexity(benchmark::oN);
+    for (const TBuildLanguage& language : kLanguages) {
+        auto* registration = benchmark::RegisterBenchmark(
+            (std::string("BM_Build/") + language.Name).c_str(), BM_Build, language);
+        for (int members : {125, 250, 500})
+            if (members <= language.MaxMembers) registration->Arg(members);
+        registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
     return true;
 }();
 

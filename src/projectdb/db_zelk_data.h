@@ -48,6 +48,23 @@ enum TMemoInMember : std::uint8_t {
     mDateStructure, mNothing
 };
 
+// The access filter the access table frame and its hosts share, kept in
+// the component so that it outlives the frames: which filters are on
+// (vfMember: one member, vfDatatype: one data type), the member and data
+// type they keep, the key of a single shown row, the keys a caller
+// collected, how the variable search looks (name, address or measurement),
+// the access row the last search stopped at (its key) and the searched text.
+struct TVarFilterState {
+    TVarFilters Options;
+    std::int32_t MemberKey = -1;
+    TDataType DataType = dtNotSpecified;
+    std::int32_t SingleRowKey = -1;
+    std::vector<std::int32_t> Keys;
+    TSearchType SearchType = stName;
+    std::optional<std::int32_t> Bookmark;
+    std::string SearchText;
+};
+
 // A name with the key of its row.
 struct TKeyedName {
     std::string Name;
@@ -213,6 +230,15 @@ public:
     std::int32_t ActiveMemberID = -1;
     // The data type the filtered access data set lets pass.
     std::string DataTypeFilter;
+    // The access filter of the access table frame and its hosts; the
+    // variable search continues from its bookmark.
+    TVarFilterState VarFilters;
+    // The options of the variables table view (vfKind, vfFunction,
+    // vfMember); the member dialog and the variable-function dialog clear
+    // them.
+    TVarFilters VarFilterOptions;
+    // The variables row the variables table view returns to (its key).
+    std::optional<std::int32_t> VariablesBookmark;
 
     std::int32_t SetCurrentConfID(std::int32_t key) { return CurrentConfID = key; }
     std::int32_t SetCurrentResID(std::int32_t key) { return CurrentResID = key; }
@@ -403,7 +429,8 @@ public:
     // ("%" and "_" are only themselves). A new search re-points Q_ACCESS to
     // the access variables holding it and is true when there are any; with
     // SearchContinue set, a search found before moves Q_ACCESS to its next
-    // row (through the data-type filter) and is false.
+    // row (through the data-type filter) and is false. The row reached is
+    // kept in VarFilters.Bookmark.
     bool LookForAccessVariable(const std::string& text, TSearchType searchType,
                                bool caseSensitive);
     // Re-points Q_VARIABLES to the uses of the access variables whose column
@@ -487,7 +514,7 @@ public:
     // the commit policy ran.
     void SetFormulaAsString(std::int32_t formulaKey, const std::string& formula);
     // The formula with its operands; type: the function of the variable that
-    // owns it (fcNotSpecified when none does).
+    // owns it (fcNotSpecified when none or several do).
     TWorkQueryPtr GetFormula(std::int32_t formulaKey, TFormulaType& type);
     TWorkQueryPtr GetFormulaStrByVarID(std::int32_t variablesKey);
     TWorkQueryPtr GetVariablesIDByFormulaIDID(std::int32_t formulaKey);
@@ -495,6 +522,9 @@ public:
     TWorkQueryPtr GetFormulaFlags(std::int32_t formulaKey);
     // The last operand of every formula with its variable and member.
     TWorkQueryPtr GetAllFormulasForCheck();
+    // The formulas whose last operand is the variable (FORMULAKEY), in
+    // formula key order.
+    TWorkQueryPtr GetFormulasOnLastOperand(std::int32_t variablesKey);
     // List variables with a function but without formula object.
     TWorkQueryPtr GetVariables4Formula();
     // The formula of the member's function flag; -1 when none.
@@ -517,6 +547,9 @@ public:
     TWorkQueryPtr GetMembersByIndex(std::int32_t memberKey);
     // An empty set gives every member.
     TWorkQueryPtr GetMembersByType(const TMemberTypes& types);
+    // The same with SERIALNO, MEMBER, MEMBERTYPE and PARENTKEY only, for look-ups
+    // by name that need none of the member texts.
+    TWorkQueryPtr GetMemberNamesByType(const TMemberTypes& types);
     // Ordered by VERTICALPOS.
     TWorkQueryPtr GetMembersByResourcKey(std::int32_t resourceKey);
     TWorkQueryPtr GetMembersByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
@@ -747,6 +780,9 @@ private:
     // Starts the transaction when none is active and a project is open.
     void RestartTransaction();
 
+    // The members of the types (every member for none) in key order, with
+    // the columns named (a fixed list of this file's, never outside text).
+    TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
     // Readers: a work query for the statement, opened (or only prepared).
     TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {});
     // One value of the first row; std::nullopt when there is no row.
@@ -812,8 +848,6 @@ private:
     TProjectDataSet FConfResOnly{"Q_ConfResOnly", TransactionSource()};
     TProjectDataSet FProjectTree{"Q_ProjectTree", TransactionSource()};
     TDBLockMode FLockMode = lmUser;
-    // The access row a search found last (its key), for a continued search.
-    std::optional<std::int32_t> FSearchBookmark;
     IDatabaseRegistry* FRegistry = this;
     TServerList FServerList;
     TIBListedDataBaseList FDataBaseList;

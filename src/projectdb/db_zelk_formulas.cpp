@@ -88,10 +88,12 @@ void TDBZelkData::SetFormulaAsString(std::int32_t formulaKey, const std::string&
 }
 
 TWorkQueryPtr TDBZelkData::GetFormula(std::int32_t formulaKey, TFormulaType& type) {
-    const auto function = FirstValue(
-        "SELECT FIRST 1 VARFUNCTION FROM VARIABLES WHERE FORMULAKEY = ? ORDER BY SERIALNO",
-        {Key(formulaKey)});
-    type = function ? Str2FormulaType(*function) : fcNotSpecified;
+    // A formula object held by several variables has no function of its
+    // own: none of them may turn it into statements.
+    const TWorkQueryPtr owners = OpenWorkQuery(
+        "SELECT FIRST 2 VARFUNCTION FROM VARIABLES WHERE FORMULAKEY = ?", {Key(formulaKey)});
+    type = owners->RecordCount() == 1 ? Str2FormulaType(owners->FieldByName(0, "VARFUNCTION"))
+                                      : fcNotSpecified;
     return OpenWorkQuery("SELECT * FROM FORMULAOBJECTBYID(?)", {Key(formulaKey)});
 }
 
@@ -118,6 +120,15 @@ TWorkQueryPtr TDBZelkData::GetAllFormulasForCheck() {
         "WHERE fv.PARAMNBR = (SELECT MAX(x.PARAMNBR) FROM FORMULAVARIABLES x "
         "WHERE x.FORMULAKEY = fv.FORMULAKEY) "
         "ORDER BY fv.FORMULAKEY, fv.SERIALNO");
+}
+
+TWorkQueryPtr TDBZelkData::GetFormulasOnLastOperand(std::int32_t variablesKey) {
+    return OpenWorkQuery(
+        "SELECT DISTINCT fv.FORMULAKEY FROM FORMULAVARIABLES fv WHERE fv.VARIABLESKEY = ? "
+        "AND fv.PARAMNBR = (SELECT MAX(x.PARAMNBR) FROM FORMULAVARIABLES x "
+        "WHERE x.FORMULAKEY = fv.FORMULAKEY) "
+        "ORDER BY fv.FORMULAKEY",
+        {Key(variablesKey)});
 }
 
 TWorkQueryPtr TDBZelkData::GetVariables4Formula() {

@@ -151,6 +151,14 @@ TWorkQueryPtr TDBZelkData::GetMembersByIndex(std::int32_t memberKey) {
 }
 
 TWorkQueryPtr TDBZelkData::GetMembersByType(const TMemberTypes& types) {
+    return MembersOfTypes("*", types);
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberNamesByType(const TMemberTypes& types) {
+    return MembersOfTypes("SERIALNO, MEMBER, MEMBERTYPE, PARENTKEY", types);
+}
+
+TWorkQueryPtr TDBZelkData::MembersOfTypes(const char* columns, const TMemberTypes& types) {
     std::string marks;
     TFbParams params;
     for (int type = etNotSpecified; type <= etCallFunction; ++type) {
@@ -159,10 +167,9 @@ TWorkQueryPtr TDBZelkData::GetMembersByType(const TMemberTypes& types) {
         marks += marks.empty() ? "?" : ", ?";
         params.emplace_back(std::string(strMemberType[static_cast<std::size_t>(type)]));
     }
-    if (params.empty())
-        return GetAllMembers();
-    return OpenWorkQuery("SELECT * FROM MEMBER WHERE MEMBERTYPE IN (" + marks +
-                             ") ORDER BY SERIALNO",
+    const std::string where = params.empty() ? "" : " WHERE MEMBERTYPE IN (" + marks + ")";
+    return OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + where +
+                             " ORDER BY SERIALNO",
                          params);
 }
 

@@ -624,17 +624,17 @@ bool TDBZelkData::LookForAccessVariable(const std::string& text, TSearchType sea
     } enable{FAccess};
     FAccess.Open();
     if (!SearchContinue) {
-        FSearchBookmark.reset();
+        VarFilters.Bookmark.reset();
         FAccess.First();
     }
-    if (FSearchBookmark) {
+    if (VarFilters.Bookmark) {
         // Going on from the last hit, through the data-type filter.
         FAccess.SetFiltered(true);
-        if (FAccess.Locate("SERIALNO", IntToStr(*FSearchBookmark)))
+        if (FAccess.Locate("SERIALNO", IntToStr(*VarFilters.Bookmark)))
             FAccess.Next();
-        FSearchBookmark.reset();
+        VarFilters.Bookmark.reset();
         if (!FAccess.IsEmpty())
-            FSearchBookmark = FAccess.AsInteger("SERIALNO");
+            VarFilters.Bookmark = FAccess.AsInteger("SERIALNO");
         return false;
     }
     const char* column = SearchColumn(searchType);
@@ -649,7 +649,7 @@ bool TDBZelkData::LookForAccessVariable(const std::string& text, TSearchType sea
             "SELECT * FROM ACCESS WHERE " + MatchCondition(column, ":aText", caseSensitive, false) +
                 " ORDER BY SERIALNO",
             {{"aText", text}});
-    FSearchBookmark = FAccess.AsInteger("SERIALNO");
+    VarFilters.Bookmark = FAccess.AsInteger("SERIALNO");
     return true;
 }
 

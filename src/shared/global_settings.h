@@ -2,8 +2,8 @@
 // The process-wide settings of the design environment and the translator,
 // together in one place. The design environment and the translator set them
 // before a build or a load; Reset() gives every value its start value.
-// The string lists of the design environment and the translator are not
-// owned here: their users create and free them.
+// The working lists of a build are not owned here: the compiler provides
+// them while the build runs. MultipleVars is the one list kept here.
 
 #include "shared/domain_enums.h"
 #include "shared/enum_set.h"
@@ -55,8 +55,11 @@ struct TS7Globals {
 };
 
 struct TGlobalSettings {
+    // The language of the resource being built, loaded or edited.
     TLanguage ProjectLanguage = spr_none_Language;
+    // Its processor, without blanks.
     std::string ProcessorType;
+    // A variable with an address usage may be left without an address.
     bool AddressPlaceHolder = false;
     bool MakeXML_File = false;
     bool InfoAbout_M = false;
@@ -71,15 +74,24 @@ struct TGlobalSettings {
     TStringList* OutValueList = nullptr;
     TStringList* MemValueList = nullptr;
     // Working lists of the writers and the database-side compiler. During a
-    // build the compiler provides DDT_List, DDT_Inst and FB_FC_DB_Test (the
-    // latter emptied when the main pass starts) and, for the main pass, the
-    // three value lists above; outside a build those are null.
+    // build the compiler provides DDT_List, DDT_Inst, FB_FC_DB_Test (the
+    // latter emptied when the main pass starts) and the three C_Cpp lists
+    // and, for the main pass, the three value lists above; outside a build
+    // those are null.
     TStringList* DDT_List = nullptr;
+    // Pairs of lines: a structure type's name and its instance count.
     TStringList* DDT_Inst = nullptr;
-    TStringList* MultipleVars = nullptr;
+    // The variables bound more than once in a type's formal parameters, one
+    // a line: made anew by the member dialog, shown and dropped by the
+    // project tree afterwards; none in between.
+    std::unique_ptr<TStringList> MultipleVars;
     TStringList* FB_FC_DB_Test = nullptr;
     TStringList* C_Cpp_InputVariable_ResAss = nullptr;
     TStringList* C_Cpp_OutputVariable_ResAss = nullptr;
+    // The file names of the C and C++ members translated in the build, one
+    // "<file name>=<member>" line each, so that two members whose names cut
+    // to the same file name are found before one overwrites the other.
+    TStringList* C_Cpp_FileNames = nullptr;
     std::string VersionDate;
     // Decimal numbers kept between the writers of one build (empty = not set).
     std::string ProgramNo;

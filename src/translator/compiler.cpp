@@ -101,12 +101,18 @@ public:
         g.FB_FC_DB_Test = &FFbFcDbTest;
         g.DDT_List = &FDdtList;
         g.DDT_Inst = &FDdtInst;
+        g.C_Cpp_InputVariable_ResAss = &FCppInputs;
+        g.C_Cpp_OutputVariable_ResAss = &FCppOutputs;
+        g.C_Cpp_FileNames = &FCppFileNames;
     }
     ~TBuildState() {
         TGlobalSettings& g = Globals();
         g.FB_FC_DB_Test = nullptr;
         g.DDT_List = nullptr;
         g.DDT_Inst = nullptr;
+        g.C_Cpp_InputVariable_ResAss = nullptr;
+        g.C_Cpp_OutputVariable_ResAss = nullptr;
+        g.C_Cpp_FileNames = nullptr;
         g.InValueList = nullptr;
         g.OutValueList = nullptr;
         g.MemValueList = nullptr;
@@ -133,6 +139,11 @@ private:
     TStringList FFbFcDbTest;
     TStringList FDdtList;
     TStringList FDdtInst;
+    // The C and C++ writers' hand-over of resource variables and their
+    // members' file names.
+    TStringList FCppInputs;
+    TStringList FCppOutputs;
+    TStringList FCppFileNames;
     TStringList FInValues;
     TStringList FOutValues;
     TStringList FMemValues;

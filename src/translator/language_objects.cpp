@@ -190,7 +190,12 @@ void TSprache0::Sprung2S0(const TawlSprung& jump, bool conditional) {
     case AvorMarke: AusgabeBef(b, Format("SM%.2d", jump.Number), ""); break;
     case AVOR_EfZ_Nach_MfZ_Kein_Direkt:
     case AVOR_EfZ_Nach_Beliebig:
-    case AVOR_MfZ: AusgabeBef(b, _SAVOR, ""); break;
+    case AVOR_MfZ:
+        // Without preparation entries the preparation part is empty and the
+        // output part follows at once: the jump goes there, as no "AVOR"
+        // label is ever placed.
+        AusgabeBef(b, StateMachine && StateMachine->AvorDict->Count() == 0 ? _SAUSG : _SAVOR, "");
+        break;
     case AUSG_MfZ_Nach_Efz:
     case AUSG_Mfz_Nach_Beliebig:
     case AUSG_EfZ:

@@ -2,8 +2,11 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "translator/program_entry_concept.h"
+#include "translator/targets/c_program_entry.h"
+#include "translator/targets/il_targets.h"
+#include "translator/targets/s7_200_program_entry.h"
 #include "translator/targets/s7_variants.h"
+#include "translator/targets/st_program_entry.h"
 
 #include <array>
 #include <string>
@@ -19,16 +22,21 @@ using TSwitchTable = std::array<TLanguageSwitchEntry, Lng_C + 1>;
 // class>() and includes its header above.
 TSwitchTable MakeSwitchTable() {
     TSwitchTable table{};
-    table[Lng_S7_200] = {"TProgramEntry_S7_200", {}};
+    table[Lng_S7_200] = {"TProgramEntry_S7_200",
+                         TProgramEntryClass::Of<TProgramEntry_S7_200>()};
     table[Lng_S7_300] = {"TProgramEntry_S7_300", TProgramEntryClass::Of<TProgramEntry_S7_300>()};
     table[Lng_S7_400] = {"TProgramEntry_S7_400", TProgramEntryClass::Of<TProgramEntry_S7_400>()};
-    table[Lng_Structured_Text] = {"TProgramEntry_ST1131", {}};
+    table[Lng_Structured_Text] = {"TProgramEntry_ST1131",
+                                  TProgramEntryClass::Of<TProgramEntry_ST1131>()};
     table[Lng_ST_Phoenix] = {"TProgramEntry_PhoenixContactST", {}};
     table[Lng_ST_BuR] = {"TProgramEntry_BernUndRain_ST", {}};
-    table[Lng_Concept] = {"TProgramEntry_Concept",
-                          TProgramEntryClass::Of<TProgramEntry_Concept>()};
+    // Concept has a program entry, but one without translate operations: a
+    // build would stop at its first member, so none is started.
+    table[Lng_Concept] = {"TProgramEntry_Concept", TProgramEntryClass::Of<TProgramEntry_Concept>(),
+                          "its program entry (TProgramEntry_Concept) has no translate "
+                          "operations."};
     table[Lng_Cpp] = {"TProgramEntry_Cpp", {}};
-    table[Lng_C] = {"TProgramEntry_C", {}};
+    table[Lng_C] = {"TProgramEntry_C", TProgramEntryClass::Of<TProgramEntry_C>()};
     return table;
 }
 
@@ -54,6 +62,8 @@ const TProgramEntryClass& GetProgramEntryClass(TLanguage language) {
         throw Exception(Format("The language \"%s\" has no program entry: members cannot be "
                                "built in it.",
                                name));
+    if (entry.Refusal)
+        throw Exception(Format("The language \"%s\" cannot be built: %s", name, entry.Refusal));
     if (!entry.Available())
         throw Exception(Format("The language \"%s\" is not available: its writer (%s) is not "
                                "part of this version.",

@@ -20,17 +20,21 @@ struct TLanguageSwitchEntry {
     const char* ClassName = nullptr;
     // Its constructors; empty while the target's writer is not built.
     TProgramEntryClass Class;
+    // Why a language whose class exists still cannot be built (a class
+    // without translate operations); null when nothing stands against it.
+    const char* Refusal = nullptr;
 
-    bool Available() const { return Class.CreateShort && Class.CreateFull; }
+    bool Available() const { return Class.CreateShort && Class.CreateFull && !Refusal; }
 };
 
 // The line of a language; a value outside TLanguage gives an empty line.
 const TLanguageSwitchEntry& LanguageSwitchEntry(TLanguage language);
 
 // The class to build a member in the language. Raises Exception
-// "Choose a language!" for spr_none_Language, and a "cannot be built" or
-// "not available" Exception naming the language for a language without a
-// class or with a class whose writer is not built yet.
+// "Choose a language!" for spr_none_Language, and an Exception naming the
+// language for a language without a class ("has no program entry"), with a
+// class that cannot build ("cannot be built") or with a class whose writer
+// is not built yet ("not available").
 const TProgramEntryClass& GetProgramEntryClass(TLanguage language);
 
 }  // namespace zelk

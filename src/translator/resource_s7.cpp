@@ -371,7 +371,8 @@ std::string S7_200ProcessorNumber() {
 
 std::string AUSG_AVOR_LBL(const std::string& processor, const std::string& part) {
     const bool output = part == "AUSG";
-    if (processor == "CPU212") return output ? "063" : "062";
+    // "CPU 212" is the same processor as "CPU212": its labels end at 63.
+    if (DeleteSpace(processor) == "CPU212") return output ? "063" : "062";
     return output ? "255" : "254";
 }
 

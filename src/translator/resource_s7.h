@@ -58,7 +58,8 @@ bool MaxSubRoutine(const std::string& processorNumber, std::int32_t number);
 
 // The processor number of Globals().ProcessorType (see above).
 std::string S7_200ProcessorNumber();
-// Label number text of the output ("AUSG") or preparation part.
+// Label number text of the output ("AUSG") or preparation part; the
+// processor text is read without blanks.
 std::string AUSG_AVOR_LBL(const std::string& processor, const std::string& part);
 // Address of a new generated variable in V memory ("V1023.6", "VB1023",
 // "VW4094", "VD...", on CPU 210 in M memory), given out downwards from the

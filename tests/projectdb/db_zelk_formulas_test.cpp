@@ -165,13 +165,26 @@ TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
               (std::vector<std::string>{"Step"}));
     EXPECT_EQ(Data.GetFunctionByMember(Member), formula);
     EXPECT_EQ(Data.GetFunctionByMember(Member + 1000), -1);
+    // Held by two variables: no function of its own.
+    const std::int32_t shared = Data.InsertFormula({A}, "A;");
+    for (const char* name : {"Up1", "Up2"})
+        Data.InsertInVariables(name, "", "", "", "", dtBOOL, false, ioOut, Member, false, -1,
+                               ltVar, fcCounterFrontEntry, shared, -1);
+    type = fcCompare;
+    EXPECT_EQ(Data.GetFormula(shared, type)->RecordCount(), 1);
+    EXPECT_EQ(type, fcNotSpecified);
+    EXPECT_EQ(Column(*Data.GetFormulasOnLastOperand(A), "FORMULAKEY"),
+              (std::vector<std::string>{std::to_string(second), std::to_string(shared)}));
+    EXPECT_EQ(Column(*Data.GetFormulasOnLastOperand(C), "FORMULAKEY"),
+              (std::vector<std::string>{std::to_string(formula)}));
+    EXPECT_EQ(Data.GetFormulasOnLastOperand(B)->RecordCount(), 0);
 
     EXPECT_TRUE(Data.DeleteFormulaVariablesByParamNbr(formula, 2));
     EXPECT_EQ(Column(*Data.GetFormula(formula, type), "VARIABLESKEY"),
               (std::vector<std::string>{std::to_string(A), std::to_string(C)}));
     EXPECT_TRUE(Data.DeleteFormulaObject(second));
     EXPECT_TRUE(Data.DeleteFormulaObject(1));  // the default entry stays
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM FORMULACOMPARTMENT"), "2");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM FORMULACOMPARTMENT"), "3");
     EXPECT_TRUE(Lines.empty());
 }
 

@@ -225,6 +225,9 @@ TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
               (std::vector<std::string>{"Conveyor", "Task_1", "Fc", "Fc"}));
     EXPECT_EQ(Column(*Data.GetMembersByType({etTask, etCallFunction}), "MEMBER"),
               (std::vector<std::string>{"Task_1", "Fc"}));
+    const TWorkQueryPtr names = Data.GetMemberNamesByType({etTask, etCallFunction});
+    EXPECT_EQ(Column(*names, "MEMBER"), (std::vector<std::string>{"Task_1", "Fc"}));
+    EXPECT_EQ(names->FieldIndex("GRAPHIC"), -1);  // no member texts
     EXPECT_EQ(Column(*Data.GetMembersByResourcKey(Key(Resource)), "MEMBER"),
               (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
     EXPECT_EQ(Column(*Data.GetMemberByParentIndex(Member), "MEMBER"),

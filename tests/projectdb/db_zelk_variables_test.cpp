@@ -275,6 +275,8 @@ TEST_F(VariablesTest, SearchesMatchTheTextAsItIs) {
     EXPECT_FALSE(Data.LookForAccessVariable("50%", stName, true));
     EXPECT_TRUE(Data.Q_ACCESS().Filtered());
     EXPECT_EQ(Data.Q_ACCESS().FieldByName("VARNAME"), "Valve50%B");
+    // The shared access filter remembers the row reached.
+    EXPECT_EQ(Data.VarFilters.Bookmark, Data.Q_ACCESS().AsInteger("SERIALNO"));
 
     // The uses of the access variables whose name begins with the text.
     EXPECT_TRUE(Data.LookForVariablesbyAccessJoin("valve50%", stName, false));

@@ -391,20 +391,20 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
         {Lng_S5_135U_155U, "The language \"S5-135U,S5-155U\" has no program entry: members "
                            "cannot be built in it."},
         {Lng_S5_90U_115U, "has no program entry"},
-        {Lng_S7_200, "The language \"S7-200\" is not available: its writer "
-                     "(TProgramEntry_S7_200) is not part of this version."},
+        {Lng_S7_200, nullptr},
         {Lng_S7_300, nullptr},
         {Lng_S7_400, nullptr},
         {Lng_DOLOG_AKF, "has no program entry"},
         {Lng_MELSEC, "has no program entry"},
         {Lng_Instruction_List, "has no program entry"},
-        {Lng_Structured_Text, "(TProgramEntry_ST1131)"},
+        {Lng_Structured_Text, nullptr},
         {Lng_ST_Phoenix, "(TProgramEntry_PhoenixContactST)"},
         {Lng_ST_BuR, "(TProgramEntry_BernUndRain_ST)"},
-        {Lng_Concept, nullptr},
+        {Lng_Concept, "The language \"Concept - Instruction List\" cannot be built: its "
+                      "program entry (TProgramEntry_Concept) has no translate operations."},
         {Lng_Cpp, "The language \"CPP - C Plus Plus\" is not available: its writer "
                   "(TProgramEntry_Cpp) is not part of this version."},
-        {Lng_C, "(TProgramEntry_C)"},
+        {Lng_C, nullptr},
         {static_cast<TLanguage>(200), "has no program entry"},
     };
     for (const Case& c : cases) {
@@ -434,14 +434,15 @@ TEST_F(CompilerTest, BuildInALanguageThatCannotBeBuilt) {
         {"no such language", "Choose a language!"},
         {"S5-135U,S5-155U", "The language \"S5-135U,S5-155U\" has no program entry: members "
                             "cannot be built in it."},
-        {"C - simple C", "The language \"C - simple C\" is not available: its writer "
-                         "(TProgramEntry_C) is not part of this version."},
-        {"IEC 61131-3 Structured Text",
-         "The language \"IEC 61131-3 Structured Text\" is not available: its writer "
-         "(TProgramEntry_ST1131) is not part of this version."},
-        // Concept has an entry without any writer.
+        {"CPP - C Plus Plus", "The language \"CPP - C Plus Plus\" is not available: its "
+                              "writer (TProgramEntry_Cpp) is not part of this version."},
+        {"IEC 61131-3 ST: PhoenixContact",
+         "The language \"IEC 61131-3 ST: PhoenixContact\" is not available: its writer "
+         "(TProgramEntry_PhoenixContactST) is not part of this version."},
+        // Concept has an entry, but nothing to translate with.
         {"Concept - Instruction List",
-         "Abstract Error in TProgramEntry_Concept.GetPrapTypeSprachClass", kFC, "FC"},
+         "The language \"Concept - Instruction List\" cannot be built: its program entry "
+         "(TProgramEntry_Concept) has no translate operations."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.languageText);

@@ -117,6 +117,33 @@ TEST_F(InstructionListTest, WithoutFirstRunNoInitAndNoJumpsToTheOutputs) {
     for (const auto& target : JumpTargets(Out, "SPB ", "SPA ")) EXPECT_NE(target, "AUSG");
 }
 
+TEST_F(InstructionListTest, WithoutPreparationEntriesEveryJumpHasItsLabel) {
+    // Every operation a class of its own: the states that lead to a class
+    // state jump to the preparation part, but no state holds two operations,
+    // so there is no preparation part and the jumps go to the output part
+    // that follows.
+    Member.Relation.Clear();
+    for (int i = 0; i < Member.Graph.Count(); ++i) {
+        auto cls = std::make_unique<TEquivalenceClass>();
+        cls->Add(Member.Graph.GetSrcOpEntry(i)->OpNr);
+        Member.Relation.Add(std::move(cls));
+    }
+    for (bool firstRun : {false, true}) {
+        SCOPED_TRACE(firstRun);
+        if (firstRun) Member.AddVariable("FirstRun", ioIn);
+        Out.Clear();
+        auto writer = CreateWriter();
+        ASSERT_EQ(writer->StateMachine->AvorDict->Count(), 0);
+        writer->WritePrap();
+        const Lines labels = Labels(Out);
+        const std::set<std::string> defined(labels.begin(), labels.end());
+        EXPECT_FALSE(defined.count("AVOR"));
+        const Lines targets = JumpTargets(Out, "SPB ", "SPA ");
+        EXPECT_FALSE(targets.empty());
+        for (const auto& target : targets) EXPECT_TRUE(defined.count(target)) << target;
+    }
+}
+
 TEST_F(InstructionListTest, StaticFirstRunIsResetAfterTheInit) {
     Member.AddVariable("FirstRun", ioLocalStatic);
     auto writer = CreateWriter();

@@ -15,14 +15,20 @@
 
 namespace zelk::fixtures {
 
+// The process variables p1, p2, p8, ... (keys 100 + number) and the
+// operation variables Out10 .. Out14 (keys 5000 + number) of the fixture nets.
+inline void AddFixtureVariables(TMsrList& list) {
+    for (int n : {1, 2, 8, 20, 30, 31, 32, 33, 34, 40})
+        list.AddMsrPVarOpVar("p" + std::to_string(n), "", "", "", "", ioIn, ltPVar, n, 100 + n);
+    for (int n = 10; n <= 14; ++n)
+        list.AddMsrPVarOpVar("Out" + std::to_string(n), "", "", "", "", ioOut, ltOVar, n,
+                             5000 + n);
+}
+
 struct TMemberFixture {
     explicit TMemberFixture(TMemberType memberType = etTypePrapFB)
         : Msr("Fixture", "", memberType, "", false, false, false) {
-        for (int n : {1, 2, 8, 20, 30, 31, 32, 33, 34, 40})
-            Msr.AddMsrPVarOpVar("p" + std::to_string(n), "", "", "", "", ioIn, ltPVar, n, 100 + n);
-        for (int n = 10; n <= 14; ++n)
-            Msr.AddMsrPVarOpVar("Out" + std::to_string(n), "", "", "", "", ioOut, ltOVar, n,
-                                5000 + n);
+        AddFixtureVariables(Msr);
         MakeGraph(kFixture, kClasses, Graph, Relation);
     }
 

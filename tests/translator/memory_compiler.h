@@ -106,8 +106,8 @@ struct TMemoryMember {
     std::string Script;
     std::function<void(TMsrList&)> Variables;
     std::vector<TMemoryFormula> Formulas;
-    // The instances and tasks of a program type, function-block type or
-    // resource; none when empty.
+    // The instances of a program type or resource with their parameters;
+    // none when not set.
     std::function<std::unique_ptr<TInstancesDict>()> Instances;
 
     // What the build stored.

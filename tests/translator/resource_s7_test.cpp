@@ -318,7 +318,7 @@ TEST_F(ResourceS7, SubroutineNumbers) {
 TEST_F(ResourceS7, LabelNumbers) {
     EXPECT_EQ(AUSG_AVOR_LBL("CPU212", "AUSG"), "063");
     EXPECT_EQ(AUSG_AVOR_LBL("CPU212", "AVOR"), "062");
-    EXPECT_EQ(AUSG_AVOR_LBL("CPU 212", "AUSG"), "255");
+    EXPECT_EQ(AUSG_AVOR_LBL("CPU 212", "AUSG"), "063");
     EXPECT_EQ(AUSG_AVOR_LBL("CPU214", "AVOR"), "254");
 }
 

@@ -7,7 +7,6 @@
 #include "shared/format.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
-#include "statemachine/state_machine.h"
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
 #include "translator/s7_texts.h"
@@ -172,11 +171,6 @@ void TStep7::WritePrap() {
 void TStep7::WriteFunction() {
     TAwl::WriteFunction();
     CloseLabel();
-}
-
-void TStep7::WriteAvorDict(TAwlAvorDict& dict) {
-    if (dict.Count() == 0) WriteStmLabel(TStmLabel(BeginAVOR, -1));
-    TAwl::WriteAvorDict(dict);
 }
 
 void TStep7::AusgabeBef(Befehl b, TMsr& variable) {

@@ -52,10 +52,6 @@ public:
     void OptimizePrap() override;
     void WritePrap() override;
     void WriteFunction() override;
-    // Without multi-operation states the preparation part is empty; its
-    // label then stands before the output part, where the jumps of the
-    // single-operation states to it go on.
-    void WriteAvorDict(TAwlAvorDict& dict) override;
 
     // --- Output -------------------------------------------------------------------
     // Completes a pending label with "NOP 0" when the line is no statement

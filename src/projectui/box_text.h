@@ -1,0 +1,19 @@
+#pragma once
+// Texts of the message boxes and messages of this library: the lines of a
+// box are joined by a line feed and a carriage return, as every box of the
+// system breaks its lines.
+
+#include <initializer_list>
+#include <string>
+
+namespace zelk {
+
+inline constexpr char BoxLineBreak[] = "\n\r";
+
+inline std::string BoxLines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : BoxLineBreak) + line;
+    return text;
+}
+
+}  // namespace zelk

@@ -1,0 +1,560 @@
+#include "projectui/db_msr_list.h"
+
+#include "projectdb/db_zelk_data.h"
+#include "projectui/box_text.h"
+#include "projectui/db_msr_list_lookups.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/mapped_ini_file.h"
+#include "shared/string_list.h"
+#include "shared/tools.h"
+#include "shared/user_interaction.h"
+#include "statemachine/statements.h"
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+constexpr const char* LineBreak = BoxLineBreak;
+constexpr char DummyFlag[] = "DummyFlag";
+// The value a missing language entry reads as.
+constexpr char NoEntry[] = "x";
+constexpr std::int32_t HelpContextStringType = 119;
+constexpr std::int32_t HelpContextNoFunctionBody = 193;
+
+// The member types a derived variable type may name, and those of the
+// instances whose fields a structure variable takes.
+const TMemberTypes DerivedTypeKinds{etTypeForeignFB, etTypePrapFB, etTypeSystemFB,
+                                    etTypeProgram,   etTypeStructure, etFunction};
+const TMemberTypes InstanceKinds{etInstanceFB, etInstanceProgram, etResource,
+                                 etInstanceStructure};
+
+bool IsBlockType(TMemberType type) {
+    return type == etTypeForeignFB || type == etTypePrapFB || type == etTypeSystemFB;
+}
+
+// The kind of an instance of a type member.
+TMemberType InstanceKindOf(TMemberType type) {
+    if (IsBlockType(type)) return etInstanceFB;
+    switch (type) {
+        case etTypeProgram: return etInstanceProgram;
+        case etTypeStructure: return etInstanceStructure;
+        case etFunction: return etCallFunction;
+        default: return etNotSpecified;
+    }
+}
+
+// A STRING type may stand as a structure type only in these languages.
+bool StringTypesAllowed(TLanguage language) {
+    return language == Lng_Structured_Text || language == Lng_ST_Phoenix || language == Lng_Cpp ||
+           language == Lng_C;
+}
+
+std::string WrongTimerOrCounterText(const std::string& name, const std::string& memberName,
+                                    bool timer) {
+    return BoxLines(
+        {std::string("Delete a wrong ") + (timer ? "TIMER" : "COUNTER") + " Variable \"" + name +
+             "\" in following way:",
+         "1. Open in ZeLk Manager VIEW | Variables", "2. Mark the field \"Member\"",
+         "3. Choose the member " + memberName,
+         "4. Click the button \"A Filter OFF\" to get \"A Filter ON\"",
+         "5. Now test all variables (left side).",
+         std::string("   The correct variable has the DATA TYPE \"") + (timer ? "TON" : "CTUD") +
+             "\"",
+         "                            the KIND      \"Variable\"",
+         std::string("                            the FUNCTION  \"") +
+             (timer ? "Create Timer" : "Create Counter") + "\"",
+         timer ? "6. Delete that which has other KIND or/and FUNCTION"
+               : "6. Delete that which has an other KIND or/and FUNCTION",
+         timer ? "                by right mouse down | Delete Variable"
+               : "                 by right mouse down | Delete Variable"});
+}
+
+// The data type of the function's result: line 0 of its stored declaration
+// is its variable list as one comma text, in which the output named like the
+// function gives it. False when there is no such output.
+bool ResultType(const std::string& declaration, const std::string& functionName,
+                TDataType& dataType) {
+    TStringList lines;
+    lines.SetText(declaration);
+    if (lines.Empty()) return false;
+    TStringList variables;
+    variables.SetCommaText(lines[0]);
+    for (const std::string& variable : variables) {
+        TStringList fields;
+        fields.SetCommaText(variable);
+        if (fields.Count() > 2 && fields[0] == strStorageType[ioOut] &&
+            fields[2] == functionName) {
+            dataType = Str2DataType(fields[1]);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// One row of a variables query, as VarData reads it.
+struct TDBMsrList::TVarRow {
+    std::string Name;
+    std::int32_t Key;
+    std::string Address;
+    std::string Comment;
+    TStorageType StorageType;
+    std::string Measurement;
+    std::string Initial;
+    std::string DataType;  // VarDataType as stored
+    TListType ListType;
+    std::int32_t ListIndex;
+
+    TVarRow(const TWorkQuery& q, int row)
+        : Name(q.FieldByName(row, "VARNAME")), Key(q.AsInteger(row, "VARIABLESID")),
+          Address(q.FieldByName(row, "VARADDRESS")),
+          Comment(q.FieldByName(row, "VARLISTCOMMENT")),
+          StorageType(str2StorageType(q.FieldByName(row, "VARSTORAGETYPE"))),
+          Measurement(q.FieldByName(row, "MEASUREMENT")),
+          Initial(q.FieldByName(row, "ACCESSINITIAL")),
+          DataType(q.FieldByName(row, "VARDATATYPE")),
+          ListType(str2ListType(q.FieldByName(row, "KINDOF"))),
+          ListIndex(q.AsInteger(row, "VARLISTINDICATOR")) {}
+};
+
+// --- Creation -----------------------------------------------------------------
+
+TDBMsrList::TDBMsrList(const std::string& memberName, std::int32_t memberKey,
+                       std::int32_t parentKey, const std::string& parentName,
+                       TDBZelkData& database, const std::string& languageDefinitions,
+                       TMemberType memberType, const std::string& description,
+                       bool insertBySection, bool sortBySize, bool caseSensitive)
+    : TMsrList(memberName, languageDefinitions, memberType, description, insertBySection,
+               sortBySize, caseSensitive),
+      FDatabase(database), FMemberKey(memberKey), FParentKey(parentKey), FParentName(parentName),
+      FMemberName(memberName), FLookups(std::make_unique<TLookups>()) {
+    switch (memberType) {
+        case etTypeForeignFB:
+        case etFunction: ReadFunctionFromDB(); break;
+        case etTypeStructure: ReadAllStructFieldsFromDB(); break;
+        default: ReadVarDataFromDB(); break;
+    }
+}
+
+TDBMsrList::TDBMsrList(const std::string& memberName, std::int32_t memberKey,
+                       TDBZelkData& database, TMemberType memberType, bool insertBySection,
+                       bool sortBySize, bool caseSensitive)
+    : TMsrList(memberName, "", memberType, "", insertBySection, sortBySize, caseSensitive),
+      FDatabase(database), FMemberKey(memberKey), FParentKey(-1), FMemberName(memberName),
+      FLookups(std::make_unique<TLookups>()) {}
+
+TDBMsrList::~TDBMsrList() = default;
+
+// --- Reading ------------------------------------------------------------------
+
+void TDBMsrList::ReadVarDataFromDB() {
+    const TWorkQueryPtr own = FDatabase.GetVarData(FMemberKey, ltNotSpecified);
+    NoteMemberOfRows(*own, FMemberKey);
+    AddRows(*own, "");
+    TWorkQueryPtr parent;
+    if (FParentKey > 0) {
+        parent = FDatabase.GetVarData(FParentKey, ltVar);
+        NoteMemberOfRows(*parent, FParentKey);
+        AddRows(*parent, FParentName + ".");
+    }
+    // The formulas may name the parent's variables: they are read when every
+    // variable is in the list.
+    AddVariableFunctions(*own);
+    if (parent) AddVariableFunctions(*parent);
+}
+
+void TDBMsrList::ReadFunctionFromDB() {
+    const std::int32_t formulaKey = FDatabase.GetFunctionByMember(FMemberKey);
+    if (formulaKey < 0) throw EFormulaException(fcArithmetic);
+    TFormulaType function = fcNotSpecified;
+    const TWorkQueryPtr formula = FDatabase.GetFormula(formulaKey, function);
+    if (formula->RecordCount() == 0) {
+        MessageDlg("No formula is assigned to the function " + FMemberName + LineBreak +
+                       "Click HELP Button and see what is to do.",
+                   mtError, {mbOK, mbHelp}, HelpContextNoFunctionBody);
+        throw EFormulaException(formulaKey, function);
+    }
+    FFunctionBody = formula->FieldByName(0, "FORMULA");
+    ReadVarDataFromDB();
+}
+
+void TDBMsrList::ReadAllStructFieldsFromDB() {
+    const TWorkQueryPtr fields = FDatabase.GetVarData(FMemberKey, ltVar);
+    for (int row = 0; row < fields->RecordCount(); ++row) {
+        const std::string& dataType = fields->FieldByName(row, "VARDATATYPE");
+        AddMsr(fields->FieldByName(row, "VARNAME"), "", "", "", "", ioLocalStatic,
+               Str2DataType(dataType), dataType, GetNextLocalVarKey(), etNotSpecified);
+    }
+}
+
+void TDBMsrList::NoteMemberOfRows(const TWorkQuery& query, std::int32_t memberKey) {
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        const std::int32_t key = query.AsInteger(row, "VARIABLESID");
+        FLookups->MemberOfVariable[key] = memberKey;
+        FLookups->AccessOfVariable[key] = {query.FieldByName(row, "VARNAME"),
+                                           query.FieldByName(row, "VARDATATYPE")};
+    }
+}
+
+void TDBMsrList::VarData(const TWorkQuery& query, const std::string& prefix) {
+    AddRows(query, prefix);
+    AddVariableFunctions(query);
+}
+
+void TDBMsrList::AddRows(const TWorkQuery& query, const std::string& prefix) {
+    for (int row = 0; row < query.RecordCount(); ++row) AddVariable(TVarRow(query, row), prefix);
+}
+
+void TDBMsrList::AddVariableFunctions(const TWorkQuery& query) {
+    // In the order of the rows: the body of a function once, at its flag;
+    // every other formula as the function of the variable that owns it,
+    // when that variable is in the list (a function's variable that its
+    // body does not name is not).
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        const std::int32_t formulaKey = query.AsInteger(row, "FORMULAID");
+        if (formulaKey <= 0) continue;
+        if (FFunctionFormulaKey > 0 && formulaKey == FFunctionFormulaKey) {
+            if (!FBodyAdded) ReadFormulaFromDB(FFunctionFormulaKey);
+            FBodyAdded = true;
+            continue;
+        }
+        const std::int32_t owner = query.AsInteger(row, "VARIABLESID");
+        if (occurs(owner)) ReadFormulaFromDB(formulaKey, owner);
+    }
+}
+
+void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
+    std::string comment = row.Comment;
+    std::string initial = row.Initial;
+    TDataType dataType = Str2DataType(UpperCase(row.DataType));
+    std::string typeName = row.DataType;
+    LookUpStructureType(row.DataType, typeName, dataType, comment);
+
+    if (!initial.empty()) {
+        if (dataType == dtSINT || dataType == dtINT || dataType == dtDINT)
+            initial = IntegerTest(dataType, initial, row.Name, FMemberName);
+        else if (dataType == dtREAL)
+            initial = RealTest(initial, row.Name, FMemberName);
+        else if (dataType == dtTIME)
+            initial = ConvertTime(initial, row.Name);
+    }
+
+    switch (row.ListType) {
+        case ltOVar:
+        case ltPVar:
+            if (dataType != dtBOOL) ReportNotBool(row.Name, row.DataType, dataType);
+            AddMsrPVarOpVar(row.Name, row.Address, initial, comment, row.Measurement,
+                            row.StorageType, row.ListType, row.ListIndex, row.Key);
+            return;
+        case ltVar: break;
+        default: return;
+    }
+
+    if (row.Name == DummyFlag) {
+        FFunctionFormulaKey = FDatabase.GetFunctionByMember(FMemberKey);
+        if (FParentKey < 0) {
+            const TWorkQueryPtr member = FDatabase.GetMembersByIndex(FMemberKey);
+            if (member->RecordCount() > 0) FParentKey = member->AsInteger(0, "PARENTKEY");
+            FDatabase.GetResourceNameByMemberIndx(FParentKey, FParentName);
+        }
+        return;
+    }
+
+    TMemberType memberKind = etNotSpecified;
+    std::unique_ptr<TMsrList> params;
+    // A variable named like its type calls a function of the project.
+    const std::string* declaration =
+        row.Name == typeName ? FunctionDeclaration(row.Name) : nullptr;
+    if (declaration && !ResultType(*declaration, row.Name, dataType))
+        FDatabase.DoOnStatusInformation(
+            flWarning,
+            Format("[Warning] The function \"%s\" keeps no output \"%s\" in its stored variable "
+                   "list: translate the function first.",
+                   row.Name, row.Name));
+    if (!row.DataType.empty() &&
+        (Str2DataType(typeName) == dtNotSpecified || dataType == dtNotSpecified))
+        params = AddDerivedMemberParams(row.Key, typeName, memberKind);
+    if (!prefix.empty() && memberKind == etNotSpecified) memberKind = etResource;
+
+    if (!FFunctionBody.empty()) {
+        const std::string name = prefix + row.Name;
+        const bool named = CaseSensitive
+                               ? FFunctionBody.find(name) != std::string::npos
+                               : UpperCase(FFunctionBody).find(UpperCase(name)) != std::string::npos;
+        if (!named) return;
+    }
+    AddMsr(prefix + row.Name, row.Address, initial, comment, row.Measurement, row.StorageType,
+           dataType, typeName, row.Key, memberKind, std::move(params));
+}
+
+void TDBMsrList::ReportNotBool(const std::string& name, const std::string& varDataType,
+                               TDataType dataType) {
+    const auto report = [&](const std::string& text) {
+        FDatabase.DoOnStatusInformation(flError, text);
+    };
+    const TWorkQueryPtr uses = FDatabase.GetAccessVarByMemIDAndName(FMemberKey, name);
+    const bool several = uses->RecordCount() > 1;
+    if (several && (dataType == dtTON || dataType == dtCTUD)) {
+        const bool timer = dataType == dtTON;
+        for (int row = 0; row < uses->RecordCount(); ++row) {
+            const TFormulaType function = Str2FormulaType(uses->FieldByName(row, "VARFUNCTION"));
+            if (timer ? function == fcTimerGoneOff
+                      : function >= fcCounterUpOff && function <= fcCounterReset)
+                report(WrongTimerOrCounterText(name, FMemberName, timer));
+        }
+        return;
+    }
+    report("The variable \"" + name + "\"" + LineBreak + "is found with the data type \"" +
+           varDataType + LineBreak +
+           "It must be BOOL! Change it immediately, or there is a mistake in connection with \"" +
+           name + "\".");
+}
+
+// --- Structure types -----------------------------------------------------------
+
+void TDBMsrList::LookUpStructureType(const std::string& varDataType, std::string& typeName,
+                                     TDataType& dataType, std::string& comment) {
+    TLookups& l = *FLookups;
+    if (!l.Structures) {
+        l.Structures.emplace();
+        const TWorkQueryPtr rows = FDatabase.GetMembersByType({etTypeStructure});
+        for (int row = 0; row < rows->RecordCount(); ++row) {
+            TStringList lines;
+            lines.SetText(rows->FieldByName(row, "LANGUAGEDEFINITIONS"));
+            l.StructuresByName[rows->FieldByName(row, "MEMBER")].push_back(l.Structures->size());
+            l.Structures->push_back({rows->AsInteger(row, "SERIALNO"),
+                                     rows->FieldByName(row, "MEMBER"),
+                                     rows->FieldByName(row, "LANGUAGEDEFINITIONS"),
+                                     std::make_unique<TMappedIniFile>(lines)});
+        }
+    }
+    const auto named = l.StructuresByName.find(varDataType);
+    if (named == l.StructuresByName.end()) return;
+
+    const std::string section = LanguageShortCut(Globals().ProjectLanguage);
+    for (const std::size_t at : named->second) {
+        TLookups::TStructureType& structure = (*l.Structures)[at];
+        const std::string& text = structure.Definitions;
+        const TMappedIniFile& ini = *structure.Ini;
+        if (text.find(strDataType[dtStruct]) != std::string::npos) {
+            typeName = UpperCase(varDataType);
+            dataType = Str2DataType(ini.ReadString(section, strDataType[dtStruct], NoEntry));
+        } else if (text.find(strDataType[dtArray]) != std::string::npos) {
+            const std::string definition = ini.ReadString(section, strDataType[dtArray], NoEntry);
+            comment += "::=" + definition;
+            dataType = dtArray;
+            typeName = varDataType + "::=" + definition;
+        } else if (text.find(strDataType[dtString]) != std::string::npos) {
+            typeName = ini.ReadString(section, strDataType[dtString], NoEntry);
+            dataType = dtString;
+            if (typeName == NoEntry && !structure.Completed) typeName = CompleteStringEntry(at);
+        }
+    }
+}
+
+std::string TDBMsrList::CompleteStringEntry(std::size_t at) {
+    TLookups::TStructureType& structure = (*FLookups->Structures)[at];
+    const TLanguage language = Globals().ProjectLanguage;
+    if (!StringTypesAllowed(language)) {
+        std::string member;
+        FDatabase.GetMemberNameByIndx(FMemberKey, member);
+        MessageDlg("The member \"" + member + "\" raises an exception, because" + LineBreak +
+                       "the used " + strDataType[dtString] + "-datatype as a DDT " + LineBreak +
+                       "is not permitted with the language " + strLanguage[language] +
+                       LineBreak + "Please choose another language.",
+                   mtError, mbOKOnly(), HelpContextStringType);
+        throw Exception("Wrong access of datatype.");
+    }
+    // The last other language with an entry gives it.
+    const std::string section = LanguageShortCut(language);
+    std::string typeName = NoEntry;
+    for (int other = Lng_S7_200; other <= Lng_C; ++other) {
+        const std::string otherSection = LanguageShortCut(static_cast<TLanguage>(other));
+        if (other == language || otherSection.empty()) continue;
+        const std::string entry =
+            structure.Ini->ReadString(otherSection, strDataType[dtString], NoEntry);
+        if (entry == NoEntry) continue;
+        typeName = entry;
+        structure.Ini->WriteString(section, strDataType[dtString], entry);
+    }
+    TStringList lines;
+    structure.Ini->GetStrings(lines);
+    FDatabase.SetLanguageFile(structure.Key, lines);
+    structure.Definitions = lines.Text();
+    structure.Completed = true;
+    return typeName;
+}
+
+// --- Called functions and derived types ----------------------------------------------
+
+const std::string* TDBMsrList::FunctionDeclaration(const std::string& functionName) {
+    TLookups& l = *FLookups;
+    if (!l.FunctionDeclarations) {
+        l.FunctionDeclarations.emplace();
+        const TWorkQueryPtr rows = FDatabase.GetMembersByType({etFunction});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            l.FunctionDeclarations->try_emplace(rows->FieldByName(row, "MEMBER"),
+                                                rows->FieldByName(row, "DECLARATION"));
+    }
+    const auto function = l.FunctionDeclarations->find(functionName);
+    return function == l.FunctionDeclarations->end() ? nullptr : &function->second;
+}
+
+std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey,
+                                                             const std::string& typeName,
+                                                             TMemberType& memberKind) {
+    TLookups& l = *FLookups;
+    memberKind = etNotSpecified;
+    auto access = l.AccessOfVariable.find(varKey);
+    if (access == l.AccessOfVariable.end()) {
+        const TWorkQueryPtr row = FDatabase.GetAccessVar(varKey);
+        TLookups::TAccess found;
+        if (row->RecordCount() == 1)
+            found = {row->FieldByName(0, "VARNAME"), row->FieldByName(0, "VARDATATYPE")};
+        access = l.AccessOfVariable.emplace(varKey, std::move(found)).first;
+    }
+    const std::string accessName = access->second.Name;
+    const std::string accessType = access->second.DataType;
+    if (!(!accessType.empty() && Str2DataType(accessType) == dtNotSpecified) &&
+        Str2DataType(typeName) != dtNotSpecified)
+        return nullptr;
+
+    if (!l.Types) {
+        l.Types.emplace();
+        const TWorkQueryPtr rows = FDatabase.GetMemberNamesByType(DerivedTypeKinds);
+        for (int row = 0; row < rows->RecordCount(); ++row) {
+            l.TypeByName.try_emplace(rows->FieldByName(row, "MEMBER"), l.Types->size());
+            l.Types->push_back({rows->AsInteger(row, "SERIALNO"),
+                                Str2MemberType(rows->FieldByName(row, "MEMBERTYPE")),
+                                rows->FieldByName(row, "MEMBER")});
+        }
+    }
+    // The first type member named like the access type or the access name.
+    std::optional<std::size_t> at;
+    for (const std::string* name : {&accessType, &accessName}) {
+        const auto found = name->empty() ? l.TypeByName.end() : l.TypeByName.find(*name);
+        if (found != l.TypeByName.end() && (!at || found->second < *at)) at = found->second;
+    }
+    if (!at) return nullptr;
+    const TLookups::TNamedMember& type = (*l.Types)[*at];
+    std::int32_t key = type.Key;
+    TMemberType kind = type.Name == accessName ? Str2MemberType(typeName) : type.Type;
+    memberKind = InstanceKindOf(type.Type);
+
+    if (IsBlockType(kind) || kind == etFunction) return AddFormalParams(key, accessType, kind);
+    if (kind == etTypeStructure) {
+        if (!l.Instances) {
+            l.Instances.emplace();
+            const TWorkQueryPtr rows = FDatabase.GetMemberNamesByType(InstanceKinds);
+            for (int row = 0; row < rows->RecordCount(); ++row)
+                l.Instances->try_emplace(
+                    rows->FieldByName(row, "MEMBER"),
+                    TLookups::TNamedMember{rows->AsInteger(row, "SERIALNO"),
+                                           Str2MemberType(rows->FieldByName(row, "MEMBERTYPE")),
+                                           rows->FieldByName(row, "MEMBER")});
+        }
+        if (const auto instance = l.Instances->find(accessName); instance != l.Instances->end()) {
+            key = instance->second.Key;
+            kind = instance->second.Type;
+        }
+        AddActualParams(key, accessName, kind);
+        return nullptr;
+    }
+    if (kind == etCallFunction) return AddFormalParams(key, accessName, etCallFunction);
+    if (memberKind == etCallFunction) return AddFormalParams(key, accessName, etFunction);
+    return nullptr;
+}
+
+std::unique_ptr<TMsrList> TDBMsrList::AddFormalParams(std::int32_t memberKey,
+                                                      const std::string& name,
+                                                      TMemberType memberType) {
+    auto cached = FLookups->FormalParameters.find(memberKey);
+    if (cached == FLookups->FormalParameters.end()) {
+        std::vector<TLookups::TFormalParameter> parameters;
+        const TWorkQueryPtr rows = FDatabase.GetFormalParameterFromMember(memberKey);
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            parameters.push_back({rows->FieldByName(row, "NAME"),
+                                  rows->FieldByName(row, "DATATYPE"),
+                                  rows->FieldByName(row, "USAGE")});
+        cached = FLookups->FormalParameters.emplace(memberKey, std::move(parameters)).first;
+    }
+    if (cached->second.empty()) return nullptr;
+    auto list = std::make_unique<TMsrList>(
+        name, "", memberType,
+        "formal parameters of called function or function block (" + name + ")", false, false,
+        CaseSensitive);
+    for (const TLookups::TFormalParameter& p : cached->second)
+        list->Add(std::make_unique<TMsrParam>(nullptr, name, p.Name, "", Str2DataType(p.DataType),
+                                              str2StorageType(p.Usage),
+                                              list->GetNextLocalVarKey()));
+    return list;
+}
+
+const TWorkQuery& TDBMsrList::VariablesOf(std::int32_t memberKey) {
+    TWorkQueryPtr& variables = FLookups->Variables[memberKey];
+    if (!variables) {
+        variables = FDatabase.GetVarData(memberKey, ltNotSpecified);
+        NoteMemberOfRows(*variables, memberKey);
+    }
+    return *variables;
+}
+
+void TDBMsrList::AddActualParams(std::int32_t memberKey, const std::string& name,
+                                 TMemberType memberType) {
+    const TWorkQuery& variables = VariablesOf(memberKey);
+    for (int row = 0; row < variables.RecordCount(); ++row)
+        AddMsr(name + "." + variables.FieldByName(row, "VARNAME"),
+               variables.FieldByName(row, "VARADDRESS"), "", "", "",
+               str2StorageType(variables.FieldByName(row, "VARSTORAGETYPE")),
+               Str2DataType(variables.FieldByName(row, "VARDATATYPE")), "",
+               variables.AsInteger(row, "VARIABLESID"), memberType);
+}
+
+void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
+    TLookups& l = *FLookups;
+    auto owner = l.MemberOfVariable.find(operandKey);
+    if (owner == l.MemberOfVariable.end()) {
+        const TWorkQueryPtr row = FDatabase.GetVariablesByIndex(operandKey);
+        owner = l.MemberOfVariable
+                    .emplace(operandKey,
+                             row->RecordCount() > 0 ? row->AsInteger(0, "MEMBERKEY") : -1)
+                    .first;
+    }
+    const std::int32_t memberKey = owner->second;
+    if (memberKey == FMemberKey || memberKey < 0) return;
+
+    const TWorkQuery& variables = VariablesOf(memberKey);
+    int found = -1;
+    for (int row = 0; row < variables.RecordCount() && found < 0; ++row)
+        if (variables.AsInteger(row, "VARIABLESID") == operandKey) found = row;
+    if (found < 0) return;
+    auto memberName = l.MemberNames.find(memberKey);
+    if (memberName == l.MemberNames.end()) {
+        const TWorkQueryPtr member = FDatabase.GetMembersByIndex(memberKey);
+        memberName = l.MemberNames
+                         .emplace(memberKey, member->RecordCount() > 0
+                                                 ? member->FieldByName(0, "MEMBER")
+                                                 : std::string())
+                         .first;
+    }
+    // The result of a called function carries the function's name.
+    const std::string& name = variables.FieldByName(found, "VARNAME");
+    if (name != memberName->second) return;
+    TMemberType kind = etNotSpecified;
+    const std::string typeName = strMemberType[etCallFunction];
+    std::unique_ptr<TMsrList> params = AddDerivedMemberParams(operandKey, typeName, kind);
+    AddMsr(name, "", "", variables.FieldByName(found, "VARLISTCOMMENT"), "",
+           str2StorageType(variables.FieldByName(found, "VARSTORAGETYPE")),
+           Str2DataType(variables.FieldByName(found, "VARDATATYPE")), typeName,
+           GetNextLocalVarKey(), kind, std::move(params));
+}
+
+}  // namespace zelk

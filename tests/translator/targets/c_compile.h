@@ -1,0 +1,89 @@
+#pragma once
+// Proving generated C from the tests: a folder for the files, the files as
+// the compiler saves them, gcc with the flags the generated code must pass
+// (against the runtime in runtime/), and the run of a linked program.
+
+#include "projectdb/temp_folder.h"
+#include "shared/string_list.h"
+#include "translator/program_entry.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace zelk::fixtures {
+
+using TTempFolder = zelk::test::TTempFolder;
+
+struct TRunResult {
+    int Status = -1;    // exit status, -1 when the command did not end normally
+    std::string Output; // standard output and error
+};
+
+// Runs a shell command; the paths in it are the tests' own.
+inline TRunResult RunCommand(const std::string& command) {
+    TRunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.Output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The flags every generated file must compile with.
+inline std::string GccCommand() {
+    return Quoted(ZELK_GCC) +
+           " -std=c11 -Wall -Wextra -Werror=implicit-function-declaration "
+           "-Werror=incompatible-pointer-types -I " +
+           Quoted(std::string(ZELK_RUNTIME_DIR) + "/include");
+}
+
+inline std::vector<std::string> RuntimeSources() {
+    const std::string src = std::string(ZELK_RUNTIME_DIR) + "/src/";
+    return {src + "iec1131_std_fb.c", src + "ioplc.c"};
+}
+
+// The two files of a translated member, named as the compiler names them.
+// Gives the source file's path (empty for a member without one).
+inline std::string SaveMember(const TProgramEntry& entry, const TTempFolder& folder) {
+    const std::string path = folder.File(entry.GetName());
+    entry.Declaration->SaveToFile(entry.FormatDeclarationFileName(path));
+    if (entry.Implementation->Empty()) return std::string();
+    const std::string source = entry.FormatImplementationFileName(path);
+    entry.Implementation->SaveToFile(source);
+    return source;
+}
+
+// Compiles one source file (its header included) without linking.
+inline TRunResult CompileC(const std::string& source) {
+    return RunCommand(GccCommand() + " -c " + Quoted(source) + " -o " + Quoted(source + ".o"));
+}
+
+// Compiles a header alone, as a source that includes it and nothing else.
+inline TRunResult CompileHeader(const TTempFolder& folder, const std::string& header) {
+    const std::string source = folder.File("include_" + header + ".c");
+    TStringList lines{"#include \"" + header + "\""};
+    lines.SaveToFile(source);
+    return CompileC(source);
+}
+
+// Links the sources with the runtime into the program.
+inline TRunResult LinkC(const std::vector<std::string>& sources, const std::string& program) {
+    std::string command = GccCommand();
+    for (const std::string& s : sources)
+        command += " " + Quoted(s);
+    for (const std::string& s : RuntimeSources())
+        command += " " + Quoted(s);
+    return RunCommand(command + " -lm -o " + Quoted(program));
+}
+
+} // namespace zelk::fixtures
