@@ -50,6 +50,7 @@ struct TBuildLanguage {
 
 const TBuildLanguage kLanguages[] = {
     {"Echo", Lng_S7_300, true},
+    {"S7-300", Lng_S7_300, false},
     {"S7-200", Lng_S7_200, false, "CPU 226 XM", true, 250},
     {"C", Lng_C, false},
     {"C++", Lng_Cpp, false},
@@ -62,6 +63,14 @@ constexpr int kFormulas = 20;
 const char kSections[] =
     "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
     "[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
+
+// The sections of every language; the S7 section also names the member's
+// block (STEP 7 gives each block a number of its own).
+std::string Sections(const std::string& s7Keys) {
+    std::string text = kSections;
+    const std::string s7 = "[S7]\r\nNumber=1\r\n";
+    return text.replace(text.find(s7), s7.size(), s7 + s7Keys);
+}
 
 // The variables of one function-block type: the ring's, and v1 .. v20 that
 // the formulas set.
@@ -105,7 +114,8 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
     resource.Language = strLanguage[language.Language];
     resource.LanguageDefinitions = kSections;
     compiler.Add("PI", kProgInst, etInstanceProgram, kRes, kProg, 1);
-    compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2).LanguageDefinitions = kSections;
+    compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2).LanguageDefinitions =
+        Sections("FBNumber=1\r\n");
     const std::string script = RingScript(kOperations, kConditions);
     const std::vector<TMemoryFormula> formulas = FBFormulas();
     for (int i = 0; i < members; ++i) {
@@ -114,7 +124,7 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
         compiler.Add("FBI" + std::to_string(i), instance, etInstanceFB, kProg, type, 3 + 2 * i);
         TMemoryMember& fb =
             compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
-        fb.LanguageDefinitions = kSections;
+        fb.LanguageDefinitions = Sections(Format("FBNumber=%d\r\n", 10 + i));
         fb.Script = script;
         fb.Variables = [&language](TMsrList& list) { AddFBVariables(list, language.AddressedIO); };
         fb.Formulas = formulas;
