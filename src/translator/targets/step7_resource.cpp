@@ -15,6 +15,7 @@
 #include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
 #include "translator/resource_s7.h"
+#include "translator/targets/online_presentation.h"
 #include "translator/translator_windows.h"
 
 #include <cctype>
@@ -140,32 +141,7 @@ void TProgramEntry_Step7::WriteImplementationRes() {
 // ---------------------------------------------------------------- connection data
 
 void TProgramEntry_Step7::AskConnection() {
-    TMappedIniFile& definitions = *MsrList->LanguageDefinitions;
-    const std::string section = LanguageSection();
-    std::string port = definitions.ReadString(section, "PortLabel", "");
-    std::string ip = definitions.ReadString(section, "IP", "");
-    if (!ConnectionCorrect(port, ip)) port = ip = "";
-    const std::string missing =
-        Format("The online presentation of RESOURCE \"%s\" needs the port and the IP address "
-               "of the computer that shows it.",
-               GetName());
-    if (Globals().TaskDataDone) {
-        if (!ConnectionCorrect(port, ip)) throw Exception(missing);
-    } else {
-        for (;;) {
-            const bool confirmed = TranslatorWindows().AskConnOnlPres(port, ip);
-            if (ConnectionCorrect(port, ip)) break;
-            if (!confirmed) throw Exception(missing);
-            MessageDlg("Your input was incorrect:\n\rPORT: " + port + "\n\rIP: " + ip +
-                           "\n\rPlease enter new values.",
-                       mtError, mbOKOnly());
-        }
-        definitions.WriteString(section, "ConnProtocol", "UDP");
-        definitions.WriteString(section, "PortLabel", port);
-        definitions.WriteString(section, "IP", ip);
-    }
-    FPort = port;
-    FIP = ip;
+    AskOnlineConnection(*MsrList->LanguageDefinitions, LanguageSection(), GetName(), FPort, FIP);
 }
 
 void TProgramEntry_Step7::AskConnectionID() {

@@ -20,6 +20,7 @@
 #include "shared/string_list.h"
 #include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
+#include "translator/targets/online_presentation.h"
 
 #include <charconv>
 #include <cstdint>
@@ -341,23 +342,11 @@ void TProgramEntry_Step7::WriteAttachmentOnlPres(TStringList& lines, TMsrList& m
 
 void TProgramEntry_Step7::WriteProgramStream(std::int32_t firstCall) {
     TGlobalSettings& g = Globals();
-    TMappedIniFile& definitions = *MsrList->LanguageDefinitions;
-    const std::string section = SectionOf();
-    const std::string first = definitions.ReadString(section, "FirstByteCount", "");
-    if (first.empty()) {
-        definitions.WriteString(section, "FirstByteCount", IntToStr(g.ByteCount));
-    } else if (const std::int32_t start = StrToIntDef(first, -1);
-               start >= 0 && start < g.ByteCount) {
-        g.ByteCount = start;
-    }
-    std::int32_t ownBytes = 0;
-    WriteAttachmentOnlPres(*Implementation, *MsrList, g.S7.S7ResourceName, firstCall, ownBytes,
-                           g.S7.FirstMB);
-    definitions.WriteString(section, "LastByteCount", IntToStr(g.ByteCount));
-    if (g.ProgramNo.empty()) {
-        g.LastByteOfLastProgram = IntToStr(g.ByteCount);
-        g.LengthOfStreamAfterTranslation += g.ByteCount;
-    }
+    RecordProgramStream(*MsrList->LanguageDefinitions, SectionOf(), [&] {
+        std::int32_t ownBytes = 0;
+        WriteAttachmentOnlPres(*Implementation, *MsrList, g.S7.S7ResourceName, firstCall, ownBytes,
+                               g.S7.FirstMB);
+    });
 }
 
 void TProgramEntry_Step7::WriteFunctionBlockStream() {
