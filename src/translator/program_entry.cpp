@@ -175,7 +175,8 @@ void TProgramEntry::WriteIncrementation(bool force, const TMsrList& msrList, TSt
     ++g.ByteCount;
     ++count;
     const bool s7 = g.ProjectLanguage == Lng_S7_300 || g.ProjectLanguage == Lng_S7_400;
-    const bool st = g.ProjectLanguage == Lng_Structured_Text || g.ProjectLanguage == Lng_ST_Phoenix;
+    const bool st = g.ProjectLanguage == Lng_Structured_Text ||
+                    g.ProjectLanguage == Lng_ST_Phoenix || g.ProjectLanguage == Lng_ST_BuR;
     const TMemberType member = msrList.MemberType;
     if (member == etTypeForeignFB || member == etTypePrapFB) {
         if (s7) {
