@@ -13,6 +13,7 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/operand.h"
+#include "translator/targets/st_stream.h"
 #include "translator/targets/st_texts.h"
 #include "translator/targets/st_writer.h"
 
@@ -29,8 +30,6 @@ namespace {
 // take no actual.
 constexpr std::int32_t kConstantActual = TFormalParam::ActualByName;
 constexpr std::int32_t kFirstGeneratedKey = 10000000;
-
-constexpr char kOnlineArray[] = "ONLPRES_ARRAY:TONLPRES_ARRAY;(*automatically inserted*)";
 
 // Externals every call keeps: the link and the stream of the online
 // presentation.
@@ -74,10 +73,10 @@ void TProgramEntry_ST1131::WriteInstancesDict(std::int32_t& position) {
         return line;
     };
     if (firstCall() < 0) {
-        if (const int at = FindLine(*ExternalLines, kOnlineArray); at >= 0)
+        if (const int at = FindLine(*ExternalLines, st_stream::kOnlineArray); at >= 0)
             ExternalLines->Delete(at);
-        const std::string offset = std::string(strOffSetPgm) + ":INT; (*automatically inserted*)";
-        if (const int at = FindLine(*Implementation, offset); at >= 0) Implementation->Delete(at);
+        if (const int at = FindLine(*Implementation, st_stream::kProgramOffset); at >= 0)
+            Implementation->Delete(at);
     }
 
     const int section = FindLine(*Implementation, "VAR_EXTERNAL");

@@ -10,6 +10,7 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/state_machine.h"
+#include "translator/targets/st_stream.h"
 #include "translator/targets/st_texts.h"
 #include "translator/targets/st_writer.h"
 
@@ -17,7 +18,6 @@ namespace zelk {
 
 namespace {
 
-constexpr char kAutomatic[] = "(*automatically inserted*)";
 constexpr char kStateComment[] = "Zustandsnummer";
 
 bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
@@ -158,10 +158,6 @@ void TProgramEntry_ST1131::TranslateTypeProgram(bool noOnline) {
     if (!noOnline) WriteAttachmentOnlPres(position);
 }
 
-void TProgramEntry_ST1131::WriteAttachmentOnlPres(std::int32_t) {
-    AbstractError("TProgramEntry_ST1131.WriteAttachmentOnlPres");
-}
-
 void TProgramEntry_ST1131::TranslateStructures() {
     const std::string name = GetName();
     const TLanguage language = Globals().ProjectLanguage;
@@ -251,8 +247,8 @@ void TProgramEntry_ST1131::WriteStructByStorageType(TStorageType usage,
     const TLanguage language = Globals().ProjectLanguage;
     const bool fb = MemberType == etTypeForeignFB || MemberType == etTypePrapFB;
     const bool online = !PresentationOff;
-    const std::string onlineArray = std::string("ONLPRES_ARRAY:TONLPRES_ARRAY;") + kAutomatic;
-    const std::string resourceOffset = std::string(strOffSetResource) + ":INT;" + kAutomatic;
+    const std::string onlineArray = st_stream::kOnlineArray;
+    const std::string& resourceOffset = st_stream::kResourceOffset;
 
     if (online && usage == ioInAndOut && fb)
         AddGeneratedVariable(strOffSet, ioInAndOut, "", "automatically inserted; Start-Bytenummer",
@@ -461,14 +457,9 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
     const bool fb = MemberType == etTypeForeignFB || MemberType == etTypePrapFB;
     const bool fbAttachment = fb && IsStructuredTextVendor(Globals().ProjectLanguage);
     if (!fbAttachment && !(program && OnlPresCodeYes())) return;
-    const std::string automatic = std::string(" ") + kAutomatic;
-    if (fbAttachment) AddDeclaration("ByteIndex:INT;" + automatic);
-    for (const char* line :
-         {"OnlPres16BitChange:WORD;", "OnlPres32BitChange:DWORD;", "OnlPresRealREQ:BOOL;",
-          "REAL_TO_BUF_1:REAL_TO_BUF;", "OnlPresRealChange:REAL;", "OnlPresRealDONE:BOOL;",
-          "OnlPresRealERROR:BOOL;", "OnlPresRealSTATUS:INT;"})
-        AddDeclaration(line + automatic);
-    if (!fbAttachment) AddDeclaration(std::string(strOffSetPgm) + ":INT;" + automatic);
+    if (fbAttachment) AddDeclaration(st_stream::kByteIndex);
+    for (const char* line : st_stream::kWorkingVariables) AddDeclaration(line);
+    if (!fbAttachment) AddDeclaration(st_stream::kProgramOffset);
 }
 
 void TProgramEntry_ST1131::WriteInstancesVarDeclaration() {

@@ -15,10 +15,12 @@
 // that stand in comments or string literals are made safe to stand there
 // (st_texts.h).
 //
-// A program's body is the calls of its instances (st_instances.cpp). The
-// resource and the online presentation attachment are operations of this
-// class that further layers fill; here they raise the framework's abstract
-// error.
+// A program's body is the calls of its instances (st_instances.cpp). A
+// resource is written with its global variables, tasks and program
+// instances, and for the Phoenix variant with the online presentation's
+// stream array and its sender (st_resource.cpp). The online presentation
+// attachment that copies a member's values into the stream is in
+// st_stream.cpp.
 
 #include "translator/program_entry.h"
 
@@ -61,6 +63,17 @@ public:
     // A foreign function block (always without online presentation) or a
     // function; nothing for a system function block.
     void TranslateFunction(bool noOnline) override;
+    // "RESOURCE <name> ON <processor>", its VAR_GLOBAL section, a TASK line
+    // per task, the program instances "WITH" their tasks, END_RESOURCE. For
+    // the Phoenix variant with online presentation (noOnline false) it first
+    // checks the processor -- one that cannot send switches the online
+    // presentation off (noOnline becomes true) -- and writes ahead the
+    // stream's array type TONLPRES_ARRAY and the program Send_OnlPres that
+    // fills and sends it, with its task ONLPRS. The link's address and the
+    // sender task's interval and priority are asked in the build's pre-pass
+    // (TaskDataDone false). A task without PRIORITY that a program instance
+    // runs in, and values that cannot stand in a TASK line, raise Exception.
+    void TranslateResource(bool& noOnline) override;
     std::string FormatDeclarationFileName(const std::string& path) const override;
     // The path followed by ".ST".
     std::string FormatImplementationFileName(const std::string& path) const override;
@@ -100,8 +113,25 @@ public:
     // of different data types raise Exception; a parameter without actual
     // is shown in a box and left out.
     void WriteParamDict(const TInstanceEntry& instance, std::int32_t headLine);
-    // The online presentation attachment of a program.
+    // "RESOURCE <name> ON <processor>  (*<comment>*)" and the date line;
+    // the processor is the key "Processor" of section "ST". A processor that
+    // is no name raises Exception.
+    virtual void WriteImplementationRes();
+    // The online presentation of a program: its byte range in the stream
+    // recorded (RecordProgramStream), and its attachment written when it
+    // declared the stream and the working variables.
     virtual void WriteAttachmentOnlPres(std::int32_t firstCallLine);
+    // The online presentation attachment of a member into lines, by its
+    // member type: a function block's values relative to its OffSet, which
+    // it moves on by its block length (endOffset); a program's values at
+    // ByteCount, with the start of its instances' offset chain before the
+    // line firstCallLine (-1: no calls); a resource's stream header (five
+    // words) and values from byte 0. A header value outside 0..1460 raises
+    // Exception. Working variables the member did not need are removed from
+    // the lines, and a member with nothing to send is marked "NO" in its key
+    // "OnlPresCode".
+    static void WriteAttachmentOnlPres(TStringList& lines, TMsrList& msrList,
+                                       std::int32_t& endOffset, std::int32_t firstCallLine);
 
     // --- Naming operations (class operations) ----------------------------------------
     // The Structured Text text of a variable: constants as literals, other
@@ -125,6 +155,15 @@ public:
     std::int32_t EndOffset = 0;
 
 private:
+    // The Phoenix variant's online presentation ahead of the resource: the
+    // processor check, the link's address, the stream's array type and the
+    // program Send_OnlPres with the resource's attachment.
+    void WriteOnlinePresentationSender(bool& noOnline);
+    // The sender task's interval and priority, asked in the pre-pass.
+    void AskSenderTask();
+    void WriteTasks();
+    void WriteProgramInstances();
+
     // Whether the writer has a state machine, and whether it is combinational.
     bool HasStateMachine() const;
     bool IsCombinational() const;

@@ -2,7 +2,7 @@
 // Members for the tests of the STEP 7 program entry: variable lists with
 // language definitions, instances with formal parameters and tasks, the
 // build-wide lists a build provides, a fixed clock, and prompts answered
-// from a script.
+// from a script (scripted_prompts.h).
 
 #include "shared/clock.h"
 #include "shared/global_settings.h"
@@ -10,8 +10,8 @@
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "translator/scripted_prompts.h"
 #include "translator/targets/s7_variants.h"
-#include "translator/translator_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -28,45 +28,6 @@
 namespace zelk::fixtures {
 
 using Lines = std::vector<std::string>;
-
-// Answers the value prompts (by their caption) and the connection form from
-// a script; a prompt without a scripted answer is closed without OK.
-// Records what was asked: caption, label and the value shown.
-class TScriptedPrompts final : public ITranslatorWindows {
-public:
-    TScriptedPrompts() : FQuiet(TranslatorWindows()) { FPrevious = SetTranslatorWindows(this); }
-    ~TScriptedPrompts() override { SetTranslatorWindows(FPrevious); }
-    TScriptedPrompts(const TScriptedPrompts&) = delete;
-    TScriptedPrompts& operator=(const TScriptedPrompts&) = delete;
-
-    std::unique_ptr<IBuilderForm> CreateBuilderForm() override {
-        return FQuiet.CreateBuilderForm();
-    }
-    bool AskUserDefinedValue(const std::string& Caption, const std::string&,
-                             const std::string& ValueLabel, std::string& Value) override {
-        Asked.push_back(Caption + " / " + ValueLabel + " / " + Value);
-        std::deque<std::string>& answers = Values[Caption];
-        if (answers.empty()) return false;
-        Value = answers.front();
-        answers.pop_front();
-        return true;
-    }
-    bool AskConnOnlPres(std::string& Port, std::string& IP) override {
-        Asked.push_back("Connection " + Port + " " + IP);
-        if (Connections.empty()) return false;
-        std::tie(Port, IP) = Connections.front();
-        Connections.pop_front();
-        return true;
-    }
-
-    std::map<std::string, std::deque<std::string>> Values;
-    std::deque<std::pair<std::string, std::string>> Connections;
-    std::vector<std::string> Asked;
-
-private:
-    ITranslatorWindows& FQuiet;
-    ITranslatorWindows* FPrevious = nullptr;
-};
 
 // The lines of a list.
 inline Lines LinesOf(const TStringList& list) { return Lines(list.begin(), list.end()); }
