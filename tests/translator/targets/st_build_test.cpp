@@ -1,16 +1,27 @@
 // Structured Text through the build: the language switch gives its program
-// entry, and a PRAP function-block type is compiled and stored.
+// entry, and a PRAP function-block type is compiled and stored; a resource
+// with a program and its instance is built, and for the Phoenix variant with
+// online presentation one cycle of the stream its members write is read
+// back by the stream's layout.
 
 #include "shared/global_settings.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
+#include "statemachine/instances.h"
+#include "statemachine/operand.h"
 #include "translator/memory_compiler.h"
+#include "translator/scripted_prompts.h"
+#include "translator/targets/st_program_entry.h"
 #include "translator/targets/st_readback.h"
+#include "translator/targets/st_stream_machine.h"
+#include "translator/targets/stream_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace zelk;
 using namespace zelk::fixtures;
@@ -85,6 +96,152 @@ TEST(STBuild, FunctionBlockWithFormulasIsCompiledAndStored) {
     EXPECT_NE(text.find("\tRatio  :=  INT_TO_REAL(Count/INT#2);\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\tT1(IN:=p1,PT:=Delay);\r\n\r\nEND_FUNCTION_BLOCK"), std::string::npos)
         << text;
+    Globals().Reset();
+}
+
+using Lines = std::vector<std::string>;
+
+Lines LinesOf(const std::string& text) {
+    TStringList lines;
+    lines.SetText(text);
+    return Lines(lines.begin(), lines.end());
+}
+
+// The lines from the first that begins with from up to the first after it
+// that begins with to (not included).
+Lines Segment(const Lines& lines, const std::string& from, const std::string& to) {
+    const auto begins = [](const std::string& prefix) {
+        return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    const auto first = std::find_if(lines.begin(), lines.end(), begins(from));
+    EXPECT_NE(first, lines.end()) << from;
+    return Lines(first, std::find_if(first, lines.end(), begins(to)));
+}
+
+// The Phoenix variant built by the Structured Text entry, as long as the
+// variant has no entry of its own.
+class TPhoenixCompiler : public TMemoryCompiler {
+public:
+    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
+        static const TProgramEntryClass st = TProgramEntryClass::Of<TProgramEntry_ST1131>();
+        return Language() == Lng_ST_Phoenix ? st : TMemoryCompiler::GetProgramEntrySprachClass();
+    }
+};
+
+// The resource R (key 1) runs the program P (3) as its instance PI (2) in
+// the task Main; P calls the instance FBI (4) of the PRAP block F (5) with
+// its BOOL output Ok.
+void FillResource(TMemoryCompiler& compiler, TLanguage language) {
+    compiler.EchoLanguages.clear();
+    const std::string section = LanguageShortCut(language);
+    TMemoryMember& resource = compiler.Add("R", 1, etResource, 0, 1, 0);
+    resource.Language = strLanguage[language];
+    resource.LanguageDefinitions =
+        "[ST]\r\nProcessor=ILC350PN\r\n[ST-Phoenix]\r\nProcessor=ILC 350 PN, ARM\r\n";
+    resource.Variables = [](TMsrList& list) {
+        list.AddMsr("Level", "", "", "", "", ioLocalStatic, dtINT, "INT", 1, etNotSpecified);
+        list.AddMsr("Alarm", "", "", "", "", ioLocalStatic, dtBOOL, "BOOL", 2, etNotSpecified);
+    };
+    resource.Instances = [section] {
+        auto dict = std::make_unique<TInstancesDict>();
+        dict->TaskDict->Add(std::make_unique<TTaskEntry>(
+            7, 0, "Main", etNotSpecified, "", "[" + section + "]\r\nINTERVAL=T#20ms\r\nPRIORITY=5\r\n"));
+        dict->Add(std::make_unique<TInstanceEntry>("PI", "P", "", "", 3, 2, 7, etInstanceProgram,
+                                                   0, "", false, false, false));
+        return dict;
+    };
+    compiler.Add("PI", 2, etInstanceProgram, 1, 3, 1);
+    TMemoryMember& program = compiler.Add("P", 3, etTypeProgram, 1, 3, 2);
+    program.LanguageDefinitions = "[" + section + "]\r\nNumber=1\r\n";
+    program.Variables = [](TMsrList& list) {
+        list.AddMsr("Ok", "Q0.0", "", "", "", ioAddrOut, dtBOOL, "BOOL", 1, etNotSpecified);
+        list.AddMsr("Count", "", "", "", "", ioLocalStatic, dtINT, "INT", 2, etNotSpecified);
+    };
+    program.Instances = [] {
+        auto dict = std::make_unique<TInstancesDict>();
+        auto fbi = std::make_unique<TInstanceEntry>("FBI", "F", "", "", 5, 4, 0, etInstanceFB, 0,
+                                                    "", false, false, false);
+        fbi->Add(std::make_unique<TFormalParam>("p1", 1, dtBOOL, "BOOL", 1, 0, ioIn, ""));
+        dict->Add(std::move(fbi));
+        return dict;
+    };
+    compiler.Add("FBI", 4, etInstanceFB, 3, 5, 3);
+    TMemoryMember& fb = compiler.Add("F", 5, etTypePrapFB, 0, 5, 4);
+    fb.LanguageDefinitions = "[" + section + "]\r\nNumber=1\r\n";
+    fb.Script = RingScript(3, 2);
+    fb.Variables = [](TMsrList& list) { AddRingVariables(list, 3, 2); };
+}
+
+TEST(STBuild, ResourceWithProgramAndInstance) {
+    Globals().Reset();
+    Globals().ProjectLanguage = Lng_Structured_Text;  // as the host sets it
+    TScriptedUserInteraction ui;
+    TMemoryCompiler compiler;
+    FillResource(compiler, Lng_Structured_Text);
+    ASSERT_TRUE(compiler.TranslateTree(1, 1, true, true, ""))
+        << testing::PrintToString(compiler.Texts(flError));
+    const Lines resource = LinesOf(compiler.Member(1).Implementation);
+    EXPECT_EQ(resource.front(), "RESOURCE R ON ILC350PN  (**)");
+    for (const char* line : {"TASK Main(INTERVAL := 20, PRIORITY := 5);", "PI  WITH Main: P;"})
+        EXPECT_NE(std::find(resource.begin(), resource.end(), line), resource.end()) << line;
+    const Lines program = LinesOf(compiler.Member(3).Implementation);
+    EXPECT_NE(std::find(program.begin(), program.end(), "FBI("), program.end());
+    Globals().Reset();
+}
+
+TEST(STBuild, PhoenixStreamOfOneCycleReadsBackByItsLayout) {
+    Globals().Reset();
+    Globals().ProjectLanguage = Lng_ST_Phoenix;
+    TScriptedUserInteraction ui;
+    TScriptedPrompts prompts;
+    prompts.Connections = {{"5000", "127.0.0.1"}};
+    prompts.Values["Task for Online Presentation"] = {"100", "15"};
+    TPhoenixCompiler compiler;
+    FillResource(compiler, Lng_ST_Phoenix);
+    ASSERT_TRUE(compiler.TranslateTree(1, 1, true, false, ""))
+        << testing::PrintToString(compiler.Texts(flError));
+    // The questions are asked once, in the pre-pass.
+    EXPECT_EQ(prompts.Asked.size(), 3u);
+
+    const Lines resource = LinesOf(compiler.Member(1).Implementation);
+    const Lines program = LinesOf(compiler.Member(3).Implementation);
+    EXPECT_NE(std::find(resource.begin(), resource.end(), "TASK ONLPRS(INTERVAL := 50, PRIORITY := 15);"),
+              resource.end());
+    const std::string arrayType = Segment(resource, " TONLPRES_ARRAY", "END_TYPE").front();
+    const int length = std::stoi(arrayType.substr(arrayType.find("..") + 2));
+
+    // One cycle: the program starts its instances' chain and writes its
+    // values, the sender writes the header and the resource's values.
+    TOnlPresMachine machine(static_cast<std::size_t>(length) + 1);
+    machine.Values = {{"Ok", 1}, {"Count", 0x0102}, {"Level", 0x0A0B}, {"Alarm", 1}};
+    machine.Run(Segment(program, "OffSetRsce:=", "FBI("));
+    machine.Run(Segment(program, "(*Communication Data", "END_PROGRAM"));
+    machine.Run(Segment(resource, "(*Header SEND*)", "IP_CONNECT_Inst("));
+
+    const TDatagramReader reader(machine.Array, TDatagramReader::StructuredText);
+    EXPECT_EQ(reader.HeaderWord(0), length);
+    std::int32_t end = 0;
+    const std::vector<TPlace> resourcePlaces =
+        TStreamLayout::Member(reader.DataStart(), {{}, {}, {16, 1}}, end, false);
+    EXPECT_EQ(reader.Value(resourcePlaces[0]), 0x0A0B);
+    EXPECT_EQ(reader.Value(resourcePlaces[1]), 1);
+    TStringList stored;
+    stored.SetText(compiler.Member(3).LanguageDefinitions);
+    const auto key = [&](const std::string& name) {
+        for (const std::string& line : stored)
+            if (line.rfind(name + "=", 0) == 0) return std::stoi(line.substr(name.size() + 1));
+        return -1;
+    };
+    EXPECT_EQ(key("FirstByteCount"), end);
+    const std::vector<TPlace> programPlaces =
+        TStreamLayout::Member(end, {{}, {1}, {16}}, end, false);
+    EXPECT_EQ(reader.Value(programPlaces[0]), 1);
+    EXPECT_EQ(reader.Value(programPlaces[1]), 0x0102);
+    EXPECT_EQ(key("LastByteCount"), end);
+    // The instances begin where the header says, right after the programs.
+    EXPECT_EQ(reader.InstanceOffset(), end);
+    EXPECT_EQ(machine.Values.at("OffSetPgm"), end);
+    for (std::int32_t i = 0; i < end; ++i) EXPECT_NE(reader.Byte(i), 0xEE) << "byte " << i;
     Globals().Reset();
 }
 

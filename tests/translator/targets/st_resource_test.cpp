@@ -282,7 +282,7 @@ TEST_F(STResourceSender, MainPassWritesTheSender) {
                      ""}));
 
     // One cycle of the sender's attachment, read back by the layout.
-    TSTMachine machine(301);
+    TOnlPresMachine machine(301);
     machine.Values = {{"Level", 0x0A0B}, {"Alarm", 1}, {"Start", 1}};
     machine.Run(Lines(lines.begin() + static_cast<long>(attachment),
                       lines.begin() + static_cast<long>(connect)));

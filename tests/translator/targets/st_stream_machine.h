@@ -1,6 +1,6 @@
 #pragma once
 // The controller's end of the Structured Text online presentation, written
-// for the tests from IEC 61131-3, not from the writer: TSTMachine runs the
+// for the tests from IEC 61131-3, not from the writer: TOnlPresMachine runs the
 // statements of the attachment on the byte array ONLPRES_ARRAY.
 //
 // It reads the statements a controller would: assignments of expressions
@@ -26,11 +26,11 @@
 
 namespace zelk::fixtures {
 
-class TSTMachine {
+class TOnlPresMachine {
 public:
     // The array's bytes start as 0xEE, so that a byte nobody wrote shows;
     // the request flag of REAL_TO_BUF starts FALSE as a declared BOOL does.
-    explicit TSTMachine(std::size_t bytes) : Array(bytes, 0xEE) { Values["OnlPresRealREQ"] = 0; }
+    explicit TOnlPresMachine(std::size_t bytes) : Array(bytes, 0xEE) { Values["OnlPresRealREQ"] = 0; }
 
     std::vector<std::uint8_t> Array;
     // Integer and BOOL variables by name, also the generated ones

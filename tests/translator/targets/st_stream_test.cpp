@@ -81,7 +81,7 @@ protected:
     // The member with the variables; the machine gets their values.
     static std::unique_ptr<TMsrList> Member(const std::string& name, TMemberType type,
                                             const std::vector<TStreamVar>& vars,
-                                            TSTMachine* machine = nullptr) {
+                                            TOnlPresMachine* machine = nullptr) {
         auto list = std::make_unique<TMsrList>(name, "[ST-Phoenix]\r\n", type, "", false, false,
                                                false);
         for (const TStreamVar& v : vars) {
@@ -141,7 +141,7 @@ protected:
 // INT output starts at the next even byte, the skipped byte zero, low byte
 // first. The block hands its end on through OffSet.
 TEST_F(STStreamTest, FunctionBlockPacksBitsAndAlignsItsWord) {
-    TSTMachine machine(64);
+    TOnlPresMachine machine(64);
     auto fb = Member("Valve", etTypePrapFB,
                      {{"a", dtBOOL, ioIn, 1}, {"b", dtBOOL, ioIn, 0}, {"c", dtBOOL, ioIn, 1},
                       {"q", dtINT, ioOut, 0x1234}},
@@ -181,7 +181,7 @@ TEST_F(STStreamTest, NineBoolsFillAByteAndBitZeroOfTheNext) {
     std::vector<TStreamVar> vars;
     static const char* const names[] = {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
     for (int i = 0; i < 9; ++i) vars.push_back({names[i], dtBOOL, ioAddrIn, i % 2});
-    TSTMachine machine(32);
+    TOnlPresMachine machine(32);
     auto program = Member("P", etTypeProgram, vars, &machine);
     std::int32_t end = 0;
     const Lines lines = Attachment(*program, 10, end);
@@ -239,7 +239,7 @@ TEST_F(STStreamTest, ValuesReadBackByTheLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSTMachine machine(64);
+        TOnlPresMachine machine(64);
         auto member = Member("M", c.block ? etTypePrapFB : etTypeProgram, c.vars, &machine);
         std::int32_t end = -1;
         const Lines lines = Attachment(*member, c.start, end);
@@ -278,7 +278,7 @@ TEST_F(STStreamTest, ValuesReadBackByTheLayout) {
 TEST_F(STStreamTest, TimersAndCountersLeadTheirValuesWithZeroBytes) {
     for (const TMemberType type : {etTypePrapFB, etTypeProgram}) {
         SCOPED_TRACE(strMemberType[type]);
-        TSTMachine machine(64);
+        TOnlPresMachine machine(64);
         auto member = Member("M", type,
                              {{"c", dtCTUD, ioLocalStatic, 0}, {"t", dtTON, ioLocalStatic, 0}},
                              &machine);
@@ -308,7 +308,7 @@ TEST_F(STStreamTest, TimersAndCountersLeadTheirValuesWithZeroBytes) {
 TEST_F(STStreamTest, ResourceHeader) {
     Globals().NumberOfBytesInStream = 300;
     Globals().LastByteOfLastProgram = "40";
-    TSTMachine machine(64);
+    TOnlPresMachine machine(64);
     auto resource = Member("R", etResource,
                            {{"s", dtINT, ioLocalStatic, 0x0506}, {"go", dtBOOL, ioAddrIn, 1}},
                            &machine);
@@ -394,7 +394,7 @@ TEST_F(STStreamTest, WorkingVariablesTheMemberDidNotUseAreRemoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSTMachine machine(64);
+        TOnlPresMachine machine(64);
         auto program = Member("P", etTypeProgram, c.vars, &machine);
         TStringList lines = declarations();
         std::int32_t end = 0;
@@ -469,7 +469,7 @@ TEST_F(STStreamTest, ProgramThroughItsEntry) {
         SCOPED_TRACE(c.name);
         Globals().AusgangInParamList = 2;
         TFixedClock clock{{2024, 3, 5, 7, 8, 9}};
-        TSTMachine machine(32);
+        TOnlPresMachine machine(32);
         auto program = Member("P", etTypeProgram,
                               {{"Ok", dtBOOL, ioAddrOut, 1}, {"Count", dtINT, ioLocalStatic, 0x0304}},
                               &machine);
