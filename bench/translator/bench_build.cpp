@@ -54,6 +54,7 @@ const TBuildLanguage kLanguages[] = {
     {"S7-200", Lng_S7_200, false, "CPU 226 XM", true, 250},
     {"C", Lng_C, false},
     {"C++", Lng_Cpp, false},
+    {"Structured Text", Lng_Structured_Text, false},
     // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
 };
 
@@ -61,7 +62,7 @@ constexpr int kOperations = 100;
 constexpr int kConditions = 10;
 constexpr int kFormulas = 20;
 const char kSections[] =
-    "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
+    "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\nProcessor=PLC1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
     "[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
 
 // The sections of every language; the S7 section also names the member's
