@@ -192,8 +192,8 @@ void BM_Save(benchmark::State& state, const TBuildLanguage& language) {
     }
     std::filesystem::remove_all(folder);
     state.SetComplexityN(members);
-    state.counters["members/s"] =
-        benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["members/s"] = benchmark::Counter(static_cast<double>(members),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
     Globals().Reset();
 }
 

@@ -24,7 +24,8 @@ std::string FileNameFault(const std::string& name) {
     if (name == "." || name == "..") return "it stands for a folder";
     for (const char c : name) {
         if (c == '/' || c == '\\') return Format("it holds \"%s\"", std::string(1, c));
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "it holds a control character";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "it holds a control character";
     }
     return std::string();
 }
@@ -98,7 +99,8 @@ std::string TRepositoryFiles::PathOf(const std::string& name) const {
 }
 
 void TRepositoryFiles::Claim(const std::string& path, const std::string& owner) {
-    const bool inFolder = path.size() > FFolder.size() && path.compare(0, FFolder.size(), FFolder) == 0;
+    const bool inFolder =
+        path.size() > FFolder.size() && path.compare(0, FFolder.size(), FFolder) == 0;
     const std::string name = inFolder ? path.substr(FFolder.size()) : std::string();
     if (!inFolder || !FileNameFault(name).empty())
         throw Exception(Format("The file \"%s\" of %s would lie outside the repository \"%s\".",

@@ -380,6 +380,68 @@ TEST_F(SaveGeneratedTest, StructuredTextWithAndWithoutItsConfiguration) {
     }
 }
 
+// The file operations ST Phoenix's program entry gives: the Structured Text
+// file and the PLCopen XML project beside it.
+class TPhoenixFiles : public TEchoEntry {
+public:
+    using TEchoEntry::TEchoEntry;
+    std::string FormatImplementationFileName(const std::string& path) const override {
+        return path + ".ST";
+    }
+    std::string FormatDeclarationFileName(const std::string& path) const override {
+        return path + ".xml";
+    }
+    bool SeparateFiles() const override { return false; }
+};
+
+class TPhoenixCompiler : public TMemoryCompiler {
+public:
+    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
+        static const TProgramEntryClass files = TProgramEntryClass::Of<TPhoenixFiles>();
+        return files;
+    }
+};
+
+// ST Phoenix: the type blocks merged in the Structured Text file; without
+// the project asked for, an earlier project file is removed; with it, the
+// save hands the members to the project's writer, which refuses until it is
+// built, and nothing of the save takes its name.
+TEST_F(SaveGeneratedTest, StPhoenixMergesTypesAndHandsTheProjectToItsWriter) {
+    Globals().ProjectLanguage = Lng_ST_Phoenix;
+    TPhoenixCompiler compiler;
+    compiler.SetRepository(Folder.Path().string());
+    for (auto [name, key, type, text] :
+         {std::tuple{"S1", 2, etTypeStructure, "TYPE  \r\nS1 : INT;\r\nEND_TYPE\r\n"},
+          std::tuple{"S2", 3, etTypeStructure,
+                     "TYPE  \r\n S2 : ARRAY [1..9] OF INT; \r\nEND_TYPE\r\n"},
+          std::tuple{"Res", 1, etResource, "RESOURCE Res\r\nEND_RESOURCE\r\n"}}) {
+        TMemoryMember& member = compiler.Add(name, key, type, key == 1 ? 0 : 1, key, key);
+        member.Implementation = text;
+        member.CompileDate = 10;
+    }
+    compiler.Member(1).Language = strLanguage[Lng_ST_Phoenix];
+    WriteFile(Folder.Path() / "Res.xml", "an earlier project");
+    const std::string merged =
+        "TYPE  \r\nS1 : INT;\r\nS2 : ARRAY [1..9] OF INT;\r\nEND_TYPE\r\nRESOURCE Res\r\n"
+        "END_RESOURCE\r\n";
+
+    compiler.SaveGenerated(1, 0, 1, false, true, {}, "Res", false);
+    EXPECT_EQ(FilesIn(Folder.Path()), (Names{"Res.ST", "Res.onl"}));
+    EXPECT_EQ(ReadFile(Folder.Path() / "Res.ST"), merged);
+
+    Globals().MakeXML_File = true;
+    compiler.Member(2).Implementation = "TYPE  \r\nS1 : DINT;\r\nEND_TYPE\r\n";
+    try {
+        compiler.SaveGenerated(1, 0, 1, false, true, {}, "Res", false);
+        ADD_FAILURE() << "the project was written";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message().find("The PLCopen XML project cannot be written"), 0U);
+    }
+    EXPECT_EQ(FilesIn(Folder.Path()), (Names{"Res.ST", "Res.onl"}));
+    EXPECT_EQ(ReadFile(Folder.Path() / "Res.ST"), merged);
+    EXPECT_FALSE(compiler.Locked);
+}
+
 // The type blocks merge into the first; a type keeps its inner blanks.
 TEST(PackTypesDeclaration, MergesTheTypeBlocksIntoTheFirst) {
     TStringList list{"TYPE  \r\nA:\r\n  STRUCT\r\n   x : INT ;\r\n  END_STRUCT;\r\nEND_TYPE\r\n",
