@@ -295,7 +295,9 @@ TEST_F(SaveGeneratedTest, OutOfDateMemberStopsTheSave) {
                          "Try to translate it separately. Afterwords do \"Safe To File\" "
                          "again."}));
         EXPECT_EQ(FilesIn(Folder.Path()), c.Files);
-        if (c.Language == Lng_C) EXPECT_EQ(ReadFile(Folder.Path() / "S2.c"), "/* S2 */\r\n");
+        if (c.Language == Lng_C) {
+            EXPECT_EQ(ReadFile(Folder.Path() / "S2.c"), "/* S2 */\r\n");
+        }
         EXPECT_EQ(ReadFile(Folder.Path() / "Res.onl"), "the online data file of the last save");
         ExpectBrokenOff();
     }
