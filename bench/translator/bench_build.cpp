@@ -14,12 +14,19 @@
 // any target's own work. Each target language adds its line to kLanguages
 // once its writer exists.
 //
+// Save to file of the same resource after one build (BM_Save): every
+// member's stored texts read back, the files of the language and the
+// online data file with one container per member written into a temporary
+// folder. It must cost little beside the build.
+//
 // S7-200: a subroutine takes 16 parameters at most, so the conditions and
 // operations of its nets are input and output addresses; and V memory holds
 // the generated bits of 250 such members at most.
 
+#include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/string_list.h"
 #include "translator/compiler.h"
 
 #include "translator/memory_compiler.h"
@@ -27,7 +34,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,15 +142,20 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
     }
 }
 
-void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
-    const int members = static_cast<int>(state.range(0));
-    TMemoryCompiler compiler;
+// The compiler with the synthetic resource of the language.
+void Prepare(TMemoryCompiler& compiler, const TBuildLanguage& language, int members) {
     compiler.OnCompilerMessages = nullptr;
     if (!language.Echo) compiler.EchoLanguages.clear();
     FillResource(compiler, language, members);
     Globals().Reset();
     Globals().ProjectLanguage = language.Language;
     Globals().ProcessorType = language.Processor;
+}
+
+void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
+    const int members = static_cast<int>(state.range(0));
+    TMemoryCompiler compiler;
+    Prepare(compiler, language, members);
     for (auto _ : state) {
         if (!compiler.TranslateTree(1, 1, true, true, "")) {
             state.SkipWithError("the build failed");
@@ -153,13 +168,50 @@ void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
     Globals().Reset();
 }
 
+void BM_Save(benchmark::State& state, const TBuildLanguage& language) {
+    const int members = static_cast<int>(state.range(0));
+    TMemoryCompiler compiler;
+    Prepare(compiler, language, members);
+    if (!compiler.TranslateTree(1, 1, true, true, "")) {
+        state.SkipWithError("the build failed");
+        return;
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "zelk_save_XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    compiler.SetRepository(folder);
+    const TStringList onlineVariables;
+    for (auto _ : state) {
+        try {
+            compiler.SaveGenerated(1, 0, 1, false, true, onlineVariables, "R", false);
+        } catch (const Exception& e) {
+            state.SkipWithError(e.Message().c_str());
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    state.SetComplexityN(members);
+    state.counters["members/s"] = benchmark::Counter(static_cast<double>(members),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+    Globals().Reset();
+}
+
 const bool registered = [] {
     for (const TBuildLanguage& language : kLanguages) {
-        auto* registration = benchmark::RegisterBenchmark(
-            (std::string("BM_Build/") + language.Name).c_str(), BM_Build, language);
-        for (int members : {125, 250, 500})
-            if (members <= language.MaxMembers) registration->Arg(members);
-        registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+        using TRun = void (*)(benchmark::State&, const TBuildLanguage&);
+        const std::pair<const char*, TRun> runs[] = {{"BM_Build/", BM_Build},
+                                                     {"BM_Save/", BM_Save}};
+        for (const auto& [name, run] : runs) {
+            // The echo entry writes no files.
+            if (language.Echo && run == BM_Save) continue;
+            auto* registration = benchmark::RegisterBenchmark(
+                (std::string(name) + language.Name).c_str(), run, language);
+            for (int members : {125, 250, 500})
+                if (members <= language.MaxMembers) registration->Arg(members);
+            registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+        }
     }
     return true;
 }();

@@ -70,20 +70,6 @@ bool IsS7(TLanguage language) { return language == Lng_S7_300 || language == Lng
 
 bool IsFBType(TMemberType type) { return type == etTypeForeignFB || type == etTypePrapFB; }
 
-// The member types the walk translates; the others are only reached.
-bool IsTranslated(TMemberType type) {
-    switch (type) {
-    case etTypeForeignFB:
-    case etTypePrapFB:
-    case etTypeSystemFB:
-    case etTypeProgram:
-    case etResource:
-    case etTypeStructure:
-    case etFunction: return true;
-    default: return false;
-    }
-}
-
 // The part of a text from a 0-based start with at most count characters;
 // empty where the start lies outside.
 std::string Part(const std::string& text, std::int64_t start, std::int64_t count) {
@@ -150,6 +136,19 @@ private:
 };
 
 }  // namespace
+
+bool IsTranslatedMember(TMemberType type) {
+    switch (type) {
+    case etTypeForeignFB:
+    case etTypePrapFB:
+    case etTypeSystemFB:
+    case etTypeProgram:
+    case etResource:
+    case etTypeStructure:
+    case etFunction: return true;
+    default: return false;
+    }
+}
 
 std::int32_t OnlineStreamLength(std::int32_t length) {
     if (length == 0) return DefaultStreamLength;
@@ -248,40 +247,26 @@ void TCompiler::DoOnCompilingBreak() { FBuilderForm->CompilingBreak(); }
 
 // ---------------------------------------------------------------- the build
 
+TCompiler::TBreakPath::~TBreakPath() {
+    if (FDone) return;
+    std::string failure;
+    try {
+        FCompiler.DoOnCompilingBreak();
+        return;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "The break of the build failed.";
+    }
+    // Nothing more can be released; a destructor must not throw.
+    try {
+        FCompiler.PassOnMessage(flError, "Exception Raised: " + failure);
+    } catch (...) {
+    }
+}
+
 bool TCompiler::TranslateTree(std::int32_t ResID, std::int32_t RootID, bool ForceAll,
                               bool NoOnline, const std::string& Mode) {
-    // The break path of the build: unless the build ended through
-    // DoOnCompilingDone, DoOnCompilingBreak runs when the build is left,
-    // after the failure was reported, whatever was thrown.
-    class TBreakPath {
-    public:
-        explicit TBreakPath(TCompiler& compiler) : FCompiler(compiler) {}
-        ~TBreakPath() {
-            if (FDone) return;
-            std::string failure;
-            try {
-                FCompiler.DoOnCompilingBreak();
-                return;
-            } catch (const std::exception& e) {
-                failure = e.what();
-            } catch (...) {
-                failure = "The break of the build failed.";
-            }
-            // Nothing more can be released; a destructor must not throw.
-            try {
-                FCompiler.PassOnMessage(flError, "Exception Raised: " + failure);
-            } catch (...) {
-            }
-        }
-        TBreakPath(const TBreakPath&) = delete;
-        TBreakPath& operator=(const TBreakPath&) = delete;
-        void Done() { FDone = true; }
-
-    private:
-        TCompiler& FCompiler;
-        bool FDone = false;
-    };
-
     FBuilderForm->StartCompiling();
     TBreakPath breakPath(*this);
     try {
@@ -336,7 +321,7 @@ void TCompiler::TranslateSourceTree(bool NoOnline, bool CaseSensitive, const std
         FCurrentID = order.GetValue(i);
         if (FCurrentID >= 0) continue;
         const TSourceEntry& entry = *FSourceList->GetEntryByID(-FCurrentID);
-        if (!IsTranslated(entry.MemberType)) continue;
+        if (!IsTranslatedMember(entry.MemberType)) continue;
         if (entry.MemberType == etTypeProgram || entry.MemberType == etResource) {
             g.DisplayInput = true;
             g.DisplayOutput = true;
@@ -449,7 +434,7 @@ void TCompiler::Translate(std::int32_t ID, bool& NoOnline, bool CaseSensitive,
     try {
         // A language that cannot be built stops here, before any question
         // and before any program entry is constructed.
-        if (IsTranslated(entry.MemberType)) GetProgramEntrySprachClass();
+        if (IsTranslatedMember(entry.MemberType)) GetProgramEntrySprachClass();
         AskOncePerBuild(NoOnline);
         switch (entry.MemberType) {
         case etTypeForeignFB:

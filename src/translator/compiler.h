@@ -21,7 +21,8 @@
 //
 // Every build ends through DoOnCompilingDone or DoOnCompilingBreak, whatever
 // fails on the way: a database side that locks the project in
-// DoOnStartCompiling unlocks it in both.
+// DoOnStartCompiling unlocks it in both. Save to file (SaveGenerated,
+// compiler_save.cpp) runs in the same bracket.
 
 #include "shared/domain_enums.h"
 
@@ -40,6 +41,7 @@ class TPrapSrcOpDict;
 class TProgramEntry;
 class TSourceList;
 class TStringList;
+class TRepositoryFiles;
 struct TProgramEntryClass;
 
 // The allowed length of the online presentation stream in bytes, and the
@@ -54,6 +56,10 @@ inline constexpr std::int32_t DefaultStreamLength = 1450;
 // and raises Exception "The calculated Length of stream results <n>
 // BYTE\n\rIt exceeds the allowed length of 1460 BYTE!".
 std::int32_t OnlineStreamLength(std::int32_t length);
+
+// The member types a build translates and save to file writes files for:
+// the types and the resource. Instances, calls and tasks are only reached.
+bool IsTranslatedMember(TMemberType type);
 
 class TCompiler {
 public:
@@ -119,6 +125,43 @@ public:
     // The program-entry class of Language (GetProgramEntryClass); raises the
     // language switch's error for a language that cannot be built.
     virtual const TProgramEntryClass& GetProgramEntrySprachClass() const;
+
+    // --- Save to file (compiler_save.cpp) ---------------------------------------
+    // The output folder of SaveGenerated: Path with "/" appended unless it
+    // ends with one. An empty Path stays empty, and SaveGenerated refuses it.
+    void SetRepository(const std::string& Path);
+    const std::string& Repository() const { return FRepository; }
+
+    // Writes the stored results of the members below RootID of resource
+    // ResID into the repository, as the files of the resource's language,
+    // with the online data file named after the root member (filled with the
+    // members when WithOnlineData is set). Nothing is translated: a member
+    // still to build stops the save with "!!! \"<name>\" OUT OF DATE !!!"
+    // (flError) and Exception "Cannot export generated code".
+    //
+    // ResourceCount is the number of resources when a configuration is saved
+    // (then Name is the configuration's name, which names the configuration
+    // file of Structured Text), else 0 and Name is the resource's name;
+    // AllFiles writes every type member's files on its own; OnlineVarList is
+    // the resource's online presentation variable list; PreventOnline writes
+    // "EnableOnline=false" into the resource's definitions.
+    //
+    // Before anything is written the repository must be a writable folder
+    // and every name that becomes a file name must stay a file name in it;
+    // two members never write one file. Each file is written under a
+    // temporary name beside it and takes its name only when it is complete:
+    // the files of a member once all of them are, the root's files and the
+    // online data file once the whole save is. A failure leaves the earlier
+    // files as they were, ends through DoOnCompilingBreak and passes on.
+    void SaveGenerated(std::int32_t ResID, std::int32_t ResourceCount, std::int32_t RootID,
+                       bool AllFiles, bool WithOnlineData, const TStringList& OnlineVarList,
+                       const std::string& Name, bool PreventOnline);
+
+    // Merges the type blocks of the member texts in List into the first one:
+    // the body of every later item beginning with "TYPE" (its lines trimmed
+    // at their ends) goes before the first "END_TYPE" of the first such
+    // item, and the later items are removed.
+    static void PackTypesDeclaration(TStringList& List);
 
     // Hands a net interface script over as a PRAP graph: the operations of
     // its module 0 into Dict, its stored equivalence classes appended to
@@ -209,8 +252,55 @@ protected:
     // Stores the keys of the current language's section of the list's
     // language definitions that the writer set or changed.
     virtual void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) = 0;
+    // The stored result of a member, for save to file: Variables := the
+    // lines of the variable list text (the comma text stored as the first
+    // declaration line; empty when there is none); the rest of the
+    // declaration text appended to Declaration as one item; the
+    // implementation text appended to Implementation as one item (a STEP 7
+    // resource's global data block, up to its END_DATA_BLOCK, as an item of
+    // its own before the rest; an S7-200 resource's text inserted as the
+    // first item). A member without stored text appends empty items.
+    virtual void GetCodeLists(std::int32_t ID, TStringList& Implementation,
+                              TStringList& Declaration, TStringList& Variables) = 0;
+
+    // --- The PLCopen XML project of ST Phoenix (plcopen_xml.cpp) -----------------
+    // Called by save to file for every type member and the resource of an ST
+    // Phoenix resource whose writer asked for the project (MakeXML_File), in
+    // build order (Index is the member's position, its text the item Index
+    // of Implementation); collects the document in XmlPous.
+    void WriteXML_PhoenixContact(const std::string& Name, std::int32_t Index,
+                                 TStringList& Implementation, TStringList& Declaration,
+                                 TStringList& XmlPous, std::string& XmlTypeName,
+                                 std::string& XmlInstanceName, std::string& XmlInstances);
+    // Completes the document at the root member Name and saves it
+    // (SaveRepositoryFile) under the target's declaration file name.
+    void SavePhoenixXMLFile(const std::string& Name, const std::string& Instances,
+                            TStringList& List);
+    // Saves List as the file FileName of the repository during a save to
+    // file: checked to lie in the repository and not to be another member's
+    // file, written beside it and renamed with the root's files.
+    void SaveRepositoryFile(const std::string& FileName, const std::string& Owner,
+                            const TStringList& List);
 
 private:
+    friend class TSaveToFile;
+
+    // The break path of a build or a save: unless Done was called, leaving
+    // the scope ends it through DoOnCompilingBreak, whatever left it (a
+    // failure of the break itself is reported as flError).
+    class TBreakPath {
+    public:
+        explicit TBreakPath(TCompiler& compiler) : FCompiler(compiler) {}
+        ~TBreakPath();
+        TBreakPath(const TBreakPath&) = delete;
+        TBreakPath& operator=(const TBreakPath&) = delete;
+        void Done() { FDone = true; }
+
+    private:
+        TCompiler& FCompiler;
+        bool FDone = false;
+    };
+
     // The member's variable list through ReadMsrList, after "read from db".
     std::unique_ptr<TMsrList> ReadMember(std::int32_t ID, std::int32_t ParentKey,
                                          const std::string& ParentName);
@@ -236,6 +326,10 @@ private:
     std::unique_ptr<TSourceList> FSourceList;
     std::int32_t FResID = 0;
     std::int32_t FRootID = 0;
+    // The output folder of save to file, ending in "/" unless empty.
+    std::string FRepository;
+    // The files of the save to file running now; null outside one.
+    TRepositoryFiles* FSaveFiles = nullptr;
     std::string FVersion = "0.0";
     // Build-order value being processed (negative while still to build).
     std::int32_t FCurrentID = 0;

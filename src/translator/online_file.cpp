@@ -7,9 +7,9 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
+#include "translator/repository_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -166,8 +166,6 @@ std::int32_t CheckedTotal(const std::string& fileName, std::int64_t total) {
                                fileName, static_cast<long long>(total)));
     return static_cast<std::int32_t>(total);
 }
-
-std::atomic<unsigned> TempCounter{0};
 
 void EncodeHeader(const TOnlineFileHeader& h, std::uint8_t* b) {
     std::fill(b, b + OnlineFileHeaderSize, 0);
@@ -342,16 +340,11 @@ void TOnlineFile::ReadFileSize() {
 }
 
 void TOnlineFile::CreateTemporary() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        FTempName = Format("%s.%d-%u.tmp", FFileName, static_cast<int>(::getpid()),
-                           TempCounter.fetch_add(1));
-        FHandle = ::open(FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (FHandle >= 0) {
-            FWritable = true;
-            FFileSize = 0;
-            return;
-        }
-        if (errno != EEXIST) break;
+    FHandle = OpenTemporaryBeside(FFileName, FTempName);
+    if (FHandle >= 0) {
+        FWritable = true;
+        FFileSize = 0;
+        return;
     }
     const int err = errno;
     FTempName.clear();
@@ -394,6 +387,13 @@ void TOnlineFile::Close() {
         if (!temp.empty()) ::unlink(temp.c_str());
         throw;
     }
+}
+
+void TOnlineFile::Discard() noexcept {
+    const std::string temp = FTempName;
+    FTempName.clear();
+    CloseFile();
+    if (!temp.empty()) ::unlink(temp.c_str());
 }
 
 void TOnlineFile::Corrupt(const std::string& what) const {

@@ -117,6 +117,10 @@ public:
     // Writes the header and closes the file; raises when that fails (a newly
     // created file is then removed). Later calls do nothing.
     void Close();
+    // Closes the file without writing its header. A newly created file is
+    // dropped: its temporary is removed and an earlier file of its name stays
+    // as it was. Later calls do nothing.
+    void Discard() noexcept;
 
     // Reads and checks the header, counts the data records and indexes the
     // containers of every area.

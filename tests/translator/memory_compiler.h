@@ -29,6 +29,7 @@
 
 #include "translator/echo_target.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,13 +105,16 @@ struct TMemoryMember {
     std::string LanguageDefinitions;
     // The net interface script of a PRAP function-block type.
     std::string Script;
+    // The net graph text of a PRAP function-block type.
+    std::string Graphic;
     std::function<void(TMsrList&)> Variables;
     std::vector<TMemoryFormula> Formulas;
     // The instances of a program type or resource with their parameters;
     // none when not set.
     std::function<std::unique_ptr<TInstancesDict>()> Instances;
 
-    // What the build stored.
+    // What the build stored (the declaration text begins with the line of
+    // the variable list); a member that a build stored is up to date.
     std::string Implementation;
     std::string Declaration;
     int Stored = 0;
@@ -177,6 +181,8 @@ public:
     int Breaks = 0;
     // Keys in the order their results were stored.
     std::vector<std::int32_t> StoredKeys;
+    // The date of the last result stored.
+    double Clock = 0;
 
 protected:
     void DoOnStartCompiling() override {
@@ -230,10 +236,12 @@ protected:
         const TMemoryMember& m = Member(ID);
         return m.Instances ? m.Instances() : nullptr;
     }
-    void GetSrcLists(std::int32_t ID, TStringList&, TStringList& Structure,
+    void GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList& Structure,
                      TStringList& LanguageDefinitions) override {
         const TMemoryMember& m = Member(ID);
         TStringList lines;
+        lines.SetText(m.Graphic);
+        Graphic.AddStrings(lines);
         lines.SetText(m.Script);
         Structure.AddStrings(lines);
         lines.SetText(m.LanguageDefinitions);
@@ -247,6 +255,41 @@ protected:
         m.Declaration = Declaration.Text();
         ++m.Stored;
         StoredKeys.push_back(ID);
+        // Translated after its last change and after every member stored
+        // before it, as the project database dates a member's result.
+        Clock = std::max({Clock, m.StructureDate, m.VariableAccessDate}) + 1;
+        m.CompileDate = Clock;
+    }
+    // As the project database gives them back: the variable list's lines,
+    // the rest of the declaration as one item, the implementation as one
+    // item (a STEP 7 resource's global data block as an item of its own, an
+    // S7-200 resource's text first).
+    void GetCodeLists(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
+                      TStringList& Variables) override {
+        const TMemoryMember& m = Member(ID);
+        TStringList declaration;
+        declaration.SetText(m.Declaration);
+        Variables.Clear();
+        if (!declaration.Empty()) {
+            Variables.SetCommaText(declaration[0]);
+            declaration.Delete(0);
+        }
+        Declaration.Add(declaration.Text());
+        const std::string& text = m.Implementation;
+        if (m.MemberType == etResource && Language() == Lng_S7_200) {
+            Implementation.Insert(0, text);
+            return;
+        }
+        const std::string dataBlock = "DATA_BLOCK  \"" + m.Name;
+        const std::string end = "END_DATA_BLOCK\r\n";
+        const std::size_t blockEnd = text.find(end);
+        if (m.MemberType == etResource && (Language() == Lng_S7_300 || Language() == Lng_S7_400) &&
+            text.rfind(dataBlock, 0) == 0 && blockEnd != std::string::npos) {
+            Implementation.Add(text.substr(0, blockEnd + end.size()));
+            Implementation.Add(text.substr(blockEnd + end.size()));
+            return;
+        }
+        Implementation.Add(text);
     }
     void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) override {
         TStringList lines;

@@ -4,6 +4,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
+#include "translator/onl_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string ReaderScript = ZELK_TEST_DATA_DIR "/../translator/onl_reader.py";
-
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -54,21 +53,7 @@ void PutI32At(std::string& b, std::size_t at, std::int32_t value) {
 
 // Runs the independent reader; returns its output lines and exit status.
 std::vector<std::string> RunReader(const std::string& file, int* status = nullptr) {
-    const std::string command = "python3 '" + ReaderScript + "' '" + file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    const int rc = pipe ? pclose(pipe) : -1;
-    if (status) {
-        *status = rc;
-    } else {
-        EXPECT_EQ(rc, 0) << out;
-    }
-    TStringList lines;
-    lines.SetText(out);
-    return lines.Lines();
+    return fixtures::RunOnlReader(file, status);
 }
 
 std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& prefix) {
