@@ -289,7 +289,7 @@ void TProgramEntry_ST1131::AskSenderTask() {
     definitions.WriteString(kPhoenix, "ONLPRS_INTERVAL", interval);
 
     std::string priority = definitions.ReadString(kPhoenix, "ONLPRS_PRIORITY", "");
-    if (priority.empty()) priority = " ";
+    if (priority.empty()) priority.assign(1, ' ');
     for (;;) {
         const bool confirmed = TranslatorWindows().AskUserDefinedValue(
             kSenderCaption, "", "Recommended Priority: 10 .. 25", priority);
