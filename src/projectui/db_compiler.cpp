@@ -73,11 +73,13 @@ void TDBCompiler::DoOnStartCompiling() {
 }
 
 void TDBCompiler::DoOnCompilingDone() {
+    FRead = {};
     TCompiler::DoOnCompilingDone();
     if (FDBZelkData) FDBZelkData->SetLockMode(lmUnlocked);
 }
 
 void TDBCompiler::DoOnCompilingBreak() {
+    FRead = {};
     TCompiler::DoOnCompilingBreak();
     if (FDBZelkData) FDBZelkData->SetLockMode(lmUnlocked);
 }
@@ -112,6 +114,8 @@ std::unique_ptr<TMsrList> TDBCompiler::ReadMsrList(std::int32_t ID, std::int32_t
                                                    bool CaseSensitive) {
     TDBZelkData& database = Database();
     const TWorkQueryPtr member = MemberRow(database, ID);
+    FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
+             member->FieldByName(0, "LANGUAGEDEFINITIONS")};
     return std::make_unique<TDBMsrList>(
         member->FieldByName(0, "MEMBER"), ID, ParentKey, ParentName, database,
         member->FieldByName(0, "LANGUAGEDEFINITIONS"),
@@ -129,16 +133,18 @@ std::unique_ptr<TInstancesDict> TDBCompiler::ReadInstances(std::int32_t ID) {
 
 void TDBCompiler::GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList& Structure,
                               TStringList& LanguageDefinitions) {
-    TDBZelkData& database = Database();
-    TStringList lines;
-    database.GetGraphicfile(ID, lines);
-    Graphic.AddStrings(lines);
-    lines.Clear();
-    database.GetStructurefile(ID, lines);
-    Structure.AddStrings(lines);
-    lines.Clear();
-    database.GetLanguagefile(ID, lines);
-    LanguageDefinitions.AddStrings(lines);
+    if (FRead.Key != ID) {
+        const TWorkQueryPtr member = MemberRow(Database(), ID);
+        FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
+                 member->FieldByName(0, "LANGUAGEDEFINITIONS")};
+    }
+    for (const auto& [text, list] : {std::pair{&FRead.Graphic, &Graphic},
+                                     std::pair{&FRead.Structure, &Structure},
+                                     std::pair{&FRead.Definitions, &LanguageDefinitions}}) {
+        TStringList lines;
+        lines.SetText(*text);
+        list->AddStrings(lines);
+    }
 }
 
 void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
@@ -191,19 +197,22 @@ void TDBCompiler::SetCodeLists(std::int32_t ID, TStringList& Implementation,
 }
 
 void TDBCompiler::WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) {
-    TStringList stored;
-    Database().GetLanguagefile(ID, stored);
-    WriteValuesToDataBase(ID, stored.Text(), MsrList);
+    if (FRead.Key != ID) {
+        TStringList stored;
+        Database().GetLanguagefile(ID, stored);
+        FRead = {ID, "", "", stored.Text()};
+    }
+    FRead.Definitions = WriteValuesToDataBase(ID, FRead.Definitions, MsrList);
 }
 
-void TDBCompiler::WriteValuesToDataBase(std::int32_t ID, const std::string& Definitions,
-                                        const TMsrList& MsrList) {
+std::string TDBCompiler::WriteValuesToDataBase(std::int32_t ID, const std::string& Definitions,
+                                               const TMsrList& MsrList) {
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
-    if (section.empty() || !MsrList.LanguageDefinitions) return;
+    if (section.empty() || !MsrList.LanguageDefinitions) return Definitions;
     const TMappedIniFile& values = *MsrList.LanguageDefinitions;
     TStringList keys;
     values.ReadSection(section, keys);
-    if (keys.Empty()) return;
+    if (keys.Empty()) return Definitions;
 
     // Every line outside the sections of the current language stays.
     TStringList stored, text;
@@ -229,10 +238,11 @@ void TDBCompiler::WriteValuesToDataBase(std::int32_t ID, const std::string& Defi
         text.AddStrings(lines);
         text.Add("");
     }
-    if (text == stored) return;
+    if (text == stored) return Definitions;
     if (!Database().SetLanguageFile(ID, text))
         throw Exception(
             Format("The language definitions of the member (key %d) could not be stored.", ID));
+    return text.Text();
 }
 
 }  // namespace zelk

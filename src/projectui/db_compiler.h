@@ -40,10 +40,10 @@ public:
     // every other section line for line and loses every section of the
     // current language, then the list's section follows at its end with
     // each key whose value is not empty. Nothing is written when the list's
-    // section is empty or the text would not change. A failed write raises
-    // Exception.
-    void WriteValuesToDataBase(std::int32_t ID, const std::string& Definitions,
-                               const TMsrList& MsrList);
+    // section is empty or the text would not change. Gives the text stored
+    // afterwards; a failed write raises Exception.
+    std::string WriteValuesToDataBase(std::int32_t ID, const std::string& Definitions,
+                                      const TMsrList& MsrList);
 
     // What a build stored for the member, for saving it to files; the lists
     // are filled, not cleared. Variables (when given) receives line 0 of the
@@ -81,9 +81,19 @@ protected:
     void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) override;
 
 private:
+    // The source texts of the member being translated, as its row was read
+    // for its variable list, so that one member costs one row read.
+    struct TMemberTexts {
+        std::int32_t Key = -1;
+        std::string Graphic;
+        std::string Structure;
+        std::string Definitions;
+    };
+
     TDBZelkData& Database() const;
 
     TDBZelkData* FDBZelkData = nullptr;
+    TMemberTexts FRead;
 };
 
 }  // namespace zelk

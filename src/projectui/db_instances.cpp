@@ -132,11 +132,17 @@ TDBInstancesDict::TDBInstancesDict(std::int32_t parentKey, TDBZelkData& database
 void TDBInstancesDict::ReadAllInstancesFromDB() {
     // The letter-case setting of each resource met.
     std::unordered_map<std::int32_t, bool> caseSettings;
-    const TWorkQueryPtr parent = FDatabase.GetMembersByIndex(FParentKey);
-    const bool programType =
-        parent->RecordCount() > 0 &&
-        Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypeProgram;
     const TWorkQueryPtr children = FDatabase.GetMemberByParentIndex(FParentKey);
+    // Whether the parent is a program type, read when a block instance asks.
+    std::optional<bool> programType;
+    const auto inProgramType = [&] {
+        if (!programType) {
+            const TWorkQueryPtr parent = FDatabase.GetMembersByIndex(FParentKey);
+            programType = parent->RecordCount() > 0 &&
+                          Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypeProgram;
+        }
+        return *programType;
+    };
 
     for (int row = 0; row < children->RecordCount(); ++row) {
         const TMemberType memberType = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
@@ -175,7 +181,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
             children->AsInteger(row, "VERTICALPOS", 0) - FParentPos,
             children->FieldByName(row, "DESCRIPTION"), true, false, caseSensitive->second));
 
-        if (programType && memberType == etInstanceFB) {
+        if (memberType == etInstanceFB && inProgramType()) {
             if (TStringList* counts = Globals().DDT_Inst) {
                 // Pairs of lines: the name, then its count.
                 int at = -1;
