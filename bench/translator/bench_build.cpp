@@ -58,14 +58,14 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
     resource.LanguageDefinitions = kSections;
     compiler.Add("PI", kProgInst, etInstanceProgram, kRes, kProg, 1);
     TMemoryMember& program = compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2);
-    program.LanguageDefinitions = kSections;
+    program.LanguageDefinitions = bench::Sections("FBNumber=1\r\n");
     // The program type calls every instance.
     program.Instances = [members] {
         auto instances = std::make_unique<TInstancesDict>();
         for (int i = 0; i < members; ++i) {
             const std::int32_t type = kFirst + 2 * i;
             instances->Add(std::make_unique<TInstanceEntry>(
-                "FBI" + std::to_string(i), "FB" + std::to_string(i), "", kSections, type,
+                "FBI" + std::to_string(i), "FB" + std::to_string(i), "", bench::FBSections(i), type,
                 type + 1, 0, etInstanceFB, 1 + 2 * i, "", true, false, false));
         }
         return instances;
@@ -79,7 +79,7 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
         compiler.Add("FBI" + std::to_string(i), instance, etInstanceFB, kProg, type, 3 + 2 * i);
         TMemoryMember& fb =
             compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
-        fb.LanguageDefinitions = kSections;
+        fb.LanguageDefinitions = bench::FBSections(i);
         fb.Script = script;
         fb.Variables = [variables](TMsrList& list) { AddFBVariables(list, variables); };
         fb.Formulas = formulas;

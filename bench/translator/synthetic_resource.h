@@ -39,9 +39,11 @@ struct TBuildLanguage {
 
 inline const TBuildLanguage kLanguages[] = {
     {"Echo", Lng_S7_300, true},
+    {"S7-300", Lng_S7_300, false},
     {"S7-200", Lng_S7_200, false, "CPU 226 XM", true, 250},
     {"C", Lng_C, false},
-    // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
+    {"C++", Lng_Cpp, false},
+    // One line per target writer, e.g. {"ST", Lng_Structured_Text, false},
 };
 
 inline constexpr int kOperations = 100;
@@ -50,6 +52,16 @@ inline constexpr int kFormulas = 20;
 inline constexpr char kSections[] =
     "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n"
     "[ST-Phoenix]\r\nNumber=1\r\n[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
+
+// The sections of every language; the S7 section also names the member's
+// block (STEP 7 gives each block a number of its own).
+inline std::string Sections(const std::string& s7Keys) {
+    std::string text = kSections;
+    const std::string s7 = "[S7]\r\nNumber=1\r\n";
+    return text.replace(text.find(s7), s7.size(), s7 + s7Keys);
+}
+// Those of the function-block type FB<i>.
+inline std::string FBSections(int i) { return Sections(Format("FBNumber=%d\r\n", 10 + i)); }
 
 // A variable of a function-block type.
 struct TSyntheticVariable {

@@ -1,227 +1,48 @@
-/* The process image and its scripted cycles (see ioplc/ioplc.h). */
+/* The process image of generated C programs (see ioplc/ioplc.h). */
 #include "ioplc/ioplc.h"
 
-#include <ctype.h>
-#include <errno.h>
-#include <stdio.h>
+#include "ioplc_script.h"
+
 #include <string.h>
 
 struct ioplcData ioplc_data;
 
-/* One place of the image: area, width, byte and bit. */
-struct Address {
-    char Area;  /* 'I', 'Q' or 'M' */
-    char Width; /* 'X', 'B', 'W' or 'D' */
-    int Byte;
-    int Bit;
-    char Text[32];
-};
-
-struct Assignment {
-    long Cycle;
-    struct Address Place;
-    long long Value;
-};
-
-static bool scripted = false;
-static long cycle = 0;
-static long cycles = -1; /* -1: no end */
-static TIME period = 10;
-static struct Address *printed = NULL;
-static size_t printedCount = 0;
-static struct Assignment *assignments = NULL;
-static size_t assignmentCount = 0;
-
-static void Fail(const char *file, long line, const char *what, const char *text) {
-    fprintf(stderr, "ioplc: %s:%ld: %s \"%s\"\n", file, line, what, text);
-    exit(2);
-}
-
-static void *Grow(void *items, size_t count, size_t size) {
-    void *grown = realloc(items, (count + 1) * size);
-    if (!grown) {
-        fprintf(stderr, "ioplc: out of memory\n");
-        exit(2);
-    }
-    return grown;
-}
-
-/* A decimal number of the whole text (an optional sign, then digits). */
-static bool ParseNumber(const char *text, long long *value) {
-    if (!*text) return false;
-    char *end = NULL;
-    errno = 0;
-    const long long v = strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    *value = v;
-    return true;
-}
-
-static bool ParseAddress(const char *text, struct Address *a) {
-    if (strlen(text) >= sizeof a->Text) return false;
-    strcpy(a->Text, text);
-    a->Area = (char)toupper((unsigned char)text[0]);
-    if (a->Area != 'I' && a->Area != 'Q' && a->Area != 'M') return false;
-    const char *p = text + 1;
-    a->Width = 'X';
-    if (isalpha((unsigned char)*p)) a->Width = (char)toupper((unsigned char)*p++);
-    if (!strchr("XBWD", a->Width) || !isdigit((unsigned char)*p)) return false;
-    char *end = NULL;
-    const long byte = strtol(p, &end, 10);
-    if (byte < 0 || byte >= IOPLC_AREA_SIZE) return false;
-    a->Byte = (int)byte;
-    a->Bit = 0;
-    if (a->Width == 'X') {
-        if (end[0] != '.' || !isdigit((unsigned char)end[1]) || end[2] != '\0') return false;
-        a->Bit = end[1] - '0';
-        return a->Bit <= 7;
-    }
-    return *end == '\0';
-}
-
-static struct ioplcBits *BitsOf(const struct Address *a) {
+static struct ioplcArea *AreaOf(const struct ioplcPlace *a) {
     switch (a->Area) {
-    case 'I': return &ioplc_data.I.X[a->Byte];
-    case 'Q': return &ioplc_data.Q.X[a->Byte];
-    default: return &ioplc_data.M.X[a->Byte];
+    case 'I': return &ioplc_data.I;
+    case 'Q': return &ioplc_data.Q;
+    default: return NULL;
     }
 }
 
-static long long Read(const struct Address *a) {
-    const struct ioplcArea *area = a->Area == 'I' ? &ioplc_data.I : &ioplc_data.Q;
-    if (a->Area == 'M') {
-        switch (a->Width) {
-        case 'B': return ioplc_data.M.B[a->Byte];
-        case 'W': return ioplc_data.M.W[a->Byte];
-        case 'D': return ioplc_data.M.D[a->Byte];
-        default: break;
-        }
-    } else {
-        switch (a->Width) {
-        case 'B': return area->B[a->Byte];
-        case 'W': return area->W[a->Byte];
-        case 'D': return area->D[a->Byte];
-        default: break;
-        }
-    }
-    const struct ioplcBits *b = BitsOf(a);
-    switch (a->Bit) {
-    case 0: return b->Bit0;
-    case 1: return b->Bit1;
-    case 2: return b->Bit2;
-    case 3: return b->Bit3;
-    case 4: return b->Bit4;
-    case 5: return b->Bit5;
-    case 6: return b->Bit6;
-    default: return b->Bit7;
-    }
-}
-
-static void Write(const struct Address *a, long long value) {
-    struct ioplcArea *area = a->Area == 'I' ? &ioplc_data.I : &ioplc_data.Q;
-    BYTE *bytes = a->Area == 'M' ? ioplc_data.M.B : area->B;
-    WORD *words = a->Area == 'M' ? ioplc_data.M.W : area->W;
-    DWORD *dwords = a->Area == 'M' ? ioplc_data.M.D : area->D;
+/* The tables of the C image are indexed by the byte number as written. */
+static long long Read(const struct ioplcPlace *a) {
+    const struct ioplcArea *area = AreaOf(a);
+    const struct ioplcMemory *m = &ioplc_data.M;
     switch (a->Width) {
-    case 'B': bytes[a->Byte] = (BYTE)value; return;
-    case 'W': words[a->Byte] = (WORD)value; return;
-    case 'D': dwords[a->Byte] = (DWORD)value; return;
-    default: break;
-    }
-    struct ioplcBits *b = BitsOf(a);
-    const unsigned char bit = value != 0;
-    switch (a->Bit) {
-    case 0: b->Bit0 = bit; break;
-    case 1: b->Bit1 = bit; break;
-    case 2: b->Bit2 = bit; break;
-    case 3: b->Bit3 = bit; break;
-    case 4: b->Bit4 = bit; break;
-    case 5: b->Bit5 = bit; break;
-    case 6: b->Bit6 = bit; break;
-    default: b->Bit7 = bit; break;
+    case 'B': return area ? area->B[a->Byte] : m->B[a->Byte];
+    case 'W': return area ? area->W[a->Byte] : m->W[a->Byte];
+    case 'D': return area ? area->D[a->Byte] : m->D[a->Byte];
+    default: return ioplc_get_bit(area ? &area->X[a->Byte] : &m->X[a->Byte], a->Bit);
     }
 }
 
-static void ReadScript(const char *file) {
-    FILE *in = fopen(file, "r");
-    if (!in) {
-        fprintf(stderr, "ioplc: cannot open the script \"%s\"\n", file);
-        exit(2);
+static void Write(const struct ioplcPlace *a, long long value) {
+    struct ioplcArea *area = AreaOf(a);
+    struct ioplcMemory *m = &ioplc_data.M;
+    switch (a->Width) {
+    case 'B': *(area ? &area->B[a->Byte] : &m->B[a->Byte]) = (BYTE)value; break;
+    case 'W': *(area ? &area->W[a->Byte] : &m->W[a->Byte]) = (WORD)value; break;
+    case 'D': *(area ? &area->D[a->Byte] : &m->D[a->Byte]) = (DWORD)value; break;
+    default: ioplc_set_bit(area ? &area->X[a->Byte] : &m->X[a->Byte], a->Bit, value); break;
     }
-    char line[4096];
-    long number = 0;
-    while (fgets(line, sizeof line, in)) {
-        ++number;
-        if (!strchr(line, '\n') && !feof(in)) Fail(file, number, "line too long", "");
-        const char *separators = " \t\r\n";
-        char *word = strtok(line, separators);
-        if (!word || word[0] == '#') continue;
-        long long value = 0;
-        if (strcmp(word, "cycles") == 0 || strcmp(word, "period") == 0) {
-            const bool isCycles = word[0] == 'c';
-            char *arg = strtok(NULL, separators);
-            if (!arg || !ParseNumber(arg, &value) || value < 0 || value > INT32_MAX)
-                Fail(file, number, "a number of 0 or more expected for", word);
-            if (isCycles)
-                cycles = (long)value;
-            else
-                period = (TIME)value;
-        } else if (strcmp(word, "print") == 0) {
-            for (char *arg = strtok(NULL, separators); arg; arg = strtok(NULL, separators)) {
-                printed = Grow(printed, printedCount, sizeof *printed);
-                if (!ParseAddress(arg, &printed[printedCount]))
-                    Fail(file, number, "not an address of the image:", arg);
-                ++printedCount;
-            }
-        } else if (strcmp(word, "at") == 0) {
-            char *arg = strtok(NULL, separators);
-            long long at = 0;
-            if (!arg || !ParseNumber(arg, &at) || at < 0 || at > INT32_MAX)
-                Fail(file, number, "a cycle number expected after", "at");
-            for (arg = strtok(NULL, separators); arg; arg = strtok(NULL, separators)) {
-                char *equals = strchr(arg, '=');
-                if (!equals) Fail(file, number, "ADDRESS=VALUE expected:", arg);
-                *equals = '\0';
-                assignments = Grow(assignments, assignmentCount, sizeof *assignments);
-                struct Assignment *a = &assignments[assignmentCount];
-                a->Cycle = (long)at;
-                if (!ParseAddress(arg, &a->Place))
-                    Fail(file, number, "not an address of the image:", arg);
-                if (!ParseNumber(equals + 1, &a->Value))
-                    Fail(file, number, "not a decimal value:", equals + 1);
-                ++assignmentCount;
-            }
-        } else {
-            Fail(file, number, "unknown word", word);
-        }
-    }
-    fclose(in);
 }
 
 void ioplc_init(void) {
     memset(&ioplc_data, 0, sizeof ioplc_data);
-    const char *script = getenv("IOPLC_SCRIPT");
-    if (!script || !*script) return;
-    scripted = true;
-    ReadScript(script);
+    ioplc_script_start(Read, Write);
 }
 
-void ioplc_readIO(void) {
-    if (!scripted) return;
-    if (cycles >= 0 && cycle >= cycles) {
-        fflush(stdout);
-        exit(0);
-    }
-    iec1131_set_time((TIME)((uint32_t)cycle * (uint32_t)period));
-    for (size_t i = 0; i < assignmentCount; ++i)
-        if (assignments[i].Cycle == cycle) Write(&assignments[i].Place, assignments[i].Value);
-}
+void ioplc_readIO(void) { ioplc_script_read(); }
 
-void ioplc_writeIO(void) {
-    if (!scripted) return;
-    printf("cycle %ld:", cycle);
-    for (size_t i = 0; i < printedCount; ++i)
-        printf(" %s=%lld", printed[i].Text, Read(&printed[i]));
-    printf("\n");
-    ++cycle;
-}
+void ioplc_writeIO(void) { ioplc_script_write(); }

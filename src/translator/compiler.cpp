@@ -393,12 +393,28 @@ void TCompiler::TranslateOnlinePrePass(std::int32_t RootKey, bool& NoOnline, boo
     }
     for (int i = 0; i < order.Count(); ++i) {
         const std::int32_t key = std::abs(order.GetValue(i));
-        if (IsFBType(FSourceList->GetEntryByID(key)->MemberType))
-            Translate(key, NoOnline, CaseSensitive, Mode);
+        if (!IsFBType(FSourceList->GetEntryByID(key)->MemberType)) continue;
+        const std::int32_t start = g.ByteCount;
+        Translate(key, NoOnline, CaseSensitive, Mode);
+        // The type counted one block; every instance a program calls writes
+        // one into the stream.
+        const std::int32_t instances = ProgramCalledInstances(key);
+        if (instances > 1) g.ByteCount += (instances - 1) * (g.ByteCount - start);
     }
     g.LengthOfStreamAfterTranslation = g.ByteCount;
     Translate(RootKey, NoOnline, CaseSensitive, "EXIT");
     g.S7.FirstMB = g.S7.fMmax - g.NumberOfBytesInStream;
+}
+
+std::int32_t TCompiler::ProgramCalledInstances(std::int32_t TypeKey) const {
+    std::int32_t count = 0;
+    for (int i = 0; i < FSourceList->Count(); ++i) {
+        const TSourceEntry& entry = *FSourceList->GetSourceEntry(i);
+        if (entry.MemberType != etInstanceFB || entry.TypeKey != TypeKey) continue;
+        const TSourceEntry* parent = FSourceList->FindByID(entry.ParentKey);
+        if (parent && parent->MemberType == etTypeProgram) ++count;
+    }
+    return count;
 }
 
 void TCompiler::AskOncePerBuild(bool NoOnline) {

@@ -219,6 +219,8 @@ private:
     void TranslateOnlinePrePass(std::int32_t RootKey, bool& NoOnline, bool CaseSensitive,
                                 const std::string& Mode, std::vector<std::int32_t>& ProgramKeys);
     void AskOncePerBuild(bool NoOnline);
+    // The instances of the function-block type that program types call.
+    std::int32_t ProgramCalledInstances(std::int32_t TypeKey) const;
     void StoreCodeLists(std::int32_t ID, TProgramEntry& Entry, const TMsrList& MsrList);
     TCompilerMessages MessageSink();
     // Counts and forwards a message (the sink without events and cancel).

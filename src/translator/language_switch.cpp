@@ -3,8 +3,10 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "translator/targets/c_program_entry.h"
+#include "translator/targets/cpp_program_entry.h"
 #include "translator/targets/il_targets.h"
 #include "translator/targets/s7_200_program_entry.h"
+#include "translator/targets/s7_variants.h"
 #include "translator/targets/st_program_entry.h"
 
 #include <array>
@@ -23,8 +25,8 @@ TSwitchTable MakeSwitchTable() {
     TSwitchTable table{};
     table[Lng_S7_200] = {"TProgramEntry_S7_200",
                          TProgramEntryClass::Of<TProgramEntry_S7_200>()};
-    table[Lng_S7_300] = {"TProgramEntry_S7_300", {}};
-    table[Lng_S7_400] = {"TProgramEntry_S7_400", {}};
+    table[Lng_S7_300] = {"TProgramEntry_S7_300", TProgramEntryClass::Of<TProgramEntry_S7_300>()};
+    table[Lng_S7_400] = {"TProgramEntry_S7_400", TProgramEntryClass::Of<TProgramEntry_S7_400>()};
     table[Lng_Structured_Text] = {"TProgramEntry_ST1131",
                                   TProgramEntryClass::Of<TProgramEntry_ST1131>()};
     table[Lng_ST_Phoenix] = {"TProgramEntry_PhoenixContactST", {}};
@@ -34,7 +36,7 @@ TSwitchTable MakeSwitchTable() {
     table[Lng_Concept] = {"TProgramEntry_Concept", TProgramEntryClass::Of<TProgramEntry_Concept>(),
                           "its program entry (TProgramEntry_Concept) has no translate "
                           "operations."};
-    table[Lng_Cpp] = {"TProgramEntry_Cpp", {}};
+    table[Lng_Cpp] = {"TProgramEntry_Cpp", TProgramEntryClass::Of<TProgramEntry_Cpp>()};
     table[Lng_C] = {"TProgramEntry_C", TProgramEntryClass::Of<TProgramEntry_C>()};
     return table;
 }

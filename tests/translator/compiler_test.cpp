@@ -393,8 +393,8 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
                            "cannot be built in it."},
         {Lng_S5_90U_115U, "has no program entry"},
         {Lng_S7_200, nullptr},
-        {Lng_S7_300, "(TProgramEntry_S7_300)"},
-        {Lng_S7_400, "(TProgramEntry_S7_400)"},
+        {Lng_S7_300, nullptr},
+        {Lng_S7_400, nullptr},
         {Lng_DOLOG_AKF, "has no program entry"},
         {Lng_MELSEC, "has no program entry"},
         {Lng_Instruction_List, "has no program entry"},
@@ -403,8 +403,7 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
         {Lng_ST_BuR, "(TProgramEntry_BernUndRain_ST)"},
         {Lng_Concept, "The language \"Concept - Instruction List\" cannot be built: its "
                       "program entry (TProgramEntry_Concept) has no translate operations."},
-        {Lng_Cpp, "The language \"CPP - C Plus Plus\" is not available: its writer "
-                  "(TProgramEntry_Cpp) is not part of this version."},
+        {Lng_Cpp, nullptr},
         {Lng_C, nullptr},
         {static_cast<TLanguage>(200), "has no program entry"},
     };
@@ -435,8 +434,6 @@ TEST_F(CompilerTest, BuildInALanguageThatCannotBeBuilt) {
         {"no such language", "Choose a language!"},
         {"S5-135U,S5-155U", "The language \"S5-135U,S5-155U\" has no program entry: members "
                             "cannot be built in it."},
-        {"CPP - C Plus Plus", "The language \"CPP - C Plus Plus\" is not available: its "
-                              "writer (TProgramEntry_Cpp) is not part of this version."},
         {"IEC 61131-3 ST: PhoenixContact",
          "The language \"IEC 61131-3 ST: PhoenixContact\" is not available: its writer "
          "(TProgramEntry_PhoenixContactST) is not part of this version."},

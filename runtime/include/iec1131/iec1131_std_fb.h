@@ -1,7 +1,10 @@
-/* The IEC 61131-3 standard function blocks for generated C code. Each block
- * type X has its data "struct XData" (inputs, outputs, then the state the
- * block keeps between calls), "x_init" that gives an instance its cold-start
- * values and "x" that runs the block once (x being the type in lower case).
+/* The IEC 61131-3 standard function blocks for generated C and C++ code.
+ * Each block type X has its data "struct XData" (inputs, outputs, then the
+ * state the block keeps between calls), "x_init" that gives an instance its
+ * cold-start values and "x" that runs the block once (x being the type in
+ * lower case). C++ code uses the class X instead: its public member Data is
+ * that structure, a new object has its cold-start values, Run() runs the
+ * block once and Init() gives it its cold-start values again.
  *
  * Timers read the runtime's clock, iec1131_now(). It follows the system's
  * monotonic clock unless a test (or the process image's script) sets it with
@@ -130,6 +133,26 @@ void rf_trig(struct RF_TRIGData *Data);
 
 #ifdef __cplusplus
 }
+
+/* A standard block as generated C++ code uses it. */
+template <typename TData, void (*InitBlock)(TData *), void (*RunBlock)(TData *)>
+class IEC1131Block {
+public:
+    IEC1131Block() { InitBlock(&Data); }
+    void Init() { InitBlock(&Data); }
+    void Run() { RunBlock(&Data); }
+    TData Data;
+};
+
+class TON : public IEC1131Block<TONData, ton_init, ton> {};
+class TOF : public IEC1131Block<TOFData, tof_init, tof> {};
+class TP : public IEC1131Block<TPData, tp_init, tp> {};
+class CTU : public IEC1131Block<CTUData, ctu_init, ctu> {};
+class CTD : public IEC1131Block<CTDData, ctd_init, ctd> {};
+class CTUD : public IEC1131Block<CTUDData, ctud_init, ctud> {};
+class R_TRIG : public IEC1131Block<R_TRIGData, r_trig_init, r_trig> {};
+class F_TRIG : public IEC1131Block<F_TRIGData, f_trig_init, f_trig> {};
+class RF_TRIG : public IEC1131Block<RF_TRIGData, rf_trig_init, rf_trig> {};
 #endif
 
 #endif

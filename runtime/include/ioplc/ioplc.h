@@ -1,27 +1,38 @@
-/* The process image of generated C programs: the global ioplc_data with the
- * areas I (inputs), Q (outputs) and M (memory). Each area holds a table per
- * access width, each indexed by the byte number of the address as written
- * (I10.3 is I.X[10].Bit3, a word at byte 4 is W[4]); the tables are separate,
- * so a bit and a byte of the same number are two values. M also holds the
- * addressed timers and counters.
+/* The process image of generated programs. C code uses the global
+ * ioplc_data with the areas I (inputs), Q (outputs) and M (memory). Each
+ * area holds a table per access width, each indexed by the byte number of
+ * the address as written (I10.3 is I.X[10].Bit3, a word at byte 4 is W[4]);
+ * the tables are separate, so a bit and a byte of the same number are two
+ * values. M also holds the addressed timers and counters.
  *
  * ioplc_init prepares the image; the program calls ioplc_readIO at the start
- * and ioplc_writeIO at the end of every cycle. Without a script they do
- * nothing else. With the environment variable IOPLC_SCRIPT naming a script
- * file, ioplc_init reads it and the cycles follow it:
+ * and ioplc_writeIO at the end of every cycle.
+ *
+ * C++ code uses the global object ioplc of the class IOPLC instead: its
+ * member Data holds the areas I, Q and M, each with the tables X, B, W and D
+ * indexed by element (I10.3 is I.X[10].Bit3, IB2 is B[2], a word at byte 4
+ * is W[2], a double word at byte 8 is D[2]) and with the timers TON and the
+ * counters CTUD; the tables are separate as in C. The object is ready before
+ * main starts (create the resource's object in main); its ReadIO() and
+ * WriteIO() are called at the start and the end of every cycle.
+ *
+ * Without a script reading and writing do nothing else. With the
+ * environment variable IOPLC_SCRIPT naming a script file, the image reads
+ * it when it is prepared and the cycles follow it:
  *
  *   cycles N             the program ends (exit status 0) after N cycles
  *   period MS            the runtime's clock advances MS per cycle (default 10)
- *   print ADDRESS ...    the values ioplc_writeIO prints each cycle
+ *   print ADDRESS ...    the values written at the end of each cycle
  *   at C ADDRESS=VALUE ...   from cycle C (the first is 0) the values hold
  *
  * An address is an area letter, a width (X, B, W or D; none means X) and the
  * byte number, for X followed by "." and the bit: I0.3, QX1.0, IB2, QW4,
- * MD8. Lines starting with "#" and empty lines are skipped. ioplc_readIO
- * sets the clock to cycle * period and applies the "at" lines of the cycle;
- * ioplc_writeIO prints "cycle C:" and " ADDRESS=VALUE" per printed address
- * on one line of standard output. A script that cannot be read ends the
- * program with exit status 2 and a message on standard error. */
+ * MD8; a word lies at an even byte, a double word at a byte divisible by 4.
+ * Lines starting with "#" and empty lines are skipped. Reading sets the
+ * clock to cycle * period and applies the "at" lines of the cycle; writing
+ * prints "cycle C:" and " ADDRESS=VALUE" per printed address on one line of
+ * standard output. A script that cannot be read ends the program with exit
+ * status 2 and a message on standard error. */
 #ifndef IOPLC_H
 #define IOPLC_H
 
@@ -76,6 +87,38 @@ void ioplc_writeIO(void);
 
 #ifdef __cplusplus
 }
+
+/* Timers and counters of each area of the C++ image. */
+#define IOPLC_BLOCKS 256
+
+struct IOPLCArea {
+    struct ioplcBits X[IOPLC_AREA_SIZE];
+    BYTE B[IOPLC_AREA_SIZE];
+    WORD W[IOPLC_AREA_SIZE / 2];
+    DWORD D[IOPLC_AREA_SIZE / 4];
+    ::TON TON[IOPLC_BLOCKS];
+    ::CTUD CTUD[IOPLC_BLOCKS];
+};
+
+struct IOPLCData {
+    IOPLCArea I;
+    IOPLCArea Q;
+    IOPLCArea M;
+};
+
+class IOPLC {
+public:
+    IOPLC();
+    IOPLC(const IOPLC &) = delete;
+    IOPLC &operator=(const IOPLC &) = delete;
+    /* The start and the end of a cycle. */
+    void ReadIO();
+    void WriteIO();
+
+    IOPLCData Data;
+};
+
+extern IOPLC ioplc;
 #endif
 
 #endif

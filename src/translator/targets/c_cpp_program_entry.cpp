@@ -12,6 +12,7 @@
 #include "statemachine/msr_list.h"
 #include "translator/targets/c_cpp_texts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zelk {
@@ -28,12 +29,6 @@ TStringList& DdtList() {
         g.DDT_List = owned.get();
     }
     return *g.DDT_List;
-}
-
-bool Contains(const TStringList& lines, const std::string& line) {
-    for (const std::string& l : lines)
-        if (l == line) return true;
-    return false;
 }
 
 // The default length of a STRING without one.
@@ -202,7 +197,6 @@ void TProgramEntry_Custom_C_Cpp::TranslateFunction(bool) {
 
 void TProgramEntry_Custom_C_Cpp::TranslateStructures() {
     CheckFileName();
-    const bool c = Globals().ProjectLanguage == Lng_C;
     const std::string name = GetName();
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
     std::string baseType, declaration;
@@ -219,7 +213,7 @@ void TProgramEntry_Custom_C_Cpp::TranslateStructures() {
     TStringList& d = *Declaration;
     d.Add("#ifndef " + Guard());
     d.Add("#define " + Guard());
-    if (!Contains(ddt, include)) ddt.Add(include);
+    if (!ContainsLine(ddt, include)) ddt.Add(include);
     switch (Str2DataType(baseType)) {
     case dtEnum: {
         const std::string members =
@@ -227,9 +221,8 @@ void TProgramEntry_Custom_C_Cpp::TranslateStructures() {
         d.Add("");
         d.Add("typedef ");
         // The tag and the type name are the same, so either form declares a
-        // variable of it.
-        d.Add(c ? "enum " + name + "{" + members + "} " + name + ";"
-                : "enum {" + members + "} " + name + ";");
+        // variable of it, in C and in C++ ("enum Name" names a tag only).
+        d.Add("enum " + name + "{" + members + "} " + name + ";");
         break;
     }
     case dtString: {
@@ -280,13 +273,8 @@ void TProgramEntry_Custom_C_Cpp::TranslateStructures() {
         d.Add("#include \"iec1131/iec1131_std_types.h\"");
         d.Add("");
         d.Add("typedef ");
-        if (c) {
-            d.Add(array.ElementType + " " + name + dims + ";");
-        } else {
-            std::string line = array.ElementType + " ";
-            line += dims;
-            d.Add(line + " " + name + ";");
-        }
+        // The declarator form of C, which C++ shares.
+        d.Add(array.ElementType + " " + name + dims + ";");
         break;
     }
     default: break;
@@ -304,7 +292,8 @@ std::string TProgramEntry_Custom_C_Cpp::ConstantLine(const TMsr& constant,
 }
 
 std::string TProgramEntry_Custom_C_Cpp::StringConstantLine(const TMsr& constant) const {
-    return Format("char *%s[] = %s;", constant.Name,
+    // A constant array of characters: a string literal may not be changed.
+    return Format("const char %s[] = %s;", constant.Name,
                   CValue(constant.InitialValue(), dtString, constant.Name));
 }
 
@@ -386,6 +375,28 @@ bool TProgramEntry_Custom_C_Cpp::IsStructureInstance(const TInstanceEntry& insta
     return instance.MemberType == etTypeStructure || instance.MemberType == etInstanceStructure;
 }
 
+bool TProgramEntry_Custom_C_Cpp::IsAddressed(TStorageType storage) {
+    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
+}
+
+bool TProgramEntry_Custom_C_Cpp::IsLiteral(const TMsr& v) {
+    return v.Measurement == "NumericalLiteral" || v.Measurement == "StringCharLiteral" ||
+           v.DataType == dtANY;
+}
+
+std::string TProgramEntry_Custom_C_Cpp::OverlapAddress(const std::string& area,
+                                                       const std::string& width,
+                                                       const std::string& byte,
+                                                       const std::string& bitText) {
+    std::string text = area.substr(0, 1) + width + byte;
+    if (bitText.compare(0, 4, ".Bit") == 0) text += "." + bitText.substr(4);
+    return text;
+}
+
+bool TProgramEntry_Custom_C_Cpp::ContainsLine(const TStringList& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 void TProgramEntry_Custom_C_Cpp::WriteVariableInStruct(std::int32_t index, bool bitField) {
     const TMsr& v = *MsrList->GetMsr(index);
     if (v.MemberType == etCallFunction || v.Name.find('.') != std::string::npos) return;
@@ -399,7 +410,7 @@ void TProgramEntry_Custom_C_Cpp::WriteVariableInStruct(std::int32_t index, bool 
     const std::string line = t == dtString ? Format("%s; // %s", Declarator(v), comment)
                                            : Format("%s %s%s; // %s", GetDataTypStr(v), v.Name,
                                                     bitField && t == dtBOOL ? ":1" : "", comment);
-    if (!Contains(*Declaration, line)) Declaration->Add(line);
+    if (!ContainsLine(*Declaration, line)) Declaration->Add(line);
 }
 
 void TProgramEntry_Custom_C_Cpp::WriteAllVariablesByStorageType(TStorageType storage,
@@ -435,6 +446,27 @@ void TProgramEntry_Custom_C_Cpp::WriteLocalTempVariables() {
     Implementation->Add("");
 }
 
+void TProgramEntry_Custom_C_Cpp::WriteDataStructure(const char* instancesComment,
+                                                    bool emptyLineAtEnd) {
+    TStringList& d = *Declaration;
+    d.Add(Format("struct %sData {", GetName()));
+    for (TStorageType storage : {ioIn, ioOut, ioInAndOut, ioLocalStatic})
+        WriteStructByStorageType(storage, "Data");
+    if (Instances && Instances->Count() > 0) {
+        if (instancesComment) d.Add(instancesComment);
+        WriteInstances();
+    }
+    if (emptyLineAtEnd) d.Add("");
+    d.Add("};");
+}
+
+void TProgramEntry_Custom_C_Cpp::WriteSourceStart() {
+    Implementation->Add(Format("#include \"%s\"", DeclarationName()));
+    Implementation->Add("");
+    WriteAllConstants(*Implementation);
+    Implementation->Add("");
+}
+
 void TProgramEntry_Custom_C_Cpp::WriteImplementationRunMethod() {
     WriteLocalTempVariables();
     if (LanguageObject) {
@@ -467,6 +499,9 @@ void TProgramEntry_Custom_C_Cpp::WriteDefaultValues() {
         if (v.StorageType == ioConstant || v.StorageType == ioLocalTemp ||
             v.Name.find('.') != std::string::npos)
             continue;
+        // A called function's or a user block's data is its instance, which
+        // gets its values as such.
+        if (v.MemberType == etCallFunction || v.GetIsDerivedFB()) continue;
         if (!((t >= dtBOOL && t <= dtTIME) || (t >= dtTON && t <= dtF_Trig))) continue;
         if (t >= dtTON && t <= dtF_Trig) continue;
         std::string value;
@@ -491,6 +526,175 @@ void TProgramEntry_Custom_C_Cpp::WriteDefaultValues() {
     }
 }
 
+// ---------------------------------------------------------------- instances
+
+std::string TProgramEntry_Custom_C_Cpp::DataPrefix() const { return "Data->"; }
+
+std::string TProgramEntry_Custom_C_Cpp::InstanceDataText(const TInstanceEntry& instance) const {
+    return instance.MemberName + ".";
+}
+
+std::string TProgramEntry_Custom_C_Cpp::ProgramDataText(const std::string& program) const {
+    return DataPrefix() + program + ".";
+}
+
+std::string TProgramEntry_Custom_C_Cpp::ActualText(const TMsr& actual) const {
+    std::string address;
+    return FormatVariablenName(actual, address);
+}
+
+std::string TProgramEntry_Custom_C_Cpp::ActualByNameText(const std::string& actual) const {
+    return DataPrefix() + actual;
+}
+
+void TProgramEntry_Custom_C_Cpp::WriteInstancesDict() {
+    TStringList& m = *Implementation;
+    for (std::int32_t i = 0; i < Instances->Count(); ++i) {
+        const TInstanceEntry& instance = *Instances->GetInstanceEntry(i);
+        if (IsStructureInstance(instance)) continue;
+        WriteParamByStorageType(ioIn, instance);
+        m.Add("");
+        m.Add(FormatFunctionCallBody(instance));
+        m.Add("");
+        WriteParamByStorageType(ioOut, instance);
+        m.Add("");
+    }
+}
+
+void TProgramEntry_Custom_C_Cpp::WriteParamByStorageType(TStorageType storage,
+                                                         const TInstanceEntry& instance) {
+    TGlobalSettings& g = Globals();
+    const bool in = storage == ioIn || storage == ioInAndOut;
+    const bool out = storage == ioOut;
+
+    // A program run by the resource: the lines its type left for the
+    // resource's variables, now through this program instance.
+    if (instance.Count() == 0 && instance.MemberType == etInstanceProgram &&
+        MemberType == etResource) {
+        TStringList* list = in    ? g.C_Cpp_InputVariable_ResAss
+                            : out ? g.C_Cpp_OutputVariable_ResAss
+                                  : nullptr;
+        const std::string from = ProgramDataText(instance.TypeName);
+        const std::string to = ProgramDataText(instance.MemberName);
+        if (list)
+            for (const std::string& line : *list) {
+                const std::size_t at = line.find(from);
+                if (at == std::string::npos) continue;
+                Implementation->Add(line.substr(0, at) + to + line.substr(at + from.size()));
+            }
+    }
+    TStringList& inputs = ResourceInputs();
+    TStringList& outputs = ResourceOutputs();
+
+    // In front of a formal: in the member's own code, and in its resource's.
+    const std::string target = DataPrefix() + InstanceDataText(instance);
+    const std::string resourceTarget = ProgramDataText(GetName()) + InstanceDataText(instance);
+    for (std::int32_t i = 0; i < instance.Count(); ++i) {
+        const TFormalParam& formal = *instance.GetFormalParams(i);
+        const std::string& f = formal.Name;
+        const bool formalIn = formal.StorageType == ioIn || formal.StorageType == ioInAndOut;
+        const bool formalOut = formal.StorageType == ioOut || formal.StorageType == ioInAndOut;
+        const std::int32_t key = formal.ActualVarKey;
+        if (key == TFormalParam::ActualByName) {
+            if (in && formalIn) {
+                const std::string cast = formal.DataType == dtBOOL ? "" : CCast(formal.DataType);
+                Implementation->Add(
+                    Format("%s%s = %s%s;", target, f, cast, ActualByNameText(formal.ActualName)));
+            }
+            continue;
+        }
+        if (key == -1) {
+            if (OnMessages)
+                OnMessages(flWarning, "No VarKey:  " + instance.Description + "  /  " + f);
+            continue;
+        }
+        if (key < 0 || key >= 10000001) continue;
+
+        const TMsr& actual = *MsrList->GetMsrByVarKey(key);
+        if (actual.DataType == dtTON || actual.DataType == dtCTUD) {
+            MessageDlg("Assigned Timer and Counter, resp.:  " + actual.Name + "\n\r" +
+                           "Look for the formal parameter: " + f + "." + "\n\r" +
+                           "Recommendable: Change the USAGE of " + f + " to Local Static" + "\n\r" +
+                           "if it differs and delete " + actual.Name,
+                       mtInformation, mbOKOnly());
+            continue;
+        }
+        const std::string n = ActualText(actual);
+        // A resource's own variable is not in this member's data: the
+        // resource assigns it around the call of this program.
+        const bool here = actual.MemberType != etResource || IsAddressed(actual.StorageType) ||
+                          !actual.Address.empty();
+        if (in && formalIn) {
+            const bool plain = formal.DataType == dtBOOL || actual.StorageType == ioConstant ||
+                               actual.StorageType == ioLocalStatic ||
+                               actual.StorageType == ioLocalTemp;
+            const std::string cast = plain ? "" : CCast(actual.DataType);
+            if (here) {
+                Implementation->Add(Format("%s%s = %s%s;", target, f, cast, n));
+            } else {
+                const std::string line = Format("%s%s = %s%s;", resourceTarget, f, cast, n);
+                if (!ContainsLine(inputs, line)) inputs.Add(line);
+            }
+        } else if (out && formalOut) {
+            if (here) {
+                Implementation->Add(Format("%s = %s%s;", n, target, f));
+            } else {
+                const std::string line = Format("%s = %s%s;", n, resourceTarget, f);
+                if (!ContainsLine(outputs, line)) outputs.Add(line);
+            }
+        } else if (!in && !out) {
+            throw Exception(Format("DataType %s not supported as param in %s %s",
+                                   strStorageType[storage], instance.MemberName, f));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- resource hand-over
+
+namespace {
+
+struct TResourceHandOver {
+    std::unique_ptr<TStringList> Inputs;
+    std::unique_ptr<TStringList> Outputs;
+};
+
+TResourceHandOver& HandOver() {
+    static TResourceHandOver lists;
+    return lists;
+}
+
+TStringList& HandOverList(TStringList*& global, std::unique_ptr<TStringList>& owned) {
+    if (!global) {
+        owned = std::make_unique<TStringList>();
+        global = owned.get();
+    }
+    return *global;
+}
+
+} // namespace
+
+TStringList& TProgramEntry_Custom_C_Cpp::ResourceInputs() {
+    return HandOverList(Globals().C_Cpp_InputVariable_ResAss, HandOver().Inputs);
+}
+
+TStringList& TProgramEntry_Custom_C_Cpp::ResourceOutputs() {
+    return HandOverList(Globals().C_Cpp_OutputVariable_ResAss, HandOver().Outputs);
+}
+
+void TProgramEntry_Custom_C_Cpp::FreeResourceHandOver() {
+    TGlobalSettings& g = Globals();
+    TResourceHandOver& lists = HandOver();
+    for (auto [global, owned] : {std::pair{&g.C_Cpp_InputVariable_ResAss, &lists.Inputs},
+                                 std::pair{&g.C_Cpp_OutputVariable_ResAss, &lists.Outputs}}) {
+        if (*global && *global != owned->get()) {
+            (*global)->Clear(); // the build's list stays for the build
+            continue;
+        }
+        *global = nullptr;
+        owned->reset();
+    }
+}
+
 // ---------------------------------------------------------------- left to the languages
 
 void TProgramEntry_Custom_C_Cpp::WriteImplementation() {
@@ -505,8 +709,11 @@ void TProgramEntry_Custom_C_Cpp::WriteFunctionImplementation() {
 void TProgramEntry_Custom_C_Cpp::WriteFunctionDeclaration() {
     AbstractError("TProgramEntry_Custom_C_Cpp.WriteFunctionDeclaration");
 }
-void TProgramEntry_Custom_C_Cpp::WriteInstancesDict() {
-    AbstractError("TProgramEntry_Custom_C_Cpp.WriteInstancesDict");
+void TProgramEntry_Custom_C_Cpp::WriteInstances() {
+    AbstractError("TProgramEntry_Custom_C_Cpp.WriteInstances");
+}
+std::string TProgramEntry_Custom_C_Cpp::FormatFunctionCallBody(const TInstanceEntry&) const {
+    AbstractError("TProgramEntry_Custom_C_Cpp.FormatFunctionCallBody");
 }
 std::string TProgramEntry_Custom_C_Cpp::FormatVariablenName(const TMsr&, std::string&) const {
     AbstractError("TProgramEntry_Custom_C_Cpp.FormatVariablenName");

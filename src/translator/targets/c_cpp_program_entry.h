@@ -46,7 +46,11 @@ public:
     virtual void WriteFunctionDeclaration();
     // "<access> = <value>;" per variable with a value of its own.
     virtual void WriteDefaultValues();
+    // The calls of a program's or a resource's instances: per instance (but
+    // structures) its inputs, its call, its outputs.
     virtual void WriteInstancesDict();
+    // The call line of an instance.
+    virtual std::string FormatFunctionCallBody(const TInstanceEntry& instance) const;
     // The access text of the variable; addressText receives its address as
     // the address test reads it (empty when it has none).
     virtual std::string FormatVariablenName(const TMsr& variable, std::string& addressText) const;
@@ -65,7 +69,22 @@ public:
     void Custom_AddressTest(const std::string& name, const std::string& address) const;
     void WriteAllVariablesByStorageType(TStorageType storage, bool bitField);
     void WriteStructByStorageType(TStorageType storage, const std::string& dataName);
+    // The member's data structure "struct <member>Data": its variables by
+    // storage, then its instances after the comment when given; the empty
+    // line, when asked, before its end. Written also when empty: the data of
+    // an instance must be complete.
+    void WriteDataStructure(const char* instancesComment, bool emptyLineAtEnd);
+    // The members of the data structure for the member's instances.
+    virtual void WriteInstances();
     void WriteImplementationRunMethod();
+    // The start of a member's source: the include of its header, then its
+    // constants.
+    void WriteSourceStart();
+    // The assignments of the instance's parameters of the storage (inputs
+    // before its call, outputs after it). A program's parameter bound to a
+    // resource variable goes to the resource's hand-over lists instead; the
+    // resource assigns it around the call of its program instance.
+    void WriteParamByStorageType(TStorageType storage, const TInstanceEntry& instance);
     void WriteLocalTempVariables();
     void WriteVariableInStruct(std::int32_t index, bool bitField);
 
@@ -78,11 +97,45 @@ public:
     bool HasStorage(TStorageType storage) const;
     bool HasVariablesOrInstances() const;
     static bool IsStructureInstance(const TInstanceEntry& instance);
+    // A variable of the process image (addressed input, output or memory).
+    static bool IsAddressed(TStorageType storage);
+    // A literal of a formula, written as its value.
+    static bool IsLiteral(const TMsr& variable);
+    // Whether the lines hold this line exactly.
+    static bool ContainsLine(const TStringList& lines, const std::string& line);
+    // The address of a variable of the process image as the build's overlap
+    // test (Custom_AddressTest) reads it: area letter, width, byte and, for a
+    // bit (".Bit3"), its number: "IW4", "IX10.3".
+    static std::string OverlapAddress(const std::string& area, const std::string& width,
+                                      const std::string& byte, const std::string& bitText);
 
 protected:
     // Notes the member's file name for the build; Exception when another
     // member has it.
     void CheckFileName() const;
+
+    // --- How the languages reach data (C forms here) -----------------------
+    // How the member's code reaches its data: "Data->".
+    virtual std::string DataPrefix() const;
+    // The text in front of an instance's parameters within the data that
+    // holds it: "I.".
+    virtual std::string InstanceDataText(const TInstanceEntry& instance) const;
+    // The data of a program within its resource, reached by the program's
+    // name: "Data->Main.".
+    virtual std::string ProgramDataText(const std::string& program) const;
+    // What the member's code reads or writes for an actual parameter, and for
+    // one named by its text.
+    virtual std::string ActualText(const TMsr& actual) const;
+    virtual std::string ActualByNameText(const std::string& actual) const;
+
+    // The assignment lines a program type hands to the resource that runs it
+    // (Globals().C_Cpp_InputVariable_ResAss and ..._OutputVariable_ResAss):
+    // the build's lists, or made here on first use outside a build.
+    static TStringList& ResourceInputs();
+    static TStringList& ResourceOutputs();
+    // After a resource's source: the build's lists are emptied, lists made
+    // here are dropped.
+    static void FreeResourceHandOver();
 };
 
 } // namespace zelk

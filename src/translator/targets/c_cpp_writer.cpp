@@ -968,6 +968,52 @@ void TCustom_C_Cpp::WriteExitStatement() { AusgabeBef(_EXIT_, "", ""); }
 
 // ---------------------------------------------------------------- target operations
 
+void TCustom_C_Cpp::WriteBlockInputs(TFunctionBlock& block, bool blankBefore) {
+    TMsrFunctionBlock& fb = *block.Block;
+    for (std::int32_t i = 0; i < block.Count(); ++i) {
+        TAriParam& param = *block.GetParams(i);
+        if (param.ParamStorage != ioIn || !param.Expression) continue;
+        const std::string access = FormatVariablenName(*fb.GetParamByName(param.Name));
+        const bool counter = param.Name == "CU" || param.Name == "CD";
+        if (counter && MergeCounterInput(access, *param.Expression)) continue;
+        Ausgabe(Format(blankBefore || counter ? " %s = " : "%s = ", access), "", false, false, 0);
+        WriteAriNode(*param.Expression);
+        Ausgabe("", "", true, true, 0);
+    }
+}
+
+void TCustom_C_Cpp::WriteBlockOutputs(TFunctionBlock& block, std::int32_t indent) {
+    TMsrFunctionBlock& fb = *block.Block;
+    for (std::int32_t i = 0; i < block.Count(); ++i) {
+        TAriParam& param = *block.GetParams(i);
+        if (param.ParamStorage != ioOut || !param.Expression) continue;
+        const auto* actual = dynamic_cast<TAriVariable*>(param.Expression.get());
+        if (!actual || !actual->Msr) continue;
+        // The output is read from the block's data.
+        Ausgabe(FormatVariablenName(*actual->Msr), "", false, false, 0);
+        Ausgabe(Format(" = %s", FormatVariablenName(*fb.GetParamByName(param.Name))), "", true,
+                true, indent);
+    }
+}
+
+bool TCustom_C_Cpp::MergeCounterInput(const std::string& access, TAriNode& actual) {
+    const std::string mark = std::string(fTab) + fTab + Bef(_REM_) + "The post-state-machine list";
+    std::int32_t i = 0;
+    while (i < OutList->Count() && (*OutList)[i] != mark)
+        ++i;
+    for (++i; i < OutList->Count(); ++i) {
+        const std::string& line = (*OutList)[i];
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.back() != ';') continue;
+        if (line.compare(start, access.size() + 3, access + " = ") != 0) continue;
+        const std::string merged =
+            line.substr(0, line.size() - 1) + " || " + ExpressionText(actual) + ";";
+        OutList->SetStrings(i, merged);
+        return true;
+    }
+    return false;
+}
+
 void TCustom_C_Cpp::WriteFBInvocation(TFunctionBlock&) {
     AbstractError("TCustom_C_Cpp.WriteFBInvocation");
 }

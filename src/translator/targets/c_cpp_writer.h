@@ -142,6 +142,15 @@ protected:
     std::string FunctionValue(const TAriFunctionReturn& node) const;
     // An operand of a binary operator with its conversion.
     void WriteOperand(TExpression& operand, const std::vector<TDataType>& conversion);
+    // A counter input "CU" or "CD" given again in the post-statements is ORed
+    // into the assignment written there before; false when there is none.
+    bool MergeCounterInput(const std::string& access, TAriNode& actual);
+    // The inputs a call gives its block, "<formal> = <expression>;" each, a
+    // blank in front when asked (always for a counter input written anew).
+    void WriteBlockInputs(TFunctionBlock& block, bool blankBefore);
+    // The outputs the call reads from its block, "<actual> = <formal>;" each,
+    // with the indentation change.
+    void WriteBlockOutputs(TFunctionBlock& block, std::int32_t indent);
 
     // Call lines waiting for the statement being written.
     std::unique_ptr<TStringList> PendingCalls;

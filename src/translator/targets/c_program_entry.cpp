@@ -5,7 +5,6 @@
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/c_cpp_texts.h"
@@ -18,55 +17,6 @@ namespace zelk {
 namespace {
 
 constexpr char DataName[] = "Data";
-
-// The assignment lines a program type hands to the resource that runs it
-// (Globals().C_Cpp_InputVariable_ResAss and ..._OutputVariable_ResAss):
-// the build's lists, or made here on first use outside a build; emptied when
-// a resource's source is written.
-struct TResourceHandOver {
-    std::unique_ptr<TStringList> Inputs;
-    std::unique_ptr<TStringList> Outputs;
-};
-
-TResourceHandOver& HandOver() {
-    static TResourceHandOver lists;
-    return lists;
-}
-
-TStringList& HandOverList(TStringList*& global, std::unique_ptr<TStringList>& owned) {
-    if (!global) {
-        owned = std::make_unique<TStringList>();
-        global = owned.get();
-    }
-    return *global;
-}
-
-void FreeHandOverLists() {
-    TGlobalSettings& g = Globals();
-    TResourceHandOver& lists = HandOver();
-    for (auto [global, owned] : {std::pair{&g.C_Cpp_InputVariable_ResAss, &lists.Inputs},
-                                 std::pair{&g.C_Cpp_OutputVariable_ResAss, &lists.Outputs}}) {
-        if (*global && *global != owned->get()) {
-            (*global)->Clear(); // the build's list stays for the build
-            continue;
-        }
-        *global = nullptr;
-        owned->reset();
-    }
-}
-
-bool Contains(const TStringList& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-bool IsAddressed(TStorageType storage) {
-    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
-}
-
-bool IsLiteral(const TMsr& v) {
-    return v.Measurement == "NumericalLiteral" || v.Measurement == "StringCharLiteral" ||
-           v.DataType == dtANY;
-}
 
 bool IsDigits(const std::string& text) {
     return !text.empty() &&
@@ -152,7 +102,9 @@ std::string TProgramEntry_C::AccessText(const TMsr& v, std::string& addressText)
         break;
     default: throw Exception(Format("Datatype %s not implemented", v.GetDataTypeAsString()));
     }
-    addressText = prefix.substr(0, 1) + width + addressText;
+    // A place holder as it is, an address as the build's overlap test reads it.
+    addressText = placeHolder ? prefix.substr(0, 1) + width + addressText
+                              : OverlapAddress(prefix, width, byte, bit);
     return Format("ioplc_data.%s%s[%s]%s", prefix, width, byte, bit);
 }
 
@@ -250,27 +202,12 @@ void TProgramEntry_C::WriteHeaderStart(bool userTypes) {
     d.Add("");
 }
 
-void TProgramEntry_C::WriteDataStructure(const char* instancesComment) {
-    // Written also when empty: the data of an instance or of main must be
-    // complete.
-    TStringList& d = *Declaration;
-    d.Add(Format("struct %s%s {", GetName(), DataName));
-    for (TStorageType storage : {ioIn, ioOut, ioInAndOut, ioLocalStatic})
-        WriteStructByStorageType(storage, DataName);
-    if (Instances && Instances->Count() > 0) {
-        if (instancesComment) d.Add(instancesComment);
-        WriteInstances();
-    }
-    d.Add("");
-    d.Add("};");
-}
-
 void TProgramEntry_C::WriteDeclaration() {
     TStringList& d = *Declaration;
     const std::string member = GetName();
     WriteHeaderStart(MemberType == etTypeForeignFB || MemberType == etTypePrapFB ||
                      MemberType == etTypeProgram);
-    WriteDataStructure(nullptr);
+    WriteDataStructure(nullptr, true);
     d.Add("");
     d.Add("");
     d.Add(Format("void %s(struct %sData *%s);", member, member, DataName));
@@ -283,7 +220,7 @@ void TProgramEntry_C::WriteFunctionDeclaration() {
     TStringList& d = *Declaration;
     const std::string member = GetName();
     WriteHeaderStart(true);
-    WriteDataStructure("/* Local Function Blocks*/");
+    WriteDataStructure("/* Local Function Blocks*/", true);
     d.Add(Format("void %s(struct %sData *%s);", member, member, DataName));
     // A program cold-starts its block instances, foreign and system ones too.
     if (MemberType == etTypeForeignFB || MemberType == etTypeSystemFB) WriteColdStartPrototype();
@@ -296,10 +233,7 @@ void TProgramEntry_C::WriteImplementation() {
     TStringList& m = *Implementation;
     const std::string member = GetName();
     const bool resource = MemberType == etResource;
-    m.Add(Format("#include \"%s\"", DeclarationName()));
-    m.Add("");
-    WriteAllConstants(m);
-    m.Add("");
+    WriteSourceStart();
     WriteColdStart();
     m.Add(Format("void %s(struct %sData *%s){", member, member, DataName));
     m.Add("");
@@ -310,7 +244,7 @@ void TProgramEntry_C::WriteImplementation() {
     WriteImplementationRunMethod();
     if (resource) {
         m.Add("  ioplc_writeIO();/*writing process IO*/");
-        FreeHandOverLists();
+        FreeResourceHandOver();
     }
     m.Add("  }");
     m.Add("");
@@ -350,10 +284,7 @@ void TProgramEntry_C::WriteColdStart() {
 void TProgramEntry_C::WriteFunctionImplementation() {
     TStringList& m = *Implementation;
     const std::string member = GetName();
-    m.Add(Format("#include \"%s\"", DeclarationName()));
-    m.Add("");
-    WriteAllConstants(m);
-    m.Add("");
+    WriteSourceStart();
     if (MemberType == etTypeForeignFB) WriteColdStart();
     m.Add(Format("void %s(struct %sData *%s){", member, member, DataName));
     m.Add("");
@@ -407,112 +338,8 @@ std::string TProgramEntry_C::FormatFunctionCallBody(const TInstanceEntry& instan
     return Format("%s(&%s->%s);", instance.TypeName, DataName, instance.MemberName);
 }
 
-void TProgramEntry_C::WriteInstancesDict() {
-    TStringList& m = *Implementation;
-    for (std::int32_t i = 0; i < Instances->Count(); ++i) {
-        const TInstanceEntry& instance = *Instances->GetInstanceEntry(i);
-        if (IsStructureInstance(instance)) continue;
-        WriteParamByStorageType(ioIn, instance);
-        m.Add("");
-        m.Add(FormatFunctionCallBody(instance));
-        m.Add("");
-        WriteParamByStorageType(ioOut, instance);
-        m.Add("");
-    }
-}
-
-void TProgramEntry_C::WriteParamByStorageType(TStorageType storage,
-                                              const TInstanceEntry& instance) {
-    TGlobalSettings& g = Globals();
-    TResourceHandOver& lists = HandOver();
-    const std::string member = GetName();
-    const std::string& inst = instance.MemberName;
-    const std::string& type = instance.TypeName;
-    const bool in = storage == ioIn || storage == ioInAndOut;
-    const bool out = storage == ioOut;
-
-    // A program run by the resource: the lines its type left for the
-    // resource's variables, now through this program instance.
-    if (instance.Count() == 0 && instance.MemberType == etInstanceProgram &&
-        MemberType == etResource) {
-        TStringList* list = in    ? g.C_Cpp_InputVariable_ResAss
-                            : out ? g.C_Cpp_OutputVariable_ResAss
-                                  : nullptr;
-        const std::string from = "->" + type + ".";
-        if (list)
-            for (const std::string& line : *list) {
-                const std::size_t at = line.find(from);
-                if (at == std::string::npos) continue;
-                const std::string copy =
-                    line.substr(0, at) + "->" + inst + "." + line.substr(at + from.size());
-                Implementation->Add(in ? copy : std::string(DataName) + "->" + copy);
-            }
-    }
-    TStringList& inputs = HandOverList(g.C_Cpp_InputVariable_ResAss, lists.Inputs);
-    TStringList& outputs = HandOverList(g.C_Cpp_OutputVariable_ResAss, lists.Outputs);
-
-    for (std::int32_t i = 0; i < instance.Count(); ++i) {
-        const TFormalParam& formal = *instance.GetFormalParams(i);
-        const std::string& f = formal.Name;
-        const bool formalIn = formal.StorageType == ioIn || formal.StorageType == ioInAndOut;
-        const bool formalOut = formal.StorageType == ioOut || formal.StorageType == ioInAndOut;
-        const std::int32_t key = formal.ActualVarKey;
-        if (key == TFormalParam::ActualByName) {
-            if (in && formalIn) {
-                const std::string cast = formal.DataType == dtBOOL ? "" : CCast(formal.DataType);
-                Implementation->Add(Format("%s->%s.%s = %s%s->%s;", DataName, inst, f, cast,
-                                           DataName, formal.ActualName));
-            }
-            continue;
-        }
-        if (key == -1) {
-            if (OnMessages)
-                OnMessages(flWarning, "No VarKey:  " + instance.Description + "  /  " + f);
-            continue;
-        }
-        if (key < 0 || key >= 10000001) continue;
-
-        const TMsr& actual = *MsrList->GetMsrByVarKey(key);
-        if (actual.DataType == dtTON || actual.DataType == dtCTUD) {
-            MessageDlg("Assigned Timer and Counter, resp.:  " + actual.Name + "\n\r" +
-                           "Look for the formal parameter: " + f + "." + "\n\r" +
-                           "Recommendable: Change the USAGE of " + f + " to Local Static" + "\n\r" +
-                           "if it differs and delete " + actual.Name,
-                       mtInformation, mbOKOnly());
-            continue;
-        }
-        std::string address;
-        const std::string n = AccessText(actual, address);
-        // A resource's own variable is not in this member's data: the
-        // resource assigns it around the call of this program.
-        const bool here = actual.MemberType != etResource || IsAddressed(actual.StorageType) ||
-                          !actual.Address.empty();
-        if (in && formalIn) {
-            const bool plain = formal.DataType == dtBOOL || actual.StorageType == ioConstant ||
-                               actual.StorageType == ioLocalStatic ||
-                               actual.StorageType == ioLocalTemp;
-            const std::string cast = plain ? "" : CCast(actual.DataType);
-            if (here) {
-                Implementation->Add(
-                    Format("%s->%s.%s = %s%s;", DataName, inst, f, cast, DataAccessText(actual)));
-            } else {
-                const std::string line = Format("%s->%s.%s.%s = %s%s->%s;", DataName, member, inst,
-                                                f, cast, DataName, n);
-                if (!Contains(inputs, line)) inputs.Add(line);
-            }
-        } else if (out && formalOut) {
-            if (here) {
-                Implementation->Add(
-                    Format("%s = %s->%s.%s;", DataAccessText(actual), DataName, inst, f));
-            } else {
-                const std::string line = Format("%s = %s->%s.%s.%s;", n, DataName, member, inst, f);
-                if (!Contains(outputs, line)) outputs.Add(line);
-            }
-        } else if (!in && !out) {
-            throw Exception(Format("DataType %s not supported as param in %s %s",
-                                   strStorageType[storage], inst, f));
-        }
-    }
+std::string TProgramEntry_C::ActualText(const TMsr& actual) const {
+    return DataAccessText(actual);
 }
 
 } // namespace zelk

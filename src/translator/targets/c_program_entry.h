@@ -33,7 +33,6 @@ public:
     void WriteFunctionImplementation() override;
     void WriteFunctionDeclaration() override;
     void WriteDefaultValues() override;
-    void WriteInstancesDict() override;
     std::string FormatVariablenName(const TMsr& variable, std::string& addressText) const override;
     std::string ConstantLine(const TMsr& constant, const std::string& value) const override;
     std::string StringConstantLine(const TMsr& constant) const override;
@@ -51,9 +50,11 @@ public:
     // "Data->" for the variables of the member's data.
     static std::string DataAccessText(const TMsr& variable);
 
-    void WriteInstances();
-    void WriteParamByStorageType(TStorageType storage, const TInstanceEntry& instance);
-    std::string FormatFunctionCallBody(const TInstanceEntry& instance) const;
+    void WriteInstances() override;
+    std::string FormatFunctionCallBody(const TInstanceEntry& instance) const override;
+
+protected:
+    std::string ActualText(const TMsr& actual) const override;
 
 private:
     void WriteColdStartPrototype();
@@ -61,8 +62,6 @@ private:
     void WriteColdStart();
     // A header up to its data structure: guard, includes, enumerations.
     void WriteHeaderStart(bool userTypes);
-    // The data structure of the member's variables and instances.
-    void WriteDataStructure(const char* instancesComment);
 };
 
 } // namespace zelk

@@ -16,11 +16,6 @@ public:
     void WriteFBInvocation(TFunctionBlock& block) override;
     std::string FormatVariablenName(const TMsr& variable) const override;
     std::string DataPrefix() const override { return "Data->"; }
-
-private:
-    // A counter input "CU" or "CD" given again in the post-statements is ORed
-    // into the assignment written there before; false when there is none.
-    bool MergeCounterInput(const std::string& access, TAriNode& actual);
 };
 
 } // namespace zelk

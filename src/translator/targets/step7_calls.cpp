@@ -143,6 +143,7 @@ void TStep7::WriteElapsedTime(const TMsr& timer) {
                    timer.Name));
     const TMsr& preset = VariableNamed(presetActual->Name, "preset time");
     const std::string conversion = OperandText(*MsrList->GetMsrByVarKey(TimerConvVarKey));
+    const std::string elapsed = OperandText(*MsrList->GetMsrByVarKey(ElapsedTimeVarKey));
 
     AusgabeBef(_LBCD_, OperandText(timer), "BCD value of timer");
     AusgabeBef(_EQByte_, conversion, LineComment(timer));
@@ -151,9 +152,9 @@ void TStep7::WriteElapsedTime(const TMsr& timer) {
             "into your project",
             true, false);
     Ausgabe(Format("   IN:= %s,", conversion), "Format S5Time", true, false);
-    Ausgabe(Format("   RET_VAL:= %s)", conversion), "Timerwert im Format TIME", true, true);
+    Ausgabe(Format("   RET_VAL:= %s)", elapsed), "Timerwert im Format TIME", true, true);
     Ausgabe("L   " + OperandText(preset), LineComment(preset), true, true);
-    AusgabeBef(_LW16_, conversion, "Value of timer");
+    AusgabeBef(_LD32_, elapsed, "Value of timer");
     Ausgabe("-D;", "Der Akku enth\xE4lt ET", true, false);
 }
 

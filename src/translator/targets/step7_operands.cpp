@@ -11,6 +11,7 @@
 #include "statemachine/operand.h"
 #include "translator/targets/step7_writer.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 
@@ -205,7 +206,13 @@ std::string TProgramEntry_Step7::GetAddressString(const TMsr& variable) const {
                    Format("ATTENTION: Variable \"%s\" with its Usage \"%s\" and Address \"%s\" is "
                           "crossing another variable address.",
                           variable.Name, strStorageType[variable.StorageType], address));
-    return Format("%s %s", prefix, address);
+    if (!prefix.empty()) return Format("%s %s", prefix, address);
+    // An address that names its area: area and number with one blank, as
+    // the symbol table writes them ("EW 4" for "EW4").
+    std::size_t digits = 0;
+    while (digits < address.size() && std::isalpha(static_cast<unsigned char>(address[digits])))
+        ++digits;
+    return Format("%s %s", address.substr(0, digits), Trim(address.substr(digits)));
 }
 
 // ---------------------------------------------------------------- literals

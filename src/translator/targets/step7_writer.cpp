@@ -262,13 +262,65 @@ void TStep7::CheckAndSortMsrList() {
                         etNotSpecified);
 }
 
+namespace {
+
+// Whether the tree reads the elapsed time ET of a timer.
+bool ReadsElapsedTime(const TAriNode* node) {
+    if (!node) return false;
+    const auto anyParam = [](const TAriParamList& params) {
+        for (const auto& param : params)
+            if (ReadsElapsedTime(param->Expression.get())) return true;
+        return false;
+    };
+    if (const auto* leaf = dynamic_cast<const TAriVariable*>(node)) {
+        const auto* param = dynamic_cast<const TMsrParam*>(leaf->Msr);
+        return param && param->ParamName == "ET" && param->Owner &&
+               param->Owner->DataType == dtTON;
+    }
+    if (const auto* list = dynamic_cast<const TStatementList*>(node)) {
+        for (std::int32_t i = 0; i < list->Count(); ++i)
+            if (ReadsElapsedTime(list->GetStatement(i))) return true;
+        return false;
+    }
+    if (const auto* s = dynamic_cast<const TAssignmentStatement*>(node))
+        return ReadsElapsedTime(s->Assignment.get());
+    if (const auto* op = dynamic_cast<const TBinaryOperator*>(node))
+        return ReadsElapsedTime(op->LeftNode.get()) || ReadsElapsedTime(op->RightNode.get());
+    if (const auto* op = dynamic_cast<const TUnaryOperator*>(node))
+        return ReadsElapsedTime(op->Operand.get());
+    if (const auto* p = dynamic_cast<const TAriParanthesis*>(node))
+        return ReadsElapsedTime(p->Inner.get());
+    if (const auto* call = dynamic_cast<const TAriFunction*>(node)) return anyParam(call->Params);
+    if (const auto* block = dynamic_cast<const TFunctionBlock*>(node))
+        return anyParam(block->Params);
+    if (const auto* s = dynamic_cast<const TIfStatement*>(node))
+        return ReadsElapsedTime(s->Condition.get()) || ReadsElapsedTime(s->Branch.get()) ||
+               ReadsElapsedTime(s->ElsIf.get()) || ReadsElapsedTime(s->ElseBranch.get());
+    if (const auto* s = dynamic_cast<const TForStatement*>(node))
+        return ReadsElapsedTime(s->Init.get()) || ReadsElapsedTime(s->Limit.get()) ||
+               ReadsElapsedTime(s->Step.get()) || ReadsElapsedTime(s->Body.get());
+    return false;
+}
+
+}  // namespace
+
 void TStep7::OptimizePrap() {
     TAwl::OptimizePrap();
     // A member with a state machine got its edge memories when it was built.
     if (IsFunctionOnly) CheckAndSortMsrList();
     TimerConvVarKey = -1;
+    ElapsedTimeVarKey = -1;
     CompileStatementList(*MsrList->PreStatements);
     CompileStatementList(*MsrList->PostStatements);
+    // Reading an elapsed time converts the timer's S5 time (S5TIME) into a
+    // TIME; both need a variable of their type.
+    if (!ReadsElapsedTime(MsrList->PreStatements.get()) &&
+        !ReadsElapsedTime(MsrList->PostStatements.get()))
+        return;
+    if (TimerConvVarKey == -1) TimerConvVarKey = AddTimerConversion();
+    ElapsedTimeVarKey = MsrList->GetNextLocalVarKey();
+    MsrList->AddMsr("TempTimerTime", "", "", "S5Time -> IECTime Value", "", ioLocalTemp, dtTIME,
+                    strDataType[dtTIME], ElapsedTimeVarKey, etNotSpecified);
 }
 
 namespace {
@@ -320,8 +372,11 @@ void TStep7::CompileTimer(TFunctionBlock& block, TStatementList&) {
     if (!variable || dynamic_cast<const TAriFunctionReturn*>(variable) ||
         variable->StorageType == ioConstant)
         return;
-    TimerConvVarKey =
-        AddTemporary(*MsrList, "TempTimerVariable", dtWORD, "IECTime -> S5Time Value").VarKey;
+    TimerConvVarKey = AddTimerConversion();
+}
+
+std::int32_t TStep7::AddTimerConversion() {
+    return AddTemporary(*MsrList, "TempTimerVariable", dtWORD, "IECTime -> S5Time Value").VarKey;
 }
 
 }  // namespace zelk

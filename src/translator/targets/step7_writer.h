@@ -47,7 +47,8 @@ public:
     void CheckAndSortMsrList() override;
     // Compiles the pre- and post-statements (temporaries, labels, the timer
     // conversion variable); a member without state machine gets its edge
-    // memories here.
+    // memories here. A member that reads the elapsed time of a timer gets
+    // the timer conversion variable and "TempTimerTime" (TIME).
     void OptimizePrap() override;
     void WritePrap() override;
     void WriteFunction() override;
@@ -83,8 +84,11 @@ public:
                                                TStatementList& list, std::int32_t& index) override;
     std::unique_ptr<TExpression> SplitOperator(const TAriFunctionReturn& call, TStatementList& list,
                                                std::int32_t& index) override;
-    // The first timer whose preset is a variable creates "TempTimerVariable".
+    // The first timer whose preset is a variable creates "TempTimerVariable"
+    // (an S5TIME, declared so by the program entry).
     void CompileTimer(TFunctionBlock& block, TStatementList& list) override;
+    // Adds "TempTimerVariable" to the member; gives its key.
+    std::int32_t AddTimerConversion();
 
     // --- Statements and expressions -----------------------------------------------
     void WriteAssignmentStatement(TAssignmentStatement& statement) override;
@@ -136,6 +140,8 @@ public:
 
     std::int32_t TempVarCount = 0;
     std::int32_t TimerConvVarKey = -1;  // "TempTimerVariable"; -1 while there is none
+    // "TempTimerTime", the TIME an elapsed time is read into; -1 while none.
+    std::int32_t ElapsedTimeVarKey = -1;
     bool ExitJumpWritten = false;       // the last line written is an EXIT's jump
 
 private:

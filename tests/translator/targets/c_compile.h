@@ -1,7 +1,8 @@
 #pragma once
-// Proving generated C from the tests: a folder for the files, the files as
-// the compiler saves them, gcc with the flags the generated code must pass
-// (against the runtime in runtime/), and the run of a linked program.
+// Proving generated C and C++ from the tests: a folder for the files, the
+// files as the compiler saves them, gcc and g++ with the flags the generated
+// code must pass (against the runtime in runtime/), and the run of a linked
+// program.
 
 #include "projectdb/temp_folder.h"
 #include "shared/string_list.h"
@@ -47,9 +48,11 @@ inline std::string GccCommand() {
            Quoted(std::string(ZELK_RUNTIME_DIR) + "/include");
 }
 
+// The runtime's sources of a C program: its blocks, its script and the C
+// process image.
 inline std::vector<std::string> RuntimeSources() {
     const std::string src = std::string(ZELK_RUNTIME_DIR) + "/src/";
-    return {src + "iec1131_std_fb.c", src + "ioplc.c"};
+    return {src + "iec1131_std_fb.c", src + "ioplc_script.c", src + "ioplc.c"};
 }
 
 // The two files of a translated member, named as the compiler names them.
@@ -83,6 +86,37 @@ inline TRunResult LinkC(const std::vector<std::string>& sources, const std::stri
         command += " " + Quoted(s);
     for (const std::string& s : RuntimeSources())
         command += " " + Quoted(s);
+    return RunCommand(command + " -lm -o " + Quoted(program));
+}
+
+// ---------------------------------------------------------------- C++
+
+// The flags every generated C++ file must compile with: no warning at all.
+inline std::string GxxCommand() {
+    return Quoted(ZELK_GXX) + " -std=c++17 -Wall -Wextra -Werror -I " +
+           Quoted(std::string(ZELK_RUNTIME_DIR) + "/include");
+}
+
+// Compiles one C++ source file (its headers included) without linking.
+inline TRunResult CompileCpp(const std::string& source) {
+    return RunCommand(GxxCommand() + " -c " + Quoted(source) + " -o " + Quoted(source + ".o"));
+}
+
+// Links the C++ sources with the runtime, its C parts compiled by gcc, into
+// the program.
+inline TRunResult LinkCpp(const std::vector<std::string>& sources, const std::string& program) {
+    const std::string src = std::string(ZELK_RUNTIME_DIR) + "/src/";
+    std::string command = GxxCommand();
+    for (const std::string& s : sources)
+        command += " " + Quoted(s);
+    command += " " + Quoted(src + "ioplc.cpp");
+    for (const char* c : {"iec1131_std_fb", "ioplc_script"}) {
+        const std::string object = program + "_" + c + ".o";
+        const TRunResult compiled =
+            RunCommand(GccCommand() + " -c " + Quoted(src + c + ".c") + " -o " + Quoted(object));
+        if (compiled.Status != 0) return compiled;
+        command += " " + Quoted(object);
+    }
     return RunCommand(command + " -lm -o " + Quoted(program));
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// Members for the C target's tests, built as the compiler hands them over: a
-// variable list, its formulas, its instances; and the C entry that
-// translates it.
+// Members for the C and C++ targets' tests, built as the compiler hands them
+// over: a variable list, its formulas, its instances; and the entry of the
+// target that translates it.
 
 #include "shared/integer_list.h"
+#include "shared/prap_graph.h"
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
+#include "statemachine/prap_fixture.h"
 #include "translator/targets/c_program_entry.h"
+#include "translator/targets/cpp_program_entry.h"
 
 #include <memory>
 #include <string>
@@ -16,9 +20,15 @@
 
 namespace zelk::fixtures {
 
-class TCMember {
+// Whether the text holds the part.
+inline bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+template <class TEntry>
+class TMemberOf {
 public:
-    TCMember(const std::string& name, TMemberType memberType)
+    TMemberOf(const std::string& name, TMemberType memberType)
         : Msr(name, "", memberType, "", false, false, false), MemberType(memberType) {}
 
     // A variable; its key is given out here.
@@ -33,11 +43,12 @@ public:
 
     // A variable of a user block or function type with its parameters
     // (name, data type, storage), as the compiler gives them; a function's
-    // data type is that of its value.
+    // data type is that of its value. The parameter list carries the member
+    // type of the block's type.
     TMsr& BlockVar(const std::string& name, const std::string& type, TMemberType memberType,
                    const std::vector<std::tuple<std::string, TDataType, TStorageType>>& params,
-                   TDataType dataType = dtNotSpecified) {
-        auto list = std::make_unique<TMsrList>(name, "", etTypeSystemFB, "", false, false, false);
+                   TDataType dataType = dtNotSpecified, TMemberType typeKind = etTypeSystemFB) {
+        auto list = std::make_unique<TMsrList>(name, "", typeKind, "", false, false, false);
         std::int32_t paramKey = 0;
         for (const auto& [param, dataType, storage] : params)
             list->Add(std::make_unique<TMsrParam>(nullptr, name, param, "", dataType, storage,
@@ -73,8 +84,8 @@ public:
     }
 
     // Translates the member as the compiler does for its member type.
-    TProgramEntry_C& Translate(TCompilerMessages messages = nullptr) {
-        Entry = TProgramEntry::Create<TProgramEntry_C>(
+    TEntry& Translate(TCompilerMessages messages = nullptr) {
+        Entry = TProgramEntry::Create<TEntry>(
             MemberType, &Msr, nullptr, &Instances, nullptr, 0, "1.0", std::move(messages), true);
         Entry->Compile();
         switch (MemberType) {
@@ -87,6 +98,19 @@ public:
         case etTypeStructure: Entry->TranslateStructures(); break;
         default: Entry->TranslateFunction(true); break;
         }
+        return *Entry;
+    }
+
+    // Translates the member as a PRAP function-block type whose net is one
+    // operation, setting the operation variable "Out10", that it never
+    // leaves. The member needs its LOCAL STATIC FirstRun variable.
+    TEntry& TranslateOneStateBlock(TCompilerMessages messages = nullptr) {
+        Msr.AddMsrPVarOpVar("Out10", "", "", "", "", ioOut, ltOVar, 10, NextKey());
+        MakeGraph({{1, {10}, {}, {}}}, {}, Graph, Relation);
+        Entry = TProgramEntry::Create<TEntry>(etTypePrapFB, &Msr, &Graph, &Instances, &Relation, 1,
+                                              "1.0", std::move(messages), true);
+        Entry->Compile();
+        Entry->TranslatePrAP(true);
         return *Entry;
     }
 
@@ -114,12 +138,17 @@ public:
 
     TMsrList Msr;
     TInstancesDict Instances;
+    TPrapSrcOpDict Graph;
+    TEquivalenceRelation Relation;
     TMemberType MemberType;
-    std::unique_ptr<TProgramEntry_C> Entry;
+    std::unique_ptr<TEntry> Entry;
 
 private:
     std::int32_t NextKey() { return ++FKey; }
     std::int32_t FKey = 0;
 };
+
+using TCMember = TMemberOf<TProgramEntry_C>;
+using TCppMember = TMemberOf<TProgramEntry_Cpp>;
 
 } // namespace zelk::fixtures

@@ -1,9 +1,10 @@
 #pragma once
-// A small resource built in C by the compiler, as from the project database:
-// the PRAP function-block type "Press" given by its net interface script,
-// the program type "Main" with two instances of it, and the resource "Res"
-// that runs one instance of "Main". What the build stores is saved as the
-// C files of the three members.
+// A small resource built in C or C++ by the compiler, as from the project
+// database: the PRAP function-block type "Press" given by its net interface
+// script, the program type "Main" with two instances of it, and the
+// resource "Res" that runs one instance of "Main". What the build stores is
+// saved as the files of the three members. A model of the net, written from
+// this description, gives what a run of the resource must print.
 //
 // Press steps through operations 1 -> 2 -> 3 -> 1: from 1 when p1 holds,
 // from 2 when p2 holds, from 3 when p3 holds or p2 does not and p8 does.
@@ -21,11 +22,14 @@
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "translator/language_switch.h"
 #include "translator/memory_compiler.h"
 #include "translator/targets/c_compile.h"
 #include "translator/targets/c_program_entry.h"
 
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,10 +72,10 @@ class TCResourceBuild {
 public:
     enum : std::int32_t { kRes = 1, kProgramInstance = 2, kMain = 3, kF1 = 4, kPress = 5, kF2 = 6 };
 
-    TCResourceBuild() {
+    explicit TCResourceBuild(TLanguage language = Lng_C) : Language(language) {
         Compiler.EchoLanguages.clear();
         TMemoryMember& res = Compiler.Add("Res", kRes, etResource, 0, kRes, 0);
-        res.Language = strLanguage[Lng_C];
+        res.Language = strLanguage[language];
         res.Variables = [](TMsrList& list) {
             BoolVar(list, "Lamp", ioLocalStatic, "", etResource);
         };
@@ -89,7 +93,7 @@ public:
         Compiler.Add("F1", kF1, etInstanceFB, kMain, kPress, 3);
         Compiler.Add("F2", kF2, etInstanceFB, kMain, kPress, 4);
         TMemoryMember& press = Compiler.Add("Press", kPress, etTypePrapFB, 0, kPress, 5);
-        press.LanguageDefinitions = "[C]\r\nNumber=1\r\n";
+        press.LanguageDefinitions = "[" + LanguageShortCut(language) + "]\r\nNumber=1\r\n";
         press.Script = PressScript();
         press.Variables = PressVariables;
         press.Formulas = {{"T1(IN := Out12, PT := TIME#30);", {"T1", "Out12"}, true},
@@ -99,9 +103,10 @@ public:
     // Builds the resource and saves what the build stored, one header and
     // one source per member; false when the build failed.
     bool Translate() {
-        Globals().ProjectLanguage = Lng_C;
+        Globals().ProjectLanguage = Language;
         if (!Compiler.TranslateTree(kRes, kRes, true, true, "")) return false;
-        const TProgramEntry_C names(etNotSpecified, nullptr, nullptr, "", nullptr);
+        const std::unique_ptr<TProgramEntry> names = GetProgramEntryClass(Language).CreateShort(
+            etNotSpecified, nullptr, nullptr, "", nullptr);
         for (std::int32_t key : Compiler.StoredKeys) {
             const TMemoryMember& member = Compiler.Member(key);
             // The build stores the variable list's text in front of the header.
@@ -110,8 +115,8 @@ public:
             declaration.Delete(0);
             implementation.SetText(member.Implementation);
             const std::string path = Folder.File(member.Name);
-            declaration.SaveToFile(names.FormatDeclarationFileName(path));
-            Sources.push_back(names.FormatImplementationFileName(path));
+            declaration.SaveToFile(names->FormatDeclarationFileName(path));
+            Sources.push_back(names->FormatImplementationFileName(path));
             implementation.SaveToFile(Sources.back());
         }
         return true;
@@ -122,6 +127,7 @@ public:
         return Compiler.Member(key).Implementation;
     }
 
+    TLanguage Language;
     TMemoryCompiler Compiler;
     std::vector<std::string> Sources;
     TTempFolder Folder;
@@ -195,5 +201,94 @@ private:
         return instances;
     }
 };
+
+// ---------------------------------------------------------------- the model
+
+// One instance of Press as its net prescribes it: one step at most per
+// cycle, the first cycle only takes the initial operation; Out1n shows
+// operation n; Done follows a 30 ms on-delay of Out12.
+struct TPressModel {
+    bool FirstRun = true;
+    int Op = 1;
+    bool TimerRunning = false;
+    int TimerStart = 0;
+    bool Done = false;
+
+    void Cycle(int now, bool p1, bool p2, bool p3, bool p8) {
+        if (FirstRun) {
+            FirstRun = false;
+            Op = 1;
+        } else if (Op == 1 && p1) {
+            Op = 2;
+        } else if (Op == 2 && p2) {
+            Op = 3;
+        } else if (Op == 3 && (p3 || (!p2 && p8))) {
+            Op = 1;
+        }
+        if (Op != 3) {
+            TimerRunning = false;
+            Done = false;
+        } else {
+            if (!TimerRunning) TimerStart = now;
+            TimerRunning = true;
+            Done = now - TimerStart >= 30;
+        }
+    }
+};
+
+// The inputs of a run, from their cycle on (address -> value).
+using TResourceInputs = std::map<int, std::map<std::string, int>>;
+
+// What the resource prints in each cycle of a run, by the model.
+inline std::string ExpectedRun(const TResourceInputs& script, int cycles, int period) {
+    std::map<std::string, int> image;
+    TPressModel f1, f2;
+    bool lamp = false;
+    std::ostringstream out;
+    for (int c = 0; c < cycles; ++c) {
+        if (const auto at = script.find(c); at != script.end())
+            for (const auto& [address, value] : at->second)
+                image[address] = value;
+        const int now = c * period;
+        f1.Cycle(now, image["I0.0"], image["I0.1"], image["I0.2"], image["I0.3"]);
+        f2.Cycle(now, lamp, image["I1.1"], image["I1.2"], image["I1.3"]);
+        lamp = f1.Done;
+        out << "cycle " << c << ": Q0.0=" << (f1.Op == 1) << " Q0.1=" << (f1.Op == 2)
+            << " Q0.2=" << (f1.Op == 3) << " Q1.0=" << (f2.Op == 1) << " Q1.1=" << (f2.Op == 2)
+            << " Q1.2=" << (f2.Op == 3) << " Q1.3=" << f2.Done << "\n";
+    }
+    return out.str();
+}
+
+// The process image's script of a run (see ioplc/ioplc.h).
+inline TStringList RunScript(const TResourceInputs& inputs, int cycles, int period) {
+    TStringList lines{"cycles " + std::to_string(cycles), "period " + std::to_string(period),
+                      "print Q0.0 Q0.1 Q0.2 Q1.0 Q1.1 Q1.2 Q1.3"};
+    for (const auto& [cycle, values] : inputs) {
+        std::string line = "at " + std::to_string(cycle);
+        for (const auto& [address, value] : values)
+            line += " " + address + "=" + std::to_string(value);
+        lines.Add(line);
+    }
+    return lines;
+}
+
+// F1 walks 1 -> 2 -> 3; its timer runs out three cycles later, which F2
+// sees one cycle after that through the resource's Lamp and follows; F2
+// leaves 3 by "not p2 and p8", F1 by p3. 20 cycles of 10 ms.
+inline const TResourceInputs& StepInputs() {
+    static const TResourceInputs inputs = {
+        {2, {{"I0.0", 1}}},
+        {3, {{"I0.0", 0}}},
+        {4, {{"I0.1", 1}, {"I1.1", 1}}},
+        {12, {{"I0.2", 1}}},
+        {13, {{"I0.2", 0}, {"I1.1", 0}}},
+        {15, {{"I1.3", 1}}},
+        {17, {{"I1.3", 0}, {"I0.0", 1}}},
+    };
+    return inputs;
+}
+constexpr int kStepCycles = 20;
+constexpr int kStepPeriod = 10;
 
 } // namespace zelk::fixtures

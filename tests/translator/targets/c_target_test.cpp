@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,20 +26,6 @@ using namespace zelk;
 using namespace zelk::fixtures;
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The message of the exception the action raises, "(no exception)" if none.
-std::string Failure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 class CTargetTest : public ::testing::Test {
 protected:
@@ -394,7 +379,7 @@ TEST_F(CTargetTest, AFirstRunThatIsNoLocalStaticFailsTheMember) {
             if (kind == flError) errors.push_back(text);
         },
         true);
-    EXPECT_EQ(Failure([&] { entry->TranslatePrAP(true); }),
+    EXPECT_EQ(Message([&] { entry->TranslatePrAP(true); }),
               "The member Fixture has no LOCAL STATIC FirstRun variable, which C and C++ need to "
               "set the initial state.");
     EXPECT_TRUE(Has(UI.Shown().at(0).Text, "must be declared LOCAL  STATIC"));
@@ -497,7 +482,7 @@ TEST_F(CTargetTest, ArraysThatCWouldGetWrongAreRefused) {
         UI.ClearShown();
         TCMember type("Speed", etTypeStructure);
         type.Msr.LanguageDefinitions->SetStrings(TStringList{"[C]", definition});
-        const std::string failure = Failure([&] { type.Translate(); });
+        const std::string failure = Message([&] { type.Translate(); });
         ASSERT_EQ(UI.Shown().size(), 1u);
         EXPECT_EQ(failure, UI.Shown()[0].Text);
     }
@@ -553,10 +538,10 @@ TEST_F(CTargetTest, AddressesInTheProcessImage) {
     } cases[] = {
         {ioAddrIn, dtBOOL, "I10.3", "ioplc_data.I.X[10].Bit3", "IX10.3"},
         {ioAddrIn, dtBOOL, "E10.3", "ioplc_data.I.X[10].Bit3", "IX10.3"},
-        {ioAddrOut, dtINT, "Q4.0", "ioplc_data.Q.W[4]", "QW4.0"},
-        {ioAddrOut, dtREAL, "A8.0", "ioplc_data.Q.D[8]", "QD8.0"},
-        {ioAddrMem, dtBYTE, "M 2 . 0", "ioplc_data.M.B[2]", "MB2.0"},
-        {ioAddrMem, dtTON, "T5.0", "ioplc_data.M.TON[5]", "MTON5.0"},
+        {ioAddrOut, dtINT, "Q4.0", "ioplc_data.Q.W[4]", "QW4"},
+        {ioAddrOut, dtREAL, "A8.0", "ioplc_data.Q.D[8]", "QD8"},
+        {ioAddrMem, dtBYTE, "M 2 . 0", "ioplc_data.M.B[2]", "MB2"},
+        {ioAddrMem, dtTON, "T5.0", "ioplc_data.M.TON[5]", "MTON5"},
         {ioAddrOut, dtINT, "QW4", "No or wrong address QW4 given for variable \"v\"", ""},
         {ioAddrIn, dtBOOL, "", "No or wrong address  given for variable \"v\"", ""},
         {ioAddrIn, dtBOOL, "IX10.3", "No or wrong byteaddress (IX10.3) given for variable \"v\"",
@@ -571,7 +556,7 @@ TEST_F(CTargetTest, AddressesInTheProcessImage) {
         std::string address;
         std::string access;
         const std::string failure =
-            Failure([&] { access = TProgramEntry_C::AccessText(v, address); });
+            Message([&] { access = TProgramEntry_C::AccessText(v, address); });
         if (failure == "(no exception)") {
             EXPECT_EQ(access, c.Access);
             EXPECT_EQ(address, c.AddressText);
@@ -618,7 +603,7 @@ TEST_F(CTargetTest, MembersWhoseCutNamesMeetAreRefused) {
     first.Translate();
     first.Translate(); // the same member again
     TCMember second(stem + "_two", etFunction);
-    EXPECT_EQ(Failure([&] { second.Translate(); }),
+    EXPECT_EQ(Message([&] { second.Translate(); }),
               "The files of member \"" + stem + "_two\" would have the name \"" + stem +
                   "\" of the files of member \"" + stem +
                   "_one\": C and C++ file names keep the first 32 characters of a member name, in "
@@ -649,7 +634,7 @@ TEST_F(CTargetTest, WhatCCannotExpressFailsTheMember) {
         member.Var("t", ioIn, dtString);
         if (Has(c.Formula, "K")) member.Var("K", ioConstant, dtINT, "maybe");
         member.Formula(c.Formula);
-        EXPECT_EQ(Failure([&] { member.Translate(); }), c.Failure);
+        EXPECT_EQ(Message([&] { member.Translate(); }), c.Failure);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -86,8 +87,12 @@ TEST_F(Step7CallsTest, TimersWithVariableTimesShareTheConversion) {
         EXPECT_EQ(v.StorageType, ioLocalTemp);
     }
     EXPECT_EQ(conversions, 1);
+    // No elapsed time is read: no variable for one.
+    EXPECT_EQ(Msr.GetMsrByName("TempTimerTime"), nullptr);
 }
 
+// The S5 timer's time is converted back by S5TI_TIM into a TIME variable
+// of its own: the S5TIME word holds no TIME (and no time above 65535 ms).
 TEST_F(Step7CallsTest, ElapsedTimeReadBackThroughTheLibrary) {
     Var("T1", dtTON, ioIn);
     Var("Time1", dtTIME, ioIn);
@@ -99,9 +104,28 @@ TEST_F(Step7CallsTest, ElapsedTimeReadBackThroughTheLibrary) {
                      "\tCALL  \"S5TI_TIM\" (\t// Please insert \"FC 33\" from \"Standard Library "
                      "-> IEC Function Blocks -> Blocks\" into your project",
                      "\t   IN:= #TempTimerVariable,\t// Format S5Time",
-                     "\t   RET_VAL:= #TempTimerVariable);\t// Timerwert im Format TIME",
-                     "\tL   #Time1;", "\tL    #TempTimerVariable;\t// Value of timer",
+                     "\t   RET_VAL:= #TempTimerTime);\t// Timerwert im Format TIME",
+                     "\tL   #Time1;", "\tL    #TempTimerTime;\t// Value of timer",
                      "\t-D;\t// Der Akku enth\xE4lt ET", "\t\t// t := T1.ET", "\tT        #t;"}));
+    const TMsr* time = Msr.GetMsrByName("TempTimerTime");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->DataType, dtTIME);
+    EXPECT_EQ(time->StorageType, ioLocalTemp);
+    EXPECT_EQ(Msr.GetMsrByName("TempTimerVariable")->DataType, dtWORD);  // declared S5TIME
+
+}
+
+// A fixed preset needs no conversion to start the timer, but reading its
+// elapsed time does.
+TEST_F(Step7CallsTest, ElapsedTimeOfAFixedPreset) {
+    Var("T1", dtTON, ioIn);
+    Var("Preset", dtTIME, ioConstant, "", "70000");
+    Var("t", dtTIME, ioOut);
+    const Lines lines = Write("T1(IN := a, PT := Preset); IF a THEN t := T1.ET; END_IF;");
+    for (const char* line : {"\t   IN:= #TempTimerVariable,\t// Format S5Time",
+                             "\t   RET_VAL:= #TempTimerTime);\t// Timerwert im Format TIME",
+                             "\tL   T#01M10S000MS;"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 // Beyond what an S5 timer or counter holds the member fails: no box after

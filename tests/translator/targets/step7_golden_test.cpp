@@ -13,12 +13,12 @@
 #include "statemachine/msr_list.h"
 
 #include "translator/member_fixture.h"
+#include "translator/targets/golden_file.h"
+#include "translator/targets/step7_rules.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,27 +28,6 @@ using namespace zelk::fixtures;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines GoldenLines(const std::string& name) {
-    std::ifstream file(std::string(ZELK_TEST_DATA_DIR) + "/translator/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    Lines lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-// The STEP 7 instructions a function-block body may hold.
-bool IsStep7Instruction(const std::string& mnemonic) {
-    static const std::set<std::string> instructions{
-        "U",    "UN",  "O",   "ON",  "X",   "XN",  "U(",   "O(",   ")",    "=",    "S",    "R",
-        "SET",  "CLR", "NOT", "FP",  "FN",  "L",   "LC",   "T",    "SPA",  "SPB",  "SPBN", "SPZ",
-        "LOOP", "NOP", "BEA", "TAK", "+I",  "-I",  "*I",   "/I",   "+D",   "-D",   "*D",   "/D",
-        "+R",   "-R",  "*R",  "/R",  "MOD", "==I", "<>I",  "<I",   ">I",   "<=I",  ">=I",  "==D",
-        "<>D",  "<D",  ">D",  "<=D", ">=D", "==R", "<>R",  "<R",   ">R",   "<=R",  ">=R",  "ITD",
-        "DTR",  "ITB", "DTB", "BTI", "BTD", "RND", "NEGI", "NEGD", "NEGR", "INVI", "INVD", "UW",
-        "OW",   "XOW", "UD",  "OD",  "XOD", "SE",  "ZV",   "ZR"};
-    return instructions.count(mnemonic) > 0;
-}
 
 class Step7GoldenTest : public ::testing::Test {
 protected:
@@ -83,10 +62,7 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
     EXPECT_EQ(written.back(), "");  // the next line, not begun
     written.pop_back();
 
-    const Lines golden = GoldenLines("step7_prap_fb_body.awl");
-    ASSERT_EQ(written.size(), golden.size());
-    for (std::size_t i = 0; i < golden.size(); ++i)
-        EXPECT_EQ(written[i], golden[i]) << "line " << i + 1;
+    ExpectGolden(written, "step7_prap_fb_body.awl");
     EXPECT_TRUE(UI.Shown().empty());
 
     // The rules of STEP 7 on the body.
@@ -112,8 +88,7 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
         code.pop_back();
         const std::string mnemonic = code.substr(0, code.find(' '));
         EXPECT_TRUE(IsStep7Instruction(mnemonic)) << line;
-        if (mnemonic == "SPA" || mnemonic == "SPB" || mnemonic == "SPBN" || mnemonic == "SPZ" ||
-            mnemonic == "LOOP")
+        if (IsJump(mnemonic))
             jumps.push_back(code.substr(code.find_last_of(' ') + 1));
     }
     EXPECT_FALSE(jumps.empty());

@@ -142,8 +142,8 @@ TEST_F(Step7OperandsTest, SymbolTableAddresses) {
     } cases[] = {
         {"5", dtBYTE, ioAddrIn, "EB 5"},    {"0.1", dtBOOL, ioAddrOut, "A 0.1"},
         {"20", dtREAL, ioAddrMem, "MD 20"}, {"3", dtTON, ioAddrMem, "T 3"},
-        {"4", dtCTUD, ioAddrIn, "Z 4"},     {"MW10", dtINT, ioAddrMem, " MW10"},
-        {"", dtINT, ioAddrMem, ""},
+        {"4", dtCTUD, ioAddrIn, "Z 4"},     {"MW10", dtINT, ioAddrMem, "MW 10"},
+        {"T 7", dtTON, ioAddrIn, "T 7"},    {"", dtINT, ioAddrMem, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(entry.GetAddressString(Var("v", c.Type, c.Storage, c.Address)), c.Expected)
