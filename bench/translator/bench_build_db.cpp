@@ -52,11 +52,10 @@ public:
                                    ptEntry, 0, "Conf");
         ResourceKey = Data.GetMembersByIndex(Root)->AsInteger(0, "RESOURCEKEY");
         Data.SetLockMode(lmUser);
-        const TStringList sections = Lines(bench::kSections);
-        Data.SetLanguageFile(Root, sections);
+        Data.SetLanguageFile(Root, Lines(bench::kSections));
         const std::int32_t program =
             Data.InsertInMember("P", "", etTypeProgram, ResourceKey, 2, 0, Root, 0);
-        Data.SetLanguageFile(program, sections);
+        Data.SetLanguageFile(program, Lines(bench::Sections("FBNumber=1\r\n")));
         Data.InsertInMember("PI", "", etInstanceProgram, ResourceKey, 1, 0, Root, program);
         const TStringList script = Lines(fixtures::RingScript(bench::kOperations,
                                                                bench::kConditions));
@@ -69,7 +68,7 @@ public:
                                                           0, 0, 0);
             Data.InsertInMember(Format("FBI%d", i), "", etInstanceFB, ResourceKey,
                                 3 + 2 * i, 0, program, type);
-            if (type < 0 || !Data.SetLanguageFile(type, sections) ||
+            if (type < 0 || !Data.SetLanguageFile(type, Lines(bench::FBSections(i))) ||
                 !Data.SetStructurefile(type, script))
                 throw std::runtime_error("cannot store a function-block type");
             std::map<std::string, std::int32_t> keys;
@@ -138,19 +137,28 @@ void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& languag
     resource.SetLanguage(language.Language);
     TBenchDBCompiler compiler(language.Echo);
     compiler.SetDBZelkData(&resource.Data);
+    // The reporter keeps the text of a failure after the run.
+    static std::string failure;
+    failure = "the build failed:";
+    compiler.OnCompilerMessages = [](TProjectMsgFlags kind, const std::string& text, void*) {
+        if (kind == flError) failure += " " + text;
+    };
     Globals().Reset();
     Globals().ProjectLanguage = language.Language;
     Globals().ProcessorType = language.Processor;
+    bool built = true;
     for (auto _ : state) {
         if (!compiler.TranslateTree(resource.ResourceKey, resource.Root, true, true, "")) {
-            state.SkipWithError("the build failed");
+            state.SkipWithError(failure.c_str());
+            built = false;
             break;
         }
     }
+    Globals().Reset();
+    if (!built) return;
     state.SetComplexityN(members);
     state.counters["members/s"] = benchmark::Counter(
         static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
-    Globals().Reset();
 }
 
 const bool registered = [] {

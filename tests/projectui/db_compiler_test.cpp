@@ -80,22 +80,31 @@ protected:
     std::vector<TDBLockMode> LockModes;
 };
 
-// A resource of the language with the program type Main (one instance P1 in
-// the resource), which runs an instance F1 of the PRAP type Press.
+// An S7-300 resource with its global data (the variable Alarm in data block
+// 2) and the task Cycle in OB 1, which runs the program type Main through
+// its instance P1; Main calls F1, an instance of the PRAP type Press.
 struct TSmallResource {
-    std::int32_t Res, Main, P1, Press, F1;
+    std::int32_t Res, Main, P1, Press, F1, Cycle;
 };
 
 class DBCompilerResourceTest : public DBCompilerBuildTest {
 protected:
-    TSmallResource SmallResource(TLanguage language, const std::string& pressDefinitions,
-                                 bool checked = true) {
+    TSmallResource SmallResource(bool checked = true) {
+        Globals().ProjectLanguage = Lng_S7_300;
         TSmallResource r{};
-        r.Res = NewResource("Res", language);
-        r.Press = RingType("Press", pressDefinitions, 3, 2, checked);
-        r.Main = Add("Main", etTypeProgram, r.Res, 0, 2);
-        r.P1 = Add("P1", etInstanceProgram, r.Res, r.Main, 1);
-        r.F1 = Add("F1", etInstanceFB, r.Main, r.Press, 3);
+        r.Res = NewResource("Res", Lng_S7_300);
+        Definitions(r.Res, "[S7]\r\nPROCESSOR=CPU 315-2 DP\r\nDBNumber=2\r\n");
+        Var(r.Res, "Alarm", "BOOL", ioLocalStatic);
+        r.Cycle = Add("Cycle", etTask, r.Res, 0, 1);
+        Definitions(r.Cycle, "[S7]\r\nOBNumber=1\r\nPRIORITY=1\r\n");
+        r.Press = RingType("Press", "[S7]\r\nFBNumber=30\r\n", 3, 2, checked);
+        r.Main = Add("Main", etTypeProgram, r.Res, 0, 3);
+        Definitions(r.Main, "[S7]\r\nFBNumber=20\r\n");
+        r.P1 = Add("P1", etInstanceProgram, r.Res, r.Main, 2);
+        Definitions(r.P1, "[S7]\r\nDBNumber=10\r\n");
+        Task(r.P1, r.Cycle);
+        r.F1 = Add("F1", etInstanceFB, r.Main, r.Press, 4);
+        Definitions(r.F1, "[S7]\r\nDBNumber=21\r\n");
         return r;
     }
 };
@@ -103,8 +112,7 @@ protected:
 // ---------------------------------------------------------------- a build
 
 TEST_F(DBCompilerResourceTest, ABuildStoresEachMembersCodeUnderTheLock) {
-    Globals().ProjectLanguage = Lng_C;
-    const TSmallResource r = SmallResource(Lng_C, "[C]\r\nNumber=1\r\n");
+    const TSmallResource r = SmallResource();
     ASSERT_TRUE(Compiler.TranslateTree(ResourceKey, r.Res, true, true, "Press"))
         << testing::PrintToString(MessagesOf(flError)) << Ui.LastText();
 
@@ -116,6 +124,16 @@ TEST_F(DBCompilerResourceTest, ABuildStoresEachMembersCodeUnderTheLock) {
     // Instances are reached, not built.
     EXPECT_EQ(Text(r.F1, "DECLARATION"), "<null>");
     EXPECT_EQ(Text(r.P1, "IMPLEMENTATION"), "<null>");
+
+    // Saved to file, the resource's data block comes first.
+    TStringList implementation, declaration;
+    Compiler.GetCodeLists(r.Res, implementation, declaration, nullptr);
+    ASSERT_EQ(implementation.Count(), 2);
+    EXPECT_EQ(implementation[0].rfind("DATA_BLOCK  \"Res\"\r\n", 0), 0u) << implementation[0];
+    EXPECT_TRUE(implementation[0].ends_with("\r\nEND_DATA_BLOCK\r\n")) << implementation[0];
+    EXPECT_NE(implementation[1].find("ORGANIZATION_BLOCK"), std::string::npos)
+        << implementation[1];
+    EXPECT_EQ(implementation[1].find("DATA_BLOCK  \"Res\""), std::string::npos);
 
     // What another program sees: line 0 of each declaration is the
     // member's variable list as one comma text, the code is stored.
@@ -138,20 +156,21 @@ TEST_F(DBCompilerResourceTest, ABuildStoresEachMembersCodeUnderTheLock) {
     variables.SetCommaText(lines[1]);
     ASSERT_GT(variables.Count(), 5) << lines[1];
     EXPECT_EQ(variables[0], "variables count: " + std::to_string(variables.Count() - 1));
-    Texts bools;
+    Texts parameters;
     for (int i = 1; i < variables.Count(); ++i) {
         TStringList fields;
         fields.SetCommaText(variables[i]);
         ASSERT_GT(fields.Count(), 2) << variables[i];
-        if (fields[1] == "BOOL") bools.push_back(fields[0] + " " + fields[2]);
+        if (fields[0] == "Input" || fields[0] == "Output")
+            parameters.push_back(fields[0] + " " + fields[1] + " " + fields[2]);
     }
-    std::sort(bools.begin(), bools.end());
-    EXPECT_EQ(bools, (Texts{"Input p1", "Input p2", "Output Out1", "Output Out2", "Output Out3"}));
+    std::sort(parameters.begin(), parameters.end());
+    EXPECT_EQ(parameters, (Texts{"Input BOOL p1", "Input BOOL p2", "Output BOOL Out1",
+                            "Output BOOL Out2", "Output BOOL Out3"}));
 }
 
 TEST_F(DBCompilerResourceTest, ANetWithoutAPassedCheckStopsTheBuildAndStoresNothing) {
-    Globals().ProjectLanguage = Lng_Structured_Text;
-    const TSmallResource r = SmallResource(Lng_Structured_Text, "[ST]\r\nNumber=1\r\n", false);
+    const TSmallResource r = SmallResource(false);
     const std::string definitions = Text(r.Press, "LANGUAGEDEFINITIONS");
     EXPECT_FALSE(Compiler.TranslateTree(ResourceKey, r.Res, true, true, "Press"));
 
