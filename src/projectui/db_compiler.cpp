@@ -11,6 +11,7 @@
 #include "shared/string_list.h"
 #include "translator/source_list.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -19,20 +20,42 @@ namespace zelk {
 
 namespace {
 
-// A timestamp as the database gives it ("YYYY-MM-DD hh:mm:ss.ffff") in days
-// since 30 December 1899, the fraction the time of day; 0 for none or for a
-// text of another form.
+// A timestamp as the database gives it ("16-DEC-2026 12:11:01.4550", or
+// "2026-12-16 12:11:01.4550") in days since 30 December 1899, the fraction
+// the time of day; 0 for none or for a text of another form. Read without
+// the locale's month names and decimal sign.
 double DayCount(const std::string& text) {
     using namespace std::chrono;
-    int y = 0;
-    unsigned m = 0, d = 0, hh = 0, mm = 0;
-    double ss = 0;
-    const int read = std::sscanf(text.c_str(), "%d-%u-%u %u:%u:%lf", &y, &m, &d, &hh, &mm, &ss);
+    static constexpr const char* Months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    int y = 0, consumed = 0;
+    unsigned m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    char monthName[4] = {};
+    int read = std::sscanf(text.c_str(), "%u-%3[A-Za-z]-%d %u:%u:%u%n", &d, monthName, &y, &hh, &mm,
+                           &ss, &consumed);
+    if (read >= 3) {
+        for (unsigned i = 0; i < 12; ++i)
+            if (SameText(monthName, Months[i])) m = i + 1;
+    } else {
+        read = std::sscanf(text.c_str(), "%d-%u-%u %u:%u:%u%n", &y, &m, &d, &hh, &mm, &ss,
+                           &consumed);
+    }
     const year_month_day date{year{y}, month{m}, day{d}};
     if (read < 3 || !date.ok()) return 0;
+    double seconds = 0;
+    if (read == 6 && hh < 24 && mm < 60 && ss < 60) {
+        seconds = hh * 3600.0 + mm * 60.0 + ss;
+        if (static_cast<std::size_t>(consumed) < text.size() && text[consumed] == '.') {
+            double unit = 0.1;
+            for (std::size_t i = consumed + 1;
+                 i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+                 ++i, unit /= 10)
+                seconds += (text[i] - '0') * unit;
+        }
+    }
     const double days =
         static_cast<double>((sys_days{date} - sys_days{year{1899} / December / 30}).count());
-    return days + (hh * 3600.0 + mm * 60.0 + (read == 6 ? ss : 0.0)) / 86400.0;
+    return days + seconds / 86400.0;
 }
 
 bool IsSectionLine(const std::string& line) {

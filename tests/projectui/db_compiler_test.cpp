@@ -169,6 +169,22 @@ TEST_F(DBCompilerResourceTest, ABuildStoresEachMembersCodeUnderTheLock) {
                             "Output BOOL Out2", "Output BOOL Out3"}));
 }
 
+// The dates the build stores decide what the next build takes.
+TEST_F(DBCompilerResourceTest, ARebuildTakesOnlyWhatChangedSinceTheLastBuild) {
+    const TSmallResource r = SmallResource();
+    const Texts all = {"Compiling  Press", "Compiling  Main", "Compiling  Res"};
+    ASSERT_TRUE(Compiler.TranslateTree(ResourceKey, r.Res, false, true, "Press"));
+    EXPECT_EQ(MessagesOf(flInfo), all);
+    Messages.clear();
+    ASSERT_TRUE(Compiler.TranslateTree(ResourceKey, r.Res, false, true, "Press"));
+    EXPECT_EQ(MessagesOf(flInfo), Texts{});
+    // A net saved again: its type and the members that call it.
+    Script(r.Press, fixtures::RingScript(3, 2));
+    Messages.clear();
+    ASSERT_TRUE(Compiler.TranslateTree(ResourceKey, r.Res, false, true, "Press"));
+    EXPECT_EQ(MessagesOf(flInfo), all);
+}
+
 TEST_F(DBCompilerResourceTest, ANetWithoutAPassedCheckStopsTheBuildAndStoresNothing) {
     const TSmallResource r = SmallResource(false);
     const std::string definitions = Text(r.Press, "LANGUAGEDEFINITIONS");
