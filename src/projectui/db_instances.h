@@ -50,8 +50,8 @@ private:
 };
 
 // The children of a member in their project-tree order and the tasks they
-// and, for program instances, the function-block instances of their
-// program types run in.
+// run in, for program instances also the tasks of the instances inside
+// their program types.
 class TDBInstancesDict : public TInstancesDict {
 public:
     // Reads at once (ReadAllInstancesFromDB); parentPos, the parent's

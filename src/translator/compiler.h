@@ -155,8 +155,9 @@ protected:
     void TranslateFunction(std::int32_t ID, bool NoOnline);
     void TranslateProgramType(std::int32_t ID, std::int32_t ResourceKey,
                               const std::string& ResourceName, bool NoOnline);
-    // Fixes the stream length first (online presentation, pre-pass); the
-    // mode "EXIT" ends there.
+    // Fixes the stream length first (online presentation, pre-pass) and,
+    // once the writers counted bytes, stores it as "LengthOfStream" of the
+    // language's section; the mode "EXIT" ends there.
     void TranslateResource(std::int32_t ID, const std::string& Mode, bool& NoOnline);
     void TranslateStructure(std::int32_t ID, bool NoOnline);
     // The member's net interface script (GetSrcLists) as PRAP graph; a
