@@ -1,34 +1,25 @@
-// A whole build of a synthetic resource, fed from memory, per target
-// language: the resource, one program type with its program instance, and
-// n function-block types, each a PRAP net of 100 operations in a ring with
-// 20 formulas, each called through an instance by the program type. A run
-// is TranslateTree over the resource without the online presentation: the
-// dependence tree and build order, reading every member (its variables and
-// its formulas parsed), the hand-over of each net, the completed net,
-// automaton and state machine, the writing of every member and storing its
-// lines. The cost must grow linearly with n.
-//
-// Languages: "Echo" is the tests' echo target (an instruction-list writer
-// that echoes the framework's instructions and each formula) standing in
-// for the target writers; it measures the driver and the framework without
-// any target's own work. Each target language adds its line to kLanguages
-// once its writer exists.
+// A whole build of the synthetic resource (synthetic_resource.h), fed from
+// memory, per target language. A run is TranslateTree over the resource
+// without the online presentation: the dependence tree and build order,
+// reading every member (its variables and its formulas parsed), the
+// hand-over of each net, the completed net, automaton and state machine,
+// the writing of every member and storing its lines. The cost must grow
+// linearly with n. bench_build_db.cpp builds the same resource from a
+// project database.
 //
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
 // online data file with one container per member written into a temporary
 // folder. It must cost little beside the build.
-//
-// S7-200: a subroutine takes 16 parameters at most, so the conditions and
-// operations of its nets are input and output addresses; and V memory holds
-// the generated bits of 250 such members at most.
 
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
 #include "translator/compiler.h"
+#include "statemachine/instances.h"
 
+#include "synthetic_resource.h"
 #include "translator/memory_compiler.h"
 
 #include <benchmark/benchmark.h>
@@ -45,76 +36,27 @@ namespace {
 using namespace zelk;
 using namespace zelk::fixtures;
 
-struct TBuildLanguage {
-    const char* Name;
-    TLanguage Language;
-    // Built through the tests' echo entry instead of the language switch.
-    bool Echo;
-    // The processor of the resource.
-    const char* Processor = "";
-    // The conditions and operations on addresses instead of parameters.
-    bool AddressedIO = false;
-    // The largest resource of the language.
-    int MaxMembers = 500;
-};
+using bench::kSections;
+using bench::TBuildLanguage;
 
-const TBuildLanguage kLanguages[] = {
-    {"Echo", Lng_S7_300, true},
-    {"S7-300", Lng_S7_300, false},
-    {"S7-200", Lng_S7_200, false, "CPU 226 XM", true, 250},
-    {"C", Lng_C, false},
-    {"C++", Lng_Cpp, false},
-    {"Structured Text", Lng_Structured_Text, false},
-    // One line per target writer, e.g. {"S7-300", Lng_S7_300, false},
-};
-
-constexpr int kOperations = 100;
-constexpr int kConditions = 10;
-constexpr int kFormulas = 20;
-const char kSections[] =
-    "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\nProcessor=PLC1\r\n[ST-Phoenix]\r\nNumber=1\r\n"
-    "[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
-
-// The sections of every language; the S7 section also names the member's
-// block (STEP 7 gives each block a number of its own).
-std::string Sections(const std::string& s7Keys) {
-    std::string text = kSections;
-    const std::string s7 = "[S7]\r\nNumber=1\r\n";
-    return text.replace(text.find(s7), s7.size(), s7 + s7Keys);
-}
-
-// The variables of one function-block type: the ring's, and v1 .. v20 that
-// the formulas set.
-void AddFBVariables(TMsrList& list, bool addressedIO) {
-    if (addressedIO) {
-        for (int n = 1; n <= kConditions; ++n)
-            list.AddMsrPVarOpVar(Format("p%d", n), Format("E%d.%d", n / 8, n % 8), "", "", "",
-                                 ioAddrIn, ltPVar, n, n);
-        for (int n = 1; n <= kOperations; ++n)
-            list.AddMsrPVarOpVar(Format("Out%d", n), Format("A%d.%d", n / 8, n % 8), "", "", "",
-                                 ioAddrOut, ltOVar, 1000 + n, kConditions + n);
-    } else {
-        AddRingVariables(list, kOperations, kConditions);
+void AddFBVariables(TMsrList& list, const std::vector<bench::TSyntheticVariable>& variables) {
+    std::int32_t key = 0, local = 5000;
+    for (const bench::TSyntheticVariable& v : variables) {
+        if (v.ListType == ltVar)
+            list.AddMsr(v.Name, v.Address, "", "", "", v.Storage, dtBOOL, "BOOL", ++local,
+                        etNotSpecified);
+        else
+            list.AddMsrPVarOpVar(v.Name, v.Address, "", "", "", v.Storage, v.ListType, v.Number,
+                                 ++key);
     }
-    for (int k = 1; k <= kFormulas; ++k)
-        list.AddMsr(Format("v%d", k), "", "", "", "", ioLocalStatic, dtBOOL, "BOOL",
-                    5000 + k, etNotSpecified);
 }
 
-// v<k> := p<a> AND p<b> OR NOT v<k-1>; the first one without v0.
 std::vector<TMemoryFormula> FBFormulas() {
     std::vector<TMemoryFormula> formulas;
-    for (int k = 1; k <= kFormulas; ++k) {
-        const std::string v = "v" + std::to_string(k);
-        const std::string a = "p" + std::to_string(k % kConditions + 1);
-        const std::string b = "p" + std::to_string((k + 3) % kConditions + 1);
-        if (k == 1) {
-            formulas.push_back({v + " := " + a + " AND " + b + ";", {v, a, b}});
-        } else {
-            const std::string last = "v" + std::to_string(k - 1);
-            formulas.push_back(
-                {v + " := " + a + " AND " + b + " OR NOT " + last + ";", {v, a, b, last}});
-        }
+    for (const bench::TSyntheticFormula& f : bench::FBFormulas()) {
+        std::vector<std::string> variables{f.Owner};
+        variables.insert(variables.end(), f.Operands.begin(), f.Operands.end());
+        formulas.push_back({f.Owner + " := " + f.Expression + ";", variables});
     }
     return formulas;
 }
@@ -125,9 +67,21 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
     resource.Language = strLanguage[language.Language];
     resource.LanguageDefinitions = kSections;
     compiler.Add("PI", kProgInst, etInstanceProgram, kRes, kProg, 1);
-    compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2).LanguageDefinitions =
-        Sections("FBNumber=1\r\n");
-    const std::string script = RingScript(kOperations, kConditions);
+    TMemoryMember& program = compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2);
+    program.LanguageDefinitions = bench::Sections("FBNumber=1\r\n");
+    // The program type calls every instance.
+    program.Instances = [members] {
+        auto instances = std::make_unique<TInstancesDict>();
+        for (int i = 0; i < members; ++i) {
+            const std::int32_t type = kFirst + 2 * i;
+            instances->Add(std::make_unique<TInstanceEntry>(
+                "FBI" + std::to_string(i), "FB" + std::to_string(i), "", bench::FBSections(i), type,
+                type + 1, 0, etInstanceFB, 1 + 2 * i, "", true, false, false));
+        }
+        return instances;
+    };
+    const std::string script = RingScript(bench::kOperations, bench::kConditions);
+    const std::vector<bench::TSyntheticVariable> variables = bench::FBVariables(language.AddressedIO);
     const std::vector<TMemoryFormula> formulas = FBFormulas();
     for (int i = 0; i < members; ++i) {
         const std::int32_t type = kFirst + 2 * i;
@@ -135,9 +89,9 @@ void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int
         compiler.Add("FBI" + std::to_string(i), instance, etInstanceFB, kProg, type, 3 + 2 * i);
         TMemoryMember& fb =
             compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
-        fb.LanguageDefinitions = Sections(Format("FBNumber=%d\r\n", 10 + i));
+        fb.LanguageDefinitions = bench::FBSections(i);
         fb.Script = script;
-        fb.Variables = [&language](TMsrList& list) { AddFBVariables(list, language.AddressedIO); };
+        fb.Variables = [variables](TMsrList& list) { AddFBVariables(list, variables); };
         fb.Formulas = formulas;
     }
 }
@@ -199,7 +153,7 @@ void BM_Save(benchmark::State& state, const TBuildLanguage& language) {
 }
 
 const bool registered = [] {
-    for (const TBuildLanguage& language : kLanguages) {
+    for (const TBuildLanguage& language : bench::kLanguages) {
         using TRun = void (*)(benchmark::State&, const TBuildLanguage&);
         const std::pair<const char*, TRun> runs[] = {{"BM_Build/", BM_Build},
                                                      {"BM_Save/", BM_Save}};

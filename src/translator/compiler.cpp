@@ -528,14 +528,19 @@ void TCompiler::TranslateResource(std::int32_t ID, const std::string& Mode, bool
     std::unique_ptr<TMsrList> list = ReadMember(ID, -1, "");
     FProjectCaption = list->Description;
     if (!NoOnline && !g.TaskDataDone) {
-        if (g.LengthOfStreamAfterTranslation != 0 &&
+        // Before the writers counted anything the default length holds, and
+        // nothing is stored.
+        const bool counted = g.LengthOfStreamAfterTranslation != 0;
+        if (counted &&
             (g.S7.SoftwareConfig == kConfigS7_300CP || g.S7.SoftwareConfig == kConfigS7_400CP))
             g.LengthOfStreamAfterTranslation += kAddressHeaderBytes;
         g.NumberOfBytesInStream = OnlineStreamLength(g.LengthOfStreamAfterTranslation);
-        list->LanguageDefinitions->WriteString(LanguageShortCut(g.ProjectLanguage),
-                                               "LengthOfStream",
-                                               IntToStr(g.NumberOfBytesInStream));
-        WriteLanguageDefinitions(ID, *list);
+        if (counted) {
+            list->LanguageDefinitions->WriteString(LanguageShortCut(g.ProjectLanguage),
+                                                   "LengthOfStream",
+                                                   IntToStr(g.NumberOfBytesInStream));
+            WriteLanguageDefinitions(ID, *list);
+        }
     }
     // That call only settles the stream length.
     if (Mode == "EXIT") return;

@@ -198,8 +198,9 @@ protected:
     void TranslateFunction(std::int32_t ID, bool NoOnline);
     void TranslateProgramType(std::int32_t ID, std::int32_t ResourceKey,
                               const std::string& ResourceName, bool NoOnline);
-    // Fixes the stream length first (online presentation, pre-pass); the
-    // mode "EXIT" ends there.
+    // Fixes the stream length first (online presentation, pre-pass) and,
+    // once the writers counted bytes, stores it as "LengthOfStream" of the
+    // language's section; the mode "EXIT" ends there.
     void TranslateResource(std::int32_t ID, const std::string& Mode, bool& NoOnline);
     void TranslateStructure(std::int32_t ID, bool NoOnline);
     // The member's net interface script (GetSrcLists) as PRAP graph; a
@@ -257,9 +258,10 @@ protected:
     // declaration line; empty when there is none); the rest of the
     // declaration text appended to Declaration as one item; the
     // implementation text appended to Implementation as one item (a STEP 7
-    // resource's global data block, up to its END_DATA_BLOCK, as an item of
-    // its own before the rest; an S7-200 resource's text inserted as the
-    // first item). A member without stored text appends empty items.
+    // resource's global data block, up to its END_DATA_BLOCK, inserted as the
+    // first item, so that it stands before the blocks that use it, and the
+    // rest appended; an S7-200 resource's text inserted as the first item). A
+    // member without stored text appends empty items.
     virtual void GetCodeLists(std::int32_t ID, TStringList& Implementation,
                               TStringList& Declaration, TStringList& Variables) = 0;
 

@@ -262,8 +262,8 @@ protected:
     }
     // As the project database gives them back: the variable list's lines,
     // the rest of the declaration as one item, the implementation as one
-    // item (a STEP 7 resource's global data block as an item of its own, an
-    // S7-200 resource's text first).
+    // item (a STEP 7 resource's global data block inserted as the first item,
+    // before every member's text; an S7-200 resource's text first).
     void GetCodeLists(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
                       TStringList& Variables) override {
         const TMemoryMember& m = Member(ID);
@@ -285,7 +285,7 @@ protected:
         const std::size_t blockEnd = text.find(end);
         if (m.MemberType == etResource && (Language() == Lng_S7_300 || Language() == Lng_S7_400) &&
             text.rfind(dataBlock, 0) == 0 && blockEnd != std::string::npos) {
-            Implementation.Add(text.substr(0, blockEnd + end.size()));
+            Implementation.Insert(0, text.substr(0, blockEnd + end.size()));
             Implementation.Add(text.substr(blockEnd + end.size()));
             return;
         }

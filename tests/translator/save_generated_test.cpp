@@ -317,8 +317,8 @@ TEST_F(SaveGeneratedTest, OnlineDataFileThatCannotBeWrittenFailsTheSave) {
 }
 
 // STEP 7: one source and one symbol table named after the root, holding
-// every member's text in build order (a resource's data block and the rest
-// of its text as two items).
+// every member's text in build order, but the resource's global data block
+// first: the blocks that use its variables follow it.
 TEST_F(SaveGeneratedTest, Step7WritesOneSourceAndOneSymbolTable) {
     TMemoryMember& resource = Resource(Lng_S7_300);
     resource.Implementation = "DATA_BLOCK  \"Res\"\r\nEND_DATA_BLOCK\r\nORGANIZATION_BLOCK OB1\r\n"
@@ -331,8 +331,8 @@ TEST_F(SaveGeneratedTest, Step7WritesOneSourceAndOneSymbolTable) {
     Save();
     EXPECT_EQ(FilesIn(Folder.Path()), (Names{"Res.awl", "Res.onl", "Res.sdf"}));
     EXPECT_EQ(ReadFile(Folder.Path() / "Res.awl"),
-              "FUNCTION_BLOCK Main\r\nEND_FUNCTION_BLOCK\r\n/* S1 */\r\nDATA_BLOCK  \"Res\"\r\n"
-              "END_DATA_BLOCK\r\nORGANIZATION_BLOCK OB1\r\nEND_ORGANIZATION_BLOCK\r\n");
+              "DATA_BLOCK  \"Res\"\r\nEND_DATA_BLOCK\r\nFUNCTION_BLOCK Main\r\nEND_FUNCTION_BLOCK\r\n"
+              "/* S1 */\r\nORGANIZATION_BLOCK OB1\r\nEND_ORGANIZATION_BLOCK\r\n");
     EXPECT_EQ(ReadFile(Folder.Path() / "Res.sdf"),
               "\"Main\",\"FB 3\"\r\n/* S1 declared */\r\n\"Res\",\"DB 2\"\r\n");
 }

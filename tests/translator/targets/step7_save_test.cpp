@@ -60,7 +60,15 @@ TEST(Step7Save, ResourceSavedWithItsOnlineDataFile) {
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (Lines{"Plant.awl", "Plant.onl", "Plant.sdf"}));
-    ExpectGolden(FileLines(folder.Path() / "Plant.awl"), "step7_resource.awl");
+    // The build's text in build order, with the resource's global data
+    // block moved to the top, before the blocks that use its variables.
+    Lines source = GoldenLines("step7_resource.awl");
+    const auto block = std::find(source.begin(), source.end(), "DATA_BLOCK  \"Plant\"");
+    ASSERT_NE(block, source.end());
+    const auto blockEnd = std::find(block, source.end(), "END_DATA_BLOCK");
+    ASSERT_NE(blockEnd, source.end());
+    std::rotate(source.begin(), block, blockEnd + 1);
+    EXPECT_EQ(FileLines(folder.Path() / "Plant.awl"), source);
     ExpectGolden(FileLines(folder.Path() / "Plant.sdf"), "step7_resource.sdf");
 
     const std::string onlName = (folder.Path() / "Plant.onl").string();

@@ -1,0 +1,227 @@
+#include "projectui/db_instances.h"
+
+#include "projectdb/db_zelk_data.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/mapped_ini_file.h"
+#include "shared/string_list.h"
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+// The value a missing language entry reads as.
+constexpr char NoEntry[] = "x";
+
+bool IsTakenChild(TMemberType type) {
+    switch (type) {
+    case etInstanceFB:
+    case etInstanceProgram:
+    case etResource:
+    case etInstanceStructure:
+    case etCallFunction: return true;
+    default: return false;
+    }
+}
+
+// The data type a structure type's definitions give: a structure the type
+// of its entry in the section, an array, a string or an enumeration;
+// nothing when the text names none of them.
+std::optional<TDataType> StructureKind(const std::string& definitions,
+                                       const std::string& section) {
+    if (definitions.find(strDataType[dtStruct]) != std::string::npos) {
+        TStringList lines;
+        lines.SetText(definitions);
+        return Str2DataType(TMappedIniFile(lines).ReadString(section, strDataType[dtStruct],
+                                                             NoEntry));
+    }
+    if (definitions.find(strDataType[dtArray]) != std::string::npos) return dtArray;
+    if (definitions.find(strDataType[dtString]) != std::string::npos) return dtString;
+    if (definitions.find(strDataType[dtEnum]) != std::string::npos) return dtEnum;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// --- TDBInstanceEntry -----------------------------------------------------------
+
+TDBInstanceEntry::TDBInstanceEntry(std::int32_t instanceKey, std::int32_t typeKey,
+                                   std::int32_t taskKey, const std::string& instanceName,
+                                   const std::string& typeName,
+                                   const std::string& instanceDefinitions,
+                                   const std::string& typeDefinitions, TDBZelkData& database,
+                                   TMemberType memberType, std::int32_t sortNumber,
+                                   const std::string& description, bool insertBySection,
+                                   bool sortBySize, bool caseSensitive)
+    : TInstanceEntry(instanceName, typeName, instanceDefinitions, typeDefinitions, typeKey,
+                     instanceKey, taskKey, memberType, sortNumber, description, insertBySection,
+                     sortBySize, caseSensitive),
+      FDatabase(database), FTypeKey(typeKey) {
+    ReadAllParamsFromDB(memberType);
+}
+
+void TDBInstanceEntry::ReadAllParamsFromDB(TMemberType memberType) {
+    ReadParamByListTypFromDB(memberType);
+}
+
+void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
+    const TWorkQueryPtr bindings = FDatabase.ParameterExists(MemberKey);
+    const std::string section = LanguageShortCut(Globals().ProjectLanguage);
+    // Read when a binding first needs them: the structure types by name,
+    // and the names of the members that actual variables belong to.
+    std::optional<std::unordered_map<std::string, std::vector<std::string>>> structures;
+    std::unordered_map<std::int32_t, std::string> memberNames;
+
+    for (int row = 0; row < bindings->RecordCount(); ++row) {
+        const std::int32_t sourceKey = bindings->AsInteger(row, "ACTUALSOURCEKEY");
+        if (sourceKey != FTypeKey) continue;
+
+        const std::int32_t actualMember = bindings->AsInteger(row, "ACTUALMEMBERID");
+        std::string actualText;
+        std::int32_t actualKey = bindings->AsInteger(row, "ACTUALVARID");
+        if (actualMember >= 1) {
+            auto named = memberNames.find(actualMember);
+            if (named == memberNames.end()) {
+                std::string name;
+                FDatabase.GetMemberNameByIndx(actualMember, name);
+                named = memberNames.emplace(actualMember, name).first;
+            }
+            actualText = named->second + "." + bindings->FieldByName(row, "ACTUALVARNAME");
+            actualKey = TFormalParam::ActualByName;
+        }
+
+        const std::string& typeText = bindings->FieldByName(row, "ACTUALVARDATATYPE");
+        TDataType dataType = Str2DataType(typeText);
+        if (dataType == dtNotSpecified) {
+            if (!structures) {
+                structures.emplace();
+                const TWorkQueryPtr types = FDatabase.GetMembersByType({etTypeStructure});
+                for (int t = 0; t < types->RecordCount(); ++t)
+                    (*structures)[types->FieldByName(t, "MEMBER")].push_back(
+                        types->FieldByName(t, "LANGUAGEDEFINITIONS"));
+            }
+            if (const auto found = structures->find(typeText); found != structures->end())
+                for (const std::string& definitions : found->second)
+                    if (const auto kind = StructureKind(definitions, section)) {
+                        dataType = *kind;
+                        break;
+                    }
+        }
+
+        Add(std::make_unique<TFormalParam>(
+            bindings->FieldByName(row, "FORMALVARNAME"), bindings->AsInteger(row, "FORMALVARID"),
+            dataType, typeText, actualKey, sourceKey,
+            str2StorageType(bindings->FieldByName(row, "STORAGETYPE")), actualText));
+    }
+}
+
+// --- TDBInstancesDict -----------------------------------------------------------
+
+TDBInstancesDict::TDBInstancesDict(std::int32_t parentKey, TDBZelkData& database,
+                                   std::int32_t parentPos)
+    : FParentKey(parentKey), FDatabase(database), FParentPos(parentPos) {
+    ReadAllInstancesFromDB();
+}
+
+void TDBInstancesDict::ReadAllInstancesFromDB() {
+    // The letter-case setting of each resource met.
+    std::unordered_map<std::int32_t, bool> caseSettings;
+    const TWorkQueryPtr children = FDatabase.GetMemberByParentIndex(FParentKey);
+    // Whether the parent is a program type, read when a block instance asks.
+    std::optional<bool> programType;
+    const auto inProgramType = [&] {
+        if (!programType) {
+            const TWorkQueryPtr parent = FDatabase.GetMembersByIndex(FParentKey);
+            programType = parent->RecordCount() > 0 &&
+                          Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypeProgram;
+        }
+        return *programType;
+    };
+
+    for (int row = 0; row < children->RecordCount(); ++row) {
+        const TMemberType memberType = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
+        if (!IsTakenChild(memberType)) continue;
+        const std::string& name = children->FieldByName(row, "MEMBER");
+
+        // The letter case follows the options of the child's own resource;
+        // a resource that is missing or says nothing leaves it off.
+        const std::int32_t resourceKey = children->AsInteger(row, "RESOURCEKEY");
+        auto caseSensitive = caseSettings.find(resourceKey);
+        if (caseSensitive == caseSettings.end()) {
+            bool on = false;
+            const TWorkQueryPtr resource = FDatabase.GetResourceQuery(resourceKey);
+            if (resource->RecordCount() == 1) {
+                TStringList lines;
+                lines.SetText(resource->FieldByName(0, "PROJECT"));
+                on = TMappedIniFile(lines).ReadString(strDebugger, strCaseSensitive, strOFF) ==
+                     strON;
+            }
+            caseSensitive = caseSettings.emplace(resourceKey, on).first;
+        }
+
+        const std::int32_t typeKey = children->AsInteger(row, "TYPEKEY");
+        const TWorkQueryPtr type = FDatabase.GetMembersByIndex(typeKey);
+        if (type->RecordCount() == 0)
+            throw Exception(Format("The type (key %d) of the instance \"%s\" is not in the "
+                                   "project.",
+                                   typeKey, name));
+        const std::string& typeName = type->FieldByName(0, "MEMBER");
+
+        const std::int32_t taskKey = children->AsInteger(row, "TASK", 0);
+        Add(std::make_unique<TDBInstanceEntry>(
+            children->AsInteger(row, "SERIALNO"), typeKey, taskKey, name, typeName,
+            children->FieldByName(row, "LANGUAGEDEFINITIONS"),
+            type->FieldByName(0, "LANGUAGEDEFINITIONS"), FDatabase, memberType,
+            children->AsInteger(row, "VERTICALPOS", 0) - FParentPos,
+            children->FieldByName(row, "DESCRIPTION"), true, false, caseSensitive->second));
+
+        if (memberType == etInstanceFB && inProgramType()) {
+            if (TStringList* counts = Globals().DDT_Inst) {
+                // Pairs of lines: the name, then its count.
+                int at = -1;
+                for (int i = 0; i + 1 < counts->Count(); i += 2)
+                    if ((*counts)[i] == typeName) {
+                        at = i;
+                        break;
+                    }
+                if (at < 0) {
+                    counts->Add(typeName);
+                    counts->Add("1");
+                } else {
+                    counts->SetStrings(at + 1, IntToStr(StrToIntDef((*counts)[at + 1], 0) + 1));
+                }
+            }
+        }
+
+        if (taskKey >= 1) AddTask(taskKey);
+
+        // A program instance also runs the tasks of the instances inside its
+        // program type.
+        if (memberType == etInstanceProgram) {
+            const TWorkQueryPtr inner = FDatabase.GetMemberByParentIndex(typeKey);
+            for (int i = 0; i < inner->RecordCount(); ++i) {
+                const std::int32_t innerTask = inner->AsInteger(i, "TASK", 0);
+                if (innerTask >= 1) AddTask(innerTask);
+            }
+        }
+    }
+}
+
+void TDBInstancesDict::AddTask(std::int32_t taskKey) {
+    if (TaskDict->GetItemByKey(taskKey)) return;
+    const TWorkQueryPtr task = FDatabase.GetMembersByIndex(taskKey);
+    if (task->RecordCount() == 0)
+        throw Exception(Format("The task (key %d) is not in the project.", taskKey));
+    TaskDict->Add(std::make_unique<TTaskEntry>(
+        taskKey, task->AsInteger(0, "TYPEKEY"), task->FieldByName(0, "MEMBER"),
+        Str2MemberType(task->FieldByName(0, "MEMBERTYPE")), task->FieldByName(0, "DESCRIPTION"),
+        task->FieldByName(0, "LANGUAGEDEFINITIONS")));
+}
+
+}  // namespace zelk
