@@ -83,19 +83,6 @@ bool ByteAndBit(const std::string& address, std::int32_t& byte, std::int32_t& bi
            TryStrToInt(address.substr(dot + 1), bit);
 }
 
-// Frees the declaration lines when the variable sections are written, on
-// every path.
-class TParamLinesRelease {
-public:
-    explicit TParamLinesRelease(std::unique_ptr<TStringList>& lines) : FLines(lines) {}
-    ~TParamLinesRelease() { FLines.reset(); }
-    TParamLinesRelease(const TParamLinesRelease&) = delete;
-    TParamLinesRelease& operator=(const TParamLinesRelease&) = delete;
-
-private:
-    std::unique_ptr<TStringList>& FLines;
-};
-
 }  // namespace
 
 TProgramEntry_S7_200::TProgramEntry_S7_200(TMemberType memberType, TMsrList* msrList,
@@ -226,7 +213,7 @@ void TProgramEntry_S7_200::WriteVariablesDeclarationFB() {
     ParamLines = std::make_unique<TStringList>();
     ParamLines->SetSorted(true);
     ParamLines->SetDuplicates(dupIgnore);
-    const TParamLinesRelease release(ParamLines);
+    const TStringListRelease release(ParamLines);
     WriteStructByStorageType(ioIn, "VAR_INPUT");
     WriteStructByStorageType(ioOut, "VAR_OUTPUT");
     WriteStructByStorageType(ioInAndOut, "VAR_IN_OUT");
