@@ -64,6 +64,12 @@ void TProgramEntry::Compile() {
 
 std::string TProgramEntry::GetName() const { return MsrList->MemberName; }
 
+bool TProgramEntry::HasStorage(TStorageType storage) const {
+    for (std::int32_t i = 0; i < MsrList->Count(); ++i)
+        if (MsrList->GetMsr(i)->StorageType == storage) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- time literals
 
 void TProgramEntry::ConvertTimeStr(const std::string& S, std::int32_t& hours,

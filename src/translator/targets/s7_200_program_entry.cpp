@@ -38,12 +38,6 @@ bool Between(TDataType t, TDataType first, TDataType last) { return t >= first &
 
 bool IsEdgeDetector(TDataType t) { return t == dtR_Trig || t == dtF_Trig || t == dtRF_Trig; }
 
-bool HasStorage(const TMsrList& list, TStorageType storage) {
-    for (std::int32_t i = 0; i < list.Count(); ++i)
-        if (list.GetMsr(i)->StorageType == storage) return true;
-    return false;
-}
-
 std::string Read(const TCustomIniFile* definitions, const std::string& key) {
     return definitions ? definitions->ReadString(kSection, key, "") : std::string();
 }
@@ -227,7 +221,7 @@ void TProgramEntry_S7_200::WriteVariablesDeclarationFB() {
 void TProgramEntry_S7_200::WriteStructByStorageType(TStorageType storage,
                                                     const std::string& keyword) {
     const bool local = storage == ioLocalStatic || storage == ioLocalTemp;
-    if (local && HasStorage(*MsrList, storage)) {
+    if (local && HasStorage(storage)) {
         // Statics live in V memory and appear in the symbol file, not in a
         // section; temporaries are not declared.
         for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
@@ -239,7 +233,7 @@ void TProgramEntry_S7_200::WriteStructByStorageType(TStorageType storage,
         }
         return;
     }
-    if (!HasStorage(*MsrList, storage) && storage != ioLocalStatic) return;
+    if (!HasStorage(storage) && storage != ioLocalStatic) return;
     Implementation->Add(keyword);
     const int keywordLine = Implementation->Count() - 1;
     WriteAllVariablesByStorageType(storage, false);

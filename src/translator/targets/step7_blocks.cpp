@@ -37,12 +37,6 @@ std::string BuildTime() { return DateTimeToStr(NowLocal()); }
 
 bool IsFBType(TMemberType type) { return type == etTypeForeignFB || type == etTypePrapFB; }
 
-bool HasStorage(const TMsrList& list, TStorageType storage) {
-    for (std::int32_t i = 0; i < list.Count(); ++i)
-        if (list.GetMsr(i)->StorageType == storage) return true;
-    return false;
-}
-
 // A variable of a type that calls a function (a call-function type).
 bool OfCallFunctionType(const TMsr& v) {
     return v.MemberType == etCallFunction || v.TypeName == strMemberType[etCallFunction];
@@ -290,7 +284,7 @@ void TProgramEntry_Step7::WriteStructByStorageType(TStorageType storage,
     TStringList& out = *Implementation;
     const bool statics = storage == ioLocalStatic;
     std::int32_t section = -1;  // the keyword line of the section written
-    if (HasStorage(*MsrList, storage) || (statics && NeedToWriteInstancesVarDeclaration())) {
+    if (HasStorage(storage) || (statics && NeedToWriteInstancesVarDeclaration())) {
         section = out.Add(keyword);
         WriteAllVariablesByStorageType(storage);
         if (statics && Instances) WriteInstancesVarDeclaration();
