@@ -16,6 +16,7 @@
 #include "statemachine/state_machine.h"
 #include "translator/resource_s7.h"
 #include "translator/targets/s7_200_writer.h"
+#include "translator/targets/s7_entries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -259,15 +260,7 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
         if (v.StorageType != storage) continue;
         const std::size_t dot = v.Name.find('.');
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
-        if (storage != ioIn && (v.DataType == dtTON || v.DataType == dtCTUD))
-            MessageDlg("Mistake in Member \"" + member + "\", concerning: \"" + v.Name + "\"" +
-                           "\n\r" +
-                           "Types of Timer and Counter, resp., must be declared in STEP 7" +
-                           "\n\r" + "with VARIABLE USAGE of INPUT, but not by " +
-                           strStorageType[storage] + "." + "\n\r" + "\n\r" +
-                           "HINT: Open the member dialog, afterwards click the variable." + "\n\r" +
-                           "Now change the USAGE to Input and assign it by click the green button.",
-                       mtError, {mbOK, mbHelp}, 250);
+        CheckTimerCounterUsage(v, storage, member);
         const bool derived = v.GetIsDerivedFB();
         const bool declared =
             !IsEdgeDetector(v.DataType) &&
@@ -280,19 +273,10 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
             if (storage == ioIn || storage == ioInAndOut)
                 addOnce(Format("%s : %s; // %s", v.Name, type, Comment("Makes Initial State")));
             else
-                MessageDlg("The variable \"FirstRun\" as a key word must be Input/Output\n\rif it "
-                           "is inserted by user. Look for the member \"" +
-                               member + "\".",
-                           mtError, {mbOK});
+                ShowFirstRunUsage(member);
             continue;
         }
-        if (UpperCase(v.Name.substr(0, 8)) == "FIRSTRUN") {
-            MessageDlg("Regard the Member \"" + member + "\":" + "\n\r" + "Please look at \"" +
-                           v.Name + "\" and compare with " + strFirstrun + "\n\r" +
-                           "Correct the spelling of the first 8 letters immediately.",
-                       mtError, {mbOK, mbHelp}, 362);
-            continue;
-        }
+        if (FirstRunMisspelt(v, member)) continue;
         if (!declared || !v.InitialValue().empty()) continue;
         const std::string line = Format("%s : %s; // %s", v.Name, type, Comment(v.Comment));
         if (MemberType == etFunction && UpperCase(v.Name) == UpperCase(member)) {
@@ -459,15 +443,8 @@ void TProgramEntry_S7_200::WriteParamDict(TInstanceEntry& instance) {
         if (formal.StorageType != ioIn && formal.StorageType != ioOut &&
             formal.StorageType != ioInAndOut)
             continue;
-        if (formal.ActualVarKey == TFormalParam::ActualByName) {
-            MessageDlg("Regarding Member \"" + instance.MemberName + "\"" + "\n\r" +
-                           "Variable         \"" + formal.ActualName + "\"" + "\n\r" +
-                           "Sorry, Siemens devices do not accept that kind of variable" + "\n\r" +
-                           "         <INSTANCENAME>.<FORMALVARIABLENAME>" + "\n\r" +
-                           "as a coupling signal between instances.",
-                       mtError, {mbOK, mbHelp}, 371);
-            throw Exception("Compiling breaked. Insert a real variable for coupling.");
-        }
+        if (formal.ActualVarKey == TFormalParam::ActualByName)
+            RefuseCouplingByName(instance.MemberName, formal.ActualName);
         if (formal.ActualVarKey == -1) {
             if (OnMessages)
                 OnMessages(flWarning,

@@ -14,13 +14,11 @@
 #include "statemachine/msr_list.h"
 #include "translator/language_objects.h"
 #include "translator/s7_texts.h"
+#include "translator/targets/s7_entries.h"
 
 namespace zelk {
 
 namespace {
-
-constexpr std::int32_t kTimerUsageHelp = 250;
-constexpr std::int32_t kFirstRunSpellingHelp = 362;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -332,15 +330,7 @@ void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
         if (v.StorageType != storage) continue;
         const std::size_t dot = v.Name.find('.');
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
-        if (storage != ioIn && (v.DataType == dtTON || v.DataType == dtCTUD))
-            MessageDlg("Mistake in Member \"" + member + "\", concerning: \"" + v.Name +
-                           "\"\n\rTypes of Timer and Counter, resp., must be declared in STEP "
-                           "7\n\rwith VARIABLE USAGE of INPUT, but not by " +
-                           strStorageType[storage] +
-                           ".\n\r\n\rHINT: Open the member dialog, afterwards click the "
-                           "variable.\n\rNow change the USAGE to Input and assign it by click "
-                           "the green button.",
-                           mtError, {mbOK, mbHelp}, kTimerUsageHelp);
+        CheckTimerCounterUsage(v, storage, member);
         if (dot != std::string::npos) continue;
         const bool elementary = (v.DataType >= dtANY && v.DataType <= dtLREAL) ||
                                 v.DataType == dtTIME || v.GetIsStandardFB();
@@ -363,20 +353,11 @@ void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
                     lines.Add(Format("%s : %s := %s; // %s", v.Name, type, GetInitialValue(v),
                                      comment));
             } else {
-                MessageDlg("The variable \"FirstRun\" as a key word must be Input/Output\n\rif "
-                           "it is inserted by user. Look for the member \"" +
-                               member + "\".",
-                           mtError, mbOKOnly());
+                ShowFirstRunUsage(member);
             }
             continue;
         }
-        if (v.Name.size() >= 8 && UpperCase(v.Name.substr(0, 8)) == UpperCase(strFirstrun)) {
-            MessageDlg("Regard the Member \"" + member + "\":\n\rPlease look at \"" + v.Name +
-                           "\" and compare with FirstRun\n\rCorrect the spelling of the first 8 "
-                           "letters immediately.",
-                       mtError, {mbOK, mbHelp}, kFirstRunSpellingHelp);
-            continue;
-        }
+        if (FirstRunMisspelt(v, member)) continue;
         if (!v.InitialValue().empty()) {
             if (function)
                 MessageDlg("An initial value is not allowed in functions!\n\r Look for the "
