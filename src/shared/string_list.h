@@ -5,6 +5,7 @@
 // policy of a sorted list.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,19 @@ private:
     bool FSorted = false;
     bool FCaseSensitive = false;
     TDuplicates FDuplicates = dupIgnore;
+};
+
+// Frees the list a pointer holds when the guard goes out of scope: a list
+// kept for one piece of work is gone on every path out of it.
+class TStringListRelease {
+public:
+    explicit TStringListRelease(std::unique_ptr<TStringList>& list) : FList(list) {}
+    ~TStringListRelease() { FList.reset(); }
+    TStringListRelease(const TStringListRelease&) = delete;
+    TStringListRelease& operator=(const TStringListRelease&) = delete;
+
+private:
+    std::unique_ptr<TStringList>& FList;
 };
 
 }  // namespace zelk

@@ -290,6 +290,18 @@ void TAwl::WriteAriNode(TAriNode& node) {
     }
 }
 
+// ---------------------------------------------------------------- data types
+
+TDataTypes TAwl::ValidNumericalDataTypes() const {
+    return {dtSINT, dtINT, dtDINT, dtBCD, dtREAL, dtTIME};
+}
+TDataTypes TAwl::ValidBitStringDataTypes() const { return {dtBOOL, dtBYTE, dtWORD, dtDWORD}; }
+TDataTypes TAwl::ValidLngDataTypes() const { return {dtTIME, dtTON, dtCTUD}; }
+TDataTypes TAwl::ValidDataTypes() const {
+    return TDataTypes{dtANY} + ValidNumericalDataTypes() + ValidBitStringDataTypes() +
+           ValidLngDataTypes();
+}
+
 // ---------------------------------------------------------------- compile pass
 
 void TAwl::NewLabel(std::string& text) const {

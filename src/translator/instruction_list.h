@@ -80,6 +80,15 @@ public:
     // error: Cannot handle an unknown task.".
     void WriteAriNode(TAriNode& node) override;
 
+    // --- Data types ----------------------------------------------------------
+    // What STEP 7 and S7-200 compute with: the numbers SINT, INT, DINT, BCD,
+    // REAL and TIME, the bit strings BOOL to DWORD, and TIME, TON and CTUD;
+    // all of them with ANY.
+    TDataTypes ValidNumericalDataTypes() const override;
+    TDataTypes ValidBitStringDataTypes() const override;
+    TDataTypes ValidLngDataTypes() const override;
+    TDataTypes ValidDataTypes() const override;
+
     // --- Compile pass ---------------------------------------------------------
     // Each gives the label text that the last IF or FOR produced.
     virtual std::string CompileIfStatement(TIfStatement& statement, TStatementList& list,

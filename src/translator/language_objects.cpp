@@ -18,15 +18,6 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Frees the writers' bracket list when a member's writing ends, on every path.
-class TKlammerfolgeRelease {
-public:
-    TKlammerfolgeRelease() = default;
-    ~TKlammerfolgeRelease() { Globals().S7.Klammerfolge.reset(); }
-    TKlammerfolgeRelease(const TKlammerfolgeRelease&) = delete;
-    TKlammerfolgeRelease& operator=(const TKlammerfolgeRelease&) = delete;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- TReadSprache0
@@ -241,7 +232,8 @@ void WriteMember(const TSprache0& writer, TParts&& parts) {
 }  // namespace
 
 void TSprache0::WritePrap() {
-    TKlammerfolgeRelease release;
+    // The writers' bracket list is dropped when the member's writing ends.
+    const TStringListRelease release(Globals().S7.Klammerfolge);
     WriteMember(*this, [this] {
         WritePreStatementList();
         WriteInit();

@@ -20,14 +20,10 @@ std::string Copy(const std::string& text, std::size_t position, std::size_t coun
     return text.substr(position - 1, count);
 }
 
-bool AllDigits(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A decimal field of at most maxDigits digits whose value is within 0..max.
 bool DecimalUpTo(const std::string& text, std::size_t maxDigits, std::int32_t max,
                  std::int32_t& value) {
-    if (text.empty() || text.size() > maxDigits || !AllDigits(text)) return false;
+    if (text.empty() || text.size() > maxDigits || !StringDigitTest(text, false)) return false;
     value = StrToInt(text);
     return value <= max;
 }
@@ -67,6 +63,12 @@ void TProgramEntry::Compile() {
 }
 
 std::string TProgramEntry::GetName() const { return MsrList->MemberName; }
+
+bool TProgramEntry::HasStorage(TStorageType storage) const {
+    for (std::int32_t i = 0; i < MsrList->Count(); ++i)
+        if (MsrList->GetMsr(i)->StorageType == storage) return true;
+    return false;
+}
 
 // ---------------------------------------------------------------- time literals
 

@@ -58,6 +58,9 @@ public:
     void Compile();
     // The member's name (the name of its variable list).
     std::string GetName() const;
+    // Whether a variable of the member has the storage now: the list is
+    // read, so a storage changed after the variable was added counts.
+    bool HasStorage(TStorageType storage) const;
 
     // --- Virtual operations -------------------------------------------------
     virtual std::string ConvertZaehl(const std::string& S) const { return S; }

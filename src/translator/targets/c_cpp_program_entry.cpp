@@ -361,12 +361,6 @@ void TProgramEntry_Custom_C_Cpp::WriteDDT_IncludeTypeDef() {
 
 // ---------------------------------------------------------------- structure members
 
-bool TProgramEntry_Custom_C_Cpp::HasStorage(TStorageType storage) const {
-    for (std::int32_t i = 0; i < MsrList->Count(); ++i)
-        if (MsrList->GetMsr(i)->StorageType == storage) return true;
-    return false;
-}
-
 bool TProgramEntry_Custom_C_Cpp::HasVariablesOrInstances() const {
     return MsrList->Count() > 0 || (Instances && Instances->Count() > 0);
 }

@@ -94,7 +94,6 @@ public:
     std::string DeclarationName() const;
     // The include guard: the member name with its extension replaced by "_H".
     std::string Guard() const;
-    bool HasStorage(TStorageType storage) const;
     bool HasVariablesOrInstances() const;
     static bool IsStructureInstance(const TInstanceEntry& instance);
     // A variable of the process image (addressed input, output or memory).

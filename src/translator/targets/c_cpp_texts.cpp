@@ -12,9 +12,6 @@ namespace zelk {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
-}
 bool IsIdentifier(const std::string& text) {
     if (text.empty() || IsDigit(text[0])) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -54,7 +51,8 @@ std::string IntegerLiteral(const std::string& text) {
         digits.erase(0, 1);
     }
     const std::size_t hash = digits.find('#');
-    if (hash == std::string::npos) return IsAllDigits(digits) ? sign + digits : std::string();
+    if (hash == std::string::npos)
+        return StringDigitTest(digits, false) ? sign + digits : std::string();
     const std::string base = digits.substr(0, hash);
     const std::string number = digits.substr(hash + 1);
     if (number.empty() || number.size() > 64) return std::string();
@@ -176,10 +174,10 @@ std::string CValue(const std::string& value, TDataType dataType, const std::stri
         NoCValue(value, owner);
     }
     if (dataType == dtTIME) {
-        if (IsAllDigits(text)) return text;
+        if (StringDigitTest(text, false)) return text;
         if (!text.empty() && IsDigit(text[0])) {
             const std::string millis = ConvertTime(text, owner);
-            if (IsAllDigits(millis)) return millis;
+            if (StringDigitTest(millis, false)) return millis;
         }
         NoCValue(value, owner);
     }

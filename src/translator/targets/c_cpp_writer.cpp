@@ -51,19 +51,6 @@ private:
     std::string FSavedIndent;
 };
 
-// The pending call lines belong to one statement: whatever ends its
-// writing, they are dropped afterwards.
-class TPendingCallsRelease {
-public:
-    explicit TPendingCallsRelease(std::unique_ptr<TStringList>& calls) : FCalls(calls) {}
-    ~TPendingCallsRelease() { FCalls.reset(); }
-    TPendingCallsRelease(const TPendingCallsRelease&) = delete;
-    TPendingCallsRelease& operator=(const TPendingCallsRelease&) = delete;
-
-private:
-    std::unique_ptr<TStringList>& FCalls;
-};
-
 // Whether the expression reads the value of a user function call.
 bool CallsUserFunction(const TAriNode& node) {
     if (dynamic_cast<const TAriFunctionReturn*>(&node)) return true;
@@ -516,7 +503,7 @@ void TCustom_C_Cpp::WriteAriNode(TAriNode& node) {
         break;
     }
     case ndAssignmentStatement: {
-        const TPendingCallsRelease release(PendingCalls);
+        const TStringListRelease release(PendingCalls);
         WriteBinaryOperator(*dynamic_cast<TAssignmentStatement&>(node).Assignment);
         Ausgabe("", "", true, true, 0);
         // The assignment's line is the one before the new empty line.
@@ -530,7 +517,7 @@ void TCustom_C_Cpp::WriteAriNode(TAriNode& node) {
     case ndELSIfStatement: WriteIfStatement(dynamic_cast<TIfStatement&>(node)); break;
     case ndForStatement: WriteForStatement(dynamic_cast<TForStatement&>(node)); break;
     case ndFB: {
-        const TPendingCallsRelease release(PendingCalls);
+        const TStringListRelease release(PendingCalls);
         if (OutList->Empty()) OutList->Add("");
         const std::int32_t start = OutList->Count() - 1;
         const std::string indent = Indent;
@@ -884,7 +871,7 @@ void TCustom_C_Cpp::WriteIfStatement(TIfStatement& statement) {
     if (!(*OutList)[OutList->Count() - 1].empty() && CallsUserFunction(*statement.Condition))
         Ausgabe("", "", true, false, 0);
     {
-        const TPendingCallsRelease release(PendingCalls);
+        const TStringListRelease release(PendingCalls);
         const std::int32_t start = OutList->Count() - 1;
         const std::string indent = Indent;
         Ausgabe("if (", "", false, false, 0);
@@ -918,7 +905,7 @@ std::string TCustom_C_Cpp::ExpressionText(TAriNode& node) {
 
 void TCustom_C_Cpp::WriteForStatement(TForStatement& statement) {
     if (!statement.Init) throw Exception("internal error cannot handle node");
-    const TPendingCallsRelease release(PendingCalls);
+    const TStringListRelease release(PendingCalls);
     if (OutList->Empty()) OutList->Add("");
     if (!(*OutList)[OutList->Count() - 1].empty()) Ausgabe("", "", true, false, 0);
     const std::int32_t start = OutList->Count() - 1;

@@ -152,7 +152,8 @@ protected:
     // with the indentation change.
     void WriteBlockOutputs(TFunctionBlock& block, std::int32_t indent);
 
-    // Call lines waiting for the statement being written.
+    // Call lines waiting for the statement being written; dropped however
+    // its writing ends.
     std::unique_ptr<TStringList> PendingCalls;
 
 private:

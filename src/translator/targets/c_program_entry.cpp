@@ -10,18 +10,11 @@
 #include "translator/targets/c_cpp_texts.h"
 #include "translator/targets/c_writer.h"
 
-#include <algorithm>
-
 namespace zelk {
 
 namespace {
 
 constexpr char DataName[] = "Data";
-
-bool IsDigits(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 } // namespace
 
@@ -67,7 +60,7 @@ std::string TProgramEntry_C::AccessText(const TMsr& v, std::string& addressText)
     if (rest.empty())
         throw Exception(
             Format("No or wrong address %s given for variable \"%s\"", v.Address, v.Name));
-    if (!placeHolder && !IsDigits(byte))
+    if (!placeHolder && !StringDigitTest(byte, false))
         throw Exception(
             Format("No or wrong byteaddress (%s) given for variable \"%s\"", v.Address, v.Name));
 

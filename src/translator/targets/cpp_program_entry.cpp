@@ -10,18 +10,11 @@
 #include "translator/targets/c_cpp_texts.h"
 #include "translator/targets/cpp_writer.h"
 
-#include <algorithm>
-
 namespace zelk {
 
 namespace {
 
 constexpr char DataName[] = "Data";
-
-bool IsDigits(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The block a parameter or a dotted name "block.part" belongs to, with the
 // part's name; null when the name names no block of the list.
@@ -59,7 +52,7 @@ std::string AddressAccessText(const TMsr& v, std::string& addressText) {
         const bool widthLetter = !a.empty() && std::string("BWbw").find(a[0]) != std::string::npos;
         const std::string byteText =
             dot == std::string::npos && widthLetter ? a.substr(1) : a.substr(0, dot);
-        if (!IsDigits(byteText) || !TryStrToInt(byteText, byte)) throw wrongByte();
+        if (!StringDigitTest(byteText, false) || !TryStrToInt(byteText, byte)) throw wrongByte();
     } else if (placeHolder) {
         a = storage == ioAddrIn ? strInAddr : storage == ioAddrOut ? strOutAddr : strStoreAddr;
         byte = 0;

@@ -12,6 +12,7 @@
 #include "statemachine/expression.h"
 #include "statemachine/operand.h"
 #include "translator/resource_s7.h"
+#include "translator/targets/s7_entries.h"
 
 #include <cctype>
 #include <cstdint>
@@ -33,15 +34,6 @@ bool IsAddressStorage(TStorageType storage) {
 bool AddressesDirectly() {
     std::int32_t cpu = 0;
     return TryStrToInt(S7_200ProcessorNumber(), cpu) && cpu >= 212 && cpu <= 216;
-}
-
-std::string PlaceHolder(TStorageType storage) {
-    switch (storage) {
-    case ioAddrIn: return std::string("E ") + strInAddr;
-    case ioAddrOut: return std::string("A ") + strOutAddr;
-    case ioAddrMem: return std::string("M ") + strStoreAddr;
-    default: return std::string();
-    }
 }
 
 // The data types an address area letter may be declared with, as the text
@@ -197,7 +189,7 @@ std::string TProgramEntry_S7_200::FormatVariablenName(const TMsr& variable) {
 }
 
 std::string TProgramEntry_S7_200::GetAddressString(const TMsr& variable, bool& warn) {
-    if (Globals().AddressPlaceHolder) return PlaceHolder(variable.StorageType);
+    if (Globals().AddressPlaceHolder) return S7PlaceHolderAddress(variable.StorageType);
     if (variable.Address.empty()) return std::string();
     return AddressText(variable.Name, variable.Address, variable.StorageType, variable.DataType,
                        variable.TypeName, false, warn);
@@ -205,7 +197,8 @@ std::string TProgramEntry_S7_200::GetAddressString(const TMsr& variable, bool& w
 
 std::string TProgramEntry_S7_200::GetAddressString(const TExpression& leaf, bool& warn) {
     const bool placeHolder = Globals().AddressPlaceHolder;
-    if (placeHolder && IsAddressStorage(leaf.StorageType)) return PlaceHolder(leaf.StorageType);
+    if (placeHolder && IsAddressStorage(leaf.StorageType))
+        return S7PlaceHolderAddress(leaf.StorageType);
     if (leaf.Address.empty()) {
         switch (leaf.StorageType) {
         case ioConstant: return leaf.Value;

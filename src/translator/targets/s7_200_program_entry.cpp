@@ -16,6 +16,7 @@
 #include "statemachine/state_machine.h"
 #include "translator/resource_s7.h"
 #include "translator/targets/s7_200_writer.h"
+#include "translator/targets/s7_entries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,12 +38,6 @@ bool Contains(const std::string& text, const std::string& part) {
 bool Between(TDataType t, TDataType first, TDataType last) { return t >= first && t <= last; }
 
 bool IsEdgeDetector(TDataType t) { return t == dtR_Trig || t == dtF_Trig || t == dtRF_Trig; }
-
-bool HasStorage(const TMsrList& list, TStorageType storage) {
-    for (std::int32_t i = 0; i < list.Count(); ++i)
-        if (list.GetMsr(i)->StorageType == storage) return true;
-    return false;
-}
 
 std::string Read(const TCustomIniFile* definitions, const std::string& key) {
     return definitions ? definitions->ReadString(kSection, key, "") : std::string();
@@ -82,19 +77,6 @@ bool ByteAndBit(const std::string& address, std::int32_t& byte, std::int32_t& bi
     return TryStrToInt(address.substr(1, dot - 1), byte) &&
            TryStrToInt(address.substr(dot + 1), bit);
 }
-
-// Frees the declaration lines when the variable sections are written, on
-// every path.
-class TParamLinesRelease {
-public:
-    explicit TParamLinesRelease(std::unique_ptr<TStringList>& lines) : FLines(lines) {}
-    ~TParamLinesRelease() { FLines.reset(); }
-    TParamLinesRelease(const TParamLinesRelease&) = delete;
-    TParamLinesRelease& operator=(const TParamLinesRelease&) = delete;
-
-private:
-    std::unique_ptr<TStringList>& FLines;
-};
 
 }  // namespace
 
@@ -226,7 +208,7 @@ void TProgramEntry_S7_200::WriteVariablesDeclarationFB() {
     ParamLines = std::make_unique<TStringList>();
     ParamLines->SetSorted(true);
     ParamLines->SetDuplicates(dupIgnore);
-    const TParamLinesRelease release(ParamLines);
+    const TStringListRelease release(ParamLines);
     WriteStructByStorageType(ioIn, "VAR_INPUT");
     WriteStructByStorageType(ioOut, "VAR_OUTPUT");
     WriteStructByStorageType(ioInAndOut, "VAR_IN_OUT");
@@ -240,7 +222,7 @@ void TProgramEntry_S7_200::WriteVariablesDeclarationFB() {
 void TProgramEntry_S7_200::WriteStructByStorageType(TStorageType storage,
                                                     const std::string& keyword) {
     const bool local = storage == ioLocalStatic || storage == ioLocalTemp;
-    if (local && HasStorage(*MsrList, storage)) {
+    if (local && HasStorage(storage)) {
         // Statics live in V memory and appear in the symbol file, not in a
         // section; temporaries are not declared.
         for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
@@ -252,7 +234,7 @@ void TProgramEntry_S7_200::WriteStructByStorageType(TStorageType storage,
         }
         return;
     }
-    if (!HasStorage(*MsrList, storage) && storage != ioLocalStatic) return;
+    if (!HasStorage(storage) && storage != ioLocalStatic) return;
     Implementation->Add(keyword);
     const int keywordLine = Implementation->Count() - 1;
     WriteAllVariablesByStorageType(storage, false);
@@ -278,15 +260,7 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
         if (v.StorageType != storage) continue;
         const std::size_t dot = v.Name.find('.');
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
-        if (storage != ioIn && (v.DataType == dtTON || v.DataType == dtCTUD))
-            MessageDlg("Mistake in Member \"" + member + "\", concerning: \"" + v.Name + "\"" +
-                           "\n\r" +
-                           "Types of Timer and Counter, resp., must be declared in STEP 7" +
-                           "\n\r" + "with VARIABLE USAGE of INPUT, but not by " +
-                           strStorageType[storage] + "." + "\n\r" + "\n\r" +
-                           "HINT: Open the member dialog, afterwards click the variable." + "\n\r" +
-                           "Now change the USAGE to Input and assign it by click the green button.",
-                       mtError, {mbOK, mbHelp}, 250);
+        CheckTimerCounterUsage(v, storage, member);
         const bool derived = v.GetIsDerivedFB();
         const bool declared =
             !IsEdgeDetector(v.DataType) &&
@@ -299,19 +273,10 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
             if (storage == ioIn || storage == ioInAndOut)
                 addOnce(Format("%s : %s; // %s", v.Name, type, Comment("Makes Initial State")));
             else
-                MessageDlg("The variable \"FirstRun\" as a key word must be Input/Output\n\rif it "
-                           "is inserted by user. Look for the member \"" +
-                               member + "\".",
-                           mtError, {mbOK});
+                ShowFirstRunUsage(member);
             continue;
         }
-        if (UpperCase(v.Name.substr(0, 8)) == "FIRSTRUN") {
-            MessageDlg("Regard the Member \"" + member + "\":" + "\n\r" + "Please look at \"" +
-                           v.Name + "\" and compare with " + strFirstrun + "\n\r" +
-                           "Correct the spelling of the first 8 letters immediately.",
-                       mtError, {mbOK, mbHelp}, 362);
-            continue;
-        }
+        if (FirstRunMisspelt(v, member)) continue;
         if (!declared || !v.InitialValue().empty()) continue;
         const std::string line = Format("%s : %s; // %s", v.Name, type, Comment(v.Comment));
         if (MemberType == etFunction && UpperCase(v.Name) == UpperCase(member)) {
@@ -478,15 +443,8 @@ void TProgramEntry_S7_200::WriteParamDict(TInstanceEntry& instance) {
         if (formal.StorageType != ioIn && formal.StorageType != ioOut &&
             formal.StorageType != ioInAndOut)
             continue;
-        if (formal.ActualVarKey == TFormalParam::ActualByName) {
-            MessageDlg("Regarding Member \"" + instance.MemberName + "\"" + "\n\r" +
-                           "Variable         \"" + formal.ActualName + "\"" + "\n\r" +
-                           "Sorry, Siemens devices do not accept that kind of variable" + "\n\r" +
-                           "         <INSTANCENAME>.<FORMALVARIABLENAME>" + "\n\r" +
-                           "as a coupling signal between instances.",
-                       mtError, {mbOK, mbHelp}, 371);
-            throw Exception("Compiling breaked. Insert a real variable for coupling.");
-        }
+        if (formal.ActualVarKey == TFormalParam::ActualByName)
+            RefuseCouplingByName(instance.MemberName, formal.ActualName);
         if (formal.ActualVarKey == -1) {
             if (OnMessages)
                 OnMessages(flWarning,

@@ -127,16 +127,6 @@ std::string TS7_200::Bef(Befehl b) const {
     }
 }
 
-TDataTypes TS7_200::ValidNumericalDataTypes() const {
-    return {dtSINT, dtINT, dtDINT, dtBCD, dtREAL, dtTIME};
-}
-TDataTypes TS7_200::ValidBitStringDataTypes() const { return {dtBOOL, dtBYTE, dtWORD, dtDWORD}; }
-TDataTypes TS7_200::ValidLngDataTypes() const { return {dtTIME, dtTON, dtCTUD}; }
-TDataTypes TS7_200::ValidDataTypes() const {
-    return TDataTypes{dtANY} + ValidNumericalDataTypes() + ValidBitStringDataTypes() +
-           ValidLngDataTypes();
-}
-
 std::string TS7_200::FormatAWLFileName(const std::string& path) const {
     const std::size_t slash = path.find_last_of("\\/");
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;

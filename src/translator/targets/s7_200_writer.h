@@ -68,10 +68,6 @@ public:
     // --- Target hooks -------------------------------------------------------
     std::string AWLExt() const override { return "AWL"; }
     std::string FormatAWLFileName(const std::string& path) const override;
-    TDataTypes ValidNumericalDataTypes() const override;
-    TDataTypes ValidBitStringDataTypes() const override;
-    TDataTypes ValidLngDataTypes() const override;
-    TDataTypes ValidDataTypes() const override;
     std::string Bef(Befehl b) const override;
     std::int32_t MaxParanthesis() const override { return 8; }
 

@@ -14,13 +14,11 @@
 #include "statemachine/msr_list.h"
 #include "translator/language_objects.h"
 #include "translator/s7_texts.h"
+#include "translator/targets/s7_entries.h"
 
 namespace zelk {
 
 namespace {
-
-constexpr std::int32_t kTimerUsageHelp = 250;
-constexpr std::int32_t kFirstRunSpellingHelp = 362;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -36,12 +34,6 @@ std::string OneLine(std::string text) {
 std::string BuildTime() { return DateTimeToStr(NowLocal()); }
 
 bool IsFBType(TMemberType type) { return type == etTypeForeignFB || type == etTypePrapFB; }
-
-bool HasStorage(const TMsrList& list, TStorageType storage) {
-    for (std::int32_t i = 0; i < list.Count(); ++i)
-        if (list.GetMsr(i)->StorageType == storage) return true;
-    return false;
-}
 
 // A variable of a type that calls a function (a call-function type).
 bool OfCallFunctionType(const TMsr& v) {
@@ -290,7 +282,7 @@ void TProgramEntry_Step7::WriteStructByStorageType(TStorageType storage,
     TStringList& out = *Implementation;
     const bool statics = storage == ioLocalStatic;
     std::int32_t section = -1;  // the keyword line of the section written
-    if (HasStorage(*MsrList, storage) || (statics && NeedToWriteInstancesVarDeclaration())) {
+    if (HasStorage(storage) || (statics && NeedToWriteInstancesVarDeclaration())) {
         section = out.Add(keyword);
         WriteAllVariablesByStorageType(storage);
         if (statics && Instances) WriteInstancesVarDeclaration();
@@ -338,15 +330,7 @@ void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
         if (v.StorageType != storage) continue;
         const std::size_t dot = v.Name.find('.');
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
-        if (storage != ioIn && (v.DataType == dtTON || v.DataType == dtCTUD))
-            MessageDlg("Mistake in Member \"" + member + "\", concerning: \"" + v.Name +
-                           "\"\n\rTypes of Timer and Counter, resp., must be declared in STEP "
-                           "7\n\rwith VARIABLE USAGE of INPUT, but not by " +
-                           strStorageType[storage] +
-                           ".\n\r\n\rHINT: Open the member dialog, afterwards click the "
-                           "variable.\n\rNow change the USAGE to Input and assign it by click "
-                           "the green button.",
-                           mtError, {mbOK, mbHelp}, kTimerUsageHelp);
+        CheckTimerCounterUsage(v, storage, member);
         if (dot != std::string::npos) continue;
         const bool elementary = (v.DataType >= dtANY && v.DataType <= dtLREAL) ||
                                 v.DataType == dtTIME || v.GetIsStandardFB();
@@ -369,20 +353,11 @@ void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
                     lines.Add(Format("%s : %s := %s; // %s", v.Name, type, GetInitialValue(v),
                                      comment));
             } else {
-                MessageDlg("The variable \"FirstRun\" as a key word must be Input/Output\n\rif "
-                           "it is inserted by user. Look for the member \"" +
-                               member + "\".",
-                           mtError, mbOKOnly());
+                ShowFirstRunUsage(member);
             }
             continue;
         }
-        if (v.Name.size() >= 8 && UpperCase(v.Name.substr(0, 8)) == UpperCase(strFirstrun)) {
-            MessageDlg("Regard the Member \"" + member + "\":\n\rPlease look at \"" + v.Name +
-                           "\" and compare with FirstRun\n\rCorrect the spelling of the first 8 "
-                           "letters immediately.",
-                       mtError, {mbOK, mbHelp}, kFirstRunSpellingHelp);
-            continue;
-        }
+        if (FirstRunMisspelt(v, member)) continue;
         if (!v.InitialValue().empty()) {
             if (function)
                 MessageDlg("An initial value is not allowed in functions!\n\r Look for the "

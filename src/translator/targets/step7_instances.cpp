@@ -9,6 +9,7 @@
 #include "shared/user_interaction.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "translator/targets/s7_entries.h"
 
 #include <vector>
 
@@ -16,7 +17,6 @@ namespace zelk {
 
 namespace {
 
-constexpr std::int32_t kCouplingHelp = 371;
 // The in/out that hands a function-block instance its place in the stream.
 constexpr char kOffSetParameter[] = "OffSet := #OffSetPgm,";
 
@@ -129,15 +129,8 @@ std::vector<std::string> TProgramEntry_Step7::ParamLines(TInstanceEntry& instanc
             formal.StorageType != ioInAndOut)
             continue;
         const std::int32_t key = formal.ActualVarKey;
-        if (key == TFormalParam::ActualByName) {
-            MessageDlg("Regarding Member \"" + instance.MemberName + "\"\n\rVariable         \"" +
-                           formal.ActualName +
-                           "\"\n\rSorry, Siemens devices do not accept that kind of "
-                           "variable\n\r         <INSTANCENAME>.<FORMALVARIABLENAME>\n\ras a "
-                           "coupling signal between instances.",
-                       mtError, {mbOK, mbHelp}, kCouplingHelp);
-            throw Exception("Compiling breaked. Insert a real variable for coupling.");
-        }
+        if (key == TFormalParam::ActualByName)
+            RefuseCouplingByName(instance.MemberName, formal.ActualName);
         if (key == -1) {
             MessageDlg("No VarKey:  " + instance.Description + "  /  " + formal.Name, mtCustom,
                        mbOKOnly());

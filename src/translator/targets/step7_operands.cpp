@@ -9,6 +9,7 @@
 #include "shared/user_interaction.h"
 #include "statemachine/expression.h"
 #include "statemachine/operand.h"
+#include "translator/targets/s7_entries.h"
 #include "translator/targets/step7_writer.h"
 
 #include <cctype>
@@ -177,14 +178,7 @@ std::string AddressPrefix(TStorageType storage, TDataType t) {
 
 std::string TProgramEntry_Step7::GetAddressString(const TMsr& variable) const {
     const TGlobalSettings& globals = Globals();
-    if (globals.AddressPlaceHolder) {
-        switch (variable.StorageType) {
-        case ioAddrIn: return std::string("E ") + strInAddr;
-        case ioAddrOut: return std::string("A ") + strOutAddr;
-        case ioAddrMem: return std::string("M ") + strStoreAddr;
-        default: return std::string();
-        }
-    }
+    if (globals.AddressPlaceHolder) return S7PlaceHolderAddress(variable.StorageType);
     const std::string& address = variable.Address;
     if (address.empty()) return std::string();
 

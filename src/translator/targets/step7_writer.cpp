@@ -106,16 +106,6 @@ std::string TStep7::Bef(Befehl b) const {
     }
 }
 
-TDataTypes TStep7::ValidNumericalDataTypes() const {
-    return {dtSINT, dtINT, dtDINT, dtBCD, dtREAL, dtTIME};
-}
-TDataTypes TStep7::ValidBitStringDataTypes() const { return {dtBOOL, dtBYTE, dtWORD, dtDWORD}; }
-TDataTypes TStep7::ValidLngDataTypes() const { return {dtTIME, dtTON, dtCTUD}; }
-TDataTypes TStep7::ValidDataTypes() const {
-    return TDataTypes{dtANY} + ValidNumericalDataTypes() + ValidBitStringDataTypes() +
-           ValidLngDataTypes();
-}
-
 std::string TStep7::FormatAWLFileName(const std::string& path) const {
     const std::size_t folderEnd = path.find_last_of("\\/");
     const std::size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;

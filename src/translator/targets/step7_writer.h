@@ -72,10 +72,6 @@ public:
     // The folder of path and the first 15 characters of its file name, with
     // the extension ".awl".
     std::string FormatAWLFileName(const std::string& path) const override;
-    TDataTypes ValidNumericalDataTypes() const override;
-    TDataTypes ValidBitStringDataTypes() const override;
-    TDataTypes ValidLngDataTypes() const override;
-    TDataTypes ValidDataTypes() const override;
     std::string Bef(Befehl b) const override;
 
     // --- Compile pass -------------------------------------------------------------
