@@ -44,6 +44,8 @@ inline const TBuildLanguage kLanguages[] = {
     {"C", Lng_C, false},
     {"C++", Lng_Cpp, false},
     {"Structured Text", Lng_Structured_Text, false},
+    {"ST Phoenix", Lng_ST_Phoenix, false},
+    {"ST BuR", Lng_ST_BuR, false},
 };
 
 inline constexpr int kOperations = 100;
@@ -52,7 +54,7 @@ inline constexpr int kFormulas = 20;
 inline constexpr char kSections[] =
     "[S7_2]\r\nNumber=1\r\nSubRoutNumber=1\r\n[S7]\r\nNumber=1\r\n[ST]\r\nNumber=1\r\n"
     "Processor=PLC1\r\n"
-    "[ST-Phoenix]\r\nNumber=1\r\n[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
+    "[ST-Phoenix]\r\nNumber=1\r\nProcessor=PLC1\r\n[ST-BuR]\r\nNumber=1\r\n[Cpp]\r\nNumber=1\r\n[C]\r\nNumber=1\r\n";
 
 // The sections of every language; the S7 section also names the member's
 // block (STEP 7 gives each block a number of its own).

@@ -8,6 +8,7 @@
 #include "translator/targets/s7_200_program_entry.h"
 #include "translator/targets/s7_variants.h"
 #include "translator/targets/st_program_entry.h"
+#include "translator/targets/st_vendor_entries.h"
 
 #include <array>
 #include <string>
@@ -29,8 +30,10 @@ TSwitchTable MakeSwitchTable() {
     table[Lng_S7_400] = {"TProgramEntry_S7_400", TProgramEntryClass::Of<TProgramEntry_S7_400>()};
     table[Lng_Structured_Text] = {"TProgramEntry_ST1131",
                                   TProgramEntryClass::Of<TProgramEntry_ST1131>()};
-    table[Lng_ST_Phoenix] = {"TProgramEntry_PhoenixContactST", {}};
-    table[Lng_ST_BuR] = {"TProgramEntry_BernUndRain_ST", {}};
+    table[Lng_ST_Phoenix] = {"TProgramEntry_PhoenixContactST",
+                             TProgramEntryClass::Of<TProgramEntry_PhoenixContactST>()};
+    table[Lng_ST_BuR] = {"TProgramEntry_BernUndRain_ST",
+                         TProgramEntryClass::Of<TProgramEntry_BernUndRain_ST>()};
     // Concept has a program entry, but one without translate operations: a
     // build would stop at its first member, so none is started.
     table[Lng_Concept] = {"TProgramEntry_Concept", TProgramEntryClass::Of<TProgramEntry_Concept>(),

@@ -399,8 +399,8 @@ TEST(LanguageSwitch, EveryLanguageHasAClassOrAClearError) {
         {Lng_MELSEC, "has no program entry"},
         {Lng_Instruction_List, "has no program entry"},
         {Lng_Structured_Text, nullptr},
-        {Lng_ST_Phoenix, "(TProgramEntry_PhoenixContactST)"},
-        {Lng_ST_BuR, "(TProgramEntry_BernUndRain_ST)"},
+        {Lng_ST_Phoenix, nullptr},
+        {Lng_ST_BuR, nullptr},
         {Lng_Concept, "The language \"Concept - Instruction List\" cannot be built: its "
                       "program entry (TProgramEntry_Concept) has no translate operations."},
         {Lng_Cpp, nullptr},
@@ -434,9 +434,6 @@ TEST_F(CompilerTest, BuildInALanguageThatCannotBeBuilt) {
         {"no such language", "Choose a language!"},
         {"S5-135U,S5-155U", "The language \"S5-135U,S5-155U\" has no program entry: members "
                             "cannot be built in it."},
-        {"IEC 61131-3 ST: PhoenixContact",
-         "The language \"IEC 61131-3 ST: PhoenixContact\" is not available: its writer "
-         "(TProgramEntry_PhoenixContactST) is not part of this version."},
         // Concept has an entry, but nothing to translate with.
         {"Concept - Instruction List",
          "The language \"Concept - Instruction List\" cannot be built: its program entry "

@@ -154,6 +154,11 @@ public:
     std::unique_ptr<TStringList> OwnNames;       // a program's own names, upper case
     std::int32_t EndOffset = 0;
 
+protected:
+    // Whether the writer has a state machine, and whether it is combinational.
+    bool HasStateMachine() const;
+    bool IsCombinational() const;
+
 private:
     // The Phoenix variant's online presentation ahead of the resource: the
     // processor check, the link's address, the stream's array type and the
@@ -164,9 +169,6 @@ private:
     void WriteTasks();
     void WriteProgramInstances();
 
-    // Whether the writer has a state machine, and whether it is combinational.
-    bool HasStateMachine() const;
-    bool IsCombinational() const;
     // Whether the first "_" field of the key "OnlPresCode" (section
     // "ST-Phoenix") of the member's language definitions is "YES": a program
     // that writes the online presentation attachment.

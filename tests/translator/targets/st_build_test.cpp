@@ -2,7 +2,7 @@
 // entry, and a PRAP function-block type is compiled and stored; a resource
 // with a program and its instance is built, and for the Phoenix variant with
 // online presentation one cycle of the stream its members write is read
-// back by the stream's layout.
+// back by the stream's layout, and each unit's declaration opens its pou.
 
 #include "shared/global_settings.h"
 #include "shared/scripted_user_interaction.h"
@@ -118,16 +118,6 @@ Lines Segment(const Lines& lines, const std::string& from, const std::string& to
     return Lines(first, std::find_if(first, lines.end(), begins(to)));
 }
 
-// The Phoenix variant built by the Structured Text entry, as long as the
-// variant has no entry of its own.
-class TPhoenixCompiler : public TMemoryCompiler {
-public:
-    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
-        static const TProgramEntryClass st = TProgramEntryClass::Of<TProgramEntry_ST1131>();
-        return Language() == Lng_ST_Phoenix ? st : TMemoryCompiler::GetProgramEntrySprachClass();
-    }
-};
-
 // The resource R (key 1) runs the program P (3) as its instance PI (2) in
 // the task Main; P calls the instance FBI (4) of the PRAP block F (5) with
 // its BOOL output Ok.
@@ -196,7 +186,7 @@ TEST(STBuild, PhoenixStreamOfOneCycleReadsBackByItsLayout) {
     TScriptedPrompts prompts;
     prompts.Connections = {{"5000", "127.0.0.1"}};
     prompts.Values["Task for Online Presentation"] = {"100", "15"};
-    TPhoenixCompiler compiler;
+    TMemoryCompiler compiler;
     FillResource(compiler, Lng_ST_Phoenix);
     ASSERT_TRUE(compiler.TranslateTree(1, 1, true, false, ""))
         << testing::PrintToString(compiler.Texts(flError));
@@ -242,6 +232,22 @@ TEST(STBuild, PhoenixStreamOfOneCycleReadsBackByItsLayout) {
     EXPECT_EQ(reader.InstanceOffset(), end);
     EXPECT_EQ(machine.Values.at("OffSetPgm"), end);
     for (std::int32_t i = 0; i < end; ++i) EXPECT_NE(reader.Byte(i), 0xEE) << "byte " << i;
+
+    // Each unit's stored declaration opens its pou for the project writer;
+    // the function block's holds its whole interface.
+    const Lines programDeclaration = LinesOf(compiler.Member(3).Declaration);
+    const Lines blockDeclaration = LinesOf(compiler.Member(5).Declaration);
+    ASSERT_GE(programDeclaration.size(), 3u);
+    EXPECT_EQ(programDeclaration[1].rfind("<pou name=\"P\" pouType=\"program\" lastChange=\"", 0),
+              0u);
+    EXPECT_EQ(programDeclaration[2], "<interface>");
+    ASSERT_GE(blockDeclaration.size(), 3u);
+    EXPECT_EQ(blockDeclaration[1].rfind("<pou name=\"F\" pouType=\"functionBlock\"", 0), 0u);
+    EXPECT_EQ(blockDeclaration.back(), "</interface>");
+    EXPECT_NE(compiler.Member(5).Declaration.find("<externalVars retain=\"false\">"),
+              std::string::npos);
+    // The attachment of the block stands in its body.
+    EXPECT_NE(compiler.Member(5).Implementation.find("OffSet := OffSet+"), std::string::npos);
     Globals().Reset();
 }
 
