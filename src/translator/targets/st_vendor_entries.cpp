@@ -343,16 +343,11 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFC() {
             const TMsr& v = *MsrList->GetMsr(i);
             // The variable named like the function is its return type.
             if (LeftOut(v) || v.Name == name) continue;
-            TVarGroup* group = nullptr;
-            const char* groupName = "Default";
-            if (v.StorageType == ioIn) {
-                group = &input;
-                groupName = "InputVars";
-            } else if (v.StorageType == ioLocalStatic) {
-                group = &local;
-                groupName = "LocalVars";
-            }
-            if (!group) continue;
+            // A function's interface holds only its inputs and locals.
+            if (v.StorageType != ioIn && v.StorageType != ioLocalStatic) continue;
+            const bool in = v.StorageType == ioIn;
+            TVarGroup* group = in ? &input : &local;
+            const char* groupName = in ? "InputVars" : "LocalVars";
             const std::string typeName = TypeNameOf(v);
             const std::string type = IsInstanceOrCall(v)
                                          ? XmlTypeElement(typeName, true)

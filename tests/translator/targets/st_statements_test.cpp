@@ -222,6 +222,27 @@ TEST_F(STStatementsTest, OutputsAreAssignedInsideOrOutsideTheCall) {
     EXPECT_EQ(ST1131Unit().OutList, nullptr);
 }
 
+// The build leaves the output-assignment mode of the B&R variant at 0 (it
+// asks only for Structured Text); the variant still assigns the outputs of
+// its calls behind them, of user function blocks and of user functions.
+TEST_F(STStatementsTest, BernUndRainAssignsTheOutputsOfItsCalls) {
+    struct Case {
+        const char* formula;
+        Lines lines;
+    } cases[] = {
+        {"M1(Start := a, Q => y, Level := x);",
+         {"M1(", "  Start := a,", "  Level := x);", "  y := M1.Q;"}},
+        {"i := Add2(In1 := x, Rest => n);", {"i  :=  Add2(In1:=x);", "n := Add2.Rest;"}},
+    };
+    Globals().ProjectLanguage = Lng_ST_BuR;
+    Globals().AusgangInParamList = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(Write(c.formula), c.lines) << Written;
+    }
+    EXPECT_EQ(Globals().AusgangInParamList, 0);
+}
+
 TEST_F(STStatementsTest, WhatStructuredTextCannotExpressFailsTheMember) {
     struct Case {
         const char* formula;

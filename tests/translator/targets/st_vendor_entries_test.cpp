@@ -1,7 +1,7 @@
 // The Phoenix and B&R program entries: the PLCopen XML interface of function
 // blocks and functions (checked with xmllint, as the engineering tool reads
-// it), the resource line, the byte range of a function block translated on
-// its own, and the output parameters of the B&R variant.
+// it), the resource line of both variants, and the byte range of a function
+// block translated on its own. (The B&R variant's calls: st_statements_test.)
 
 #include "translator/targets/st_vendor_entries.h"
 
@@ -351,56 +351,6 @@ TEST(BernUndRainResource, ReadsThePhoenixProcessorAndSendsNothing) {
     }
     EXPECT_FALSE(Globals().MakeXML_File);
     EXPECT_TRUE(ui.Shown().empty()) << ui.LastText();
-}
-
-// The build leaves the output-assignment mode of the B&R variant at 0; its
-// calls still hand their outputs back, behind the call.
-TEST(BernUndRainCalls, OutputParametersAreAssigned) {
-    struct Case {
-        const char* name;
-        TMemberType kind;
-        Lines body;
-    } cases[] = {
-        {"M1", etInstanceFB, {"M1(", "Start := Run);", "Done := M1.Q;", "END_PROGRAM"}},
-        {"Div2",
-         etCallFunction,
-         {"Result := Div2(", "In1 := Speed);", "Rest := Div2.Remainder;", "END_PROGRAM"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TScriptedUserInteraction ui;
-        Globals().Reset();
-        Globals().ProjectLanguage = Lng_ST_BuR;
-        Globals().AusgangInParamList = 0;
-        TMsrList msr("Plant", "[ST-BuR]\r\nNumber=1\r\n", etTypeProgram, "", false, false, false);
-        msr.AddMsr("Run", "", "", "", "", ioLocalStatic, dtBOOL, "BOOL", 1, etNotSpecified);
-        msr.AddMsr("Speed", "", "", "", "", ioLocalStatic, dtINT, "INT", 2, etNotSpecified);
-        msr.AddMsr("Done", "", "", "", "", ioLocalStatic, dtBOOL, "BOOL", 3, etNotSpecified);
-        msr.AddMsr("Result", "", "", "", "", ioLocalStatic, dtINT, "INT", 4, etNotSpecified);
-        msr.AddMsr("Rest", "", "", "", "", ioLocalStatic, dtINT, "INT", 5, etNotSpecified);
-        TInstancesDict instances;
-        auto call = std::make_unique<TInstanceEntry>(c.name, c.name, "", "", 0, 1, 0, c.kind, 1,
-                                                     "", true, false, false);
-        if (c.kind == etInstanceFB) {
-            call->Add(std::make_unique<TFormalParam>("Start", 1, dtBOOL, "BOOL", 1, 0, ioIn, ""));
-            call->Add(std::make_unique<TFormalParam>("Q", 2, dtBOOL, "BOOL", 3, 0, ioOut, ""));
-        } else {
-            call->Add(std::make_unique<TFormalParam>("In1", 1, dtINT, "INT", 2, 0, ioIn, ""));
-            call->Add(std::make_unique<TFormalParam>("Div2", 2, dtINT, "INT", 4, 0, ioOut, ""));
-            call->Add(
-                std::make_unique<TFormalParam>("Remainder", 3, dtINT, "INT", 5, 0, ioOut, ""));
-        }
-        instances.Add(std::move(call));
-        TProgramEntry_BernUndRain_ST entry(etTypeProgram, &msr, &instances, "1.0", nullptr);
-        entry.TranslateTypeProgram(true);
-        const Lines& all = entry.Implementation->Lines();
-        const auto body = std::find(all.begin(), all.end(), std::string());
-        ASSERT_NE(body, all.end());
-        EXPECT_EQ(Lines(body + 1, all.end()), c.body);
-        EXPECT_EQ(Globals().AusgangInParamList, 0);
-        EXPECT_TRUE(ui.Shown().empty()) << ui.LastText();
-    }
-    Globals().Reset();
 }
 
 }  // namespace
