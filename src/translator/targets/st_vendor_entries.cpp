@@ -201,7 +201,7 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFB(bool noOnline) {
     const std::string name = GetName();
     PresentationOff = noOnline;
 
-    // 1. The block's byte range in the stream and its attachment.
+    // The block's byte range in the stream and its attachment.
     if (!noOnline) {
         TMappedIniFile& definitions = *MsrList->LanguageDefinitions;
         const std::string section = LanguageShortCut(g.ProjectLanguage);
@@ -239,7 +239,7 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFB(bool noOnline) {
         Declaration->Add("</externalVars>");
     }
 
-    // 2.-4. The variables by usage, in list order.
+    // The variables by usage, in list order.
     TVarGroup local{"localVars", {}};
     TVarGroup input{"inputVars", {}};
     TVarGroup output{"outputVars", {}};
@@ -271,7 +271,7 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFB(bool noOnline) {
         group->Add(VariableElement(v.Name, groupName, type, v.InitialValue(), typeName, comment));
     }
 
-    // 5. The attachment's working variables that its declarations kept. The
+    // The attachment's working variables that its declarations kept. The
     // body uses each of them, so they are declared whatever usage the last
     // variable of the list has.
     if (!noOnline) {
@@ -297,7 +297,7 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFB(bool noOnline) {
         working(st_stream::kByteIndex, "ByteIndex", "INT", false);
     }
 
-    // 6. The groups in their order, and the end of the interface.
+    // The groups in their order, and the end of the interface.
     for (const TVarGroup* group : {&local, &output, &input, &inOut}) group->WriteTo(*Declaration);
     Declaration->Add("</interface>");
 }
