@@ -1,5 +1,6 @@
 #include "translator/plcopen_xml_text.h"
 
+#include "shared/clock.h"
 
 #include <array>
 #include <cctype>
@@ -180,7 +181,13 @@ std::string XmlDateTime(std::time_t time) {
     return text;
 }
 
-std::string XmlDateTime() { return XmlDateTime(std::time(nullptr)); }
+std::string XmlDateTime() {
+    const TLocalDateTime now = NowLocal();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.Year, now.Month, now.Day,
+                  now.Hour, now.Minute, now.Second);
+    return text;
+}
 
 std::string XmlLineBreaks(const std::string& text) {
     const std::string escaped = XmlEscape(text);

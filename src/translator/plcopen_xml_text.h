@@ -49,7 +49,9 @@ std::string XmlInitialValue(const std::string& value, const std::string& type);
 std::string XmlDocumentation(const std::string& comment, bool lineBreaks = false);
 
 // The date text of the project and of lastChange: the local date and time as
-// ISO 8601 "yyyy-mm-ddThh:mm:ss", independent of the locale.
+// ISO 8601 "yyyy-mm-ddThh:mm:ss", independent of the locale. Without an
+// argument the time of the clock of generated files (shared/clock.h), which
+// tests fix.
 std::string XmlDateTime();
 std::string XmlDateTime(std::time_t time);
 
