@@ -62,7 +62,7 @@ struct TXmlProjectSettings {
     std::string CompanyName = "ZELK";
     std::string CompanyURL;
     std::string ProductName = "ZELK design environment";
-    std::string ContentDescription = "Structured Text project for the controller's engineering tool";
+    std::string ContentDescription = "Structured Text project of a ZELK resource";
     // The default namespace of the project element: the schema the
     // controller vendor's tool reads.
     std::string Namespace = "http://www.plcopen.org/xml/tc6_0201";

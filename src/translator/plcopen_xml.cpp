@@ -328,7 +328,8 @@ private:
 void TPhoenixXml::Run() {
     // The current member's text is the last item: every member of the
     // build order appends one.
-    std::string text = FImplementation.Empty() ? std::string() : FImplementation[FImplementation.Count() - 1];
+    const std::string text =
+        FImplementation.Empty() ? std::string() : FImplementation[FImplementation.Count() - 1];
     if (FPous.Empty()) StartDocument(FPous, FName, FVersion, StartsWith(text, "TYPE "));
 
     bool sender = false;
@@ -513,7 +514,8 @@ void TPhoenixXml::ProgramInterface(int start) {
 void TPhoenixXml::WriteBody(int start, const std::string& name) {
     TStringList lines;
     for (int i = std::max(start, 0); i < FBody.Count(); ++i) lines.Add(FBody[i]);
-    while (!lines.Empty() && Trim(lines[lines.Count() - 1]).empty()) lines.Delete(lines.Count() - 1);
+    while (!lines.Empty() && Trim(lines[lines.Count() - 1]).empty())
+        lines.Delete(lines.Count() - 1);
     if (!lines.Empty()) {
         const std::string last = Trim(lines[lines.Count() - 1]);
         if (last == "END_FUNCTION_BLOCK" || last == "END_FUNCTION" || last == "END_PROGRAM")

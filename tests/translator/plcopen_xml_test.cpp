@@ -330,7 +330,8 @@ TEST_F(PhoenixProjectTest, OnlinePresentationResourceIsSplit) {
         const std::string worksheet = "string(//" + Tc6("datatypeWorksheet") + ")";
         EXPECT_EQ(XPath(file, "count(//" + Tc6("pou") + ")"), "3");
         EXPECT_EQ(XPath(file, "count(//" + Tc6("datatypeWorksheet") + ")"), "1");
-        EXPECT_EQ(XPath(file, "contains(" + worksheet + ", 'TONLPRES_ARRAY : ARRAY[0..99] OF BYTE;')"),
+        EXPECT_EQ(XPath(file, "contains(" + worksheet +
+                                  ", 'TONLPRES_ARRAY : ARRAY[0..99] OF BYTE;')"),
                   "true");
         EXPECT_EQ(XPath(file, "contains(" + worksheet + ", 'Pair:')"),
                   structure ? "true" : "false");
@@ -343,7 +344,8 @@ TEST_F(PhoenixProjectTest, OnlinePresentationResourceIsSplit) {
         EXPECT_EQ(XPath(file, "contains(string(" + sender + "//" + Tc6("ST") +
                                   "), 'IF Count > 1 THEN')"),
                   "true");
-        EXPECT_EQ(XPath(file, "contains(string(" + sender + "//" + Tc6("ST") + "), 'ConnValid:BOOL')"),
+        EXPECT_EQ(XPath(file, "contains(string(" + sender + "//" + Tc6("ST") +
+                                  "), 'ConnValid:BOOL')"),
                   "false");
         EXPECT_EQ(XPath(file, "string(//" + Tc6("task") + "[@name='ONLPRS']/" + Tc6("pouInstance") +
                                   "/@name)"),
