@@ -361,10 +361,60 @@ TEST_F(PhoenixProjectTest, OnlinePresentationResourceIsSplit) {
         // One type block, first in the file when no structure type went
         // before.
         EXPECT_EQ(st.find("END_TYPE"), st.rfind("END_TYPE")) << st;
-        if (!structure) EXPECT_EQ(st.rfind("TYPE", 0), 0U) << st;
+        if (!structure) {
+            EXPECT_EQ(st.rfind("TYPE", 0), 0U) << st;
+        }
         EXPECT_TRUE(Holds(st, "TONLPRES_ARRAY : ARRAY[0..99] OF BYTE;")) << st;
         EXPECT_LT(st.find("PROGRAM  Send_OnlPres"), st.find("RESOURCE Res ON")) << st;
     }
+}
+
+// Texts that hold markup characters wherever they stand, a program that
+// calls nothing and one whose program entry stored no XML declaration:
+// the project stays well-formed and keeps the texts.
+TEST_F(PhoenixProjectTest, MarkupInEveryTextKeepsTheProjectWellFormed) {
+    REQUIRE_XMLLINT();
+    Stored("Res", 1, etResource, 0, 1, 100,
+           "RESOURCE R&D ON ILC350PN  (*<&>*)\r\n"
+           "VAR_GLOBAL\r\n"
+           "Msg : STRING[5] := '<&\">'; (* ]]> & <!-- *)\r\n"
+           "Odd AT %I\"&1 : BOOL;\r\n"
+           "END_VAR\r\n"
+           "TASK T<1>(SINGLE := a&b, PRIORITY := 2\"3);\r\n"
+           "i\"1  WITH T<1>: Lone&;\r\n"
+           "END_RESOURCE\r\n")
+        .Language = strLanguage[Lng_ST_Phoenix];
+    Stored("Lone&", 5, etTypeProgram, 1, 5, 4,
+           "PROGRAM  Lone&  (*calls <nothing>*)\r\n"
+           "VAR\r\n"
+           "N'x : ARRAY[0..9] OF INT; (*--*)\r\n"
+           "END_VAR\r\n"
+           "IF N'x[0] < 1 THEN N'x[1] := 2 > 1; END_IF; (* ]]> *)\r\n"
+           "END_PROGRAM\r\n");
+    Stored("i\"1", 6, etInstanceProgram, 1, 5, 5);
+    const fs::path file = Save();
+    ExpectWellFormed(file);
+    const std::string lone = "//" + Tc6("pou") + "[@name='Lone&']";
+    const struct {
+        std::string Expression;
+        std::string Value;
+    } cases[] = {
+        {"string(" + lone + "/@pouType)", "program"},
+        {"string(" + lone + "//" + Tc6("variable") + "/@name)", "N'x"},
+        {"string(" + lone + "//" + Tc6("dimension") + "/@upper)", "9"},
+        {"contains(string(" + lone + "//" + Tc6("ST") +
+             "), \"IF N'x[0] < 1 THEN N'x[1] := 2 > 1; END_IF; (* ]]> *)\")",
+         "true"},
+        {"contains(string(" + lone + "//" + Tc6("ST") + "), 'END_VAR')", "false"},
+        {"string(//" + Tc6("resource") + "/@name)", "R&D"},
+        {"string(//" + Tc6("task") + "/@name)", "T<1>"},
+        {"string(//" + Tc6("task") + "/@single)", "a&b"},
+        {"string(//" + Tc6("task") + "/" + Tc6("pouInstance") + "/@name)", "i\"1:Lone&"},
+        {"string(//" + Tc6("variable") + "[@name='Msg']//" + Tc6("simpleValue") + "/@value)",
+         "'<&\">'"},
+        {"string(//" + Tc6("variable") + "[@name='Odd']/@address)", "%I\"&1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XPath(file, c.Expression), c.Value) << c.Expression;
 }
 
 // A save below a program type has no resource: the project's instances are
