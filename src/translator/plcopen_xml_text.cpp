@@ -134,7 +134,13 @@ std::string XmlEscape(const std::string& text) {
         case '>': result += "&gt;"; break;
         case '"': result += "&quot;"; break;
         case '\'': result += "&apos;"; break;
-        default: result += c; break;
+        case '\t':
+        case '\n':
+        case '\r': result += c; break;
+        default:
+            // Other control characters cannot stand in XML 1.0 at all.
+            result += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            break;
         }
     }
     return result;

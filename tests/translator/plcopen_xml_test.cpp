@@ -387,7 +387,7 @@ TEST_F(PhoenixProjectTest, MarkupInEveryTextKeepsTheProjectWellFormed) {
     Stored("Lone&", 5, etTypeProgram, 1, 5, 4,
            "PROGRAM  Lone&  (*calls <nothing>*)\r\n"
            "VAR\r\n"
-           "N'x : ARRAY[0..9] OF INT; (*--*)\r\n"
+           "N'x : ARRAY[0..9] OF INT; (*--\x07*)\r\n"
            "END_VAR\r\n"
            "IF N'x[0] < 1 THEN N'x[1] := 2 > 1; END_IF; (* ]]> *)\r\n"
            "END_PROGRAM\r\n");
