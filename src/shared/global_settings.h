@@ -54,6 +54,20 @@ struct TS7Globals {
     void Reset() { *this = TS7Globals(); }
 };
 
+// The texts the PLCopen XML project of ST Phoenix names its maker, product
+// and schema with.
+struct TXmlProjectSettings {
+    // companyName, companyURL, productName and contentDescription of the
+    // file header.
+    std::string CompanyName = "ZELK";
+    std::string CompanyURL;
+    std::string ProductName = "ZELK design environment";
+    std::string ContentDescription = "Structured Text project of a ZELK resource";
+    // The default namespace of the project element: the schema the
+    // controller vendor's tool reads.
+    std::string Namespace = "http://www.plcopen.org/xml/tc6_0201";
+};
+
 struct TGlobalSettings {
     // The language of the resource being built, loaded or edited.
     TLanguage ProjectLanguage = spr_none_Language;
@@ -120,6 +134,9 @@ struct TGlobalSettings {
 
     // State of the S7 writers during one build.
     TS7Globals S7;
+
+    // Header texts and namespace of the PLCopen XML project.
+    TXmlProjectSettings XmlProject;
 
     void Reset() { *this = TGlobalSettings(); }
 };

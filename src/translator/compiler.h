@@ -268,14 +268,23 @@ protected:
     // --- The PLCopen XML project of ST Phoenix (plcopen_xml.cpp) -----------------
     // Called by save to file for every type member and the resource of an ST
     // Phoenix resource whose writer asked for the project (MakeXML_File), in
-    // build order (Index is the member's position, its text the item Index
-    // of Implementation); collects the document in XmlPous.
+    // build order (Index is the member's position, its text the last item of
+    // Implementation, its XML declaration the last item of Declaration);
+    // collects the document in XmlPous, begun when XmlPous is empty. The
+    // resource's text with online presentation is split into its type block
+    // (moved before the other members), the program Send_OnlPres and the
+    // resource. The resource gives XmlInstances (with XmlTypeName and
+    // XmlInstanceName of the last program instance written); a processor
+    // (Globals().ProcessorType, read only) of no family the vendor's tool
+    // imports shows an error box and leaves the processor attributes empty.
     void WriteXML_PhoenixContact(const std::string& Name, std::int32_t Index,
                                  TStringList& Implementation, TStringList& Declaration,
                                  TStringList& XmlPous, std::string& XmlTypeName,
                                  std::string& XmlInstanceName, std::string& XmlInstances);
-    // Completes the document at the root member Name and saves it
-    // (SaveRepositoryFile) under the target's declaration file name.
+    // Completes the document at the root member Name (the POUs and types
+    // closed, Instances or an empty configuration list, the XML declaration
+    // and the project element around all) and saves it (SaveRepositoryFile)
+    // under the target's declaration file name.
     void SavePhoenixXMLFile(const std::string& Name, const std::string& Instances,
                             TStringList& List);
     // Saves List as the file FileName of the repository during a save to

@@ -1,5 +1,6 @@
 #include "translator/plcopen_xml_text.h"
 
+#include "shared/clock.h"
 
 #include <array>
 #include <cctype>
@@ -133,7 +134,13 @@ std::string XmlEscape(const std::string& text) {
         case '>': result += "&gt;"; break;
         case '"': result += "&quot;"; break;
         case '\'': result += "&apos;"; break;
-        default: result += c; break;
+        case '\t':
+        case '\n':
+        case '\r': result += c; break;
+        default:
+            // Other control characters cannot stand in XML 1.0 at all.
+            result += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            break;
         }
     }
     return result;
@@ -180,7 +187,13 @@ std::string XmlDateTime(std::time_t time) {
     return text;
 }
 
-std::string XmlDateTime() { return XmlDateTime(std::time(nullptr)); }
+std::string XmlDateTime() {
+    const TLocalDateTime now = NowLocal();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.Year, now.Month, now.Day,
+                  now.Hour, now.Minute, now.Second);
+    return text;
+}
 
 std::string XmlLineBreaks(const std::string& text) {
     const std::string escaped = XmlEscape(text);

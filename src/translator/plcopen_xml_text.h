@@ -20,7 +20,9 @@ inline constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 inline constexpr char kXsiNamespace[] = "http://www.w3.org/2001/XMLSchema-instance";
 
 // The text as XML character data or attribute value: "&", "<", ">", the
-// double and the single quote as entities, every other byte as it is.
+// double and the single quote as entities, a control character other than
+// tab, line feed and carriage return (which XML cannot hold in any form) as a
+// blank, every other byte as it is.
 std::string XmlEscape(const std::string& text);
 
 // The type element of a declared type, as it stands inside <type>...</type>:
@@ -49,7 +51,9 @@ std::string XmlInitialValue(const std::string& value, const std::string& type);
 std::string XmlDocumentation(const std::string& comment, bool lineBreaks = false);
 
 // The date text of the project and of lastChange: the local date and time as
-// ISO 8601 "yyyy-mm-ddThh:mm:ss", independent of the locale.
+// ISO 8601 "yyyy-mm-ddThh:mm:ss", independent of the locale. Without an
+// argument the time of the clock of generated files (shared/clock.h), which
+// tests fix.
 std::string XmlDateTime();
 std::string XmlDateTime(std::time_t time);
 

@@ -11,6 +11,7 @@ TEST(PlcopenXmlText, EscapesEveryMarkupCharacter) {
     EXPECT_EQ(XmlEscape("IF a < b AND c > d & \"x\" 'y'"),
               "IF a &lt; b AND c &gt; d &amp; &quot;x&quot; &apos;y&apos;");
     EXPECT_EQ(XmlEscape("Gr\xfc\xdf" "e"), "Gr\xfc\xdf" "e");  // ISO-8859-1 bytes stay
+    EXPECT_EQ(XmlEscape(std::string("a\x01\x0c\x1f\tb\r\nc\0d", 11)), "a   \tb\r\nc d");
 }
 
 TEST(PlcopenXmlText, TypesBecomeTypeElements) {

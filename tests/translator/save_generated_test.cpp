@@ -406,9 +406,8 @@ public:
 
 // ST Phoenix: the type blocks merged in the Structured Text file; without
 // the project asked for, an earlier project file is removed; with it, the
-// save hands the members to the project's writer, which refuses until it is
-// built, and nothing of the save takes its name.
-TEST_F(SaveGeneratedTest, StPhoenixMergesTypesAndHandsTheProjectToItsWriter) {
+// project is written beside the Structured Text file.
+TEST_F(SaveGeneratedTest, StPhoenixMergesTypesAndWritesTheProjectWhenAskedFor) {
     Globals().ProjectLanguage = Lng_ST_Phoenix;
     TPhoenixCompiler compiler;
     compiler.SetRepository(Folder.Path().string());
@@ -432,15 +431,19 @@ TEST_F(SaveGeneratedTest, StPhoenixMergesTypesAndHandsTheProjectToItsWriter) {
     EXPECT_EQ(ReadFile(Folder.Path() / "Res.ST"), merged);
 
     Globals().MakeXML_File = true;
+    Globals().ProcessorType = "ILC350PN,ARM_L40";
     compiler.Member(2).Implementation = "TYPE  \r\nS1 : DINT;\r\nEND_TYPE\r\n";
-    try {
-        compiler.SaveGenerated(1, 0, 1, false, true, {}, "Res", false);
-        ADD_FAILURE() << "the project was written";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message().find("The PLCopen XML project cannot be written"), 0U);
-    }
-    EXPECT_EQ(FilesIn(Folder.Path()), (Names{"Res.ST", "Res.onl"}));
-    EXPECT_EQ(ReadFile(Folder.Path() / "Res.ST"), merged);
+    compiler.SaveGenerated(1, 0, 1, false, true, {}, "Res", false);
+    EXPECT_EQ(FilesIn(Folder.Path()), (Names{"Res.ST", "Res.onl", "Res.xml"}));
+    EXPECT_EQ(ReadFile(Folder.Path() / "Res.ST"),
+              "TYPE  \r\nS1 : DINT;\r\nS2 : ARRAY [1..9] OF INT;\r\nEND_TYPE\r\nRESOURCE Res\r\n"
+              "END_RESOURCE\r\n");
+    const std::string project = ReadFile(Folder.Path() / "Res.xml");
+    EXPECT_NE(project.find("S1 : DINT;<br/> S2 : ARRAY [1..9] OF INT; <br/>END_TYPE"),
+              std::string::npos)
+        << project;
+    EXPECT_NE(project.find("<resource name=\"Res\" procType=\"ILC350PN\">"), std::string::npos)
+        << project;
     EXPECT_FALSE(compiler.Locked);
 }
 
