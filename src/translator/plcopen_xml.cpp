@@ -265,7 +265,7 @@ std::string VariableElement(const TVariableLine& v, const std::string& group) {
     if (!v.Value.empty())
         element += "<initialValue><simpleValue value=\"" + XmlInitialValue(v.Value, v.Type) +
                    "\"/></initialValue>";
-    return element + XmlDocumentation(v.Comment) + "</variable>";
+    return element + XmlDocumentation(Umlaut(v.Comment, false)) + "</variable>";
 }
 
 // The POU's name from the first line of its text: after the keyword, before

@@ -251,7 +251,7 @@ TEST_F(PhoenixProjectTest, ResourceWithProgramAndBlockGivesAWellFormedProject) {
          "5"},
         {"string(" + variable(main, "Cnt") + "/@group)", "LocalVars"},
         {"normalize-space(string(" + variable(main, "Cnt") + "/" + Tc6("documentation") + "))",
-         "a<b & c"},
+         "ab c"},
         {"string(" + variable(main, "Text") + "/" + Tc6("type") + "/" + Tc6("string") +
              "/@length)",
          "20"},

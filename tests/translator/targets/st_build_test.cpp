@@ -4,6 +4,7 @@
 // online presentation one cycle of the stream its members write is read
 // back by the stream's layout, and each unit's declaration opens its pou.
 
+#include "projectdb/temp_folder.h"
 #include "shared/global_settings.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
@@ -16,10 +17,13 @@
 #include "translator/targets/st_readback.h"
 #include "translator/targets/st_stream_machine.h"
 #include "translator/targets/stream_layout.h"
+#include "translator/xml_check.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -248,6 +252,73 @@ TEST(STBuild, PhoenixStreamOfOneCycleReadsBackByItsLayout) {
               std::string::npos);
     // The attachment of the block stands in its body.
     EXPECT_NE(compiler.Member(5).Implementation.find("OffSet := OffSet+"), std::string::npos);
+    Globals().Reset();
+}
+
+// A Phoenix build saved to file: the Structured Text file and beside it the
+// PLCopen XML project, which xmllint reads whatever the comparisons of a
+// body and the comments hold, with one pou for each unit of the text.
+TEST(STBuild, PhoenixBuildSavesTheTextAndAWellFormedProject) {
+    if (!test::XmllintInstalled()) GTEST_SKIP() << "xmllint is not installed";
+    Globals().Reset();
+    Globals().ProjectLanguage = Lng_ST_Phoenix;
+    TScriptedUserInteraction ui;
+    TScriptedPrompts prompts;
+    prompts.Connections = {{"5000", "127.0.0.1"}};
+    prompts.Values["Task for Online Presentation"] = {"100", "15"};
+    TMemoryCompiler compiler;
+    FillResource(compiler, Lng_ST_Phoenix);
+    TMemoryMember& fb = compiler.Member(5);
+    fb.Variables = [](TMsrList& list) {
+        AddRingVariables(list, 3, 2);
+        list.AddMsr("a", "", "", "a<b & c", "", ioIn, dtINT, "INT", 100, etNotSpecified);
+        list.AddMsr("b", "", "", "", "", ioIn, dtINT, "INT", 101, etNotSpecified);
+        list.AddMsr("c", "", "", "", "", ioIn, dtINT, "INT", 102, etNotSpecified);
+        list.AddMsr("d", "", "", "", "", ioIn, dtINT, "INT", 103, etNotSpecified);
+        list.AddMsr("Hit", "", "", "\"x\" > 'y'", "", ioOut, dtBOOL, "BOOL", 104,
+                    etNotSpecified);
+    };
+    fb.Formulas = {{"IF a < b AND c > d THEN Hit := TRUE; END_IF;", {"a", "b", "c", "d", "Hit"}}};
+    ASSERT_TRUE(compiler.TranslateTree(1, 1, true, false, ""))
+        << testing::PrintToString(compiler.Texts(flError));
+
+    test::TTempFolder folder;
+    compiler.SetRepository(folder.Path().string());
+    compiler.SaveGenerated(1, 0, 1, false, true, {}, "R", false);
+    const std::filesystem::path text = folder.Path() / "R.ST";
+    const std::filesystem::path project = folder.Path() / "R.xml";
+    ASSERT_TRUE(std::filesystem::exists(text));
+    ASSERT_TRUE(std::filesystem::exists(project));
+    EXPECT_EQ(test::XmlWellFormedErrors(project), "");
+
+    std::ifstream in(text, std::ios::binary);
+    const Lines st = LinesOf(std::string(std::istreambuf_iterator<char>(in), {}));
+    int units = 0;
+    std::string condition;
+    for (const std::string& line : st) {
+        for (const char* head : {"FUNCTION_BLOCK ", "FUNCTION ", "PROGRAM "})
+            if (line.rfind(head, 0) == 0) ++units;
+        if (condition.empty() && line.find(" AND ") != std::string::npos &&
+            line.find('<') != std::string::npos)
+            condition = line;
+    }
+    EXPECT_EQ(units, 3);  // F, P and the sender Send_OnlPres
+    EXPECT_EQ(test::XPath(project, "count(//" + test::Tc6("pou") + ")"), std::to_string(units));
+    // The condition stands in the block's body as the text file has it.
+    ASSERT_FALSE(condition.empty());
+    EXPECT_EQ(test::XPath(project, "contains(string(//" + test::Tc6("pou") + "[@name='F']//" +
+                                       test::Tc6("body") + "), '" + Trim(condition) + "')"),
+              "true")
+        << condition;
+    // Comments are documented as names are cleaned: what a name cannot hold is dropped.
+    EXPECT_EQ(test::XPath(project, "string(//" + test::Tc6("variable") + "[@name='a']//" +
+                                       test::Tc6("p") + ")"),
+              "ab  c");
+    EXPECT_EQ(test::XPath(project, "string(//" + test::Tc6("task") + "[@name='Main']/@interval)"),
+              "00:00:00.020");
+    EXPECT_EQ(test::XPath(project, "string(//" + test::Tc6("task") + "[@name='Main']/" +
+                                       test::Tc6("pouInstance") + "/@name)"),
+              "PI:P");
     Globals().Reset();
 }
 

@@ -16,13 +16,11 @@
 #include "translator/plcopen_xml_text.h"
 #include "translator/targets/st_fixture.h"
 #include "translator/targets/st_resource_fixture.h"
+#include "translator/xml_check.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,7 +36,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 bool HaveXmllint() {
-    static const bool have = std::system("xmllint --version >/dev/null 2>&1") == 0;
+    static const bool have = test::XmllintInstalled();
     return have;
 }
 
@@ -58,28 +56,15 @@ public:
     ~TXmlFragment() { std::filesystem::remove(FPath); }
 
     bool WellFormed(std::string& errors) const {
-        return Run("xmllint --noout '" + FPath.string() + "' 2>&1", errors) == 0;
+        errors = test::XmlWellFormedErrors(FPath);
+        return errors.empty();
     }
     // The text of an XPath expression over the document.
     std::string XPath(const std::string& expression) const {
-        std::string result;
-        Run("xmllint --xpath \"" + expression + "\" '" + FPath.string() + "' 2>/dev/null",
-            result);
-        while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-            result.pop_back();
-        return result;
+        return test::XPath(FPath, expression);
     }
 
 private:
-    static int Run(const std::string& command, std::string& output) {
-        output.clear();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-        return ::pclose(pipe);
-    }
-
     std::filesystem::path FPath;
 };
 
