@@ -11,6 +11,7 @@
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "translator/memory_compiler.h"
+#include "translator/phoenix_compiler.h"
 #include "translator/plcopen_xml_text.h"
 #include "translator/xml_check.h"
 
@@ -38,29 +39,6 @@ std::string ReadFile(const fs::path& path) {
 bool Holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
-
-// The file operations of ST Phoenix's program entry: the Structured Text
-// file and the project beside it.
-class TPhoenixFiles : public TEchoEntry {
-public:
-    using TEchoEntry::TEchoEntry;
-    std::string FormatImplementationFileName(const std::string& path) const override {
-        return path + ".ST";
-    }
-    std::string FormatDeclarationFileName(const std::string& path) const override {
-        return path + ".xml";
-    }
-    bool SeparateFiles() const override { return false; }
-};
-
-class TPhoenixCompiler : public TMemoryCompiler {
-public:
-    using TCompiler::WriteXML_PhoenixContact;
-    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
-        static const TProgramEntryClass files = TProgramEntryClass::Of<TPhoenixFiles>();
-        return files;
-    }
-};
 
 const char kProcessor[] = "ILC350PN,ARM_L40";
 

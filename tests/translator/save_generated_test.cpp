@@ -10,6 +10,7 @@
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "translator/memory_compiler.h"
+#include "translator/phoenix_compiler.h"
 #include "translator/online_file.h"
 
 #include <gtest/gtest.h>
@@ -381,28 +382,6 @@ TEST_F(SaveGeneratedTest, StructuredTextWithAndWithoutItsConfiguration) {
         EXPECT_EQ(ReadFile(Folder.Path() / c.File), c.Text);
     }
 }
-
-// The file operations ST Phoenix's program entry gives: the Structured Text
-// file and the PLCopen XML project beside it.
-class TPhoenixFiles : public TEchoEntry {
-public:
-    using TEchoEntry::TEchoEntry;
-    std::string FormatImplementationFileName(const std::string& path) const override {
-        return path + ".ST";
-    }
-    std::string FormatDeclarationFileName(const std::string& path) const override {
-        return path + ".xml";
-    }
-    bool SeparateFiles() const override { return false; }
-};
-
-class TPhoenixCompiler : public TMemoryCompiler {
-public:
-    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
-        static const TProgramEntryClass files = TProgramEntryClass::Of<TPhoenixFiles>();
-        return files;
-    }
-};
 
 // ST Phoenix: the type blocks merged in the Structured Text file; without
 // the project asked for, an earlier project file is removed; with it, the

@@ -183,19 +183,30 @@ TEST(STBuild, ResourceWithProgramAndInstance) {
     Globals().Reset();
 }
 
+// The resource of FillResource in the Phoenix variant with online
+// presentation: the link's address and the sender's task answered.
+struct TPhoenixResource {
+    TPhoenixResource() {
+        Globals().Reset();
+        Globals().ProjectLanguage = Lng_ST_Phoenix;
+        Prompts.Connections = {{"5000", "127.0.0.1"}};
+        Prompts.Values["Task for Online Presentation"] = {"100", "15"};
+        FillResource(Compiler, Lng_ST_Phoenix);
+    }
+    ~TPhoenixResource() { Globals().Reset(); }
+
+    TScriptedUserInteraction Ui;
+    TScriptedPrompts Prompts;
+    TMemoryCompiler Compiler;
+};
+
 TEST(STBuild, PhoenixStreamOfOneCycleReadsBackByItsLayout) {
-    Globals().Reset();
-    Globals().ProjectLanguage = Lng_ST_Phoenix;
-    TScriptedUserInteraction ui;
-    TScriptedPrompts prompts;
-    prompts.Connections = {{"5000", "127.0.0.1"}};
-    prompts.Values["Task for Online Presentation"] = {"100", "15"};
-    TMemoryCompiler compiler;
-    FillResource(compiler, Lng_ST_Phoenix);
+    TPhoenixResource phoenix;
+    TMemoryCompiler& compiler = phoenix.Compiler;
     ASSERT_TRUE(compiler.TranslateTree(1, 1, true, false, ""))
         << testing::PrintToString(compiler.Texts(flError));
     // The questions are asked once, in the pre-pass.
-    EXPECT_EQ(prompts.Asked.size(), 3u);
+    EXPECT_EQ(phoenix.Prompts.Asked.size(), 3u);
 
     const Lines resource = LinesOf(compiler.Member(1).Implementation);
     const Lines program = LinesOf(compiler.Member(3).Implementation);
@@ -260,14 +271,8 @@ TEST(STBuild, PhoenixStreamOfOneCycleReadsBackByItsLayout) {
 // body and the comments hold, with one pou for each unit of the text.
 TEST(STBuild, PhoenixBuildSavesTheTextAndAWellFormedProject) {
     if (!test::XmllintInstalled()) GTEST_SKIP() << "xmllint is not installed";
-    Globals().Reset();
-    Globals().ProjectLanguage = Lng_ST_Phoenix;
-    TScriptedUserInteraction ui;
-    TScriptedPrompts prompts;
-    prompts.Connections = {{"5000", "127.0.0.1"}};
-    prompts.Values["Task for Online Presentation"] = {"100", "15"};
-    TMemoryCompiler compiler;
-    FillResource(compiler, Lng_ST_Phoenix);
+    TPhoenixResource phoenix;
+    TMemoryCompiler& compiler = phoenix.Compiler;
     TMemoryMember& fb = compiler.Member(5);
     fb.Variables = [](TMsrList& list) {
         AddRingVariables(list, 3, 2);
