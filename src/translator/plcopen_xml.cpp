@@ -198,16 +198,20 @@ struct TVariableLine {
     bool Located = false;
 };
 
-// The first ";" that is not inside a string literal.
-std::size_t EndOfDeclaration(const std::string& text) {
+// The first place of mark that is not inside a string literal ('...' or
+// "...", where "$" escapes the character after it).
+std::size_t FindOutsideStrings(const std::string& text, const std::string& mark) {
     char quote = '\0';
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quote != '\0') {
-            if (c == quote) quote = '\0';
+            if (c == '$')
+                ++i;
+            else if (c == quote)
+                quote = '\0';
         } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (c == ';') {
+        } else if (text.compare(i, mark.size(), mark) == 0) {
             return i;
         }
     }
@@ -217,14 +221,14 @@ std::size_t EndOfDeclaration(const std::string& text) {
 bool ReadVariableLine(const std::string& line, TVariableLine& v) {
     v = TVariableLine();
     std::string declaration = line;
-    if (const std::size_t open = line.find("(*"); open != std::string::npos) {
+    if (const std::size_t open = FindOutsideStrings(line, "(*"); open != std::string::npos) {
         declaration = line.substr(0, open);
         std::string comment = line.substr(open + 2);
         if (const std::size_t close = comment.rfind("*)"); close != std::string::npos)
             comment.erase(close);
         v.Comment = Trim(comment);
     }
-    declaration = Trim(declaration.substr(0, EndOfDeclaration(declaration)));
+    declaration = Trim(declaration.substr(0, FindOutsideStrings(declaration, ";")));
     std::string typePart;
     if (const std::size_t at = declaration.find(" AT "); at != std::string::npos) {
         v.Located = true;
@@ -355,11 +359,7 @@ void TPhoenixXml::Run() {
     int start = 0;
     if (StartsWith(text, "FUNCTION ")) {
         // The body of a function follows its last declaration section.
-        const std::size_t end = text.rfind("END_VAR");
-        if (end != std::string::npos)
-            FBody.SetText(text.substr(end + 7));
-        else
-            start = 1;
+        start = AfterLastEndVar();
     } else if (StartsWith(text, "FUNCTION_BLOCK")) {
         start = -1;
         for (const char* section : kFbSections)
@@ -464,8 +464,9 @@ int TPhoenixXml::AfterLastEndVar() const {
     return std::min(1, FBody.Count());
 }
 
-// The variables of a program's interface that its text declares: the
-// local ones, the located ones and the external ones before its code.
+// The variables of a program's interface that its text declares before its
+// code: the local ones, the located ones, its parameters and the external
+// ones.
 void TPhoenixXml::ProgramInterface(int start) {
     const int local = IndexOfTrimmed(FBody, "VAR");
     if (local >= 0 && start > local) {
@@ -491,19 +492,33 @@ void TPhoenixXml::ProgramInterface(int start) {
             FPous.Add(located.Text());
         }
     }
-    const int external = IndexOfTrimmed(FBody, "VAR_EXTERNAL");
-    if (external >= 0 && start > external) {
-        TStringList externals;
+    // The sections of the program's parameters and its external variables,
+    // each as its group; a program's inputs and outputs are part of its
+    // interface as much as its locals.
+    static const struct {
+        const char* Section;
+        const char* Element;
+        const char* Group;
+    } kSections[] = {
+        {"VAR_INPUT", "inputVars", "InputVars"},
+        {"VAR_OUTPUT", "outputVars", "OutputVars"},
+        {"VAR_IN_OUT", "inOutVars", "InOutVars"},
+        {"VAR_EXTERNAL", "externalVars", "ExternalVars"},
+    };
+    for (const auto& section : kSections) {
+        const int first = IndexOfTrimmed(FBody, section.Section);
+        if (first < 0 || start <= first) continue;
+        TStringList variables;
         TVariableLine v;
-        for (int i = external + 1; i < FBody.Count(); ++i) {
+        for (int i = first + 1; i < FBody.Count(); ++i) {
             if (Trim(FBody[i]) == "END_VAR") break;
             if (!ReadVariableLine(FBody[i], v)) continue;
-            if (externals.Empty()) externals.Add("<externalVars retain=\"false\">");
-            externals.Add(VariableElement(v, "ExternalVars"));
+            if (variables.Empty()) variables.Add(Format("<%s retain=\"false\">", section.Element));
+            variables.Add(VariableElement(v, section.Group));
         }
-        if (!externals.Empty()) {
-            externals.Add("</externalVars>");
-            FPous.Add(externals.Text());
+        if (!variables.Empty()) {
+            variables.Add(Format("</%s>", section.Element));
+            FPous.Add(variables.Text());
         }
     }
     FPous.Add("</interface>");

@@ -167,7 +167,13 @@ std::string XmlInitialValue(const std::string& value, const std::string& type) {
     const std::string upperType = Upper(TrimView(type));
     const bool stringType = upperType.rfind("STRING", 0) == 0 || upperType.rfind("WSTRING", 0) == 0;
     if (literal || stringType) return XmlEscape(std::string(trimmed));
-    return XmlEscape(Upper(trimmed));
+    std::string upper = Upper(trimmed);
+    // A typed literal of the variable's own elementary type is its value:
+    // INT#5 of an INT is 5.
+    if (FindElementary(upperType) != nullptr && upper.size() > upperType.size() + 1 &&
+        upper.compare(0, upperType.size(), upperType) == 0 && upper[upperType.size()] == '#')
+        upper.erase(0, upperType.size() + 1);
+    return XmlEscape(upper);
 }
 
 std::string XmlDocumentation(const std::string& comment, bool lineBreaks) {

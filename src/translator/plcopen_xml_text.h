@@ -40,7 +40,9 @@ bool XmlIsElementaryType(const std::string& type);
 
 // The value of an initialValue: a string literal (in quotes) or the value of
 // a STRING or WSTRING variable keeps its case; every other value (keywords,
-// BOOL values, numbers, TIME literals) is upper-cased. The result is escaped.
+// BOOL values, numbers, TIME literals) is upper-cased, and a typed literal of
+// the variable's own elementary type loses its type ("INT#5" of an INT is
+// "5"). The result is escaped.
 std::string XmlInitialValue(const std::string& value, const std::string& type);
 
 // The documentation element of a comment, which the caller has cleaned: an

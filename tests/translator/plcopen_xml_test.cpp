@@ -395,6 +395,72 @@ TEST_F(PhoenixProjectTest, MarkupInEveryTextKeepsTheProjectWellFormed) {
     for (const auto& c : cases) EXPECT_EQ(XPath(file, c.Expression), c.Value) << c.Expression;
 }
 
+// What the texts declare reaches the project whole: a function's body is
+// everything after its last END_VAR line (a name or comment holding END_VAR
+// is no such line); a STRING value holding "(*", ";" or an escaped quote
+// stays the value; a program's inputs and outputs are part of its
+// interface; a typed literal of the variable's type is its value.
+TEST_F(PhoenixProjectTest, DeclarationsAndBodiesReachTheProjectWhole) {
+    REQUIRE_XMLLINT();
+    Stored("Res", 1, etResource, 0, 1, 100, kResource).Language = strLanguage[Lng_ST_Phoenix];
+    Stored("Scale", 2, etFunction, 0, 2, 1,
+           "FUNCTION Scale : INT\r\n"
+           "VAR_INPUT\r\n"
+           "SEND_VARIANT : INT; (* no END_VAR here *)\r\n"
+           "END_VAR\r\n"
+           "\t\t(* The pre calculation list *)\r\n"
+           "Scale := SEND_VARIANT + 1;\r\n"
+           "END_FUNCTION\r\n",
+           "<pou name=\"Scale\" pouType=\"function\"><interface><returnType><INT/></returnType>"
+           "</interface>");
+    Stored("Main", 5, etTypeProgram, 1, 5, 4,
+           "PROGRAM  Main\r\n"
+           "VAR_INPUT\r\n"
+           "PIn : INT;\r\n"
+           "END_VAR\r\n"
+           "VAR_OUTPUT\r\n"
+           "POut : BOOL := FALSE;\r\n"
+           "END_VAR\r\n"
+           "VAR\r\n"
+           "Cnt : INT := INT#5;\r\n"
+           "Txt : STRING := 'Mix (*c*) d; e'; (*text*)\r\n"
+           "Msg : STRING := 'it$'s'; (**)\r\n"
+           "END_VAR\r\n"
+           "Cnt := Scale(SEND_VARIANT := PIn);\r\n"
+           "END_PROGRAM\r\n",
+           kMainXml);
+    Stored("inst", 6, etInstanceProgram, 1, 5, 5);
+    Compiler.Add("Scale", 7, etCallFunction, 5, 2, 6);
+    const fs::path file = Save();
+    ExpectWellFormed(file);
+    const std::string pou = "//" + Tc6("pou");
+    const auto value = [&](const std::string& name) {
+        return XPath(file, "string(" + pou + "[@name='Main']//" + Tc6("variable") + "[@name='" +
+                               name + "']//" + Tc6("simpleValue") + "/@value)");
+    };
+    const struct {
+        std::string Expression;
+        std::string Value;
+    } cases[] = {
+        {"contains(string(" + pou + "[@name='Scale']//" + Tc6("ST") +
+             "), 'Scale := SEND_VARIANT + 1;')",
+         "true"},
+        {"string(" + pou + "[@name='Main']//" + Tc6("inputVars") + "/" + Tc6("variable") +
+             "/@name)",
+         "PIn"},
+        {"string(" + pou + "[@name='Main']//" + Tc6("outputVars") + "/" + Tc6("variable") +
+             "/@group)",
+         "OutputVars"},
+        {"count(" + pou + "[@name='Main']//" + Tc6("variable") + "/" + Tc6("documentation") + ")",
+         "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XPath(file, c.Expression), c.Value) << c.Expression;
+    EXPECT_EQ(value("Cnt"), "5");
+    EXPECT_EQ(value("POut"), "FALSE");
+    EXPECT_EQ(value("Txt"), "'Mix (*c*) d; e'");
+    EXPECT_EQ(value("Msg"), "'it$'s'");
+}
+
 // A save below a program type has no resource: the project's instances are
 // an empty configuration list.
 TEST_F(PhoenixProjectTest, WithoutResourceTheProjectHasNoInstances) {

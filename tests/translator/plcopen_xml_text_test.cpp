@@ -54,6 +54,10 @@ TEST(PlcopenXmlText, InitialValuesKeepTheCaseOfStrings) {
     EXPECT_EQ(XmlInitialValue("'Pump <A>'", "STRING[20]"), "&apos;Pump &lt;A&gt;&apos;");
     EXPECT_EQ(XmlInitialValue("Mixed", "string"), "Mixed");
     EXPECT_EQ(XmlInitialValue("5", "INT"), "5");
+    EXPECT_EQ(XmlInitialValue("INT#5", "INT"), "5");
+    EXPECT_EQ(XmlInitialValue("int#-5", "int"), "-5");
+    EXPECT_EQ(XmlInitialValue("INT#5", "DINT"), "INT#5");  // another type's literal stays
+    EXPECT_EQ(XmlInitialValue("T#5s", "TIME"), "T#5S");
 }
 
 TEST(PlcopenXmlText, DocumentationIsEscapedAndEmptyGivesNothing) {

@@ -284,12 +284,25 @@ TEST(STBuild, PhoenixBuildSavesTheTextAndAWellFormedProject) {
                     etNotSpecified);
     };
     fb.Formulas = {{"IF a < b AND c > d THEN Hit := TRUE; END_IF;", {"a", "b", "c", "d", "Hit"}}};
+    compiler.Member(3).Variables = [](TMsrList& list) {
+        list.AddMsr("Ok", "Q0.0", "", "", "", ioAddrOut, dtBOOL, "BOOL", 1, etNotSpecified);
+        list.AddMsr("Count", "", "", "", "", ioLocalStatic, dtINT, "INT", 2, etNotSpecified);
+        list.AddMsr("Cnt", "", "5", "counter", "", ioLocalStatic, dtINT, "INT", 3,
+                    etNotSpecified);
+        list.AddMsr("PIn", "", "", "", "", ioIn, dtINT, "INT", 4, etNotSpecified);
+    };
     ASSERT_TRUE(compiler.TranslateTree(1, 1, true, false, ""))
         << testing::PrintToString(compiler.Texts(flError));
 
+    // The host sets the processor of the resource, as its language
+    // initialisation does.
+    Globals().ProcessorType = "ILC350PN,ARM";
+    phoenix.Ui.ClearShown();
     test::TTempFolder folder;
     compiler.SetRepository(folder.Path().string());
     compiler.SaveGenerated(1, 0, 1, false, true, {}, "R", false);
+    for (const auto& shown : phoenix.Ui.Shown()) ADD_FAILURE() << shown.Text;
+    EXPECT_EQ(Globals().ProcessorType, "ILC350PN,ARM");
     const std::filesystem::path text = folder.Path() / "R.ST";
     const std::filesystem::path project = folder.Path() / "R.xml";
     ASSERT_TRUE(std::filesystem::exists(text));
@@ -324,7 +337,18 @@ TEST(STBuild, PhoenixBuildSavesTheTextAndAWellFormedProject) {
     EXPECT_EQ(test::XPath(project, "string(//" + test::Tc6("task") + "[@name='Main']/" +
                                        test::Tc6("pouInstance") + "/@name)"),
               "PI:P");
-    Globals().Reset();
+    // The program's interface as its text declares it.
+    const std::string program = "//" + test::Tc6("pou") + "[@name='P']//";
+    EXPECT_EQ(test::XPath(project, "string(" + program + test::Tc6("variable") +
+                                       "[@name='Cnt']//" + test::Tc6("simpleValue") + "/@value)"),
+              "5");
+    EXPECT_EQ(test::XPath(project, "string(" + program + test::Tc6("inputVars") + "/" +
+                                       test::Tc6("variable") + "/@name)"),
+              "PIn");
+    EXPECT_EQ(test::XPath(project, "string(//" + test::Tc6("resource") + "/@procType)"),
+              "ILC350PN");
+    EXPECT_EQ(test::XPath(project, "string(//" + test::Tc6("configuration") + "/@plcType)"),
+              "ARM");
 }
 
 }  // namespace
