@@ -72,12 +72,6 @@ const std::vector<TKeyRow>& KeyTable() {
 
 std::string Section(TLanguage language) { return LanguageShortCut(language); }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool Contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The system block keys in the order the page checks them, with their radio
 // buttons and tab texts.
 struct TSystemBlockKey {

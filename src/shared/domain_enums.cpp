@@ -59,8 +59,6 @@ std::string QuotedSQLText(const std::string& text) {
     return result + "'";
 }
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
 }  // namespace
 
 const TConvertDataTypeTable TConvertDataType(ConvertCells);

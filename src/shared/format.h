@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace zelk {
@@ -48,5 +49,15 @@ int CompareText(const std::string& a, const std::string& b);
 std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
+
+// True when the text begins with head.
+inline bool StartsWith(std::string_view text, std::string_view head) {
+    return text.starts_with(head);
+}
+// True when the text holds part (a text or one character).
+inline bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+inline bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
 }  // namespace zelk

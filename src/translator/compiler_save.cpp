@@ -72,10 +72,6 @@ std::string TrimmedLines(const std::string& text) {
     return result;
 }
 
-bool StartsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
 std::string MemberOwner(const std::string& name) { return Format("member \"%s\"", name); }
 
 }  // namespace

@@ -19,10 +19,6 @@ namespace zelk {
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool IsLeaf(const TExpression& node) {
     return node.NodeType == ndVariable || node.NodeType == ndLiteral;
 }

@@ -12,14 +12,6 @@
 
 namespace zelk {
 
-namespace {
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- TReadSprache0
 
 TReadSprache0::TReadSprache0(TMsrList& msrList, TStringList& outList, TCompilerMessages onMessages)

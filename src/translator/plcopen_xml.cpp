@@ -62,16 +62,6 @@ constexpr std::array<const char*, 7> kFbSections{
     "Set of initial state",       "The post-state-machine list", "Output precalculation",
     "The calculation list"};
 
-bool StartsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Upper(const std::string& text) { return UpperCase(text); }
-
 // The text before the first mark (all of it when there is none).
 std::string Before(const std::string& text, const std::string& mark) {
     return text.substr(0, text.find(mark));
@@ -254,7 +244,7 @@ bool ReadVariableLine(const std::string& line, TVariableLine& v) {
 
 // The group of a located variable by the area of its address.
 std::string AddressGroup(const std::string& address) {
-    const std::string upper = Upper(address);
+    const std::string upper = UpperCase(address);
     if (Contains(upper, "%I")) return "AddrInput";
     if (Contains(upper, "%Q")) return "AddrOutput";
     if (Contains(upper, "%M")) return "AddrMemory";
@@ -586,7 +576,7 @@ bool ReadTaskLine(const std::string& line, TTaskLine& task) {
     while (!fields.empty()) {
         std::string field;
         CutFirstDataField(",", fields, field);
-        const std::string key = Upper(Trim(Before(field, ":=")));
+        const std::string key = UpperCase(Trim(Before(field, ":=")));
         const std::string value = After(field, ":=");
         if (key == "SINGLE") {
             task.Single = Trim(value);

@@ -1,5 +1,7 @@
 #include "translator/plcopen_xml_text.h"
 
+#include "shared/format.h"
+
 #include "shared/clock.h"
 
 #include <array>
@@ -11,11 +13,7 @@ namespace zelk {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
+std::string Upper(std::string_view text) { return UpperCase(std::string(text)); }
 
 std::string_view TrimView(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))

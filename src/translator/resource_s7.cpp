@@ -26,10 +26,6 @@ constexpr std::int32_t kOBHelp = 225;
 constexpr std::int32_t kProcessorHelp = 264;
 constexpr std::int32_t kTimerHelp = 268;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isdigit(c) != 0;

@@ -22,10 +22,6 @@ namespace zelk {
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 bool NegatedComparisonsOfProcessor() {
     std::int32_t cpu = 0;
     return TryStrToInt(S7_200ProcessorNumber(), cpu) && cpu >= 210 && cpu <= 216;

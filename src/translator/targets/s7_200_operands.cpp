@@ -21,10 +21,6 @@ namespace zelk {
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 bool IsAddressStorage(TStorageType storage) {
     return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
 }

@@ -27,14 +27,6 @@ namespace {
 
 constexpr char kSection[] = "S7_2";
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 bool Between(TDataType t, TDataType first, TDataType last) { return t >= first && t <= last; }
 
 bool IsEdgeDetector(TDataType t) { return t == dtR_Trig || t == dtF_Trig || t == dtRF_Trig; }

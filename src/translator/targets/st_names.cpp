@@ -21,8 +21,6 @@ namespace zelk {
 
 namespace {
 
-bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
-
 // A value such as "Color#Red": letters, digits, "_", "." and "#" only.
 bool IsTypedValue(const std::string& value) {
     return std::all_of(value.begin(), value.end(), [](char c) {
@@ -115,13 +113,13 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
             // A typed value of another type (an enumeration value
             // "Color#Red") as it is; a named constant of another type (a
             // STRING, say) by its name.
-            if (Holds(value, '#') && IsTypedValue(value)) return value;
+            if (Contains(value, '#') && IsTypedValue(value)) return value;
             return name;
         }
-        if (type == dtTIME) return Holds(value, '#') ? value : IECTimeLiteral(StrToInt(value));
-        if (Holds(name, '#')) return name;
+        if (type == dtTIME) return Contains(value, '#') ? value : IECTimeLiteral(StrToInt(value));
+        if (Contains(name, '#')) return name;
         if (name.starts_with('"')) return value;
-        if (Holds(value, '#') || !numeric) return UpperCase(value);
+        if (Contains(value, '#') || !numeric) return UpperCase(value);
         if (UpperCase(value) == "TRUE") return std::string(strDataType[type]) + "#1";
         if (UpperCase(value) == "FALSE") return std::string(strDataType[type]) + "#0";
         return std::string(strDataType[type]) + "#" + value;
@@ -133,7 +131,7 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
     case ioAddrIn:
     case ioAddrOut:
     case ioAddrMem:
-        if (variable.MemberType == etResource && Holds(name, '.'))
+        if (variable.MemberType == etResource && Contains(name, '.'))
             return name.substr(name.find('.') + 1);
         return name;
     case ioExternal: return name;
@@ -142,7 +140,7 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
 }
 
 std::string TProgramEntry_ST1131::FormatVariablenName(const TAriNode& node) {
-    if (Holds(node.Value, '#')) return node.Name;
+    if (Contains(node.Value, '#')) return node.Name;
     // Mode 1 keeps the outputs in the call ("=>").
     if (OutputAssignmentMode() != 2) return node.Name;
     const std::string text = Trim(node.Name);

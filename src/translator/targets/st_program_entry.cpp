@@ -20,8 +20,6 @@ namespace {
 
 constexpr char kStateComment[] = "Zustandsnummer";
 
-bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
-
 // The types declared by name wherever they stand.
 bool IsElementary(TDataType t) {
     return (t >= dtBOOL && t <= dtLREAL) || t == dtTIME || t == dtString;
@@ -355,7 +353,7 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
         const std::string& name = v.Name;
         const std::string comment = IECCommentText(v.Comment);
         if ((IsElementary(v.DataType) || v.GetIsStandardFB() || v.GetIsDerivedFB()) &&
-            Holds(name, '.')) {
+            Contains(name, '.')) {
             if (program && external) DeclareQualified(v);
             continue;
         }
@@ -379,7 +377,7 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
         } else if (v.DataType == dtStruct || v.DataType == dtArray) {
             type = TypeNameOnly(v.TypeName);
         }
-        if (Holds(name, '.') || Holds(name, '[')) continue;
+        if (Contains(name, '.') || Contains(name, '[')) continue;
         // The state number is declared below, once.
         if (IsGenerated(v, "STATE", kStateComment)) continue;
 
@@ -433,7 +431,7 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
     // 3. Structure instances.
     for (std::int32_t i = 0; i < count; ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
-        if (v.MemberType != etInstanceStructure || v.StorageType != usage || Holds(v.Name, '.'))
+        if (v.MemberType != etInstanceStructure || v.StorageType != usage || Contains(v.Name, '.'))
             continue;
         if (v.DataType == dtStruct && !v.TypeName.empty())
             AddDeclaration(
@@ -468,7 +466,7 @@ void TProgramEntry_ST1131::WriteInstancesVarDeclaration() {
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
         if (!IsAddressUsage(v.StorageType)) continue;
-        const bool plain = !Holds(v.Name, '.');
+        const bool plain = !Contains(v.Name, '.');
         const bool elementary = IsElementary(v.DataType);
         if (program && CurrentSection == "VAR" && elementary && plain)
             OwnNames->Add(UpperCase(v.Name));

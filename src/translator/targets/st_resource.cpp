@@ -66,10 +66,6 @@ bool IsWord(const std::string& text, const std::string& others) {
     });
 }
 
-bool Holds(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the resource
@@ -221,7 +217,7 @@ void TProgramEntry_ST1131::WriteOnlinePresentationSender(bool& noOnline) {
     std::string rest = definitions.ReadString(kPhoenix, "Processor", "");
     std::string first;
     CutFirstDataField(",", rest, first);
-    if (!(Holds(rest, "ARM") && Holds(first, "ILC") && Holds(first, "PN"))) {
+    if (!(Contains(rest, "ARM") && Contains(first, "ILC") && Contains(first, "PN"))) {
         noOnline = true;
         PresentationOff = true;
         g.MakeXML_File = false;
@@ -275,7 +271,7 @@ void TProgramEntry_ST1131::AskSenderTask() {
     for (;;) {
         const bool confirmed = TranslatorWindows().AskUserDefinedValue(
             kSenderCaption, "", "Task interval in milli seconds", interval);
-        const bool ms = Holds(LowerCase(interval), "ms");
+        const bool ms = Contains(LowerCase(interval), "ms");
         if (!ms && IsNumber(interval)) break;
         if (!confirmed) throw Exception(missing);
         if (ms)

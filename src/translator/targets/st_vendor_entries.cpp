@@ -24,8 +24,6 @@ namespace {
 constexpr char kPhoenix[] = "ST-Phoenix";
 constexpr char kAutomaticallyInserted[] = "automatically inserted";
 
-bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
@@ -97,7 +95,7 @@ int FindLine(const TStringList& lines, const std::string& text) {
 // Whether a variable is left out of an interface: qualified names, and
 // elements of an array without an initial value.
 bool LeftOut(const TMsr& v) {
-    return Holds(v.Name, '.') || (v.InitialValue().empty() && Holds(v.Name, '['));
+    return Contains(v.Name, '.') || (v.InitialValue().empty() && Contains(v.Name, '['));
 }
 
 }  // namespace

@@ -20,10 +20,6 @@ namespace zelk {
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A text on one line: line breaks would end a declaration or a title.
 std::string OneLine(std::string text) {
     for (char& c : text)

@@ -20,10 +20,6 @@ namespace {
 // The in/out that hands a function-block instance its place in the stream.
 constexpr char kOffSetParameter[] = "OffSet := #OffSetPgm,";
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 std::string TProgramEntry_Step7::InstanceKey(const TInstanceEntry& instance, const char* key) {

@@ -20,10 +20,6 @@ namespace zelk {
 
 namespace {
 
-bool Contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
-
 bool IsPointerAddress(const std::string& address) {
     const std::string upper = UpperCase(address);
     return Contains(upper, "[") || Contains(upper, "P#");
