@@ -1,8 +1,7 @@
 #include "translator/plcopen_xml_text.h"
 
-#include "shared/format.h"
-
 #include "shared/clock.h"
+#include "shared/format.h"
 
 #include <array>
 #include <cctype>
@@ -182,22 +181,14 @@ std::string XmlDocumentation(const std::string& comment, bool lineBreaks) {
            "<br/></p></html>" + br + "</documentation>" + br;
 }
 
-std::string XmlDateTime(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
+std::string XmlDateTime(const TLocalDateTime& when) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", when.Year, when.Month,
+                  when.Day, when.Hour, when.Minute, when.Second);
     return text;
 }
 
-std::string XmlDateTime() {
-    const TLocalDateTime now = NowLocal();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.Year, now.Month, now.Day,
-                  now.Hour, now.Minute, now.Second);
-    return text;
-}
+std::string XmlDateTime() { return XmlDateTime(NowLocal()); }
 
 std::string XmlLineBreaks(const std::string& text) {
     const std::string escaped = XmlEscape(text);

@@ -6,7 +6,8 @@
 // type becomes a type element of the TC6 schema, never an element named after
 // the type's text.
 
-#include <ctime>
+#include "shared/clock.h"
+
 #include <string>
 
 namespace zelk {
@@ -57,7 +58,7 @@ std::string XmlDocumentation(const std::string& comment, bool lineBreaks = false
 // argument the time of the clock of generated files (shared/clock.h), which
 // tests fix.
 std::string XmlDateTime();
-std::string XmlDateTime(std::time_t time);
+std::string XmlDateTime(const TLocalDateTime& when);
 
 // Every CR LF, LF CR, CR or LF of the text (escaped first) replaced by "<br/>".
 std::string XmlLineBreaks(const std::string& text);

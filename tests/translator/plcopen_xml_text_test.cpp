@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 namespace zelk {
 namespace {
@@ -72,15 +71,7 @@ TEST(PlcopenXmlText, DocumentationIsEscapedAndEmptyGivesNothing) {
 }
 
 TEST(PlcopenXmlText, DateIsIso8601) {
-    std::tm when{};
-    when.tm_year = 2026 - 1900;
-    when.tm_mon = 11;
-    when.tm_mday = 6;
-    when.tm_hour = 7;
-    when.tm_min = 5;
-    when.tm_sec = 9;
-    when.tm_isdst = -1;
-    EXPECT_EQ(XmlDateTime(std::mktime(&when)), "2026-12-06T07:05:09");
+    EXPECT_EQ(XmlDateTime(TLocalDateTime{2026, 12, 6, 7, 5, 9}), "2026-12-06T07:05:09");
     EXPECT_EQ(XmlDateTime().size(), 19u);
 }
 

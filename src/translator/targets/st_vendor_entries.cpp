@@ -14,7 +14,6 @@
 #include "translator/targets/st_texts.h"
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 
 namespace zelk {
@@ -115,18 +114,7 @@ std::string TProgramEntry_PhoenixContactST::FormatDeclarationFileName(
     return path + ".xml";
 }
 
-std::string TProgramEntry_PhoenixContactST::DateAndTimeFc() {
-    const TLocalDateTime now = NowLocal();
-    std::tm local{};
-    local.tm_year = now.Year - 1900;
-    local.tm_mon = now.Month - 1;
-    local.tm_mday = now.Day;
-    local.tm_hour = now.Hour;
-    local.tm_min = now.Minute;
-    local.tm_sec = now.Second;
-    local.tm_isdst = -1;
-    return XmlDateTime(std::mktime(&local));
-}
+std::string TProgramEntry_PhoenixContactST::DateAndTimeFc() { return XmlDateTime(); }
 
 std::string TProgramEntry_PhoenixContactST::PouHead(const std::string& name,
                                                     const char* pouType) {
@@ -275,18 +263,19 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFB(bool noOnline) {
     if (!noOnline) {
         const auto working = [&](const std::string& line, const std::string& variable,
                                  const std::string& type, bool derived) {
-            if (FindLine(*Implementation, line) < 0) return;
+            if (FindLine(*Implementation, line) < 0) return false;
             local.Add(VariableElement(variable, "Local Static", XmlTypeElement(type, derived), "",
                                       type, kAutomaticallyInserted));
+            return true;
         };
         working(st_stream::k16BitChange, "OnlPres16BitChange", "WORD", false);
         working(st_stream::k32BitChange, "OnlPres32BitChange", "DWORD", false);
         working(st_stream::kRealChange, "OnlPresRealChange", "REAL", false);
         for (int k = 1;; ++k) {
             const std::string instance = Format("REAL_TO_BUF_%d", k);
-            const std::string line = instance + ":REAL_TO_BUF; (*automatically inserted*)";
-            if (FindLine(*Implementation, line) < 0) break;
-            working(line, instance, "REAL_TO_BUF", true);
+            if (!working(instance + ":REAL_TO_BUF; (*automatically inserted*)", instance,
+                         "REAL_TO_BUF", true))
+                break;
         }
         working(st_stream::kRealREQ, "OnlPresRealREQ", "BOOL", false);
         working(st_stream::kRealDONE, "OnlPresRealDONE", "BOOL", false);
