@@ -262,6 +262,34 @@ std::string VariableElement(const TVariableLine& v, const std::string& group) {
     return element + XmlDocumentation(Umlaut(v.Comment, false)) + "</variable>";
 }
 
+// Hands take every variable line of the section headed by the line first,
+// up to its END_VAR or the line end.
+template <class F>
+void ForEachVariable(const TStringList& lines, int first, int end, F take) {
+    TVariableLine v;
+    for (int i = first + 1; i < end; ++i) {
+        if (Trim(lines[i]) == "END_VAR") break;
+        if (ReadVariableLine(lines[i], v)) take(v);
+    }
+}
+
+// A variable group of an interface: opened at its first element and added
+// to the document as one item when closed.
+struct TVarGroup {
+    std::string Tag;
+    TStringList Lines;
+
+    void Add(const std::string& element) {
+        if (Lines.Empty()) Lines.Add("<" + Tag + " retain=\"false\">");
+        Lines.Add(element);
+    }
+    void CloseInto(TStringList& document) {
+        if (Lines.Empty()) return;
+        Lines.Add("</" + Tag + ">");
+        document.Add(Lines.Text());
+    }
+};
+
 // The POU's name from the first line of its text: after the keyword, before
 // a comment, without blanks, before a ":" (a function's result type).
 std::string PouName(const std::string& text) {
@@ -458,30 +486,17 @@ int TPhoenixXml::AfterLastEndVar() const {
 // code: the local ones, the located ones, its parameters and the external
 // ones.
 void TPhoenixXml::ProgramInterface(int start) {
+    TVarGroup locals{"localVars"}, located{"externalPgVars"};
     const int local = IndexOfTrimmed(FBody, "VAR");
-    if (local >= 0 && start > local) {
-        TStringList locals, located;
-        TVariableLine v;
-        for (int i = local + 1; i < start; ++i) {
-            if (Trim(FBody[i]) == "END_VAR") break;
-            if (!ReadVariableLine(FBody[i], v)) continue;
-            if (v.Located && v.Address.rfind('%', 0) == 0) {
-                if (located.Empty()) located.Add("<externalPgVars retain=\"false\">");
+    if (local >= 0 && start > local)
+        ForEachVariable(FBody, local, start, [&](const TVariableLine& v) {
+            if (v.Located && v.Address.rfind('%', 0) == 0)
                 located.Add(VariableElement(v, AddressGroup(v.Address)));
-            } else {
-                if (locals.Empty()) locals.Add("<localVars retain=\"false\">");
+            else
                 locals.Add(VariableElement(v, "LocalVars"));
-            }
-        }
-        if (!locals.Empty()) {
-            locals.Add("</localVars>");
-            FPous.Add(locals.Text());
-        }
-        if (!located.Empty()) {
-            located.Add("</externalPgVars>");
-            FPous.Add(located.Text());
-        }
-    }
+        });
+    locals.CloseInto(FPous);
+    located.CloseInto(FPous);
     // The sections of the program's parameters and its external variables,
     // each as its group; a program's inputs and outputs are part of its
     // interface as much as its locals.
@@ -498,18 +513,11 @@ void TPhoenixXml::ProgramInterface(int start) {
     for (const auto& section : kSections) {
         const int first = IndexOfTrimmed(FBody, section.Section);
         if (first < 0 || start <= first) continue;
-        TStringList variables;
-        TVariableLine v;
-        for (int i = first + 1; i < FBody.Count(); ++i) {
-            if (Trim(FBody[i]) == "END_VAR") break;
-            if (!ReadVariableLine(FBody[i], v)) continue;
-            if (variables.Empty()) variables.Add(Format("<%s retain=\"false\">", section.Element));
+        TVarGroup variables{section.Element};
+        ForEachVariable(FBody, first, FBody.Count(), [&](const TVariableLine& v) {
             variables.Add(VariableElement(v, section.Group));
-        }
-        if (!variables.Empty()) {
-            variables.Add(Format("</%s>", section.Element));
-            FPous.Add(variables.Text());
-        }
+        });
+        variables.CloseInto(FPous);
     }
     FPous.Add("</interface>");
 }
@@ -687,17 +695,14 @@ void TPhoenixXml::WriteGlobals(const TStringList& resource) {
     if (global < 0) return;
     TStringList located;
     bool opened = false;
-    TVariableLine v;
-    for (int i = global + 1; i < resource.Count(); ++i) {
-        if (Trim(resource[i]) == "END_VAR") break;
-        if (!ReadVariableLine(resource[i], v)) continue;
+    ForEachVariable(resource, global, resource.Count(), [&](const TVariableLine& v) {
         if (!opened) FInstancesList.Add("<globalVars retain=\"false\">");
         opened = true;
         if (v.Located)
             located.Add(VariableElement(v, AddressGroup(v.Address)));
         else
             FInstancesList.Add(VariableElement(v, "LocalVars"));
-    }
+    });
     if (!opened) return;
     FInstancesList.AddStrings(located);
     FInstancesList.Add("</globalVars>");
