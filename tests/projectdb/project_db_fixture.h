@@ -8,14 +8,12 @@
 #include "projectdb/project_schema.h"
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
+#include "shared/run_command.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,16 +57,9 @@ inline std::string RunIsql(const TTempFolder& folder, const std::string& databas
                            const std::string& script) {
     const std::string scriptFile = folder.File("isql_script.sql");
     std::ofstream(scriptFile) << "SET LIST ON;\n" << script << "\n";
-    const std::string command = std::string(ZELK_ISQL) + " -q -user SYSDBA -i '" + scriptFile +
-                                "' '" + database + "' 2>&1";
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t read = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        output.append(buffer.data(), read);
-    return output;
+    return test::RunCommand(std::string(ZELK_ISQL) + " -q -user SYSDBA -i '" + scriptFile +
+                            "' '" + database + "'")
+        .Output;
 }
 
 // The values of the "NAME   value" lines of isql's list output whose name

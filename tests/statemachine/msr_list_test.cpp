@@ -2,12 +2,12 @@
 
 #include "shared/exception.h"
 #include "shared/global_settings.h"
+#include "shared/run_command.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -339,15 +339,10 @@ std::vector<std::vector<std::string>> ReadWithPython(const std::string& text) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("msr_list_test_" + std::to_string(getpid()) + ".txt");
     std::ofstream(file, std::ios::binary) << text;
-    const std::string command = "python3 '" + script + "' '" + file.string() + "'";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0);
-    } else {
-        ADD_FAILURE() << "cannot run " << command;
-    }
+    const test::TRunResult run =
+        test::RunCommand("python3 '" + script + "' '" + file.string() + "'");
+    EXPECT_EQ(run.Status, 0);
+    const std::string& output = run.Output;
     std::filesystem::remove(file);
 
     std::vector<std::vector<std::string>> rows;

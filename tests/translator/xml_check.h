@@ -6,38 +6,17 @@
 // Elements of a default namespace are found by their local name: Tc6("task")
 // gives the step "*[local-name()='task']".
 
-#include <cstdio>
+#include "shared/run_command.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace zelk::test {
 
-struct TXmllintResult {
-    int Status = -1;
-    std::string Output;
-};
-
-inline std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs xmllint with the arguments (already quoted); its standard output and
-// error together, and its exit status.
-inline TXmllintResult RunXmllint(const std::string& arguments) {
-    TXmllintResult result;
-    FILE* pipe = ::popen(("xmllint " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+// Runs xmllint with the arguments (already quoted).
+inline TRunResult RunXmllint(const std::string& arguments) {
+    return RunCommand("xmllint " + arguments);
 }
 
 inline bool XmllintInstalled() {
@@ -46,7 +25,7 @@ inline bool XmllintInstalled() {
 
 // The messages of xmllint --noout: empty for a well-formed file.
 inline std::string XmlWellFormedErrors(const std::filesystem::path& file) {
-    const TXmllintResult r = RunXmllint("--noout " + ShellQuoted(file.string()));
+    const TRunResult r = RunXmllint("--noout " + ShellQuoted(file.string()));
     if (r.Status == 0 && r.Output.empty()) return std::string();
     return r.Output.empty() ? "xmllint failed" : r.Output;
 }
@@ -54,7 +33,7 @@ inline std::string XmlWellFormedErrors(const std::filesystem::path& file) {
 // The value of an XPath expression that gives a number or a text
 // (count(...), string(...)); "<error> ..." when xmllint refuses it.
 inline std::string XPath(const std::filesystem::path& file, const std::string& expression) {
-    const TXmllintResult r =
+    const TRunResult r =
         RunXmllint("--xpath " + ShellQuoted(expression) + " " + ShellQuoted(file.string()));
     if (r.Status != 0) return "<error> " + r.Output;
     std::string value = r.Output;

@@ -5,40 +5,21 @@
 // program.
 
 #include "projectdb/temp_folder.h"
+#include "shared/run_command.h"
 #include "shared/string_list.h"
 #include "translator/program_entry.h"
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 namespace zelk::fixtures {
 
 using TTempFolder = zelk::test::TTempFolder;
 
-struct TRunResult {
-    int Status = -1;    // exit status, -1 when the command did not end normally
-    std::string Output; // standard output and error
-};
+using test::RunCommand;
+using test::TRunResult;
 
-// Runs a shell command; the paths in it are the tests' own.
-inline TRunResult RunCommand(const std::string& command) {
-    TRunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.Output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+inline std::string Quoted(const std::string& text) { return test::ShellQuoted(text); }
 
 // The flags every generated file must compile with.
 inline std::string GccCommand() {
