@@ -92,7 +92,8 @@ TEST_F(AliasSelectionTest, EveryRegistrationIsARowAndSpxAndNamedPipesAreListedBu
                          "Local"},
                         {"tcp", "/data/a.fdb", "OWNER", "READANDWRITE", "alpha", "TCP"},
                         {"spx", "/data/b.fdb", "OWNER", "READANDWRITE", "beta", "SPX"},
-                        {"pipe", "\\\\gamma\\c.fdb", "OWNER", "READANDWRITE", "gamma", "NamedPipe"}}));
+                        {"pipe", "\\\\gamma\\c.fdb", "OWNER", "READANDWRITE", "gamma",
+                         "NamedPipe"}}));
 
     // The SPX registration gives its "@" form, which the load refuses.
     selection.ListBoxSelectCell(2);

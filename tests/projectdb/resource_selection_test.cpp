@@ -43,7 +43,7 @@ TEST_F(ResourceSelectionTest, StartsOnTheKeyToBeReplacedAndGivesTheChosenKey) {
 
     Selection.Resources()->Last();
     Selection.btnOKClick();
-    EXPECT_EQ(Selection.SelectedResource, std::stoi(Selection.Resources()->FieldByName("SERIALNO")));
+    EXPECT_EQ(Selection.SelectedResource, Selection.Resources()->AsInteger("SERIALNO"));
     EXPECT_TRUE(Lines.empty());
 }
 
