@@ -215,6 +215,48 @@ TEST_F(ProjectFlowTest, TheWizardsDatabaseIsCreatedRegisteredAndReportedAsInform
     EXPECT_FALSE(Data.Connected());
 }
 
+TEST_F(ProjectFlowTest, TheWizardsFolderAndNameMakeTheRegisteredFile) {
+    struct TCase {
+        const char* Alias;
+        const char* Directory;
+        const char* Name;
+        TProtocol Protocol;
+        const char* Registered;
+    };
+    const TCase cases[] = {
+        {"folder", "/data", "p.fdb", Local, "/data/p.fdb"},
+        {"delimited", "/data/", "q.fdb", Local, "/data/q.fdb"},
+        {"path", "/elsewhere/", "/data/r.fdb", Local, "/data/r.fdb"},
+        {"nofolder", "", "s.fdb", Local, "s.fdb"},
+        {"server", "/data/", "srv:/data/t.fdb", TCP, "/data/t.fdb"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Alias);
+        Data.NewProjectDialog = [&](TDBZelkData& data, TNewProjectValues& values) {
+            const std::string server = c.Protocol == Local ? "Local_Server" : "srv";
+            EXPECT_TRUE(data.RegisterServer(server, server, ProjectOwner, "", c.Protocol));
+            values.UserName = ProjectOwner;
+            values.ServerName = server;
+            values.AliasName = c.Alias;
+            values.Directory = c.Directory;
+            values.DatabaseName = c.Name;
+            values.Protocol = c.Protocol;
+            values.CreateNew = false;  // register only
+            return true;
+        };
+        Lines.clear();
+        Data.NewProjectExecute(nullptr);
+        RunToEnd();
+        EXPECT_NE(std::find(Lines.begin(), Lines.end(),
+                            TMessageLine{flInfo, CreatingDatabaseFinished}),
+                  Lines.end());
+        Data.UpDateDataBaseList();
+        const int index = Data.AliasExists(c.Alias);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(Data.DataBaseList().GetItem(index)->DatabaseFile, c.Registered);
+    }
+}
+
 TEST_F(ProjectFlowTest, TheBackUpCommandPresetsTheWizardOnlyForAnOpenProject) {
     QObject backUp;
     backUp.setProperty("text", QStringLiteral("&Back UP"));
