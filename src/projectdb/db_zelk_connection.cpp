@@ -59,7 +59,8 @@ bool TDBZelkData::LoadStandardDataBase(const std::string& databaseName,
     if (protocol != Local && protocol != TCP) {
         DoOnStatusInformation(
             flError, Format("[Error] Database not available (the protocol %s is not supported)!",
-                            strProtocol.at(protocol)));
+                            protocol < strProtocol.size() ? strProtocol[protocol]
+                                                          : IntToStr(protocol).c_str()));
         return false;
     }
     // User, password and role go to the engine in the connection's parameter

@@ -1,5 +1,6 @@
 #include "projectdb/db_zelk_data.h"
 
+#include "projectdb/db_zelk_threads.h"
 #include "projectdb/project_schema.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
@@ -27,6 +28,7 @@ TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(Ac
 TDBZelkData::~TDBZelkData() {
     // Destruction reports nothing: whoever listens may be gone already.
     OnMessages = nullptr;
+    FDataBaseThread.reset();  // a load or creation that runs ends here
     try {
         WriteLastUserToRegistry();
     } catch (const std::exception&) {
@@ -179,7 +181,7 @@ std::string TDBZelkData::CreateNewProject(const std::string& server,
                                           const std::string& userName,
                                           const std::string& password, const std::string& alias,
                                           TProtocol protocol, bool create) {
-    std::string result = "Creating Database finished...";
+    std::string result = CreatingDatabaseFinished;
     TBusyCursor busy;
     const bool created =
         CreateZelkDatabase(server, databaseFile, userName, password, alias, protocol, create);

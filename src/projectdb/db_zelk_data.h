@@ -83,6 +83,66 @@ using TReadNotifyEvent = std::function<void(bool& ok)>;
 using TLoginDialog =
     std::function<bool(const std::string& caption, std::string& userName, std::string& password)>;
 
+// The result text of a creation that succeeded.
+inline constexpr char CreatingDatabaseFinished[] = "Creating Database finished...";
+
+// The registration the alias dialog gives back with OK: its user, the
+// connection string built from server, file and protocol, and the password
+// (which the dialog leaves empty for the login to ask).
+struct TAliasChoice {
+    std::string UserName;
+    std::string Password;
+    std::string DatabaseName;
+    std::string AliasName;
+    std::string ServerName;
+    TProtocol Protocol = TCP;
+};
+
+class TDBZelkData;
+
+// The alias dialog: shows the databases registered with the component and
+// lets the user choose one; true with OK and the choice.
+using TAliasDialog = std::function<bool(TDBZelkData& data, TAliasChoice& choice)>;
+
+// What the set-up wizard is to do with a database, in the order of its
+// choices.
+enum TDBAccessKind : std::uint8_t {
+    dbCreate, dbRegister, dbRestore, dbGenerateBackUp, dbSQLExecute
+};
+
+// The values the set-up wizard starts with and gives back.
+struct TNewProjectValues {
+    // Given: true when the connection values below are those of the open
+    // project; false leaves the wizard its own defaults (they are empty).
+    bool FromProject = false;
+    // Given with the connection values; given back with OK (Directory and
+    // DatabaseName: the folder and the name of the database file).
+    std::string UserName;
+    std::string Password;
+    std::string ServerName;
+    std::string AliasName;
+    std::string Directory;
+    std::string DatabaseName;
+    TProtocol Protocol = Local;
+    // Given: the access kind to start with, the wizard going straight to
+    // the page of its services, and the file a back-up reads; none: the
+    // wizard's own start.
+    std::optional<TDBAccessKind> AccessKind;
+    std::string BackUpFile;
+    // Given back: true to create the database file (create, restore), false
+    // to register an existing one only.
+    bool CreateNew = false;
+};
+
+// The set-up wizard, shown modally over the component (its ServerList);
+// true with OK and the values to create or register a database with.
+using TNewProjectDialog = std::function<bool(TDBZelkData& data, TNewProjectValues& values)>;
+
+// A database name that is a path of this system's kind: it begins with "/".
+bool IsLinuxPath(const std::string& name);
+
+class TDataBaseThread;
+
 // Where project databases are registered so that they can be opened again by
 // their alias. The creation registers every database it creates and removes
 // that registration again when the creation fails.
@@ -116,9 +176,19 @@ public:
     TReadNotifyEvent OnReadDataBasis;
     // Every status, hint, warning and error line.
     TOnProjectMessages OnMessages;
+    // A database thread has ended (the sender is the thread, see
+    // DataBaseThread), or the project was closed (the sender is the
+    // component).
+    TNotifyEvent OnTerminateDataBaseThread;
     // The login dialog of CheckUser, set by the windows; without one nobody
     // can log in.
     TLoginDialog LoginDialog;
+    // The alias dialog of LoadProjectExecute, set by the windows; without
+    // one no project is opened by it.
+    TAliasDialog AliasDialog;
+    // The set-up wizard of NewProjectExecute, set by the windows; without
+    // one nothing is created by it.
+    TNewProjectDialog NewProjectDialog;
 
     void DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
     // The same with the component as sender.
@@ -128,6 +198,11 @@ public:
     // OnChangeActualProject with the sender. A refused access shows
     // "No Permission to Project, ..." first; every error reaches the caller.
     void DoOnChangeActualProject(void* sender);
+    // The end of a database thread: raises OnTerminateDataBaseThread with the
+    // sender, releases the thread and with it the database, then reports
+    // "[Hint] Database unlocked". The thread is released also when the
+    // handler raises, which then reaches the caller.
+    void DoOnTerminateDataBaseThread(void* sender);
 
     // Raised after the access data set scrolls or enters its edit state
     // (unless its controls are disabled), and before an access row without a
@@ -177,6 +252,32 @@ public:
     // Disconnects (rolling back what is open) when connected, reporting it.
     void Disconnect();
     bool Connected() const { return FDatabase.Connected(); }
+
+    // --- Opening, creating and closing (db_zelk_project.cpp) -------------------
+    // Loads the project of the connection fields: "[Hint] Database locked",
+    // then the load runs as queued steps on the main thread's event loop
+    // (see TLoadStandardBaseThread) and ends in DoOnTerminateDataBaseThread.
+    // While a load or a creation runs, another is refused with an error
+    // line. The steps need a Qt application object whose events are
+    // processed.
+    void LoadProject();
+    // Disconnects, clears user, alias, database name and password, sets the
+    // protocol Local, raises OnTerminateDataBaseThread with the component
+    // and reports "[Hint] DataBase closed...".
+    void Closeproject();
+    // The open command: the alias dialog, then the login, then LoadProject.
+    // Until the user confirms a registration, the connection fields (and an
+    // open project) stay as they are.
+    void LoadProjectExecute(QObject* Sender);
+    // The new-project command: the set-up wizard (pre-set to the back-up of
+    // the open project when the sender's "text" is "&Back UP"), then with OK
+    // the creation or registration as queued steps (TCreateNewDataBaseThread).
+    void NewProjectExecute(QObject* Sender);
+    // The close command: Closeproject.
+    void CloseProjectExecute(QObject* Sender);
+    // The load or creation that runs, nullptr when none does. The main
+    // window reads Failed of a load in its OnTerminateDataBaseThread handler.
+    TDataBaseThread* DataBaseThread() const { return FDataBaseThread.get(); }
 
     // --- Lock mode and writers ----------------------------------------------
     // lmUser while a build runs leaves lmCompiler in force. Entering lmUser
@@ -832,6 +933,15 @@ private:
     }
     // Closes every data set (after an edit is cancelled).
     void CloseDataSets();
+    // Closes the data sets and rolls back what the transaction holds.
+    void DeactivateTransaction();
+    // While a load or a creation runs: reports the refusal and gives true.
+    bool RefusedWhileLocked();
+    // Takes the database for the thread and starts it.
+    void StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread);
+    // The end of the thread's last step, when it is still the one that runs.
+    void EndDataBaseThread(TDataBaseThread* thread);
+    friend class TDataBaseThread;
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
@@ -854,6 +964,8 @@ private:
     std::string FRegistryWarning;
     // The running creation registered its database.
     bool FRegistered = false;
+    // The load or creation that runs: it holds the database until it ends.
+    std::unique_ptr<TDataBaseThread> FDataBaseThread;
 };
 
 }  // namespace zelk

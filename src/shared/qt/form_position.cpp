@@ -128,6 +128,13 @@ void SaveFormPosition(const QWidget* form, const std::string& key) {
             Format("Cannot store the position of %s", name.toStdString()));
 }
 
+void SaveFormPositionOnClose(const QWidget* form, const std::string& key) noexcept {
+    try {
+        SaveFormPosition(form, key);
+    } catch (const std::exception&) {
+    }
+}
+
 void LoadFormPosition(QWidget* form, const std::string& key) {
     const QString name = form->objectName();
     if (!name.isEmpty()) {

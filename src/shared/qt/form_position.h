@@ -22,6 +22,10 @@ inline constexpr const char* FormPositionKey = "SOFTWARE\\BRELMARK\\ZELK";
 // after the window. A window without an objectName is not stored. Raises
 // ERegistryException when the settings cannot be written.
 void SaveFormPosition(const QWidget* form, const std::string& key);
+// The same for a window that goes (from its destructor): a position that
+// cannot be stored only costs the window its place next time, so nothing
+// is raised.
+void SaveFormPositionOnClose(const QWidget* form, const std::string& key) noexcept;
 
 // Applies the stored left, top, width and height of the window when the key
 // holds a 16-byte value named after it; a missing value, or one of another

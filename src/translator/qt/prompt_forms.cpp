@@ -1,6 +1,5 @@
 #include "translator/qt/prompt_forms.h"
 
-#include "shared/exception.h"
 #include "shared/global_settings.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
@@ -27,14 +26,7 @@ TPromptForm::TPromptForm(QWidget* parent, const char* name, QPoint okAt, QPoint 
             [] { ShowDialogHelp(Globals().ProjectLanguage); });
 }
 
-// A position that cannot be stored only costs the prompt its place next
-// time; it must not escape a destructor.
-TPromptForm::~TPromptForm() {
-    try {
-        SaveFormPosition(this, FormPositionKey);
-    } catch (const Exception&) {
-    }
-}
+TPromptForm::~TPromptForm() { SaveFormPositionOnClose(this, FormPositionKey); }
 
 void TPromptForm::LoadPosition() { LoadFormPosition(this, FormPositionKey); }
 

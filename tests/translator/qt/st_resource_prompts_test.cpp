@@ -6,6 +6,7 @@
 
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
+#include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
@@ -17,11 +18,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,38 +30,6 @@ namespace zelk {
 namespace {
 
 using namespace zelk::fixtures;
-
-// Answers the modal prompts in order: each step names the prompt it expects
-// and what to do with it. A prompt is answered once; a prompt that is not
-// the expected one is closed and the test fails, so that it never hangs.
-class TPromptScript {
-public:
-    using TStep = std::pair<const char*, std::function<void(QWidget&)>>;
-
-    explicit TPromptScript(std::deque<TStep> steps) : FSteps(std::move(steps)) {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-        FTimer.start(10);
-    }
-    bool Done() const { return FSteps.empty(); }
-
-private:
-    void Tick() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal->property("answered").toBool()) return;
-        if (FSteps.empty() || modal->objectName() != QLatin1String(FSteps.front().first)) {
-            ADD_FAILURE() << "unexpected prompt " << modal->objectName().toStdString();
-            modal->close();
-            return;
-        }
-        modal->setProperty("answered", true);
-        const auto act = FSteps.front().second;
-        FSteps.pop_front();
-        act(*modal);
-    }
-
-    std::deque<TStep> FSteps;
-    QTimer FTimer;
-};
 
 void Fill(QWidget& form, const char* field, const char* text) {
     auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(field));

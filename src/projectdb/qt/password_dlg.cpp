@@ -1,0 +1,115 @@
+#include "projectdb/qt/password_dlg.h"
+
+#include "shared/qt/form_position.h"
+#include "shared/qt/latin1_text.h"
+#include "shared/user_interaction.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr std::int32_t PasswordHelpContext = 77;
+
+// Turns what is typed into capitals, as far as Latin-1 has them.
+class TUpperCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input) {
+            const QChar upper = c.toUpper();
+            if (upper.unicode() <= 0xFF)
+                c = upper;
+        }
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+TPasswordDlg::TPasswordDlg(QWidget* parent)
+    : QDialog(parent),
+      FGroupBox(QStringLiteral("PASSWORD QUERY"), this),
+      FLoginLabel(QStringLiteral("LOGIN"), &FGroupBox),
+      FPasswordLabel(QStringLiteral("PASSWORD"), &FGroupBox),
+      FLogin(&FGroupBox),
+      FPassword(&FGroupBox),
+      FOKBtn(QStringLiteral("OK"), this),
+      FCancelBtn(QStringLiteral("Cancel"), this) {
+    setObjectName(QStringLiteral("PasswordDlg"));
+    setWindowTitle(QStringLiteral("Login"));
+    FGroupBox.setObjectName(QStringLiteral("GroupBox"));
+    FLogin.setObjectName(QStringLiteral("edLogin"));
+    FLogin.setValidator(new TUpperCaseValidator(&FLogin));
+    FPassword.setObjectName(QStringLiteral("edPassword"));
+    FPassword.setEchoMode(QLineEdit::Password);
+    FLoginLabel.setBuddy(&FLogin);
+    FPasswordLabel.setBuddy(&FPassword);
+    FOKBtn.setObjectName(QStringLiteral("OKBtn"));
+    FOKBtn.setDefault(true);
+    FCancelBtn.setObjectName(QStringLiteral("CancelBtn"));
+
+    auto* fields = new QGridLayout(&FGroupBox);
+    fields->addWidget(&FLoginLabel, 0, 0);
+    fields->addWidget(&FLogin, 0, 1);
+    fields->addWidget(&FPasswordLabel, 1, 0);
+    fields->addWidget(&FPassword, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&FOKBtn);
+    buttons->addWidget(&FCancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(&FGroupBox);
+    layout->addLayout(buttons);
+    resize(300, 150);
+
+    connect(&FOKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(&FCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this,
+            [] { UserInteraction().ShowHelp(PasswordHelpContext); });
+    LoadFormPosition(this, FormPositionKey);
+}
+
+TPasswordDlg::~TPasswordDlg() { SaveFormPositionOnClose(this, FormPositionKey); }
+
+void TPasswordDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TPasswordDlg::FormShow() {
+    FGroupBox.setTitle(FromLatin1(AliasName));
+    FLogin.setText(FromLatin1(UserName));
+    FPassword.setText(FromLatin1(Password));
+    FPassword.setFocus();
+}
+
+void TPasswordDlg::OKBtnClick() {
+    Password = ToLatin1(FPassword.text());
+    UserName = ToLatin1(FLogin.text());
+    accept();
+}
+
+bool ExecutePasswordDlg(const std::string& caption, std::string& userName,
+                        std::string& password) {
+    TPasswordDlg dialog(QApplication::activeWindow());
+    dialog.AliasName = caption;
+    dialog.UserName = userName;
+    dialog.Password = password;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    userName = dialog.UserName;
+    password = dialog.Password;
+    return true;
+}
+
+}  // namespace zelk
