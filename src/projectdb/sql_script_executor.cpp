@@ -33,11 +33,14 @@ public:
             FSpace.wait(lock, [&] { return FEvents.size() < Capacity || FAbandoned; });
             if (FAbandoned)
                 return;
+            // A caller waits only for the first event of a batch.
             wake = FEvents.empty();
             FEvents.push_back(std::move(event));
         }
+        if (!wake)
+            return;
         FArrived.notify_all();
-        if (wake && FOnPending)
+        if (FOnPending)
             FOnPending();
     }
 

@@ -269,9 +269,10 @@ TISQLAction IsISQLCommand(const std::string& Statement, TISQLValue& Value) {
     if (begins({"BLOBDUMP", "EDIT", "EXIT", "HELP", "QUIT", "SHOW "}))
         return actUnSup;
     if (begins({"IN ", "INPUT", "OUT ", "OUTPUT"})) {
-        // The file name as written.
+        // The file name as written, without the quotes around it.
         const std::size_t blank = statement.find_first_of(" \t\r\n");
-        Value = blank == std::string::npos ? std::string() : Trim(statement.substr(blank));
+        Value = blank == std::string::npos ? std::string()
+                                           : Unquoted(Trim(statement.substr(blank)));
         return upper.front() == 'I' ? actInput : actOutput;
     }
     static constexpr std::array<std::pair<std::string_view, TISQLAction>, 7> switches{{

@@ -23,8 +23,9 @@ bool ParseSQL(const TStringList& Source, TStringList& Dest, std::string Term);
 // character set) or a dialect.
 using TISQLValue = std::variant<std::monostate, bool, std::string, int>;
 
-// The interactive-SQL command the statement is, with its value; actUnk for
-// a statement for the database. A dialect that is no integer raises
+// The interactive-SQL command the statement is, with its value (for INPUT
+// and OUTPUT the file name as written, quotes around it removed); actUnk
+// for a statement for the database. A dialect that is no integer raises
 // EISQLException (eeInvDialect).
 TISQLAction IsISQLCommand(const std::string& Statement, TISQLValue& Value);
 // The switch after the command: "ON..." is true, "OFF..." false, anything

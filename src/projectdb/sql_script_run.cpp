@@ -20,7 +20,8 @@ std::chrono::milliseconds Since(TClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
 }
 
-[[noreturn]] void Fail(TISQLExceptionCode code, const std::string& data, const std::string& message) {
+[[noreturn]] void Fail(TISQLExceptionCode code, const std::string& data,
+                       const std::string& message) {
     throw EISQLException(ISQLErrorStatement, data, code, message);
 }
 
@@ -65,13 +66,6 @@ TFbConnectParams ConnectParams(const TStringList& lines, const std::string& prov
             throw EDatabaseError(Format("Unknown connect parameter \"%s\"", line));
     }
     return params;
-}
-
-std::string Unquoted(const std::string& text) {
-    if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') &&
-        text.back() == text.front())
-        return text.substr(1, text.size() - 2);
-    return text;
 }
 
 // The duration as hours, minutes, seconds and milliseconds.
@@ -226,13 +220,14 @@ void TISQLRun::Execute(const std::string& statement) {
         DatabaseStatement(statement);
 }
 
-void TISQLRun::Input(const std::string& fileName) {
-    const std::string name = Unquoted(fileName);
+void TISQLRun::Input(const std::string& name) {
     std::filesystem::path path(name);
     if (path.is_relative())
         path = FFolder / path;
-    std::error_code ignored;
-    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ignored);
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        file = std::filesystem::absolute(path, error).lexically_normal();
     for (const std::filesystem::path& open : FContext.InputFiles)
         if (open == file)
             throw EISQLException(ISQLErrorFile, name, eeFOpen,
@@ -433,8 +428,10 @@ void TISQLRun::DatabaseStatement(const std::string& statement) {
 }
 
 void TISQLRun::AppendStatistics(TStringList& list) const {
-    list.Add(DurationText("Execution Time (hh:mm:ss.ssss)%s%.2d:%.2d:%.2d.%.4d", FStats.ExecuteTime));
-    list.Add(DurationText("Prepare Time (hh:mm:ss.ssss)%s%.2d:%.2d:%.2d.%.4d", FStats.PrepareTime));
+    list.Add(
+        DurationText("Execution Time (hh:mm:ss.ssss)%s%.2d:%.2d:%.2d.%.4d", FStats.ExecuteTime));
+    list.Add(
+        DurationText("Prepare Time (hh:mm:ss.ssss)%s%.2d:%.2d:%.2d.%.4d", FStats.PrepareTime));
     list.Add(Format("Starting Memory%s%lld", "~|", static_cast<long long>(FStats.StartingMemory)));
     list.Add(Format("Current Memory%s%lld", "~|", static_cast<long long>(FStats.CurrentMemory)));
     list.Add(Format("Delta Memory%s%lld", "~|",

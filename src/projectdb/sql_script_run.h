@@ -80,7 +80,7 @@ public:
 private:
     TStringList Split(const TStringList& query);
     void Execute(const std::string& statement);
-    void Input(const std::string& fileName);
+    void Input(const std::string& name);
     void Dialect(int dialect);
     void DropDatabase(const std::string& statement);
     void CreateDatabase(const std::string& statement);

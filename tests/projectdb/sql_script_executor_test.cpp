@@ -31,8 +31,8 @@ struct TRecordedEvent {
 };
 
 void PrintTo(const TRecordedEvent& e, std::ostream* os) {
-    *os << "{" << int(e.Event) << ", " << int(e.SubEvent) << ", " << ::testing::PrintToString(e.Data)
-        << "}";
+    *os << "{" << int(e.Event) << ", " << int(e.SubEvent) << ", "
+        << ::testing::PrintToString(e.Data) << "}";
 }
 
 class SqlScriptExecutorTest : public ::testing::Test {
@@ -86,8 +86,17 @@ protected:
         return test::RunIsql(Folder, Path, script);
     }
     std::vector<std::string> RowsOfT() {
-        return ListValues(Isql("SELECT ID || ':' || COALESCE(NAME, '') AS ROWTEXT FROM T ORDER BY ID;"),
-                          "ROWTEXT");
+        return ListValues(
+            Isql("SELECT ID || ':' || COALESCE(NAME, '') AS ROWTEXT FROM T ORDER BY ID;"),
+            "ROWTEXT");
+    }
+
+    // One insert a line.
+    static std::string InsertScript(int count) {
+        std::string script;
+        for (int i = 1; i <= count; ++i)
+            script += "INSERT INTO T (ID) VALUES (" + std::to_string(i) + ");\n";
+        return script;
     }
 
     void WriteFile(const std::string& name, const std::string& text) {
@@ -367,11 +376,8 @@ TEST_F(SqlScriptExecutorTest, PrepareReportsStatementsAndPlansAndRunsNothing) {
 }
 
 TEST_F(SqlScriptExecutorTest, CancelStopsBetweenStatements) {
-    std::string script;
-    for (int i = 1; i <= 10000; ++i)
-        script += "INSERT INTO T (ID) VALUES (" + std::to_string(i) + ");\n";
     TIBSQLObj executor;
-    Prepare(executor, script);
+    Prepare(executor, InsertScript(10000));
     executor.OnQueryProgress = [&](TIBSQLObj& sender) {
         if (++Progress == 100)
             sender.Cancel();
@@ -406,12 +412,9 @@ TEST_F(SqlScriptExecutorTest, StartedRunWakesItsCallerAndDeliversOnItsThread) {
 }
 
 TEST_F(SqlScriptExecutorTest, ExecutorLeftDuringARunStopsItAndUndoesItsWork) {
-    std::string script;
-    for (int i = 1; i <= 2000; ++i)
-        script += "INSERT INTO T (ID) VALUES (" + std::to_string(i) + ");\n";
     {
         TIBSQLObj executor;
-        Prepare(executor, script);
+        Prepare(executor, InsertScript(2000));
         executor.StartISQL();
     }
     EXPECT_TRUE(RowsOfT().empty());

@@ -46,7 +46,8 @@ TEST(SqlScriptParser, SplitsScriptsIntoStatements) {
          "INSERT INTO T VALUES (1); /* note\n  goes on */\nINSERT INTO T VALUES (2);",
          {"INSERT INTO T VALUES (1) /* note\r\n  goes on */", "INSERT INTO T VALUES (2)"}},
         {"comment over several lines before a statement, text after it kept",
-         "/* first;\n   second */ INSERT INTO T VALUES (1);\n/* one line */ INSERT INTO T VALUES (2);",
+         "/* first;\n   second */ INSERT INTO T VALUES (1);\n"
+         "/* one line */ INSERT INTO T VALUES (2);",
          {"INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}},
         {"a comment that opens without terminator continues the statement",
          "SELECT * /* all\ncolumns; */ FROM T;",
@@ -98,7 +99,7 @@ TEST(SqlScriptParser, RecognisesInteractiveCommands) {
         {"EXIT", actUnSup, {}},
         {"show tables", actUnSup, {}},
         {"INPUT Sub/Rows.sql", actInput, std::string("Sub/Rows.sql")},
-        {"in 'My Rows.sql'", actInput, std::string("'My Rows.sql'")},
+        {"in 'My Rows.sql'", actInput, std::string("My Rows.sql")},
         {"OUTPUT out.txt", actOutput, std::string("out.txt")},
         {"SET AUTODDL OFF", actAutoDDL, false},
         {"set autoddl on", actAutoDDL, true},
