@@ -53,6 +53,7 @@ BENCHMARK(BM_RunInsertScript)
     ->Range(1250, 10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MinTime(2.0)
     ->Complexity(benchmark::oN);
 
 }  // namespace
