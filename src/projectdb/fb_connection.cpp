@@ -4,6 +4,7 @@
 #include "shared/format.h"
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +48,8 @@ TXpbPtr MakeDpb(ThrowStatusWrapper* status, const TFbConnectParams& params) {
     if (!params.RoleName.empty())
         dpb->insertString(status, isc_dpb_sql_role_name, params.RoleName.c_str());
     dpb->insertString(status, isc_dpb_lc_ctype, params.CharacterSet.c_str());
+    if (params.NumBuffers > 0)
+        dpb->insertInt(status, isc_dpb_num_buffers, params.NumBuffers);
     if (!params.Providers.empty())
         dpb->insertString(status, isc_dpb_config, ("Providers=" + params.Providers).c_str());
     return dpb;
@@ -323,6 +326,25 @@ void TFbDatabase::CreateDatabase(const std::string& path, const std::string& cha
                                                    dpb->getBufferLength(status.get()),
                                                    dpb->getBuffer(status.get())));
     });
+    FDatabaseName = path;
+}
+
+void TFbDatabase::ExecuteCreateDatabase(const std::string& path, const std::string& clauses) {
+    Detach();
+    std::string quoted;
+    for (char c : path)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    const std::string sql = "CREATE DATABASE '" + quoted + "' " + clauses;
+    Guarded([&] {
+        TStatus status;
+        FB_BOOLEAN isCreate = FB_FALSE;
+        FAttachment.reset(Master()->getUtilInterface()->executeCreateDatabase(
+            status.get(), static_cast<unsigned>(sql.size()), sql.c_str(),
+            static_cast<unsigned>(FParams.SQLDialect), &isCreate));
+    });
+    if (!FAttachment)
+        throw EDatabaseError("The database was not created: " + sql);
+    FDatabaseName = path;
 }
 
 void TFbDatabase::Attach(const std::string& path) {
@@ -330,11 +352,60 @@ void TFbDatabase::Attach(const std::string& path) {
     Guarded([&] {
         TStatus status;
         auto dpb = MakeDpb(status.get(), FParams);
+        dpb->insertInt(status.get(), isc_dpb_sql_dialect, FParams.SQLDialect);
         TRef<IProvider> provider(Master()->getDispatcher());
         FAttachment.reset(provider->attachDatabase(status.get(), path.c_str(),
                                                    dpb->getBufferLength(status.get()),
                                                    dpb->getBuffer(status.get())));
     });
+    FDatabaseName = path;
+}
+
+namespace {
+
+// The integer values of the information items the attachment reports.
+std::vector<std::int64_t> DatabaseInfo(IAttachment* attachment,
+                                       const std::vector<unsigned char>& items) {
+    std::vector<std::int64_t> values(items.size());
+    Guarded([&] {
+        TStatus status;
+        unsigned char buffer[256] = {};
+        attachment->getInfo(status.get(), static_cast<unsigned>(items.size()), items.data(),
+                            sizeof buffer, buffer);
+        const unsigned char* end = buffer + sizeof buffer;
+        for (const unsigned char* p = buffer; p + 3 <= end && *p != isc_info_end;) {
+            const unsigned char item = *p++;
+            const auto length = static_cast<short>(isc_portable_integer(p, 2));
+            p += 2;
+            if (item == isc_info_truncated || length < 0 || p + length > end)
+                break;
+            const auto at = std::find(items.begin(), items.end(), item);
+            if (at != items.end())
+                values[static_cast<std::size_t>(at - items.begin())] =
+                    isc_portable_integer(p, length);
+            p += length;
+        }
+    });
+    return values;
+}
+
+}  // namespace
+
+void TFbDatabase::SetSQLDialect(int dialect) {
+    int highest = 3;
+    if (Connected())
+        highest = static_cast<int>(DatabaseInfo(Attachment(), {isc_info_db_sql_dialect}).front());
+    if (dialect < 1 || dialect > highest)
+        throw EDatabaseError(Format("SQL dialect %d is not valid here (1 to %d)", dialect,
+                                    highest));
+    FParams.SQLDialect = dialect;
+}
+
+TFbDatabaseInfo TFbDatabase::Info() const {
+    const auto values = DatabaseInfo(Attachment(), {isc_info_current_memory, isc_info_max_memory,
+                                                    isc_info_num_buffers, isc_info_reads,
+                                                    isc_info_writes});
+    return {values[0], values[1], values[2], values[3], values[4]};
 }
 
 void TFbDatabase::Detach() {
@@ -372,7 +443,10 @@ IAttachment* TFbDatabase::Attachment() const {
 
 // --- TFbTransaction --------------------------------------------------------
 
-TFbTransaction::TFbTransaction(TFbDatabase& database) : FDatabase(database) { Start(); }
+TFbTransaction::TFbTransaction(TFbDatabase& database, TFbTransactionAccess access)
+    : FDatabase(database), FAccess(access) {
+    Start();
+}
 
 TFbTransaction::~TFbTransaction() = default;
 
@@ -386,7 +460,7 @@ void TFbTransaction::Start() {
                                                                 nullptr, 0));
         tpb->insertTag(status.get(), isc_tpb_concurrency);
         tpb->insertTag(status.get(), isc_tpb_nowait);
-        tpb->insertTag(status.get(), isc_tpb_write);
+        tpb->insertTag(status.get(), FAccess == ftaReadOnly ? isc_tpb_read : isc_tpb_write);
         FTransaction.reset(attachment->startTransaction(
             status.get(), tpb->getBufferLength(status.get()), tpb->getBuffer(status.get())));
     });
@@ -446,8 +520,9 @@ void TFbTransaction::ExecuteImmediate(const std::string& sql) {
     IAttachment* attachment = FDatabase.Attachment();
     Guarded([&] {
         TStatus status;
-        attachment->execute(status.get(), transaction, 0, sql.c_str(), SQL_DIALECT_V6, nullptr,
-                            nullptr, nullptr, nullptr);
+        attachment->execute(status.get(), transaction, 0, sql.c_str(),
+                            static_cast<unsigned>(FDatabase.SQLDialect()), nullptr, nullptr,
+                            nullptr, nullptr);
     });
 }
 
@@ -481,8 +556,10 @@ TFbStatement::TFbStatement(TFbTransaction& transaction, const std::string& sql)
     IAttachment* attachment = transaction.Database().Attachment();
     Guarded([&] {
         TStatus status;
-        FStatement.reset(attachment->prepare(status.get(), tra, 0, sql.c_str(), SQL_DIALECT_V6,
-                                             IStatement::PREPARE_PREFETCH_METADATA));
+        FStatement.reset(attachment->prepare(
+            status.get(), tra, 0, sql.c_str(),
+            static_cast<unsigned>(transaction.Database().SQLDialect()),
+            IStatement::PREPARE_PREFETCH_METADATA | IStatement::PREPARE_PREFETCH_TYPE));
         FInputMeta.reset(FStatement->getInputMetadata(status.get()));
         FOutputMeta.reset(FStatement->getOutputMetadata(status.get()));
         FParams = Fields(status.get(), FInputMeta.get(), false);
@@ -501,6 +578,44 @@ TFbRow TFbStatement::Execute(const TFbParams& params) {
         FStatement->execute(status.get(), tra, input.Meta.get(), input.Data(), output.Meta.get(),
                             output.Data());
         return output.Meta ? ReadRow(status.get(), FTransaction, output) : TFbRow{};
+    });
+}
+
+TFbStatementType TFbStatement::Type() const {
+    const unsigned type = Guarded([&] {
+        TStatus status;
+        return FStatement->getType(status.get());
+    });
+    return type <= fstSavepoint ? static_cast<TFbStatementType>(type) : fstUnknown;
+}
+
+std::string TFbStatement::Plan() const {
+    std::string plan = Guarded([&] {
+        TStatus status;
+        const char* text = FStatement->getPlan(status.get(), false);
+        return std::string(text ? text : "");
+    });
+    const auto first = plan.find_first_not_of(" \r\n");
+    const auto last = plan.find_last_not_of(" \r\n");
+    return first == std::string::npos ? std::string() : plan.substr(first, last - first + 1);
+}
+
+std::int64_t TFbStatement::Run(TFbTransaction& transaction) {
+    ITransaction* tra = transaction.Transaction();
+    return Guarded([&] {
+        TStatus status;
+        TMessage input = BindParams(status.get(), transaction, FInputMeta.get(), {});
+        if (FStatement->getFlags(status.get()) & IStatement::FLAG_HAS_CURSOR) {
+            TResultSetPtr cursor(FStatement->openCursor(status.get(), tra, input.Meta.get(),
+                                                        input.Data(), nullptr, 0));
+            cursor->close(status.get());
+            [[maybe_unused]] IResultSet* released = cursor.release();
+        } else {
+            TMessage output = TextColumns(status.get(), FOutputMeta.get());
+            FStatement->execute(status.get(), tra, input.Meta.get(), input.Data(),
+                                output.Meta.get(), output.Data());
+        }
+        return static_cast<std::int64_t>(FStatement->getAffectedRecords(status.get()));
     });
 }
 

@@ -63,7 +63,32 @@ struct TFbConnectParams {
     // setting ("Engine12": embedded only, "Remote": a server only). Empty:
     // the client's configured providers.
     std::string Providers;
+    // SQL dialect of the client: the attachment's and every statement's.
+    int SQLDialect = 3;
+    // Page buffers of the attachment's cache; 0: the database's own setting.
+    int NumBuffers = 0;
 };
+
+// Counters of an attachment, as the engine reports them: its memory in
+// bytes, its page buffers, and the pages it read and wrote.
+struct TFbDatabaseInfo {
+    std::int64_t CurrentMemory = 0;
+    std::int64_t MaxMemory = 0;
+    std::int64_t NumBuffers = 0;
+    std::int64_t Reads = 0;
+    std::int64_t Writes = 0;
+};
+
+// What a prepared statement does, as the engine classifies it.
+enum TFbStatementType : std::uint8_t {
+    fstUnknown, fstSelect, fstInsert, fstUpdate, fstDelete, fstDDL, fstGetSegment,
+    fstPutSegment, fstExecProcedure, fstStartTransaction, fstCommit, fstRollback,
+    fstSelectForUpdate, fstSetGenerator, fstSavepoint
+};
+
+// Access of a transaction. A read-only transaction costs nearly nothing to
+// start and commit: the one to prepare statements in.
+enum TFbTransactionAccess : std::uint8_t { ftaReadWrite, ftaReadOnly };
 
 // A bound parameter value: NULL, a text or an integer. A text bound to a
 // BLOB parameter is written as a blob.
@@ -121,14 +146,26 @@ public:
     // Creates the database file in SQL dialect 3 and stays attached to it.
     void CreateDatabase(const std::string& path, const std::string& charset = "ISO8859_1",
                         int pageSize = 4096);
+    // Creates the database file by a CREATE DATABASE statement whose clauses
+    // after the file name (USER, PASSWORD, PAGE_SIZE, DEFAULT CHARACTER SET
+    // ...) are given, in the client's SQL dialect, and stays attached to it.
+    void ExecuteCreateDatabase(const std::string& path, const std::string& clauses);
     void Attach(const std::string& path);
     void Detach();
     // Removes the attached database's file; afterwards nothing is attached.
     void Drop();
     bool Connected() const { return FAttachment != nullptr; }
+    // The file (or "host:path") last attached or created.
+    const std::string& DatabaseName() const { return FDatabaseName; }
     const TFbConnectParams& Params() const { return FParams; }
     // Login settings of the next attach or create.
     void SetParams(TFbConnectParams params) { FParams = std::move(params); }
+    // The client's SQL dialect: 1 to 3, and while attached not above the
+    // database's own; EDatabaseError for any other.
+    void SetSQLDialect(int dialect);
+    int SQLDialect() const { return FParams.SQLDialect; }
+    // The attachment's counters.
+    TFbDatabaseInfo Info() const;
 
     // Runs one statement without parameters (DDL) in a transaction of its
     // own and commits it.
@@ -140,6 +177,7 @@ public:
 
 private:
     TFbConnectParams FParams;
+    std::string FDatabaseName;
     std::unique_ptr<Firebird::IAttachment, detail::TFbAttachmentRelease> FAttachment;
 };
 
@@ -150,7 +188,7 @@ private:
 class TFbTransaction {
 public:
     // Starts the transaction.
-    explicit TFbTransaction(TFbDatabase& database);
+    explicit TFbTransaction(TFbDatabase& database, TFbTransactionAccess access = ftaReadWrite);
     ~TFbTransaction();
     TFbTransaction(const TFbTransaction&) = delete;
     TFbTransaction& operator=(const TFbTransaction&) = delete;
@@ -187,6 +225,7 @@ public:
 
 private:
     TFbDatabase& FDatabase;
+    TFbTransactionAccess FAccess;
     std::unique_ptr<Firebird::ITransaction, detail::TFbTransactionRelease> FTransaction;
 };
 
@@ -203,6 +242,14 @@ public:
     // The parameters and result columns as the engine declared them.
     const std::vector<TFbField>& Params() const { return FParams; }
     const std::vector<TFbField>& Columns() const { return FColumns; }
+    TFbStatementType Type() const;
+    // The engine's plan; empty when the statement has none.
+    std::string Plan() const;
+
+    // Runs the statement without parameters in the transaction (any of the
+    // same database) and reads no result: a query's cursor is opened and
+    // closed. Gives the rows it inserted, updated or deleted.
+    std::int64_t Run(TFbTransaction& transaction);
 
     // See TFbTransaction::Execute and Query.
     TFbRow Execute(const TFbParams& params = {});
