@@ -27,11 +27,17 @@ protected:
         Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
             Sent.push_back({kind, text, sender});
         };
-        Tree.SetDataModule(&Data);
+        UseTree(OwnTree);
+    }
+
+    // The tree the test works on: its own, or the one of a view.
+    void UseTree(TZelkProjectTree& tree) {
+        Tree = &tree;
+        tree.SetDataModule(&Data);
         // Every kind its own image: 100 + kind.
-        for (std::size_t kind = 0; kind < Tree.KindImageIndex.size(); ++kind)
-            Tree.KindImageIndex[kind] = 100 + static_cast<std::int32_t>(kind);
-        Tree.OpenStateIndex = 33;
+        for (std::size_t kind = 0; kind < tree.KindImageIndex.size(); ++kind)
+            tree.KindImageIndex[kind] = 100 + static_cast<std::int32_t>(kind);
+        tree.OpenStateIndex = 33;
     }
 
     // A member written from outside; position orders it among its siblings.
@@ -53,26 +59,27 @@ protected:
         ASSERT_TRUE(Login("OWNER"));
         Data.SetLockMode(lmUnlocked);
         Sent.clear();
-        Tree.BuildTree();
+        Tree->BuildTree();
     }
 
     // The node whose text begins with the name followed by " (".
     TTreeNode* Node(const std::string& name) const {
-        for (int i = 0; i < Tree.Items().Count(); ++i)
-            if (Tree.Items().Item(i)->Text().rfind(name + " (", 0) == 0)
-                return Tree.Items().Item(i);
+        for (int i = 0; i < Tree->Items().Count(); ++i)
+            if (Tree->Items().Item(i)->Text().rfind(name + " (", 0) == 0)
+                return Tree->Items().Item(i);
         ADD_FAILURE() << "no node " << name;
         return nullptr;
     }
-    std::vector<std::string> Texts() const { return Tree.GetNodesTextAsList()->Lines(); }
+    std::vector<std::string> Texts() const { return Tree->GetNodesTextAsList()->Lines(); }
     std::vector<std::int32_t> States() const {
         std::vector<std::int32_t> states;
-        for (int i = 0; i < Tree.Items().Count(); ++i)
-            states.push_back(Tree.Items().Item(i)->StateIndex());
+        for (int i = 0; i < Tree->Items().Count(); ++i)
+            states.push_back(Tree->Items().Item(i)->StateIndex());
         return states;
     }
 
-    TZelkProjectTree Tree;
+    TZelkProjectTree OwnTree;
+    TZelkProjectTree* Tree = nullptr;
     std::vector<TSentMessage> Sent;
     TScriptedUserInteraction Ui;
     int Position = 0;
