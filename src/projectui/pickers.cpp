@@ -39,10 +39,18 @@ std::string TKeyPicker::CurrentText(const char* field) const {
 std::string TKeyPicker::CurrentKeyText() const { return CurrentText(KeyField()); }
 std::string TKeyPicker::CurrentNameText() const { return CurrentText(NameField()); }
 
+// --- TSerialNoPicker -----------------------------------------------------------------
+
+void TSerialNoPicker::Accept() {
+    std::int32_t value = -1;
+    if (TryStrToInt(CurrentKeyText(), value))
+        ChosenKey = value;
+}
+
 // --- TSelectConfiguration ------------------------------------------------------------
 
-TProjectDataSet* TSelectConfiguration::DataSet() const {
-    return FShown ? &GetDataModule().Q_CONFIGURATION() : nullptr;
+TProjectDataSet& TSelectConfiguration::ComponentDataSet() const {
+    return GetDataModule().Q_CONFIGURATION();
 }
 
 bool TSelectConfiguration::Show(void* sender) {
@@ -64,12 +72,9 @@ bool TSelectConfiguration::Show(void* sender) {
 }
 
 void TSelectConfiguration::Accept() {
-    const std::string key = CurrentKeyText();
-    std::int32_t value = -1;
-    if (!TryStrToInt(key, value))
-        return;
-    ChosenKey = value;
-    ChosenName = CurrentNameText();
+    TSerialNoPicker::Accept();
+    if (ChosenKey)
+        ChosenName = CurrentNameText();
 }
 
 void TSelectConfiguration::Close() {
@@ -83,9 +88,7 @@ void TSelectConfiguration::Close() {
 
 // --- TSelectAccess -------------------------------------------------------------------
 
-TProjectDataSet* TSelectAccess::DataSet() const {
-    return FShown ? &GetDataModule().Q_ACCESS() : nullptr;
-}
+TProjectDataSet& TSelectAccess::ComponentDataSet() const { return GetDataModule().Q_ACCESS(); }
 
 void TSelectAccess::Show() {
     TDBZelkData& data = GetDataModule();
@@ -97,12 +100,6 @@ void TSelectAccess::Show() {
 void TSelectAccess::Search() {
     GetDataModule().GetAccessSelectAllSQL();
     FShown = true;
-}
-
-void TSelectAccess::Accept() {
-    std::int32_t value = -1;
-    if (TryStrToInt(CurrentKeyText(), value))
-        ChosenKey = value;
 }
 
 // --- TSelectMember -------------------------------------------------------------------

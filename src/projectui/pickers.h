@@ -41,60 +41,68 @@ protected:
     std::string CurrentText(const char* field) const;
 };
 
-// Replaces a configuration key (the resource table frame's). Works on the
-// component's CONFIGURATION data set.
-class TSelectConfiguration final : public TKeyPicker {
+// A picker over one of the component's data sets whose result is the
+// SERIALNO of the chosen row.
+class TSerialNoPicker : public TKeyPicker {
 public:
     using TKeyPicker::TKeyPicker;
 
     void SetOldSerialNo(std::int32_t key) { FOldSerialNo = key; }
     std::int32_t OldSerialNo() const { return FOldSerialNo; }
+    // The current row becomes the result; without a row nothing is chosen.
+    virtual void Accept();
+
+    std::optional<std::int32_t> ChosenKey;
+
+    // nullptr until the rows are shown.
+    TProjectDataSet* DataSet() const override { return FShown ? &ComponentDataSet() : nullptr; }
+    const char* KeyField() const override { return "SERIALNO"; }
+
+protected:
+    virtual TProjectDataSet& ComponentDataSet() const = 0;
+
+    std::int32_t FOldSerialNo = -1;
+    bool FShown = false;
+};
+
+// Replaces a configuration key (the resource table frame's). Works on the
+// component's CONFIGURATION data set.
+class TSelectConfiguration final : public TSerialNoPicker {
+public:
+    using TSerialNoPicker::TSerialNoPicker;
 
     // Every configuration, the row of the value to be replaced current (the
     // last row when no row has it). Without an active transaction it
     // reports NoSessionText with the sender and shows nothing (false).
     bool Show(void* sender);
-    // The current row becomes the result.
-    void Accept();
+    // The result also takes the row's name.
+    void Accept() override;
     // Closes the data set and puts its one-row statement back.
     void Close();
 
-    std::optional<std::int32_t> ChosenKey;
     std::string ChosenName;
 
-    TProjectDataSet* DataSet() const override;
-    const char* KeyField() const override { return "SERIALNO"; }
     const char* NameField() const override { return "NAME"; }
 
 private:
-    std::int32_t FOldSerialNo = -1;
-    bool FShown = false;
+    TProjectDataSet& ComponentDataSet() const override;
 };
 
 // Replaces an access key (the variables table frame's). Works on the
 // component's ACCESS data set.
-class TSelectAccess final : public TKeyPicker {
+class TSelectAccess final : public TSerialNoPicker {
 public:
-    using TKeyPicker::TKeyPicker;
-
-    void SetOldSerialNo(std::int32_t key) { FOldSerialNo = key; }
-    std::int32_t OldSerialNo() const { return FOldSerialNo; }
+    using TSerialNoPicker::TSerialNoPicker;
 
     // The one access row of the value to be replaced.
     void Show();
     // Every access row.
     void Search();
-    void Accept();
 
-    std::optional<std::int32_t> ChosenKey;
-
-    TProjectDataSet* DataSet() const override;
-    const char* KeyField() const override { return "SERIALNO"; }
     const char* NameField() const override { return "VARNAME"; }
 
 private:
-    std::int32_t FOldSerialNo = -1;
-    bool FShown = false;
+    TProjectDataSet& ComponentDataSet() const override;
 };
 
 // Replaces a member key (the variables table frame's), in a query of its

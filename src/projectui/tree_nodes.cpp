@@ -8,33 +8,18 @@ TTreeNode::TTreeNode(TTreeNodes& owner, TTreeNode* parent, std::string text,
                      std::unique_ptr<TMemberShip> data)
     : FOwner(owner), FParent(parent), FText(std::move(text)), FData(std::move(data)) {}
 
-void TTreeNode::SetText(const std::string& text) {
-    if (FText == text)
+template <class T>
+void TTreeNode::Change(T& field, const T& value) {
+    if (field == value)
         return;
-    FText = text;
+    field = value;
     FOwner.Changed(*this);
 }
 
-void TTreeNode::SetImageIndex(std::int32_t index) {
-    if (FImageIndex == index)
-        return;
-    FImageIndex = index;
-    FOwner.Changed(*this);
-}
-
-void TTreeNode::SetSelectedIndex(std::int32_t index) {
-    if (FSelectedIndex == index)
-        return;
-    FSelectedIndex = index;
-    FOwner.Changed(*this);
-}
-
-void TTreeNode::SetStateIndex(std::int32_t index) {
-    if (FStateIndex == index)
-        return;
-    FStateIndex = index;
-    FOwner.Changed(*this);
-}
+void TTreeNode::SetText(const std::string& text) { Change(FText, text); }
+void TTreeNode::SetImageIndex(std::int32_t index) { Change(FImageIndex, index); }
+void TTreeNode::SetSelectedIndex(std::int32_t index) { Change(FSelectedIndex, index); }
+void TTreeNode::SetStateIndex(std::int32_t index) { Change(FStateIndex, index); }
 
 TTreeNode* TTreeNode::GetPrevSibling() const {
     if (FIndex == 0)

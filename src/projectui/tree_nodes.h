@@ -68,6 +68,9 @@ private:
     friend class TTreeNodes;
     TTreeNode(TTreeNodes& owner, TTreeNode* parent, std::string text,
               std::unique_ptr<TMemberShip> data);
+    // Sets the field and tells the owner when the value changes.
+    template <class T>
+    void Change(T& field, const T& value);
 
     TTreeNodes& FOwner;
     TTreeNode* FParent;

@@ -221,8 +221,18 @@ void TKeyPickerForm::RowClicked(int row) {
 
 // --- The three pickers ---------------------------------------------------------------
 
+TSerialNoPickerForm::TSerialNoPickerForm(QWidget* parent, const TTexts& texts,
+                                         std::vector<TGridColumn> columns,
+                                         TSerialNoPicker& picker)
+    : TKeyPickerForm(parent, texts, std::move(columns), picker), FSerialNoPicker(picker) {}
+
+void TSerialNoPickerForm::SetOldSerialNo(std::int32_t key) {
+    FSerialNoPicker.SetOldSerialNo(key);
+    ShowOldValue(IntToStr(key));
+}
+
 TSelectConfigurationForm::TSelectConfigurationForm(TDBZelkData* dataModule, QWidget* parent)
-    : TKeyPickerForm(parent,
+    : TSerialNoPickerForm(parent,
                      {"SelectConfigurationForm", "SelectConfigurationForm", "Select Resource",
                       "Value to be replaced:", "SERIALNO", "NAME", false},
                      {{"NAME", "NAME"},
@@ -232,17 +242,10 @@ TSelectConfigurationForm::TSelectConfigurationForm(TDBZelkData* dataModule, QWid
                      FPicker),
       FPicker(dataModule) {}
 
-void TSelectConfigurationForm::SetOldSerialNo(std::int32_t key) {
-    FPicker.SetOldSerialNo(key);
-    ShowOldValue(IntToStr(key));
-}
-
 void TSelectConfigurationForm::FormShow() {
     FPicker.Show(this);
     Refresh();
 }
-
-void TSelectConfigurationForm::OKClick() { FPicker.Accept(); }
 
 void TSelectConfigurationForm::done(int result) {
     FPicker.Close();
@@ -251,7 +254,7 @@ void TSelectConfigurationForm::done(int result) {
 }
 
 TSelectAccessFormDlg::TSelectAccessFormDlg(TDBZelkData* dataModule, QWidget* parent)
-    : TKeyPickerForm(parent,
+    : TSerialNoPickerForm(parent,
                      {"SelectAccessFormDlg", "Select Access", "Select Access",
                       "Old Access VarKey : ", "Choosen Access VarKey", "VARNAME", true},
                      {{"SERIALNO", "NBR"},
@@ -266,17 +269,11 @@ TSelectAccessFormDlg::TSelectAccessFormDlg(TDBZelkData* dataModule, QWidget* par
                      FPicker),
       FPicker(dataModule) {}
 
-void TSelectAccessFormDlg::SetOldSerialNo(std::int32_t key) {
-    FPicker.SetOldSerialNo(key);
-    ShowOldValue(IntToStr(key));
-}
-
 void TSelectAccessFormDlg::FormShow() {
     FPicker.Show();
     Refresh();
 }
 
-void TSelectAccessFormDlg::OKClick() { FPicker.Accept(); }
 void TSelectAccessFormDlg::SearchClick() { FPicker.Search(); }
 
 TSelectMemberFormDlg::TSelectMemberFormDlg(TDBZelkData* dataModule, QWidget* parent)

@@ -131,36 +131,43 @@ private:
     bool FSyncing = false;
 };
 
-class TSelectConfigurationForm final : public TKeyPickerForm {
+// A picker whose result is a SERIALNO.
+class TSerialNoPickerForm : public TKeyPickerForm {
+public:
+    void SetOldSerialNo(std::int32_t key);
+    std::optional<std::int32_t> ChosenKey() const { return FSerialNoPicker.ChosenKey; }
+
+protected:
+    TSerialNoPickerForm(QWidget* parent, const TTexts& texts, std::vector<TGridColumn> columns,
+                        TSerialNoPicker& picker);
+    void OKClick() override { FSerialNoPicker.Accept(); }
+
+private:
+    TSerialNoPicker& FSerialNoPicker;
+};
+
+class TSelectConfigurationForm final : public TSerialNoPickerForm {
 public:
     explicit TSelectConfigurationForm(TDBZelkData* dataModule, QWidget* parent = nullptr);
 
     TSelectConfiguration& Picker() { return FPicker; }
-    void SetOldSerialNo(std::int32_t key);
     void FormShow() override;
     void done(int result) override;
 
-    std::optional<std::int32_t> ChosenKey() const { return FPicker.ChosenKey; }
     const std::string& ChosenName() const { return FPicker.ChosenName; }
 
 private:
-    void OKClick() override;
-
     TSelectConfiguration FPicker;
 };
 
-class TSelectAccessFormDlg final : public TKeyPickerForm {
+class TSelectAccessFormDlg final : public TSerialNoPickerForm {
 public:
     explicit TSelectAccessFormDlg(TDBZelkData* dataModule, QWidget* parent = nullptr);
 
     TSelectAccess& Picker() { return FPicker; }
-    void SetOldSerialNo(std::int32_t key);
     void FormShow() override;
 
-    std::optional<std::int32_t> ChosenKey() const { return FPicker.ChosenKey; }
-
 private:
-    void OKClick() override;
     void SearchClick() override;
 
     TSelectAccess FPicker;
