@@ -105,7 +105,7 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
     EXPECT_EQ(opened[1].MemberKey, N1);
 }
 
-TEST_F(TreeViewTest, AFailingClickIsShownInAMessageBox) {
+TEST_F(TreeViewTest, AFailingMemberDialogIsShownInAMessageBox) {
     Open();
     Tree->ShowMemberDialog = [](const TMemberDialogArgs&) {
         throw EDatabaseError("lock conflict");
