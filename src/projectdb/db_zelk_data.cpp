@@ -116,6 +116,11 @@ void TDBZelkData::OpenActualProject() {
         FViewActualProject.Open(Transaction());
 }
 
+void TDBZelkData::ReadViewActualproject() {
+    FViewActualProject.Close();
+    OpenActualProject();
+}
+
 int TDBZelkData::CreateGlobalProjectContainer() {
     return InsertInResource(GlobalResourceName, ptGlobalEntry, -1, spr_none_Language, "",
                             ptGlobalEntry, -1, GlobalConfigurationName);

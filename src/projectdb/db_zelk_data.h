@@ -302,6 +302,10 @@ public:
     // The actual project: ACTUALPROJECT by configuration, resource and
     // vertical position.
     const TFbQuery& Q_ViewActualproject() const { return FViewActualProject; }
+    // Reads the actual-project view again (opening it when it is closed),
+    // without raising OnChangeActualProject; an empty project gets its global
+    // container first. Raises when no project is open.
+    void ReadViewActualproject();
 
     // --- Data sets (db_zelk_data_sets.cpp) ---------------------------------------
     // The editable data sets over the project tables, each positioned on one

@@ -1,0 +1,118 @@
+// The project tree of a project of 1,000 and 10,000 members in ten
+// configurations, each with one resource: building the tree from the
+// database, and clicking every node once (each click makes the node's
+// configuration and resource current). The time per node (items per second)
+// stays the same at both sizes: the rebuild reads one query front to back,
+// and a click looks its keys up in an index of the actual project.
+
+#include "projectdb/db_zelk_data.h"
+#include "projectdb/fb_connection.h"
+#include "projectui/project_tree.h"
+
+#include "../projectdb/bench_project.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace zelk {
+namespace {
+
+using bench::CreateProject;
+using bench::OpenProject;
+using bench::OwnerParams;
+using bench::TBenchFolder;
+
+constexpr int Resources = 10;
+
+// A project of the given number of members: per resource a configuration
+// node, a resource node below it, and the members below that, every tenth
+// member with the next nine as its children.
+struct TProject {
+    TBenchFolder Folder;
+    std::string Path = Folder.File("project.fdb");
+    TDBZelkData Data;
+
+    explicit TProject(int members) {
+        CreateProject(Path);
+        {
+            TFbDatabase db(OwnerParams());
+            db.Attach(Path);
+            TFbTransaction tr(db);
+            TFbStatement insert(tr, "EXECUTE PROCEDURE INSMEMBER(?, '', ?, ?, 0, ?, 0, ?)");
+            const auto add = [&](const std::string& name, const char* type,
+                                 std::int64_t resource, std::int64_t position,
+                                 std::int64_t parent) {
+                return std::stoll(
+                    insert.Execute({name, std::string(type), resource, position, parent}).at(0));
+            };
+            for (int r = 0; r < Resources; ++r) {
+                const std::int64_t resource =
+                    std::stoll(tr.Execute("EXECUTE PROCEDURE INSRESOVERCONF(?, 'Container', 0, "
+                                          "'None Language', '', 'Container', 0, ?)",
+                                          {"Res" + std::to_string(r), "Conf" + std::to_string(r)})
+                                   .at(0));
+                const std::int64_t configuration =
+                    add("Conf" + std::to_string(r), "Configuration", resource, r, 0);
+                const std::int64_t resourceNode =
+                    add("Res" + std::to_string(r), "Resource", resource, 0, configuration);
+                std::int64_t parent = resourceNode;
+                for (int m = 0; m < members / Resources - 2; ++m) {
+                    const bool head = m % 10 == 0;
+                    const std::int64_t key = add("M" + std::to_string(r) + "_" + std::to_string(m),
+                                                 "Prap FB (Type)", resource, m,
+                                                 head ? resourceNode : parent);
+                    if (head)
+                        parent = key;
+                }
+            }
+            tr.Commit();
+        }
+        OpenProject(Data, Path);
+    }
+};
+
+TProject& Project(int members) {
+    static std::map<int, std::unique_ptr<TProject>> projects;
+    auto& project = projects[members];
+    if (!project)
+        project = std::make_unique<TProject>(members);
+    return *project;
+}
+
+void BM_BuildTree(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    TProject& project = Project(members);
+    TZelkProjectTree tree(&project.Data);
+    for (auto _ : state) {
+        tree.BuildTree();
+        benchmark::DoNotOptimize(tree.Items().Count());
+    }
+    if (tree.Items().Count() != members + 1)
+        state.SkipWithError("the tree does not show every member");
+    state.SetItemsProcessed(state.iterations() * members);
+}
+BENCHMARK(BM_BuildTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ClickEveryNode(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    TProject& project = Project(members);
+    TZelkProjectTree tree(&project.Data);
+    tree.BuildTree();
+    for (auto _ : state) {
+        for (int i = 1; i < tree.Items().Count(); ++i) {
+            tree.SetSelected(tree.Items().Item(i));
+            tree.NavigateActualProject();
+        }
+    }
+    if (project.Data.CurrentResID < 0)
+        state.SkipWithError("no resource became current");
+    state.SetItemsProcessed(state.iterations() * members);
+}
+BENCHMARK(BM_ClickEveryNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelk

@@ -1,0 +1,120 @@
+#include "projectui/qt/zelk_tree_view.h"
+
+#include "projectui/project_tree_fixture.h"
+#include "shared/qt/qt_test_environment.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+// The two-resource project shown in a real tree view, offscreen.
+class TreeViewTest : public test::TwoResourcesTest {
+protected:
+    void SetUp() override {
+        TwoResourcesTest::SetUp();
+        View = std::make_unique<TZelkTreeView>();
+        UseTree(View->Tree());
+        View->resize(300, 400);
+        View->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    }
+    void TearDown() override {
+        View.reset();
+        TwoResourcesTest::TearDown();
+    }
+
+    QModelIndex IndexOf(const std::string& name) { return View->Model().IndexOf(Node(name)); }
+    QPoint Centre(const std::string& name) {
+        View->expandAll();
+        return View->visualRect(IndexOf(name)).center();
+    }
+    void Click(const std::string& name) {
+        QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, Centre(name));
+    }
+    // As the window system sends it: a click, then the double click.
+    void DoubleClick(QPoint at) {
+        QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(View->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(View->viewport(), Qt::LeftButton, {}, at);
+    }
+    void DoubleClick(const std::string& name) { DoubleClick(Centre(name)); }
+    QPoint RootCentre() {
+        return View->visualRect(View->Model().IndexOf(Tree->Items().Item(0))).center();
+    }
+
+    std::unique_ptr<TZelkTreeView> View;
+};
+
+TEST_F(TreeViewTest, AClickMakesTheMembersResourceAndConfigurationCurrent) {
+    Open();
+    EXPECT_EQ(View->Model().rowCount(), 1);  // the root
+    EXPECT_EQ(View->Model().data(IndexOf("N1")).toString(), QStringLiteral("N1 (d)"));
+
+    Click("N1");
+    EXPECT_EQ(Tree->Selected(), Node("N1"));
+    EXPECT_EQ(Data.CurrentResID, R2);
+    EXPECT_EQ(Data.CurrentConfID, C2);
+    for (const auto& [name, state] : std::vector<std::pair<std::string, int>>{
+             {"Conf1", 0}, {"Res1", 0}, {"Conf2", 1}, {"Res2", 1}, {"N1", 0}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Node(name)->StateIndex(), state);
+        EXPECT_EQ(View->Model().data(IndexOf(name), TProjectTreeModel::StateIndexRole), state);
+    }
+
+    // The root makes the first configuration and resource current.
+    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, RootCentre());
+    EXPECT_EQ(Data.CurrentResID, R1);
+    EXPECT_EQ(Node("Res1")->StateIndex(), 1);
+    EXPECT_EQ(Node("Res2")->StateIndex(), 0);
+}
+
+TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
+    Open();
+    std::vector<TMemberDialogArgs> opened;
+    Tree->ShowMemberDialog = [&](const TMemberDialogArgs& args) {
+        opened.push_back(args);
+        // What the dialog changes shows after the rebuild.
+        Data.InsertInMember("Added", "", etTypePrapFB, args.ResourceKey, 100, 0, args.ParentKey,
+                            0);
+    };
+
+    DoubleClick(RootCentre());
+    EXPECT_TRUE(opened.empty());
+
+    DoubleClick("N1");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].MemberKey, N1);
+    EXPECT_EQ(opened[0].ResourceKey, R2);
+    EXPECT_EQ(opened[0].ConfigurationKey, C2);
+    EXPECT_EQ(opened[0].ParentKey, Res2);
+    // Rebuilt and shown: the new member, the same place selected in the view
+    // and its branch still open.
+    EXPECT_EQ(View->Model().rowCount(IndexOf("Res2")), 2);
+    EXPECT_EQ(View->currentIndex(), IndexOf("N1"));
+    EXPECT_TRUE(View->isExpanded(IndexOf("Res2")));
+
+    // Return opens the dialog of the selected node too.
+    QTest::keyClick(View.get(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].MemberKey, N1);
+}
+
+TEST_F(TreeViewTest, AFailingMemberDialogIsShownInAMessageBox) {
+    Open();
+    Tree->ShowMemberDialog = [](const TMemberDialogArgs&) {
+        throw EDatabaseError("lock conflict");
+    };
+    DoubleClick("M1");
+    ASSERT_FALSE(Ui.Shown().empty());
+    EXPECT_EQ(Ui.LastText(), "lock conflict");
+    EXPECT_EQ(Ui.Shown().back().Kind, mtError);
+}
+
+}  // namespace
+}  // namespace zelk
