@@ -34,14 +34,16 @@ std::string FileWith(int instances) {
     std::string& path = built[instances];
     if (!path.empty()) return path;
     TOnlSpec spec;
-    TTypeSpec program{100, "Prog",
+    TTypeSpec program{100,
+                      "Prog",
                       VariablesOf({{ioLocalStatic, "INT"},
                                    {ioAddrIn, "BOOL"},
                                    {ioAddrIn, "BYTE"},
                                    {ioAddrOut, "INT"},
                                    {ioAddrMem, "DINT"}}),
                       {}};
-    TTypeSpec block{200, "Block",
+    TTypeSpec block{200,
+                    "Block",
                     VariablesOf({{ioIn, "BOOL"},
                                  {ioIn, "INT"},
                                  {ioOut, "DINT"},

@@ -11,8 +11,8 @@ namespace zelk {
 
 // --- TInstance -------------------------------------------------------------------
 
-TInstance::TInstance(const std::string& name, TContainerType containerType,
-                     std::int32_t parentKey, std::int32_t key, const TStringList& structureList,
+TInstance::TInstance(const std::string& name, TContainerType containerType, std::int32_t parentKey,
+                     std::int32_t key, const TStringList& structureList,
                      const TStringList& variableList, TMemberType memberType)
     : TMsrList(name, std::string(), memberType, name, true, true, false), ParentKey(parentKey),
       Key(key), ContainerType(containerType) {
@@ -33,25 +33,22 @@ std::int32_t TInstance::AddOnline(std::unique_ptr<TOnlineVariable> variable) {
 std::int32_t TInstance::AddMsr(const std::string& name, const std::string& address,
                                const std::string& initialValue, const std::string& comment,
                                const std::string& measurement, TStorageType storageType,
-                               TDataType dataType, const std::string& typeName,
-                               std::int32_t varKey, TMemberType memberType,
-                               std::unique_ptr<TMsrList> /*paramList*/) {
+                               TDataType dataType, const std::string& typeName, std::int32_t varKey,
+                               TMemberType memberType, std::unique_ptr<TMsrList> /*paramList*/) {
     return AddOnline(std::make_unique<TOnlineVariable>(name, address, initialValue, comment,
-                                                       measurement, dataType, typeName,
-                                                       storageType, varKey, memberType, -1,
-                                                       ltNotSpecified));
+                                                       measurement, dataType, typeName, storageType,
+                                                       varKey, memberType, -1, ltNotSpecified));
 }
 
 std::int32_t TInstance::AddMsrPVarOpVar(const std::string& name, const std::string& address,
-                                        const std::string& initialValue,
-                                        const std::string& comment,
-                                        const std::string& measurement,
-                                        TStorageType storageType, TListType listType,
-                                        std::int32_t number, std::int32_t varKey) {
+                                        const std::string& initialValue, const std::string& comment,
+                                        const std::string& measurement, TStorageType storageType,
+                                        TListType listType, std::int32_t number,
+                                        std::int32_t varKey) {
     // Operation and process variables are always BOOL.
     return AddOnline(std::make_unique<TOnlineVariable>(
-        name, address, initialValue, comment, measurement, dtBOOL, strDataType[dtBOOL],
-        storageType, varKey, etNotSpecified, number, listType));
+        name, address, initialValue, comment, measurement, dtBOOL, strDataType[dtBOOL], storageType,
+        varKey, etNotSpecified, number, listType));
 }
 
 TOnlineVariable* TInstance::GetOnlineVariable(std::int32_t index) const {
@@ -92,10 +89,11 @@ void TInstance::GetCurrentValues(TStringList& lines) const {
         if (v.StorageType == ioLocalTemp) {
             lines.Add(Format("%20s = sorry, no access to temp variable", v.Name));
         } else if (v.StorageType != ioConstant) {
-            lines.Add(Format("%20s = %5s  StorageType = %5s  DataTyp = %5s HWStartBit = %5d "
-                             "BufferStartBit = %5d ",
-                             v.Name, v.GetValue(), strStorageType[v.StorageType],
-                             v.GetDataTypeAsString(), v.HWStartBit(), v.BufferStartBit()));
+            lines.Add(
+                Format("%20s = %5s  StorageType = %5s  DataTyp = %5s HWStartBit = %5d "
+                       "BufferStartBit = %5d ",
+                       v.Name, v.GetValue(), strStorageType[v.StorageType], v.GetDataTypeAsString(),
+                       v.HWStartBit(), v.BufferStartBit()));
         } else if (v.DataType != dtEnum) {
             lines.Add(Format("%20s = %5s", v.Name, v.GetValue()));
         }

@@ -26,8 +26,8 @@ public:
     // Loads the variables from the variable list text; a malformed text
     // raises an error naming the instance.
     TInstance(const std::string& name, TContainerType containerType, std::int32_t parentKey,
-              std::int32_t key, const TStringList& structureList,
-              const TStringList& variableList, TMemberType memberType);
+              std::int32_t key, const TStringList& structureList, const TStringList& variableList,
+              TMemberType memberType);
 
     // Both create a TOnlineVariable (no provider, no place yet). The
     // variable list text may come in any order: a variable goes to the end

@@ -38,8 +38,8 @@ TOnlineVariable::TOnlineVariable(const std::string& name, const std::string& add
                                  const std::string& initialValue, const std::string& comment,
                                  const std::string& measurement, TDataType dataType,
                                  const std::string& typeName, TStorageType storageType,
-                                 std::int32_t varKey, TMemberType memberType,
-                                 std::int32_t number, TListType listType)
+                                 std::int32_t varKey, TMemberType memberType, std::int32_t number,
+                                 TListType listType)
     : TMsr(name, address, initialValue, comment, measurement, dataType, typeName, storageType,
            varKey, memberType, number, listType) {}
 

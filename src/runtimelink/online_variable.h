@@ -18,9 +18,9 @@ class TOnlineVariable : public TMsr {
 public:
     TOnlineVariable(const std::string& name, const std::string& address,
                     const std::string& initialValue, const std::string& comment,
-                    const std::string& measurement, TDataType dataType,
-                    const std::string& typeName, TStorageType storageType, std::int32_t varKey,
-                    TMemberType memberType, std::int32_t number, TListType listType);
+                    const std::string& measurement, TDataType dataType, const std::string& typeName,
+                    TStorageType storageType, std::int32_t varKey, TMemberType memberType,
+                    std::int32_t number, TListType listType);
 
     // --- Place ---------------------------------------------------------------
     TProvider* Provider() const { return FProvider; }
@@ -43,6 +43,9 @@ public:
     void SetSizeInBit(std::int32_t bits) { FSizeInBit = bits; }
     // Raises while no size was set.
     std::int32_t GetSizeInBit() const;
+    // False for a variable of size 0 (a type its link does not carry): it
+    // takes no place in any area or in the buffer.
+    bool HasBits() const { return FSizeInBit != 0; }
 
     // --- Typed access at BufferStartBit -----------------------------------
     bool GetBOOL() const;

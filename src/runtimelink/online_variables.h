@@ -14,10 +14,10 @@ namespace zelk {
 
 // The controller area a provider serves, in slot order of an instance.
 enum TProviderType : std::uint8_t {
-    provIn,       // input image
-    provOut,      // output image
-    provMem,      // flags / memory
-    provLocal,    // local data of function-block instances (a data block on S7)
+    provIn,     // input image
+    provOut,    // output image
+    provMem,    // flags / memory
+    provLocal,  // local data of function-block instances (a data block on S7)
     provTimer,
     provCounter
 };
@@ -38,10 +38,9 @@ public:
 // An error while moving data: the area and the range that failed.
 class EHWLinkData : public EHWLink {
 public:
-    EHWLinkData(const std::string& message, const std::string& linkName,
-                TProviderType providerType, std::int32_t start, std::int32_t amount)
-        : EHWLink(message, linkName), ProviderType(providerType), Start(start),
-          Amount(amount) {}
+    EHWLinkData(const std::string& message, const std::string& linkName, TProviderType providerType,
+                std::int32_t start, std::int32_t amount)
+        : EHWLink(message, linkName), ProviderType(providerType), Start(start), Amount(amount) {}
 
     TProviderType ProviderType;
     std::int32_t Start;

@@ -69,9 +69,8 @@ std::int32_t TDataBlockList::FirstCandidate(std::int32_t start) const {
     // The blocks are sorted and apart, so those ending more than a byte
     // before start can neither touch the range nor follow it.
     const std::int32_t s = start / 8;
-    const auto it = std::partition_point(FBlocks.begin(), FBlocks.end(), [s](const auto& b) {
-        return b->HWLastByte() + 1 < s;
-    });
+    const auto it = std::partition_point(FBlocks.begin(), FBlocks.end(),
+                                         [s](const auto& b) { return b->HWLastByte() + 1 < s; });
     return static_cast<std::int32_t>(it - FBlocks.begin());
 }
 
@@ -153,14 +152,16 @@ TProvider::TProvider(TProviderType providerType, TResource* resource)
 TProvider::~TProvider() = default;
 
 std::uint8_t* TProvider::VisuBytes(std::int32_t position, std::int32_t bits) {
+    if (!Resource) throw Exception("This provider belongs to no resource.");
     TData& data = Resource->DisplayRecord.Data;
     const std::int64_t size =
         std::min<std::int64_t>(Resource->DataSizeInBit, std::int64_t{8} * data.size());
     const std::int64_t byte = position / 8;
     if (position < 0 || byte * 8 + bits > size)
-        throw Exception(Format("Buffer position %d with %d bits lies outside the online data "
-                               "of %lld bits.",
-                               position, bits, static_cast<long long>(size)));
+        throw Exception(
+            Format("Buffer position %d with %d bits lies outside the online data "
+                   "of %lld bits.",
+                   position, bits, static_cast<long long>(size)));
     return data.data() + byte;
 }
 
@@ -272,6 +273,7 @@ bool TProvider::VariableBelongsToUs(const TOnlineVariable& variable) const {
 }
 
 void TProvider::InitIOVariable(TOnlineVariable& variable) {
+    if (!variable.HasBits()) return;
     variable.SetProvider(this);
     const std::int32_t start = variable.HWStartBit();
     DataBlocks.AddVariable(start, LastBit(start, variable.GetSizeInBit(), variable.Name));
@@ -280,7 +282,8 @@ void TProvider::InitIOVariable(TOnlineVariable& variable) {
 void TProvider::InsertInstance(TInstance& instance) {
     Instances.push_back(&instance);
     const auto section = [&](TStorageType storage, bool test) {
-        for (std::int32_t i = instance.GetStartSec(storage); i <= instance.GetEndSec(storage); ++i) {
+        for (std::int32_t i = instance.GetStartSec(storage); i <= instance.GetEndSec(storage);
+             ++i) {
             TOnlineVariable& v = *instance.GetOnlineVariable(i);
             if (!test || VariableBelongsToUs(v)) InitIOVariable(v);
         }
@@ -313,17 +316,18 @@ void TProvider::InsertInstance(TInstance& instance) {
             DataBlocks.AddVariable(
                 static_cast<std::int32_t>(last),
                 CheckedBit(last + alignment - last % alignment - 1, instance.MemberName));
-        instance.LocalStartBit =
-            CheckedBit(std::int64_t{DataBlocks.GetDataBlock(0)->HWLastBit()} + 1, instance.MemberName);
+        instance.LocalStartBit = CheckedBit(
+            std::int64_t{DataBlocks.GetDataBlock(0)->HWLastBit()} + 1, instance.MemberName);
     }
     if (instance.SizeInBit > 0)
-        DataBlocks.AddVariable(instance.LocalStartBit,
-                               LastBit(instance.LocalStartBit, instance.SizeInBit,
-                                       instance.MemberName));
+        DataBlocks.AddVariable(
+            instance.LocalStartBit,
+            LastBit(instance.LocalStartBit, instance.SizeInBit, instance.MemberName));
     const std::int32_t from = instance.GetStartSec(ioIn);
     const std::int32_t to = instance.GetEndSec(IsS7_300_400() ? ioAddrMem : ioLocalStatic);
     for (std::int32_t i = from; i <= to; ++i) {
         TOnlineVariable& v = *instance.GetOnlineVariable(i);
+        if (!v.HasBits()) continue;
         v.SetProvider(this);
         v.SetHWStartBit(CheckedBit(std::int64_t{v.HWStartBit()} + instance.LocalStartBit, v.Name));
     }
@@ -348,16 +352,14 @@ void TProvider::CalculateBufferBitPos(std::int32_t& offset) {
         DataBlocks.SetBufferStartBit(offset);
     else
         offset = 0;
-    // Window starts as prefix sums, so placing a variable costs no walk over
-    // the instances before it.
-    FWindowStart.assign(Instances.size() + 1, 0);
-    for (std::size_t k = 0; k < Instances.size(); ++k)
-        FWindowStart[k + 1] = FWindowStart[k] + std::max(0, Instances[k]->SizeInBit);
+    FWindowStart.clear();
+    UpdateWindows();
     for (std::size_t k = 0; k < Instances.size(); ++k) {
         TInstance& instance = *Instances[k];
         for (std::int32_t i = 0; i < instance.Count(); ++i) {
             TOnlineVariable& v = *instance.GetOnlineVariable(i);
-            if (VariableBelongsToUs(v)) SetVariableBufferPos(static_cast<std::int32_t>(k), v);
+            if (v.HasBits() && VariableBelongsToUs(v))
+                SetVariableBufferPos(static_cast<std::int32_t>(k), v);
         }
         if (ProviderType != provLocal)
             offset = CheckedOffset(std::int64_t{offset} + instance.SizeInBit);
@@ -371,13 +373,8 @@ void TProvider::SetVariableBufferPos(std::int32_t instanceIndex, TOnlineVariable
     const TDataBlock& block = *DataBlocks.GetDataBlock(b);
     if (instanceIndex < 0 || instanceIndex >= static_cast<std::int32_t>(Instances.size()))
         throw EListError(ListIndexErrorText(instanceIndex));
-    if (FWindowStart.size() != Instances.size() + 1) {
-        FWindowStart.assign(Instances.size() + 1, 0);
-        for (std::size_t k = 0; k < Instances.size(); ++k)
-            FWindowStart[k + 1] = FWindowStart[k] + std::max(0, Instances[k]->SizeInBit);
-    }
     const TInstance& instance = *Instances[static_cast<std::size_t>(instanceIndex)];
-    const std::int64_t window = FWindowStart[static_cast<std::size_t>(instanceIndex)];
+    const std::int64_t window = WindowStartBit(instanceIndex);
     const std::int64_t in = instance.InSizeInBit > 0 ? Up8(instance.InSizeInBit) : 0;
     const std::int64_t out = instance.OutSizeInBit > 0 ? Up8(instance.OutSizeInBit) : 0;
     switch (ProviderType) {
@@ -398,6 +395,30 @@ void TProvider::SetVariableBufferPos(std::int32_t instanceIndex, TOnlineVariable
     case provCounter:
         return;
     }
+}
+
+void TProvider::UpdateWindows() {
+    if (FWindowStart.size() == Instances.size() + 1) return;
+    FWindowStart.assign(Instances.size() + 1, 0);
+    FInstanceIndex.clear();
+    for (std::size_t k = 0; k < Instances.size(); ++k) {
+        FWindowStart[k + 1] = FWindowStart[k] + std::max(0, Instances[k]->SizeInBit);
+        FInstanceIndex.emplace(Instances[k], static_cast<std::int32_t>(k));
+    }
+}
+
+std::int32_t TProvider::InstanceIndex(const TInstance* instance, std::int32_t hint) {
+    UpdateWindows();
+    if (hint >= 0 && hint < static_cast<std::int32_t>(Instances.size()) &&
+        Instances[static_cast<std::size_t>(hint)] == instance)
+        return hint;
+    const auto found = FInstanceIndex.find(instance);
+    return found == FInstanceIndex.end() ? -1 : found->second;
+}
+
+std::int64_t TProvider::WindowStartBit(std::int32_t k) {
+    UpdateWindows();
+    return FWindowStart.at(static_cast<std::size_t>(k));
 }
 
 std::int32_t TProvider::HW2BufferStartBit(std::int32_t hardwareBit) const {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -160,13 +161,23 @@ protected:
     // The display record's bytes at position div 8, after checking that
     // bits bits from position lie in the buffer.
     std::uint8_t* VisuBytes(std::int32_t position, std::int32_t bits);
+    // Position of an instance in Instances, -1 when it is not there; hint
+    // is where it is looked for first.
+    std::int32_t InstanceIndex(const TInstance* instance, std::int32_t hint = -1);
+    // Start of instance k's window in bits: the sum of the positive sizes
+    // of the instances before it.
+    std::int64_t WindowStartBit(std::int32_t k);
 
 private:
     // The instance inserted last, null before any.
     const TInstance* LastInstance() const;
-    // Window start of every instance (sum of the positive sizes of the
-    // instances before it), for the fixed providers.
+    // Brings the window starts and the instance positions up to Instances.
+    void UpdateWindows();
+
+    // Window starts as prefix sums, so that placing or reading one costs no
+    // walk over the instances before it; one more than Instances.
     std::vector<std::int64_t> FWindowStart;
+    std::unordered_map<const TInstance*, std::int32_t> FInstanceIndex;
 };
 
 // The providers a resource adds per instance (local data); owning.

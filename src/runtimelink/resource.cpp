@@ -26,7 +26,8 @@ std::string RemovePeripheralLines(const std::string& variableText) {
         for (const std::string token : Tokens)
             for (std::size_t at = line.find(token); at != std::string::npos && !peripheral;
                  at = line.find(token, at + 1))
-                peripheral = at + token.size() < line.size() && IsDigitChar(line[at + token.size()]);
+                peripheral =
+                    at + token.size() < line.size() && IsDigitChar(line[at + token.size()]);
         if (!peripheral) kept.Add(line);
     }
     return kept.Text();
@@ -46,7 +47,10 @@ void TResource::AfterConstruction() {
             "Internal error in \"TResource.AfterConstruction\": datasize is not equal to byte");
     OnlineFile->InitDataContainer(LoggingRecord, DataSizeInBit / 8);
     OnlineFile->InitDataContainer(DisplayRecord, DataSizeInBit / 8);
-    if (OnlineFile->GetCount(cntData) == 0) Instances.WriteInitialValues();
+    if (OnlineFile->GetCount(cntData) == 0)
+        Instances.WriteInitialValues();
+    else
+        FShownRecord = FLoggedRecord = 0;
 }
 
 // --- Virtual slots -----------------------------------------------------------------
@@ -55,7 +59,11 @@ void TResource::SetCycleTime(std::uint32_t milliseconds) { OnlineFile->setCycleT
 
 std::uint32_t TResource::GetCycleTime() const { return OnlineFile->GetCycleTime(); }
 
-void TResource::SetVisuOnline(bool value) { FVisuOnline = value; }
+void TResource::SetVisuOnline(bool value) {
+    if (value == FVisuOnline) return;
+    FVisuOnline = value;
+    if (value) CopyLoggingToVisu();
+}
 
 void TResource::SetLogging(bool value) { FLogging = value; }
 

@@ -74,6 +74,43 @@ public:
     // and sets DataSizeInBit.
     void SetProviderOffset();
 
+    // --- Read cycle and records ----------------------------------------------
+    // One read cycle: every provider reads its ranges into the logging
+    // record (time-stamped now); with logging on the record is appended to
+    // the file, with live display on it is copied to the display record. A
+    // cycle whose link failed appends and shows nothing and leaves the
+    // logging record as it was. Gives false, doing nothing, while a cycle
+    // (or the refresh it started) still runs.
+    bool ReadData();
+    // The reading step of a cycle. Link errors are reported: a data error
+    // (EHWLinkData) also switches logging and live display off. Gives false
+    // when the link failed; other errors pass to the caller.
+    bool ReadOnlineData();
+    // The display record := the logging record; then OnNewVisuDataAvail.
+    void CopyLoggingToVisu();
+    // Shows recorded record index (leaving live display); nothing happens
+    // when it is shown already. A record that cannot be read is reported
+    // and the record shown stays.
+    void SetVisuSequence(std::int32_t index);
+    std::int32_t GetVisuSequence() const { return DisplayRecord.Header.Sequence; }
+    std::int32_t GetOnlineSequenceNumber() const { return DisplayRecord.Header.Sequence; }
+    std::int32_t GetLoggingSequence() const { return LoggingRecord.Header.Sequence; }
+    // Time stamps as days since 1899-12-30.
+    double GetVisuTimeStamp() const { return DisplayRecord.Header.TimeStamp; }
+    double GetLoggingTimeStamp() const { return LoggingRecord.Header.TimeStamp; }
+    // Appends the display record to the file unless logging is on; then
+    // OnNewVisuDataAvail.
+    void SaveVisuData();
+    // Number of recorded records.
+    std::int32_t GetDataCount() const;
+    void DeleteLoggedData(std::int32_t from, std::int32_t to);
+    // Hardware settings record index as lines, and written back (the link
+    // then takes them at once through InitHardware).
+    void ReadHardware(std::int32_t index, TStringList& list);
+    void ChangeHardware(std::int32_t index, const TStringList& list);
+    // The three texts of the function-block type of the key.
+    void ReadPrapType(std::int32_t key, TStringList& list1, TStringList& list2, TStringList& list3);
+
     std::string GetName() const;
     std::int32_t GetResKey() const;
     std::int32_t GetConfigKey() const;
@@ -113,6 +150,20 @@ public:
 protected:
     bool FVisuOnline = false;
     bool FLogging = false;
+
+private:
+    // Puts the logging record back as it was before the cycle.
+    void RestoreLogging();
+
+    bool FInCycle = false;
+    // The recorded record the display record holds, -1 when it holds none
+    // (initial values, or a cycle that was not logged); the logging record
+    // likewise.
+    std::int32_t FShownRecord = -1;
+    std::int32_t FLoggedRecord = -1;
+    // The logging record before the current cycle.
+    TDataHeader FPreviousHeader;
+    TData FPreviousData;
 };
 
 // Creates a resource of a link's class and completes it (AfterConstruction).

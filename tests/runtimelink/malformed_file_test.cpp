@@ -46,8 +46,8 @@ void PutI32(std::string& bytes, std::size_t at, std::int32_t v) {
 TOnlSpec SmallSpec() {
     TOnlSpec spec;
     spec.ResourceVariables = VarText({Var(ioAddrIn, "BOOL", "go", 1, "TRUE")});
-    spec.Programs.push_back({100, "Prog", VarText({Var(ioAddrOut, "INT", "level", 1, "4")}),
-                             {{"P1", 10}}});
+    spec.Programs.push_back(
+        {100, "Prog", VarText({Var(ioAddrOut, "INT", "level", 1, "4")}), {{"P1", 10}}});
     spec.Blocks.push_back({200, "FB", VarText({Var(ioIn, "DINT", "x", 1)}), {{"F1", 100}}});
     return spec;
 }

@@ -32,8 +32,9 @@ namespace zelk::fixtures {
 inline std::string Var(TStorageType storage, const std::string& dataType, const std::string& name,
                        std::int32_t key, const std::string& initialValue = std::string(),
                        const std::string& address = std::string()) {
-    return TStringList{strStorageType[storage], dataType, name, address, initialValue, "", "",
-                       IntToStr(key), strListType[ltVar], "-1"}
+    return TStringList{
+        strStorageType[storage], dataType,           name, address, initialValue, "", "",
+        IntToStr(key),           strListType[ltVar], "-1"}
         .CommaText();
 }
 
@@ -60,10 +61,10 @@ struct TOnlSpec {
     std::string Name = "Res";
     std::int32_t ResKey = 10;
     std::int32_t ConfigKey = 1;
-    std::string FormalActual;        // lines before the resource's variable list
-    std::string ResourceVariables;   // variable list text; empty: none at all
-    bool WithMarker = true;          // whether the resource text holds its marker
-    std::string Options;             // the resource's option text
+    std::string FormalActual;       // lines before the resource's variable list
+    std::string ResourceVariables;  // variable list text; empty: none at all
+    bool WithMarker = true;         // whether the resource text holds its marker
+    std::string Options;            // the resource's option text
     std::vector<TTypeSpec> Programs;
     std::vector<TTypeSpec> Structures;
     std::vector<TTypeSpec> Blocks;
@@ -140,13 +141,21 @@ public:
         instance.SetSizeInBit(Up8(instance.InSizeInBit) + Up8(instance.OutSizeInBit) +
                               Up8(instance.MemSizeInBit));
     }
-    // Copies the test's controller data into the logging record.
+    // Copies the test's controller data into the logging record, or fails
+    // as the test asks after copying half of them.
     void ReadFromHardware(std::int32_t) override {
         const std::size_t n = std::min(Hardware.size(), Resource->LoggingRecord.Data.size());
-        if (n > 0) std::memcpy(GetLoggingBuffer(), Hardware.data(), n);
+        if (n > 0) std::memcpy(GetLoggingBuffer(), Hardware.data(), Fail ? n / 2 : n);
+        ++Reads;
+        if (Fail == FailLink) throw EHWLink("link lost", "test link");
+        if (Fail == FailData) throw EHWLinkData("area unreadable", "test link", provIn, 0, 4);
+        if (Fail == FailOther) throw Exception("something else");
     }
 
+    enum TFailure { FailNone, FailLink, FailData, FailOther };
     std::vector<std::uint8_t> Hardware;
+    TFailure Fail = FailNone;
+    int Reads = 0;
     bool FailCounter = false;
 
 private:
@@ -181,10 +190,10 @@ public:
     }
 
     void SetConnectionActive(bool) override {}
-    std::int32_t CreateInstance(const std::string& name, TContainerType containerType,
-                                std::int32_t, std::int32_t parentKey, std::int32_t key,
-                                const TStringList&, const TStringList& structureText,
-                                const TStringList& variableText, TMemberType memberType) override {
+    std::int32_t CreateInstance(const std::string& name, TContainerType containerType, std::int32_t,
+                                std::int32_t parentKey, std::int32_t key, const TStringList&,
+                                const TStringList& structureText, const TStringList& variableText,
+                                TMemberType memberType) override {
         auto instance = std::make_unique<TInstance>(name, containerType, parentKey, key,
                                                     structureText, variableText, memberType);
         if (memberType == etTypeForeignFB || memberType == etTypePrapFB)

@@ -25,19 +25,20 @@ protected:
         TOnlSpec spec;
         // Structured Text gives a TON a size of its own.
         spec.Language = Lng_Structured_Text;
-        spec.ResourceVariables = VarText(
-            {Var(ioConstant, "INT", "limit", 1, "10"), Var(ioLocalStatic, "BOOL", "on", 2),
-             Var(ioLocalStatic, "BYTE", "b", 3), Var(ioLocalStatic, "WORD", "w", 4),
-             Var(ioLocalStatic, "DWORD", "dw", 5), Var(ioLocalStatic, "SINT", "s", 6),
-             Var(ioLocalStatic, "INT", "i", 7), Var(ioLocalStatic, "DINT", "d", 8),
-             Var(ioLocalStatic, "REAL", "r", 9), Var(ioLocalStatic, "TIME", "t", 10),
-             Var(ioLocalStatic, "LINT", "big", 13)});
+        spec.ResourceVariables =
+            VarText({Var(ioConstant, "INT", "limit", 1, "10"), Var(ioLocalStatic, "BOOL", "on", 2),
+                     Var(ioLocalStatic, "BYTE", "b", 3), Var(ioLocalStatic, "WORD", "w", 4),
+                     Var(ioLocalStatic, "DWORD", "dw", 5), Var(ioLocalStatic, "SINT", "s", 6),
+                     Var(ioLocalStatic, "INT", "i", 7), Var(ioLocalStatic, "DINT", "d", 8),
+                     Var(ioLocalStatic, "REAL", "r", 9), Var(ioLocalStatic, "TIME", "t", 10),
+                     Var(ioLocalStatic, "LINT", "big", 13)});
         // Timers and counters of programs belong to no provider on these
         // targets; those of function blocks lie in their local data.
-        spec.Blocks.push_back({200, "Timing",
-                               VarText({Var(ioLocalStatic, "TON", "ton", 1),
-                                        Var(ioLocalStatic, "CTUD", "ctud", 2)}),
-                               {{"T1", 10}}});
+        spec.Blocks.push_back(
+            {200,
+             "Timing",
+             VarText({Var(ioLocalStatic, "TON", "ton", 1), Var(ioLocalStatic, "CTUD", "ctud", 2)}),
+             {{"T1", 10}}});
         Resource = CreateResource<TTestResource>(Fx.Write(spec));
     }
 
@@ -125,8 +126,8 @@ TEST_F(OnlineVariableTest, ValuesThatCannotBeShownOrStored) {
 
 TEST_F(OnlineVariableTest, SizesAndAVariableWithoutPlace) {
     TStringList lines;
-    lines.SetText(VarText({Var(ioLocalStatic, "STRING", "text", 1),
-                           Var(ioLocalStatic, "INT", "free", 2, "5")}));
+    lines.SetText(VarText(
+        {Var(ioLocalStatic, "STRING", "text", 1), Var(ioLocalStatic, "INT", "free", 2, "5")}));
     TInstance other("O", cntStructureInstance, 1, 2, TStringList(), lines, etInstanceStructure);
     TOnlineVariable& text = *other.GetOnlineVariable(0);
     try {

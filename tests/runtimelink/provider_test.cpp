@@ -234,9 +234,9 @@ TEST(ProviderTest, ABufferBeyondItsLimitIsRefused) {
 
 TOnlSpec TypedSpec() {
     TOnlSpec spec;
-    spec.ResourceVariables = VarText({Var(ioLocalStatic, "BYTE", "b", 1),
-                                      Var(ioLocalStatic, "INT", "i", 2),
-                                      Var(ioLocalStatic, "DINT", "d", 3)});
+    spec.ResourceVariables =
+        VarText({Var(ioLocalStatic, "BYTE", "b", 1), Var(ioLocalStatic, "INT", "i", 2),
+                 Var(ioLocalStatic, "DINT", "d", 3)});
     return spec;
 }
 
@@ -284,7 +284,8 @@ TEST(ProviderTest, TypedAccessOutsideTheBufferRaises) {
     try {
         mem.GetAsWORD(48);
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Buffer position 48 with 16 bits lies outside the online data of 56 bits.");
+        EXPECT_STREQ(e.what(),
+                     "Buffer position 48 with 16 bits lies outside the online data of 56 bits.");
     }
 }
 

@@ -25,9 +25,9 @@ using fixtures::VarText;
 TOnlSpec PlantSpec() {
     TOnlSpec spec;
     spec.FormalActual = "Start=CCTRUE\r\nStop=CCFALSE\r\n";
-    spec.ResourceVariables = VarText({Var(ioAddrIn, "BOOL", "rIn", 1, "TRUE"),
-                                      Var(ioAddrOut, "INT", "rOut", 2, "-5"),
-                                      Var(ioLocalStatic, "DINT", "rMem", 3, "70000")});
+    spec.ResourceVariables =
+        VarText({Var(ioAddrIn, "BOOL", "rIn", 1, "TRUE"), Var(ioAddrOut, "INT", "rOut", 2, "-5"),
+                 Var(ioLocalStatic, "DINT", "rMem", 3, "70000")});
     TTypeSpec program{100, "Prog", "", {{"P1", 10}, {"P2", 10}}};
     TStringList vars;
     vars.Add("variables count: 13");
@@ -35,10 +35,12 @@ TOnlSpec PlantSpec() {
     vars.Add(Var(ioAddrMem, "INT", "m", 30, "12"));
     program.Variables = vars.Text();
     spec.Programs.push_back(program);
-    spec.Blocks.push_back({200, "Valve",
-                           VarText({Var(ioIn, "BOOL", "x", 1), Var(ioLocalStatic, "INT", "y", 2, "3"),
-                                    Var(ioLocalStatic, "TIME", "t", 3, "T#1s")}),
-                           {{"F1", 100}, {"F2", 100}}});
+    spec.Blocks.push_back(
+        {200,
+         "Valve",
+         VarText({Var(ioIn, "BOOL", "x", 1), Var(ioLocalStatic, "INT", "y", 2, "3"),
+                  Var(ioLocalStatic, "TIME", "t", 3, "T#1s")}),
+         {{"F1", 100}, {"F2", 100}}});
     return spec;
 }
 
@@ -221,14 +223,15 @@ TEST(ResourceTest, OnS7ThePeripheralLinesOfFunctionBlockTypesGo) {
     TOnlFixture fx;
     TOnlSpec spec;
     spec.Language = Lng_S7_300;
-    spec.Blocks.push_back({200, "Drive",
-                           VarText({Var(ioIn, "BOOL", "run", 1),
-                                    Var(ioAddrIn, "INT", "pew1", 2, "", "PEW256"),
-                                    Var(ioAddrIn, "INT", "pew2", 3, "", "PEW258"),
-                                    Var(ioAddrIn, "INT", "pewx", 4, "", "PEWx"),
-                                    Var(ioAddrOut, "INT", "pew3", 5, "", "PEW7"),
-                                    Var(ioLocalStatic, "INT", "speed", 6)}),
-                           {{"D1", 10}}});
+    spec.Blocks.push_back(
+        {200,
+         "Drive",
+         VarText({Var(ioIn, "BOOL", "run", 1), Var(ioAddrIn, "INT", "pew1", 2, "", "PEW256"),
+                  Var(ioAddrIn, "INT", "pew2", 3, "", "PEW258"),
+                  Var(ioAddrIn, "INT", "pewx", 4, "", "PEWx"),
+                  Var(ioAddrOut, "INT", "pew3", 5, "", "PEW7"),
+                  Var(ioLocalStatic, "INT", "speed", 6)}),
+         {{"D1", 10}}});
     auto r = CreateResource<TTestResource>(fx.Write(spec));
     const TInstance& drive = *r->Instances.GetInstances(1);
     std::vector<std::string> names;
@@ -237,8 +240,8 @@ TEST(ResourceTest, OnS7ThePeripheralLinesOfFunctionBlockTypesGo) {
 
     // Any other language keeps them.
     spec.Language = Lng_Cpp;
-    spec.Blocks[0].Variables = VarText({Var(ioIn, "BOOL", "run", 1),
-                                        Var(ioIn, "INT", "pew1", 2, "", "PEW256")});
+    spec.Blocks[0].Variables =
+        VarText({Var(ioIn, "BOOL", "run", 1), Var(ioIn, "INT", "pew1", 2, "", "PEW256")});
     r = CreateResource<TTestResource>(fx.Write(spec, "cpp.onl"));
     EXPECT_EQ(r->Instances.GetInstances(1)->Count(), 2);
 }
@@ -278,8 +281,8 @@ TEST(ResourceTest, FindingAMissingOperationVariableTellsTheUserAndStops) {
 TEST(ResourceTest, CurrentValuesOneLinePerVariable) {
     TOnlFixture fx;
     TOnlSpec spec;
-    spec.ResourceVariables = VarText({Var(ioConstant, "INT", "limit", 1, "10"),
-                                      Var(ioAddrOut, "INT", "level", 2, "42")});
+    spec.ResourceVariables = VarText(
+        {Var(ioConstant, "INT", "limit", 1, "10"), Var(ioAddrOut, "INT", "level", 2, "42")});
     auto r = CreateResource<TTestResource>(fx.Write(spec));
     TStringList lines;
     r->Instances.GetInstances(0)->GetCurrentValues(lines);
