@@ -151,7 +151,7 @@ void TCppProvider::LayoutByOrder(TInstance& instance, std::int64_t streamStart) 
         const TStorageType s = v.StorageType;
         if (s != ioIn && s != ioOut && s != ioInAndOut && s != ioLocalStatic && s != ioAddrMem)
             continue;
-        const std::int32_t bits = StreamBits(v.DataType, form, true);
+        const std::int32_t bits = StreamBits(v, form, true);
         if (bits == 0) continue;
         sent.push_back(&v);
         wide = wide || bits > 8;
@@ -163,7 +163,7 @@ void TCppProvider::LayoutByOrder(TInstance& instance, std::int64_t streamStart) 
     std::int64_t byte = 0;
     std::int32_t bit = 0;
     for (TOnlineVariable* v : sent) {
-        const std::int32_t bits = StreamBits(v->DataType, form, true);
+        const std::int32_t bits = StreamBits(*v, form, true);
         if (bits == 1) {
             if (!inBool || bit == 8) {
                 byte = at++;
@@ -216,7 +216,7 @@ void TCppProvider::LayoutByAddress(TInstance& instance, std::int64_t windowStart
             for (std::int32_t i = instance.GetStartSec(storage); i <= instance.GetEndSec(storage);
                  ++i) {
                 TOnlineVariable& v = *instance.GetOnlineVariable(i);
-                const std::int32_t bits = StreamBits(v.DataType, form, false);
+                const std::int32_t bits = StreamBits(v, form, false);
                 v.SetAlignment(8);
                 v.SetSizeInBit(bits);
                 if (bits == 0) continue;  // not sent: no place

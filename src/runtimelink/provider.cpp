@@ -46,6 +46,19 @@ std::int32_t LastBit(std::int64_t start, std::int64_t size, const std::string& w
     return CheckedBit(last, what);
 }
 
+// A value in the host's byte order at a byte of the buffer.
+template <class T>
+T Load(const std::uint8_t* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <class T>
+void Store(std::uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
 std::int32_t CheckedOffset(std::int64_t offset) {
     if (offset < 0 || offset > std::int64_t{TResource::MaxDataSizeInByte} * 8)
         throw Exception(Format("The online data of the resource exceed %d bytes.",
@@ -185,23 +198,19 @@ void TProvider::SetAsBYTE(std::int32_t position, std::uint8_t value) {
 }
 
 std::uint16_t TProvider::GetAsWORD(std::int32_t position) {
-    std::uint16_t v = 0;
-    std::memcpy(&v, VisuBytes(position, 16), sizeof v);
-    return v;
+    return Load<std::uint16_t>(VisuBytes(position, 16));
 }
 
 void TProvider::SetAsWORD(std::int32_t position, std::uint16_t value) {
-    std::memcpy(VisuBytes(position, 16), &value, sizeof value);
+    Store(VisuBytes(position, 16), value);
 }
 
 std::uint32_t TProvider::GetAsDWORD(std::int32_t position) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, VisuBytes(position, 32), sizeof v);
-    return v;
+    return Load<std::uint32_t>(VisuBytes(position, 32));
 }
 
 void TProvider::SetAsDWORD(std::int32_t position, std::uint32_t value) {
-    std::memcpy(VisuBytes(position, 32), &value, sizeof value);
+    Store(VisuBytes(position, 32), value);
 }
 
 std::int16_t TProvider::GetSINT(std::int32_t position) {
@@ -228,14 +237,10 @@ void TProvider::SetDINT(std::int32_t position, std::int32_t value) {
     SetAsDWORD(position, static_cast<std::uint32_t>(value));
 }
 
-float TProvider::GetREAL(std::int32_t position) {
-    float v = 0;
-    std::memcpy(&v, VisuBytes(position, 32), sizeof v);
-    return v;
-}
+float TProvider::GetREAL(std::int32_t position) { return Load<float>(VisuBytes(position, 32)); }
 
 void TProvider::SetREAL(std::int32_t position, float value) {
-    std::memcpy(VisuBytes(position, 32), &value, sizeof value);
+    Store(VisuBytes(position, 32), value);
 }
 
 // --- TProvider: instances and layout -------------------------------------------

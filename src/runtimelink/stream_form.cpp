@@ -1,5 +1,7 @@
 #include "runtimelink/stream_form.h"
 
+#include "statemachine/operand.h"
+
 namespace zelk {
 
 namespace {
@@ -126,29 +128,26 @@ const TStreamForm& StreamFormOf(TLanguage language, std::int32_t softwareConfig)
     }
 }
 
-std::int32_t StreamBits(TDataType dataType, const TStreamForm& form, bool block) {
-    switch (dataType) {
+std::int32_t StreamBits(const TMsr& variable, const TStreamForm& form, bool block) {
+    switch (variable.DataType) {
+    case dtTON:
+        return block ? form.BlockTimerBits : form.ProgramTimerBits;
+    case dtCTUD:
+        return block ? form.BlockCounterBits : form.ProgramCounterBits;
     case dtBOOL:
-        return 1;
     case dtBYTE:
     case dtSINT:
     case dtUSINT:
-        return 8;
     case dtWORD:
     case dtINT:
     case dtUINT:
     case dtBCD:
-        return 16;
     case dtDWORD:
     case dtDINT:
     case dtUDINT:
     case dtREAL:
     case dtTIME:
-        return 32;
-    case dtTON:
-        return block ? form.BlockTimerBits : form.ProgramTimerBits;
-    case dtCTUD:
-        return block ? form.BlockCounterBits : form.ProgramCounterBits;
+        return variable.DataTypeSizeInBit();
     default:
         return 0;
     }

@@ -24,6 +24,8 @@
 
 namespace zelk {
 
+class TMsr;
+
 struct TStreamForm {
     const char* Name;
     // Bytes before the body (the receiver's port and address).
@@ -68,9 +70,8 @@ inline constexpr std::int32_t NoValue = -2;
 // software configuration code.
 const TStreamForm& StreamFormOf(TLanguage language, std::int32_t softwareConfig);
 
-// Bits a value of the type takes in the data of a program (block false) or
-// of a function block as the form sends it; 0 for a type the form does not
-// send.
-std::int32_t StreamBits(TDataType dataType, const TStreamForm& form, bool block);
+// Bits a variable takes in the data of a program (block false) or of a
+// function block as the form sends it; 0 for a type the form does not send.
+std::int32_t StreamBits(const TMsr& variable, const TStreamForm& form, bool block);
 
 }  // namespace zelk

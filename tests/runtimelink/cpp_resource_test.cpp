@@ -17,13 +17,7 @@
 namespace zelk {
 namespace {
 
-using fixtures::CppDatagram;
-using fixtures::CppSpec;
-using fixtures::TOnlFixture;
-using fixtures::TOnlSpec;
-using fixtures::Var;
-using fixtures::VarText;
-using fixtures::Words;
+using namespace fixtures;
 
 using TMessages = std::vector<std::pair<TProjectMsgFlags, std::string>>;
 

@@ -17,12 +17,7 @@
 namespace zelk {
 namespace {
 
-using fixtures::TOnlFixture;
-using fixtures::TOnlSpec;
-using fixtures::TTestResource;
-using fixtures::TTypeSpec;
-using fixtures::Var;
-using fixtures::VarText;
+using namespace fixtures;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

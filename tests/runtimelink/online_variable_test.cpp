@@ -12,12 +12,7 @@
 namespace zelk {
 namespace {
 
-using fixtures::TOnlFixture;
-using fixtures::TOnlSpec;
-using fixtures::TTestProvider;
-using fixtures::TTestResource;
-using fixtures::Var;
-using fixtures::VarText;
+using namespace fixtures;
 
 class OnlineVariableTest : public ::testing::Test {
 protected:

@@ -15,12 +15,7 @@
 namespace zelk {
 namespace {
 
-using fixtures::TOnlFixture;
-using fixtures::TOnlSpec;
-using fixtures::TTestProvider;
-using fixtures::TTestResource;
-using fixtures::Var;
-using fixtures::VarText;
+using namespace fixtures;
 
 using TRange = std::pair<std::int32_t, std::int32_t>;
 

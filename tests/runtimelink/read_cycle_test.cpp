@@ -16,12 +16,7 @@
 namespace zelk {
 namespace {
 
-using fixtures::TOnlFixture;
-using fixtures::TOnlSpec;
-using fixtures::TTestProvider;
-using fixtures::TTestResource;
-using fixtures::Var;
-using fixtures::VarText;
+using namespace fixtures;
 
 using TMessages = std::vector<std::pair<TProjectMsgFlags, std::string>>;
 

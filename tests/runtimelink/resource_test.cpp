@@ -12,13 +12,7 @@
 namespace zelk {
 namespace {
 
-using fixtures::TOnlFixture;
-using fixtures::TOnlSpec;
-using fixtures::TTestProvider;
-using fixtures::TTestResource;
-using fixtures::TTypeSpec;
-using fixtures::Var;
-using fixtures::VarText;
+using namespace fixtures;
 
 // A resource with its own window, two instances of one program and two of
 // one function block below the first program.

@@ -11,11 +11,13 @@
 #include "runtimelink/online_fixture.h"
 #include "shared/clock.h"
 #include "shared/global_settings.h"
+#include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/tools.h"
 #include "translator/memory_compiler.h"
 #include "translator/onl_reader.h"
 #include "translator/scripted_prompts.h"
+#include "translator/targets/st_plant.h"
 #include "translator/targets/st_stream_machine.h"
 #include "translator/targets/step7_plant.h"
 #include "translator/targets/step7_stream_reader.h"
@@ -43,21 +45,6 @@ using namespace fixtures;
 using Lines = std::vector<std::string>;
 using TMessages = std::vector<std::pair<TProjectMsgFlags, std::string>>;
 
-// The event loop the sockets need, for the whole program.
-class TCoreApplication : public ::testing::Environment {
-public:
-    void SetUp() override { App = std::make_unique<QCoreApplication>(Argc, Argv.data()); }
-    void TearDown() override { App.reset(); }
-
-private:
-    char Name[5] = "test";
-    int Argc = 1;
-    std::array<char*, 2> Argv{Name, nullptr};
-    std::unique_ptr<QCoreApplication> App;
-};
-[[maybe_unused]] const auto* const CoreApplication =
-    ::testing::AddGlobalTestEnvironment(new TCoreApplication);
-
 constexpr int WaitMs = 5000;
 
 // A port on 127.0.0.1 that nobody listens on now.
@@ -65,6 +52,13 @@ int FreePort() {
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
     return probe.localPort();
+}
+
+void SendTo(int port, const std::vector<std::uint8_t>& datagram) {
+    QUdpSocket sender;
+    sender.writeDatagram(reinterpret_cast<const char*>(datagram.data()),
+                         static_cast<qint64>(datagram.size()), QHostAddress::LocalHost,
+                         static_cast<quint16>(port));
 }
 
 // A PC resource listening on a free port of 127.0.0.1, with its messages
@@ -86,10 +80,7 @@ struct TListeningResource {
     // Sends the datagram and waits until the link has read it.
     bool Send(const std::vector<std::uint8_t>& datagram) {
         QSignalSpy read(Socket(), &QUdpSocket::readyRead);
-        QUdpSocket sender;
-        sender.writeDatagram(reinterpret_cast<const char*>(datagram.data()),
-                             static_cast<qint64>(datagram.size()), QHostAddress::LocalHost,
-                             static_cast<quint16>(Port));
+        SendTo(Port, datagram);
         return read.wait(WaitMs);
     }
 
@@ -305,9 +296,9 @@ TStreamForm Step7Form(const test::TTempFolder& folder, bool pn) {
     return form;
 }
 
-// The Structured Text resource R of the Phoenix variant: a program P with
-// an output and a static, calling the instance FBI of the PRAP block F;
-// one cycle of its stream run by the machine over the stream's array.
+// The Structured Text resource R of the Phoenix variant (st_plant.h) with a
+// TIME in its program and a DINT in its block: one cycle of its stream run
+// by the machine over the stream's array.
 TStreamForm PhoenixForm(const test::TTempFolder& folder) {
     TStreamForm form;
     Globals().Reset();
@@ -318,43 +309,14 @@ TStreamForm PhoenixForm(const test::TTempFolder& folder) {
     prompts.Values["Task for Online Presentation"] = {"100", "15"};
     TFixedClock clock{{2024, 3, 5, 7, 8, 9}};
     TMemoryCompiler compiler;
-    compiler.EchoLanguages.clear();
-    TMemoryMember& res = compiler.Add("R", 1, etResource, 0, 1, 0);
-    res.Language = strLanguage[Lng_ST_Phoenix];
-    res.LanguageDefinitions = "[ST-Phoenix]\r\nProcessor=ILC 350 PN, ARM\r\n";
-    res.Variables = [](TMsrList& list) {
-        list.AddMsr("Level", "", "", "", "", ioLocalStatic, dtINT, "INT", 1, etNotSpecified);
-        list.AddMsr("Alarm", "", "", "", "", ioLocalStatic, dtBOOL, "BOOL", 2, etNotSpecified);
-    };
-    res.Instances = [] {
-        auto dict = std::make_unique<TInstancesDict>();
-        dict->TaskDict->Add(std::make_unique<TTaskEntry>(
-            7, 0, "Main", etNotSpecified, "", "[ST-Phoenix]\r\nINTERVAL=T#20ms\r\nPRIORITY=5\r\n"));
-        dict->Add(std::make_unique<TInstanceEntry>("PI", "P", "", "", 3, 2, 7, etInstanceProgram, 0,
-                                                   "", false, false, false));
-        return dict;
-    };
-    compiler.Add("PI", 2, etInstanceProgram, 1, 3, 1);
-    TMemoryMember& program = compiler.Add("P", 3, etTypeProgram, 1, 3, 2);
-    program.LanguageDefinitions = "[ST-Phoenix]\r\nNumber=1\r\n";
-    program.Variables = [](TMsrList& list) {
+    FillResource(compiler, Lng_ST_Phoenix);
+    // A TIME in the program, a DINT in the block.
+    compiler.Member(3).Variables = [](TMsrList& list) {
         list.AddMsr("Ok", "Q0.0", "", "", "", ioAddrOut, dtBOOL, "BOOL", 1, etNotSpecified);
         list.AddMsr("Count", "", "", "", "", ioLocalStatic, dtINT, "INT", 2, etNotSpecified);
         list.AddMsr("Since", "", "", "", "", ioLocalStatic, dtTIME, "TIME", 3, etNotSpecified);
     };
-    program.Instances = [] {
-        auto dict = std::make_unique<TInstancesDict>();
-        auto fbi = std::make_unique<TInstanceEntry>("FBI", "F", "", "", 5, 4, 0, etInstanceFB, 0,
-                                                    "", false, false, false);
-        fbi->Add(std::make_unique<TFormalParam>("p1", 1, dtBOOL, "BOOL", 1, 0, ioIn, ""));
-        dict->Add(std::move(fbi));
-        return dict;
-    };
-    compiler.Add("FBI", 4, etInstanceFB, 3, 5, 3);
-    TMemoryMember& fb = compiler.Add("F", 5, etTypePrapFB, 0, 5, 4);
-    fb.LanguageDefinitions = "[ST-Phoenix]\r\nNumber=1\r\n";
-    fb.Script = RingScript(3, 2);
-    fb.Variables = [](TMsrList& list) {
+    compiler.Member(5).Variables = [](TMsrList& list) {
         AddRingVariables(list, 3, 2);
         list.AddMsr("Speed", "", "", "", "", ioLocalStatic, dtDINT, "DINT", 50, etNotSpecified);
     };
@@ -562,16 +524,12 @@ TEST(PlcLinkTest, ADatagramArrivingDuringARefreshRunsNoNestedCycle) {
     int depth = 0;
     int deepest = 0;
     int cycles = 0;
-    QUdpSocket sender;
     r.OnNewVisuDataAvail = [&](TResource*) {
         ++depth;
         deepest = std::max(deepest, depth);
         if (++cycles == 1) {
             // A modal box's event loop while the second datagram arrives.
-            const std::vector<std::uint8_t> second = CppDatagram(false, 2);
-            sender.writeDatagram(reinterpret_cast<const char*>(second.data()),
-                                 static_cast<qint64>(second.size()), QHostAddress::LocalHost,
-                                 static_cast<quint16>(listening.Port));
+            SendTo(listening.Port, CppDatagram(false, 2));
             QElapsedTimer waited;
             waited.start();
             while (!listening.Socket()->hasPendingDatagrams() && waited.elapsed() < WaitMs)
