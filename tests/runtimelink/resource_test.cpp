@@ -213,6 +213,35 @@ TEST(ResourceTest, WithoutTheMarkerTheResourceIsRefused) {
     }
 }
 
+// A link whose layout gives the resource's window 12 bits.
+class TOddResource : public TTestResource {
+public:
+    using TTestResource::TTestResource;
+    std::int32_t CreateInstance(const std::string& name, TContainerType containerType,
+                                std::int32_t index, std::int32_t parentKey, std::int32_t key,
+                                const TStringList& instanceText, const TStringList& structureText,
+                                const TStringList& variableText, TMemberType memberType) override {
+        const std::int32_t at =
+            TTestResource::CreateInstance(name, containerType, index, parentKey, key, instanceText,
+                                          structureText, variableText, memberType);
+        Instances.GetInstances(at)->SetSizeInBit(12);
+        return at;
+    }
+};
+
+TEST(ResourceTest, ABufferOfNoWholeNumberOfBytesIsRefused) {
+    TOnlFixture fx;
+    TOnlSpec spec;
+    spec.ResourceVariables = VarText({Var(ioAddrIn, "BOOL", "go", 1)});
+    try {
+        CreateResource<TOddResource>(fx.Write(spec));
+        FAIL() << "opened";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Internal error in \"TResource.AfterConstruction\": datasize is "
+                               "not equal to byte");
+    }
+}
+
 TEST(ResourceTest, OnS7ThePeripheralLinesOfFunctionBlockTypesGo) {
     TOnlFixture fx;
     TOnlSpec spec;
