@@ -35,9 +35,8 @@ std::string MemberPrefix(const std::string& member) {
     return member.empty() ? std::string() : Format("Regarding Member \"%s\":%s", member, LineBreak);
 }
 
-// Decimal number with "." as decimal point (C locale, whatever the process
-// locale is): optional sign, digits, optional fraction and exponent, blanks
-// around allowed.
+}  // namespace
+
 bool TryParseDecimal(const std::string& text, double& value) {
     std::string s = Trim(text);
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
@@ -49,6 +48,8 @@ bool TryParseDecimal(const std::string& text, double& value) {
     const auto [ptr, ec] = std::from_chars(s.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
+
+namespace {
 
 // The leading part of text made of digits and ".".
 std::string LeadingNumber(const std::string& text) {

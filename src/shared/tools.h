@@ -59,6 +59,10 @@ bool StringDigitTest(const std::string& text, bool show);
 int BCD2Int(std::uint32_t word);
 // Milliseconds of an S5TIME value; 0 when bit 14 or 15 is set.
 int S5Time2Int(std::uint32_t word);
+// Decimal number with "." as decimal point (C locale, whatever the process
+// locale is): optional sign, digits, optional fraction and exponent, blanks
+// around allowed; false for any other text and for a value out of range.
+bool TryParseDecimal(const std::string& text, double& value);
 // IEC TIME literal ("T#01M30S000MS") or clock text ("00:01:30.000").
 std::string TIME2IECstring(std::int64_t milliseconds, bool clock);
 // Milliseconds of a TIME literal as decimal text; the text as typed when it

@@ -146,7 +146,8 @@ TDataHeader DecodeDataHeader(const std::uint8_t* b) {
     return h;
 }
 
-// The current local date and time as days since 1899-12-30.
+}  // namespace
+
 double NowAsDateTime() {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -159,6 +160,8 @@ double NowAsDateTime() {
     const double seconds = lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + ms / 1000.0;
     return days + seconds / 86400.0;
 }
+
+namespace {
 
 std::int32_t CheckedTotal(const std::string& fileName, std::int64_t total) {
     if (total > INT32_MAX)

@@ -97,6 +97,10 @@ struct TDataContainer {
     TData Data;
 };
 
+// The current local date and time as days since 1899-12-30, as data records
+// stamp it.
+double NowAsDateTime();
+
 enum TOnlineOpenMode : std::uint8_t { omRead, omReadWrite };
 
 class TOnlineFile {

@@ -1,0 +1,495 @@
+#include "runtimelink/cpp_resource.h"
+
+#include "runtimelink/instance.h"
+#include "runtimelink/stream_form.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/tools.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+const TStreamForm& CurrentForm() {
+    return StreamFormOf(Globals().ProjectLanguage, Globals().S7.SoftwareConfig);
+}
+
+bool IsS7_300_400() {
+    const TLanguage language = Globals().ProjectLanguage;
+    return language == Lng_S7_300 || language == Lng_S7_400;
+}
+
+std::int64_t RoundUp(std::int64_t value, std::int64_t step) {
+    return step > 0 ? (value + step - 1) / step * step : value;
+}
+
+// Whole bytes of a part of bits (0 for none).
+std::int64_t BytesOf(std::int32_t bits) { return bits > 0 ? (bits - 1) / 8 + 1 : 0; }
+
+// Size and alignment in bits of a block variable laid out by its type.
+struct TTypeLayout {
+    std::int32_t Size;
+    std::int32_t Alignment;
+};
+
+TTypeLayout ByType(const TOnlineVariable& v, const TStreamForm& form) {
+    const TLanguage language = Globals().ProjectLanguage;
+    const bool cLike = language == Lng_Cpp || language == Lng_C;
+    const bool s7OrST =
+        IsS7_300_400() || language == Lng_Structured_Text || language == Lng_ST_Phoenix;
+    switch (v.DataType) {
+    case dtBOOL:
+    case dtBYTE:
+    case dtSINT:
+    case dtUSINT:
+        return {v.DataTypeSizeInBit(), 8};
+    case dtWORD:
+    case dtINT:
+    case dtUINT:
+        return {v.DataTypeSizeInBit(), 16};
+    case dtDWORD:
+    case dtDINT:
+    case dtUDINT:
+    case dtREAL:
+    case dtLWORD:
+    case dtLINT:
+    case dtULINT:
+    case dtLREAL:
+    case dtTIME:
+        return {v.DataTypeSizeInBit(), cLike ? 32 : s7OrST ? 16 : 0};
+    case dtEnum:
+        return {32, 32};
+    case dtTON:
+        return {form.BlockTimerBits, 16};
+    case dtCTUD:
+        return {form.BlockCounterBits, 16};
+    case dtR_Trig:
+    case dtF_Trig:
+        return {8, 8};
+    default:
+        throw Exception("Cannot get Size of DataType");
+    }
+}
+
+}  // namespace
+
+// --- TCppProvider ----------------------------------------------------------------
+
+TCppProvider::TCppProvider(TProviderType providerType, TResource* resource, TDatagramLink* link)
+    : TProvider(providerType, resource), PlcLink(link) {}
+
+std::int32_t TCppProvider::GetTimerValue(std::int32_t position) {
+    const TStreamForm& form = CurrentForm();
+    if (form.TimerValueBit == S5TimeWord)
+        return S5Time2Int(static_cast<std::uint16_t>(GetINT(position)));
+    if (form.TimerValueBit == NoValue) return 0;
+    return GetDINT(position + form.TimerValueBit);
+}
+
+void TCppProvider::SetTimerValue(std::int32_t, std::int32_t) {
+    throw Exception("Cannot set timer value");
+}
+
+std::uint16_t TCppProvider::GetCounterValue(std::int32_t position) {
+    const TStreamForm& form = CurrentForm();
+    const auto word = static_cast<std::uint16_t>(GetINT(position + form.CounterValueBit));
+    return form.BcdCounter ? static_cast<std::uint16_t>(BCD2Int(word)) : word;
+}
+
+void TCppProvider::SetCounterValue(std::int32_t, std::uint16_t) {
+    throw Exception("Cannot set counter value");
+}
+
+void TCppProvider::LayoutByOrder(TInstance& instance, std::int64_t streamStart) {
+    const TStreamForm& form = CurrentForm();
+    const std::int32_t from = instance.GetStartSec(ioIn);
+    const std::int32_t to =
+        instance.GetEndSec(IsS7_300_400() && (instance.HasVariablesByStorageType(ioAddrIn) ||
+                                              instance.HasVariablesByStorageType(ioAddrOut) ||
+                                              instance.HasVariablesByStorageType(ioAddrMem))
+                               ? ioAddrMem
+                               : ioLocalStatic);
+    instance.Alignment = 0;
+    instance.SetSizeInBit(0);
+    // What lies in the range but is not sent takes no place.
+    for (std::int32_t i = from; i <= to; ++i) instance.GetOnlineVariable(i)->SetSizeInBit(0);
+
+    if (!form.WriterLayout) {
+        bool any = false;
+        for (std::int32_t i = from; i <= to; ++i) {
+            const TStorageType s = instance.GetOnlineVariable(i)->StorageType;
+            any = any || s == ioIn || s == ioOut || s == ioInAndOut || s == ioLocalStatic;
+        }
+        if (!any) return;
+        std::int64_t offset = 0;
+        for (std::int32_t i = from; i <= to; ++i) {
+            TOnlineVariable& v = *instance.GetOnlineVariable(i);
+            const TTypeLayout layout = ByType(v, form);
+            if (v.DataType != dtBOOL) offset = RoundUp(offset, layout.Alignment);
+            v.SetHWStartBit(static_cast<std::int32_t>(offset));
+            v.SetSizeInBit(layout.Size);
+            v.SetAlignment(layout.Alignment);
+            offset += layout.Size;
+            instance.Alignment = std::max(instance.Alignment, layout.Alignment);
+        }
+        instance.SetSizeInBit(static_cast<std::int32_t>(RoundUp(offset, instance.Alignment)));
+        return;
+    }
+
+    // As the code sends a block: inputs, outputs, in/outs, then statics and
+    // memory addresses, one after the other. BOOLs fill the bits of a byte
+    // across the groups; a word after bits starts at an even stream byte; a
+    // block with words starts and ends at an even stream byte, its first
+    // byte left unused when its type starts at an odd one.
+    std::vector<TOnlineVariable*> sent;
+    bool wide = false;
+    for (std::int32_t i = from; i <= to; ++i) {
+        TOnlineVariable& v = *instance.GetOnlineVariable(i);
+        const TStorageType s = v.StorageType;
+        if (s != ioIn && s != ioOut && s != ioInAndOut && s != ioLocalStatic && s != ioAddrMem)
+            continue;
+        const std::int32_t bits = StreamBits(v, form, true);
+        if (bits == 0) continue;
+        sent.push_back(&v);
+        wide = wide || bits > 8;
+    }
+    if (sent.empty()) return;
+    std::int64_t at = streamStart;
+    if (at % 2 != 0 && wide) ++at;
+    bool inBool = false;
+    std::int64_t byte = 0;
+    std::int32_t bit = 0;
+    for (TOnlineVariable* v : sent) {
+        const std::int32_t bits = StreamBits(*v, form, true);
+        if (bits == 1) {
+            if (!inBool || bit == 8) {
+                byte = at++;
+                bit = 0;
+                inBool = true;
+            }
+            v->SetHWStartBit(static_cast<std::int32_t>((byte - streamStart) * 8 + bit++));
+        } else {
+            if (inBool && bits > 8 && at % 2 != 0) ++at;
+            inBool = false;
+            v->SetHWStartBit(static_cast<std::int32_t>((at - streamStart) * 8));
+            at += bits / 8;
+        }
+        v->SetSizeInBit(bits);
+        v->SetAlignment(8);
+    }
+    if (wide && at % 2 != 0) ++at;
+    // Blocks follow one another in the stream without gaps.
+    instance.Alignment = 8;
+    instance.SetSizeInBit(static_cast<std::int32_t>((at - streamStart) * 8));
+}
+
+void TCppProvider::LayoutByAddress(TInstance& instance, std::int64_t windowStart) {
+    const TStreamForm& form = CurrentForm();
+    instance.InSizeInBit = 0;
+    instance.OutSizeInBit = 0;
+    instance.MemSizeInBit = 0;
+    for (std::int32_t i = instance.GetStartSec(ioLocalStatic); i <= instance.GetEndSec(ioAddrMem);
+         ++i) {
+        const TOnlineVariable& v = *instance.GetOnlineVariable(i);
+        if (!Globals().AddressPlaceHolder && v.Address.empty() && v.StorageType != ioLocalStatic)
+            throw Exception(
+                Format("In Variable: %s no Address given. Set \"AddressPlaceHolder\" "
+                       "in Options and build the Resource new.",
+                       v.Name));
+    }
+
+    // Each part numbered from 0.0 in list order: a BOOL takes the next bit
+    // (bit 0 of the next byte after a value or a full byte), any other value
+    // the byte after the previous one.
+    bool any = false;
+    bool wide = false;
+    const auto part = [&](std::initializer_list<TStorageType> storages, std::int32_t& size) {
+        bool started = false;
+        bool previousBool = false;
+        std::int64_t previousBytes = 0;
+        std::int64_t byte = 0;
+        std::int32_t bit = 0;
+        for (TStorageType storage : storages)
+            for (std::int32_t i = instance.GetStartSec(storage); i <= instance.GetEndSec(storage);
+                 ++i) {
+                TOnlineVariable& v = *instance.GetOnlineVariable(i);
+                const std::int32_t bits = StreamBits(v, form, false);
+                v.SetAlignment(8);
+                v.SetSizeInBit(bits);
+                if (bits == 0) continue;  // not sent: no place
+                if (!started) {
+                    started = true;
+                } else if (bits == 1 && previousBool) {
+                    if (++bit == 8) {
+                        ++byte;
+                        bit = 0;
+                    }
+                } else {
+                    byte += previousBool ? 1 : previousBytes;
+                    bit = 0;
+                }
+                const std::int64_t start = bits == 1 ? byte * 8 + bit : byte * 8;
+                if (start + bits > std::int64_t{TResource::MaxDataSizeInByte} * 8)
+                    throw Exception(Format("The variables of \"%s\" exceed the online data.",
+                                           instance.MemberName));
+                v.SetHWStartBit(static_cast<std::int32_t>(start));
+                size = static_cast<std::int32_t>(start + bits);
+                previousBool = bits == 1;
+                previousBytes = bits / 8;
+                any = true;
+                wide = wide || bits > 8;
+            }
+    };
+    part({ioAddrIn}, instance.InSizeInBit);
+    part({ioAddrOut}, instance.OutSizeInBit);
+    part({ioLocalStatic, ioAddrMem}, instance.MemSizeInBit);
+
+    std::int64_t bytes = BytesOf(instance.InSizeInBit) + BytesOf(instance.OutSizeInBit) +
+                         BytesOf(instance.MemSizeInBit);
+    // The code ends a member's data at an even byte when they hold a word.
+    if (form.WriterLayout && (wide || (!any && form.PadEmptyMember)) &&
+        (windowStart + bytes) % 2 != 0)
+        ++bytes;
+    instance.Alignment = 8;
+    instance.SetSizeInBit(static_cast<std::int32_t>(bytes * 8));
+}
+
+void TCppProvider::Read(std::int32_t area, std::int64_t offset, std::int64_t count,
+                        std::int64_t destination) {
+    TData& logging = Resource->LoggingRecord.Data;
+    if (destination < 0 || destination + count > static_cast<std::int64_t>(logging.size()))
+        throw Exception(
+            Format("Internal error: %lld bytes from byte %lld do not fit the "
+                   "online data of %d bytes.",
+                   static_cast<long long>(count), static_cast<long long>(destination),
+                   static_cast<int>(logging.size())));
+    PlcLink->ReadArea(area, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(count),
+                      logging.data() + destination);
+}
+
+void TCppProvider::ReadFromHardware(std::int32_t index) {
+    if (!PlcLink) throw EHWLink("There is no link to read from.", TDatagramLink::LinkName);
+    TDatagramLink& link = *PlcLink;
+    switch (ProviderType) {
+    case provIn:
+    case provOut:
+    case provMem: {
+        const TInstance* instance = Resource->Instances.GetInstances(index);
+        // The fixed providers hold the resource and the programs in the
+        // resource's order, unless an instance has no window here.
+        const std::int32_t k = InstanceIndex(instance, index);
+        if (k < 0) return;  // an instance without a window here
+        std::int64_t b = WindowStartBit(k) / 8;
+        if (ProviderType == provIn) {
+            link.SkippedAreas = 0;
+            if (instance->InSizeInBit < 1)
+                ++link.SkippedAreas;
+            else
+                Read(0, b, BytesOf(instance->InSizeInBit), b);
+            return;
+        }
+        b += BytesOf(instance->InSizeInBit);
+        if (ProviderType == provOut) {
+            if (instance->OutSizeInBit < 1)
+                ++link.SkippedAreas;
+            else
+                Read(1, b, BytesOf(instance->OutSizeInBit), b);
+            return;
+        }
+        b += BytesOf(instance->OutSizeInBit);
+        if (instance->MemSizeInBit <= 0)
+            ++link.SkippedAreas;
+        else
+            Read(2, b, BytesOf(instance->MemSizeInBit), b);
+        return;
+    }
+    case provLocal: {
+        link.SkippedAreas = 0;
+        if (DataBlocks.Empty()) return;
+        const TDataBlock& first = *DataBlocks.GetDataBlock(0);
+        Read(3, first.HWStartByte(), first.SizeInByte(), first.BufferStartByte());
+        return;
+    }
+    default:
+        throw Exception("Error in Storagetype");
+    }
+}
+
+// --- TCppResource -------------------------------------------------------------------
+
+TCppResource::TCppResource(const std::string& fileName, TLinkFactory linkFactory)
+    : TResource(fileName), FLinkFactory(std::move(linkFactory)) {
+    PlcLink = NewLink();
+    TDatagramLink* link = PlcLink.get();
+    InProvider = std::make_unique<TCppProvider>(provIn, this, link);
+    OutProvider = std::make_unique<TCppProvider>(provOut, this, link);
+    MemProvider = std::make_unique<TCppProvider>(provMem, this, link);
+    TimerProvider = std::make_unique<TCppProvider>(provTimer, this, link);
+    CounterProvider = std::make_unique<TCppProvider>(provCounter, this, link);
+    auto local = std::make_unique<TCppProvider>(provLocal, this, link);
+    LocalProvider = local.get();
+    Providers.Add(std::move(local));
+}
+
+TCppResource::~TCppResource() = default;
+
+std::unique_ptr<TDatagramLink> TCppResource::NewLink() {
+    std::unique_ptr<TDatagramLink> link =
+        FLinkFactory ? FLinkFactory() : std::make_unique<TDatagramLink>();
+    link->OnData = [this](TDatagramLink& sender) { PlcDataReceived(sender); };
+    return link;
+}
+
+bool TCppResource::GetConnectionActive() const { return PlcLink->GetActive(); }
+
+void TCppResource::SetConnectionActive(bool value) {
+    if (value) {
+        PlcLink->SetActive(true);
+        return;
+    }
+    PlcLink->SetActive(false);
+    std::erase_if(FRetiredLinks, [](const auto& link) { return !link->Busy(); });
+    std::unique_ptr<TDatagramLink> old = std::move(PlcLink);
+    PlcLink = NewLink();
+    RebindProviders(PlcLink.get());
+    // A link switched off from within its own cycle lives on until it ends.
+    if (old->Busy()) FRetiredLinks.push_back(std::move(old));
+}
+
+void TCppResource::SetUDPPort(std::int32_t port) {
+    if (port < 1 || port > 65535)
+        throw EHWLink(Format("The port %d is no port from 1 to 65535.", port),
+                      TDatagramLink::LinkName);
+    PlcLink->DefaultPort = port;
+}
+
+bool TCppResource::Connect(const std::string& portText, const std::string& address) {
+    SetConnectionActive(false);
+    try {
+        std::int32_t port = 0;
+        if (!TryStrToInt(Trim(portText), port) || port < 1 || port > 65535)
+            throw EHWLink(Format("The port \"%s\" of the online data is no number from 1 to "
+                                 "65535.",
+                                 portText),
+                          TDatagramLink::LinkName);
+        SetUDPPort(port);
+        PlcLink->BindAddress = Trim(address);
+        SetConnectionActive(true);
+        return true;
+    } catch (const EHWLink& e) {
+        DoOnMessages(flError, e.Message());
+        return false;
+    }
+}
+
+void TCppResource::RebindProviders(TDatagramLink* link) {
+    for (TProvider* p : {InProvider.get(), OutProvider.get(), MemProvider.get(),
+                         TimerProvider.get(), CounterProvider.get()})
+        if (auto* cpp = dynamic_cast<TCppProvider*>(p)) cpp->PlcLink = link;
+    for (std::int32_t i = 0; i < Providers.Count(); ++i)
+        if (auto* cpp = dynamic_cast<TCppProvider*>(Providers.GetProvider(i))) cpp->PlcLink = link;
+}
+
+void TCppResource::PlcDataReceived(TDatagramLink& link) {
+    try {
+        if (!ReadData()) ++link.DroppedDatagrams;
+    } catch (const std::exception& e) {
+        // The datagram's event has no caller to take it.
+        DoOnMessages(flError, e.what());
+    }
+}
+
+std::int64_t TCppResource::BlockStart(std::int32_t typeKey) {
+    if (!FBlockStartsRead) {
+        // The code places the types' blocks one after the other behind the
+        // programs' data, in the order of the types in the file.
+        FBlockStartsRead = true;
+        const bool s7 = LanguageShortCut(Globals().ProjectLanguage) == "S7";
+        std::int64_t start = CurrentForm().DataStart + FWindowBytes;
+        for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBType); ++i) {
+            const TContainerHeader header = OnlineFile->ReadInstanceHeaderByIndex(i, cntFBType);
+            const std::string text = OnlineFile->ReadPrapType(header.Key).Text3;
+            TStringList variables;
+            variables.SetText(s7 ? RemovePeripheralLines(text) : text);
+            TInstance type(header.Name, cntFBType, 0, header.Key, TStringList(), variables,
+                           etTypePrapFB);
+            FBlockStarts.emplace(header.Key, start);
+            LocalProvider->LayoutByOrder(type, start);
+            start += type.SizeInBit / 8;
+        }
+    }
+    const auto found = FBlockStarts.find(typeKey);
+    return found == FBlockStarts.end() ? 0 : found->second;
+}
+
+std::int32_t TCppResource::CreateInstance(const std::string& name, TContainerType containerType,
+                                          std::int32_t, std::int32_t parentKey, std::int32_t key,
+                                          const TStringList&, const TStringList& structureText,
+                                          const TStringList& variableText, TMemberType memberType) {
+    auto instance = std::make_unique<TInstance>(name, containerType, parentKey, key, structureText,
+                                                variableText, memberType);
+    const bool writerLayout = CurrentForm().WriterLayout;
+    const auto byOrder = [&] {
+        LocalProvider->LayoutByOrder(*instance, writerLayout ? BlockStart(key) : 0);
+    };
+    const auto byAddress = [&] {
+        LocalProvider->LayoutByAddress(*instance, FWindowBytes);
+        FWindowBytes += instance->SizeInBit / 8;
+    };
+    switch (memberType) {
+    case etTypeForeignFB:
+    case etTypePrapFB:
+        byOrder();
+        break;
+    case etTypeProgram:
+    case etResource:
+        byAddress();
+        break;
+    case etTypeStructure:
+        byOrder();
+        byAddress();
+        break;
+    default:
+        break;
+    }
+    return AddInstance(std::move(instance));
+}
+
+void TCppResource::AssignProviders() { AssignInstanceProviders(GetConfigKey()); }
+
+void TCppResource::AssignInstanceProviders(std::int32_t parentKey) {
+    // The children of every key in list order, and a walk of the tree in
+    // depth-first order without recursion: the file decides how deep it is.
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> children;
+    for (std::int32_t i = 0; i < Instances.Count(); ++i)
+        children[Instances.GetInstances(i)->ParentKey].push_back(i);
+    std::vector<bool> done(static_cast<std::size_t>(Instances.Count()), false);
+    struct TLevel {
+        const std::vector<std::int32_t>* Children;
+        std::size_t Next;
+    };
+    std::vector<TLevel> stack;
+    const auto enter = [&](std::int32_t key) {
+        const auto found = children.find(key);
+        if (found != children.end()) stack.push_back({&found->second, 0});
+    };
+    enter(parentKey);
+    while (!stack.empty()) {
+        TLevel& level = stack.back();
+        if (level.Next == level.Children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::int32_t index = (*level.Children)[level.Next++];
+        if (done[static_cast<std::size_t>(index)]) continue;
+        done[static_cast<std::size_t>(index)] = true;
+        TInstance& instance = *Instances.GetInstances(index);
+        SetProviders(instance, LocalProvider);
+        enter(instance.Key);
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,174 @@
+#include "runtimelink/resource.h"
+
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+
+#include <array>
+
+namespace zelk {
+
+namespace {
+
+constexpr char VariablesMarker[] = "variables count: ";
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string RemovePeripheralLines(const std::string& variableText) {
+    static constexpr std::array<const char*, 4> Tokens = {",PEB", ",PEW", ",PAB", ",PAW"};
+    TStringList lines;
+    lines.SetText(variableText);
+    TStringList kept;
+    for (const std::string& line : lines) {
+        bool peripheral = false;
+        for (const std::string token : Tokens)
+            for (std::size_t at = line.find(token); at != std::string::npos && !peripheral;
+                 at = line.find(token, at + 1))
+                peripheral =
+                    at + token.size() < line.size() && IsDigitChar(line[at + token.size()]);
+        if (!peripheral) kept.Add(line);
+    }
+    return kept.Text();
+}
+
+TResource::TResource(const std::string& fileName)
+    : FileName(fileName), OnlineFile(std::make_unique<TOnlineFile>(fileName, omReadWrite, true)) {}
+
+TResource::~TResource() { SetLogging(false); }
+
+void TResource::AfterConstruction() {
+    CreateInstances();
+    AssignProviders();
+    SetProviderOffset();
+    if (DataSizeInBit % 8 != 0)
+        throw Exception(
+            "Internal error in \"TResource.AfterConstruction\": datasize is not equal to byte");
+    OnlineFile->InitDataContainer(LoggingRecord, DataSizeInBit / 8);
+    OnlineFile->InitDataContainer(DisplayRecord, DataSizeInBit / 8);
+    if (OnlineFile->GetCount(cntData) == 0)
+        Instances.WriteInitialValues();
+    else
+        FShownRecord = FLoggedRecord = 0;
+}
+
+// --- Virtual slots -----------------------------------------------------------------
+
+void TResource::SetCycleTime(std::uint32_t milliseconds) { OnlineFile->setCycleTime(milliseconds); }
+
+std::uint32_t TResource::GetCycleTime() const { return OnlineFile->GetCycleTime(); }
+
+void TResource::SetVisuOnline(bool value) {
+    if (value == FVisuOnline) return;
+    FVisuOnline = value;
+    if (value) CopyLoggingToVisu();
+}
+
+void TResource::SetLogging(bool value) { FLogging = value; }
+
+std::int32_t TResource::AddInstance(std::unique_ptr<TInstance> instance) {
+    return Instances.Add(std::move(instance));
+}
+
+void TResource::InitHardware() { Instances.WriteInitialValues(); }
+
+// --- Construction ------------------------------------------------------------------
+
+void TResource::CreateInstances() {
+    std::int32_t parentKey = 0;
+    std::int32_t key = 0;
+    std::string name;
+    TStringList instanceText;
+    OnlineFile->ReadInstance(0, cntResource, parentKey, key, name, instanceText);
+    const std::string text = OnlineFile->ResourceText();
+    const std::size_t marker = text.find(VariablesMarker);
+    if (marker == std::string::npos)
+        throw Exception("Variables in Resource are not correct, please ask the ZeLk-Administrator");
+    std::string variables = text.substr(marker);
+    // The text ends with a line break.
+    if (!variables.empty() && (variables.back() == '\n' || variables.back() == '\r'))
+        variables.pop_back();
+    VariableList.SetText(variables);
+    FormalActualVarList.SetText(text.substr(0, marker));
+
+    const TStringList noStructure;
+    CreateInstance(name, cntResource, 0, parentKey, key, instanceText, noStructure, VariableList,
+                   etResource);
+
+    TStringList typeText;
+    for (std::int32_t i = 0; i < OnlineFile->GetCount(cntProgInstance); ++i) {
+        OnlineFile->ReadInstance(i, cntProgInstance, parentKey, key, name, instanceText);
+        typeText.SetText(OnlineFile->ReadProgType(key).Text3);
+        CreateInstance(name, cntProgInstance, i, parentKey, key, instanceText, noStructure,
+                       typeText, etTypeProgram);
+    }
+    for (std::int32_t i = 0; i < OnlineFile->GetCount(cntStructureInstance); ++i) {
+        OnlineFile->ReadInstance(i, cntStructureInstance, parentKey, key, name, instanceText);
+        typeText.SetText(OnlineFile->ReadStructureType(key).Text3);
+        CreateInstance(name, cntStructureInstance, i, parentKey, key, instanceText, noStructure,
+                       typeText, etInstanceStructure);
+    }
+    const bool s7 = LanguageShortCut(Globals().ProjectLanguage) == "S7";
+    TStringList structure;
+    for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBInstance); ++i) {
+        OnlineFile->ReadInstance(i, cntFBInstance, parentKey, key, name, instanceText);
+        const TTypeContainer type = OnlineFile->ReadPrapType(key);
+        structure.SetText(type.Text2);
+        typeText.SetText(s7 ? RemovePeripheralLines(type.Text3) : type.Text3);
+        CreateInstance(name, cntFBInstance, i, parentKey, key, instanceText, structure, typeText,
+                       etTypePrapFB);
+    }
+}
+
+void TResource::SetProviders(TInstance& instance, TProvider* provider) {
+    switch (instance.MemberType) {
+    case etTypeForeignFB:
+    case etTypePrapFB:
+    case etFunction:
+        instance.SetProvider(provLocal, provider);
+        return;
+    case etTypeProgram:
+    case etResource:
+        instance.SetProvider(provIn, InProvider.get());
+        instance.SetProvider(provOut, OutProvider.get());
+        instance.SetProvider(provMem, MemProvider.get());
+        instance.SetProvider(provTimer, TimerProvider.get());
+        instance.SetProvider(provCounter, CounterProvider.get());
+        return;
+    default:
+        return;
+    }
+}
+
+void TResource::SetProviderOffset() {
+    std::int32_t offset = 0;
+    for (TProvider* p : {InProvider.get(), OutProvider.get(), MemProvider.get(),
+                         TimerProvider.get(), CounterProvider.get()})
+        if (p) p->CalculateBufferBitPos(offset);
+    for (std::int32_t i = 0; i < Providers.Count(); ++i)
+        Providers.GetProvider(i)->CalculateBufferBitPos(offset);
+    DataSizeInBit = offset;
+}
+
+// --- Queries and events --------------------------------------------------------------
+
+std::string TResource::GetName() const { return OnlineFile->GetResName(); }
+
+std::int32_t TResource::GetResKey() const { return OnlineFile->GetResKey(); }
+
+std::int32_t TResource::GetConfigKey() const { return OnlineFile->GetConfigKey(); }
+
+TProvider* TResource::GetProvider(const std::string& name) const {
+    return Providers.GetProviderByName(name);
+}
+
+void TResource::DoOnMessages(TProjectMsgFlags kind, const std::string& text) {
+    if (OnMessages) OnMessages(kind, text);
+}
+
+void TResource::DoOnNewVisuDataAvail() {
+    if (OnNewVisuDataAvail) OnNewVisuDataAvail(this);
+}
+
+}  // namespace zelk
