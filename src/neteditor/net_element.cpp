@@ -1,5 +1,6 @@
 #include "neteditor/net_element.h"
 
+#include "neteditor/net_geometry.h"
 #include "shared/inter_field.h"
 #include "shared/user_interaction.h"
 
@@ -305,6 +306,44 @@ bool TNetObject::PaintPicture(const TRect& rect) {
     transparent.Transparent = true;
     FPaintBox->PaintStretchDraw(rect, transparent);
     return true;
+}
+
+void TNetObject::PaintPetriNode(bool erase, TColor penColor, const TRect& square,
+                                const std::function<void()>& shape) {
+    TCanvas* canvas = FPaintBox->GetCanvas();
+    if (!canvas) return;
+    canvas->Brush = {GetBgColor(erase), bsSolid};
+    canvas->Pen.Color = penColor;
+    canvas->Pen.Style = psSolid;
+    if (erase) FPaintBox->PaintRectangle(square.Left, square.Top, square.Right, square.Bottom);
+    else if (!PaintPicture(square)) shape();
+    PlaceTextField(erase);
+    if (FPaintBox->gcShowText) FTextField.Paint(erase);
+    TNetObject::Paint(erase);
+}
+
+std::string TNetObject::IdentifierText() const {
+    return FAncestor ? FAncestor->GetIDAsString() : std::string();
+}
+
+void TNetObject::PaintBoxTexts(bool erase, std::int32_t left, std::int32_t top,
+                               const TPoint& identifier) {
+    FTextField.Left = left;
+    FTextField.Top = top;
+    FTextField.SetColors(GetTextColor(erase), GetEraseColor(erase), GetBgColor(erase));
+    TCanvas* canvas = FPaintBox->GetCanvas();
+    if (!FPaintBox->gcShowText || !canvas) return;
+    FTextField.Paint(erase);
+    // On silver; erasing leaves the brush as it is.
+    const TBrush saved = canvas->Brush;
+    if (!erase) canvas->Brush = {clSilver, bsSolid};
+    FPaintBox->PaintTextOut(identifier.X, identifier.Y, IdentifierText());
+    canvas->Brush = saved;
+}
+
+TPoint TNetObject::MeetOwnRectangle(const TPoint& point) const {
+    return MeetRectangle(point, {FPosition.X(), FPosition.Y()}, FPaintBox->ZoomSplit(FWidth / 2),
+                         FPaintBox->ZoomSplit(FHeight / 2));
 }
 
 void TNetObject::PaintTextOnly(bool erase) {

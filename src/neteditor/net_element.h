@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,18 @@ protected:
     // bottom-left pixel and stretched into the rectangle; false when there is
     // none (then the shape is drawn).
     bool PaintPicture(const TRect& rect);
+    // A Petri-net node: erasing clears its square, painting draws its picture
+    // or its shape; then its text block, and the grid under an erased node.
+    void PaintPetriNode(bool erase, TColor penColor, const TRect& square,
+                        const std::function<void()>& shape);
+    // A PRAP box's texts: the text block at (left, top) and the identifier of
+    // the model field at its point, on silver (painted only while texts are
+    // shown).
+    void PaintBoxTexts(bool erase, std::int32_t left, std::int32_t top, const TPoint& identifier);
+    // The identifier of the model field the element draws (empty without one).
+    std::string IdentifierText() const;
+    // Where the line from the point meets the painting rectangle's outline.
+    TPoint MeetOwnRectangle(const TPoint& point) const;
 
     TTextGraphicField FTextField;
     TGetPictureEvent FPictureEvent;

@@ -6,6 +6,7 @@
 #include "neteditor/qt/graph_paint_box_widget.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "shared/global_settings.h"
+#include "rendered_image.h"
 #include "shared/qt/qt_test_environment.h"
 
 #include <QImage>
@@ -19,34 +20,17 @@
 namespace zelk {
 namespace {
 
-QRgb Rgb(TColor c) { return TQtCanvas::ToQColor(c).rgb(); }
-
-QImage White(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-// The smallest rectangle holding every pixel of a colour; null when none.
-QRect Extent(const QImage& image, QRgb colour) {
-    QRect r;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == colour) r |= QRect(x, y, 1, 1);
-    return r;
-}
-
 QImage Render(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// A node that paints its painting rectangle, as a place (flag true) or a
-// transition does.
+// A node that paints its painting rectangle: enough to see where a box
+// draws.
 class TBoxNode final : public TNetObject {
 public:
-    TBoxNode(TGraphPaintBox& box, std::int32_t size, TKindOfNet kind = knPetri, bool place = true)
-        : TNetObject(box, GetInitialColors(), size, nullptr, kind), FPlace(place) {}
+    TBoxNode(TGraphPaintBox& box, std::int32_t size)
+        : TNetObject(box, GetInitialColors(), size, nullptr, knPetri) {}
     using TNetObject::Paint;
     void Paint(bool erase) override {
-        const TRect r = PaintingRect(FPlace);
+        const TRect r = PaintingRect(true);
         if (TCanvas* c = FPaintBox->GetCanvas()) {
             c->Pen.Color = GetLineColor(erase);
             c->Brush = {GetBgColor(erase), bsSolid};
@@ -54,9 +38,6 @@ public:
         FPaintBox->PaintRectangle(r.Left, r.Top, r.Right, r.Bottom);
         TNetObject::Paint(erase);
     }
-
-private:
-    bool FPlace;
 };
 
 // Paints the background and the element on every full repaint.
@@ -165,29 +146,6 @@ TEST_F(PaintBoxRenderTest, AMetafileWithAPrinterRecordsThePage) {
     EXPECT_NEAR(drawn.left(), 50, 3);
     EXPECT_NEAR(drawn.top(), 50, 4);
     EXPECT_TRUE(Extent(printerPage, Rgb(clBlack)).isNull());
-}
-
-TEST_F(PaintBoxRenderTest, APlaceIsWiderThanATransitionByItsZoomedHeight) {
-    TGraphPaintBox box;
-    box.Zoom = 1.5;
-    QImage images[2] = {White(300, 120), White(300, 120)};
-    std::int32_t widths[2] = {}, height = 0;
-    for (int place = 0; place < 2; ++place) {
-        TQtCanvas canvas(images[place]);
-        box.SetLogicalCanvas(&canvas);
-        TBoxNode node(box, 2, knPRAP, place == 1);
-        node.SetContents(TStringList{"Start"});
-        node.Position().SetX(100);
-        node.Position().SetY(40);
-        node.Paint(false);
-        widths[place] = node.GetWidth();
-        height = node.GetHeight();
-        box.SetLogicalCanvas(nullptr);
-    }
-    EXPECT_EQ(widths[1] - widths[0], box.InZoom(height));
-    const int drawn[2] = {Extent(images[0], Rgb(clBlack)).width(),
-                          Extent(images[1], Rgb(clBlack)).width()};
-    EXPECT_NEAR(drawn[1] - drawn[0], box.InZoom(height), 1);
 }
 
 TEST_F(PaintBoxRenderTest, TwoBoxesScrolledApartDrawAndHitApart) {

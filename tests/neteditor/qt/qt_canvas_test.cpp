@@ -1,8 +1,8 @@
 #include "neteditor/qt/qt_canvas.h"
 
+#include "rendered_image.h"
 #include "shared/qt/qt_test_environment.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPicture>
 
@@ -10,14 +10,6 @@
 
 namespace zelk {
 namespace {
-
-QImage White(int w = 60, int h = 40) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-QRgb Rgb(TColor c) { return TQtCanvas::ToQColor(c).rgb(); }
 
 int CountColour(const QImage& image, QRgb colour, QRect area = QRect()) {
     if (area.isNull()) area = image.rect();
@@ -28,7 +20,7 @@ int CountColour(const QImage& image, QRgb colour, QRect area = QRect()) {
 }
 
 TEST(QtCanvasTest, RectanglesLeaveOutTheirRightAndBottomEdge) {
-    QImage image = White();
+    QImage image = White(60, 40);
     {
         TQtCanvas canvas(image);
         canvas.Pen.Color = clRed;
@@ -82,12 +74,8 @@ TEST(QtCanvasTest, PicturesAreStretchedAndTheirCornerColourLetsTheBackgroundThro
     QImage source(4, 4, QImage::Format_RGB32);
     source.fill(Qt::green);
     source.setPixel(0, 0, qRgb(255, 0, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(source.save(&buffer, "BMP"));
-    TPicture picture;
-    picture.Data.assign(bytes.begin(), bytes.end());
+    TPicture picture = BitmapPicture(source);
+    ASSERT_FALSE(picture.Data.empty());
 
     QImage image = White(40, 40);
     {
@@ -113,7 +101,7 @@ TEST(QtCanvasTest, ARecordedPictureReplaysTheDrawing) {
         canvas.LineTo(30, 5);
         EXPECT_EQ(canvas.PenPos(), (TPoint{30, 5}));
     }
-    QImage image = White();
+    QImage image = White(60, 40);
     {
         QPainter painter(&image);
         painter.drawPicture(0, 0, recorded);
