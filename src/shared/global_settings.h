@@ -7,6 +7,7 @@
 
 #include "shared/domain_enums.h"
 #include "shared/enum_set.h"
+#include "shared/io_const.h"
 #include "shared/string_list.h"
 
 #include <cstdint>
@@ -130,7 +131,8 @@ struct TGlobalSettings {
     std::int32_t XPrinterMax = 1000;
     std::int32_t YPrinterMax = 1000;
     std::int32_t FieldTextSize = 8;
-    std::int32_t CurrentPage = 0;
+    // The page being printed (printing is modal: one run at a time).
+    TPageArray CurrentPage;
 
     // State of the S7 writers during one build.
     TS7Globals S7;

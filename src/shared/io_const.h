@@ -17,13 +17,23 @@
 namespace zelk {
 
 class TInterField;
-// Drawing surface of a print page; only the net graphics know it.
+// The drawing surface every net element and print page paints on
+// (shared/canvas.h).
 class TCanvas;
 
 // A point on a drawing in device or layout units.
 struct TPoint {
     std::int32_t X = 0;
     std::int32_t Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+// The address of a printed page: column and row, both from 0. Pages are
+// numbered from 1 row by row.
+struct TPageArray {
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
+    bool operator==(const TPageArray&) const = default;
 };
 
 // --- Field types -----------------------------------------------------------
@@ -159,7 +169,7 @@ using TOnHintInformation = std::function<void(TInterField* Sender, TPoint Positi
 using TGetString = std::function<std::string()>;
 using TPrintingWidth = std::function<std::int32_t(const std::string& Text)>;
 // Draws one print page.
-using TViewPageEvent = std::function<void(TCanvas* Canvas, std::int32_t Page)>;
+using TViewPageEvent = std::function<void(TCanvas* Canvas, const TPageArray& Page)>;
 
 // --- Page layout of net printing -------------------------------------------
 // The values that printing changes (Inch, Divider, resolutions, printer

@@ -8,7 +8,13 @@ TScriptedUserInteraction::~TScriptedUserInteraction() { SetUserInteraction(FPrev
 
 TModalResult TScriptedUserInteraction::MessageDlg(const std::string& text, TMsgDlgType kind,
                                                   TMsgDlgButtons buttons, std::int32_t helpContext) {
-    FShown.push_back({text, kind, buttons, helpContext});
+    return MessageBox(text, std::string(), kind, buttons, helpContext);
+}
+
+TModalResult TScriptedUserInteraction::MessageBox(const std::string& text, const std::string& caption,
+                                                  TMsgDlgType kind, TMsgDlgButtons buttons,
+                                                  std::int32_t helpContext) {
+    FShown.push_back({text, kind, buttons, helpContext, caption});
     if (!FAnswers.empty()) {
         const TModalResult r = FAnswers.front();
         FAnswers.pop_front();

@@ -18,6 +18,8 @@ struct TShownMessage {
     TMsgDlgType Kind;
     TMsgDlgButtons Buttons;
     std::int32_t HelpContext;
+    // The caption of a MessageBox; empty for MessageDlg.
+    std::string Caption;
 };
 
 class TScriptedUserInteraction final : public IUserInteraction {
@@ -33,6 +35,8 @@ public:
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                             std::int32_t helpContext) override;
+    TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                            TMsgDlgButtons buttons, std::int32_t helpContext) override;
     void BeginBusy() override { ++FBusyDepth; ++FBusyCalls; }
     void EndBusy() override { --FBusyDepth; }
     // Runs OnProcessMessages when set: a test's stand-in for events that

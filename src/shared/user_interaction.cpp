@@ -50,4 +50,9 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButton
     return UserInteraction().MessageDlg(text, kind, buttons, helpContext);
 }
 
+TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                        TMsgDlgButtons buttons, std::int32_t helpContext) {
+    return UserInteraction().MessageBox(text, caption, kind, buttons, helpContext);
+}
+
 }  // namespace zelk

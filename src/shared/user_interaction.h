@@ -37,6 +37,14 @@ public:
     // Shows a modal message box and gives the button the user pressed.
     virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                                     std::int32_t helpContext) = 0;
+    // A message box with a caption of its own ("Refused!", "Error?", ...).
+    // Without a box that shows captions, the caption is dropped and the
+    // message goes to MessageDlg.
+    virtual TModalResult MessageBox(const std::string& text, const std::string& caption,
+                                    TMsgDlgType kind, TMsgDlgButtons buttons,
+                                    std::int32_t helpContext) {
+        return MessageDlg(text, kind, buttons, helpContext);
+    }
     // Busy cursor on and off; calls nest.
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;
@@ -61,6 +69,10 @@ IUserInteraction* SetUserInteraction(IUserInteraction* interaction);
 // Shorthand for UserInteraction().MessageDlg.
 TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                         std::int32_t helpContext = 0);
+
+// Shorthand for UserInteraction().MessageBox.
+TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                        TMsgDlgButtons buttons, std::int32_t helpContext = 0);
 
 // Busy cursor held for a scope.
 class TBusyCursor {

@@ -19,6 +19,7 @@ TEST(GlobalSettingsTest, ResetGivesTheStartValues) {
     g.DDT_Inst = &ddt;
     g.MultipleVars = std::make_unique<TStringList>(TStringList{"Motor.Speed"});
     g.S7.SoftwareConfig = 21;
+    g.CurrentPage = {2, 1};
 
     g.Reset();
     EXPECT_EQ(g.ProjectLanguage, spr_none_Language);
@@ -27,6 +28,7 @@ TEST(GlobalSettingsTest, ResetGivesTheStartValues) {
     EXPECT_EQ(g.DDT_Inst, nullptr);
     EXPECT_EQ(g.MultipleVars, nullptr);  // freed: the leak check would see it
     EXPECT_EQ(g.S7.SoftwareConfig, 0);
+    EXPECT_EQ(g.CurrentPage, (TPageArray{0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Types the whole net editor shares: the edit modes of the panel and the
+// events through which elements ask the panel for pictures, arrows, the
+// visible rectangle and the grid.
+
+#include "shared/canvas.h"
+#include "shared/io_const.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace zelk {
+
+class TGraphPaintBox;
+
+// The edit modes of the net panel, in this order.
+enum TEditSelection : std::uint8_t {
+    esNothing, esPlace, esTransition, esEdgeStart, esEdgeContinue, esConnector, esClose, esArrow,
+    esCross, esObjectMove, esMoveNode, esMoveEndNode, esTextFieldMove, esEdgeDetect,
+    esTextFieldDetect, esPlaceDetect, esTransitionDetect, esConnectorDetect, esMask,
+    esMultiSelect, esChecked
+};
+
+// The picture drawn for nodes of a field type; none (null) when there is
+// none. The picture stays owned by whoever answers.
+using TGetPictureEvent = std::function<const TPicture*(TFieldTypes TypeOf)>;
+// Whether an arrow belongs at the way point (X, Y) of edge Objectnr.
+using TOnDetectFitNodes =
+    std::function<void(std::int32_t X, std::int32_t Y, std::int32_t Objectnr, bool& Accept)>;
+// The visible part of the drawing in world units.
+using TOnViewRect = std::function<TRect(TGraphPaintBox* Sender)>;
+// Repaints the background grid inside a world rectangle.
+using TOnPaintGrid = std::function<void(const TRect& aRect)>;
+
+}  // namespace zelk

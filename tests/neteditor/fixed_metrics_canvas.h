@@ -1,0 +1,41 @@
+#pragma once
+// A canvas with fixed text metrics for the tests of the drawing logic: every
+// character is CharWidth wide, every line LineHeight high, whatever the font.
+// It draws nothing; drawings are checked on rendered images (tests/neteditor/qt).
+
+#include "shared/canvas.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelk {
+
+class TFixedMetricsCanvas final : public TCanvas {
+public:
+    static constexpr std::int32_t CharWidth = 6;
+    static constexpr std::int32_t LineHeight = 12;
+
+    void Rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void RoundRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                   std::int32_t) override {}
+    void Ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void Arc(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+             std::int32_t, std::int32_t) override {}
+    void Polygon(const std::vector<TPoint>&) override {}
+    void Polyline(const std::vector<TPoint>&) override {}
+    void FillRect(const TRect&) override {}
+    void FrameRect(const TRect&) override {}
+    void SetPixel(std::int32_t, std::int32_t, TColor) override {}
+    void TextOut(std::int32_t, std::int32_t, const std::string&) override {}
+    void TextRect(const TRect&, const std::string&, TTextFormat) override {}
+    std::int32_t TextWidth(const std::string& text) override {
+        return static_cast<std::int32_t>(text.size()) * CharWidth;
+    }
+    std::int32_t TextHeight(const std::string&) override { return LineHeight; }
+    void StretchDraw(const TRect&, const TPicture&) override {}
+
+protected:
+    void DrawLine(const TPoint&, const TPoint&) override {}
+};
+
+}  // namespace zelk
