@@ -7,6 +7,7 @@
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
 
@@ -692,8 +693,8 @@ TEST_F(FormulaParserTest, StandardFunctionCalls) {
 }
 
 // A function result gets the assignment check of any expression of its
-// type: narrowing is refused, while the target's own vector stays its type
-// for the writers wherever the assignment passes.
+// type: narrowing is refused, widening converts the value, and a target the
+// value may be cut to keeps the vector "bt := w" gives it.
 TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
     Var("e", dtDINT);
     Var("k", dtINT);
@@ -704,6 +705,8 @@ TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
     struct Case {
         const char* Formula;
         const char* Error;  // the text raised as EWrongAssignement, "" when it passes
+        const char* Left = "";   // the target's vector where it passes
+        const char* Right = "";  // the value's vector
     };
     const Case cases[] = {
         {"e := SQRT(f);", "Cannot assign data type \"REAL\" to \"DINT\" in \"e := SQRT( f)\". "
@@ -712,12 +715,14 @@ TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
                           "ABS( dd)\". Try to use a type conversion **_TO_**."},
         {"x := SIN(f);", "Cannot assign data type \"REAL\" to \"INT\" in \"x := SIN( f)\". "
                          "Please, use either of the two type conversions REAL_TO_DINT or TRUNC."},
-        {"e := DWORD_TO_DINT(dw);", ""},
-        {"e := TRUNC(f);", ""},
-        {"e := REAL_TO_DINT(f);", ""},
-        {"k := DINT_TO_INT(dd);", ""},
-        {"k := ABS(k);", ""},
-        {"bt := DWORD_TO_WORD(dw);", ""},  // BYTE from WORD passes, as "bt := w" does
+        {"e := DWORD_TO_DINT(dw);", "", "DINT", "DINT"},
+        {"e := TRUNC(f);", "", "DINT", "DINT"},
+        {"e := REAL_TO_DINT(f);", "", "DINT", "DINT"},
+        {"k := DINT_TO_INT(dd);", "", "INT", "INT"},
+        {"k := ABS(k);", "", "INT", "INT"},
+        {"e := ABS(k);", "", "DINT", "INT, DINT"},
+        {"f := DINT_TO_INT(dd);", "", "REAL", "INT, DINT, REAL"},
+        {"bt := DWORD_TO_WORD(dw);", "", "BYTE, WORD", "WORD"},
     };
     for (const auto& c : cases) {
         Keys.Clear();
@@ -729,8 +734,8 @@ TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
         const auto list = Parse(c.Formula);
         ASSERT_EQ(list->Count(), 1) << c.Formula;
         const auto& a = dynamic_cast<const TAssignmentStatement&>(*list->GetStatement(0));
-        ASSERT_EQ(a.Assignment->LeftConversion.size(), 1u) << c.Formula;
-        EXPECT_EQ(a.Assignment->LeftConversion[0], a.Assignment->LeftNode->GetDataType());
+        EXPECT_EQ(fixtures::Text(a.Assignment->LeftConversion), c.Left) << c.Formula;
+        EXPECT_EQ(fixtures::Text(a.Assignment->RightConversion), c.Right) << c.Formula;
     }
     // A source type the target has no implicit path to fails as "w := a" does.
     Keys.Clear();

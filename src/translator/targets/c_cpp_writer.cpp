@@ -549,8 +549,7 @@ std::int32_t TCustom_C_Cpp::WriteAriDataTypeConversion(const std::vector<TDataTy
 
 void TCustom_C_Cpp::WriteOperand(TExpression& operand, const std::vector<TDataType>& conversion) {
     std::int32_t closing = 0;
-    if (conversion.size() >= 2 && operand.NodeType != ndFunction &&
-        !dynamic_cast<TAriFunctionReturn*>(&operand))
+    if (conversion.size() >= 2 && !dynamic_cast<TAriFunctionReturn*>(&operand))
         closing = WriteAriDataTypeConversion(conversion);
     WriteAriNode(operand);
     if (closing > 0)

@@ -192,8 +192,7 @@ std::string TST1131::OperatorText(TOperators op, TDataType type) const {
 
 std::string TST1131::OperandText(const TExpression& operand, const TConversionVector& conversion,
                                  TDataType context) {
-    if (conversion.size() < 2 || operand.NodeType == ndFunction)
-        return ExpressionText(operand, context);
+    if (conversion.size() < 2) return ExpressionText(operand, context);
     std::int32_t count = 0;
     const std::string calls = WriteAriDataTypeConversion(conversion, count);
     return calls + ExpressionText(operand, conversion.front()) +
