@@ -166,6 +166,11 @@ TEST_F(FormulaParserTest, LiteralsBecomeConstantsOfTheList) {
         {"tRuE;", "tRuE", "tRuE", dtBOOL, "BOOL", "NumericalLiteral"},
         {"BOOL#TRUE;", "BOOL#TRUE", "TRUE", dtBOOL, "BOOL", "NumericalLiteral"},
         {"\"abc\";", "\"abc\"", "abc", dtString, "STRING[3]", "StringCharLiteral"},
+        // A negated number is a literal of the number's type.
+        {"-1;", "-1", "-1", dtANY, "ANY", "NumericalLiteral"},
+        {"- 1;", "-1", "-1", dtANY, "ANY", "NumericalLiteral"},
+        {"-2.5;", "-2.5", "-2.5", dtREAL, "REAL", "NumericalLiteral"},
+        {"-INT#5;", "-INT#5", "-5", dtINT, "INT", "NumericalLiteral"},
     };
     for (const auto& c : cases) {
         const std::int32_t before = List.Count();
@@ -183,6 +188,32 @@ TEST_F(FormulaParserTest, LiteralsBecomeConstantsOfTheList) {
         EXPECT_EQ(msr.VarKey, List.LocalVarKey);
     }
     EXPECT_TRUE(Keys.Values().empty());  // literals are not checked against keys
+}
+
+// A negated literal stands wherever its number may, also beside an
+// operator; a negated name or bracket stays a prefix operator.
+TEST_F(FormulaParserTest, NegatedLiteralsAreTypedAsTheirNumber) {
+    AcceptAnyKeys();
+    struct Case {
+        const char* Text;
+        const char* Formula;
+        TDataType OperandType;
+    } cases[] = {
+        {"a / -1;", "a / -1", dtINT},
+        {"a * - 1 + f;", "a * -1 + f", dtREAL},
+        {"f / -2.5;", "f / -2.5", dtREAL},
+        {"-3 < a;", "-3 < a", dtINT},
+    };
+    for (const Case& c : cases) {
+        const auto node = ParseExpression(c.Text);
+        const auto* op = dynamic_cast<const TBinaryOperator*>(node.get());
+        ASSERT_TRUE(op) << c.Text;
+        EXPECT_EQ(op->GetFormula(""), c.Formula);
+        EXPECT_EQ(op->OperandType, c.OperandType) << c.Text;
+    }
+    const auto statements = Parse("a := -1; f := -2; a := -a;");
+    ASSERT_EQ(statements->Count(), 3);
+    EXPECT_EQ(Grouping(*ParseExpression("- (a + b) - -b;")), "([- (a + b)] - [- b])");
 }
 
 TEST_F(FormulaParserTest, TypePrefixTakesTheOneTokenAfterTheNumberSign) {
