@@ -198,6 +198,7 @@ void TAwl::WriteInit() {
             }
         }
     }
+    WriteFirstCycleValues();
     if (loadedByKey) AusgabeBef(_RES_, FirstRunVarKey);
     if (family == "S7")
         AusgabeBef(_JPE_, _SAUSG, "");
