@@ -213,6 +213,9 @@ void TProgramEntry_S7_200::WriteVariablesDeclarationFB() {
 
 void TProgramEntry_S7_200::WriteStructByStorageType(TStorageType storage,
                                                     const std::string& keyword) {
+    for (std::int32_t i = 0; i < MsrList->Count(); ++i)
+        if (MsrList->GetMsr(i)->StorageType == storage)
+            RefuseStringInitialValue(*MsrList->GetMsr(i), GetName(), "S7-200");
     const bool local = storage == ioLocalStatic || storage == ioLocalTemp;
     if (local && HasStorage(storage)) {
         // Statics live in V memory and appear in the symbol file, not in a
