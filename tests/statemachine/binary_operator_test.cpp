@@ -412,11 +412,10 @@ TEST_F(BinaryOperatorTest, FunctionCallsAreOperandsOfTheirResultType) {
         {opPLUS, true, dtINT, dtDINT, dtDINT, "INT, DINT", "DINT"},
     };
     for (const Row& row : rows) {
-        auto call = std::make_unique<TFakeCall>("F", row.Call);
-        auto other = Leaf(Var("v", row.Other));
-        auto node = row.CallLeft
-                        ? std::make_unique<TBinaryOperator>(row.Op, std::move(call), std::move(other))
-                        : std::make_unique<TBinaryOperator>(row.Op, std::move(other), std::move(call));
+        std::unique_ptr<TExpression> left = Leaf(Var("v", row.Other));
+        std::unique_ptr<TExpression> right = std::make_unique<TFakeCall>("F", row.Call);
+        if (row.CallLeft) std::swap(left, right);
+        auto node = std::make_unique<TBinaryOperator>(row.Op, std::move(left), std::move(right));
         const std::string where = node->GetFormula("");
         EXPECT_EQ(node->OperandType, row.OperandType) << where;
         EXPECT_EQ(Text(row.CallLeft ? node->LeftConversion : node->RightConversion),

@@ -79,6 +79,28 @@ const std::vector<std::pair<const char*, TDataType>>& Variables() {
     return variables;
 }
 
+// The row's inputs into a machine of the S7 targets, whose operands of the
+// member's variables read "#<name>".
+template <class TMachine> void SetInputs(TMachine& machine, const TInputs& in) {
+    machine.SetInt("#iA", in.iA);
+    machine.SetInt("#iB", in.iB);
+    machine.SetDInt("#dA", in.dA);
+    machine.SetDInt("#dB", in.dB);
+    machine.SetReal("#rA", in.rA);
+    machine.SetReal("#rB", in.rB);
+}
+
+// The row's target read from such a machine, a BOOL as the machine gives it.
+template <class TMachine> double Output(const TMachine& machine, const TRow& row, bool bit) {
+    const std::string target = std::string("#") + row.Target;
+    switch (row.Target[1]) {
+    case 'R': return machine.Real(target);
+    case 'D': return machine.DInt(target);
+    case 'I': return machine.Int(target);
+    default: return bit ? 1 : 0;
+    }
+}
+
 class MixedTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,22 +195,12 @@ TEST_F(MixedTypesTest, Step7ComputesEveryRow) {
         writer.WriteFunction();
 
         TS7Machine machine(0);
-        const TInputs& in = row.In;
-        machine.SetInt("#iA", in.iA);
-        machine.SetInt("#iB", in.iB);
-        machine.SetDInt("#dA", in.dA);
-        machine.SetDInt("#dB", in.dB);
-        machine.SetReal("#rA", in.rA);
-        machine.SetReal("#rB", in.rB);
+        SetInputs(machine, row.In);
         const std::vector<std::string> lines(out.begin(), out.end());
         machine.Run(lines);
-        const std::string target = std::string("#") + row.Target;
-        const char type = row.Target[1];
-        const double value = type == 'R'   ? machine.Real(target)
-                             : type == 'D' ? machine.DInt(target)
-                             : type == 'I' ? machine.Int(target)
-                                           : static_cast<double>(machine.Values.at(target));
-        Expect(value, row, "STEP 7");
+        const auto bit = machine.Values.find(std::string("#") + row.Target);
+        Expect(Output(machine, row, bit != machine.Values.end() && bit->second != 0), row,
+               "STEP 7");
         for (const std::string& line : lines)
             EXPECT_EQ(line.find(": ANY"), std::string::npos) << line;
     });
@@ -208,8 +220,9 @@ TEST_F(MixedTypesTest, StructuredTextComputesEveryRowWithItsTypes) {
         machine.Values = {{"iA", in.iA}, {"iB", in.iB}, {"dA", in.dA}, {"dB", in.dB}};
         machine.Reals = {{"rA", in.rA}, {"rB", in.rB}};
         machine.Run(std::vector<std::string>(out.begin(), out.end()));
-        const double value = row.Target[1] == 'R' ? machine.Reals.at(row.Target)
-                                                  : static_cast<double>(machine.Values.at(row.Target));
+        const double value = row.Target[1] == 'R'
+                                 ? machine.Reals.at(row.Target)
+                                 : static_cast<double>(machine.Values.at(row.Target));
         Expect(value, row, "Structured Text");
     });
 }
@@ -227,22 +240,10 @@ TEST_F(MixedTypesTest, S7_200ComputesEveryRow) {
         writer.WriteStatementList(statements);
 
         TS7_200Machine machine(Statements(out));
-        const TInputs& in = row.In;
-        machine.SetInt("#iA", in.iA);
-        machine.SetInt("#iB", in.iB);
-        machine.SetInt("#dA", in.dA);
-        machine.SetInt("#dB", in.dB);
-        machine.SetReal("#rA", in.rA);
-        machine.SetReal("#rB", in.rB);
+        SetInputs(machine, row.In);
         machine.Run();
         EXPECT_EQ(machine.Error, "") << row.Formula << "\n" << out.Text();
-        const std::string target = std::string("#") + row.Target;
-        const char type = row.Target[1];
-        const double value = type == 'R'   ? machine.Real(target)
-                             : type == 'D' ? machine.DInt(target)
-                             : type == 'I' ? machine.Int(target)
-                                           : static_cast<double>(machine.Bit(target));
-        Expect(value, row, "S7-200");
+        Expect(Output(machine, row, machine.Bit(std::string("#") + row.Target)), row, "S7-200");
     });
 }
 

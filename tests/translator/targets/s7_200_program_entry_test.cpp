@@ -199,7 +199,9 @@ TEST_F(S7_200ProgramEntryTest, ParametersWithInitialValuesAreSetInTheFirstCycle)
     // A ring of three operations over p1, p2, p8 setting Out10 .. Out12.
     TPrapSrcOpDict graph;
     TEquivalenceRelation relation;
-    MakeGraph({{1, {10}, {}, {{2, {{1}}}}}, {2, {11}, {}, {{3, {{2}}}}}, {3, {12}, {}, {{1, {{8}}}}}},
+    MakeGraph({{1, {10}, {}, {{2, {{1}}}}},
+               {2, {11}, {}, {{3, {{2}}}}},
+               {3, {12}, {}, {{1, {{8}}}}}},
               {}, graph, relation);
     TMsrList list("Counter", "", etTypePrapFB, "", false, false, false);
     for (int n : {1, 2, 8})

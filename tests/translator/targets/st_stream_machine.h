@@ -285,22 +285,22 @@ private:
         return left;
     }
 
-    TValue Sum(const std::string& s, std::size_t& at) {
-        TValue value = Product(s, at);
-        while (at < s.size() && (s[at] == '+' || s[at] == '-')) {
+    // One level of operators, joining the operands of the level below from
+    // the left.
+    TValue Level(const std::string& s, std::size_t& at, const std::string& operators,
+                 TValue (TOnlPresMachine::*operand)(const std::string&, std::size_t&)) {
+        TValue value = (this->*operand)(s, at);
+        while (at < s.size() && operators.find(s[at]) != std::string::npos) {
             const char op = s[at++];
-            value = Arithmetic(value, op, Product(s, at), s);
+            value = Arithmetic(value, op, (this->*operand)(s, at), s);
         }
         return value;
     }
-
+    TValue Sum(const std::string& s, std::size_t& at) {
+        return Level(s, at, "+-", &TOnlPresMachine::Product);
+    }
     TValue Product(const std::string& s, std::size_t& at) {
-        TValue value = Prefix(s, at);
-        while (at < s.size() && (s[at] == '*' || s[at] == '/')) {
-            const char op = s[at++];
-            value = Arithmetic(value, op, Prefix(s, at), s);
-        }
-        return value;
+        return Level(s, at, "*/", &TOnlPresMachine::Prefix);
     }
 
     static TValue Arithmetic(const TValue& a, char op, const TValue& b, const std::string& s) {

@@ -65,8 +65,10 @@ TEST_F(StringInitialValuesTest, StructuredTextDeclaresLengthAndValue) {
         const char* S;
         const char* T;
     } cases[] = {
-        {Lng_Structured_Text, "s : STRING[20] := 'abc'; (*a text*)", "t : STRING[8] := 'xyz'; (**)"},
-        {Lng_ST_Phoenix, "s : STRING(20) := 'abc'; (*a text*)", "t : STRING(8) := 'xyz'; (**)"},
+        {Lng_Structured_Text, "s : STRING[20] := 'abc'; (*a text*)",
+         "t : STRING[8] := 'xyz'; (**)"},
+        {Lng_ST_Phoenix, "s : STRING(20) := 'abc'; (*a text*)",
+         "t : STRING(8) := 'xyz'; (**)"},
     };
     for (const Case& c : cases) {
         TMsrList list("Texts", "", etTypeForeignFB, "", false, false, false);
