@@ -270,26 +270,22 @@ TDataType TBinaryOperator::DetermineResultDataType() {
     return OperandType;
 }
 
+// A function call is an operand like any other of its result type: its
+// value is converted to the operand type and the operand beside it widened.
+// (The conversion a conversion function forces on its own argument is the
+// call's business: the writers emit it with the call.)
 void TBinaryOperator::Init() {
     OperandType = dtNotSpecified;
     const TDataType operandType = DetermineResultDataType();
     const TExpression& left = *LeftNode;
     const TExpression& right = *RightNode;
 
-    if (right.NodeType == ndFunction) {
-        const TConversionVector* forced = right.GetForcedConversion();
-        RightConversion = forced ? *forced : TConversionVector();
-        LeftConversion = {left.GetDataType()};
-        if (right.GetDataType() != operandType)
+    if (operandType == dtNotSpecified) {
+        if (right.NodeType == ndFunction)
             throw Exception(Format(
                 "With %s, the result data type %s is not equal to destination %s! \"IN\" is "
                 "responsible.",
                 right.Name, DataTypeText(right.GetDataType()), DataTypeText(left.GetDataType())));
-        OperandType = right.GetDataType();
-        return;
-    }
-
-    if (operandType == dtNotSpecified) {
         MessageDlg(Format("The variable \"%s\" with its Data Type \"%s\" and\n\r"
                           "the variable \"%s\" with its Data Type \"%s\" are\n\r"
                           "not able to match the Data Types automatically. Use a **_TO_** form.",
@@ -310,18 +306,11 @@ void TBinaryOperator::Init() {
 }
 
 // The target would have to be widened to the source's type: refuse the
-// assignments that would lose a value. Beside a function call the left
-// vector stays the target's own type (the call's forced vector is what the
-// writers convert by), so the target is checked by the walk it would get
-// against any other expression of the call's result type: "e := SQRT(r)"
-// with a DINT e is refused as "e := r" is.
+// assignments that would lose a value.
 void TBinaryOperator::CheckAssignment() const {
     const TDataType r = RightNode->GetDataType();
     const TDataType l = LeftNode->GetDataType();
-    TConversionVector target = LeftConversion;
-    if (RightNode->NodeType == ndFunction && l != r && Convertible(l) && Convertible(r))
-        SetConversionVector(target, l, r);
-    if (target.size() <= 1) return;
+    if (LeftConversion.size() <= 1) return;
     if (r == dtREAL && (Between(l, dtBOOL, dtBCD) || l == dtTIME))
         throw EWrongAssignement(
             Format("Cannot assign data type \"%s\" to \"%s\" in \"%s\". Please, "

@@ -33,12 +33,6 @@ public:
     // only by function parameters; every other node passes "" to its children.
     virtual std::string GetFormula(const std::string& assignmentSymbol) const;
 
-    // The conversion a function call forces on its value (element 0 the
-    // argument type, the last one the result type); nullptr for every node
-    // that is no function call. A binary operator takes it over as the
-    // conversion of a right operand that is a call.
-    virtual const TConversionVector* GetForcedConversion() const { return nullptr; }
-
     // Builds the conversion vector from one type to another by walking the
     // implicit conversion table; messages name this node's formula. Raises
     // Exception when no implicit path exists. For the Structured Text

@@ -371,6 +371,13 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Unary_expression() {
     if (Lexer->TokenType != tkAdd && Lexer->TokenType != tkNOT) return Primary_expression();
     const TOperators op = Str2Operators(UpperCase(Lexer->TokenText));
     Lexer->ReadNextToken();
+    // A negated number is a literal of its own, of the type the number has:
+    // "-1" and "- 1" as "1", "-2.5" as "2.5".
+    if (op == opMINUS)
+        if (auto literal = NumberLiteral("-")) {
+            FHeight = 1;
+            return literal;
+        }
     std::unique_ptr<TExpression> operand = Primary_expression();
     SetHeight(FHeight + 1);
     return std::make_unique<TUnaryOperator>(op, std::move(operand));
@@ -467,7 +474,21 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Constant() {
     const std::string upper = UpperCase(t);
     if (upper == "TRUE" || upper == "FALSE") return NumericLiteral(t, t, dtBOOL);
     if (t == "EXIT") return NumericLiteral(t, t, dtANY);
+    if (auto number = NumberLiteral(std::string())) return number;
+    // Only a string token stands with the lexer position at its opening
+    // double quote; any other token may merely be followed by one.
+    if (Lexer->TokenType == tkString && Lexer->CharAt(Lexer->Position) == '"')
+        return StringLiteral();
+    if (TMsr* named = MsrList->GetMsrByName(t); named && named->StorageType == ioConstant) {
+        auto node = std::make_unique<TAriConstant>(*named);
+        Lexer->ReadNextToken();
+        return node;
+    }
+    return nullptr;
+}
 
+std::unique_ptr<TExpression> TParser_IEC_1131_ST::NumberLiteral(const std::string& sign) {
+    const std::string t = Lexer->TokenText;
     const std::string prefix = t.substr(0, t.find('#'));
     const TDataType prefixType = Str2DataType(prefix);
     const bool typed = IsLiteralType(prefixType);
@@ -480,26 +501,18 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Constant() {
             v = Lexer->TokenText;
         }
     }
-    if (!v.empty() && (typed || v[0] == '+' || v[0] == '-' || IsDigit(v[0]))) {
-        if (std::all_of(v.begin(), v.end(), IsLiteralChar)) {
-            if (typed) return NumericLiteral(prefix + "#" + Lexer->TokenText, v, prefixType);
-            const bool real = Lexer->TokenText.find('.') != std::string::npos;
-            return NumericLiteral(Lexer->TokenText, v, real ? dtREAL : dtANY);
-        }
-        MessageDlg("Regarding member \"" + MsrList->MemberName + "\" and the literal \"" +
-                       Lexer->TokenText + "\":\n\rA numeric literal has to match to IEC 61131-3, "
-                                          "Tab. 4",
-                   mtError, mbOKOnly(), HelpContextNumericLiteral);
+    // The lexer reads a number without its sign.
+    if (v.empty() || !(typed || IsDigit(v[0]))) return nullptr;
+    if (std::all_of(v.begin(), v.end(), IsLiteralChar)) {
+        if (typed)
+            return NumericLiteral(sign + prefix + "#" + Lexer->TokenText, sign + v, prefixType);
+        const bool real = Lexer->TokenText.find('.') != std::string::npos;
+        return NumericLiteral(sign + Lexer->TokenText, sign + v, real ? dtREAL : dtANY);
     }
-    // Only a string token stands with the lexer position at its opening
-    // double quote; any other token may merely be followed by one.
-    if (Lexer->TokenType == tkString && Lexer->CharAt(Lexer->Position) == '"')
-        return StringLiteral();
-    if (TMsr* named = MsrList->GetMsrByName(t); named && named->StorageType == ioConstant) {
-        auto node = std::make_unique<TAriConstant>(*named);
-        Lexer->ReadNextToken();
-        return node;
-    }
+    MessageDlg("Regarding member \"" + MsrList->MemberName + "\" and the literal \"" +
+                   Lexer->TokenText + "\":\n\rA numeric literal has to match to IEC 61131-3, "
+                                      "Tab. 4",
+               mtError, mbOKOnly(), HelpContextNumericLiteral);
     return nullptr;
 }
 

@@ -131,6 +131,9 @@ private:
     // Records the height of the tree just built; raises when it is too high.
     void SetHeight(std::int32_t height);
     std::unique_ptr<TExpression> StringLiteral();
+    // A number, typed ("INT#5") or not, with the sign given in front of its
+    // text and value; nullptr when the token starts none.
+    std::unique_ptr<TExpression> NumberLiteral(const std::string& sign);
     std::unique_ptr<TExpression> NumericLiteral(const std::string& name, const std::string& value,
                                                 TDataType dataType);
     // A leaf over the variable; the token is consumed.

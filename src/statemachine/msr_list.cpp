@@ -90,9 +90,11 @@ std::int32_t TMsrList::AddMsr(const std::string& name, const std::string& addres
                               TDataType dataType, const std::string& typeName,
                               std::int32_t varKey, TMemberType memberType,
                               std::unique_ptr<TMsrList> paramList) {
+    // A type name other than the data type's names a block type; a STRING
+    // with its length ("STRING[20]") is no block and keeps its initial value.
     const bool standardFB = dataType >= dtTON && dataType <= dtRF_Trig;
     const bool derivedType = static_cast<std::size_t>(dataType) < strDataType.size() &&
-                             typeName != strDataType[dataType] &&
+                             typeName != strDataType[dataType] && dataType != dtString &&
                              memberType != etInstanceStructure;
     if (standardFB || derivedType)
         return Add(std::make_unique<TMsrFunctionBlock>(name, address, comment, dataType, typeName,

@@ -81,7 +81,6 @@ public:
     bool HasFunctions() const override { return true; }
     // "<Name>( p1, p2)" with each parameter's formula under ":=".
     std::string GetFormula(const std::string& assignmentSymbol) const override;
-    const TConversionVector* GetForcedConversion() const override { return &ForcedConversion; }
 
     // EListError outside the list.
     TAriParam* GetParams(std::int32_t index) const;

@@ -198,6 +198,7 @@ void TAwl::WriteInit() {
             }
         }
     }
+    WriteFirstCycleValues();
     if (loadedByKey) AusgabeBef(_RES_, FirstRunVarKey);
     if (family == "S7")
         AusgabeBef(_JPE_, _SAUSG, "");
@@ -474,8 +475,12 @@ void TAwl::CompileArithmeticNode(TAriNode& node, TStatementList& list, std::int3
             const std::int32_t precedence = rightBinary ? rightBinary->GetPrecedence() : 100;
             if (op.GetCanSwapNodes() && op.GetPrecedence() < precedence) {
                 // The right operand goes first; a left one it could change
-                // (or anything but a plain variable) waits in a temporary.
-                if (!(IsLeaf(*op.LeftNode) && !right.HasFunctions())) splitLeft();
+                // (or anything but a plain variable) waits in a temporary. A
+                // literal no call changes: it stays, in the type of the
+                // operation.
+                const bool stays = op.LeftNode->NodeType == ndLiteral ||
+                                   (IsLeaf(*op.LeftNode) && !right.HasFunctions());
+                if (!stays) splitLeft();
                 op.SwapNodes();
                 CompileArithmeticNode(*op.LeftNode, list, index);
             } else if (op.Operator == opAssign) {

@@ -65,6 +65,9 @@ public:
     // init section would be wrong, so it is reported (flError) and the
     // member fails with Exception.
     void WriteInit() override;
+    // Values the init section sets besides the state, under the FirstRun
+    // load: none here.
+    virtual void WriteFirstCycleValues() {}
 
     // --- Output primitives ----------------------------------------------------
     // A line for the load, logic, assignment, set and reset instructions with

@@ -19,16 +19,13 @@ namespace {
 
 using namespace zelk::fixtures;
 
-// Stands for a function call with its forced conversion.
+// Stands for a function call of a result type.
 class TFakeCall : public TExpression {
 public:
-    TFakeCall(const std::string& name, TDataType dataType, TConversionVector forced)
-        : TExpression(name, dataType, ndFunction, "", "", "", ioNotSpecified),
-          Forced(std::move(forced)) {}
+    TFakeCall(const std::string& name, TDataType dataType)
+        : TExpression(name, dataType, ndFunction, "", "", "", ioNotSpecified) {}
     bool HasFunctions() const override { return true; }
     std::string GetFormula(const std::string&) const override { return Name + "( x)"; }
-    const TConversionVector* GetForcedConversion() const override { return &Forced; }
-    TConversionVector Forced;
 };
 
 class BinaryOperatorTest : public ::testing::Test {
@@ -395,25 +392,58 @@ TEST_F(BinaryOperatorTest, ArrayOperands) {
     EXPECT_EQ(Text(arrayRight->RightConversion), "INT");
 }
 
-TEST_F(BinaryOperatorTest, FunctionCallOnTheRight) {
-    TMsr& d = Var("d", dtDINT);
-    auto node = std::make_unique<TBinaryOperator>(
-        opAssign, Leaf(d),
-        std::make_unique<TFakeCall>("INT_TO_DINT", dtDINT, TConversionVector{dtINT, dtDINT}));
-    EXPECT_EQ(node->OperandType, dtDINT);
-    EXPECT_EQ(Text(node->RightConversion), "INT, DINT");
-    EXPECT_EQ(Text(node->LeftConversion), "DINT");
-    EXPECT_TRUE(node->HasFunctions());
-    EXPECT_EQ(node->GetFormula(""), "d := INT_TO_DINT( x)");
+// A call's value is an operand of its result type on either side: it is
+// converted to the operand type, and the operand beside it widened.
+TEST_F(BinaryOperatorTest, FunctionCallsAreOperandsOfTheirResultType) {
+    struct Row {
+        TOperators Op;
+        bool CallLeft;
+        TDataType Call, Other;
+        TDataType OperandType;
+        const char* CallConversion;
+        const char* OtherConversion;
+    };
+    const std::vector<Row> rows = {
+        {opAssign, false, dtDINT, dtDINT, dtDINT, "DINT", "DINT"},
+        {opAssign, false, dtINT, dtDINT, dtDINT, "INT, DINT", "DINT"},
+        {opPLUS, false, dtINT, dtREAL, dtREAL, "INT, DINT, REAL", "REAL"},
+        {opMINUS, true, dtINT, dtREAL, dtREAL, "INT, DINT, REAL", "REAL"},
+        {opDIVIDE, false, dtREAL, dtINT, dtREAL, "REAL", "INT, DINT, REAL"},
+        {opPLUS, true, dtINT, dtDINT, dtDINT, "INT, DINT", "DINT"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<TExpression> left = Leaf(Var("v", row.Other));
+        std::unique_ptr<TExpression> right = std::make_unique<TFakeCall>("F", row.Call);
+        if (row.CallLeft) std::swap(left, right);
+        auto node = std::make_unique<TBinaryOperator>(row.Op, std::move(left), std::move(right));
+        const std::string where = node->GetFormula("");
+        EXPECT_EQ(node->OperandType, row.OperandType) << where;
+        EXPECT_EQ(Text(row.CallLeft ? node->LeftConversion : node->RightConversion),
+                  row.CallConversion)
+            << where;
+        EXPECT_EQ(Text(row.CallLeft ? node->RightConversion : node->LeftConversion),
+                  row.OtherConversion)
+            << where;
+    }
 
+    // A value the target would have to be narrowed to is refused as any other.
+    try {
+        TBinaryOperator narrowing(opAssign, Leaf(Var("i", dtINT)),
+                                  std::make_unique<TFakeCall>("REAL_TO_DINT", dtDINT));
+        ADD_FAILURE();
+    } catch (const EWrongAssignement& e) {
+        EXPECT_STREQ(e.what(), "Cannot assign automatically data type DINT to INT. Statement: "
+                               "\"i := REAL_TO_DINT( x)\". Try to use a type conversion **_TO_**.");
+    }
+    // A value that meets no type of the other side.
     Destroyed = 0;
     try {
-        TBinaryOperator bad(opPLUS, Leaf(Var("r", dtREAL)),
-                            std::make_unique<TFakeCall>("ABS", dtINT, TConversionVector{}));
+        TBinaryOperator bad(opEQ, Leaf(Var("b", dtBYTE)),
+                            std::make_unique<TFakeCall>("WORD_BCD_TO_SINT", dtSINT));
         ADD_FAILURE();
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "With ABS, the result data type INT is not equal to destination "
-                               "REAL! \"IN\" is responsible.");
+        EXPECT_STREQ(e.what(), "With WORD_BCD_TO_SINT, the result data type SINT is not equal to "
+                               "destination BYTE! \"IN\" is responsible.");
     }
     EXPECT_EQ(Destroyed, 1);
 }

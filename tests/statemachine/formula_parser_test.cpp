@@ -7,6 +7,7 @@
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"
+#include "statemachine/node_fixture.h"
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
 
@@ -165,6 +166,11 @@ TEST_F(FormulaParserTest, LiteralsBecomeConstantsOfTheList) {
         {"tRuE;", "tRuE", "tRuE", dtBOOL, "BOOL", "NumericalLiteral"},
         {"BOOL#TRUE;", "BOOL#TRUE", "TRUE", dtBOOL, "BOOL", "NumericalLiteral"},
         {"\"abc\";", "\"abc\"", "abc", dtString, "STRING[3]", "StringCharLiteral"},
+        // A negated number is a literal of the number's type.
+        {"-1;", "-1", "-1", dtANY, "ANY", "NumericalLiteral"},
+        {"- 1;", "-1", "-1", dtANY, "ANY", "NumericalLiteral"},
+        {"-2.5;", "-2.5", "-2.5", dtREAL, "REAL", "NumericalLiteral"},
+        {"-INT#5;", "-INT#5", "-5", dtINT, "INT", "NumericalLiteral"},
     };
     for (const auto& c : cases) {
         const std::int32_t before = List.Count();
@@ -182,6 +188,32 @@ TEST_F(FormulaParserTest, LiteralsBecomeConstantsOfTheList) {
         EXPECT_EQ(msr.VarKey, List.LocalVarKey);
     }
     EXPECT_TRUE(Keys.Values().empty());  // literals are not checked against keys
+}
+
+// A negated literal stands wherever its number may, also beside an
+// operator; a negated name or bracket stays a prefix operator.
+TEST_F(FormulaParserTest, NegatedLiteralsAreTypedAsTheirNumber) {
+    AcceptAnyKeys();
+    struct Case {
+        const char* Text;
+        const char* Formula;
+        TDataType OperandType;
+    } cases[] = {
+        {"a / -1;", "a / -1", dtINT},
+        {"a * - 1 + f;", "a * -1 + f", dtREAL},
+        {"f / -2.5;", "f / -2.5", dtREAL},
+        {"-3 < a;", "-3 < a", dtINT},
+    };
+    for (const Case& c : cases) {
+        const auto node = ParseExpression(c.Text);
+        const auto* op = dynamic_cast<const TBinaryOperator*>(node.get());
+        ASSERT_TRUE(op) << c.Text;
+        EXPECT_EQ(op->GetFormula(""), c.Formula);
+        EXPECT_EQ(op->OperandType, c.OperandType) << c.Text;
+    }
+    const auto statements = Parse("a := -1; f := -2; a := -a;");
+    ASSERT_EQ(statements->Count(), 3);
+    EXPECT_EQ(Grouping(*ParseExpression("- (a + b) - -b;")), "([- (a + b)] - [- b])");
 }
 
 TEST_F(FormulaParserTest, TypePrefixTakesTheOneTokenAfterTheNumberSign) {
@@ -692,8 +724,8 @@ TEST_F(FormulaParserTest, StandardFunctionCalls) {
 }
 
 // A function result gets the assignment check of any expression of its
-// type: narrowing is refused, while the target's own vector stays its type
-// for the writers wherever the assignment passes.
+// type: narrowing is refused, widening converts the value, and a target the
+// value may be cut to keeps the vector "bt := w" gives it.
 TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
     Var("e", dtDINT);
     Var("k", dtINT);
@@ -704,6 +736,8 @@ TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
     struct Case {
         const char* Formula;
         const char* Error;  // the text raised as EWrongAssignement, "" when it passes
+        const char* Left = "";   // the target's vector where it passes
+        const char* Right = "";  // the value's vector
     };
     const Case cases[] = {
         {"e := SQRT(f);", "Cannot assign data type \"REAL\" to \"DINT\" in \"e := SQRT( f)\". "
@@ -712,12 +746,14 @@ TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
                           "ABS( dd)\". Try to use a type conversion **_TO_**."},
         {"x := SIN(f);", "Cannot assign data type \"REAL\" to \"INT\" in \"x := SIN( f)\". "
                          "Please, use either of the two type conversions REAL_TO_DINT or TRUNC."},
-        {"e := DWORD_TO_DINT(dw);", ""},
-        {"e := TRUNC(f);", ""},
-        {"e := REAL_TO_DINT(f);", ""},
-        {"k := DINT_TO_INT(dd);", ""},
-        {"k := ABS(k);", ""},
-        {"bt := DWORD_TO_WORD(dw);", ""},  // BYTE from WORD passes, as "bt := w" does
+        {"e := DWORD_TO_DINT(dw);", "", "DINT", "DINT"},
+        {"e := TRUNC(f);", "", "DINT", "DINT"},
+        {"e := REAL_TO_DINT(f);", "", "DINT", "DINT"},
+        {"k := DINT_TO_INT(dd);", "", "INT", "INT"},
+        {"k := ABS(k);", "", "INT", "INT"},
+        {"e := ABS(k);", "", "DINT", "INT, DINT"},
+        {"f := DINT_TO_INT(dd);", "", "REAL", "INT, DINT, REAL"},
+        {"bt := DWORD_TO_WORD(dw);", "", "BYTE, WORD", "WORD"},
     };
     for (const auto& c : cases) {
         Keys.Clear();
@@ -729,8 +765,8 @@ TEST_F(FormulaParserTest, FunctionResultsGetTheAssignmentCheck) {
         const auto list = Parse(c.Formula);
         ASSERT_EQ(list->Count(), 1) << c.Formula;
         const auto& a = dynamic_cast<const TAssignmentStatement&>(*list->GetStatement(0));
-        ASSERT_EQ(a.Assignment->LeftConversion.size(), 1u) << c.Formula;
-        EXPECT_EQ(a.Assignment->LeftConversion[0], a.Assignment->LeftNode->GetDataType());
+        EXPECT_EQ(fixtures::Text(a.Assignment->LeftConversion), c.Left) << c.Formula;
+        EXPECT_EQ(fixtures::Text(a.Assignment->RightConversion), c.Right) << c.Formula;
     }
     // A source type the target has no implicit path to fails as "w := a" does.
     Keys.Clear();

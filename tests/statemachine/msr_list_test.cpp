@@ -109,6 +109,9 @@ TEST(TMsrList, AddMsrMakesBlocksOfStandardAndDerivedTypes) {
     list->AddMsr("S1", "", "", "", "", ioLocalStatic, dtNotSpecified, "Rec", 3,
                  etInstanceStructure);
     list->AddMsr("x", "", "4", "", "m", ioLocalStatic, dtINT, "INT", 4, etNotSpecified);
+    // A STRING named with its length is no block: it keeps its initial value.
+    list->AddMsr("s", "", "abc", "", "m", ioLocalStatic, dtString, "STRING[20]", 5,
+                 etNotSpecified);
     auto* t1 = dynamic_cast<TMsrFunctionBlock*>(list->GetMsrByVarKey(1));
     ASSERT_NE(t1, nullptr);
     EXPECT_EQ(t1->InitialValue(), "");
@@ -118,6 +121,11 @@ TEST(TMsrList, AddMsrMakesBlocksOfStandardAndDerivedTypes) {
     EXPECT_EQ(dynamic_cast<TMsrFunctionBlock*>(list->GetMsrByVarKey(3)), nullptr);
     EXPECT_EQ(list->GetMsrByVarKey(4)->InitialValue(), "4");
     EXPECT_EQ(list->GetMsrByVarKey(4)->Number, -1);
+    const TMsr& text = *list->GetMsrByVarKey(5);
+    EXPECT_EQ(dynamic_cast<const TMsrFunctionBlock*>(&text), nullptr);
+    EXPECT_EQ(text.InitialValue(), "abc");
+    EXPECT_EQ(text.TypeName, "STRING[20]");
+    EXPECT_EQ(text.Measurement, "m");
     EXPECT_EQ(list->GetZeitgliederCount(), 1);
     EXPECT_TRUE(list->HasVariablesByDataType(dtTON));
     EXPECT_FALSE(list->HasVariablesByDataType(dtREAL));

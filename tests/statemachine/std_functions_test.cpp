@@ -318,12 +318,16 @@ TEST_F(StdFunctionsTest, FormulaOfACallOverAnExpression) {
     EXPECT_EQ(half->GetFormula(""), "SHL( IN := w)");
 }
 
-TEST_F(StdFunctionsTest, AnAssignmentTakesOverTheForcedConversion) {
+// The conversion a function forces stays with the call; an assignment of
+// its value converts from the result type, as for any other value.
+TEST_F(StdFunctionsTest, AnAssignmentConvertsTheValueOfAConversion) {
     auto f = Call("DINT_TO_INT");
     f->GetNextParam()->SetExpression(Leaf("d", dtDINT));
-    TBinaryOperator assign(opAssign, Leaf("i", dtINT), std::move(f));
-    EXPECT_EQ(Text(assign.RightConversion), "DINT, INT");
-    EXPECT_EQ(assign.GetFormula(""), "i := DINT_TO_INT( d)");
+    const TAriFunction& call = *f;
+    TBinaryOperator assign(opAssign, Leaf("e", dtDINT), std::move(f));
+    EXPECT_EQ(Text(call.ForcedConversion), "DINT, INT");
+    EXPECT_EQ(Text(assign.RightConversion), "INT, DINT");
+    EXPECT_EQ(assign.GetFormula(""), "e := DINT_TO_INT( d)");
 }
 
 TEST_F(StdFunctionsTest, TheTreeIsFreedWithTheCall) {

@@ -40,6 +40,20 @@ std::string StringBounds(const std::string& typeName) {
     return open == std::string::npos ? DefaultStringBounds : typeName.substr(open);
 }
 
+// The text of a STRING variable's initial value; raises Exception when it
+// is longer than the variable's characters hold with their closing zero.
+std::string FittingStringText(const TMsr& v) {
+    const std::string text = CStringText(v.InitialValue());
+    const std::string bounds = StringBounds(v.TypeName);
+    std::int32_t size = 0;
+    if (TryStrToInt(bounds.substr(1, bounds.size() - 2), size) &&
+        static_cast<std::int32_t>(text.size()) >= size)
+        throw Exception(Format("The initial value \"%s\" of \"%s\" is longer than its %s holds "
+                               "in C and C++.",
+                               v.InitialValue(), v.Name, v.TypeName));
+    return text;
+}
+
 // The dimensions of an array declaration "ARRAY[l..u, l..u] OF E": the
 // element type and the bounds (lower, upper) as written. False when the
 // text is no such declaration.
@@ -152,7 +166,8 @@ std::string TProgramEntry_Custom_C_Cpp::GetDataTypStr(const TMsr& v) const {
         if (v.InitialValue().empty()) return "char " + v.Name + StringBounds(v.TypeName);
         if (v.StorageType == ioConstant)
             return "char *" + v.Name + " = " + CValue(v.InitialValue(), dtString, v.Name);
-        return "char " + v.Name + "[] = " + CValue(v.InitialValue(), dtString, v.Name);
+        return "char " + v.Name + StringBounds(v.TypeName) + " = " +
+               CStringLiteral(FittingStringText(v));
     case dtArray: {
         // "Type::=ARRAY[...] OF E" names the user type; "ARRAY[0..u] OF E" is
         // declared in place.
@@ -486,6 +501,13 @@ void TProgramEntry_Custom_C_Cpp::Custom_AddressTest(const std::string& name,
                                      name, address));
 }
 
+std::string TProgramEntry_Custom_C_Cpp::StringInitialisation(const TMsr& v,
+                                                             const std::string& access) const {
+    return Format("{ static const char init[] = %s; for (unsigned int i = 0; i < sizeof init && "
+                  "i < sizeof %s; ++i) %s[i] = init[i]; }",
+                  CStringLiteral(FittingStringText(v)), access, access);
+}
+
 void TProgramEntry_Custom_C_Cpp::WriteDefaultValues() {
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
@@ -496,6 +518,16 @@ void TProgramEntry_Custom_C_Cpp::WriteDefaultValues() {
         // A called function's or a user block's data is its instance, which
         // gets its values as such.
         if (v.MemberType == etCallFunction || v.GetIsDerivedFB()) continue;
+        if (t == dtString && !v.InitialValue().empty()) {
+            std::string address;
+            const std::string access = FormatVariablenName(v, address);
+            if (!address.empty())
+                throw Exception(Format("The STRING \"%s\" on an address cannot get its initial "
+                                       "value in C++.",
+                                       v.Name));
+            Implementation->Add(StringInitialisation(v, access));
+            continue;
+        }
         if (!((t >= dtBOOL && t <= dtTIME) || (t >= dtTON && t <= dtF_Trig))) continue;
         if (t >= dtTON && t <= dtF_Trig) continue;
         std::string value;

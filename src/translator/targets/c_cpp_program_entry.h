@@ -46,6 +46,10 @@ public:
     virtual void WriteFunctionDeclaration();
     // "<access> = <value>;" per variable with a value of its own.
     virtual void WriteDefaultValues();
+    // The statement that copies a STRING variable's initial value into its
+    // characters at access; raises Exception when the value is longer than
+    // the variable holds.
+    std::string StringInitialisation(const TMsr& variable, const std::string& access) const;
     // The calls of a program's or a resource's instances: per instance (but
     // structures) its inputs, its call, its outputs.
     virtual void WriteInstancesDict();

@@ -152,14 +152,15 @@ std::string CStringLiteral(const std::string& text) {
     return literal + "\"";
 }
 
+std::string CStringText(const std::string& value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 std::string CValue(const std::string& value, TDataType dataType, const std::string& owner) {
-    if (dataType == dtString) {
-        std::string text = value;
-        if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-            text.back() == text.front())
-            text = text.substr(1, text.size() - 2);
-        return CStringLiteral(text);
-    }
+    if (dataType == dtString) return CStringLiteral(CStringText(value));
     std::string text = Trim(value);
     text.erase(std::remove(text.begin(), text.end(), '_'), text.end());
     if (dataType == dtEnum) {

@@ -35,6 +35,8 @@ std::string CStringLiteral(const std::string& text);
 // A value that has no C form raises Exception naming the value and owner
 // (the variable or constant it belongs to): no such text is written.
 std::string CValue(const std::string& value, TDataType dataType, const std::string& owner);
+// The text of a STRING value: between its quotes, if it has them.
+std::string CStringText(const std::string& value);
 
 // The cast that puts a value into a parameter of the data type: "(unsigned
 // char)" for BYTE, "(signed char)" for SINT, "(unsigned short)" for WORD and

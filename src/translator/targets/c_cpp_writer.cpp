@@ -4,6 +4,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
+#include "shared/tools.h"
 #include "shared/user_interaction.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
@@ -24,9 +25,11 @@ bool InRange(Befehl b, Befehl low, Befehl high) { return b >= low && b <= high; 
 bool IsBitString(TDataType t) { return t == dtBYTE || t == dtWORD || t == dtDWORD || t == dtLWORD; }
 
 // A node written as one operand: nothing of a lower precedence can split it.
+// A negative number is bracketed as the negation it is written as.
 bool IsSimpleOperand(const TAriNode& node) {
-    return node.NodeType == ndVariable || node.NodeType == ndLiteral ||
-           node.NodeType == ndFunction || node.NodeType == ndParanthesis;
+    if (node.NodeType == ndLiteral) return !Trim(node.Value).starts_with('-');
+    return node.NodeType == ndVariable || node.NodeType == ndFunction ||
+           node.NodeType == ndParanthesis;
 }
 
 // Lets the writer write into another list for a while: the text of an
@@ -549,8 +552,7 @@ std::int32_t TCustom_C_Cpp::WriteAriDataTypeConversion(const std::vector<TDataTy
 
 void TCustom_C_Cpp::WriteOperand(TExpression& operand, const std::vector<TDataType>& conversion) {
     std::int32_t closing = 0;
-    if (conversion.size() >= 2 && operand.NodeType != ndFunction &&
-        !dynamic_cast<TAriFunctionReturn*>(&operand))
+    if (conversion.size() >= 2 && !dynamic_cast<TAriFunctionReturn*>(&operand))
         closing = WriteAriDataTypeConversion(conversion);
     WriteAriNode(operand);
     if (closing > 0)

@@ -297,6 +297,14 @@ void TProgramEntry_C::WriteDefaultValues() {
         // A user block or function is an instance of the data, cold-started
         // as such.
         if (v.MemberType == etCallFunction || v.GetIsDerivedFB()) continue;
+        if (t == dtString && !v.InitialValue().empty()) {
+            if (IsAddressed(storage))
+                throw Exception(Format("The STRING \"%s\" on an address cannot get its initial "
+                                       "value in C.",
+                                       v.Name));
+            Implementation->Add(StringInitialisation(v, DataAccessText(v)));
+            continue;
+        }
         if (!((t >= dtBOOL && t <= dtTIME) || (t >= dtTON && t <= dtRF_Trig))) continue;
         const std::string initial = v.InitialValue();
         std::string value;

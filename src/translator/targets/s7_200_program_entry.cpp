@@ -213,6 +213,9 @@ void TProgramEntry_S7_200::WriteVariablesDeclarationFB() {
 
 void TProgramEntry_S7_200::WriteStructByStorageType(TStorageType storage,
                                                     const std::string& keyword) {
+    for (std::int32_t i = 0; i < MsrList->Count(); ++i)
+        if (MsrList->GetMsr(i)->StorageType == storage)
+            RefuseStringInitialValue(*MsrList->GetMsr(i), GetName(), "S7-200");
     const bool local = storage == ioLocalStatic || storage == ioLocalTemp;
     if (local && HasStorage(storage)) {
         // Statics live in V memory and appear in the symbol file, not in a
@@ -247,8 +250,25 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
     const auto addOnce = [&lines](const std::string& line) {
         if (lines.IndexOf(line) < 0) lines.Add(line);
     };
+    // A parameter holds no initial value: the init section of a member with
+    // FirstRun sets it in the first cycle; any other member cannot.
+    auto* writer = dynamic_cast<TS7_200*>(LanguageObject.get());
+    const bool firstCycle = MemberType == etTypePrapFB && writer && writer->StateMachine &&
+                            writer->FirstRunVarKey != -1;
+    const auto declare = [&](TMsr& v, const std::string& line) {
+        if (lines.IndexOf(line) >= 0) return;
+        lines.Add(line);
+        if (v.InitialValue().empty()) return;
+        if (!firstCycle)
+            throw Exception(Format(
+                "The parameter \"%s\" of member \"%s\" has the initial value \"%s\", which S7-200 "
+                "cannot declare: only the first cycle of a function block with FirstRun sets "
+                "one. Leave the initial value out.",
+                v.Name, member, v.InitialValue()));
+        writer->FirstCycleValues.push_back(&v);
+    };
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
-        const TMsr& v = *MsrList->GetMsr(i);
+        TMsr& v = *MsrList->GetMsr(i);
         if (v.StorageType != storage) continue;
         const std::size_t dot = v.Name.find('.');
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
@@ -269,16 +289,16 @@ void TProgramEntry_S7_200::WriteAllVariablesByStorageType(TStorageType storage, 
             continue;
         }
         if (FirstRunMisspelt(v, member)) continue;
-        if (!declared || !v.InitialValue().empty()) continue;
+        if (!declared) continue;
         const std::string line = Format("%s : %s; // %s", v.Name, type, Comment(v.Comment));
         if (MemberType == etFunction && UpperCase(v.Name) == UpperCase(member)) {
-            addOnce(line);
+            declare(v, line);
             continue;
         }
         if (typeMember) {
-            if (type != strMemberType[etCallFunction]) addOnce(line);
+            if (type != strMemberType[etCallFunction]) declare(v, line);
         } else if (LanguageObject && !(combinational && v.Name == "st_Mfz_001") && !derived) {
-            addOnce(line);
+            declare(v, line);
         }
     }
     if (ParamLines) {

@@ -359,6 +359,30 @@ void TS7_200::WriteInit() {
     FWritingInit = false;
 }
 
+void TS7_200::WriteFirstCycleValues() {
+    for (TMsr* variable : FirstCycleValues) {
+        const std::string value = UpperCase(Trim(variable->InitialValue()));
+        if (variable->DataType == dtBOOL) {
+            if (value != "0" && value != "FALSE" && value != "1" && value != "TRUE")
+                throw Exception(Format("The initial value \"%s\" of \"%s\" is no BOOL value.",
+                                       variable->InitialValue(), variable->Name));
+            AusgabeBef(value == "1" || value == "TRUE" ? _SET_ : _RES_, *variable);
+            continue;
+        }
+        const std::string width = TypeCharacter(variable->DataType);
+        if (width.empty())
+            throw Exception(Format("The initial value \"%s\" of \"%s\" cannot be set in S7-200: "
+                                   "it has no move for the data type %s.",
+                                   variable->InitialValue(), variable->Name,
+                                   DataTypeText(variable->DataType)));
+        Conditional("MOV" + width +
+                        ConstantText(Trim(variable->InitialValue()), variable->DataType,
+                                     variable->Name) +
+                        "," + OperandText(*variable),
+                    "initial value of " + variable->Name);
+    }
+}
+
 void TS7_200::AusgabeLabel(const std::string& label) { PlaceLabel(LabelOf(label), label); }
 
 void TS7_200::PlaceLabel(const std::string& number, const std::string& label) {

@@ -29,6 +29,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -60,6 +61,8 @@ public:
 
     // --- Writing a member -----------------------------------------------------
     void WriteInit() override;
+    // The initial values of FirstCycleValues, set under the FirstRun load.
+    void WriteFirstCycleValues() override;
     // The framework's walk; then every jump must have found its label, or
     // the member fails rather than jump into nowhere.
     void WritePrap() override;
@@ -105,6 +108,10 @@ public:
     std::int32_t LabelNumber = 0;
     // Whether the next box instruction needs the always-on load first.
     bool NeedsAlwaysOn = true;
+    // Parameters of the member whose initial value no declaration holds:
+    // the init section sets them in the member's first cycle. Filled by the
+    // program entry; the variables belong to the member's list.
+    std::vector<TMsr*> FirstCycleValues;
 
 private:
     // Where a value is: an operand text, or the accumulator named.

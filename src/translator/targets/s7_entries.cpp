@@ -53,6 +53,16 @@ bool FirstRunMisspelt(const TMsr& variable, const std::string& memberName) {
     return true;
 }
 
+void RefuseStringInitialValue(const TMsr& variable, const std::string& memberName,
+                              const std::string& target) {
+    if (variable.DataType != dtString || variable.StorageType == ioConstant ||
+        variable.InitialValue().empty())
+        return;
+    throw Exception("The STRING variable \"" + variable.Name + "\" of member \"" + memberName +
+                    "\" has the initial value \"" + variable.InitialValue() + "\", which " +
+                    target + " cannot take: its blocks declare no STRING variables.");
+}
+
 void RefuseCouplingByName(const std::string& instanceName, const std::string& actualName) {
     MessageDlg("Regarding Member \"" + instanceName + "\"\n\rVariable         \"" + actualName +
                    "\"\n\rSorry, Siemens devices do not accept that kind of variable\n\r"

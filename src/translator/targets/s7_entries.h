@@ -28,6 +28,12 @@ void ShowFirstRunUsage(const std::string& memberName);
 // another case; such a name is shown in an error box.
 bool FirstRunMisspelt(const TMsr& variable, const std::string& memberName);
 
+// The blocks of these targets declare no STRING variable: one with an
+// initial value, whose value would be lost, stops the build with Exception
+// naming it and the target.
+void RefuseStringInitialValue(const TMsr& variable, const std::string& memberName,
+                              const std::string& target);
+
 // An actual parameter given as "<instance>.<formal>" is no coupling signal
 // Siemens controllers take: shown in an error box, then the build stops
 // with Exception.

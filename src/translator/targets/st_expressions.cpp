@@ -85,6 +85,21 @@ std::string IECCallText(const std::string& text) {
     return result;
 }
 
+// A literal; a negative number of a signed type as the negation of the
+// literal of its magnitude, as a formula writes it ("-INT#1", "-T#05S000MS"),
+// unless the magnitude is beyond the type (the smallest INT stays
+// "INT#-32768").
+std::string NegatedAsWritten(TDataType type, const std::string& value) {
+    const std::string literal = IECLiteral(type, value);
+    const std::size_t sign = literal.find("#-");
+    if (sign == std::string::npos || !Trim(value).starts_with('-')) return literal;
+    try {
+        return "-" + IECLiteral(type, Trim(value).substr(1));
+    } catch (const Exception&) {
+        return literal;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- dispatch
@@ -139,7 +154,7 @@ std::string TST1131::LiteralText(const TAriVariable& node, TDataType context) co
     // number as written. One left untyped takes the type of where it stands.
     TDataType type = node.GetDataType();
     if (type == dtANY && IsLiteralContext(context)) type = context;
-    return IECLiteral(type, msr.InitialValue());
+    return NegatedAsWritten(type, msr.InitialValue());
 }
 
 std::string TST1131::FunctionResultText(const TAriFunctionReturn& node) {
@@ -192,8 +207,7 @@ std::string TST1131::OperatorText(TOperators op, TDataType type) const {
 
 std::string TST1131::OperandText(const TExpression& operand, const TConversionVector& conversion,
                                  TDataType context) {
-    if (conversion.size() < 2 || operand.NodeType == ndFunction)
-        return ExpressionText(operand, context);
+    if (conversion.size() < 2) return ExpressionText(operand, context);
     std::int32_t count = 0;
     const std::string calls = WriteAriDataTypeConversion(conversion, count);
     return calls + ExpressionText(operand, conversion.front()) +

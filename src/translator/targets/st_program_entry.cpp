@@ -33,6 +33,19 @@ bool IsAddressUsage(TStorageType usage) {
     return usage == ioAddrIn || usage == ioAddrOut || usage == ioAddrMem;
 }
 
+// The type of a STRING variable with its length, in the form of the
+// language: "STRING[20]", for the Phoenix variant "STRING(20)"; "STRING"
+// when the type name gives none.
+std::string StringTypeText(const std::string& typeName) {
+    const std::string text = DeleteSpace(typeName);
+    const std::size_t open = text.find("STRING[");
+    const std::size_t close = text.find(']', open);
+    if (open == std::string::npos || close == std::string::npos) return strDataType[dtString];
+    const std::string length = text.substr(open + 7, close - open - 7);
+    if (Globals().ProjectLanguage == Lng_ST_Phoenix) return "STRING(" + length + ")";
+    return "STRING[" + length + "]";
+}
+
 // A type text up to "::=", where an array's declaration begins.
 std::string TypeNameOnly(const std::string& typeName) {
     return typeName.substr(0, typeName.find("::="));
@@ -309,7 +322,7 @@ std::string TProgramEntry_ST1131::InitialValueText(const TMsr& v) const {
     const std::string& value = v.InitialValue();
     if ((v.DataType >= dtBOOL && v.DataType <= dtLREAL) || v.DataType == dtTIME)
         return IECLiteral(v.DataType, value);
-    if (v.DataType == dtString) return IECStringLiteral(value);
+    if (v.DataType == dtString) return IECStringValue(value);
     // Enumeration values, dates and the like as the engineer wrote them.
     return value;
 }
@@ -376,6 +389,8 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
                        mtWarning, mbOKOnly());
         } else if (v.DataType == dtStruct || v.DataType == dtArray) {
             type = TypeNameOnly(v.TypeName);
+        } else if (v.DataType == dtString) {
+            type = StringTypeText(v.TypeName);
         }
         if (Contains(name, '.') || Contains(name, '[')) continue;
         // The state number is declared below, once.

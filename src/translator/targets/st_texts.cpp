@@ -142,6 +142,12 @@ std::string IECStringLiteral(const std::string& text) {
     return result + "'";
 }
 
+std::string IECStringValue(const std::string& value) {
+    const std::string v = Trim(value);
+    if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') return v;
+    return IECStringLiteral(value);
+}
+
 std::string IECTimeLiteral(std::int64_t milliseconds) {
     if (milliseconds >= 0) return TIME2IECstring(milliseconds, false);
     // The magnitude of the most negative value does not fit; one millisecond

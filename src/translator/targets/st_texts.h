@@ -25,6 +25,10 @@ std::string IECPragmaText(const std::string& text);
 // line feed, carriage return and tab written as "$$", "$'", "$L", "$R", "$T".
 std::string IECStringLiteral(const std::string& text);
 
+// The literal of a STRING's initial value: the value itself when it is one
+// already ('abc'), else the literal holding it.
+std::string IECStringValue(const std::string& value);
+
 // The TIME literal of a duration in milliseconds, in the form TIME2IECstring
 // gives ("T#01S500MS"); a negative duration carries its sign behind "T#"
 // ("T#-05S000MS").

@@ -45,6 +45,12 @@ std::string TypeNameOf(const TMsr& v) {
     return v.TypeName.empty() ? std::string(strDataType[v.DataType]) : v.TypeName;
 }
 
+// The initial value of the interface: a STRING's as its literal.
+std::string InitialValueOf(const TMsr& v) {
+    if (v.DataType != dtString || v.InitialValue().empty()) return v.InitialValue();
+    return IECStringValue(v.InitialValue());
+}
+
 bool IsStandardBlock(const TMsr& v) { return v.DataType >= dtTON && v.DataType <= dtF_Trig; }
 
 bool IsInstanceOrCall(const TMsr& v) {
@@ -254,7 +260,7 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFB(bool noOnline) {
             type = XmlTypeElement(TypeNameOnly(typeName));
         const std::string comment =
             structure ? Comment(v.Comment) : Umlaut(Comment(v.Comment), false);
-        group->Add(VariableElement(v.Name, groupName, type, v.InitialValue(), typeName, comment));
+        group->Add(VariableElement(v.Name, groupName, type, InitialValueOf(v), typeName, comment));
     }
 
     // The attachment's working variables that its declarations kept. The
@@ -339,7 +345,7 @@ void TProgramEntry_PhoenixContactST::WriteDeclarationFC() {
             const std::string type = IsInstanceOrCall(v)
                                          ? XmlTypeElement(typeName, true)
                                          : XmlTypeElement(TypeNameOnly(typeName));
-            group->Add(VariableElement(v.Name, groupName, type, v.InitialValue(), typeName,
+            group->Add(VariableElement(v.Name, groupName, type, InitialValueOf(v), typeName,
                                        Umlaut(Comment(v.Comment), false)));
         }
     }

@@ -327,6 +327,7 @@ void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
         const std::size_t dot = v.Name.find('.');
         Name_Length(dot == std::string::npos ? v.Name : v.Name.substr(dot + 1), member);
         CheckTimerCounterUsage(v, storage, member);
+        RefuseStringInitialValue(v, member, "STEP 7");
         if (dot != std::string::npos) continue;
         const bool elementary = (v.DataType >= dtANY && v.DataType <= dtLREAL) ||
                                 v.DataType == dtTIME || v.GetIsStandardFB();

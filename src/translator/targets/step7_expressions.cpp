@@ -295,8 +295,7 @@ void TStep7::ConvertOperand(const TExpression& operand, const TConversionVector&
     TDataType current = operand.GetDataType();
     if (IsUntypedLiteral(operand)) {
         current = operationType;  // written in the operation's type already
-    } else if (conversion.size() > 1 && operand.NodeType != ndFunction &&
-               current == conversion.front()) {
+    } else if (conversion.size() > 1 && current == conversion.front()) {
         WriteAriDataTypeConversion(conversion);
         current = conversion.back();
     } else if (!conversion.empty() && current != conversion.front() && current != operationType) {

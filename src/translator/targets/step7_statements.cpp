@@ -36,8 +36,7 @@ void TStep7::WriteAssignmentStatement(TAssignmentStatement& statement) {
     TExpression& value = *assignment.RightNode;
     TMsr& target = TargetOf(assignment);
     WriteOperand(value, assignment.GetDataType());
-    if (assignment.RightConversion.size() > 1 && value.NodeType != ndFunction &&
-        value.GetDataType() != dtANY)
+    if (assignment.RightConversion.size() > 1 && value.GetDataType() != dtANY)
         WriteAriDataTypeConversion(assignment.RightConversion);
     Ausgabe("", assignment.GetFormula(std::string()), true, false);
     AusgabeBef(assignment.GetDataType() == dtBOOL ? _EQ_ : _EQByte_, target);
@@ -88,8 +87,7 @@ void TStep7::WriteForStatement(TForStatement& statement) {
     }
 
     WriteOperand(start, variable.DataType);
-    if (init.RightConversion.size() > 1 && start.NodeType != ndFunction &&
-        start.GetDataType() != dtANY)
+    if (init.RightConversion.size() > 1 && start.GetDataType() != dtANY)
         WriteAriDataTypeConversion(init.RightConversion);
     const std::string loop = statement.GetForLabel();
     AusgabeLabel(loop);

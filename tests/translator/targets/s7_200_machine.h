@@ -69,6 +69,7 @@ public:
     void SetInt(const std::string& name, std::int32_t value) {
         Cells[name] = static_cast<std::uint32_t>(value);
     }
+    void SetDInt(const std::string& name, std::int32_t value) { SetInt(name, value); }
     void SetReal(const std::string& name, float value) {
         Cells[name] = std::bit_cast<std::uint32_t>(value);
     }

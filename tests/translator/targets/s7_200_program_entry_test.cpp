@@ -10,6 +10,7 @@
 #include "shared/clock.h"
 #include "shared/exception.h"
 #include "shared/global_settings.h"
+#include "shared/integer_list.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
@@ -151,7 +152,7 @@ TEST_F(S7_200ProgramEntryTest, FunctionWithItsSectionsAndStatements) {
     TMsrList list("Scale", "", etFunction, "Scales a value", false, false, false);
     list.LanguageDefinitions = Definitions("[S7_2]\r\nSubRoutNumber=9\r\n");
     list.AddMsr("Raw", "", "", "raw value", "", ioIn, dtINT, "INT", 1, etNotSpecified);
-    list.AddMsr("Offset", "", "5", "", "", ioIn, dtINT, "INT", 2, etNotSpecified);
+    list.AddMsr("Offset", "", "", "", "", ioIn, dtINT, "INT", 2, etNotSpecified);
     list.AddMsr("Scaled", "", "", "", "", ioOut, dtDINT, "DINT", 3, etNotSpecified);
     list.AddMsr("Timer", "T37", "", "", "", ioOut, dtTON, "TON", 4, etNotSpecified);
     list.AddMsr("FIRSTRUN2", "", "", "", "", ioIn, dtBOOL, "BOOL", 5, etNotSpecified);
@@ -167,6 +168,7 @@ TEST_F(S7_200ProgramEntryTest, FunctionWithItsSectionsAndStatements) {
                                                      "//VERSION : 1.0",
                                                      "VAR_INPUT",
                                                      "Raw : WORD; // raw value",
+                                                     "Offset : WORD; // ",
                                                      "END_VAR",
                                                      "VAR_OUTPUT",
                                                      "Scaled : DWORD; // ",
@@ -188,6 +190,73 @@ TEST_F(S7_200ProgramEntryTest, FunctionWithItsSectionsAndStatements) {
     ASSERT_EQ(UI.Shown().size(), 2U);
     EXPECT_EQ(UI.Shown()[0].HelpContext, 362);
     EXPECT_EQ(UI.Shown()[1].HelpContext, 250);
+}
+
+// A parameter with an initial value is declared as every parameter is; its
+// value is set in the first cycle, under FirstRun, and kept afterwards. A
+// member without that first cycle cannot set it and fails naming it.
+TEST_F(S7_200ProgramEntryTest, ParametersWithInitialValuesAreSetInTheFirstCycle) {
+    // A ring of three operations over p1, p2, p8 setting Out10 .. Out12.
+    TPrapSrcOpDict graph;
+    TEquivalenceRelation relation;
+    MakeGraph({{1, {10}, {}, {{2, {{1}}}}},
+               {2, {11}, {}, {{3, {{2}}}}},
+               {3, {12}, {}, {{1, {{8}}}}}},
+              {}, graph, relation);
+    TMsrList list("Counter", "", etTypePrapFB, "", false, false, false);
+    for (int n : {1, 2, 8})
+        list.AddMsrPVarOpVar("p" + std::to_string(n), "", "", "", "", ioIn, ltPVar, n, 100 + n);
+    for (int n = 10; n <= 12; ++n)
+        list.AddMsrPVarOpVar("Out" + std::to_string(n), "", "", "", "", ioOut, ltOVar, n,
+                             5000 + n);
+    list.AddMsr("FirstRun", "", "", "", "", ioInAndOut, dtBOOL, "BOOL", 900, etNotSpecified);
+    list.AddMsr("Count", "", "7", "", "", ioOut, dtINT, "INT", 901, etNotSpecified);
+    list.AddMsr("Total", "", "70000", "", "", ioOut, dtDINT, "DINT", 902, etNotSpecified);
+    list.AddMsr("Level", "", "2.5", "", "", ioInAndOut, dtREAL, "REAL", 903, etNotSpecified);
+    list.AddMsr("Ready", "", "TRUE", "", "", ioOut, dtBOOL, "BOOL", 904, etNotSpecified);
+    list.LanguageDefinitions = Definitions("[S7_2]\r\nSubRoutNumber=3\r\n");
+    TIntegerList keys;
+    for (int k = 0; k < 10; ++k)
+        keys.Add(-1);
+    list.AddToPostStatementList("Count := Count + 1;", keys);
+    auto entry = TProgramEntry::Create<TProgramEntry_S7_200>(etTypePrapFB, &list, &graph, nullptr,
+                                                             &relation, 1, "1.0", nullptr, false);
+    entry->Compile();
+    entry->TranslatePrAP(false);
+    const TStringList& source = *entry->Implementation;
+    EXPECT_EQ(CheckSource(source), "");
+    for (const char* line : {"Count : WORD; // ", "Total : DWORD; // ", "Level : REAL; // ",
+                             "Ready : BOOL; // "})
+        EXPECT_NE(std::find(source.begin(), source.end(), line), source.end()) << line;
+
+    const auto begin = std::find(source.begin(), source.end(), "BEGIN");
+    TS7_200Machine machine(Lines(begin + 1, source.end() - 1));
+    machine.SetBit("#FirstRun", true);
+    machine.SetInt("#Count", 100);
+    machine.SetReal("#Level", 9.0f);
+    machine.Run();
+    EXPECT_EQ(machine.Error, "");
+    EXPECT_EQ(machine.Int("#Count"), 8);
+    EXPECT_EQ(machine.DInt("#Total"), 70000);
+    EXPECT_EQ(machine.Real("#Level"), 2.5f);
+    EXPECT_TRUE(machine.Bit("#Ready"));
+    EXPECT_FALSE(machine.Bit("#FirstRun"));
+    // Later cycles keep what the member and its caller make of them.
+    machine.SetReal("#Level", 4.0f);
+    machine.Run();
+    EXPECT_EQ(machine.Error, "");
+    EXPECT_EQ(machine.Int("#Count"), 9);
+    EXPECT_EQ(machine.Real("#Level"), 4.0f);
+
+    TMsrList function("Scale", "", etFunction, "", false, false, false);
+    function.LanguageDefinitions = Definitions("[S7_2]\r\nSubRoutNumber=9\r\n");
+    function.AddMsr("Offset", "", "5", "", "", ioIn, dtINT, "INT", 1, etNotSpecified);
+    auto failing = Entry(etFunction, function);
+    failing->Compile();
+    EXPECT_EQ(Message([&] { failing->TranslateFunction(false); }),
+              "The parameter \"Offset\" of member \"Scale\" has the initial value \"5\", which "
+              "S7-200 cannot declare: only the first cycle of a function block with FirstRun "
+              "sets one. Leave the initial value out.");
 }
 
 TEST_F(S7_200ProgramEntryTest, MoreThan16ParametersFail) {

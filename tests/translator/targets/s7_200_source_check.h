@@ -2,15 +2,20 @@
 // What S7-200 takes of a written source, checked in the tests: every block
 // closed, every jump to a label of its block, no label twice, labels below
 // 256 (64 on the CPU 212), only S7-200 instructions, declarations in their
-// form, and no carriage return inside a line.
+// form, every local operand "#name" declared in its block, a call of a
+// subroutine of the source with as many actuals as it declares parameters,
+// and no carriage return inside a line.
 
 #include "shared/string_list.h"
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zelk::fixtures {
 
@@ -26,16 +31,29 @@ inline std::string CheckSource(const TStringList& source, int labelLimit = 256) 
         "SRB",  "SRW",   "SRD",   "RLB",  "RLW",  "RLD",  "RRB",  "RRW",  "RRD"};
     static const std::regex comparison("LD[BWDR](=|<>|<|>|<=|>=)");
     static const std::regex declaration("[A-Za-z_][A-Za-z0-9_]* : [A-Z]+; // .*");
+    static const std::regex local("#([A-Za-z_][A-Za-z0-9_]*)");
+    static const std::regex subroutine("SUBROUTINE_BLOCK .*:SBR([0-9]+)");
     std::ostringstream faults;
     std::string block;
-    std::set<std::string> labels, jumps;
+    std::set<std::string> labels, jumps, declared, used;
+    std::map<std::string, int> parameters;  // of each subroutine by number
+    std::vector<std::pair<std::string, int>> calls;  // number, actuals
+    int blockParameters = 0;
     const auto closeBlock = [&] {
         for (const std::string& jump : jumps)
             if (!labels.count(jump)) faults << "jump to missing label " << jump << "\n";
+        for (const std::string& name : used)
+            if (!declared.count(name)) faults << "local operand not declared: #" << name << "\n";
+        std::smatch m;
+        if (std::regex_match(block, m, subroutine)) parameters[m[1]] = blockParameters;
         labels.clear();
         jumps.clear();
+        declared.clear();
+        used.clear();
+        blockParameters = 0;
     };
     bool declarations = false;
+    bool parameterSection = false;
     for (const std::string& raw : source) {
         if (raw.find('\r') != std::string::npos) faults << "carriage return in: " << raw << "\n";
         std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of('\t')));
@@ -61,6 +79,8 @@ inline std::string CheckSource(const TStringList& source, int labelLimit = 256) 
             continue;
         if (line.compare(0, 3, "VAR") == 0) {
             declarations = true;
+            parameterSection =
+                line == "VAR_INPUT" || line == "VAR_OUTPUT" || line == "VAR_IN_OUT";
             continue;
         }
         if (line == "END_VAR") {
@@ -69,6 +89,8 @@ inline std::string CheckSource(const TStringList& source, int labelLimit = 256) 
         }
         if (declarations) {
             if (!std::regex_match(line, declaration)) faults << "declaration: " << line << "\n";
+            declared.insert(line.substr(0, line.find(' ')));
+            if (parameterSection) ++blockParameters;
             continue;
         }
         const std::string code = line.substr(0, line.find("//"));
@@ -78,6 +100,12 @@ inline std::string CheckSource(const TStringList& source, int labelLimit = 256) 
         operand.erase(operand.find_last_not_of(" \t") + 1);
         if (!instructions.count(mnemonic) && !std::regex_match(mnemonic, comparison))
             faults << "no S7-200 instruction: " << line << "\n";
+        for (auto it = std::sregex_iterator(operand.begin(), operand.end(), local);
+             it != std::sregex_iterator(); ++it)
+            used.insert((*it)[1]);
+        if (mnemonic == "CALL")
+            calls.emplace_back(operand.substr(0, operand.find(',')),
+                               static_cast<int>(std::count(operand.begin(), operand.end(), ',')));
         if (mnemonic == "LBL" || mnemonic == "JMP") {
             if (operand.size() != 3 || std::stoi(operand) >= labelLimit)
                 faults << "label out of range: " << line << "\n";
@@ -88,6 +116,12 @@ inline std::string CheckSource(const TStringList& source, int labelLimit = 256) 
         }
     }
     if (!block.empty()) faults << "block not closed: " << block << "\n";
+    for (const auto& [number, actuals] : calls) {
+        const auto called = parameters.find(number);
+        if (called != parameters.end() && called->second != actuals)
+            faults << "CALL " << number << " with " << actuals << " actuals, SBR" << number
+                   << " declares " << called->second << " parameters\n";
+    }
     return faults.str();
 }
 

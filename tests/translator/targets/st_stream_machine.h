@@ -4,12 +4,20 @@
 // statements of the attachment on the byte array ONLPRES_ARRAY.
 //
 // It reads the statements a controller would: assignments of expressions
-// made of integer and typed literals (INT#5, BYTE#16#FF), variables, "+",
-// NOT, the type conversions between the integer and bit-string types, SHR,
-// an array element ONLPRES_ARRAY[i] and its bit .Xn; and calls of the
-// vendor block REAL_TO_BUF, which copies the four bytes of a REAL into the
-// buffer at BUF_OFFS. Anything else, a variable without value and an index
-// outside the array throw, so a test sees what the writer got wrong.
+// made of integer, REAL and typed literals (INT#5, BYTE#16#FF, REAL#2.5),
+// variables, "+", "-", "*", "/", the comparisons, a prefix "-", brackets,
+// NOT, ABS, SQRT, the type conversions between the integer, bit-string and
+// REAL types, SHR, an array element ONLPRES_ARRAY[i] and its bit .Xn; and
+// calls of the vendor block REAL_TO_BUF, which copies the four bytes of a
+// REAL into the buffer at BUF_OFFS. Anything else, a variable without value
+// and an index outside the array throw, so a test sees what the writer got
+// wrong.
+//
+// Types are checked as an IEC 61131-3 compiler checks them, wherever they
+// are known: the literals' and those of the variables named in Declared.
+// The operands of an operator, the argument of a conversion and the value
+// assigned to a declared variable must have the type asked for; an untyped
+// number fits any integer type, one with a point REAL only.
 //
 // REAL_TO_BUF is taken to store with BUF_FORMAT FALSE the REAL's bytes as
 // the stream stores every value, lowest byte first; the test cannot ask the
@@ -17,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -39,6 +48,8 @@ public:
     std::map<std::string, float> Reals;
     // The calls of REAL_TO_BUF instances by name, in order.
     std::vector<std::string> RealBlocks;
+    // The declared types of variables by name ("INT", "REAL", ...).
+    std::map<std::string, std::string> Declared;
 
     void Run(const std::vector<std::string>& lines) {
         std::string text;
@@ -51,7 +62,44 @@ private:
         bool Real = false;
         std::int64_t Int = 0;
         float Float = 0;
+        std::string Type;  // "" while not known
     };
+
+    // The width of an integer or bit-string type and whether it has a sign;
+    // 0 bits for any other type.
+    struct TWidth {
+        int Bits = 0;
+        bool Signed = false;
+    };
+    static TWidth WidthOf(const std::string& type) {
+        static const std::map<std::string, TWidth> widths = {
+            {"SINT", {8, true}},   {"INT", {16, true}},    {"DINT", {32, true}},
+            {"TIME", {32, true}},  {"USINT", {8, false}},  {"UINT", {16, false}},
+            {"UDINT", {32, false}}, {"BYTE", {8, false}},  {"WORD", {16, false}},
+            {"DWORD", {32, false}}, {"BOOL", {1, false}}};
+        const auto found = widths.find(type);
+        return found == widths.end() ? TWidth{} : found->second;
+    }
+    static bool KnownType(const std::string& type) {
+        return type == "REAL" || WidthOf(type).Bits > 0;
+    }
+    // An integer cut to the width of its type.
+    static std::int64_t Wrapped(std::int64_t value, const std::string& type) {
+        const TWidth w = WidthOf(type);
+        if (w.Bits == 0 || w.Bits == 1) return value;
+        const std::uint64_t mask = (std::uint64_t{1} << w.Bits) - 1;
+        const std::uint64_t bits = static_cast<std::uint64_t>(value) & mask;
+        if (w.Signed && (bits >> (w.Bits - 1)) != 0)
+            return static_cast<std::int64_t>(bits) - static_cast<std::int64_t>(mask) - 1;
+        return static_cast<std::int64_t>(bits);
+    }
+    // Both values of one type, as an operator asks of its operands.
+    static std::string CommonType(const TValue& a, const TValue& b, const std::string& s) {
+        if (a.Real != b.Real || (!a.Type.empty() && !b.Type.empty() && a.Type != b.Type))
+            throw std::runtime_error("type mismatch " + (a.Real ? "REAL" : a.Type) + " and " +
+                                     (b.Real ? "REAL" : b.Type) + " in " + s);
+        return a.Type.empty() ? b.Type : a.Type;
+    }
 
     static std::string WithoutComments(const std::string& text) {
         std::string result;
@@ -155,6 +203,13 @@ private:
             }
             return;
         }
+        if (const auto declared = Declared.find(target); declared != Declared.end()) {
+            const bool real = declared->second == "REAL";
+            if (value.Real != real || (!value.Type.empty() && value.Type != declared->second))
+                throw std::runtime_error("type mismatch: " + declared->second + " assigned " +
+                                         (value.Type.empty() ? "a number" : value.Type) + ": " +
+                                         raw);
+        }
         if (value.Real)
             Reals[target] = value.Float;
         else
@@ -209,13 +264,84 @@ private:
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
     }
 
+    // Comparison, sum, product, prefix, primary: the precedence of IEC 61131-3.
     TValue Expression(const std::string& s, std::size_t& at) {
-        TValue value = Term(s, at);
-        while (at < s.size() && s[at] == '+') {
-            ++at;
-            value.Int += Term(s, at).Int;
+        const TValue left = Sum(s, at);
+        for (const std::string op : {"<>", "<=", ">=", "=", "<", ">"}) {
+            if (s.compare(at, op.size(), op) != 0) continue;
+            at += op.size();
+            const TValue right = Sum(s, at);
+            CommonType(left, right, s);
+            const double a = left.Real ? left.Float : static_cast<double>(left.Int);
+            const double b = right.Real ? right.Float : static_cast<double>(right.Int);
+            const bool result = op == "<>"   ? a != b
+                                : op == "<=" ? a <= b
+                                : op == ">=" ? a >= b
+                                : op == "="  ? a == b
+                                : op == "<"  ? a < b
+                                             : a > b;
+            return {false, result ? 1 : 0, 0, "BOOL"};
+        }
+        return left;
+    }
+
+    // One level of operators, joining the operands of the level below from
+    // the left.
+    TValue Level(const std::string& s, std::size_t& at, const std::string& operators,
+                 TValue (TOnlPresMachine::*operand)(const std::string&, std::size_t&)) {
+        TValue value = (this->*operand)(s, at);
+        while (at < s.size() && operators.find(s[at]) != std::string::npos) {
+            const char op = s[at++];
+            value = Arithmetic(value, op, (this->*operand)(s, at), s);
         }
         return value;
+    }
+    TValue Sum(const std::string& s, std::size_t& at) {
+        return Level(s, at, "+-", &TOnlPresMachine::Product);
+    }
+    TValue Product(const std::string& s, std::size_t& at) {
+        return Level(s, at, "*/", &TOnlPresMachine::Prefix);
+    }
+
+    static TValue Arithmetic(const TValue& a, char op, const TValue& b, const std::string& s) {
+        const std::string type = CommonType(a, b, s);
+        if (type == "BOOL") throw std::runtime_error("arithmetic on BOOL: " + s);
+        if (a.Real)
+            return {true, 0,
+                    op == '+'   ? a.Float + b.Float
+                    : op == '-' ? a.Float - b.Float
+                    : op == '*' ? a.Float * b.Float
+                                : a.Float / b.Float,
+                    type};
+        if (op == '/' && b.Int == 0) throw std::runtime_error("division by zero: " + s);
+        const std::int64_t result = op == '+'   ? a.Int + b.Int
+                                    : op == '-' ? a.Int - b.Int
+                                    : op == '*' ? a.Int * b.Int
+                                                : a.Int / b.Int;
+        return {false, type.empty() ? result : Wrapped(result, type), 0, type};
+    }
+
+    TValue Prefix(const std::string& s, std::size_t& at) {
+        if (at < s.size() && s[at] == '-') {
+            ++at;
+            TValue value = Prefix(s, at);
+            if (value.Real) {
+                value.Float = -value.Float;
+            } else {
+                if (!value.Type.empty() && !WidthOf(value.Type).Signed)
+                    throw std::runtime_error("negation of " + value.Type + ": " + s);
+                value.Int = value.Type.empty() ? -value.Int : Wrapped(-value.Int, value.Type);
+            }
+            return value;
+        }
+        if (at < s.size() && s[at] == '(') {
+            ++at;
+            const TValue value = Expression(s, at);
+            if (at >= s.size() || s[at] != ')') throw std::runtime_error(") expected: " + s);
+            ++at;
+            return value;
+        }
+        return Term(s, at);
     }
 
     std::vector<TValue> Arguments(const std::string& s, std::size_t& at) {
@@ -239,55 +365,77 @@ private:
         const std::string word = s.substr(at, end - at);
         at = end;
         if (word.empty()) throw std::runtime_error("term expected: " + s);
-        if (std::isdigit(static_cast<unsigned char>(word[0]))) return {false, std::stoll(word), 0};
+        if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+            if (word.find_first_of(".eE") != std::string::npos)
+                return {true, 0, std::stof(word), ""};
+            return {false, std::stoll(word), 0, ""};
+        }
         if (const std::size_t hash = word.find('#'); hash != std::string::npos) {
             const std::string type = word.substr(0, hash);
             std::string number = word.substr(hash + 1);
+            if (type == "REAL") return {true, 0, std::stof(number), type};
             int base = 10;
             if (number.rfind("16#", 0) == 0) {
                 base = 16;
                 number = number.substr(3);
             }
-            static const std::vector<std::string> types = {"BYTE", "WORD", "DWORD", "SINT",
-                                                           "INT",  "DINT", "USINT", "UINT",
-                                                           "UDINT"};
-            bool known = false;
-            for (const std::string& t : types) known = known || t == type;
-            if (!known) throw std::runtime_error("literal: " + word);
-            return {false, std::stoll(number, nullptr, base), 0};
+            if (!KnownType(type) || type == "BOOL" || type == "TIME")
+                throw std::runtime_error("literal: " + word);
+            return {false, Wrapped(std::stoll(number, nullptr, base), type), 0, type};
         }
-        if (word == "TRUE") return {false, 1, 0};
-        if (word == "FALSE") return {false, 0, 0};
+        if (word == "TRUE") return {false, 1, 0, "BOOL"};
+        if (word == "FALSE") return {false, 0, 0, "BOOL"};
         if (at < s.size() && s[at] == '(') {
             const std::vector<TValue> args = Arguments(s, at);
             return Function(word, args, s);
         }
+        const auto declared = Declared.find(word);
+        const std::string type = declared == Declared.end() ? "" : declared->second;
         const auto real = Reals.find(word);
-        if (real != Reals.end()) return {true, 0, real->second};
+        if (real != Reals.end()) return {true, 0, real->second, type};
         const auto value = Values.find(word);
         if (value == Values.end()) throw std::runtime_error("no value for " + word);
-        return {false, value->second, 0};
+        return {false, value->second, 0, type};
     }
 
     static TValue Function(const std::string& name, const std::vector<TValue>& args,
                            const std::string& s) {
-        const auto one = [&] {
-            if (args.size() != 1 || args[0].Real) throw std::runtime_error("argument: " + s);
-            return args[0].Int;
-        };
-        if (name == "NOT") return {false, one() == 0 ? 1 : 0, 0};
-        if (name == "WORD_TO_BYTE" || name == "DWORD_TO_BYTE" || name == "SINT_TO_BYTE" ||
-            name == "USINT_TO_BYTE")
-            return {false, one() & 0xFF, 0};
-        if (name == "INT_TO_WORD" || name == "UINT_TO_WORD") return {false, one() & 0xFFFF, 0};
-        if (name == "DINT_TO_DWORD" || name == "UDINT_TO_DWORD")
-            return {false, one() & 0xFFFFFFFF, 0};
-        if (name == "TIME_TO_DINT" || name == "INT_TO_DINT") return {false, one(), 0};
+        if (args.empty()) throw std::runtime_error("argument: " + s);
+        const TValue& x = args[0];
         if (name == "SHR") {
             if (args.size() != 2) throw std::runtime_error("SHR: " + s);
-            return {false, args[0].Int >> args[1].Int, 0};
+            return {false, x.Int >> args[1].Int, 0, x.Type};
         }
-        throw std::runtime_error("function: " + name);
+        if (args.size() != 1) throw std::runtime_error("arguments: " + s);
+        if (name == "NOT") {
+            if (x.Real) throw std::runtime_error("argument: " + s);
+            return {false, x.Int == 0 ? 1 : 0, 0, x.Type};
+        }
+        if (name == "ABS") {
+            if (x.Real) return {true, 0, std::fabs(x.Float), x.Type};
+            return {false, x.Type.empty() ? std::llabs(x.Int) : Wrapped(std::llabs(x.Int), x.Type),
+                    0, x.Type};
+        }
+        if (name == "SQRT") {
+            if (!x.Real) throw std::runtime_error("SQRT of no REAL: " + s);
+            return {true, 0, std::sqrt(x.Float), x.Type};
+        }
+        // A conversion <from>_TO_<to>: the argument must have the type it
+        // converts from.
+        const std::size_t to = name.find("_TO_");
+        if (to == std::string::npos) throw std::runtime_error("function: " + name);
+        const std::string from = name.substr(0, to);
+        const std::string into = name.substr(to + 4);
+        if (!KnownType(from) || !KnownType(into) || from == "BOOL" || into == "BOOL")
+            throw std::runtime_error("function: " + name);
+        if (x.Real != (from == "REAL") || (!x.Type.empty() && x.Type != from))
+            throw std::runtime_error("type mismatch: " + name + " of " +
+                                     (x.Real ? "REAL" : x.Type.empty() ? "a number" : x.Type) +
+                                     " in " + s);
+        if (into == "REAL")
+            return {true, 0, x.Real ? x.Float : static_cast<float>(x.Int), into};
+        const std::int64_t whole = x.Real ? std::llround(x.Float) : x.Int;
+        return {false, Wrapped(whole, into), 0, into};
     }
 };
 

@@ -78,7 +78,7 @@ std::unique_ptr<TProgramEntry_PhoenixContactST> PhoenixEntry(TSTMember& member, 
 // the XML must carry safely.
 void AddAwkwardVariables(TSTMember& member) {
     member.Add("Cnt", ioLocalStatic, dtINT, "5", "a<b & c");
-    member.Msr.AddMsr("Msg", "", "", "text \"quoted\"", "", ioLocalStatic, dtString,
+    member.Msr.AddMsr("Msg", "", "it's", "text \"quoted\"", "", ioLocalStatic, dtString,
                       "STRING[20]", 40, etNotSpecified);
     member.Add("Greeting", ioLocalStatic, dtString, "'Hello World'");
     member.Msr.AddMsr("Table", "", "", "", "", ioLocalStatic, dtArray, "ARRAY[0..9] OF INT", 41,
@@ -115,6 +115,8 @@ TEST(PhoenixInterface, FunctionBlockFragmentIsWellFormedAndTyped) {
     } cases[] = {
         {"string(//localVars/variable[@name='Cnt']/initialValue/simpleValue/@value)", "5"},
         {"string(//localVars/variable[@name='Msg']/type/string/@length)", "20"},
+        // A STRING's initial value as its literal, whether it came as one or not.
+        {"string(//variable[@name='Msg']/initialValue/simpleValue/@value)", "'it$'s'"},
         {"string(//variable[@name='Greeting']/initialValue/simpleValue/@value)", "'Hello World'"},
         {"string(//variable[@name='Table']/type/array/dimension/@upper)", "9"},
         {"name(//variable[@name='Table']/type/array/baseType/*)", "INT"},
