@@ -11,12 +11,14 @@
 //
 // Beside it, a project filled member by member as blocks share their names:
 // 1,000 members with the same 50 variable names each ("Start", "Q", "p1" and
-// so on), every insert committed. The counters give the time of the median
-// member of the first and of the last hundred stored, as wall time and as
-// the process's processor time (the embedded engine works in its threads),
-// last to first, and the database pages the engine fetched per member in
-// each of the two hundreds (its work, unmoved by the machine's other load):
-// counting a name in its member must not grow with the other members.
+// so on), every insert committed. The first hundred members of a new project
+// and the last hundred of one filled with the 900 before them are stored in
+// turn (so that the machine's other load meets both alike). The counters give
+// the time of the median member of each hundred, as wall time and as the
+// process's processor time (the embedded engine works in its threads), last
+// to first, and the database pages the engine fetched per member in each
+// hundred (its work, unmoved by the machine's load): counting a name in its
+// member must not grow with the other members.
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
@@ -42,6 +44,17 @@ using bench::CreateProject;
 using bench::OpenProject;
 using bench::TBenchFolder;
 
+// A new project at the path, the component logged in to it, and its first
+// member with the resource "Res" in the configuration "Conf"; the member key.
+std::int32_t NewProjectWithMember(TDBZelkData& data, const std::string& path,
+                                  const std::string& name, TMemberType type) {
+    fs::remove(path);
+    CreateProject(path);
+    OpenProject(data, path);
+    return data.InsertInMember(name, "", type, 0, 0, 0, 0, "Res", ptEntry, 0, spr_none_Language,
+                               "", ptEntry, 0, "Conf");
+}
+
 // Arguments: the number of variables, and 1 to commit every insert.
 void InsertVariables(benchmark::State& state, TListType listType) {
     const auto count = static_cast<std::int32_t>(state.range(0));
@@ -51,13 +64,8 @@ void InsertVariables(benchmark::State& state, TListType listType) {
     const std::string path = folder.File("project.fdb");
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(path);
-        CreateProject(path);
         TDBZelkData data;
-        OpenProject(data, path);
-        const std::int32_t member =
-            data.InsertInMember("M", "", etTypeProgram, 0, 0, 0, 0, "Res", ptEntry, 0,
-                                spr_none_Language, "", ptEntry, 0, "Conf");
+        const std::int32_t member = NewProjectWithMember(data, path, "M", etTypeProgram);
         if (!commitEach)
             data.SetLockMode(lmUser);
         state.ResumeTiming();
@@ -121,98 +129,112 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
-// The pages the engine has fetched for the other attachments of the
-// database so far (its work, whether from its cache or from the file), read
-// from its monitoring tables in a transaction of their own.
-std::int64_t PagesFetchedByOthers(TFbDatabase& monitor) {
-    TFbTransaction transaction(monitor);
-    const TFbRow row = transaction.Execute(
-        "SELECT SUM(i.MON$PAGE_FETCHES) FROM MON$ATTACHMENTS a "
-        "JOIN MON$IO_STATS i ON i.MON$STAT_ID = a.MON$STAT_ID "
-        "WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0");
-    transaction.Commit();
-    return std::stoll(row.at(0));
-}
+// A project of the shared-names benchmark: the component logged in to it,
+// its resource, the members stored so far and a second attachment that
+// reads the engine's work.
+struct TSharedNamesProject {
+    explicit TSharedNamesProject(const std::string& path)
+        : First(NewProjectWithMember(Data, path, "Member0", etTypePrapFB)),
+          Resource(Data.GetResourceIndex("Res")) {
+        Monitor.Attach(path);
+    }
+    ~TSharedNamesProject() {
+        Monitor.Detach();
+        Data.Disconnect();
+    }
 
-// Argument: the number of members (at least two hundred).
+    // Stores the next member with its 50 variables (the first member exists).
+    void StoreMember(const std::vector<std::string>& names) {
+        const std::int32_t member =
+            Members == 0 ? First
+                         : Data.InsertInMember("Member" + std::to_string(Members), "",
+                                               etTypePrapFB, Resource, Members, 0, 0, 0);
+        if (member < 0)
+            throw std::runtime_error("a member was not inserted");
+        for (const std::string& name : names)
+            if (Data.InsertInVariables(name, "comment", "", "", "", dtBOOL, false, ioIn, member,
+                                       false, -1, ltVar, fcNotSpecified, -1, -1) < 0)
+                throw std::runtime_error("a variable was not inserted");
+        ++Members;
+    }
+
+    // The pages the engine has fetched for the component so far (its work,
+    // whether from its cache or from the file), from its monitoring tables.
+    std::int64_t PagesFetched() {
+        TFbTransaction transaction(Monitor);
+        const TFbRow row = transaction.Execute(
+            "SELECT SUM(i.MON$PAGE_FETCHES) FROM MON$ATTACHMENTS a "
+            "JOIN MON$IO_STATS i ON i.MON$STAT_ID = a.MON$STAT_ID "
+            "WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0");
+        transaction.Commit();
+        return std::stoll(row.at(0));
+    }
+
+    TDBZelkData Data;
+    std::int32_t First;
+    std::int32_t Resource;
+    std::int32_t Members = 0;
+    TFbDatabase Monitor{bench::OwnerParams()};
+};
+
+// The hundred members the benchmark times in one project: milliseconds of
+// each, wall and processor, and the pages fetched for all of them.
+struct THundred {
+    std::vector<double> Wall, Cpu;
+    std::int64_t Pages = 0;
+};
+
+// Argument: the number of members (at least a hundred).
 void BM_StoreMembersWithSharedNames(benchmark::State& state) {
-    constexpr std::size_t Hundred = 100;
-    const auto members = static_cast<std::size_t>(state.range(0));
+    constexpr int Hundred = 100;
+    const auto members = static_cast<int>(state.range(0));
     const std::vector<std::string> names = SharedNames();
     TBenchFolder folder;
-    const std::string path = folder.File("project.fdb");
-    // Milliseconds of each member stored, wall and processor, and the pages
-    // fetched for the first and the last hundred.
-    std::vector<double> wall(members), cpu(members);
-    std::int64_t pagesFirst = 0, pagesLast = 0;
-    std::int64_t pagesBefore = 0;
+    THundred first, last;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(path);
-        CreateProject(path);
-        TDBZelkData data;
-        OpenProject(data, path);
-        const std::int32_t first =
-            data.InsertInMember("Member0", "", etTypePrapFB, 0, 0, 0, 0, "Res", ptEntry, 0,
-                                spr_none_Language, "", ptEntry, 0, "Conf");
-        const std::int32_t resource = data.GetResourceIndex("Res");
-        TFbDatabase monitor(bench::OwnerParams());
-        monitor.Attach(path);
-        const auto pagesSince = [&](std::int64_t before) {
-            state.PauseTiming();
-            const std::int64_t pages = PagesFetchedByOthers(monitor) - before;
-            state.ResumeTiming();
-            return pages;
-        };
+        // The project that gets its last hundred, filled up to them, and a
+        // new one that gets its first hundred.
+        TSharedNamesProject full(folder.File("full.fdb"));
+        while (full.Members < members - Hundred)
+            full.StoreMember(names);
+        TSharedNamesProject fresh(folder.File("fresh.fdb"));
+        first = last = THundred{};
+        const std::int64_t freshPages = fresh.PagesFetched();
+        const std::int64_t fullPages = full.PagesFetched();
         state.ResumeTiming();
 
-        for (std::size_t m = 0; m < members; ++m) {
-            if (m == Hundred)
-                pagesFirst = pagesSince(pagesBefore);
-            if (m == 0 || m == members - Hundred)
-                pagesBefore = pagesSince(0);
-            const double wallStart = WallMs();
-            const double cpuStart = ProcessCpuMs();
-            const std::int32_t member =
-                m == 0 ? first
-                       : data.InsertInMember("Member" + std::to_string(m), "", etTypePrapFB,
-                                             resource, static_cast<std::int32_t>(m), 0, 0, 0);
-            if (member < 0)
-                throw std::runtime_error("a member was not inserted");
-            for (const std::string& name : names)
-                if (data.InsertInVariables(name, "comment", "", "", "", dtBOOL, false, ioIn,
-                                           member, false, -1, ltVar, fcNotSpecified, -1,
-                                           -1) < 0)
-                    throw std::runtime_error("a variable was not inserted");
-            wall[m] = WallMs() - wallStart;
-            cpu[m] = ProcessCpuMs() - cpuStart;
-        }
+        // Member by member in turn, so that both hundreds meet the same load
+        // of the machine.
+        for (int i = 0; i < Hundred; ++i)
+            for (auto [project, times] : {std::pair{&fresh, &first}, std::pair{&full, &last}}) {
+                const double wallStart = WallMs();
+                const double cpuStart = ProcessCpuMs();
+                project->StoreMember(names);
+                times->Wall.push_back(WallMs() - wallStart);
+                times->Cpu.push_back(ProcessCpuMs() - cpuStart);
+            }
 
-        pagesLast = pagesSince(pagesBefore);
         state.PauseTiming();
-        monitor.Detach();
-        data.Disconnect();
+        first.Pages = fresh.PagesFetched() - freshPages;
+        last.Pages = full.PagesFetched() - fullPages;
         state.ResumeTiming();
     }
-    // The median member of the first and of the last hundred (of the last
-    // run): a member slowed by the machine's other work does not count.
-    const auto hundred = [](const std::vector<double>& times, std::size_t from) {
-        const auto begin = times.begin() + static_cast<std::ptrdiff_t>(from);
-        return Median(std::vector<double>(begin, begin + Hundred));
-    };
-    const double wallFirst = hundred(wall, 0);
-    const double wallLast = hundred(wall, members - Hundred);
-    const double cpuFirst = hundred(cpu, 0);
-    const double cpuLast = hundred(cpu, members - Hundred);
+    // The median member of each hundred (of the last run): a member slowed
+    // by the machine's other work does not count.
+    const double wallFirst = Median(first.Wall);
+    const double wallLast = Median(last.Wall);
+    const double cpuFirst = Median(first.Cpu);
+    const double cpuLast = Median(last.Cpu);
     state.counters["wall_ms_first_100"] = wallFirst;
     state.counters["wall_ms_last_100"] = wallLast;
     state.counters["wall_last_to_first"] = wallLast / wallFirst;
     state.counters["cpu_ms_first_100"] = cpuFirst;
     state.counters["cpu_ms_last_100"] = cpuLast;
     state.counters["cpu_last_to_first"] = cpuLast / cpuFirst;
-    state.counters["pages_per_member_first_100"] = static_cast<double>(pagesFirst) / Hundred;
-    state.counters["pages_per_member_last_100"] = static_cast<double>(pagesLast) / Hundred;
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(members));
+    state.counters["pages_per_member_first_100"] = static_cast<double>(first.Pages) / Hundred;
+    state.counters["pages_per_member_last_100"] = static_cast<double>(last.Pages) / Hundred;
+    state.SetItemsProcessed(state.iterations() * 2 * Hundred);
 }
 BENCHMARK(BM_StoreMembersWithSharedNames)
     ->Arg(1000)
