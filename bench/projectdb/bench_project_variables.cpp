@@ -8,16 +8,32 @@
 // transaction) and once pending in one transaction (a dialog holds it): the
 // time per variable (items per second) shows any cost that grows with the
 // member.
+//
+// Beside it, a project filled member by member as blocks share their names:
+// 1,000 members with the same 50 variable names each ("Start", "Q", "p1" and
+// so on), every insert committed. The first hundred members of a new project
+// and the last hundred of one filled with the 900 before them are stored in
+// turn (so that the machine's other load meets both alike). The counters give
+// the time of the median member of each hundred, as wall time and as the
+// process's processor time (the embedded engine works in its threads), last
+// to first, and the database pages the engine fetched per member in each
+// hundred (its work, unmoved by the machine's load): counting a name in its
+// member must not grow with the other members.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/fb_connection.h"
 
 #include "bench_project.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -28,6 +44,17 @@ using bench::CreateProject;
 using bench::OpenProject;
 using bench::TBenchFolder;
 
+// A new project at the path, the component logged in to it, and its first
+// member with the resource "Res" in the configuration "Conf"; the member key.
+std::int32_t NewProjectWithMember(TDBZelkData& data, const std::string& path,
+                                  const std::string& name, TMemberType type) {
+    fs::remove(path);
+    CreateProject(path);
+    OpenProject(data, path);
+    return data.InsertInMember(name, "", type, 0, 0, 0, 0, "Res", ptEntry, 0, spr_none_Language,
+                               "", ptEntry, 0, "Conf");
+}
+
 // Arguments: the number of variables, and 1 to commit every insert.
 void InsertVariables(benchmark::State& state, TListType listType) {
     const auto count = static_cast<std::int32_t>(state.range(0));
@@ -37,13 +64,8 @@ void InsertVariables(benchmark::State& state, TListType listType) {
     const std::string path = folder.File("project.fdb");
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(path);
-        CreateProject(path);
         TDBZelkData data;
-        OpenProject(data, path);
-        const std::int32_t member =
-            data.InsertInMember("M", "", etTypeProgram, 0, 0, 0, 0, "Res", ptEntry, 0,
-                                spr_none_Language, "", ptEntry, 0, "Conf");
+        const std::int32_t member = NewProjectWithMember(data, path, "M", etTypeProgram);
         if (!commitEach)
             data.SetLockMode(lmUser);
         state.ResumeTiming();
@@ -76,6 +98,147 @@ void BM_InsertOperationVariablesIntoOneMember(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertOperationVariablesIntoOneMember)
     ->ArgsProduct({{1000, 5000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The 50 variable names every member of the shared-names project holds.
+std::vector<std::string> SharedNames() {
+    std::vector<std::string> names{"Start", "Stop", "Q", "Ready", "Fault"};
+    for (int i = 1; names.size() < 50; ++i)
+        names.push_back("p" + std::to_string(i));
+    return names;
+}
+
+// The processor time of the process so far (the embedded engine works in
+// its threads).
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The median of the values.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// A project of the shared-names benchmark: the component logged in to it,
+// its resource, the members stored so far and a second attachment that
+// reads the engine's work.
+struct TSharedNamesProject {
+    explicit TSharedNamesProject(const std::string& path)
+        : First(NewProjectWithMember(Data, path, "Member0", etTypePrapFB)),
+          Resource(Data.GetResourceIndex("Res")) {
+        Monitor.Attach(path);
+    }
+    ~TSharedNamesProject() {
+        Monitor.Detach();
+        Data.Disconnect();
+    }
+
+    // Stores the next member with its 50 variables (the first member exists).
+    void StoreMember(const std::vector<std::string>& names) {
+        const std::int32_t member =
+            Members == 0 ? First
+                         : Data.InsertInMember("Member" + std::to_string(Members), "",
+                                               etTypePrapFB, Resource, Members, 0, 0, 0);
+        if (member < 0)
+            throw std::runtime_error("a member was not inserted");
+        for (const std::string& name : names)
+            if (Data.InsertInVariables(name, "comment", "", "", "", dtBOOL, false, ioIn, member,
+                                       false, -1, ltVar, fcNotSpecified, -1, -1) < 0)
+                throw std::runtime_error("a variable was not inserted");
+        ++Members;
+    }
+
+    // The pages the engine has fetched for the component so far (its work,
+    // whether from its cache or from the file), from its monitoring tables.
+    std::int64_t PagesFetched() {
+        TFbTransaction transaction(Monitor);
+        const TFbRow row = transaction.Execute(
+            "SELECT SUM(i.MON$PAGE_FETCHES) FROM MON$ATTACHMENTS a "
+            "JOIN MON$IO_STATS i ON i.MON$STAT_ID = a.MON$STAT_ID "
+            "WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0");
+        transaction.Commit();
+        return std::stoll(row.at(0));
+    }
+
+    TDBZelkData Data;
+    std::int32_t First;
+    std::int32_t Resource;
+    std::int32_t Members = 0;
+    TFbDatabase Monitor{bench::OwnerParams()};
+};
+
+// The hundred members the benchmark times in one project: milliseconds of
+// each, wall and processor, and the pages fetched for all of them.
+struct THundred {
+    std::vector<double> Wall, Cpu;
+    std::int64_t Pages = 0;
+};
+
+// Argument: the number of members (at least a hundred).
+void BM_StoreMembersWithSharedNames(benchmark::State& state) {
+    constexpr int Hundred = 100;
+    const auto members = static_cast<int>(state.range(0));
+    const std::vector<std::string> names = SharedNames();
+    TBenchFolder folder;
+    THundred first, last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The project that gets its last hundred, filled up to them, and a
+        // new one that gets its first hundred.
+        TSharedNamesProject full(folder.File("full.fdb"));
+        while (full.Members < members - Hundred)
+            full.StoreMember(names);
+        TSharedNamesProject fresh(folder.File("fresh.fdb"));
+        first = last = THundred{};
+        const std::int64_t freshPages = fresh.PagesFetched();
+        const std::int64_t fullPages = full.PagesFetched();
+        state.ResumeTiming();
+
+        // Member by member in turn, so that both hundreds meet the same load
+        // of the machine.
+        for (int i = 0; i < Hundred; ++i)
+            for (auto [project, times] : {std::pair{&fresh, &first}, std::pair{&full, &last}}) {
+                const double wallStart = WallMs();
+                const double cpuStart = ProcessCpuMs();
+                project->StoreMember(names);
+                times->Wall.push_back(WallMs() - wallStart);
+                times->Cpu.push_back(ProcessCpuMs() - cpuStart);
+            }
+
+        state.PauseTiming();
+        first.Pages = fresh.PagesFetched() - freshPages;
+        last.Pages = full.PagesFetched() - fullPages;
+        state.ResumeTiming();
+    }
+    // The median member of each hundred (of the last run): a member slowed
+    // by the machine's other work does not count.
+    const double wallFirst = Median(first.Wall);
+    const double wallLast = Median(last.Wall);
+    const double cpuFirst = Median(first.Cpu);
+    const double cpuLast = Median(last.Cpu);
+    state.counters["wall_ms_first_100"] = wallFirst;
+    state.counters["wall_ms_last_100"] = wallLast;
+    state.counters["wall_last_to_first"] = wallLast / wallFirst;
+    state.counters["cpu_ms_first_100"] = cpuFirst;
+    state.counters["cpu_ms_last_100"] = cpuLast;
+    state.counters["cpu_last_to_first"] = cpuLast / cpuFirst;
+    state.counters["pages_per_member_first_100"] = static_cast<double>(first.Pages) / Hundred;
+    state.counters["pages_per_member_last_100"] = static_cast<double>(last.Pages) / Hundred;
+    state.SetItemsProcessed(state.iterations() * 2 * Hundred);
+}
+BENCHMARK(BM_StoreMembersWithSharedNames)
+    ->Arg(1000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

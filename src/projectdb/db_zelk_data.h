@@ -697,7 +697,8 @@ public:
     void AddStructureTypes(std::vector<TKeyedName>& list, std::int32_t parentKey);
 
     // Writers, by the commit policy; the new key or true, -1 or false on
-    // failure (reported).
+    // failure (reported). A failure undoes only the writer's own work: what
+    // else a dialog holds pending in lmUser stays.
     std::int32_t InsertInConfiguration(const std::string& name, TProjectType type,
                                        std::int32_t verticalPos);
     std::int32_t InsertInResource(std::int32_t configurationKey, std::int32_t verticalPos,
@@ -898,11 +899,10 @@ private:
     // message reported) when the writer fails.
     std::int32_t InsertedKey(const std::function<TFbRow()>& writer, const char* failure);
     // A writer through a stored procedure by the commit policy, committing
-    // what is pending first; the key it gives, -1 (reported) on failure.
+    // what is pending first; the key it gives, -1 (reported) on failure. A
+    // failure undoes only the writer's own work (its savepoint).
     std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
                                         const char* failure);
-    bool UpdateThroughProcedure(const std::string& sql, const TFbParams& params,
-                                const char* failure);
     // Runs one writing statement by the commit policy (commitBefore: what is
     // pending is committed first) inside a savepoint: a failure undoes only
     // this statement's work, keeps the other pending work and is raised.

@@ -74,18 +74,7 @@ std::int32_t TDBZelkData::InsertedKey(const std::function<TFbRow()>& writer,
 
 std::int32_t TDBZelkData::InsertThroughProcedure(const std::string& sql, const TFbParams& params,
                                                  const char* failure) {
-    return InsertedKey([&] { return ExecuteWriter(sql, params, true); }, failure);
-}
-
-bool TDBZelkData::UpdateThroughProcedure(const std::string& sql, const TFbParams& params,
-                                         const char* failure) {
-    try {
-        ExecuteWriter(sql, params, true);
-        return true;
-    } catch (const EDatabaseError&) {
-        DoOnStatusInformation(flError, failure);
-        return false;
-    }
+    return InsertedKey([&] { return WriteInSavepoint(sql, params, true); }, failure);
 }
 
 TFbRow TDBZelkData::WriteInSavepoint(const std::string& sql, const TFbParams& params,
@@ -490,22 +479,22 @@ std::int32_t TDBZelkData::InsertInMember(
 
 bool TDBZelkData::UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
                                 std::int32_t verticalPos, std::int32_t parentKey) {
-    return UpdateThroughProcedure(
+    return WriteWithSavepoint(
         "EXECUTE PROCEDURE UPDATEMEMBER(?, ?, ?, ?)",
         {Key(memberKey), Key(horizontalPos), Key(verticalPos), Key(parentKey)},
-        "[Error] Project update failed!");
+        "[Error] Project update failed!", true);
 }
 
 bool TDBZelkData::UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey) {
-    return UpdateThroughProcedure("EXECUTE PROCEDURE UPDATEMEMBER2(?, ?)",
-                                  {Key(resourceKey), Key(memberKey)},
-                                  "[Error] Member update failed!");
+    return WriteWithSavepoint("EXECUTE PROCEDURE UPDATEMEMBER2(?, ?)",
+                              {Key(resourceKey), Key(memberKey)}, "[Error] Member update failed!",
+                              true);
 }
 
 bool TDBZelkData::UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey) {
-    return UpdateThroughProcedure("EXECUTE PROCEDURE UPDATERESOURCE(?, ?)",
-                                  {Key(configurationKey), Key(resourceKey)},
-                                  "[Error] Resource update failed!");
+    return WriteWithSavepoint("EXECUTE PROCEDURE UPDATERESOURCE(?, ?)",
+                              {Key(configurationKey), Key(resourceKey)},
+                              "[Error] Resource update failed!", true);
 }
 
 bool TDBZelkData::DeleteConfiguration(std::int32_t configurationKey) {

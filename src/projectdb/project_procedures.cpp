@@ -71,15 +71,38 @@ std::string CountBody(const char* table, const char* column, const char* input) 
 }
 
 // Counts into the variable "count" the member's variables whose access row
-// has the name (needs a variable A). It runs for every inserted variable, so
-// it goes from the few access rows of the name (name index) to their uses
-// (access key index); "+ 0" keeps the optimizer from walking all of the
-// member's variables through the member key index instead.
+// has the name; NameCountDeclarations declares what it uses. It runs for
+// every inserted variable. Names repeat from member to member ("Start", "Q")
+// and one member may hold thousands of variables, so it walks whichever side
+// is smaller: the member's uses and the access rows of the name are fetched
+// in turn until one side ends (both cursors walk their index in order, so
+// neither gathers all of its rows first). When the member's uses end first,
+// each was tested on its access row (primary key); when the name's rows end
+// first, the uses of each in the member were counted (member and access key
+// index). Either way only the member's own rows are counted, and other
+// members sharing the name add nothing.
+std::string NameCountDeclarations(const char* name, const char* member) {
+    return std::string("DECLARE VARIABLE A INTEGER; DECLARE VARIABLE N VARCHAR(64); "
+                       "DECLARE VARIABLE BYNAME INTEGER; "
+                       "DECLARE USES CURSOR FOR (SELECT ACCESSKEY FROM VARIABLES "
+                       "WHERE MEMBERKEY = :") +
+           member +
+           " ORDER BY MEMBERKEY); "
+           "DECLARE NAMED CURSOR FOR (SELECT SERIALNO FROM ACCESS WHERE VARNAME = :" +
+           name + " ORDER BY VARNAME); ";
+}
+
 std::string CountNameInMember(const char* name, const char* member, const char* count) {
-    return std::string(count) + " = 0; FOR SELECT SERIALNO FROM ACCESS WHERE VARNAME = :" +
-           name + " INTO :A DO " + count + " = " + count +
-           " + (SELECT COUNT(*) FROM VARIABLES WHERE ACCESSKEY = :A AND MEMBERKEY + 0 = :" +
-           member + "); ";
+    const std::string c = count;
+    return c + " = 0; BYNAME = 0; OPEN USES; OPEN NAMED; "
+               "WHILE (1 = 1) DO BEGIN "
+               "FETCH USES INTO :A; IF (ROW_COUNT = 0) THEN LEAVE; "
+               "N = NULL; SELECT VARNAME FROM ACCESS WHERE SERIALNO = :A INTO :N; "
+               "IF (N = :" + name + ") THEN " + c + " = " + c + " + 1; "
+               "FETCH NAMED INTO :A; IF (ROW_COUNT = 0) THEN BEGIN " + c + " = BYNAME; LEAVE; END "
+               "BYNAME = BYNAME + (SELECT COUNT(*) FROM VARIABLES WHERE MEMBERKEY = :" + member +
+           " AND ACCESSKEY = :A); "
+           "END CLOSE USES; CLOSE NAMED; ";
 }
 
 // Walks up the parent chain of AROOTID (Brent's cycle search): a chain that
@@ -154,8 +177,8 @@ std::vector<TSchemaRoutine> MakeProcedures() {
     p.push_back(Procedure(
         "UPDATEACCESSBYVARNAMEINMEMBER", Reads,
         "(MEMBERID INTEGER, NEWVARNAME VARCHAR(64)) RETURNS (UPDATENAME VARCHAR(64))",
-        std::string("DECLARE VARIABLE CNT INTEGER; DECLARE VARIABLE A INTEGER; BEGIN ") +
-            CountNameInMember("NEWVARNAME", "MEMBERID", "CNT") +
+        "DECLARE VARIABLE CNT INTEGER; " + NameCountDeclarations("NEWVARNAME", "MEMBERID") +
+            "BEGIN " + CountNameInMember("NEWVARNAME", "MEMBERID", "CNT") +
             "IF (CNT = 1) THEN UPDATENAME = NEWVARNAME || '_1'; ELSE UPDATENAME = NEWVARNAME; "
             "END"));
 
@@ -414,7 +437,7 @@ std::vector<TSchemaRoutine> MakeProcedures() {
     // 32-33: names used twice in a member.
     p.push_back(Procedure(
         "EQUALVARNAMECNT", Reads, "(AVARNAME CHAR(64), AMEMID INTEGER) RETURNS (ACNT INTEGER)",
-        std::string("DECLARE VARIABLE A INTEGER; BEGIN ") +
+        NameCountDeclarations("AVARNAME", "AMEMID") + "BEGIN " +
             CountNameInMember("AVARNAME", "AMEMID", "ACNT") + "END"));
     p.push_back(Procedure(
         "CHANGEVARNAMEINMEMBER", Writes,

@@ -163,6 +163,8 @@ std::vector<std::string> VariablesTableStatements() {
         ForeignKey("VARIABLES", "FK_V_COUPLEDVARIABLE", "COUPLEDVARIABLE", "VARIABLES"),
         ForeignKey("VARIABLES", "FK_V_MEMBERKEY", "MEMBERKEY", "MEMBER"),
         "CREATE INDEX IDX_VARIABLES_VARLISTCOMMENT ON VARIABLES (VARLISTCOMMENT)",
+        // The uses of an access row in one member, for counting a name there.
+        "CREATE INDEX IDX_VARIABLES_MEMBERACCESS ON VARIABLES (MEMBERKEY, ACCESSKEY)",
     };
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,93 @@ TEST_F(MemberTest, AFailedTextWriteOrDeleteLeavesTheOtherPendingWork) {
               "Pending");
     EXPECT_EQ(MemberColumn("GRAPHIC"), "pending graphic\r\n");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER"), "1");
+}
+
+TEST_F(MemberTest, AFailedInsertOrMoveUndoesOnlyItselfAndKeepsTheDialogsPendingWork) {
+    const std::int32_t resource = Key(Resource);
+    const std::int32_t configuration = std::stoi(
+        Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource}));
+    const std::int32_t missing = 99999;
+    const std::string tooLong(65, 'N');  // the name columns hold 64
+    struct Case {
+        const char* What;
+        std::function<bool()> Write;  // true when it failed with its failure value
+        const char* Message;          // nullptr: fails without a message
+    };
+    const Case cases[] = {
+        {"member with a name longer than its column",
+         [&] { return Data.InsertInMember(tooLong, "", etTask, resource, 0, 0, 0, 0) == -1; },
+         "[Error] Member not integrated!"},
+        {"member with a new resource in a missing configuration",
+         [&] {
+             return Data.InsertInMember("M", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C,
+                                        "", missing) == -1;
+         },
+         "[Error] Member not integrated!"},
+        {"member with a new configuration whose name is too long",
+         [&] {
+             return Data.InsertInMember("M", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C,
+                                        "", ptEntry, 0, tooLong) == -1;
+         },
+         nullptr},
+        {"move under a missing parent",
+         [&] { return !Data.UpdateProject(Member, 1, 2, missing); },
+         "[Error] Project update failed!"},
+        {"member into a missing resource",
+         [&] { return !Data.UpdateMembers(Member, missing); },
+         "[Error] Member update failed!"},
+        {"resource into a missing configuration",
+         [&] { return !Data.UpdateResources(resource, missing); },
+         "[Error] Resource update failed!"},
+        {"configuration with a name longer than its column",
+         [&] { return Data.InsertInConfiguration(tooLong, ptEntry, 0) == -1; },
+         "[Error] Configuration not integrated!"},
+        {"resource in a missing configuration",
+         [&] { return Data.InsertInResource(missing, 0, "R", "", ptEntry, Lng_C) == -1; },
+         "[Error] Resource not integrated!"},
+        {"resource with a new configuration whose name is too long",
+         [&] {
+             return Data.InsertInResource("R", ptEntry, 0, Lng_C, "", ptEntry, 0, tooLong) == -1;
+         },
+         "[Error] Resource not integrated!"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ++row;
+        // A dialog stores the member's net script and a variable, pending.
+        Data.SetLockMode(lmUser);
+        const std::string script = "[Script] " + std::to_string(row);
+        ASSERT_TRUE(Data.SetStructurefile(Member, TStringList{script}));
+        const std::string variable = "Pending" + std::to_string(row);
+        const std::int32_t pending =
+            Data.InsertInVariables(variable, "", "", "", "", dtBOOL, false, ioIn, Member, false,
+                                   -1, ltVar, fcNotSpecified, -1, -1);
+        ASSERT_GT(pending, 0);
+        Lines.clear();
+
+        EXPECT_TRUE(c.Write());
+        std::vector<TMessageLine> reported;
+        if (c.Message != nullptr)
+            reported.push_back({flError, c.Message});
+        EXPECT_EQ(Lines, reported);
+
+        // The dialog ends: what it had pending is stored, nothing of the
+        // failed write is.
+        Data.SetLockMode(lmUnlocked);
+        EXPECT_EQ(MemberColumn("STRUCTURE"), script + "\r\n");
+        EXPECT_EQ(Value("SELECT a.VARNAME FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = "
+                        "v.ACCESSKEY WHERE v.SERIALNO = ? AND v.MEMBERKEY = ?",
+                        {std::int64_t{pending}, std::int64_t{Member}}),
+                  variable);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CONFIGURATION"), "1");
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM RESOURCE"), "1");
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER"), "1");
+        EXPECT_EQ(Value("SELECT RESOURCEKEY || ' ' || COALESCE(PARENTKEY, 0) FROM MEMBER"),
+                  std::to_string(resource) + " 0");
+        EXPECT_EQ(Value("SELECT CONFIGURATIONKEY FROM RESOURCE"), std::to_string(configuration));
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM VARIABLES"), std::to_string(row));
 }
 
 TEST_F(MemberTest, AMemberThatCannotBeDeletedKeepsTheVariablesItsGuardDeleted) {

@@ -204,6 +204,63 @@ TEST_F(ProjectDbTest, SecondUseOfANameInAMemberPostsVarNameChng) {
     EXPECT_EQ(seen, std::vector<std::string>{"VARNAMECHNG"});
 }
 
+TEST_F(ProjectDbTest, ANameIsCountedAmongTheMembersOwnVariables) {
+    // Counted from the member's uses when it has fewer than there are access
+    // rows of the name, else from the access rows: the same counts either way.
+    const std::int64_t res = NewResource();
+    const std::int64_t small = NewMember("Small", res);
+    const std::int64_t big = NewMember("Big", res);
+    const auto use = [&](std::int64_t member, std::int64_t access) {
+        NewKey("EXECUTE PROCEDURE INSVARIABLES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {std::string("c"), std::string("Input"), member, std::int64_t{-1},
+                std::string("Variable"), std::string("not specified"), std::int64_t{0},
+                std::int64_t{0}, access});
+    };
+    // "Start" in five other members, once in Small and twice in Big.
+    for (int i = 0; i < 5; ++i)
+        NewVariable(NewMember("Other" + Str(i), res), "Start");
+    NewVariable(small, "Start");
+    NewVariable(big, "Start");
+    NewVariable(big, "Start");
+    // The global "G", one access row used twice by Big and by two others.
+    const std::int64_t global = AccessOf(NewVariable(NewMember("Globals", res), "G"));
+    use(big, global);
+    use(big, global);
+    use(NewMember("User", res), global);
+    // Q in Big and Small, Big's own names and a use without access row.
+    for (const char* name : {"Q", "R", "S"})
+        NewVariable(big, name);
+    use(big, 0);
+    NewVariable(small, "Q");
+
+    struct Case {
+        std::int64_t Member;
+        const char* Name;
+        const char* Count;
+        const char* NewName;  // of UPDATEACCESSBYVARNAMEINMEMBER
+    };
+    const Case cases[] = {
+        {small, "Start", "1", "Start_1"},  // 2 uses, 8 access rows of the name
+        {big, "Start", "2", "Start"},      // 8 uses, 8 access rows
+        {big, "G", "2", "G"},              // 8 uses, 1 access row used 4 times
+        {small, "G", "0", "G"},
+        {big, "Q", "1", "Q_1"},            // 8 uses, 2 access rows
+        {small, "Q", "1", "Q_1"},          // 2 uses, 2 access rows
+        {small, "Q  ", "1", "Q  _1"},  // trailing blanks compare equal
+        {small, "q", "0", "q"},
+        {big, "Nowhere", "0", "Nowhere"},
+        {std::int64_t{999999}, "Start", "0", "Start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " in " + Str(c.Member));
+        EXPECT_EQ(Run("EXECUTE PROCEDURE EQUALVARNAMECNT(?, ?)", {std::string(c.Name), c.Member}),
+                  TFbRow{c.Count});
+        EXPECT_EQ(Run("EXECUTE PROCEDURE UPDATEACCESSBYVARNAMEINMEMBER(?, ?)",
+                      {c.Member, std::string(c.Name)}),
+                  TFbRow{c.NewName});
+    }
+}
+
 TEST_F(ProjectDbTest, KeysAbove32767PassEveryProcedure) {
     for (const std::string& generator : ProjectGenerators())
         Run("SET GENERATOR " + generator + " TO 40000");
