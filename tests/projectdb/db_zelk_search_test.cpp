@@ -66,7 +66,8 @@ TEST_F(SearchHistoryTest, ValuesAreKeptSortedOnceEachAndReadBackAfterARestart) {
         }
         EXPECT_EQ(History(run), (std::vector<std::string>{"a,b", "b"}));
     }
-    EXPECT_EQ(ReadFile(HistoryFile()), "[Searching]\r\nValueCount=2\r\nValue0=a,b\r\nValue1=b\r\n\r\n");
+    EXPECT_EQ(ReadFile(HistoryFile()),
+              "[Searching]\r\nValueCount=2\r\nValue0=a,b\r\nValue1=b\r\n\r\n");
     TDBZelkData restarted;
     EXPECT_EQ(History(restarted), (std::vector<std::string>{"a,b", "b"}));
 }

@@ -66,7 +66,8 @@ TEST_F(SearchVariablesTest, RetrySearchesByTheTypeOfTheLastSearchAndCancelSearch
                                         FindChild<QGroupBox>(form, "rgSearchType")
                                             ->findChildren<QRadioButton*>())
                                        types.push_back(type->text().toStdString());
-                                   EXPECT_TRUE(FindChild<QRadioButton>(form, "VARNAME")->isChecked());
+                                   EXPECT_TRUE(
+                                       FindChild<QRadioButton>(form, "VARNAME")->isChecked());
                                    FindChild<QRadioButton>(form, "VARADDRESS")->click();
                                    Type(form, "I1");
                                    FindChild<QPushButton>(form, "btnSearch")->click();
@@ -82,7 +83,8 @@ TEST_F(SearchVariablesTest, RetrySearchesByTheTypeOfTheLastSearchAndCancelSearch
     std::string shownValue;
     {
         TPromptScript retry({{"SearchVariables", [&](QWidget& form) {
-                                  EXPECT_TRUE(FindChild<QRadioButton>(form, "VARADDRESS")->isChecked());
+                                  EXPECT_TRUE(
+                                      FindChild<QRadioButton>(form, "VARADDRESS")->isChecked());
                                   shownValue = FindChild<QComboBox>(form, "cbSearchVariables")
                                                    ->currentText()
                                                    .toStdString();
