@@ -571,7 +571,7 @@ public:
     // LastSearchType, whatever the window shows; any other close searches
     // nothing. The access variables are searched, then their uses. In every
     // case the history becomes the window's value list.
-    void SearchVariableExecute(void* Sender);
+    void SearchVariableExecute(QObject* Sender);
     // The type of the last search: stName, stAddress or stMeasurement.
     TSearchType LastSearchType = stName;
     // The values searched before, sorted, each once (letter case aside).

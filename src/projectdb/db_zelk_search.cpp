@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <string>
 
 namespace zelk {
 
@@ -32,10 +34,11 @@ std::string ConfigurationFolder() {
     return QFileInfo(settings.fileName()).absolutePath().toStdString();
 }
 
-// Writes the lines under a temporary name that takes the file's name only
-// once they are complete, so that a failed write leaves the old file whole.
+// Writes the lines under a temporary name of this write's own that takes the
+// file's name only once they are complete, so that a failed write leaves the
+// old file whole and two programs writing at once do not mix their lines.
 void SaveWhole(const TStringList& lines, const std::string& fileName) {
-    const std::string temporary = fileName + ".tmp";
+    const std::string temporary = fileName + "." + std::to_string(std::random_device{}()) + ".tmp";
     std::error_code error;
     try {
         lines.SaveToFile(temporary);
@@ -115,7 +118,7 @@ void TDBZelkData::SaveEnvironmentFile() {
     SaveWhole(text, FEnvironmentFile);
 }
 
-void TDBZelkData::SearchVariableExecute(void*) {
+void TDBZelkData::SearchVariableExecute(QObject*) {
     if (!CheckIn()) {
         DoOnStatusInformation(flInfo, "Please first Check-In!");
         return;

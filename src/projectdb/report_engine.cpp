@@ -20,14 +20,17 @@ void TReportDataSet::Close() {
     FCurrent = 0;
 }
 
-void TReportDataSet::Assign(const TWorkQuery& query) {
+void TReportDataSet::Assign(const TWorkQuery& query) { Assign(query.Fields(), query.Rows()); }
+
+void TReportDataSet::Assign(const std::vector<TFbField>& columns,
+                            std::vector<TFbNullableRow> rows) {
     FColumns.clear();
-    for (const TFbField& field : query.Fields())
+    for (const TFbField& field : columns)
         FColumns.push_back(field.Name);
     FRows.clear();
-    FRows.reserve(query.Rows().size());
-    for (const TFbNullableRow& row : query.Rows()) {
-        FRows.push_back(row);
+    FRows.reserve(rows.size());
+    for (TFbNullableRow& row : rows) {
+        FRows.push_back(std::move(row));
         FCurrent = RecordCount() - 1;
         bool accept = true;
         if (OnFilterRecord)

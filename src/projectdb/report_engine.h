@@ -44,6 +44,7 @@ public:
     bool Active() const { return FActive; }
     // The columns and rows of the query, each row through OnFilterRecord.
     void Assign(const TWorkQuery& query);
+    void Assign(const std::vector<TFbField>& columns, std::vector<TFbNullableRow> rows);
 
     int RecordCount() const { return static_cast<int>(FRows.size()); }
     bool IsEmpty() const { return FRows.empty(); }

@@ -101,13 +101,12 @@ TReportModule::TReportModule(std::unique_ptr<TReportEngine> singleReport)
 }
 
 void TReportModule::Bind(TReportDataSet& dataSet, TReportQuery& query) {
-    dataSet.OnOpen = [&query](TReportDataSet& rows) {
-        if (!query.Query)
-            return;  // not bound to the component yet: no rows
-        query.Query->SQL = query.SQL;
-        query.Query->Params = {query.Param};
-        query.Query->Open();
-        rows.Assign(*query.Query);
+    dataSet.OnOpen = [this, &query](TReportDataSet& rows) {
+        if (FTransaction == nullptr)
+            return;  // not bound to the component: no rows
+        if (!query.Statement)
+            query.Statement = std::make_unique<TFbStatement>(*FTransaction, query.SQL);
+        rows.Assign(query.Statement->Columns(), query.Statement->QueryNullable({query.Param}));
     };
 }
 
@@ -122,16 +121,19 @@ void TReportModule::BindDetail(TReportDataSet& detail, TReportQuery& query,
     };
 }
 
-void TReportModule::SetDataBaseLink() {
-    TDBZelkData& data = GetDataModule();
+TReportModule::TLinkRelease TReportModule::SetDataBaseLink() {
+    ReleaseDataBaseLink();
+    FTransaction = &GetDataModule().Transaction();
+    return TLinkRelease{*this};
+}
+
+void TReportModule::ReleaseDataBaseLink() noexcept {
     for (TReportQuery* query :
          {&Q_PVarReport, &Q_OVarReport, &Q_VarReport, &Q_MemberReport, &Q_ProjectReport,
           &Q_FBType, &Q_IVariables, &Q_PVarFormula, &Q_OVarFormula, &Q_VarFormula,
-          &Q_VarUsedIn, &Q_AccessUsedIN}) {
-        query->Query = data.CreateWorkQuery();
-        if (!query->Query)
-            throw EDatabaseError("The project database is not connected");
-    }
+          &Q_VarUsedIn, &Q_AccessUsedIN})
+        query->Statement.reset();
+    FTransaction = nullptr;
 }
 
 void TReportModule::SetReportVariables() {
@@ -161,7 +163,7 @@ void TReportModule::ShowReport(TMemberType memberType) {
 }
 
 void TReportModule::actFBReportExecute() {
-    SetDataBaseLink();
+    const TLinkRelease link = SetDataBaseLink();
     SetReportVariables();
     for (TReportQuery* query :
          {&Q_PVarReport, &Q_OVarReport, &Q_VarReport, &Q_ProjectReport, &Q_MemberReport})
@@ -171,7 +173,7 @@ void TReportModule::actFBReportExecute() {
 }
 
 void TReportModule::actPTReportExecute() {
-    SetDataBaseLink();
+    const TLinkRelease link = SetDataBaseLink();
     SetReportVariables();
     for (TReportQuery* query : {&Q_VarReport, &Q_ProjectReport, &Q_MemberReport})
         query->Param = std::int64_t{MemberKey};
@@ -179,7 +181,7 @@ void TReportModule::actPTReportExecute() {
 }
 
 void TReportModule::actIReportExecute() {
-    SetDataBaseLink();
+    const TLinkRelease link = SetDataBaseLink();
     SetReportVariables();
     for (TReportQuery* query :
          {&Q_VarReport, &Q_ProjectReport, &Q_MemberReport, &Q_IVariables, &Q_VarUsedIn})

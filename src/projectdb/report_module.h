@@ -9,6 +9,7 @@
 // ShowReport with the member's type.
 
 #include "projectdb/data_module_link.h"
+#include "projectdb/fb_connection.h"
 #include "projectdb/report_engine.h"
 #include "shared/domain_enums.h"
 #include "shared/integer_list.h"
@@ -86,15 +87,22 @@ public:
     TReportDataSet AccessUsedINDataSet{"AccessUsedINDataSet"};
 
 private:
-    // A query of a data set: its statement with its one parameter.
+    // A query of a data set: its statement with its one parameter, prepared
+    // once per report (a detail runs once per row of its master).
     struct TReportQuery {
         std::string SQL;
         TFbValue Param;
-        std::unique_ptr<TWorkQuery> Query;
+        std::unique_ptr<TFbStatement> Statement;
     };
 
-    // Gives every query a work query of the component's transaction.
-    void SetDataBaseLink();
+    // Releases the prepared statements when an action ends, however it ends.
+    struct TLinkRelease {
+        TReportModule& Module;
+        ~TLinkRelease() { Module.ReleaseDataBaseLink(); }
+    };
+    // Binds every query to the component's transaction for one action.
+    [[nodiscard]] TLinkRelease SetDataBaseLink();
+    void ReleaseDataBaseLink() noexcept;
     void SetReportVariables();
     // The data set opens its query with the parameter given.
     void Bind(TReportDataSet& dataSet, TReportQuery& query);
@@ -106,6 +114,7 @@ private:
     void Q_OVarReportFilterRecord(TReportDataSet& dataSet, bool& accept);
 
     std::unique_ptr<TReportEngine> FSingleReport;
+    TFbTransaction* FTransaction = nullptr;
     TReportQuery Q_PVarReport;
     TReportQuery Q_OVarReport;
     TReportQuery Q_VarReport;

@@ -37,7 +37,9 @@ TReportPages::TReportPages(const TReportContent& content, const QPaintDevice& de
     : FDevice(device), FPage(page) {
     FFonts = {ReportFont(8, false), ReportFont(8, true), ReportFont(10, true),
               ReportFont(14, true), ReportFont(7, false)};
-    FGap = QFontMetricsF(Font(sBody), &FDevice).height() / 3;
+    for (const QFont& font : FFonts)
+        FMetrics.emplace_back(font, &FDevice);
+    FGap = FMetrics[sBody].height() / 3;
     const qreal header = TextHeight(WithPageNumbers(content.PageHeader, 999, 999), sPage,
                                     FPage.width());
     const qreal footer = TextHeight(WithPageNumbers(content.PageFooter, 999, 999), sPage,
@@ -55,12 +57,16 @@ TReportPages::TReportPages(const TReportContent& content, const QPaintDevice& de
     Frame(content);
 }
 
-qreal TReportPages::TextHeight(const QString& text, TStyle style, qreal width) const {
-    const QFontMetricsF metrics(Font(style), &FDevice);
-    if (text.isEmpty())
-        return metrics.height();
+QSizeF TReportPages::TextSize(const QString& text, TStyle style, qreal width) const {
+    const QFontMetricsF& metrics = FMetrics[style];
+    // Most texts are one short line.
+    if (!text.contains(QLatin1Char('\n'))) {
+        const qreal advance = metrics.horizontalAdvance(text);
+        if (advance <= width)
+            return {advance, metrics.height()};
+    }
     return metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e9), TextFlags, text)
-        .height();
+        .size();
 }
 
 void TReportPages::NewPage() {
@@ -76,8 +82,13 @@ bool TReportPages::Need(qreal height) {
     return true;
 }
 
-void TReportPages::Add(const QRectF& rect, const QString& text, TStyle style, int flags) {
-    FPages.back().Items.push_back({rect, text, style, flags == 0 ? TextFlags : flags});
+void TReportPages::Add(const QRectF& rect, const QString& text, TStyle style) {
+    // A text cut by the page's end or a word wider than its column is clipped.
+    const QSizeF size = TextSize(text, style, rect.width());
+    const bool clip = size.width() > rect.width() + 0.5 || size.height() > rect.height() + 0.5;
+    const bool oneLine = !clip && size.height() <= FMetrics[style].height() &&
+                         !text.contains(QLatin1Char('\n'));
+    FPages.back().Items.push_back({rect, text, style, clip, oneLine});
 }
 
 void TReportPages::Paragraph(const QString& text, TStyle style) {
@@ -161,12 +172,12 @@ void TReportPages::Frame(const TReportContent& content) {
         TPage& page = FPages[static_cast<std::size_t>(p)];
         const QString header = WithPageNumbers(content.PageHeader, p + 1, pages);
         const QString footer = WithPageNumbers(content.PageFooter, p + 1, pages);
-        page.Items.push_back({QRectF(0, 0, FPage.width(), FBodyTop - 2 * FGap), header, sPage,
-                              TextFlags});
+        page.Items.push_back(
+            {QRectF(0, 0, FPage.width(), FBodyTop - 2 * FGap), header, sPage, false});
         page.Rules.push_back({FBodyTop - FGap, 0, FPage.width()});
         page.Items.push_back({QRectF(0, FBodyBottom + 2 * FGap, FPage.width(),
                                      FPage.height() - FBodyBottom - 2 * FGap),
-                              footer, sPage, TextFlags});
+                              footer, sPage, false});
         page.Rules.push_back({FBodyBottom + FGap, 0, FPage.width()});
     }
 }
@@ -183,9 +194,19 @@ void TReportPages::PaintPage(int page, QPainter& painter) const {
         painter.drawLine(QPointF(rule.Left, rule.Y), QPointF(rule.Right, rule.Y));
     for (const TItem& item : shown.Items) {
         painter.setFont(Font(item.Style));
+        if (item.OneLine) {
+            // Without a layout of its own: most items are one short line.
+            painter.drawText(item.Rect.topLeft() + QPointF(0, FMetrics[item.Style].ascent()),
+                             item.Text);
+            continue;
+        }
+        if (!item.Clip) {
+            painter.drawText(item.Rect, TextFlags, item.Text);
+            continue;
+        }
         painter.save();
         painter.setClipRect(item.Rect, Qt::IntersectClip);
-        painter.drawText(item.Rect, item.Flags, item.Text);
+        painter.drawText(item.Rect, TextFlags, item.Text);
         painter.restore();
     }
     painter.restore();

@@ -8,6 +8,7 @@
 #include "projectdb/qt/report_template.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 
@@ -39,7 +40,8 @@ private:
         QRectF Rect;
         QString Text;
         TStyle Style = sBody;
-        int Flags = 0;
+        bool Clip = false;
+        bool OneLine = false;
     };
     struct TRule {
         qreal Y;
@@ -52,13 +54,17 @@ private:
     };
 
     const QFont& Font(TStyle style) const { return FFonts[style]; }
-    // The height of the text word-wrapped in that width.
-    qreal TextHeight(const QString& text, TStyle style, qreal width) const;
+    // The size of the text word-wrapped in that width (wider when a word
+    // does not fit).
+    QSizeF TextSize(const QString& text, TStyle style, qreal width) const;
+    qreal TextHeight(const QString& text, TStyle style, qreal width) const {
+        return TextSize(text, style, width).height();
+    }
     // Starts a page with its header; the room below it up to the footer.
     void NewPage();
     // Room for that height on the page, else a new page (true then).
     bool Need(qreal height);
-    void Add(const QRectF& rect, const QString& text, TStyle style, int flags = 0);
+    void Add(const QRectF& rect, const QString& text, TStyle style);
     void Paragraph(const QString& text, TStyle style);
     void Table(const TReportBlock& table);
     // The caption (continued) and column headers of a table on this page.
@@ -69,6 +75,7 @@ private:
     const QPaintDevice& FDevice;
     QSizeF FPage;
     std::vector<QFont> FFonts;
+    std::vector<QFontMetricsF> FMetrics;
     qreal FGap = 0;
     qreal FBodyTop = 0;
     qreal FBodyBottom = 0;
