@@ -21,6 +21,7 @@ constexpr char NoPermissionText[] = "No Permission to Project, ask your Database
 
 TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(ActualProjectSql) {
     SetUpDataSets();
+    LoadSearchHistory();
     InitRegistry();
     ReadRegistry(FRegistryWarning);
 }
@@ -28,6 +29,7 @@ TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(Ac
 TDBZelkData::~TDBZelkData() {
     // Destruction reports nothing: whoever listens may be gone already.
     OnMessages = nullptr;
+    StoreSearchHistory();
     FDataBaseThread.reset();  // a load or creation that runs ends here
     try {
         WriteLastUserToRegistry();

@@ -15,6 +15,7 @@
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
 #include "shared/string_list.h"
+#include "shared/user_interaction.h"
 
 #include <QObject>
 
@@ -138,6 +139,23 @@ struct TNewProjectValues {
 // true with OK and the values to create or register a database with.
 using TNewProjectDialog = std::function<bool(TDBZelkData& data, TNewProjectValues& values)>;
 
+// What the variable search window is given and gives back: its value list
+// (the values searched before, given back with those the user added), the
+// search type it shows first and the one chosen, the value and whether
+// letter case counts.
+struct TSearchVariablesRequest {
+    TStringList Values;
+    TSearchType SearchType = stName;
+    std::string Value;
+    bool CaseSensitive = false;
+};
+
+// The variable search window, shown modally over the component: mrOk
+// ("&Search"), mrRetry ("&Retry...") or another result when it was closed
+// otherwise.
+using TSearchVariablesDialog =
+    std::function<TModalResult(TDBZelkData& data, TSearchVariablesRequest& request)>;
+
 // A database name that is a path of this system's kind: it begins with "/".
 bool IsLinuxPath(const std::string& name);
 
@@ -189,6 +207,10 @@ public:
     // The set-up wizard of NewProjectExecute, set by the windows; without
     // one nothing is created by it.
     TNewProjectDialog NewProjectDialog;
+    // The variable search window, set by the windows; the search action,
+    // the access table frame and the member dialog open it through here.
+    // Without one nothing is searched.
+    TSearchVariablesDialog SearchVariablesDialog;
 
     void DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
     // The same with the component as sender.
@@ -544,6 +566,34 @@ public:
                                       bool caseSensitive);
     // Set by the search action when the user goes on from the last hit.
     bool SearchContinue = false;
+
+    // --- Variable search and its history (db_zelk_search.cpp) --------------------
+    // The search action: without an open project it says "Please first
+    // Check-In!"; otherwise it shows the search window with the history and
+    // LastSearchType. "&Search" searches with the chosen type, which becomes
+    // LastSearchType; "&Retry..." goes on from the last hit with
+    // LastSearchType, whatever the window shows; any other close searches
+    // nothing. The access variables are searched, then their uses. In every
+    // case the history becomes the window's value list.
+    void SearchVariableExecute(QObject* Sender);
+    // The type of the last search: stName, stAddress or stMeasurement.
+    TSearchType LastSearchType = stName;
+    // The values searched before, sorted, each once (letter case aside).
+    const TStringList& SearchHistory() const { return FSearchHistory; }
+    // The search history file "zelk.dat" in the user's configuration folder
+    // (beside the window positions), fixed when the component is created.
+    const std::string& EnvironmentFileName() const { return FEnvironmentFile; }
+    // Creates the file with "[Searching]" and "ValueCount=0" when it is
+    // missing, then reads the history from it: the values "Value0" up to
+    // below "ValueCount"; values stored beyond it are ignored. Raises
+    // Exception when the file cannot be created or read. Run when the
+    // component is created (a failure there leaves the history empty).
+    void CreateEnvironmentFile();
+    // Writes "ValueCount" and every value under "Value" + its index, the
+    // rest of the file kept. Raises Exception when the file cannot be
+    // written. Run when the component goes, which reports a failure in a
+    // message box instead.
+    void SaveEnvironmentFile();
 
     // The usage of the access variable to show, with the member it is used
     // in, its name and its point of automation; uses in several members are
@@ -946,6 +996,10 @@ private:
     // The end of the thread's last step, when it is still the one that runs.
     void EndDataBaseThread(TDataBaseThread* thread);
     friend class TDataBaseThread;
+    // The history at the component's creation and destruction: never
+    // raising; a history that cannot be written is shown in a message box.
+    void LoadSearchHistory() noexcept;
+    void StoreSearchHistory() noexcept;
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
@@ -970,6 +1024,8 @@ private:
     bool FRegistered = false;
     // The load or creation that runs: it holds the database until it ends.
     std::unique_ptr<TDataBaseThread> FDataBaseThread;
+    std::string FEnvironmentFile;
+    TStringList FSearchHistory;
 };
 
 }  // namespace zelk

@@ -2,12 +2,14 @@
 
 #include "projectdb/qt/alias_form.h"
 #include "projectdb/qt/password_dlg.h"
+#include "projectdb/qt/search_variables.h"
 
 namespace zelk {
 
 void InstallProjectDbWindows(TDBZelkData& data) {
     data.LoginDialog = ExecutePasswordDlg;
     data.AliasDialog = ExecuteAliasForm;
+    data.SearchVariablesDialog = ExecuteSearchVariables;
 }
 
 }  // namespace zelk

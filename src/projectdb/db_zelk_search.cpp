@@ -1,0 +1,155 @@
+// The variable search action of the component and the history of the values
+// searched, kept between runs in the search history file.
+
+#include "projectdb/db_zelk_data.h"
+
+#include "shared/format.h"
+#include "shared/mapped_ini_file.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace zelk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char HistorySection[] = "Searching";
+constexpr char CountKey[] = "ValueCount";
+constexpr char ValueKey[] = "Value";
+constexpr char HistoryFileName[] = "zelk.dat";
+
+// The user's configuration folder of the design environment: where the
+// window positions are kept (organisation "BRELMARK", application "ZELK").
+// The program's own folder is not writable for its users.
+std::string ConfigurationFolder() {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                             QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
+    return QFileInfo(settings.fileName()).absolutePath().toStdString();
+}
+
+// Writes the lines under a temporary name of this write's own that takes the
+// file's name only once they are complete, so that a failed write leaves the
+// old file whole and two programs writing at once do not mix their lines.
+void SaveWhole(const TStringList& lines, const std::string& fileName) {
+    const std::string temporary = fileName + "." + std::to_string(std::random_device{}()) + ".tmp";
+    std::error_code error;
+    try {
+        lines.SaveToFile(temporary);
+    } catch (const Exception&) {
+        fs::remove(temporary, error);
+        throw;
+    }
+    fs::rename(temporary, fileName, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw Exception(Format("Cannot write file \"%s\". %s", fileName, error.message()));
+    }
+}
+
+}  // namespace
+
+void TDBZelkData::LoadSearchHistory() noexcept {
+    FSearchHistory.SetSorted(true);
+    FSearchHistory.SetDuplicates(dupIgnore);
+    try {
+        FEnvironmentFile = (fs::path(ConfigurationFolder()) / HistoryFileName).string();
+        CreateEnvironmentFile();
+    } catch (const std::exception&) {
+        // Nobody listens yet: the history starts empty.
+        FSearchHistory.Clear();
+    }
+}
+
+void TDBZelkData::StoreSearchHistory() noexcept {
+    try {
+        SaveEnvironmentFile();
+    } catch (const std::exception& e) {
+        try {
+            MessageDlg(std::string("The search history could not be saved!\n") + e.what(),
+                       mtError, mbOKOnly());
+        } catch (const std::exception&) {
+            // The component goes in any case.
+        }
+    }
+}
+
+void TDBZelkData::CreateEnvironmentFile() {
+    FSearchHistory.Clear();
+    std::error_code error;
+    if (!fs::exists(FEnvironmentFile, error)) {
+        fs::create_directories(fs::path(FEnvironmentFile).parent_path(), error);
+        SaveWhole(TStringList{"[Searching]", "ValueCount=0"}, FEnvironmentFile);
+    }
+    TStringList lines;
+    lines.LoadFromFile(FEnvironmentFile);
+    const TMappedIniFile ini(lines);
+    // Every value needs a line of its own, so a count beyond the section's
+    // lines cannot be met.
+    TStringList keys;
+    ini.ReadSection(HistorySection, keys);
+    const int count = std::min(ini.ReadInteger(HistorySection, CountKey, 0), keys.Count());
+    for (int i = 0; i < count; ++i) {
+        const std::string value = ini.ReadString(HistorySection, ValueKey + IntToStr(i), "");
+        if (!value.empty())
+            FSearchHistory.Add(value);
+    }
+}
+
+void TDBZelkData::SaveEnvironmentFile() {
+    TStringList lines;
+    std::error_code error;
+    if (fs::is_regular_file(FEnvironmentFile, error))
+        lines.LoadFromFile(FEnvironmentFile);
+    TMappedIniFile ini(lines);
+    ini.WriteInteger(HistorySection, CountKey, FSearchHistory.Count());
+    for (int i = 0; i < FSearchHistory.Count(); ++i)
+        ini.WriteString(HistorySection, ValueKey + IntToStr(i), FSearchHistory[i]);
+    TStringList text;
+    ini.GetStrings(text);
+    fs::create_directories(fs::path(FEnvironmentFile).parent_path(), error);
+    SaveWhole(text, FEnvironmentFile);
+}
+
+void TDBZelkData::SearchVariableExecute(QObject*) {
+    if (!CheckIn()) {
+        DoOnStatusInformation(flInfo, "Please first Check-In!");
+        return;
+    }
+    if (!SearchVariablesDialog)
+        return;
+    TSearchVariablesRequest request;
+    request.Values = FSearchHistory;
+    request.SearchType = LastSearchType;
+    const TModalResult result = SearchVariablesDialog(*this, request);
+    FSearchHistory.Clear();
+    for (const std::string& value : request.Values)
+        if (!value.empty())
+            FSearchHistory.Add(value);
+    switch (result) {
+    case mrOk:
+        SearchContinue = false;
+        LastSearchType = request.SearchType;
+        break;
+    case mrRetry:
+        SearchContinue = true;
+        break;
+    default:
+        SearchContinue = false;
+        return;
+    }
+    // An empty value is no search: the window does not close with one.
+    if (request.Value.empty())
+        return;
+    LookForAccessVariable(request.Value, LastSearchType, request.CaseSensitive);
+    LookForVariablesbyAccessJoin(request.Value, LastSearchType, request.CaseSensitive);
+}
+
+}  // namespace zelk
