@@ -1,6 +1,8 @@
 #include "projectdb/qt/project_db_windows.h"
 
 #include "projectdb/qt/alias_form.h"
+#include "projectdb/qt/export_form.h"
+#include "projectdb/qt/import_form.h"
 #include "projectdb/qt/password_dlg.h"
 
 namespace zelk {
@@ -8,6 +10,8 @@ namespace zelk {
 void InstallProjectDbWindows(TDBZelkData& data) {
     data.LoginDialog = ExecutePasswordDlg;
     data.AliasDialog = ExecuteAliasForm;
+    data.ExportDialog = ExecuteExportForm;
+    data.ImportDialog = ExecuteImportForm;
 }
 
 }  // namespace zelk

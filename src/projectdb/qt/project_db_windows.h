@@ -5,8 +5,9 @@ namespace zelk {
 
 class TDBZelkData;
 
-// The login window as the component's LoginDialog and the project alias
-// window as its AliasDialog. The set-up wizard, when it exists, is given
+// The login window as the component's LoginDialog, the project alias
+// window as its AliasDialog, and the member library windows as its
+// ExportDialog and ImportDialog. The set-up wizard, when it exists, is given
 // as its NewProjectDialog by its own window.
 void InstallProjectDbWindows(TDBZelkData& data);
 
