@@ -40,6 +40,27 @@ std::string FormulaFileBeside(const std::string& tableFile, const std::string& f
     return base + "_" + formulaNo + ".txt";
 }
 
+// Writes one text file of the library being exported: the lines that make
+// gives for the member's row. A failure is reported; false then.
+bool ExportMemberText(
+    TDBZelkData& data, std::string (*fileName)(const std::string&, const std::string&),
+    const std::function<void(const TWorkQuery& member, TStringList& lines)>& make) {
+    if (data.ExportMemberName.empty() || data.ExportFolder.empty())
+        return false;
+    try {
+        const TWorkQueryPtr member = data.GetMembersByIndex(data.CurrentMemberID);
+        if (member->RecordCount() == 0)
+            throw EMemberLibrary(Format("Member %d does not exist!", data.CurrentMemberID));
+        TStringList lines;
+        make(*member, lines);
+        WriteLibraryFile(fileName(data.ExportFolder, data.ExportMemberName), lines);
+        return true;
+    } catch (const Exception& e) {
+        data.DoOnStatusInformation(flError, "[Error] " + e.Message());
+        return false;
+    }
+}
+
 }  // namespace
 
 // --- Export ---------------------------------------------------------------------------------
@@ -149,41 +170,21 @@ void TDBZelkData::CreateMemberExportTable(const std::string& fileName, std::int3
 }
 
 bool TDBZelkData::actExportStructureExecute() {
-    if (ExportMemberName.empty() || ExportFolder.empty())
-        return false;
-    try {
-        const TWorkQueryPtr member = GetMembersByIndex(CurrentMemberID);
-        if (member->RecordCount() == 0)
-            throw EMemberLibrary(Format("Member %d does not exist!", CurrentMemberID));
-        TStringList lines;
+    return ExportMemberText(*this, ScriptFileName, [this](const TWorkQuery& member,
+                                                          TStringList& lines) {
         GetStructurefile(CurrentMemberID, lines);
-        lines.Insert(0, member->FieldByName(0, "MEMBERTYPE"));
-        WriteLibraryFile(ScriptFileName(ExportFolder, ExportMemberName), lines);
-        return true;
-    } catch (const Exception& e) {
-        DoOnStatusInformation(flError, "[Error] " + e.Message());
-        return false;
-    }
+        lines.Insert(0, member.FieldByName(0, "MEMBERTYPE"));
+    });
 }
 
 bool TDBZelkData::actExportGraphicExecute() {
-    if (ExportMemberName.empty() || ExportFolder.empty())
-        return false;
-    try {
-        const TWorkQueryPtr member = GetMembersByIndex(CurrentMemberID);
-        if (member->RecordCount() == 0)
-            throw EMemberLibrary(Format("Member %d does not exist!", CurrentMemberID));
+    return ExportMemberText(*this, GraphFileName, [this](const TWorkQuery& member,
+                                                         TStringList& lines) {
         TStringList definitions;
-        definitions.SetText(member->FieldByName(0, "LANGUAGEDEFINITIONS"));
-        TStringList lines;
+        definitions.SetText(member.FieldByName(0, "LANGUAGEDEFINITIONS"));
         GetGraphicfile(CurrentMemberID, lines);
-        lines.Insert(0, GraphHeaderLine(definitions, member->FieldByName(0, "DESCRIPTION")));
-        WriteLibraryFile(GraphFileName(ExportFolder, ExportMemberName), lines);
-        return true;
-    } catch (const Exception& e) {
-        DoOnStatusInformation(flError, "[Error] " + e.Message());
-        return false;
-    }
+        lines.Insert(0, GraphHeaderLine(definitions, member.FieldByName(0, "DESCRIPTION")));
+    });
 }
 
 // --- Import ---------------------------------------------------------------------------------

@@ -345,6 +345,11 @@ TEST_F(LibraryTransferTest, AFailingImportLeavesNothingBehind) {
         {"a script without type line", good, "\r\n[Main]\r\n", true, false,
          {earlier, "Module import stopped!", earlier, "Module import stopped!"}},
         {"a missing graph file", good, script, false, false, {missing, missing}},
+        {"a row the project database refuses (a name longer than 64 bytes)",
+         good + "Output~Variable~third~0~not specified~" + std::string(70, 'N') +
+             "~BOOL~~formal~N~N~~\r\n",
+         script, true, true,
+         {"The variable " + std::string(70, 'N') + " could not be imported!"}},
         {"a formula number that is no key",
          good + "Output~Variable~third~0~Comparison~Out~BOOL~~formal~N~N~../7~\r\n", script,
          true, true, {"\"../7\" is no formula number!"}},
