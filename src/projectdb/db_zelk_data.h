@@ -11,6 +11,7 @@
 
 #include "projectdb/console_registry.h"
 #include "projectdb/fb_connection.h"
+#include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
@@ -810,6 +811,50 @@ public:
     bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
     void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
     bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
+
+    // --- Member library files (db_zelk_library.cpp) -------------------------------
+    // The member to export, and the parent of an imported member.
+    std::int32_t CurrentMemberID = -1;
+    // The resource and the tree position (horizontal, vertical) an imported
+    // member gets.
+    std::int32_t ImportResID = -1;
+    std::int32_t ImportHorzPos = 0;
+    std::int32_t ImportVertPos = 0;
+    // The library an export writes: its name N and its folder F.
+    std::string ExportMemberName;
+    std::string ExportFolder;
+    // The export and import windows, set by the windows; without them
+    // nothing is exported or imported by the two commands.
+    TExportDialog ExportDialog;
+    TImportDialog ImportDialog;
+    // The export command for CurrentMemberID: without a project "Please
+    // first Check-In!"; otherwise the export window, proposing the file of
+    // the member's name in its resource's repository folder. OK writes the
+    // library (ExportMemberTables); Cancel clears ExportMemberName and
+    // ExportFolder and reports "[Info] Cancel...".
+    void ExportToLibraryExecute(QObject* Sender);
+    // Writes the variable table (with the formula files), the script file
+    // and the graph file of CurrentMemberID as the library ExportMemberName
+    // in ExportFolder. Each file that fails is reported; true when all were
+    // written. A library name that is no plain file name writes nothing.
+    bool ExportMemberTables();
+    bool actExportVarTableExecute();
+    bool actExportStructureExecute();
+    bool actExportGraphicExecute();
+    // Writes the member's variable table into the file and the formula
+    // files of its variables beside it (the table's name without ".txt",
+    // "_", the formula key, ".txt"). Raises what went wrong; a member
+    // without variables shows why first and raises "Export impossible
+    // since p variables names missing!".
+    void CreateMemberExportTable(const std::string& fileName, std::int32_t memberKey);
+    // The import command: without a project "Please first Check-In!";
+    // otherwise the import window for the import target (ImportResID,
+    // CurrentMemberID as parent, ImportHorzPos, ImportVertPos); after its
+    // OK Q_MEMBER is read again.
+    void ImportFromLibraryExecute(QObject* Sender);
+    // Creates IMPORTTABLE (in a project database made before it existed)
+    // and commits; the transaction stays started.
+    void CreateImportTmpTable();
 
     // --- Registrations ------------------------------------------------------
     // Where the servers are kept.

@@ -1,6 +1,8 @@
 #include "projectdb/qt/project_db_windows.h"
 
 #include "projectdb/qt/alias_form.h"
+#include "projectdb/qt/export_form.h"
+#include "projectdb/qt/import_form.h"
 #include "projectdb/qt/password_dlg.h"
 #include "projectdb/qt/search_variables.h"
 
@@ -10,6 +12,8 @@ void InstallProjectDbWindows(TDBZelkData& data) {
     data.LoginDialog = ExecutePasswordDlg;
     data.AliasDialog = ExecuteAliasForm;
     data.SearchVariablesDialog = ExecuteSearchVariables;
+    data.ExportDialog = ExecuteExportForm;
+    data.ImportDialog = ExecuteImportForm;
 }
 
 }  // namespace zelk
