@@ -1,6 +1,7 @@
 #include "projectdb/qt/project_db_windows.h"
 
 #include "projectdb/qt/alias_form.h"
+#include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/password_dlg.h"
 
 namespace zelk {
@@ -8,6 +9,7 @@ namespace zelk {
 void InstallProjectDbWindows(TDBZelkData& data) {
     data.LoginDialog = ExecutePasswordDlg;
     data.AliasDialog = ExecuteAliasForm;
+    data.NewProjectDialog = ExecuteNewProjectDlg;
 }
 
 }  // namespace zelk

@@ -5,9 +5,9 @@ namespace zelk {
 
 class TDBZelkData;
 
-// The login window as the component's LoginDialog and the project alias
-// window as its AliasDialog. The set-up wizard, when it exists, is given
-// as its NewProjectDialog by its own window.
+// The login window as the component's LoginDialog, the project alias
+// window as its AliasDialog and the database set-up wizard as its
+// NewProjectDialog.
 void InstallProjectDbWindows(TDBZelkData& data);
 
 }  // namespace zelk
