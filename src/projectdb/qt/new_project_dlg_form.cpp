@@ -106,12 +106,10 @@ TNewProjectDlgForm::TNewProjectDlgForm(QWidget* parent)
     FGoLeft.setArrowType(Qt::LeftArrow);
     FGoLeft.setText(QStringLiteral("go left"));
     FGoLeft.setToolTip(QStringLiteral("go left (Alt+Left)"));
-    FGoLeft.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     FGoRight.setObjectName(QStringLiteral("GoRight"));
     FGoRight.setArrowType(Qt::RightArrow);
     FGoRight.setText(QStringLiteral("go right"));
     FGoRight.setToolTip(QStringLiteral("go right (Alt+Right)"));
-    FGoRight.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     for (QToolButton* arrow : {&FGoLeft, &FGoRight}) {
         arrow->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         arrow->setStyleSheet(QStringLiteral("color: red"));
@@ -313,6 +311,13 @@ void TNewProjectDlgForm::Connect() {
     });
     connect(&FGoRight, &QToolButton::clicked, this, [this] { Run([&] { FWizard.GoRightClick(); }); });
     connect(&FGoLeft, &QToolButton::clicked, this, [this] { Run([&] { FWizard.GoLeftClick(); }); });
+    // The arrow keys from the keyboard act at once, as a click does.
+    for (auto [key, arrow] : {std::pair{Qt::Key_Left, &FGoLeft}, std::pair{Qt::Key_Right, &FGoRight}})
+        connect(new QShortcut(QKeySequence(Qt::ALT | key), this), &QShortcut::activated, this,
+                [arrow] {
+                    if (arrow->isEnabled())
+                        arrow->click();
+                });
 
     const auto typed = [this](QLineEdit& edit, std::string& field) {
         connect(&edit, &QLineEdit::textEdited, this,
