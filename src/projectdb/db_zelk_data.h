@@ -159,6 +159,9 @@ using TSearchVariablesDialog =
 
 // A database name that is a path of this system's kind: it begins with "/".
 bool IsLinuxPath(const std::string& name);
+// The database file of a folder and a name in it, joined by "/" (a folder
+// that ends with one keeps it); the name alone without a folder.
+std::string JoinDatabaseFile(const std::string& directory, const std::string& name);
 
 class TDataBaseThread;
 

@@ -18,7 +18,10 @@ namespace {
 // The caption of the action that starts the wizard on the back-up.
 constexpr char BackUpCaption[] = "&Back UP";
 
-// The database file of the wizard's folder and name.
+}  // namespace
+
+bool IsLinuxPath(const std::string& name) { return !name.empty() && name.front() == '/'; }
+
 std::string JoinDatabaseFile(const std::string& directory, const std::string& name) {
     if (directory.empty())
         return name;
@@ -26,10 +29,6 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
         return directory + name;
     return directory + "/" + name;
 }
-
-}  // namespace
-
-bool IsLinuxPath(const std::string& name) { return !name.empty() && name.front() == '/'; }
 
 void TDBZelkData::DoOnTerminateDataBaseThread(void* sender) {
     std::exception_ptr raised;

@@ -1,5 +1,6 @@
 #include "projectdb/qt/password_dlg.h"
 
+#include "projectdb/qt/upper_case_validator.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -17,21 +17,6 @@ namespace zelk {
 namespace {
 
 constexpr std::int32_t PasswordHelpContext = 77;
-
-// Turns what is typed into capitals, as far as Latin-1 has them.
-class TUpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int&) const override {
-        for (QChar& c : input) {
-            const QChar upper = c.toUpper();
-            if (upper.unicode() <= 0xFF)
-                c = upper;
-        }
-        return Acceptable;
-    }
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "projectdb/qt/alias_form.h"
 #include "projectdb/qt/export_form.h"
 #include "projectdb/qt/import_form.h"
+#include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/password_dlg.h"
 #include "projectdb/qt/search_variables.h"
 
@@ -14,6 +15,7 @@ void InstallProjectDbWindows(TDBZelkData& data) {
     data.SearchVariablesDialog = ExecuteSearchVariables;
     data.ExportDialog = ExecuteExportForm;
     data.ImportDialog = ExecuteImportForm;
+    data.NewProjectDialog = ExecuteNewProjectDlg;
 }
 
 }  // namespace zelk

@@ -7,9 +7,8 @@ class TDBZelkData;
 
 // The login window as the component's LoginDialog, the project alias
 // window as its AliasDialog, the variable search window as its
-// SearchVariablesDialog, and the member library windows as its
-// ExportDialog and ImportDialog. The set-up wizard, when it exists, is given
-// as its NewProjectDialog by its own window.
+// SearchVariablesDialog, the member library windows as its ExportDialog
+// and ImportDialog, and the database set-up wizard as its NewProjectDialog.
 void InstallProjectDbWindows(TDBZelkData& data);
 
 }  // namespace zelk
