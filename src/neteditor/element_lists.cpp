@@ -1,5 +1,6 @@
 #include "neteditor/element_lists.h"
 
+#include "neteditor/view_state.h"
 #include "shared/exception.h"
 #include "shared/inter_field.h"
 
@@ -19,6 +20,12 @@ bool AncestorID(const TNetObject* node, std::int32_t& id) {
     if (!node || !node->GetAncestor()) return false;
     id = node->GetAncestor()->ID();
     return true;
+}
+
+// A position plus half a size, kept within the 32-bit range (positions come
+// from graph files).
+std::int32_t PlusHalf(std::int32_t position, std::int32_t size) {
+    return RoundHalfEven(static_cast<double>(position) + size / 2);
 }
 
 // Both nodes draw the same model field.
@@ -116,8 +123,8 @@ void TGraphicItemList::WriteToFile(TMappedIniFile& ini) const {
 
 TPoint TGraphicItemList::GetMaxXYPos(TPoint start) const {
     for (const auto& element : FItems) {
-        start.X = std::max(start.X, element->Position().X() + element->GetWidth() / 2);
-        start.Y = std::max(start.Y, element->Position().Y() + element->GetHeight() / 2);
+        start.X = std::max(start.X, PlusHalf(element->Position().X(), element->GetWidth()));
+        start.Y = std::max(start.Y, PlusHalf(element->Position().Y(), element->GetHeight()));
     }
     return start;
 }
@@ -151,8 +158,8 @@ bool TGraphicItemList::GetVisibilty(int index) const {
     const TNetObject* element = GetItem(index);
     if (!element) return false;
     const TGraphPaintBox& box = element->PaintBox();
-    return box.XWorld2Logic(element->Position().X() + element->GetWidth() / 2) > 0 &&
-           box.YWorld2Logic(element->Position().Y() + element->GetHeight() / 2) > 0;
+    return box.XWorld2Logic(PlusHalf(element->Position().X(), element->GetWidth())) > 0 &&
+           box.YWorld2Logic(PlusHalf(element->Position().Y(), element->GetHeight())) > 0;
 }
 
 // --- TPlaceList -------------------------------------------------------------------------

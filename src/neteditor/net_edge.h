@@ -57,6 +57,11 @@ public:
     // The edge's section "K" + number: name, positions, contents, the
     // inhibit mark, the numbers of its nodes and its way points.
     void WriteToFile(TMappedIniFile& ini) const override;
+    // Reads the edge's section: the numbers of its nodes stay in PreLink and
+    // PostLink until the drawing joins them; way points equal to the one
+    // before are dropped. A way point that is not two decimal numbers
+    // raises EConvertError.
+    void ReadFromFile(const TMappedIniFile& ini) override;
 
     // The visible start and end in view coordinates; true when the node
     // cannot be met there (a PRAP node whose outline the segment misses).

@@ -29,6 +29,7 @@
 
 namespace zelk {
 
+class TGraphFileSection;
 class TInterField;
 class TMappedIniFile;
 class TNetObject;
@@ -100,8 +101,9 @@ public:
     virtual void MakeSnapshot() = 0;
     virtual bool GetIsToRedraw() const { return true; }
 
-    // Writes the element's section of the net graph file.
+    // Writes (reads) the element's section of the net graph file.
     virtual void WriteToFile(TMappedIniFile& ini) const = 0;
+    virtual void ReadFromFile(const TMappedIniFile& ini) = 0;
 
     bool GetSelected() const { return FSelected; }
     bool GetSelectionSaved() const { return FSelectionSaved; }
@@ -191,6 +193,11 @@ public:
     // The node's section, named by its number: name, positions, contents,
     // edges, model field and the numbers of its pre and post nodes.
     void WriteToFile(TMappedIniFile& ini) const override;
+    // Reads the section named by the node's number: the values as they
+    // are, the field type from NodeType, the ancestor's ID, type and name
+    // (through its change handler) when it has one. The pre and post nodes
+    // are not read here: the whole drawing must exist first.
+    void ReadFromFile(const TMappedIniFile& ini) override;
 
     // Shows or takes back the selection handles around the element.
     void Select() override;
@@ -242,8 +249,9 @@ public:
     int ReferrerCount() const { return static_cast<int>(FReferrers.size()); }
 
 protected:
-    // Name, position, text position and contents into the section.
+    // Name, position, text position and contents into (from) the section.
     void WriteElementKeys(TMappedIniFile& ini, const std::string& section) const;
+    void ReadElementKeys(const TGraphFileSection& section);
 
     // Every reference one element holds to another is noted on the element
     // referred to: Refer when a reference is stored, Unrefer when it goes.

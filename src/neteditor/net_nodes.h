@@ -139,6 +139,7 @@ public:
 
     // The node's section with the opposite connector.
     void WriteToFile(TMappedIniFile& ini) const override;
+    void ReadFromFile(const TMappedIniFile& ini) override;
 
     using TNetObject::PaintingRect;
     // The square of side 2 x object size + 2.
