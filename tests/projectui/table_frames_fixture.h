@@ -1,0 +1,56 @@
+#pragma once
+// The project of the component fixture ("Conf" with "Res" and its member
+// "Conveyor") for the table frames: messages recorded with their sender, and
+// the stored texts read from outside with isql-fb.
+
+#include "projectdb/component_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelk::test {
+
+class TableFrameTest : public VariableComponentTest {
+protected:
+    void SetUp() override {
+        VariableComponentTest::SetUp();
+        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
+            Sent.push_back({kind, text});
+            Senders.push_back(sender);
+        };
+        Configuration = std::stoll(
+            Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource}));
+    }
+
+    // Logs in again (rows written from outside are seen), nothing sent yet.
+    void Connect() {
+        VariableComponentTest::Connect();
+        Sent.clear();
+        Senders.clear();
+    }
+
+    // One text column of each row of the table (key order) as isql-fb shows
+    // it: "[" text "]" with CR and LF spelt \r and \n, or NULL. The
+    // component and the fixture's attachment are closed for it; the
+    // component logs in again afterwards.
+    std::vector<std::string> Stored(const std::string& table, const std::string& column) {
+        Data.Disconnect();
+        Db.Detach();
+        const std::string output = RunIsql(
+            Folder, Path,
+            "SELECT COALESCE('[' || REPLACE(REPLACE(CAST(" + column +
+                " AS VARCHAR(2000)), ASCII_CHAR(13), '\\r'), ASCII_CHAR(10), '\\n') || ']', "
+                "'NULL') AS STOREDTEXT FROM " + table + " ORDER BY SERIALNO;");
+        Db.Attach(Path);
+        Connect();
+        return ListValues(output, "STOREDTEXT");
+    }
+
+    std::vector<TMessageLine> Sent;
+    std::vector<void*> Senders;
+    std::int64_t Configuration = 0;
+};
+
+}  // namespace zelk::test
