@@ -1,6 +1,7 @@
 #include "projectui/member_table.h"
 
 #include "projectdb/member_library.h"
+#include "projectui/pickers.h"
 #include "shared/format.h"
 
 namespace zelk {
@@ -31,7 +32,7 @@ TProjectDataSet& TMemberTable::Members() {
     if (!FMembers) {
         FMembers = data.CreateWorkDataSet();
         if (!FMembers)
-            throw EDatabaseError("No ZELK - Session available....");
+            throw EDatabaseError(NoSessionText);
         FMembers->SetTable("MEMBER",
                            {"SERIALNO", "MEMBER", "MEMBERTYPE", "DESCRIPTION", "RESOURCEKEY",
                             "STRUCTURE", "GRAPHIC", "DECLARATION", "IMPLEMENTATION",
@@ -60,11 +61,16 @@ void TMemberTable::Select(TMemberOrder order) {
     members.Open();
 }
 
-void TMemberTable::FormShow() {
+bool TMemberTable::FormShow() {
     TDBZelkData& data = GetDataModule();
-    if (!data.InTransaction())
+    if (!data.InTransaction() && data.Connected())
         data.Transaction();
+    if (!data.InTransaction()) {
+        Report(flInfo, NoSessionText);
+        return false;
+    }
     Select(moName);
+    return true;
 }
 
 bool TMemberTable::HasCurrentRow() const {

@@ -48,7 +48,9 @@ public:
 
     // Starts the component's transaction when none is active and opens the
     // rows (made on the component when first needed) ordered by name.
-    void FormShow();
+    // Without a project it reports "No ZELK - Session available...." (kind
+    // flInfo, the frame as sender), shows nothing and gives false.
+    bool FormShow();
     // The rows; nullptr until they were made.
     TProjectDataSet* DataSet() const { return FMembers.get(); }
 

@@ -27,13 +27,21 @@ protected:
     }
 };
 
-TEST_F(MemberTableTest, ConstructionReportsBrowseModusToTheStatusLine) {
+TEST_F(MemberTableTest, BrowseModusOnTheStatusLineAndNothingShownWithoutAProject) {
     std::vector<TMessageLine> status;
     TMemberTable table(&Data, [&](TProjectMsgFlags kind, const std::string& text) {
         status.push_back({kind, text});
     });
     EXPECT_EQ(status, (std::vector<TMessageLine>{{flInfo, "Browse Modus"}}));
     TMemberTable quiet(&Data);  // no status line: nothing to report to
+
+    Data.Disconnect();
+    Sent.clear();
+    Senders.clear();
+    EXPECT_FALSE(table.FormShow());
+    EXPECT_EQ(Sent, (std::vector<TMessageLine>{{flInfo, "No ZELK - Session available...."}}));
+    EXPECT_EQ(Senders, std::vector<void*>{&table});
+    EXPECT_EQ(table.DataSet(), nullptr);
 
     TMemberTable none;
     const std::vector<std::function<void()>> operations = {
