@@ -44,23 +44,14 @@ TEST_F(MemberTableTest, BrowseModusOnTheStatusLineAndNothingShownWithoutAProject
     EXPECT_EQ(table.DataSet(), nullptr);
 
     TMemberTable none;
-    const std::vector<std::function<void()>> operations = {
+    test::ExpectEachNeedsTheComponent({
         [&] { none.FormShow(); },
         [&] { none.ViewGraphicActionExecute(); },
         [&] { none.ViewResourceActionExecute(); },
         [&] { none.btnExportMemberClick(); },
         [&] { none.frmLMDSpeedButton2Click(); },
         [&] { none.Post(); },
-    };
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        SCOPED_TRACE(i);
-        try {
-            operations[i]();
-            ADD_FAILURE() << "nothing raised";
-        } catch (const EAccessViolation& e) {
-            EXPECT_EQ(e.Message(), "DataModule not initialized!");
-        }
-    }
+    });
 }
 
 TEST_F(MemberTableTest, TheMemoShowsTheTextColumnsAsStored) {

@@ -206,23 +206,14 @@ TEST_F(ProjectTextTablesTest, WithoutSessionOrComponent) {
 
     TResourceTable noResources;
     TConfigurationTable noConfigurations;
-    const std::vector<std::function<void()>> operations = {
+    test::ExpectEachNeedsTheComponent({
         [&] { noResources.FormShow(); },       [&] { noResources.ShowPROJECT(); },
         [&] { noResources.actEditExecute(); }, [&] { noResources.actPostExecute(); },
         [&] { noResources.FormHide(); },       [&] { noResources.btnEditConigurationClick(); },
         [&] { noResources.actDeleteFilterExecute(); },
         [&] { noConfigurations.FormShow(); },  [&] { noConfigurations.actDeleteExecute(); },
         [&] { noConfigurations.btnFetchDataClick(); },
-    };
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        SCOPED_TRACE(i);
-        try {
-            operations[i]();
-            ADD_FAILURE() << "nothing raised";
-        } catch (const EAccessViolation& e) {
-            EXPECT_EQ(e.Message(), "DataModule not initialized!");
-        }
-    }
+    });
 }
 
 TEST_F(ProjectTextTablesTest, HidingRestoresTheOneRowSelectionAndTheFilterGoes) {

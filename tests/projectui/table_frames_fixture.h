@@ -4,13 +4,29 @@
 // the stored texts read from outside with isql-fb.
 
 #include "projectdb/component_fixture.h"
+#include "shared/exception.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zelk::test {
+
+// Each operation of a frame without its component raises "DataModule not
+// initialized!".
+inline void ExpectEachNeedsTheComponent(const std::vector<std::function<void()>>& operations) {
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            operations[i]();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const EAccessViolation& e) {
+            EXPECT_EQ(e.Message(), "DataModule not initialized!");
+        }
+    }
+}
 
 class TableFrameTest : public VariableComponentTest {
 protected:

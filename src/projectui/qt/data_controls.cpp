@@ -5,6 +5,8 @@
 #include "shared/user_interaction.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
 
 namespace zelk {
 
@@ -27,6 +29,21 @@ constexpr TButtonText ButtonTexts[] = {
 
 bool HasCurrentRow(const TProjectDataSet* dataSet) {
     return dataSet && dataSet->Active() && dataSet->RecNo() >= 0;
+}
+
+QVBoxLayout& LayOutAboveMemo(QWidget& frame, QPlainTextEdit& memo) {
+    memo.setObjectName(QStringLiteral("Memo"));
+    memo.setReadOnly(true);
+    memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* top = new QWidget(&frame);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, &frame);
+    splitter->addWidget(top);
+    splitter->addWidget(&memo);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->addWidget(splitter);
+    return *topLayout;
 }
 
 void RunGuarded(const std::function<void()>& command,
@@ -56,6 +73,31 @@ std::string MemoFromScreen(const QString& text) {
     QString stored = text;
     stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return ToLatin1(stored);
+}
+
+// --- TDBEdits --------------------------------------------------------------------
+
+TDBEdits::TDBEdits(QWidget& owner, const std::vector<TField>& fields,
+                   const std::function<void(const Exception& error)>& onError)
+    : FLayout(new QGridLayout) {
+    int row = 0;
+    for (const TField& field : fields) {
+        auto* edit = new TDBEdit(field.Label, field.Field, field.ReadOnly, &owner);
+        edit->OnError = onError;
+        FEdits.push_back(edit);
+        auto* label = new QLabel(QString::fromLatin1(field.Label), &owner);
+        label->setBuddy(edit);
+        FLayout->addWidget(label, row, 0);
+        FLayout->addWidget(edit, row, 1);
+        ++row;
+    }
+}
+
+void TDBEdits::Show(TProjectDataSet* dataSet) {
+    for (TDBEdit* edit : FEdits) {
+        edit->SetDataSet(dataSet);
+        edit->Refresh();
+    }
 }
 
 // --- TDataNavigator --------------------------------------------------------------

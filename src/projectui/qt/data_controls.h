@@ -7,7 +7,10 @@
 #include "projectui/data_module_ref.h"
 #include "shared/exception.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QWidget>
 
@@ -16,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -67,6 +71,33 @@ private:
     std::string FField;
     TProjectDataSet* FDataSet = nullptr;
 };
+
+// The field edits of a frame, each with its label, in a grid of their own:
+// label, edit and a free column for a control beside the edit.
+class TDBEdits {
+public:
+    struct TField {
+        const char* Label;
+        const char* Field;
+        bool ReadOnly;
+    };
+    TDBEdits(QWidget& owner, const std::vector<TField>& fields,
+             const std::function<void(const Exception& error)>& onError);
+
+    QGridLayout& Layout() { return *FLayout; }
+    void AddBeside(int row, QWidget& control) { FLayout->addWidget(&control, row, 2); }
+    // Shows the current row of the data set.
+    void Show(TProjectDataSet* dataSet);
+
+private:
+    QGridLayout* FLayout;
+    std::vector<TDBEdit*> FEdits;
+};
+
+// Lays a frame out: its controls above, in the layout given back for the
+// caller to fill, and the memo below ("Memo", read only, not wrapping), a
+// splitter between them.
+QVBoxLayout& LayOutAboveMemo(QWidget& frame, QPlainTextEdit& memo);
 
 // The current row of the data set, when it is active and has one.
 bool HasCurrentRow(const TProjectDataSet* dataSet);

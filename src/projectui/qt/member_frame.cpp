@@ -4,12 +4,10 @@
 #include "shared/format.h"
 #include "shared/qt/latin1_text.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -30,6 +28,18 @@ QPushButton& Named(QPushButton& button, const char* name, const char* text,
 TMemberFrame::TMemberFrame(TDBZelkData* dataModule, TStatusInformation status, QWidget* parent)
     : QWidget(parent), FTable(dataModule, std::move(status)),
       FNavigator({nbFirst, nbPrior, nbNext, nbLast, nbEdit, nbPost, nbCancel}),
+      // The current row's fields: label, edit, read only.
+      FEdits(*this,
+             {{"NBR", "SERIALNO", true},
+              {"RESOURCE", "RESOURCEKEY", true},
+              {"TYPE", "TYPEKEY", true},
+              {"TASK", "TASK", true},
+              {"MEMBER", "MEMBER", false},
+              {"COMMENT", "DESCRIPTION", false},
+              {"LAST PRAP ACCESS", "DATESTRUCTURE", true},
+              {"LAST COMPILAT", "DATECOMPILAT", true},
+              {"LAST VARIABLES ACCESS", "LASTVARIABLEACCESS", true}},
+             [this](const Exception& error) { ShowError(error); }),
       FGrid(nullptr, {{"MEMBER", "MEMBER"},
                       {"DESCRIPTION", "DESCRIPTION"},
                       {"DATECOMPILAT", "DATECOMPILAT"},
@@ -47,38 +57,9 @@ TMemberFrame::TMemberFrame(TDBZelkData* dataModule, TStatusInformation status, Q
         return ExecuteSelectResource(data, old);
     };
 
-    // The current row's fields: label, edit, read only.
-    struct TField {
-        const char* Label;
-        const char* Field;
-        bool ReadOnly;
-    };
-    const TField fields[] = {
-        {"NBR", "SERIALNO", true},
-        {"RESOURCE", "RESOURCEKEY", true},
-        {"TYPE", "TYPEKEY", true},
-        {"TASK", "TASK", true},
-        {"MEMBER", "MEMBER", false},
-        {"COMMENT", "DESCRIPTION", false},
-        {"LAST PRAP ACCESS", "DATESTRUCTURE", true},
-        {"LAST COMPILAT", "DATECOMPILAT", true},
-        {"LAST VARIABLES ACCESS", "LASTVARIABLEACCESS", true},
-    };
-    auto* fieldGrid = new QGridLayout;
-    int row = 0;
-    for (const TField& field : fields) {
-        auto* edit = new TDBEdit(field.Label, field.Field, field.ReadOnly, this);
-        edit->OnError = [this](const Exception& error) { ShowError(error); };
-        FEdits.push_back(edit);
-        auto* label = new QLabel(QString::fromLatin1(field.Label), this);
-        label->setBuddy(edit);
-        fieldGrid->addWidget(label, row, 0);
-        fieldGrid->addWidget(edit, row, 1);
-        if (std::string_view(field.Field) == "RESOURCEKEY")
-            fieldGrid->addWidget(&Named(FShowResource, "ViewResourceAction", "SHOW RESOURCE"),
-                                 row, 2);
-        ++row;
-    }
+    auto* fieldGrid = &FEdits.Layout();
+    FEdits.AddBeside(1, Named(FShowResource, "ViewResourceAction", "SHOW RESOURCE"));
+    const int row = fieldGrid->rowCount();
     FMemberType.setObjectName(QStringLiteral("MEMBER TYPE"));
     for (const char* text : strMemberType)
         FMemberType.addItem(QString::fromLatin1(text));
@@ -128,22 +109,12 @@ TMemberFrame::TMemberFrame(TDBZelkData* dataModule, TStatusInformation status, Q
     commands->addWidget(&Named(FExport, "btnExportMember", "Export", "EXPORT TO CSV FILE"));
     commands->addStretch();
 
-    FMemo.setObjectName(QStringLiteral("Memo"));
-    FMemo.setReadOnly(true);
-    FMemo.setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* top = new QWidget(this);
-    auto* topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(&FNavigator);
-    topLayout->addLayout(fieldGrid);
-    topLayout->addLayout(views);
-    topLayout->addLayout(commands);
-    topLayout->addWidget(&FGrid);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(top);
-    splitter->addWidget(&FMemo);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    QVBoxLayout& topLayout = LayOutAboveMemo(*this, FMemo);
+    topLayout.addWidget(&FNavigator);
+    topLayout.addLayout(fieldGrid);
+    topLayout.addLayout(views);
+    topLayout.addLayout(commands);
+    topLayout.addWidget(&FGrid);
 
     FNavigator.OnPost = [this] { return FTable.Post(); };
     FNavigator.OnError = [this](const Exception& error) { ShowError(error); };
@@ -190,10 +161,7 @@ void TMemberFrame::ShowCurrent() {
     FGrid.SetDataSet(rows);
     FGrid.ShowCurrentRow();
     FNavigator.SetDataSet(rows);
-    for (TDBEdit* edit : FEdits) {
-        edit->SetDataSet(rows);
-        edit->Refresh();
-    }
+    FEdits.Show(rows);
     FMemberType.setCurrentIndex(
         HasCurrentRow(rows) ? Str2MemberType(rows->FieldByName("MEMBERTYPE")) : -1);
     if (FMemo.toPlainText() != MemoToScreen(FTable.Memo))

@@ -44,7 +44,7 @@ private:
 
     TMemberTable FTable;
     TDataNavigator FNavigator;
-    std::vector<TDBEdit*> FEdits;
+    TDBEdits FEdits;
     QComboBox FMemberType;
     QPushButton FShowResource;
     QPushButton FGraphic;

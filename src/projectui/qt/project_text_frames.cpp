@@ -4,8 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -14,29 +12,17 @@ namespace zelk {
 
 TProjectTextFrame::TProjectTextFrame(QWidget* parent, const char* name,
                                      TProjectTextTable& table, std::vector<TGridColumn> columns,
-                                     const std::vector<TField>& fields, const char* fetchName)
+                                     const std::vector<TDBEdits::TField>& fields,
+                                     const char* fetchName)
     : QWidget(parent), FTextTable(table),
       FNavigator({nbFirst, nbPrior, nbNext, nbLast, nbEdit, nbPost, nbCancel, nbRefresh}),
-      FFields(new QGridLayout), FGrid(nullptr, std::move(columns)), FPopup(this) {
+      FEdits(*this, fields, [this](const Exception& error) { ShowError(error); }),
+      FGrid(nullptr, std::move(columns)), FPopup(this) {
     setObjectName(QString::fromLatin1(name));
-    int row = 0;
-    for (const TField& field : fields) {
-        auto* edit = new TDBEdit(field.Label, field.Field, field.ReadOnly, this);
-        edit->OnError = [this](const Exception& error) { ShowError(error); };
-        FEdits.push_back(edit);
-        auto* label = new QLabel(QString::fromLatin1(field.Label), this);
-        label->setBuddy(edit);
-        FFields->addWidget(label, row, 0);
-        FFields->addWidget(edit, row, 1);
-        ++row;
-    }
     FFetch.setObjectName(QString::fromLatin1(fetchName));
     FFetch.setText(QStringLiteral("Fetch all"));
     FFetch.setToolTip(QStringLiteral("The whole table"));
 
-    FMemo.setObjectName(QStringLiteral("Memo"));
-    FMemo.setReadOnly(true);
-    FMemo.setLineWrapMode(QPlainTextEdit::NoWrap);
     FMemo.setContextMenuPolicy(Qt::CustomContextMenu);
     FPopup.setObjectName(QStringLiteral("PopupMenu"));
     FEdit = &AddAction("actEdit", "Edit", "EDIT");
@@ -47,17 +33,10 @@ TProjectTextFrame::TProjectTextFrame(QWidget* parent, const char* name,
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&FNavigator);
     buttons->addWidget(&FFetch);
-    auto* top = new QWidget(this);
-    auto* topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addLayout(buttons);
-    topLayout->addLayout(FFields);
-    topLayout->addWidget(&FGrid);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(top);
-    splitter->addWidget(&FMemo);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    QVBoxLayout& topLayout = LayOutAboveMemo(*this, FMemo);
+    topLayout.addLayout(buttons);
+    topLayout.addLayout(&FEdits.Layout());
+    topLayout.addWidget(&FGrid);
 
     FNavigator.OnError = [this](const Exception& error) { ShowError(error); };
     FNavigator.AfterAction = [this](TNavigateBtn button) {
@@ -106,7 +85,7 @@ QAction& TProjectTextFrame::AddAction(const char* name, const char* text, const 
     return *action;
 }
 
-void TProjectTextFrame::AddBeside(int row, QWidget& control) { FFields->addWidget(&control, row, 2); }
+void TProjectTextFrame::AddBeside(int row, QWidget& control) { FEdits.AddBeside(row, control); }
 
 void TProjectTextFrame::FormShow() {
     FTextTable.FormShow();
@@ -137,10 +116,7 @@ void TProjectTextFrame::ShowCurrent() {
     FGrid.SetDataSet(rows);
     FGrid.ShowCurrentRow();
     FNavigator.SetDataSet(rows);
-    for (TDBEdit* edit : FEdits) {
-        edit->SetDataSet(rows);
-        edit->Refresh();
-    }
+    FEdits.Show(rows);
     if (FMemo.toPlainText() != MemoToScreen(FTextTable.Memo))
         FMemo.setPlainText(MemoToScreen(FTextTable.Memo));
     FMemo.setReadOnly(FTextTable.MemoReadOnly);

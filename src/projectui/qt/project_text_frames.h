@@ -12,7 +12,6 @@
 #include "projectui/qt/picker_forms.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,13 +30,9 @@ public:
     QMenu& PopupMenu() { return FPopup; }
 
 protected:
-    struct TField {
-        const char* Label;
-        const char* Field;
-        bool ReadOnly;
-    };
     TProjectTextFrame(QWidget* parent, const char* name, TProjectTextTable& table,
-                      std::vector<TGridColumn> columns, const std::vector<TField>& fields,
+                      std::vector<TGridColumn> columns,
+                      const std::vector<TDBEdits::TField>& fields,
                       const char* fetchName);
 
     // Adds a control beside the field edit of the row.
@@ -57,8 +52,7 @@ private:
 
     TProjectTextTable& FTextTable;
     TDataNavigator FNavigator;
-    std::vector<TDBEdit*> FEdits;
-    QGridLayout* FFields;
+    TDBEdits FEdits;
     TDataGrid FGrid;
     QPlainTextEdit FMemo;
     QPushButton FFetch;
