@@ -16,16 +16,7 @@ namespace {
 
 using test::TMessageLine;
 
-class MemberTableTest : public test::TableFrameTest {
-protected:
-    // The values of a column over the rows, in order.
-    static std::vector<std::string> Column(TProjectDataSet& rows, const std::string& field) {
-        std::vector<std::string> values;
-        for (rows.First(); !rows.Eof(); rows.Next())
-            values.push_back(rows.FieldByName(field));
-        return values;
-    }
-};
+using MemberTableTest = test::TableFrameTest;
 
 TEST_F(MemberTableTest, BrowseModusOnTheStatusLineAndNothingShownWithoutAProject) {
     std::vector<TMessageLine> status;

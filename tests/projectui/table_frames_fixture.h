@@ -3,7 +3,7 @@
 // "Conveyor") for the table frames: messages recorded with their sender, and
 // the stored texts read from outside with isql-fb.
 
-#include "projectdb/component_fixture.h"
+#include "projectui/sender_fixture.h"
 #include "shared/exception.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,10 @@ inline void ExpectEachNeedsTheComponent(const std::vector<std::function<void()>>
     }
 }
 
-class TableFrameTest : public VariableComponentTest {
+class TableFrameTest : public SenderComponentTest {
 protected:
     void SetUp() override {
-        VariableComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Sent.push_back({kind, text});
-            Senders.push_back(sender);
-        };
+        SenderComponentTest::SetUp();
         Configuration = std::stoll(
             Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource}));
     }
@@ -64,8 +60,6 @@ protected:
         return ListValues(output, "STOREDTEXT");
     }
 
-    std::vector<TMessageLine> Sent;
-    std::vector<void*> Senders;
     std::int64_t Configuration = 0;
 };
 
