@@ -834,8 +834,8 @@ public:
     // first Check-In!"; otherwise the export window, proposing the file of
     // the member's name in its resource's repository folder. OK writes the
     // library (ExportMemberTables); Cancel clears ExportMemberName and
-    // ExportFolder and reports "[Info] Cancel...".
-    void ExportToLibraryExecute(QObject* Sender);
+    // ExportFolder and reports "[Info] Cancel...". Gives how it ended.
+    TExportOutcome ExportToLibraryExecute(QObject* Sender);
     // Writes the variable table (with the formula files), the script file
     // and the graph file of CurrentMemberID as the library ExportMemberName
     // in ExportFolder. Each file that fails is reported; true when all were
