@@ -212,7 +212,7 @@ TEST_F(NewProjectDlgTest, TheBackUpStartsOnTheServicesPage) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(fileName, "/data/plant.gdb");
     EXPECT_EQ(service, "Backup");
-    EXPECT_FALSE(serviceEnabled);  // its run comes with the server's services
+    EXPECT_TRUE(serviceEnabled);
     EXPECT_TRUE(backUpChecked);
 }
 
