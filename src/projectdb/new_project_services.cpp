@@ -160,34 +160,25 @@ void TNewProjectWizard::btnBackUpClick() {
         return;
     Protocol = ChosenProtocol();
     FView.Progress.clear();
-    switch (FView.AccessKind) {
-    case dbRestore:
-        if (!CheckDataBaseName(FileName, dbGenerateBackUp)) {
-            MessageDlg("Database-File does not exist!", mtError, mbOKOnly());
-            return;
-        }
-        if (CheckSuperUser())
-            RestoreDBFile();
-        break;
-    case dbGenerateBackUp:
-        if (!CheckDataBaseName(FileName, dbRestore)) {
-            MessageDlg("Database-File does not exist!", mtError, mbOKOnly());
-            return;
-        }
-        if (CheckSuperUser())
-            BackUpDBFile();
-        break;
-    case dbSQLExecute:
-        if (!CheckDataBaseName(FView.DatabaseNameText, dbCreate)) {
-            MessageDlg("SQL-Script does not exist!", mtError, mbOKOnly());
-            return;
-        }
-        if (CheckSuperUser())
-            UpDateDataBase();
-        break;
-    case dbCreate:
-    case dbRegister: break;
+    // What the run reads: the back-up to restore, the database to back up,
+    // or for a script the database typed on the Location page.
+    const TDBAccessKind kind = FView.AccessKind;
+    const bool script = kind == dbSQLExecute;
+    const TDBAccessKind readKind =
+        kind == dbRestore ? dbGenerateBackUp : kind == dbGenerateBackUp ? dbRestore : dbCreate;
+    if (!CheckDataBaseName(script ? FView.DatabaseNameText : FileName, readKind)) {
+        MessageDlg(script ? "SQL-Script does not exist!" : "Database-File does not exist!",
+                   mtError, mbOKOnly());
+        return;
     }
+    if (!CheckSuperUser())
+        return;
+    if (kind == dbRestore)
+        RestoreDBFile();
+    else if (kind == dbGenerateBackUp)
+        BackUpDBFile();
+    else
+        UpDateDataBase();
 }
 
 // --- The runs --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/project_db_windows.h"
 
+#include "projectdb/qt/wizard_form_actions.h"
 #include "projectdb/wizard_services_fixture.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
@@ -29,19 +30,6 @@
 
 namespace zelk::test {
 namespace {
-
-void Click(QWidget& form, const char* name) {
-    QWidget* control = FindChild<QWidget>(form, name);
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isEnabled()) << name;
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-// Clicks the button once the current step is over: what it opens is the
-// next window of the script.
-void ClickQueued(QWidget& form, const char* name) {
-    QMetaObject::invokeMethod(FindChild<QPushButton>(form, name), "click", Qt::QueuedConnection);
-}
 
 // The administrator request: caption and user as offered, then OK.
 TPromptScript::TStep AnswerAdministratorRequest(QString& caption, QString& user, bool& masked) {
@@ -80,9 +68,7 @@ TEST_F(ServicesFormTest, AFailingScriptShowsTheMessageWindowAndLeavesNothing) {
               wizard = &form;
               FindChild<QRadioButton>(form, "AccessKind4")->click();  // the script
               Click(form, "GoRight");  // Location
-              auto* name = FindChild<QLineEdit>(form, "edDataBasename");
-              name->setFocus();
-              QTest::keyClicks(name, QString::fromStdString(Path));
+              Type(form, "edDataBasename", Path.c_str());
               Click(form, "GoRight");  // Server properties
               Click(form, "GoRight");  // Services
               ClickQueued(form, "btnBackUp");
