@@ -243,13 +243,16 @@ TEST_F(ServicesTest, ARegisteredLoginIsListedByTheKeyAndCannotBeRegisteredTwice)
     ASSERT_EQ(Requests.size(), 3u);
     EXPECT_EQ(Requests[0], (TAdministratorRequest{"ADMINISTRATOR-REQUEST", "SYSDBA",
                                                   "admin-default"}));
-    EXPECT_EQ(Requests[2], (TAdministratorRequest{"ADMINISTRATOR-REQUEST", "SYSDBA", ""}));
+    EXPECT_EQ(Requests[2], (TAdministratorRequest{"ADMINISTRATOR-REQUEST", "SYSDBA",
+                                                  TypedAdministratorPassword}));
     QDirIterator files(QString::fromStdString(Settings.Path().string()), QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(file.readAll().contains("newcomer-pw")) << file.fileName().toStdString();
+        const QByteArray content = file.readAll();
+        EXPECT_FALSE(content.contains("newcomer-pw")) << file.fileName().toStdString();
+        EXPECT_FALSE(content.contains("typed-admin-pw")) << file.fileName().toStdString();
     }
 }
 

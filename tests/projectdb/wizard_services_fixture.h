@@ -39,13 +39,14 @@ protected:
             if (!GrantAdministrator)
                 return false;
             user = "SYSDBA";
-            password.clear();  // the embedded engine asks for none
+            password = TypedAdministratorPassword;  // the embedded engine checks none
             return true;
         };
     }
 
-    // The answer of the administrator request.
+    // The answer of the administrator request, and the password typed.
     bool GrantAdministrator = true;
+    std::string TypedAdministratorPassword = "typed-admin-pw";
     std::vector<TAdministratorRequest> Requests;
     TDBZelkData Data;
 };
