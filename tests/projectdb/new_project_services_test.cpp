@@ -257,7 +257,8 @@ TEST_F(ServicesTest, ARegisteredLoginIsListedByTheKeyAndCannotBeRegisteredTwice)
 }
 
 TEST_F(ServicesTest, CancellingTheAdministratorRequestRunsNothing) {
-    TestRoot.CreateSecurityDatabase();
+    // A server in use: its security database holds users.
+    TestRoot.CreateUser("KEEPER", "keeper-pw");
     GrantAdministrator = false;
     const std::string script = Folder.File("update.sql");
     std::ofstream(script) << "CREATE TABLE SCRIPTED (ID INTEGER);\n";
@@ -304,8 +305,10 @@ TEST_F(ServicesTest, CancellingTheAdministratorRequestRunsNothing) {
               "0");
     TFbService service;
     service.Attach();
+    std::vector<std::string> users;
     for (const TFbUser& user : service.Users())
-        EXPECT_NE(user.UserName, "REFUSED");
+        users.push_back(user.UserName);
+    EXPECT_EQ(users, std::vector<std::string>{"KEEPER"});
 }
 
 TEST_F(ServicesTest, ACancelledBackUpLeavesNoUnfinishedFileAndSaysNothing) {
