@@ -53,13 +53,15 @@ enum TMemoInMember : std::uint8_t {
 // The access filter the access table frame and its hosts share, kept in
 // the component so that it outlives the frames: which filters are on
 // (vfMember: one member, vfDatatype: one data type), the member and data
-// type they keep, the key of a single shown row, the keys a caller
+// type they keep (a type member's name when the data type is one; empty:
+// the text of DataType), the key of a single shown row, the keys a caller
 // collected, how the variable search looks (name, address or measurement),
 // the access row the last search stopped at (its key) and the searched text.
 struct TVarFilterState {
     TVarFilters Options;
     std::int32_t MemberKey = -1;
     TDataType DataType = dtNotSpecified;
+    std::string DataTypeName;
     std::int32_t SingleRowKey = -1;
     std::vector<std::int32_t> Keys;
     TSearchType SearchType = stName;
