@@ -53,12 +53,18 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     TProjectDataSet& access = data.Q_ACCESS();
 
     // 1. What is typed into the row is stored first; the name and the point
-    // of automation as typed are kept for the structures.
+    // of automation as typed are kept for the structures. A STRING's initial
+    // value is checked as typed: what its column cannot hold is cut off
+    // after the check has said so (step 6).
     std::string typedName;
     std::string typedMeasurement;
+    std::string initial = access.FieldByName("ACCESSINITIAL");
     if (access.State() == dsEdit || access.State() == dsInsert) {
         typedName = access.FieldByName("VARNAME");
         typedMeasurement = access.FieldByName("MEASUREMENT");
+        if (Str2DataType(access.FieldByName("VARDATATYPE")) == dtString &&
+            initial.size() > MaxStringInitial)
+            access.SetFieldValue("ACCESSINITIAL", initial.substr(0, MaxStringInitial));
         access.Post();
     }
 
@@ -133,7 +139,6 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     }
 
     // 6. The initial value.
-    const std::string initial = access.FieldByName("ACCESSINITIAL");
     if (!initial.empty()) {
         if (params.StorageType == ioInAndOut)
             MessageDlg(BoxLines({"In general Input/Output does not allow an initial value.",

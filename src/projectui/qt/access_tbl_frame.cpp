@@ -181,6 +181,7 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
         {&FactOrderByName, {"actOrderByName", "Order by Name"}},
         {&FactOrderByDataType, {"actOrderByDataType", "Order by Data Type"}}};
     for (const auto& [action, texts] : actions) {
+        action->setParent(this);
         Name(*action, texts.first);
         action->setText(QString::fromLatin1(texts.second));
         FDBGrid1.addAction(action);
@@ -188,6 +189,7 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     FactOrderByName.setCheckable(true);
     FactOrderByDataType.setCheckable(true);
     FDBGrid1.setContextMenuPolicy(Qt::ActionsContextMenu);
+    FactClearMemo.setParent(this);
     Name(FactClearMemo, "actClearMemo");
     FactClearMemo.setText(QStringLiteral("Clear"));
     FMemo1.addAction(&FactClearMemo);
@@ -217,7 +219,7 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     connect(&FnbCancel, &QPushButton::clicked, this, [this] {
         for (const TFieldEdit& bound : FFieldEdits)
             bound.Edit->setModified(false);
-        Run([this] { GetDataModule().Q_ACCESS().Cancel(); });
+        Run([this] { GetDataModule().Q_ACCESS().Cancel(); }, false);
     });
     connect(&FbtnOnSingleResult, &QPushButton::clicked, this,
             [this] { Run([this] { frmbtnOnSingleResultClick(Sender()); }); });
@@ -246,9 +248,10 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
 
     // The current row's edits and lists.
     for (const TFieldEdit& bound : FFieldEdits) {
-        connect(bound.Edit, &QLineEdit::textEdited, this, [this] { Run([this] { BeginEdit(); }); });
+        connect(bound.Edit, &QLineEdit::textEdited, this,
+                [this] { Run([this] { BeginEdit(); }, false); });
         connect(bound.Edit, &QLineEdit::editingFinished, this,
-                [this, bound] { Run([this, bound] { FieldEdited(bound); }); });
+                [this, bound] { Run([this, bound] { FieldEdited(bound); }, false); });
     }
     FEditVARNAME.installEventFilter(this);
     connect(&FEditVARDATATYPE, &QComboBox::activated, this,
@@ -287,9 +290,11 @@ TAccessTblFrame::~TAccessTblFrame() = default;
 
 // --- Commands ------------------------------------------------------------------------
 
-void TAccessTblFrame::Run(const std::function<void()>& command) {
+void TAccessTblFrame::Run(const std::function<void()>& command, bool flush) {
     try {
         TChange change(*this);
+        if (flush)
+            FlushEdits();
         command();
     } catch (const EAbort&) {
         // Abandoned on purpose, said already.
@@ -431,7 +436,8 @@ void TAccessTblFrame::ShowRecord() {
     const bool onRow = RowBound();
     const TProjectDataSet* access = onRow ? &GetDataModule().Q_ACCESS() : nullptr;
     for (const TFieldEdit& bound : FFieldEdits) {
-        if (bound.Edit->isModified() && bound.Edit->hasFocus())
+        // What the user typed stays until it is written or cancelled.
+        if (bound.Edit->isModified())
             continue;
         bound.Edit->setText(access ? FromLatin1(access->FieldText(bound.Field)) : QString());
         bound.Edit->setModified(false);

@@ -61,9 +61,9 @@ private:
         const char* Field;
     };
 
-    // Runs a user's command: pending typing is written first; an error is
-    // shown; the state is shown again.
-    void Run(const std::function<void()>& command);
+    // Runs a user's command: pending typing is written first (flush); an
+    // error is shown; the state is shown again.
+    void Run(const std::function<void()>& command, bool flush = true);
     // Writes the edits the user changed into the row.
     void FlushEdits();
     void FieldEdited(const TFieldEdit& bound);
