@@ -59,7 +59,8 @@ struct TProject {
             db.Attach(Path);
             TFbTransaction tr(db);
             const std::int64_t resource = bench::NewResource(tr);
-            TFbStatement member(tr, "EXECUTE PROCEDURE INSMEMBER(?, '', ?, ?, 0, ?, ?, 0)");
+            // Name, kind, resource, type key, position.
+            TFbStatement member(tr, "EXECUTE PROCEDURE INSMEMBER(?, '', ?, ?, ?, ?, 0, 0)");
             TFbStatement variable(
                 tr, "EXECUTE PROCEDURE INSVARIABLESOVERACCESS(?, 'comment', '', '', '', ?, 'N', "
                     "'Input', ?, 'N', -1, 'Variable', 'not specified', 0, 0)");
@@ -67,7 +68,7 @@ struct TProject {
                 const std::int64_t key = std::stoll(
                     member
                         .Execute({"M" + std::to_string(m), std::string("Prap FB (Type)"),
-                                  resource, std::int64_t{m}, std::int64_t{0}})
+                                  resource, std::int64_t{0}, std::int64_t{m}})
                         .at(0));
                 if (m == 0)
                     FirstMember = key;
@@ -77,7 +78,7 @@ struct TProject {
             }
             Instance = std::stoll(member
                                       .Execute({std::string("Instance"), std::string("FB Instance"),
-                                                resource, std::int64_t{Members}, FirstMember})
+                                                resource, FirstMember, std::int64_t{Members}})
                                       .at(0));
             tr.Commit();
         }
@@ -93,16 +94,20 @@ TProject& Project() {
     return *project;
 }
 
-// Opening: the frame shown, every row selected.
+// The frame shown over the project: every row selected.
+void ShowFrame(TAccessTable& frame, TProject& project) {
+    frame.SetDataModule(&project.Data);
+    frame.FormShow(nullptr);
+    frame.ShowVariables();
+}
+
 template <class TFrame>
 void BM_OpenFrame(benchmark::State& state) {
     StartApplication();
     TProject& project = Project();
     for (auto _ : state) {
         TFrame frame;
-        frame.SetDataModule(&project.Data);
-        frame.FormShow(nullptr);
-        frame.ShowVariables();
+        ShowFrame(frame, project);
         if (project.Data.Q_ACCESS().RecordCount() != Rows)
             state.SkipWithError("not every row is shown");
     }
@@ -118,9 +123,7 @@ void BM_Filter(benchmark::State& state) {
     StartApplication();
     TProject& project = Project();
     TAccessTblFrame frame;
-    frame.SetDataModule(&project.Data);
-    frame.FormShow(nullptr);
-    frame.ShowVariables();
+    ShowFrame(frame, project);
     const auto filter = static_cast<TFilterCase>(state.range(0));
     const bool byType = filter == fcDataType;
     frame.frmchkFilterOptionsClickCheck(byType ? 1 : 0, true);
@@ -153,9 +156,7 @@ void BM_OrderByName(benchmark::State& state) {
     StartApplication();
     TProject& project = Project();
     TAccessTblFrame frame;
-    frame.SetDataModule(&project.Data);
-    frame.FormShow(nullptr);
-    frame.ShowVariables();
+    ShowFrame(frame, project);
     for (auto _ : state) {
         frame.OrderByName();
         frame.OrderByName();

@@ -386,6 +386,11 @@ public:
     void GetAccessSelectAllSQL();
     void GetAccessSelectSQL(std::int32_t key);
     void GetAccessSelectByTypeSQL(const std::string& typeText);
+    // The access rows of the member's variables (one per use), each with
+    // its access key as SERIALNO, its use (VARIABLESID) and the use's
+    // function (VARFUNCTION); only those of the data type when one is given.
+    void GetAccessSelectByMemberSQL(std::int32_t memberKey,
+                                    const std::optional<std::string>& typeText = std::nullopt);
     void GetVariablesSelectAllSQL();
     void GetVariablesSelectSQL(std::int32_t key);
     void GetVariablesSelectCoupledSQL(std::int32_t key);

@@ -85,6 +85,7 @@ struct TDropDownList {
     void Clear();
     // The item's index.
     int Add(const std::string& text, std::int32_t key = -1);
+    void Delete(int index);
     // Letter case aside; -1 when absent.
     int IndexOf(const std::string& text) const;
     int IndexOfKey(std::int32_t key) const;
@@ -286,9 +287,6 @@ protected:
 private:
     // Kind and name of the current MEMBER row; etNotSpecified without one.
     TMemberType CurrentMemberType() const;
-    // Re-points Q_ACCESS, the grid unordered.
-    void SelectAccess(const std::string& sql,
-                      const std::vector<std::pair<std::string, TFbValue>>& params);
     void SetHelpContexts();
     void StartRecordCheck();
     void StopRecordCheck();

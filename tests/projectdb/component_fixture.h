@@ -109,4 +109,20 @@ protected:
     TScriptedUserInteraction Ui;
 };
 
+// The same, each message recorded with its sender (windows and frames send
+// as themselves).
+class SenderComponentTest : public VariableComponentTest {
+protected:
+    void SetUp() override {
+        VariableComponentTest::SetUp();
+        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
+            Sent.push_back({kind, text});
+            Senders.push_back(sender);
+        };
+    }
+
+    std::vector<TMessageLine> Sent;
+    std::vector<void*> Senders;
+};
+
 }  // namespace zelk::test

@@ -16,19 +16,15 @@ namespace {
 // The project of the component fixture ("Res" with the PRAP type
 // "Conveyor"), messages recorded with their sender, the project language
 // set per test.
-class AccessTableTest : public test::VariableComponentTest {
+class AccessTableTest : public test::SenderComponentTest {
 protected:
     void SetUp() override {
-        VariableComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Sent.push_back({kind, text});
-            Senders.push_back(sender);
-        };
+        SenderComponentTest::SetUp();
         Globals().ProjectLanguage = Lng_Structured_Text;
     }
     void TearDown() override {
         Globals().Reset();
-        VariableComponentTest::TearDown();
+        SenderComponentTest::TearDown();
     }
 
     std::int32_t Access(std::int32_t variable) { return std::stoi(AccessKeyOf(variable)); }
@@ -64,9 +60,6 @@ protected:
             texts.push_back(shown.Text);
         return texts;
     }
-
-    std::vector<test::TMessageLine> Sent;
-    std::vector<void*> Senders;
 };
 
 TEST(AccessTableHelpers, DataTypesOfferedByLanguage) {
@@ -119,8 +112,13 @@ TEST_F(AccessTableTest, ShowingNeedsASessionAndClosingRestoresTheOneRowSelection
         Show(frame);
         EXPECT_EQ(frame.LastBoxWidth, 500);
         EXPECT_EQ(frame.LastBoxHeight, 400);
-        EXPECT_EQ(Shown(), std::vector<std::string>{"Alpha"});
         EXPECT_EQ(frame.FilterButtonText(), std::string(FilterOffText));
+        // One row alone, the filter on.
+        const std::int32_t beta = Access(AddVariable(Member, "Beta"));
+        EXPECT_TRUE(frame.FilterAccessProc(beta));
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Beta"});
+        EXPECT_EQ(Data.VarFilters.SingleRowKey, beta);
+        EXPECT_EQ(frame.FilterButtonText(), std::string(FilterOnText));
     }
     // The frame went: the access data set is closed on its one row again.
     EXPECT_FALSE(Data.Q_ACCESS().Active());
@@ -338,6 +336,87 @@ TEST_F(AccessTableTest, DeletingTellsTheHostFirst) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ACCESS WHERE SERIALNO = ?", {std::int64_t{key}}), "0");
     frame.Navigate(frame.Sender(), key);
     EXPECT_FALSE(frame.RowFound);
+
+    // The unused ones all at once; the access rows are shown again.
+    const std::int32_t unusedAgain = Data.InsertInVariables("Gone", "c", "", "", "", "BOOL", false,
+                                                            ioIn, Member, false, -1, ltVar,
+                                                            fcNotSpecified, -1, -1);
+    const std::int32_t gone = Access(unusedAgain);
+    Data.DeleteVariables(unusedAgain);
+    AddVariable(Member, "Kept");
+    frame.frmbtnFetchVariablesClick(nullptr);
+    frame.frmDeleteUnusedAcccessExecute(nullptr);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ACCESS WHERE SERIALNO = ?", {std::int64_t{gone}}), "0");
+    EXPECT_TRUE(Data.Q_ACCESS().Active());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Kept"});
+}
+
+TEST_F(AccessTableTest, ChoosingAUsageTellsTheHost) {
+    const std::int32_t key = Access(AddVariable(Member, "Flag"));
+    Data.VarFilters.MemberKey = Member;
+    TAccessTable frame;
+    Show(frame);
+    frame.Navigate(frame.Sender(), key);
+    EXPECT_EQ(frame.StorageTypes.Text(), "Input");
+    std::vector<TStorageParams> told;
+    frame.OnSetVariableUsage = [&](void*, std::int32_t accessKey, TStorageParams& params) {
+        EXPECT_EQ(accessKey, key);
+        told.push_back(params);
+    };
+    // What is typed is written first.
+    Data.Q_ACCESS().Edit();
+    Data.Q_ACCESS().SetFieldValue("VARADDRESS", std::string("M1.0"));
+    frame.SelectStorageType(ioAddrMem);
+    frame.frmcbStorageTypeChange(nullptr);
+    EXPECT_EQ(Value("SELECT VARADDRESS FROM ACCESS WHERE SERIALNO = ?", {std::int64_t{key}}), "M1.0");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].StorageType, ioAddrMem);
+    EXPECT_EQ(told[0].Section, "Conveyor");
+    EXPECT_EQ(told[0].Text2, "Flag");
+}
+
+TEST_F(AccessTableTest, HelpContextsByMemberKindAndFormula) {
+    const std::int32_t program = AddMember("Main", etTypeProgram);
+    const std::int32_t function = AddMember("Calc", etFunction);
+    const std::int32_t edge = AddVariable(Member, "Edge", ltOVar, 1, ioLocalTemp);
+    Run("UPDATE VARIABLES SET VARFUNCTION = 'Raising Edge' WHERE SERIALNO = ?",
+        {std::int64_t{edge}});
+    Connect();
+    Data.GetVariablesSelectSQL(edge);
+    struct TCase {
+        std::int32_t Member;  // current and filtered
+        int Tag;
+        bool FormulaMode;
+        TFormulaType Function;
+        std::int32_t HelpAction;
+        std::int32_t Name, Usage, Section;
+    };
+    const TCase cases[] = {
+        {program, 0, false, fcNotSpecified, 143, 222, 220, 219},
+        {function, 0, false, fcNotSpecified, 193, 222, 220, 219},
+        {Member, 0, false, fcNotSpecified, 234, 80, 239, 226},
+        {Member, 1, false, fcNotSpecified, 234, 176, 81, 226},
+        {Member, 2, false, fcCreateTimer, 234, 204, 81, 226},
+        {Member, 2, true, fcCreateTimer, 231, 212, 212, 226},  // controls: the row's edge
+        {Member, 0, true, fcRaisingEdge, 182, 212, 212, 226},
+        {-1, 1, false, fcNotSpecified, 234, 176, 81, 226},  // no member: a PRAP type's
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Member) + "/" + std::to_string(c.Tag));
+        Data.GetMemberSelectSQL(c.Member);
+        Data.VarFilters.MemberKey = c.Member;
+        TAccessTable frame;
+        frame.Tag = c.Tag;
+        frame.FormulaHelpMode = c.FormulaMode;
+        frame.FormulaHelpType = c.Function;
+        Show(frame);
+        EXPECT_EQ(frame.HelpContexts["frmEditVARNAME"], c.Name);
+        EXPECT_EQ(frame.HelpContexts["frmcbStorageType"], c.Usage);
+        EXPECT_EQ(frame.HelpContexts["frmedSection"], c.Section);
+        frame.frmactHelpExecute(nullptr);
+        ASSERT_FALSE(Ui.HelpShown().empty());
+        EXPECT_EQ(Ui.HelpShown().back(), c.HelpAction);
+    }
 }
 
 TEST_F(AccessTableTest, UsageTestByAddressUsageAndInitialValue) {

@@ -221,30 +221,29 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
             bound.Edit->setModified(false);
         Run([this] { GetDataModule().Q_ACCESS().Cancel(); }, false);
     });
-    connect(&FbtnOnSingleResult, &QPushButton::clicked, this,
-            [this] { Run([this] { frmbtnOnSingleResultClick(Sender()); }); });
-    connect(&FbtnFetchVariables, &QPushButton::clicked, this,
-            [this] { Run([this] { frmbtnFetchVariablesClick(Sender()); }); });
-    connect(&FbtnHelp, &QPushButton::clicked, this,
-            [this] { Run([this] { frmactHelpExecute(Sender()); }); });
-    connect(&FbtnDeleteUnused, &QPushButton::clicked, this,
-            [this] { Run([this] { frmDeleteUnusedAcccessExecute(Sender()); }); });
-    connect(&FbtnSearchVARNAME, &QPushButton::clicked, this,
-            [this] { Run([this] { frmbtnSearchVARNAMEClick(Sender()); }); });
-    connect(&FbtnAddress, &QPushButton::clicked, this,
-            [this] { Run([this] { frmbtnAddressClick(Sender()); }); });
-    connect(&FbtnMeasurement, &QPushButton::clicked, this,
-            [this] { Run([this] { frmbtnMeasurementClick(Sender()); }); });
-    connect(&FbtnFilter, &QPushButton::clicked, this,
-            [this] { Run([this] { frmActToggleFilterExecute(Sender()); }); });
-    connect(&FactSearchDeclaration, &QAction::triggered, this,
-            [this] { Run([this] { SearchMemberOfVariableDeclaration(); }); });
-    connect(&FactSearchInstances, &QAction::triggered, this,
-            [this] { Run([this] { SearchInstancesUsingTheVariable(); }); });
-    connect(&FactOrderByName, &QAction::triggered, this, [this] { Run([this] { OrderByName(); }); });
-    connect(&FactOrderByDataType, &QAction::triggered, this,
-            [this] { Run([this] { OrderByDataType(); }); });
-    connect(&FactClearMemo, &QAction::triggered, this, [this] { Run([this] { actClearMemoExecute(); }); });
+    using TCommand = void (TAccessTable::*)(void*);
+    const std::pair<QPushButton*, TCommand> buttonCommands[] = {
+        {&FbtnOnSingleResult, &TAccessTable::frmbtnOnSingleResultClick},
+        {&FbtnFetchVariables, &TAccessTable::frmbtnFetchVariablesClick},
+        {&FbtnHelp, &TAccessTable::frmactHelpExecute},
+        {&FbtnDeleteUnused, &TAccessTable::frmDeleteUnusedAcccessExecute},
+        {&FbtnSearchVARNAME, &TAccessTable::frmbtnSearchVARNAMEClick},
+        {&FbtnAddress, &TAccessTable::frmbtnAddressClick},
+        {&FbtnMeasurement, &TAccessTable::frmbtnMeasurementClick},
+        {&FbtnFilter, &TAccessTable::frmActToggleFilterExecute}};
+    for (const auto& [button, command] : buttonCommands)
+        connect(button, &QPushButton::clicked, this,
+                [this, command] { Run([this, command] { (this->*command)(Sender()); }); });
+    using TMenuCommand = void (TAccessTable::*)();
+    const std::pair<QAction*, TMenuCommand> menuCommands[] = {
+        {&FactSearchDeclaration, &TAccessTable::SearchMemberOfVariableDeclaration},
+        {&FactSearchInstances, &TAccessTable::SearchInstancesUsingTheVariable},
+        {&FactOrderByName, &TAccessTable::OrderByName},
+        {&FactOrderByDataType, &TAccessTable::OrderByDataType},
+        {&FactClearMemo, &TAccessTable::actClearMemoExecute}};
+    for (const auto& [action, command] : menuCommands)
+        connect(action, &QAction::triggered, this,
+                [this, command] { Run([this, command] { (this->*command)(); }); });
 
     // The current row's edits and lists.
     for (const TFieldEdit& bound : FFieldEdits) {
@@ -385,6 +384,7 @@ void TAccessTblFrame::PaintEditFields(bool enabled) {
         control->setEnabled(enabled && control != &FEditSERIALNO);
         Paint(*control, enabled);
     }
+    UpdateView();
 }
 
 void TAccessTblFrame::DisableEditFields() { PaintEditFields(false); }

@@ -105,6 +105,7 @@ TEST_F(AccessTblFrameTest, ConnectingChecksTheInitialValueByDataType) {
         {"ByteS7", Lng_S7_300, "BYTE", "DB10.DBW4", false, "An exception for STEP 7:"},
         {"BoolS7", Lng_S7_300, "BOOL", "DB1.DBX0.0", false, "is not conform to IEC 61131-3 BOOL"},
         {"IntST", Lng_Structured_Text, "INT", "12a", false, NumericInitialText},
+        {"LrealST", Lng_Structured_Text, "LREAL", "1.5", true, ""},
         {"LongText", Lng_Structured_Text, "STRING", longText, true, "is to long with 128 Characters."},
         {"Text", Lng_Structured_Text, "STRING", longText.substr(1), true, ""},
     };
