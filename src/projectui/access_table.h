@@ -161,6 +161,9 @@ public:
     // What the frame passes as sender and is known by (the window sets
     // itself).
     void* Sender() const { return FSender; }
+    // Shows the controls' state again after a host changed it directly (a
+    // usage taken away, RowFound, the section).
+    void UpdateControls() { TChange change(*this); }
 
     // --- Showing --------------------------------------------------------------------
     // Binds the frame to Q_ACCESS and starts the component's transaction;

@@ -310,6 +310,19 @@ TEST_F(AccessTableTest, AnEmptyAccessKindFollowsTheCurrentMember) {
     EXPECT_THROW(Data.Q_ACCESS().Insert(), EDatabaseError);
     Data.Q_ACCESS().Cancel();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ACCESS WHERE ACCESSKIND = 'actual'"), "1");
+
+    // A new row that has no key yet is refused before it is written.
+    TProjectDataSet rows("Rows", [this]() -> TFbTransaction& { return Data.Transaction(); });
+    rows.SetSelectSQL("SELECT * FROM ACCESS");
+    rows.SetTable("ACCESS", {"VARNAME"}, "");
+    rows.Open();
+    rows.Insert();
+    TAccessTable frame;
+    frame.SetDataModule(&Data);
+    Ui.ClearShown();
+    EXPECT_THROW(frame.frmDataSource1UpdateData(rows), EAbort);
+    EXPECT_EQ(rows.State(), dsBrowse);
+    EXPECT_EQ(Ui.LastText(), InsertFirstText);
 }
 
 TEST_F(AccessTableTest, DeletingTellsTheHostFirst) {
@@ -521,14 +534,17 @@ TEST_F(AccessTableTest, ConnectingWorksOutUsageAndSectionAndChecksTheInitialValu
         EXPECT_EQ(frame.SectionText, "Conveyor");
         EXPECT_EQ(frame.StorageTypes.Text(), "Input/Output");
     }
-    // A value the integer test cannot read stays unconnected; one it reads is
-    // connected even when it is out of range (the test says so).
+    // A value the integer test refuses stays unconnected; a value beyond the
+    // data type's limits is only reported by it and connected.
     frame.SelectStorageType(ioIn);
     for (const TCase& c :
          {TCase{"12a", false, {NumericInitialText}},
           TCase{"99999999999", false,
                 {"Regarding Member \"Conveyor\":\n\rVariable \"Speed\" raises following exception: "
                  "'99999999999' is not a valid integer value"}},
+          TCase{"40000", true,
+                {"Regarding Member \"Conveyor\":\n\rThe Value 40000\n\rof the variable \"Speed\"\n\r"
+                 "exeeds the INT limits -32768 .. +32767."}},
           TCase{"-1_000", true, {}}}) {
         SCOPED_TRACE(c.Initial);
         results.clear();
@@ -570,6 +586,24 @@ TEST_F(AccessTableTest, SearchesShowDeclarationsAndInstances) {
                   "Variable 1 times found in:",
                   ">> Used in instance  \"Conveyor1\" (FB-Type name: Conveyor)   assigned to "
                   "formal variable \"Start\" (BOOL, Input)."}));
+    // The search buttons run the component's search in their mode; the
+    // usage of the variable found is shown.
+    std::vector<TSearchType> modes;
+    Data.SearchVariablesDialog = [&](TDBZelkData&, TSearchVariablesRequest& request) {
+        modes.push_back(request.SearchType);
+        request.Value = request.SearchType == stAddress ? "Q4.1" : "Done";
+        return mrOk;
+    };
+    Run("UPDATE ACCESS SET VARADDRESS = 'Q4.1' WHERE SERIALNO = ?", {std::int64_t{Access(done)}});
+    Connect();
+    frame.SectionText.clear();
+    frame.frmbtnAddressClick(nullptr);
+    frame.frmbtnSearchVARNAMEClick(nullptr);
+    EXPECT_EQ(modes, (std::vector<TSearchType>{stAddress, stName}));
+    EXPECT_EQ(Data.Q_ACCESS().FieldByName("VARNAME"), "Done");
+    EXPECT_EQ(frame.SectionText, "Conveyor");
+    EXPECT_EQ(frame.StorageTypes.Text(), "Output");
+
     frame.DoOnInformation("first");
     EXPECT_EQ(frame.Memo[0], "first");
     frame.actClearMemoExecute();

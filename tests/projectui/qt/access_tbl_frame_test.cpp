@@ -197,6 +197,20 @@ TEST_F(AccessTblFrameTest, FilterAndOrderThroughTheControls) {
     Click("nbPost");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ACCESS WHERE VARNAME = 'Omega'"), "1");
     EXPECT_EQ(GridNames(), (std::vector<std::string>{"Alpha", "Omega", "Mid"}));
+
+    // A host takes a usage away and locks the row's edits.
+    auto& usage = Child<QComboBox>("frmcbStorageType");
+    Frame->StorageTypes.Delete(Frame->StorageTypes.IndexOf("External"));
+    Frame->UpdateControls();
+    EXPECT_EQ(usage.count(), 10);
+    EXPECT_EQ(usage.findText(QStringLiteral("External")), -1);
+    Frame->DisableEditFields();
+    EXPECT_FALSE(Child<QLineEdit>("frmEditVARNAME").isEnabled());
+    EXPECT_FALSE(usage.isEnabled());
+    Frame->EnableEditFields();
+    EXPECT_TRUE(Child<QLineEdit>("frmEditVARNAME").isEnabled());
+    EXPECT_TRUE(usage.isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>("frmEditSERIALNO").isEnabled());
 }
 
 TEST_F(AccessTblFrameTest, HelpByControlAndByMember) {
