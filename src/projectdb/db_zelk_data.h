@@ -53,13 +53,15 @@ enum TMemoInMember : std::uint8_t {
 // The access filter the access table frame and its hosts share, kept in
 // the component so that it outlives the frames: which filters are on
 // (vfMember: one member, vfDatatype: one data type), the member and data
-// type they keep, the key of a single shown row, the keys a caller
+// type they keep (a type member's name when the data type is one; empty:
+// the text of DataType), the key of a single shown row, the keys a caller
 // collected, how the variable search looks (name, address or measurement),
 // the access row the last search stopped at (its key) and the searched text.
 struct TVarFilterState {
     TVarFilters Options;
     std::int32_t MemberKey = -1;
     TDataType DataType = dtNotSpecified;
+    std::string DataTypeName;
     std::int32_t SingleRowKey = -1;
     std::vector<std::int32_t> Keys;
     TSearchType SearchType = stName;
@@ -384,6 +386,11 @@ public:
     void GetAccessSelectAllSQL();
     void GetAccessSelectSQL(std::int32_t key);
     void GetAccessSelectByTypeSQL(const std::string& typeText);
+    // The access rows of the member's variables (one per use), each with
+    // its access key as SERIALNO, its use (VARIABLESID) and the use's
+    // function (VARFUNCTION); only those of the data type when one is given.
+    void GetAccessSelectByMemberSQL(std::int32_t memberKey,
+                                    const std::optional<std::string>& typeText = std::nullopt);
     void GetVariablesSelectAllSQL();
     void GetVariablesSelectSQL(std::int32_t key);
     void GetVariablesSelectCoupledSQL(std::int32_t key);

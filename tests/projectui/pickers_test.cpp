@@ -1,6 +1,6 @@
 #include "projectui/pickers.h"
 
-#include "projectui/sender_fixture.h"
+#include "projectdb/component_fixture.h"
 #include "shared/exception.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // "Conveyor") for the table frames: messages recorded with their sender, and
 // the stored texts read from outside with isql-fb.
 
-#include "projectui/sender_fixture.h"
+#include "projectdb/component_fixture.h"
 #include "shared/exception.h"
 
 #include <gtest/gtest.h>
