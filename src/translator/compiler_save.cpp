@@ -26,7 +26,7 @@
 #include "translator/repository_files.h"
 #include "translator/resource_s7.h"
 #include "translator/source_list.h"
-#include "translator/targets/s7_200_program_entry.h"
+#include "translator/targets/s7_200/s7_200_program_entry.h"
 #include "translator/translator_windows.h"
 
 #include <cstdint>
