@@ -38,6 +38,10 @@ public:
     std::string FormatDeclarationFileName(const std::string& path) const override;
     std::string FormatImplementationFileName(const std::string& path) const override;
     bool SeparateFiles() const override { return true; }
+    // A header and a source per member; the resource's code always shows
+    // itself live (c_cpp_files.cpp).
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override;
 
     // --- Parts the languages fill ---------------------------------------------
     virtual void WriteImplementation();

@@ -71,6 +71,10 @@ public:
     bool SeparateFiles() const override { return false; }
     // Whether the symbol file is written: only the 22x processors import it.
     static bool HasDeclarationFile();
+    // The source and, where HasDeclarationFile, the symbol file
+    // (s7_200_files.cpp).
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override;
 
     // --- Blocks (plain operations) -------------------------------------------
     void WriteDeclarationFB();

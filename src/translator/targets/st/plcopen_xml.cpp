@@ -1,9 +1,4 @@
-// The PLCopen XML project of the ST Phoenix target, which its vendor's
-// engineering tool imports. Save to file calls WriteXML_PhoenixContact for
-// every type member and the resource, in build order, and
-// SavePhoenixXMLFile at the root member, when the ST Phoenix resource writer
-// asked for the project (Globals().MakeXML_File); the project is written
-// through SaveRepositoryFile like every other file of the save.
+// The PLCopen XML project of the ST Phoenix target (plcopen_xml.h).
 //
 // The document is not built from a model: it is collected line by line in
 // the save's list XmlPous from the members' Structured Text and from the
@@ -17,19 +12,17 @@
 // comment, value and body line is escaped, types become type elements,
 // and every element that is closed was opened.
 
-#include "translator/compiler.h"
+#include "translator/targets/st/plcopen_xml.h"
 
 #include "shared/domain_enums.h"
-#include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
-#include "translator/targets/st/plcopen_xml_text.h"
-#include "translator/program_entry.h"
-#include "translator/repository_files.h"
+#include "translator/language_files.h"
 #include "translator/source_list.h"
+#include "translator/targets/st/plcopen_xml_text.h"
 
 #include <algorithm>
 #include <array>
@@ -710,29 +703,27 @@ void TPhoenixXml::WriteGlobals(const TStringList& resource) {
 
 }  // namespace
 
-void TCompiler::WriteXML_PhoenixContact(const std::string& Name, std::int32_t,
-                                        TStringList& Implementation, TStringList& Declaration,
-                                        TStringList& XmlPous, std::string& XmlTypeName,
-                                        std::string& XmlInstanceName, std::string& XmlInstances) {
-    TPhoenixXml(*FSourceList, Name, FVersion, Implementation, Declaration, XmlPous, XmlTypeName,
+void WriteXML_PhoenixContact(const TSourceList& Sources, const std::string& Version,
+                             const std::string& Name, std::int32_t, TStringList& Implementation,
+                             TStringList& Declaration, TStringList& XmlPous,
+                             std::string& XmlTypeName, std::string& XmlInstanceName,
+                             std::string& XmlInstances) {
+    TPhoenixXml(Sources, Name, Version, Implementation, Declaration, XmlPous, XmlTypeName,
                 XmlInstanceName, XmlInstances)
         .Run();
 }
 
-void TCompiler::SavePhoenixXMLFile(const std::string& Name, const std::string& Instances,
-                                   TStringList& List) {
-    if (!FSaveFiles) throw Exception("Files are written into the repository only by Save to File.");
-    if (List.Empty()) StartDocument(List, Name, FVersion, false);
+void SavePhoenixXMLFile(TRepositoryFileWriter& Writer, const std::string& FileName,
+                        const std::string& Name, const std::string& Instances,
+                        TStringList& List) {
+    if (List.Empty()) StartDocument(List, Name, Writer.Version(), false);
     OpenPous(List);
     List.Add("</pous></types>");
     List.Add(Instances.empty() ? std::string(kNoInstances) : Instances);
     List.Add("</project>");
     List.Insert(0, ProjectOpening());
     List.Insert(0, kXmlDeclaration);
-    const std::unique_ptr<TProgramEntry> names =
-        GetProgramEntrySprachClass().CreateShort(etNotSpecified, nullptr, nullptr, FVersion,
-                                                 nullptr);
-    SaveRepositoryFile(names->FormatDeclarationFileName(FSaveFiles->PathOf(Name)), Name, List);
+    Writer.Write(FileName, TRepositoryFileWriter::MemberOwner(Name), List);
 }
 
 }  // namespace zelk

@@ -79,6 +79,10 @@ public:
     std::string FormatImplementationFileName(const std::string& path) const override;
     std::string DeclarationFileExt() const override;
     bool SeparateFiles() const override;
+    // The Structured Text file, for a configuration the configuration's
+    // (st_files.h).
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override;
 
     // --- Own operations -------------------------------------------------------------
     // The variable sections, then an empty line (the writer's first line).

@@ -25,7 +25,6 @@
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "statemachine/msr_list.h"
-#include "translator/compiler.h"
 #include "translator/targets/online_presentation.h"
 #include "translator/targets/st/st_stream.h"
 

@@ -9,11 +9,12 @@
 // lines: the opening "<pou ...>" tag and "<interface>", and for function
 // blocks and functions the variable groups and "</interface>". The PLCopen
 // XML project writer of save to file joins these fragments with the bodies
-// into the project file (plcopen_xml.cpp), and closes each pou. Every name,
+// into the project file (plcopen_xml.h), and closes each pou. Every name,
 // comment and value is escaped, every type written as a type element
 // (plcopen_xml_text.h).
 //
-// The B&R entry differs from the Phoenix entry only by its writer class.
+// The B&R entry differs from the Phoenix entry by its writer class and by
+// its files: the Structured Text file alone, no project.
 
 #include "translator/targets/st/st_program_entry.h"
 #include "translator/targets/st/st_writer.h"
@@ -48,6 +49,9 @@ public:
     void TranslateFunction(bool noOnline) override;
     // The path followed by ".xml": the project file of save to file.
     std::string FormatDeclarationFileName(const std::string& path) const override;
+    // The Structured Text file and the PLCopen XML project (st_files.h).
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override;
     // "RESOURCE <name> ON <processor>  (*<comment>*)" and the date line. The
     // processor is the key "Processor" of section "ST-Phoenix", blanks
     // removed and cut before its first ","; one that holds more than
@@ -83,6 +87,9 @@ public:
     using TProgramEntry_PhoenixContactST::TProgramEntry_PhoenixContactST;
 
     TSprache0Class GetPrapTypeSprachClass() const override;
+    // The Structured Text file alone (st_files.h).
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override;
 };
 
 }  // namespace zelk

@@ -118,6 +118,10 @@ public:
     std::string DeclarationFileExt() const override { return ".sdf"; }
     // A STEP 7 resource is one source file and one symbol table.
     bool SeparateFiles() const override { return false; }
+    // The source and the symbol table; the resource's code shows itself live
+    // where its processor offers a link (step7_files.cpp).
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override;
     // The highest DB number of the target (filled by S7-300 only).
     virtual std::int32_t MaxDB_Nr() const;
 

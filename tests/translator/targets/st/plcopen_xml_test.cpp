@@ -2,7 +2,7 @@
 // stored Structured Text and XML declarations as the Phoenix program entry
 // leaves them, and checked with xmllint.
 
-#include "translator/compiler.h"
+#include "translator/targets/st/plcopen_xml.h"
 
 #include "projectdb/temp_folder.h"
 #include "shared/clock.h"
@@ -12,6 +12,7 @@
 #include "shared/string_list.h"
 #include "translator/memory_compiler.h"
 #include "translator/phoenix_compiler.h"
+#include "translator/source_list.h"
 #include "translator/targets/st/plcopen_xml_text.h"
 #include "translator/xml_check.h"
 
@@ -484,12 +485,12 @@ protected:
     void Write(const std::string& text, const std::string& xml = "") {
         Implementation.Add(text);
         Declaration.Add(xml);
-        Compiler.WriteXML_PhoenixContact("Res", Implementation.Count() - 1, Implementation,
-                                         Declaration, Pous, TypeName, InstanceName, Instances);
+        WriteXML_PhoenixContact(Sources, "0.0", "Res", Implementation.Count() - 1, Implementation,
+                                Declaration, Pous, TypeName, InstanceName, Instances);
     }
     int IndexOf(const std::string& item) const { return Pous.IndexOf(item); }
 
-    TPhoenixCompiler Compiler;
+    TSourceList Sources;
     TStringList Implementation, Declaration, Pous;
     std::string TypeName, InstanceName, Instances;
 };
