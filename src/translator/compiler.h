@@ -131,9 +131,10 @@ public:
     // ResID into the repository, as the files of the resource's language
     // (which the language's program entry names and writes,
     // language_files.h), with the online data file named after the root
-    // member (filled with the members when WithOnlineData is set). Nothing is translated: a member
-    // still to build stops the save with "!!! \"<name>\" OUT OF DATE !!!"
-    // (flError) and Exception "Cannot export generated code".
+    // member (filled with the members when WithOnlineData is set). Nothing
+    // is translated: a member still to build stops the save with
+    // "!!! \"<name>\" OUT OF DATE !!!" (flError) and Exception "Cannot
+    // export generated code".
     //
     // ResourceCount is the number of resources when a configuration is saved
     // (then Name is the configuration's name, which names the configuration

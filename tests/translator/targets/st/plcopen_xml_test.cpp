@@ -14,7 +14,7 @@
 #include "translator/phoenix_compiler.h"
 #include "translator/source_list.h"
 #include "translator/targets/st/plcopen_xml_text.h"
-#include "translator/xml_check.h"
+#include "translator/targets/st/xml_check.h"
 
 #include <gtest/gtest.h>
 

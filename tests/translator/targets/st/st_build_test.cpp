@@ -18,7 +18,7 @@
 #include "translator/targets/st/st_readback.h"
 #include "translator/targets/st/st_stream_machine.h"
 #include "translator/targets/stream_layout.h"
-#include "translator/xml_check.h"
+#include "translator/targets/st/xml_check.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "translator/targets/st/plcopen_xml_text.h"
 #include "translator/targets/st/st_fixture.h"
 #include "translator/targets/st/st_resource_fixture.h"
-#include "translator/xml_check.h"
+#include "translator/targets/st/xml_check.h"
 
 #include <gtest/gtest.h>
 
