@@ -17,10 +17,10 @@
 #include "translator/memory_compiler.h"
 #include "translator/onl_reader.h"
 #include "translator/scripted_prompts.h"
-#include "translator/targets/st_plant.h"
-#include "translator/targets/st_stream_machine.h"
-#include "translator/targets/step7_plant.h"
-#include "translator/targets/step7_stream_reader.h"
+#include "translator/targets/st/st_plant.h"
+#include "translator/targets/st/st_stream_machine.h"
+#include "translator/targets/step7/step7_plant.h"
+#include "translator/targets/step7/step7_stream_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
