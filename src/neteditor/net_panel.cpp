@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zelk {
 
@@ -39,6 +41,8 @@ TNetPanel::TNetPanel() : FDrawing(std::make_unique<TNetDrawing>()) {
     FGraphPanel.OnBeforeScroll = [this] { RemoveMarks(); };
     FGraphPanel.OnAfterScroll = [this] { RestoreMarks(); };
     FGraphPanel.OnFocusRequest = [this] { FocusGraphPanel(); };
+    PaintBox().OnViewRect = [this](TGraphPaintBox*) { return DoOnViewRect(); };
+    PaintBox().OnPaintGrid = [this](const TRect& rect) { DoOnPaintGrid(rect); };
     FGraphPanel.SetRaster(GetRasterAsInteger());
     FGraphPanel.SetObjectSize(FObjectSize);
     FGraphPanel.SetOverhead(FOverhead * GetRasterAsInteger());
@@ -482,6 +486,7 @@ void TNetPanel::DoOnPaint() {
     canvas->Brush = {BackgroundColor(), bsSolid};
     canvas->FillRect({0, 0, FGraphPanel.Width(), FGraphPanel.Height()});
     box.SetBoxFontSize(box.InZoom(FGraphPanel.Font().Size));
+    if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());
     if (FDrawing->Places.Count() + FDrawing->Transitions.Count() + FDrawing->Connectors.Count() >
         0) {
         FDrawing->Places.Paint(false);
@@ -491,6 +496,301 @@ void TNetPanel::DoOnPaint() {
         ShowZoom();
         RestoreMarks();
     }
+}
+
+TRect TNetPanel::DoOnViewRect() const {
+    const TGraphPaintBox& box = PaintBox();
+    const std::int32_t sw = FGraphPanel.ScrollerWidth();
+    return {box.CoordX, box.CoordY, box.CoordX + box.ZoomSplit(FGraphPanel.Width() - sw),
+            box.CoordY + box.ZoomSplit(FGraphPanel.Height() - sw)};
+}
+
+namespace {
+
+// A place, transition or connector.
+bool IsNode(const TNetObject* element) {
+    return dynamic_cast<const TNetPlace*>(element) || dynamic_cast<const TNetTransition*>(element) ||
+           dynamic_cast<const TNetConnector*>(element);
+}
+
+// The first multiple of step at or after value.
+std::int32_t FirstRasterPoint(std::int32_t value, std::int32_t step) {
+    const std::int32_t down = value / step * step;
+    return down < value ? down + step : down;
+}
+
+}  // namespace
+
+void TNetPanel::DoOnPaintGrid(const TRect& Rect) {
+    TGraphPaintBox& box = PaintBox();
+    const TCanvasKind kind = box.InternalStatus();
+    if (kind != ckLogical && kind != ckBitmap) return;
+    TCanvas* canvas = box.GetCanvas();
+    if (!canvas) return;
+    const std::int32_t step = GetRasterAsInteger();
+    const TRect r = NormalizeRect(Rect);
+    // Below a zoom of 1 / step several raster points fall on one pixel:
+    // each pixel is set once.
+    std::vector<std::int32_t> columns;
+    for (std::int64_t x = FirstRasterPoint(r.Left, step); x < r.Right; x += step) {
+        const std::int32_t px = box.XWorld2Logic(static_cast<std::int32_t>(x));
+        if (columns.empty() || columns.back() != px) columns.push_back(px);
+    }
+    std::vector<TPoint> points;
+    std::int32_t lastRow = 0;
+    bool anyRow = false;
+    for (std::int64_t y = FirstRasterPoint(r.Top, step); y < r.Bottom; y += step) {
+        const std::int32_t py = box.YWorld2Logic(static_cast<std::int32_t>(y));
+        if (anyRow && py == lastRow) continue;
+        anyRow = true;
+        lastRow = py;
+        for (const std::int32_t px : columns) points.push_back({px, py});
+    }
+    canvas->SetPixels(points, box.GridColor);
+}
+
+void TNetPanel::RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect,
+                            const TNetObject* Element) const {
+    const TGraphPaintBox& box = PaintBox();
+    std::int32_t halfWidth = 1, halfHeight = 1;
+    if (FNetKind == knPetri) {
+        halfWidth = halfHeight = box.ZoomSplit(GetRasterAsInteger() * FObjectSize / 2);
+    } else if (FNetKind == knPRAP) {
+        if (IsNode(Element)) {
+            halfWidth = box.ZoomSplit(Element->GetWidth() / 2);
+            halfHeight = box.ZoomSplit(Element->GetHeight() / 2);
+        }
+    } else {
+        return;
+    }
+    const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
+    Rect = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+}
+
+// --- Hit tests -----------------------------------------------------------------------
+
+namespace {
+
+TIsNetObject HitOf(TEditSelection kind, int index, const TNetObject& element) {
+    return {kind, index, element.GetWidth(), element.GetHeight()};
+}
+
+}  // namespace
+
+void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) {
+    TRect probe;
+    RectInWorld(X, Y, probe, nullptr);
+    Hit = NoObject;
+    const std::pair<TEditSelection, const TGraphicItemList*> nodes[] = {
+        {esPlaceDetect, &FDrawing->Places},
+        {esTransitionDetect, &FDrawing->Transitions},
+        {esConnectorDetect, &FDrawing->Connectors}};
+    for (const auto& [kind, list] : nodes) {
+        const int index = list->IsAssigned(probe);
+        if (index >= 0) {
+            Hit = HitOf(kind, index, *list->GetItem(index));
+            return;
+        }
+    }
+    IsTextField(probe, Hit);
+    if (Hit.Kind == esNothing) Hit = IsNextEdge(X, Y, 0);
+}
+
+void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
+                           TNetObject* Element) {
+    if (!Element) return;
+    TRect probe;
+    RectInWorld(X, Y, probe, Element);
+    Hit = NoObject;
+    const std::pair<TEditSelection, const TGraphicItemList*> nodes[] = {
+        {esPlaceDetect, &FDrawing->Places},
+        {esTransitionDetect, &FDrawing->Transitions},
+        {esConnectorDetect, &FDrawing->Connectors}};
+    for (const auto& [kind, list] : nodes) {
+        const int index = list->IsAssigned(probe);
+        if (index >= 0) {
+            if (list->GetItem(index) != Element) Hit = HitOf(kind, index, *list->GetItem(index));
+            return;
+        }
+    }
+    IsTextField(probe, Hit);
+    if (Hit.Kind == esNothing) Hit = IsNextEdge(X, Y, 0);
+    if (HitElement(Hit) == Element) Hit = NoObject;
+}
+
+void TNetPanel::IsTextField(const TRect& Rect, TIsNetObject& Hit) {
+    Hit = NoObject;
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions)}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            TNetObject& element = *list->GetItem(i);
+            if (element.IsMyText(Rect)) {
+                Hit = HitOf(esTextFieldDetect, element.GetObjNr(), element);
+                return;
+            }
+        }
+    }
+}
+
+TIsNetObject TNetPanel::IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const {
+    const TGraphPaintBox& box = PaintBox();
+    const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
+    for (int i = std::max(Start, 0); i < FDrawing->Edges.Count(); ++i) {
+        const TNetEdge& edge = *FDrawing->Edges.GetItem(i);
+        if (edge.PointOnKante(x, y)) return HitOf(esEdgeDetect, i, edge);
+    }
+    return NoObject;
+}
+
+TNetObject* TNetPanel::HitElement(const TIsNetObject& Hit) const {
+    switch (Hit.Kind) {
+        case esPlaceDetect: return FDrawing->Places.GetItem(Hit.Index);
+        case esTransitionDetect: return FDrawing->Transitions.GetItem(Hit.Index);
+        case esConnectorDetect: return FDrawing->Connectors.GetItem(Hit.Index);
+        case esTextFieldDetect:
+            if (TNetObject* place = FDrawing->Places.FindObject(Hit.Index)) return place;
+            if (TNetObject* connector = FDrawing->Connectors.FindObject(Hit.Index)) return connector;
+            return FDrawing->Transitions.FindObject(Hit.Index);
+        default: return nullptr;
+    }
+}
+
+// --- Feedback shapes -----------------------------------------------------------------
+
+void TNetPanel::ToggleShape(TOverlayKind kind, const TRect& bounds, TColor penColor,
+                            TPenStyle style, TColor brushColor) {
+    TOverlayShape shape;
+    shape.Kind = kind;
+    shape.Bounds = bounds;
+    shape.Pen = {penColor, 1, style, pmNotXor};
+    shape.Brush = {brushColor, bsSolid};
+    shape.Owner = this;
+    PaintBox().ToggleOverlay(shape);
+}
+
+void TNetPanel::MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+    if (X1 == -1 || Y1 == -1 || X2 == -1 || Y2 == -1) return;
+    ToggleShape(okLine, {X1, Y1, X2, Y2}, RubberLinePenColor, psSolid, RubberLineBrushColor);
+}
+
+int TNetPanel::PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWidth,
+                           std::int32_t halfHeight, const TIsNetObject& target,
+                           const TNetObject* moved) {
+    const TRect box{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
+    const TGraphPaintBox& view = PaintBox();
+    if (view.XLogic2World(box.Left) < 0 || view.YLogic2World(box.Top) < 0) return BoxOccupied;
+    const TNetObject* element = HitElement(target);
+    // Connectors never block a position.
+    const bool occupied = (target.Kind == esPlaceDetect || target.Kind == esTransitionDetect) &&
+                          element && !element->GetSelected() && element != moved;
+    if (occupied)
+        ToggleShape(okRectangle, box, OccupiedBoxPenColor, psDot, OccupiedBoxBrushColor);
+    else
+        ToggleShape(okRectangle, box, FreeBoxPenColor, psDot, FreeBoxBrushColor);
+    return occupied ? BoxOccupied : BoxFree;
+}
+
+int TNetPanel::PaintBlackBox(std::int32_t X, std::int32_t Y) {
+    const TEditSelection mode = EditState.Mode;
+    if (mode != esObjectMove && mode != esTextFieldMove && mode != esMultiSelect) return BoxFree;
+    if (X < 0 || Y < 0) return BoxFree;
+    X -= EditState.GrabOffset.X;
+    Y -= EditState.GrabOffset.Y;
+    const TGraphPaintBox& box = PaintBox();
+    // The mouse-down point is kept in world units.
+    const TPoint down{box.XWorld2Logic(EditState.MouseDown.X),
+                      box.YWorld2Logic(EditState.MouseDown.Y)};
+    if (mode == esMultiSelect) {
+        int result = BoxFree;
+        const bool shifted = EditState.LastPoint.X != -1 || EditState.LastPoint.Y != -1;
+        const std::int32_t dx = shifted ? X - down.X : 0, dy = shifted ? Y - down.Y : 0;
+        for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
+                                       static_cast<TGraphicItemList*>(&FDrawing->Transitions),
+                                       static_cast<TGraphicItemList*>(&FDrawing->Connectors)}) {
+            for (int i = 0; i < list->Count(); ++i) {
+                TNetObject& element = *list->GetItem(i);
+                if (!element.GetSelected()) continue;
+                const std::int32_t cx = element.Position().rX() + dx;
+                const std::int32_t cy = element.Position().rY() + dy;
+                TIsNetObject target;
+                IsAssigned(cx, cy, target, &element);
+                if (PaintOneBox(cx, cy, element.GetWidth() / 2, element.GetHeight() / 2, target,
+                                &element) == BoxOccupied)
+                    result = BoxOccupied;
+            }
+        }
+        return result;
+    }
+    TIsNetObject movedHit;
+    IsAssigned(down.X, down.Y, movedHit);
+    TNetObject* moved = HitElement(movedHit);
+    TIsNetObject target;
+    IsAssigned(X, Y, target, moved);
+    // The painting size is in pixels already, at every zoom.
+    return PaintOneBox(X, Y, movedHit.Width / 2, movedHit.Height / 2, target, moved);
+}
+
+bool TNetPanel::PaintBlackBox(const TRect& Rect) {
+    if (EditState.Mode != esMultiSelect) return false;
+    ToggleShape(okRectangle, Rect, FreeBoxPenColor, psDot, OccupiedBoxBrushColor);
+    EditState.SelectionBoxDrawn = !EditState.SelectionBoxDrawn;
+    return true;
+}
+
+void TNetPanel::PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) {
+    if (X == -1 || Y == -1) return;
+    TRect rect;
+    DeliverTextRect(Number, rect);
+    ToggleShape(okRectangle, rect, MoveBoxPenColor, psDot, MoveBoxBrushColor);
+    EditState.MoveBoxDrawn = !EditState.MoveBoxDrawn;
+}
+
+bool TNetPanel::PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) {
+    if (EditState.Mode != esMask || X == -1 || Y == -1) return false;
+    const TGraphPaintBox& box = PaintBox();
+    const TRect rect{box.XWorld2Logic(EditState.MouseDown.X),
+                     box.YWorld2Logic(EditState.MouseDown.Y), X, Y};
+    if (Highlight)
+        ToggleShape(okRectangle, rect, OccupiedBoxPenColor, psDot, FreeBoxBrushColor);
+    else
+        ToggleShape(okRectangle, rect, FreeBoxPenColor, psDot, OccupiedBoxBrushColor);
+    EditState.RubberRectangleDrawn = !EditState.RubberRectangleDrawn;
+    return EditState.RubberRectangleDrawn;
+}
+
+// --- Text fields -----------------------------------------------------------------------
+
+template <class F>
+void TNetPanel::ForTextOwners(std::int32_t number, F action) {
+    if (TNetObject* place = FDrawing->Places.FindObject(number)) action(*place);
+    if (TNetObject* connector = FDrawing->Connectors.FindObject(number)) action(*connector);
+    if (TNetObject* transition = FDrawing->Transitions.FindObject(number)) action(*transition);
+}
+
+void TNetPanel::DeliverTextRect(std::int32_t Number, TRect& Rect) {
+    Rect = {};
+    const TGraphPaintBox& box = PaintBox();
+    ForTextOwners(Number, [&](TNetObject& element) {
+        TRect text;
+        element.OwnText(text);
+        const std::int32_t dx = element.Position().rX() + box.InZoom(element.RelTextPosition().X());
+        const std::int32_t dy = element.Position().rY() + box.InZoom(element.RelTextPosition().Y());
+        Rect = {text.Left + dx, text.Top + dy, text.Right + dx, text.Bottom + dy};
+    });
+}
+
+void TNetPanel::PaintText(std::int32_t Number, bool Highlighted) {
+    ForTextOwners(Number, [&](TNetObject& element) { element.PaintTextOnly(Highlighted); });
+}
+
+void TNetPanel::ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY) {
+    const TGraphPaintBox& box = PaintBox();
+    ForTextOwners(Number, [&](TNetObject& element) {
+        TWayPoint& offset = element.RelTextPosition();
+        offset.SetX(offset.X() + box.ZoomSplit(DX));
+        offset.SetY(offset.Y() + box.ZoomSplit(DY));
+    });
 }
 
 }  // namespace zelk

@@ -86,6 +86,33 @@ public:
     virtual TPoint ClientOrigin() const = 0;
 };
 
+// The hit record of the panel: the kind of element found (esPlaceDetect,
+// esTransitionDetect, esConnectorDetect, esTextFieldDetect, esEdgeDetect;
+// esNothing: none), its index in its list (a text field: the object number
+// of the element that owns it; -1: none), and the element's painting size.
+struct TIsNetObject {
+    TEditSelection Kind = esNothing;
+    int Index = -1;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    bool operator==(const TIsNetObject&) const = default;
+};
+inline constexpr TIsNetObject NoObject{};
+
+// The colours of the editing feedback.
+inline constexpr TColor RubberLineBrushColor = RGB(255, 255, 255);
+inline constexpr TColor RubberLinePenColor = RGB(0, 0, 0);
+inline constexpr TColor FreeBoxBrushColor = RGB(222, 222, 222);
+inline constexpr TColor FreeBoxPenColor = RGB(255, 0, 0);
+inline constexpr TColor OccupiedBoxBrushColor = RGB(255, 222, 222);
+inline constexpr TColor OccupiedBoxPenColor = RGB(0, 0, 0);
+inline constexpr TColor MoveBoxBrushColor = RGB(222, 222, 222);
+inline constexpr TColor MoveBoxPenColor = RGB(0, 222, 0);
+
+// PaintBlackBox's answers.
+inline constexpr int BoxFree = 1;
+inline constexpr int BoxOccupied = 2;
+
 // What mouse editing keeps between events.
 struct TPanelEditState {
     // The tool chosen in the element editor window, and what the mouse does now.
@@ -316,20 +343,90 @@ public:
     bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
 
     // --- Painting ---
-    // The whole drawing anew, on the screen or a bitmap.
+    // The whole drawing anew, on the screen or a bitmap (not on a printer or
+    // a recorded picture): marks off, the background, the font at the zoom,
+    // on the screen the grid, then places, transitions, connectors and edges,
+    // the zoom text, the marks back.
     void DoOnPaint();
+    // The visible part of the drawing, world units.
+    TRect DoOnViewRect() const;
+    // One pixel in the grid colour at every raster point of the world
+    // rectangle, handed to the canvas at once; on the screen or a bitmap only.
+    void DoOnPaintGrid(const TRect& Rect);
     // Hide and show again the selection marks of every element.
     void RemoveMarks();
     void RestoreMarks();
     // The drawing's largest x and y, world units (the edges measured anew).
     void CalculateMaxPos(std::int32_t& X, std::int32_t& Y);
+    // The world probe rectangle around the pixel point: Petri net, half of
+    // raster x object size each way; PRAP net, half the element's painting
+    // size, or 1 without an element. Other net kinds leave it as it is.
+    void RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect, const TNetObject* Element) const;
     // Repaints the whole drawing.
     void Repaint();
+
+    // --- Hit tests (pixel points of the paint box) ---
+    // The first of places, transitions, connectors, text fields and edges
+    // found at the point; NoObject when none.
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit);
+    // The same, probed with the element's size, reporting none when it finds
+    // that very element; nothing at all without an element.
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, TNetObject* Element);
+    // The first text field (of places, connectors, transitions) meeting the
+    // world rectangle; NoObject when none.
+    void IsTextField(const TRect& Rect, TIsNetObject& Hit);
+    // The first edge from list index Start on that passes the pixel point.
+    TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const;
+    // The place, transition or connector of a hit record (a text field: its
+    // owner); null for edges and none.
+    TNetObject* HitElement(const TIsNetObject& Hit) const;
+
+    // --- Feedback shapes ---
+    // They lie over the drawing in their own colours; drawing one a second
+    // time at the same place takes it away again.
+    // The rubber line between two pixel points; nothing when a coordinate
+    // is -1.
+    void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    // The selection box of the element(s) being moved, at the pixel point
+    // (less the grab offset), while moving objects or text fields or a
+    // selection: BoxFree, or BoxOccupied where a place or transition not
+    // taking part lies under a box. A box reaching left of or above the
+    // world origin counts as occupied and is not drawn.
+    int PaintBlackBox(std::int32_t X, std::int32_t Y);
+    // The selection rectangle of moving a selection; false in other modes.
+    bool PaintBlackBox(const TRect& Rect);
+    // The move box of the text field of the element with that number;
+    // nothing when X or Y is -1.
+    void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number);
+    // The rubber rectangle from the mouse-down point to the pixel point while
+    // the mask is drawn (second colours with Highlight); gives whether it is
+    // drawn now. False and nothing drawn in other modes or at -1.
+    bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight);
+
+    // --- Text fields ---
+    // The pixel rectangle of the text field of the element with that number
+    // (place, then connector, then transition); empty when none.
+    void DeliverTextRect(std::int32_t Number, TRect& Rect);
+    // Paints only the text of the element with that number; Highlighted
+    // paints it in its erase colours.
+    void PaintText(std::int32_t Number, bool Highlighted);
+    // Moves the text of the element with that number by DX, DY pixels.
+    void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
     void InitColors();
     void CreatePopupMenus();
     void ShowZoom();
+    // One feedback rectangle or line, drawn or taken away.
+    void ToggleShape(TOverlayKind kind, const TRect& bounds, TColor penColor, TPenStyle style,
+                     TColor brushColor);
+    // One selection box around the pixel centre; BoxFree or BoxOccupied.
+    int PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWidth,
+                    std::int32_t halfHeight, const TIsNetObject& target, const TNetObject* moved);
+    // The place, connector and transition with that number, in this order
+    // (none of them: null).
+    template <class F>
+    void ForTextOwners(std::int32_t number, F action);
     // Every list takes its colour set; then a repaint.
     void ColorsChanged();
     // Builds the drawing from the bound model (empty without one).

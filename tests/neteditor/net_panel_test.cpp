@@ -7,12 +7,15 @@
 #include "neteditor/fixed_metrics_canvas.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
+#include "neteditor/net_edge.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -402,6 +405,279 @@ TEST_F(NetPanelTest, PicturesComeFromTheFirstItemOfTheFieldType) {
     EXPECT_EQ(Panel.GetPicture(ft_start), nullptr);
     Panel.SetNetImages(nullptr);
     EXPECT_EQ(Panel.GetPicture(ft_Condition), nullptr);
+}
+
+// --- Painting ------------------------------------------------------------------------
+
+TEST_F(NetPanelTest, TheViewRectangleIsThePaintAreaInWorldUnits) {
+    Panel.GraphPanel().SetSize(416, 316);
+    Panel.SetScrollerWidth(16);
+    Panel.PaintBox().CoordX = 64;
+    Panel.PaintBox().CoordY = 32;
+    EXPECT_EQ(Panel.DoOnViewRect(), (TRect{64, 32, 464, 332}));
+    ASSERT_TRUE(Panel.PaintBox().OnViewRect);
+    Panel.PaintBox().Zoom = 2.0;
+    EXPECT_EQ(Panel.PaintBox().DoOnViewRect(), (TRect{64, 32, 264, 182}));
+}
+
+TEST_F(NetPanelTest, TheGridGoesToTheCanvasAsOneBatchOfDistinctPixels) {
+    const struct {
+        const char* name;
+        TRasterValue raster;
+        double zoom;
+        std::int32_t spacing;
+    } cases[] = {
+        {"raster 16 at 100 %", Raster16, 1.0, 16},
+        {"raster 8 at 200 %", Raster8, 2.0, 16},
+        {"raster 16 at 50 %", Raster16, 0.5, 8},
+        // Four raster points on every pixel: each pixel once.
+        {"raster 2 at 25 %", Raster2, 0.25, 1},
+    };
+    for (const auto& c : cases) {
+        TFixedMetricsCanvas canvas;
+        TNetPanel panel;
+        panel.PaintBox().SetLogicalCanvas(&canvas);
+        panel.GraphPanel().SetSize(416, 316);
+        panel.SetScrollerWidth(16);
+        panel.SetRaster(c.raster);
+        panel.PaintBox().Zoom = c.zoom;
+        panel.DoOnPaint();
+        EXPECT_EQ(canvas.SinglePixels, 0) << c.name;
+        ASSERT_EQ(canvas.PixelBatches.size(), 1u) << c.name;
+        const std::vector<TPoint>& points = canvas.PixelBatches[0];
+        std::set<std::pair<std::int32_t, std::int32_t>> distinct;
+        std::size_t inside = 0;
+        for (const TPoint& p : points) {
+            distinct.insert({p.X, p.Y});
+            ASSERT_EQ(p.X % c.spacing, 0) << c.name;
+            ASSERT_EQ(p.Y % c.spacing, 0) << c.name;
+            if (p.X >= 0 && p.X < 400 && p.Y >= 0 && p.Y < 300) ++inside;
+        }
+        EXPECT_EQ(distinct.size(), points.size()) << c.name;
+        // Every raster pixel of the 400 x 300 paint area.
+        const std::size_t columns = (400 + c.spacing - 1) / c.spacing;
+        const std::size_t rows = (300 + c.spacing - 1) / c.spacing;
+        EXPECT_EQ(inside, columns * rows) << c.name;
+    }
+
+    // A bitmap gets no grid; a printer gets no painting at all.
+    TFixedMetricsCanvas bitmap;
+    Panel.GraphPanel().SetSize(100, 100);
+    Panel.PaintBox().SetBitMapCanvas(&bitmap);
+    Panel.DoOnPaint();
+    EXPECT_TRUE(bitmap.PixelBatches.empty());
+    Panel.PaintBox().SetBitMapCanvas(nullptr);
+    Panel.PaintBox().SetPrintCanvas(&bitmap);
+    Panel.DoOnPaintGrid({0, 0, 64, 64});
+    EXPECT_TRUE(bitmap.PixelBatches.empty());
+}
+
+TEST_F(NetPanelTest, TheGridOfARectangleHoldsEveryRasterPointInside) {
+    Panel.SetRaster(Raster8);
+    Panel.DoOnPaintGrid({5, -3, 30, 17});
+    ASSERT_EQ(Screen.PixelBatches.size(), 1u);
+    const std::vector<TPoint> expected = {{8, 0},  {16, 0},  {24, 0},  {8, 8},
+                                          {16, 8}, {24, 8},  {8, 16}, {16, 16}, {24, 16}};
+    EXPECT_EQ(Screen.PixelBatches[0], expected);
+}
+
+TEST_F(NetPanelTest, TheExtentCoversNodesAndTheWayPointsOfEdges) {
+    TNetPlace* place = AddPlace(1);
+    place->Position().SetX(50);
+    place->Position().SetY(60);
+    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4, knPetri,
+                                           nullptr);
+    edge->WayPoints.Add("40 40");
+    edge->WayPoints.Add("500 40");
+    edge->WayPoints.Add("300 700");
+    Panel.Drawing().Edges.Add(std::move(edge));
+    std::int32_t x = 0, y = 0;
+    Panel.CalculateMaxPos(x, y);
+    EXPECT_GE(x, 500);
+    EXPECT_LE(x, 510);
+    EXPECT_GE(y, 700);
+    EXPECT_LE(y, 710);
+    // The graph panel asks for it.
+    Panel.GraphPanel().SetSize(100, 100);
+    Panel.GraphPanel().Adapting();
+    EXPECT_GE(Panel.GraphPanel().VertScroller.Max(), 700 / 24);
+}
+
+TEST_F(NetPanelTest, ProbeRectanglesByNetKind) {
+    Panel.SetRaster(Raster8);
+    Panel.SetObjectSize(2);
+    Panel.PaintBox().Zoom = 2.0;
+    Panel.PaintBox().CoordX = 100;
+    TNetTransition* t = AddTransition(10000);
+    t->PaintingRect(false);
+    const std::int32_t halfWidth = Panel.PaintBox().ZoomSplit(t->GetWidth() / 2);
+    const std::int32_t halfHeight = Panel.PaintBox().ZoomSplit(t->GetHeight() / 2);
+
+    TRect r;
+    Panel.RectInWorld(40, 20, r, nullptr);  // world (120, 10); Petri: 8 pixels = 4 world units
+    EXPECT_EQ(r, (TRect{116, 6, 124, 14}));
+    Panel.SetNetKind(knPRAP);
+    Panel.RectInWorld(40, 20, r, nullptr);
+    EXPECT_EQ(r, (TRect{119, 9, 121, 11}));
+    Panel.RectInWorld(40, 20, r, t);
+    EXPECT_EQ(r, (TRect{120 - halfWidth, 10 - halfHeight, 120 + halfWidth, 10 + halfHeight}));
+    Panel.SetNetKind(knNotSpecified);
+    r = {1, 2, 3, 4};
+    Panel.RectInWorld(40, 20, r, t);
+    EXPECT_EQ(r, (TRect{1, 2, 3, 4}));
+}
+
+TEST_F(NetPanelTest, HitTestsFindNodesTextsAndEdgesInOrder) {
+    Panel.SetNetKind(knPRAP);
+    TNetPlace* place = AddPlace(1);
+    place->SetContents(TStringList{"Tank"});
+    place->Position().SetX(100);
+    place->Position().SetY(100);
+    place->PaintingRect(true);
+    // A connector whose text lies far to the right.
+    TNetConnector* connector = AddConnector(20001);
+    connector->SetContents(TStringList{"C1"});
+    connector->Position().SetX(100);
+    connector->Position().SetY(300);
+    connector->RelTextPosition().SetX(200);
+    connector->RelTextPosition().SetY(0);
+    connector->PaintingRect();
+    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4, knPRAP,
+                                           nullptr);
+    edge->WayPoints.Add("100 200");
+    edge->WayPoints.Add("400 200");
+    Panel.Drawing().Edges.Add(std::move(edge));
+
+    TIsNetObject hit;
+    Panel.IsAssigned(100, 100, hit);
+    EXPECT_EQ(hit.Kind, esPlaceDetect);
+    EXPECT_EQ(hit.Index, 0);
+    EXPECT_EQ(hit.Width, place->GetWidth());
+    Panel.IsAssigned(100, 300, hit);
+    EXPECT_EQ(hit.Kind, esConnectorDetect);
+    Panel.IsAssigned(302, 302, hit);
+    EXPECT_EQ(hit.Kind, esTextFieldDetect);
+    EXPECT_EQ(hit.Index, 20001);  // the owner's object number
+    EXPECT_EQ(Panel.HitElement(hit), connector);
+    Panel.IsAssigned(250, 200, hit);
+    EXPECT_EQ(hit.Kind, esEdgeDetect);
+    EXPECT_EQ(Panel.HitElement(hit), nullptr);
+    Panel.IsAssigned(250, 150, hit);
+    EXPECT_EQ(hit, NoObject);
+
+    // Excluding the element itself finds nothing there; without an element
+    // the record stays.
+    Panel.IsAssigned(100, 100, hit, place);
+    EXPECT_EQ(hit, NoObject);
+    Panel.IsAssigned(302, 302, hit, connector);
+    EXPECT_EQ(hit, NoObject);
+    hit.Index = 9;
+    Panel.IsAssigned(100, 100, hit, nullptr);
+    EXPECT_EQ(hit.Index, 9);
+}
+
+TEST_F(NetPanelTest, TextFieldsMoveByPixelsAtTheZoom) {
+    Panel.SetNetKind(knPRAP);
+    TNetPlace* place = AddPlace(3);
+    place->SetContents(TStringList{"Tank"});
+    place->Position().SetX(100);
+    place->Position().SetY(50);
+    place->RelTextPosition().SetX(10);
+    place->RelTextPosition().SetY(0);
+    Panel.PaintBox().Zoom = 2.0;
+
+    TRect before;
+    Panel.DeliverTextRect(3, before);
+    EXPECT_EQ(before.Left, 220);
+    EXPECT_EQ(before.Top, 100);
+    EXPECT_EQ(before.Width(), 4 * TFixedMetricsCanvas::CharWidth);
+
+    // At zoom 2 a pixel is half a world unit.
+    Panel.ChangeRelatives(3, 10, -6);
+    EXPECT_EQ(place->RelTextPosition().X(), 15);
+    EXPECT_EQ(place->RelTextPosition().Y(), -3);
+    TRect after;
+    Panel.DeliverTextRect(3, after);
+    EXPECT_EQ(after.Left - before.Left, 10);
+    EXPECT_EQ(after.Top - before.Top, -6);
+
+    // No element of that number: nothing moves, the rectangle is empty.
+    Panel.ChangeRelatives(4, 10, 10);
+    EXPECT_EQ(place->RelTextPosition().X(), 15);
+    Panel.DeliverTextRect(4, after);
+    EXPECT_EQ(after, TRect{});
+}
+
+TEST_F(NetPanelTest, FeedbackShapesOnlyInTheirModes) {
+    const auto shapes = [this] { return Panel.PaintBox().Overlay().size(); };
+    // The rubber line: nothing at -1, drawn and taken away again.
+    Panel.MakeLine(-1, 0, 10, 10);
+    EXPECT_EQ(shapes(), 0u);
+    Panel.MakeLine(0, 0, 10, 10);
+    ASSERT_EQ(shapes(), 1u);
+    EXPECT_EQ(Panel.PaintBox().Overlay()[0].Pen.Color, RubberLinePenColor);
+    Panel.MakeLine(0, 0, 10, 10);
+    EXPECT_EQ(shapes(), 0u);
+
+    // The rubber rectangle only while the mask is drawn.
+    EXPECT_FALSE(Panel.PaintMaskRectangle(20, 20, false));
+    EXPECT_EQ(shapes(), 0u);
+    Panel.EditState.Mode = esMask;
+    Panel.EditState.MouseDown = {5, 5};
+    EXPECT_FALSE(Panel.PaintMaskRectangle(-1, 20, false));
+    EXPECT_TRUE(Panel.PaintMaskRectangle(20, 20, true));
+    ASSERT_EQ(shapes(), 1u);
+    EXPECT_EQ(Panel.PaintBox().Overlay()[0].Bounds, (TRect{5, 5, 20, 20}));
+    EXPECT_EQ(Panel.PaintBox().Overlay()[0].Pen.Color, OccupiedBoxPenColor);
+    EXPECT_FALSE(Panel.PaintMaskRectangle(20, 20, true));
+    EXPECT_EQ(shapes(), 0u);
+
+    // The selection rectangle only while a selection moves.
+    EXPECT_FALSE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
+    Panel.EditState.Mode = esMultiSelect;
+    EXPECT_TRUE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
+    EXPECT_TRUE(Panel.EditState.SelectionBoxDrawn);
+    EXPECT_TRUE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
+    EXPECT_FALSE(Panel.EditState.SelectionBoxDrawn);
+    EXPECT_EQ(shapes(), 0u);
+
+    // Selection boxes only while objects move.
+    Panel.EditState.Mode = esArrow;
+    EXPECT_EQ(Panel.PaintBlackBox(50, 50), BoxFree);
+    EXPECT_EQ(shapes(), 0u);
+}
+
+TEST_F(NetPanelTest, SelectionBoxesOfAMovedSelection) {
+    Panel.SetNetKind(knPRAP);
+    // Two selected places move together; an unselected one stands at the
+    // place the second is dragged to.
+    TNetPlace* a = AddPlace(1);
+    TNetPlace* b = AddPlace(2);
+    TNetPlace* blocker = AddPlace(3);
+    for (auto [p, x] : {std::pair{a, 100}, std::pair{b, 200}, std::pair{blocker, 260}}) {
+        p->SetContents(TStringList{"P"});
+        p->Position().SetX(x);
+        p->Position().SetY(100);
+        p->PaintingRect(true);
+    }
+    a->Select();
+    b->Select();
+    Panel.PaintBox().CoordX = 40;  // the mouse-down point is kept in world units
+    Panel.EditState.Mode = esMultiSelect;
+    Panel.EditState.MouseDown = {150, 100};
+    Panel.EditState.LastPoint = {110, 100};
+    const std::size_t marks = Panel.PaintBox().Overlay().size();
+    // Dragged by (60, 0): the second lands on the blocker.
+    EXPECT_EQ(Panel.PaintBlackBox(170, 100), BoxOccupied);
+    EXPECT_EQ(Panel.PaintBox().Overlay().size(), marks + 2);
+    const TOverlayShape& second = Panel.PaintBox().Overlay().back();
+    EXPECT_EQ((second.Bounds.Left + second.Bounds.Right) / 2, 260 - 40);
+    EXPECT_EQ(second.Brush.Color, OccupiedBoxBrushColor);
+    // Drawn again: both boxes go.
+    Panel.PaintBlackBox(170, 100);
+    EXPECT_EQ(Panel.PaintBox().Overlay().size(), marks);
+    // Dragged by (20, 0): free.
+    EXPECT_EQ(Panel.PaintBlackBox(130, 100), BoxFree);
 }
 
 }  // namespace
