@@ -134,9 +134,13 @@ void TGraphPanel::ScrollChanged(std::int32_t& coord, const TScrollBar& bar, std:
     DoOnResize();
 }
 
-void TGraphPanel::DoOnHorizScrollChange() { ScrollChanged(PaintBox.CoordX, HorzScroller, FHorzUnit); }
+void TGraphPanel::DoOnHorizScrollChange() {
+    ScrollChanged(PaintBox.CoordX, HorzScroller, FHorzUnit);
+}
 
-void TGraphPanel::DoOnVertScrollChange() { ScrollChanged(PaintBox.CoordY, VertScroller, FVertUnit); }
+void TGraphPanel::DoOnVertScrollChange() {
+    ScrollChanged(PaintBox.CoordY, VertScroller, FVertUnit);
+}
 
 void TGraphPanel::DoGraphOnPaint() {
     if (OnPaint) OnPaint();

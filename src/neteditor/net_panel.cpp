@@ -105,6 +105,11 @@ void TNetPanel::InitColors() {
     PaintBox().GridColor = InitialGridColor;
 }
 
+void TNetPanel::SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value) {
+    colors[index] = value;
+    ColorsChanged();
+}
+
 void TNetPanel::ColorsChanged() {
     FDrawing->Places.ChangeColors(FPlaceColors);
     FDrawing->Transitions.ChangeColors(FTransitionColors);
@@ -113,40 +118,23 @@ void TNetPanel::ColorsChanged() {
     Repaint();
 }
 
-void TNetPanel::SetPlaceColor(TColor value) {
-    FPlaceColors[ncBackground] = value;
-    ColorsChanged();
-}
+void TNetPanel::SetPlaceColor(TColor value) { SetColorOf(FPlaceColors, ncBackground, value); }
 
-void TNetPanel::SetPlacePenColor(TColor value) {
-    FPlaceColors[ncLine] = value;
-    ColorsChanged();
-}
+void TNetPanel::SetPlacePenColor(TColor value) { SetColorOf(FPlaceColors, ncLine, value); }
 
 void TNetPanel::SetTransitionColor(TColor value) {
-    FTransitionColors[ncBackground] = value;
-    ColorsChanged();
+    SetColorOf(FTransitionColors, ncBackground, value);
 }
 
 void TNetPanel::SetTransitionPenColor(TColor value) {
-    FTransitionColors[ncLine] = value;
-    ColorsChanged();
+    SetColorOf(FTransitionColors, ncLine, value);
 }
 
-void TNetPanel::SetEdgeColor(TColor value) {
-    FEdgeColors[ncLine] = value;
-    ColorsChanged();
-}
+void TNetPanel::SetEdgeColor(TColor value) { SetColorOf(FEdgeColors, ncLine, value); }
 
-void TNetPanel::SetConnectColor(TColor value) {
-    FConnectorColors[ncBackground] = value;
-    ColorsChanged();
-}
+void TNetPanel::SetConnectColor(TColor value) { SetColorOf(FConnectorColors, ncBackground, value); }
 
-void TNetPanel::SetConnectPenColor(TColor value) {
-    FConnectorColors[ncLine] = value;
-    ColorsChanged();
-}
+void TNetPanel::SetConnectPenColor(TColor value) { SetColorOf(FConnectorColors, ncLine, value); }
 
 void TNetPanel::SetSignaledColor(TColor value) { FBaseColors[ncBackgroundSignaled] = value; }
 
@@ -509,7 +497,8 @@ namespace {
 
 // A place, transition or connector.
 bool IsNode(const TNetObject* element) {
-    return dynamic_cast<const TNetPlace*>(element) || dynamic_cast<const TNetTransition*>(element) ||
+    return dynamic_cast<const TNetPlace*>(element) ||
+           dynamic_cast<const TNetTransition*>(element) ||
            dynamic_cast<const TNetConnector*>(element);
 }
 
@@ -577,28 +566,8 @@ TIsNetObject HitOf(TEditSelection kind, int index, const TNetObject& element) {
 
 }  // namespace
 
-void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) {
-    TRect probe;
-    RectInWorld(X, Y, probe, nullptr);
-    Hit = NoObject;
-    const std::pair<TEditSelection, const TGraphicItemList*> nodes[] = {
-        {esPlaceDetect, &FDrawing->Places},
-        {esTransitionDetect, &FDrawing->Transitions},
-        {esConnectorDetect, &FDrawing->Connectors}};
-    for (const auto& [kind, list] : nodes) {
-        const int index = list->IsAssigned(probe);
-        if (index >= 0) {
-            Hit = HitOf(kind, index, *list->GetItem(index));
-            return;
-        }
-    }
-    IsTextField(probe, Hit);
-    if (Hit.Kind == esNothing) Hit = IsNextEdge(X, Y, 0);
-}
-
-void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
-                           TNetObject* Element) {
-    if (!Element) return;
+void TNetPanel::HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
+                      const TNetObject* Element) {
     TRect probe;
     RectInWorld(X, Y, probe, Element);
     Hit = NoObject;
@@ -609,13 +578,22 @@ void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
     for (const auto& [kind, list] : nodes) {
         const int index = list->IsAssigned(probe);
         if (index >= 0) {
-            if (list->GetItem(index) != Element) Hit = HitOf(kind, index, *list->GetItem(index));
-            return;
+            Hit = HitOf(kind, index, *list->GetItem(index));
+            break;
         }
     }
-    IsTextField(probe, Hit);
+    if (Hit.Kind == esNothing) IsTextField(probe, Hit);
     if (Hit.Kind == esNothing) Hit = IsNextEdge(X, Y, 0);
-    if (HitElement(Hit) == Element) Hit = NoObject;
+    if (Element && HitElement(Hit) == Element) Hit = NoObject;
+}
+
+void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) {
+    HitAt(X, Y, Hit, nullptr);
+}
+
+void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
+                           TNetObject* Element) {
+    if (Element) HitAt(X, Y, Hit, Element);
 }
 
 void TNetPanel::IsTextField(const TRect& Rect, TIsNetObject& Hit) {
@@ -650,7 +628,8 @@ TNetObject* TNetPanel::HitElement(const TIsNetObject& Hit) const {
         case esConnectorDetect: return FDrawing->Connectors.GetItem(Hit.Index);
         case esTextFieldDetect:
             if (TNetObject* place = FDrawing->Places.FindObject(Hit.Index)) return place;
-            if (TNetObject* connector = FDrawing->Connectors.FindObject(Hit.Index)) return connector;
+            if (TNetObject* connector = FDrawing->Connectors.FindObject(Hit.Index))
+                return connector;
             return FDrawing->Transitions.FindObject(Hit.Index);
         default: return nullptr;
     }

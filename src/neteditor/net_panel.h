@@ -429,6 +429,11 @@ private:
     void ForTextOwners(std::int32_t number, F action);
     // Every list takes its colour set; then a repaint.
     void ColorsChanged();
+    // One colour of a set, then ColorsChanged.
+    void SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value);
+    // The hit test, probed with the element's size when there is one, which
+    // is then never reported itself.
+    void HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, const TNetObject* Element);
     // Builds the drawing from the bound model (empty without one).
     void BuildFromModel();
     // Focuses the graph panel when its window shows.

@@ -99,7 +99,8 @@ void TGraphPanelWidget::LayoutChanged() {
     Mirror(*FVert, FPanel->VertScroller);
     FMirroring = false;
     const TGraphPaintBox& box = FPanel->PaintBox;
-    if (box.Width() > 0 && box.Height() > 0) FPaintArea->setGeometry(0, 0, box.Width(), box.Height());
+    if (box.Width() > 0 && box.Height() > 0)
+        FPaintArea->setGeometry(0, 0, box.Width(), box.Height());
 }
 
 void TGraphPanelWidget::resizeEvent(QResizeEvent* event) {

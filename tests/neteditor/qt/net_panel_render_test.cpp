@@ -71,7 +71,8 @@ private:
     template <class Node>
     auto& ListOf() {
         if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().Drawing().Places;
-        else if constexpr (std::is_same_v<Node, TNetTransition>) return Panel().Drawing().Transitions;
+        else if constexpr (std::is_same_v<Node, TNetTransition>)
+            return Panel().Drawing().Transitions;
         else return Panel().Drawing().Connectors;
     }
 };
@@ -113,7 +114,8 @@ TEST(NetPanelRenderTest, AnEmptyPanelShowsTheBackgroundAndTheGridOnly) {
         int spacing;
     } cases[] = {{Raster16, 1.0, 16}, {Raster8, 2.0, 16}, {Raster16, 0.5, 8}};
     PanelWindow w;
-    auto* zoom = w.W.findChild<QStatusBar*>("PetriGraphStatusbar")->findChild<QLabel*>("StatusPanel3");
+    auto* bar = w.W.findChild<QStatusBar*>("PetriGraphStatusbar");
+    auto* zoom = bar->findChild<QLabel*>("StatusPanel3");
     EXPECT_EQ(zoom->text(), "100%");
     for (const auto& c : cases) {
         w.Panel().SetRaster(c.raster);
