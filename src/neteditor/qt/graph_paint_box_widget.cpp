@@ -12,10 +12,7 @@ namespace zelk {
 namespace {
 
 TShiftState ShiftOf(const QMouseEvent& e) {
-    TShiftState s;
-    if (e.modifiers() & Qt::ShiftModifier) s.Include(ssShift);
-    if (e.modifiers() & Qt::AltModifier) s.Include(ssAlt);
-    if (e.modifiers() & Qt::ControlModifier) s.Include(ssCtrl);
+    TShiftState s = ShiftStateOf(e.modifiers());
     if (e.buttons() & Qt::LeftButton) s.Include(ssLeft);
     if (e.buttons() & Qt::RightButton) s.Include(ssRight);
     if (e.buttons() & Qt::MiddleButton) s.Include(ssMiddle);
@@ -32,6 +29,14 @@ bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
 }
 
 }  // namespace
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+    TShiftState s;
+    if (modifiers & Qt::ShiftModifier) s.Include(ssShift);
+    if (modifiers & Qt::AltModifier) s.Include(ssAlt);
+    if (modifiers & Qt::ControlModifier) s.Include(ssCtrl);
+    return s;
+}
 
 // The buffer's canvas asks the widget to show what was painted outside a
 // paint event.

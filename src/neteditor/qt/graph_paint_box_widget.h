@@ -15,6 +15,9 @@
 
 namespace zelk {
 
+// Shift, Alt and Ctrl of the modifiers.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
 class TGraphPaintBoxWidget final : public QWidget {
 public:
     // The box is not owned and must outlive the widget.

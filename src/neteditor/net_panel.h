@@ -1,0 +1,479 @@
+#pragma once
+// TNetPanel: the net editor and viewer. It holds the graph panel (the
+// scrollable, zoomable drawing surface with its paint box), the drawing (the
+// element lists), the net graph file text, the colours, the status texts and
+// the pop-up menus, and it is bound to a net model (TNetInterface, not
+// owned) through which it reads the model for its layouts and to which its
+// edits are written.
+//
+// The panel holds all the logic; the window that shows it
+// (qt/net_panel_widget.h) forwards its events and shows what the panel asks
+// for through INetPanelView: status texts, pop-up menus, the hint, the
+// cursor. Message boxes go through the user interaction.
+//
+// The drawing's model fields answer to the bound net interface, so a drawing
+// never outlives its binding: binding another interface, or none, empties
+// the drawing, and a host unbinds (SetNetInterface(nullptr)) before it frees
+// the interface while the panel lives on.
+
+#include "neteditor/graph_panel.h"
+#include "neteditor/net_drawing.h"
+#include "neteditor/net_editor_types.h"
+#include "neteditor/net_element.h"
+#include "neteditor/net_graph_file.h"
+#include "neteditor/node_pictures.h"
+#include "neteditor/panel_menu.h"
+#include "netmodel/net_interface.h"
+#include "shared/canvas.h"
+#include "shared/enum_set.h"
+#include "shared/io_const.h"
+#include "shared/string_list.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zelk {
+
+class TInterField;
+
+// The grid step: 2, 4, 8, 16, 32 or 64 world units.
+enum TRasterValue : std::uint8_t { Raster2, Raster4, Raster8, Raster16, Raster32, Raster64 };
+
+// Routing options of automatic edges.
+enum TEdgeConstraint : std::uint8_t { ec_direct, ec_easy, ec_downIn };
+using TEdgeConstraints = EnumSet<TEdgeConstraint, 4>;
+
+// The kinds by which the panel reads the net model (module 0).
+enum TKindType : std::uint8_t {
+    TI_all, TI_pre, TI_post, TI_step, TI_1step, TI_operations, TI_destinations, TI_conditions,
+    TI_equivalence, TI_all_conditions, TI_first_condition, TI_initial_operation,
+    TI_operations_content, TI_condition_content
+};
+
+// The cursors the panel shows over its drawing: the common ones and the six
+// of the editing tools.
+enum TPanelCursor : std::uint8_t {
+    crDefault, crCross, crSizeAll, crHandPoint, crUpArrow, crDrag, crNoDrop,
+    crStartCursor, crEndCursor, crPlaceCursor, crTransitionCursor, crConnectorCursor,
+    crNodeMoveCursor
+};
+
+// The status bar "PetriGraphStatusbar": seven panels, left to right.
+inline constexpr int StatusPanelCount = 7;
+struct TStatusPanel {
+    std::string Text;
+    std::int32_t Width = 0;
+};
+enum TStatusPanelIndex : std::uint8_t {
+    spX, spY, spZoomLabel, spZoom, spSelectionLabel, spSelection, spName
+};
+
+// What the window of a net panel shows when the panel asks.
+class INetPanelView {
+public:
+    virtual ~INetPanelView() = default;
+    // Status panel index shows the panel's text.
+    virtual void StatusTextChanged(int index) = 0;
+    // Shows the menu at a point of the screen; the window calls the handler
+    // of the item chosen.
+    virtual void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) = 0;
+    // The hint shown while the pointer rests on the drawing; empty: none.
+    virtual void HintChanged() = 0;
+    virtual void SetCursor(TPanelCursor cursor) = 0;
+    // The panel's top-left corner in screen coordinates.
+    virtual TPoint ClientOrigin() const = 0;
+};
+
+// The hit record of the panel: the kind of element found (esPlaceDetect,
+// esTransitionDetect, esConnectorDetect, esTextFieldDetect, esEdgeDetect;
+// esNothing: none), its index in its list (a text field: the object number
+// of the element that owns it; -1: none), and the element's painting size.
+struct TIsNetObject {
+    TEditSelection Kind = esNothing;
+    int Index = -1;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    bool operator==(const TIsNetObject&) const = default;
+};
+inline constexpr TIsNetObject NoObject{};
+
+// The colours of the editing feedback.
+inline constexpr TColor RubberLineBrushColor = RGB(255, 255, 255);
+inline constexpr TColor RubberLinePenColor = RGB(0, 0, 0);
+inline constexpr TColor FreeBoxBrushColor = RGB(222, 222, 222);
+inline constexpr TColor FreeBoxPenColor = RGB(255, 0, 0);
+inline constexpr TColor OccupiedBoxBrushColor = RGB(255, 222, 222);
+inline constexpr TColor OccupiedBoxPenColor = RGB(0, 0, 0);
+inline constexpr TColor MoveBoxBrushColor = RGB(222, 222, 222);
+inline constexpr TColor MoveBoxPenColor = RGB(0, 222, 0);
+
+// PaintBlackBox's answers.
+inline constexpr int BoxFree = 1;
+inline constexpr int BoxOccupied = 2;
+
+// What mouse editing keeps between events.
+struct TPanelEditState {
+    // The tool chosen in the element editor window, and what the mouse does now.
+    TEditSelection ToolMode = esNothing;
+    TEditSelection Mode = esArrow;
+    int SelectionCount = 0;
+    // List indexes of the place, transition and connector last hit by the
+    // resting pointer, the right button or a double click; -1: none.
+    int LastPlace = -1;
+    int LastTransition = -1;
+    int LastConnector = -1;
+    // The selected edge, and the edge and way point under the last right
+    // click; -1: none.
+    int SelectedEdge = -1;
+    int ChosenEdge = -1;
+    int ChosenWayPoint = -1;
+    // The last mouse point in pixels of the drawing ((-1, -1): none), the
+    // mouse-down point in world units and on the screen, and the offset
+    // between the mouse and the centre of the object grabbed.
+    TPoint LastPoint{-1, -1};
+    TPoint MouseDown{-1, -1};
+    TPoint MouseDownScreen{-1, -1};
+    TPoint GrabOffset{0, 0};
+    // Object number of the text field being moved; -1: none.
+    std::int32_t TextFieldNumber = -1;
+    bool LeftPressed = false;
+    bool Dragging = false;
+    bool SelectionBoxDrawn = false;
+    bool RubberRectangleDrawn = false;
+    bool MoveBoxDrawn = false;
+    bool ShiftAtMouseDown = false;
+    bool Online = false;
+    bool CompleteCheck = false;
+    bool CheckError = false;
+    // PaintGrid as it was before the 25 % zoom switched the grid off.
+    bool SavedPaintGrid = true;
+    // The operation number typed over an operation.
+    std::string DigitBuffer;
+};
+
+class TNetPanel {
+public:
+    TNetPanel();
+    TNetPanel(const TNetPanel&) = delete;
+    TNetPanel& operator=(const TNetPanel&) = delete;
+    ~TNetPanel();
+
+    // --- Parts ---
+    TGraphPanel& GraphPanel() { return FGraphPanel; }
+    const TGraphPanel& GraphPanel() const { return FGraphPanel; }
+    TGraphPaintBox& PaintBox() { return FGraphPanel.PaintBox; }
+    const TGraphPaintBox& PaintBox() const { return FGraphPanel.PaintBox; }
+    TNetDrawing& Drawing() { return *FDrawing; }
+    const TNetDrawing& Drawing() const { return *FDrawing; }
+    TNetGraphFile& GraphFile() { return FGraphFile; }
+    const TNetGraphFile& GraphFile() const { return FGraphFile; }
+
+    // The window (not owned); none without one.
+    void SetView(INetPanelView* view) { FView = view; }
+    INetPanelView* View() const { return FView; }
+
+    // The background, edge and object menus.
+    TPopupMenu PopUpMenu1;
+    TPopupMenu PopUpMenu2;
+    TPopupMenu PopUpMenu3;
+    // "Editor" of the background menu: checked while the element editor
+    // window shows.
+    TMenuItem* Editorfenster1() { return PopUpMenu1.Find("Editorfenster1"); }
+
+    // Fonts of the printed title block and page texts.
+    std::array<TFont, 5> PrintFonts;
+
+    TPanelEditState EditState;
+
+    // --- Properties ---
+    TImages* NetImages() const { return FNetImages; }
+    // Replaces the reference (not owned; none: no pictures); nothing is
+    // copied or repainted.
+    void SetNetImages(TImages* images) { FNetImages = images; }
+
+    TNetInterface* GetNetInterface() const { return FNetInterface; }
+    // Binds the panel to the model (not owned): the model's build
+    // notifications come to DoOnBuildEvent and its net kind becomes the
+    // panel's. Another interface or none empties the drawing first.
+    void SetNetInterface(TNetInterface* value);
+
+    TRasterValue Raster() const { return FRaster; }
+    void SetRaster(TRasterValue value);
+    // 2, 4, 8, 16, 32 or 64.
+    std::int32_t GetRasterAsInteger() const;
+    std::uint8_t ArrowSize() const { return FArrowSize; }
+    // Above 32 stored as 8, 0 as 1; existing edges take it.
+    void SetArrowSize(std::uint8_t value);
+    std::uint8_t AutoDistance() const { return FAutoDistance; }
+    // Layout distance in raster steps, within 3..50.
+    void SetAutoDistance(std::uint8_t value);
+    std::uint8_t ObjectSize() const { return FObjectSize; }
+    // Object size in raster steps, within 1..5.
+    void SetObjectSize(std::uint8_t value);
+    bool ShowText() const { return FShowText; }
+    void SetShowText(bool value);
+
+    TColor PlaceColor() const { return FPlaceColors[ncBackground]; }
+    void SetPlaceColor(TColor value);
+    TColor PlacePenColor() const { return FPlaceColors[ncLine]; }
+    void SetPlacePenColor(TColor value);
+    TColor TransitionColor() const { return FTransitionColors[ncBackground]; }
+    void SetTransitionColor(TColor value);
+    TColor TransitionPenColor() const { return FTransitionColors[ncLine]; }
+    void SetTransitionPenColor(TColor value);
+    TColor EdgeColor() const { return FEdgeColors[ncLine]; }
+    void SetEdgeColor(TColor value);
+    TColor ConnectColor() const { return FConnectorColors[ncBackground]; }
+    void SetConnectColor(TColor value);
+    TColor ConnectPenColor() const { return FConnectorColors[ncLine]; }
+    void SetConnectPenColor(TColor value);
+    // Stored only (the online display uses it).
+    TColor SignaledColor() const { return FBaseColors[ncBackgroundSignaled]; }
+    void SetSignaledColor(TColor value);
+    // The drawing's background: the erase colour of every set; the next
+    // repaint fills the surface with it.
+    TColor BackgroundColor() const { return FBaseColors[ncBackground]; }
+    void SetBackgroundColor(TColor value);
+    TColor PageMarkerColor() const { return FPageMarkerColor; }
+    void SetPageMarkerColor(TColor value);
+    TColor GridColor() const { return PaintBox().GridColor; }
+    void SetGridColor(TColor value);
+    TColor BTextColor() const { return FBaseColors[ncText]; }
+    void SetBTextColor(TColor value);
+    // The colour of what lies on the active path (lines and boxes).
+    TColor ActivePathColor() const { return FBaseColors[ncLineActivePath]; }
+    void SetActivePathColor(TColor value);
+    // The colour sets the elements take.
+    const TNetColorsRect& PlaceColors() const { return FPlaceColors; }
+    const TNetColorsRect& TransitionColors() const { return FTransitionColors; }
+    const TNetColorsRect& EdgeColors() const { return FEdgeColors; }
+    const TNetColorsRect& ConnectorColors() const { return FConnectorColors; }
+    const TNetColorsRect& BaseColors() const { return FBaseColors; }
+
+    // Extra scroll room beyond the drawing in raster steps.
+    std::uint8_t Overhead() const { return FOverhead; }
+    void SetOverhead(std::uint8_t value);
+    bool PaintGrid() const { return FPaintGrid; }
+    void SetPaintGrid(bool value);
+    bool FitOnGrid() const { return FFitOnGrid; }
+    void SetFitOnGrid(bool value);
+    // Thickness of the scroll bars (0 keeps the previous one).
+    std::uint8_t ScrollerWidth() const { return FScrollerWidth; }
+    void SetScrollerWidth(std::uint8_t value);
+    TEdgeConstraints EdgeConstraints() const { return FEdgeConstraints; }
+    void SetEdgeConstraints(TEdgeConstraints value) { FEdgeConstraints = value; }
+    TKindOfNet NetKind() const { return FNetKind; }
+    void SetNetKind(TKindOfNet value) { FNetKind = value; }
+
+    // --- Events ---
+    // The drawing changed, or an edit began that will change it.
+    TNotifyEvent OnGraphIsChanged;
+    TOnHintInformation OnHintInformation;
+    TRightButtonDownEvent OnRightButtonDown;
+
+    // --- Operations of the hosts ---
+    // Hosts call it once the panel is set up: without a net interface the
+    // box "Datainterface not loaded!" ("Error"); the panel stays a viewer.
+    void Loaded();
+    // Holds a copy of the net graph file text and reads its PRAP header;
+    // the drawing is not rebuilt.
+    void SetPlexorFile(const TStringList* lines);
+    // Appends the text of the file held; nothing without one or a list.
+    void GetPlexorFile(TStringList* lines) const;
+    // Clears the drawing and the bound model, and repaints.
+    void ClearGraphicPanel();
+    // Frees every element and model field of the drawing (no repaint).
+    void ClearAll();
+    // Printed in the title block; the first 40 characters are kept.
+    void SetProjectTerm(const std::string& text);
+    const std::string& ProjectTerm() const { return FProjectTerm; }
+    // Written under the clipboard picture; the first 12 characters are kept.
+    void SetLogoTerm(const std::string& text);
+    const std::string& LogoTerm() const { return FLogoTerm; }
+    // The header texts of a PRAP graph file.
+    void SetCurrentEditor(const std::string& text) { FGraphFile.Editor = text; }
+    void SetCurrentOrder(const std::string& text) { FGraphFile.Order = text; }
+    void SetCurrentProject(const std::string& text) { FGraphFile.Project = text; }
+    void SetCurrentLastAccess(const std::string& text) { FGraphFile.LastAccess = text; }
+    void SetCurrentObject(const TStringList& lines) { FGraphFile.Objects = lines; }
+    // With a model: the bound model takes a copy of it and reads its script
+    // for the panel's net kind; without: the bound model is emptied. Either
+    // way the drawing is built anew and repainted. Nothing when unbound.
+    void LoadInterfaceList(const TNetDataFieldGraph* model);
+    // The picture of the first NetImages item of the field type; null when
+    // none.
+    const TPicture* GetPicture(TFieldTypes typeOf) const;
+    // GetPicture as the picture event handed to every element.
+    TGetPictureEvent PictureEvent() const;
+
+    // --- Model access (module 0 of the bound model; none and 0 unbound) ---
+    TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
+    int GetInterfaceCount(TKindType kind, int index) const;
+    int GetInterfaceCountByID(TKindType kind, std::int32_t id) const;
+    // The model field of the element last hit (connector, else transition,
+    // else place); none for a PRAP connector, another net kind or unbound.
+    TInterField* GetInterFieldAtPosition() const;
+    // Forwards a status line to the bound interface.
+    void DoOnStatusInformation(TGraphFlags kind, const std::string& text);
+    // The model's build notification: flBuild builds the drawing from the
+    // model, flRedraw updates it, flClear empties it and repaints.
+    void DoOnBuildEvent(void* sender, TGraphFlags flag);
+
+    // --- Look-ups in the drawing ---
+    // List index of the element with the object number; -1 when none.
+    int GetStelleByNumber(std::int32_t number) const;
+    int GetTransitionByNumber(std::int32_t number) const;
+    int GetConnectorByNumber(std::int32_t number) const;
+    int GetKanteByNumber(std::int32_t number) const;
+    // A place, transition or connector has the object number.
+    bool CheckObjectNumber(std::int32_t number) const;
+
+    // --- Status texts, hint, keys ---
+    const TStatusPanel& StatusPanel(int index) const { return FStatusPanels.at(index); }
+    void SetStatusText(int index, const std::string& text);
+    // The hint of the drawing (empty: none); the window shows it while the
+    // pointer rests.
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& text);
+    // A key pressed in the panel's window; true when the panel took it.
+    // With the graph panel focused every key is the panel's and the arrow
+    // keys scroll; a focused scroll bar handles its own keys.
+    bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
+
+    // --- Painting ---
+    // The whole drawing anew, on the screen or a bitmap (not on a printer or
+    // a recorded picture): marks off, the background, the font at the zoom,
+    // on the screen the grid, then places, transitions, connectors and edges,
+    // the zoom text, the marks back.
+    void DoOnPaint();
+    // The visible part of the drawing, world units.
+    TRect DoOnViewRect() const;
+    // One pixel in the grid colour at every raster point of the world
+    // rectangle, handed to the canvas at once; on the screen or a bitmap only.
+    void DoOnPaintGrid(const TRect& Rect);
+    // Hide and show again the selection marks of every element.
+    void RemoveMarks();
+    void RestoreMarks();
+    // The drawing's largest x and y, world units (the edges measured anew).
+    void CalculateMaxPos(std::int32_t& X, std::int32_t& Y);
+    // The world probe rectangle around the pixel point: Petri net, half of
+    // raster x object size each way; PRAP net, half the element's painting
+    // size, or 1 without an element. Other net kinds leave it as it is.
+    void RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect, const TNetObject* Element) const;
+    // Repaints the whole drawing.
+    void Repaint();
+
+    // --- Hit tests (pixel points of the paint box) ---
+    // The first of places, transitions, connectors, text fields and edges
+    // found at the point; NoObject when none.
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit);
+    // The same, probed with the element's size, reporting none when it finds
+    // that very element; nothing at all without an element.
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, TNetObject* Element);
+    // The first text field (of places, connectors, transitions) meeting the
+    // world rectangle; NoObject when none.
+    void IsTextField(const TRect& Rect, TIsNetObject& Hit);
+    // The first edge from list index Start on that passes the pixel point.
+    TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const;
+    // The place, transition or connector of a hit record (a text field: its
+    // owner); null for edges and none.
+    TNetObject* HitElement(const TIsNetObject& Hit) const;
+
+    // --- Feedback shapes ---
+    // They lie over the drawing in their own colours; drawing one a second
+    // time at the same place takes it away again.
+    // The rubber line between two pixel points; nothing when a coordinate
+    // is -1.
+    void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    // The selection box of the element(s) being moved, at the pixel point
+    // (less the grab offset), while moving objects or text fields or a
+    // selection: BoxFree, or BoxOccupied where a place or transition not
+    // taking part lies under a box. A box reaching left of or above the
+    // world origin counts as occupied and is not drawn.
+    int PaintBlackBox(std::int32_t X, std::int32_t Y);
+    // The selection rectangle of moving a selection; false in other modes.
+    bool PaintBlackBox(const TRect& Rect);
+    // The move box of the text field of the element with that number;
+    // nothing when X or Y is -1.
+    void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number);
+    // The rubber rectangle from the mouse-down point to the pixel point while
+    // the mask is drawn (second colours with Highlight); gives whether it is
+    // drawn now. False and nothing drawn in other modes or at -1.
+    bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight);
+
+    // --- Text fields ---
+    // The pixel rectangle of the text field of the element with that number
+    // (place, then connector, then transition); empty when none.
+    void DeliverTextRect(std::int32_t Number, TRect& Rect);
+    // Paints only the text of the element with that number; Highlighted
+    // paints it in its erase colours.
+    void PaintText(std::int32_t Number, bool Highlighted);
+    // Moves the text of the element with that number by DX, DY pixels.
+    void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
+
+private:
+    void InitColors();
+    void CreatePopupMenus();
+    void ShowZoom();
+    // One feedback rectangle or line, drawn or taken away.
+    void ToggleShape(TOverlayKind kind, const TRect& bounds, TColor penColor, TPenStyle style,
+                     TColor brushColor);
+    // One selection box around the pixel centre; BoxFree or BoxOccupied.
+    int PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWidth,
+                    std::int32_t halfHeight, const TIsNetObject& target, const TNetObject* moved);
+    // The place, connector and transition with that number, in this order
+    // (none of them: null).
+    template <class F>
+    void ForTextOwners(std::int32_t number, F action);
+    // Every list takes its colour set; then a repaint.
+    void ColorsChanged();
+    // One colour of a set, then ColorsChanged.
+    void SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value);
+    // The hit test, probed with the element's size when there is one, which
+    // is then never reported itself.
+    void HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, const TNetObject* Element);
+    // Builds the drawing from the bound model (empty without one).
+    void BuildFromModel();
+    // Focuses the graph panel when its window shows.
+    void FocusGraphPanel();
+    TNetDataFieldGraph* Model() const;
+    // Places, transitions, connectors and edges, in this order.
+    template <class F>
+    void ForEachElement(F action);
+
+    TGraphPanel FGraphPanel;
+    std::unique_ptr<TNetDrawing> FDrawing;
+    TNetGraphFile FGraphFile;
+    TImages FOwnImages;
+    TImages* FNetImages = &FOwnImages;
+    TNetInterface* FNetInterface = nullptr;
+    INetPanelView* FView = nullptr;
+
+    TRasterValue FRaster = Raster16;
+    std::uint8_t FArrowSize = 4;
+    std::uint8_t FAutoDistance = 8;
+    std::uint8_t FObjectSize = 2;
+    bool FShowText = false;
+    std::uint8_t FOverhead = 10;
+    bool FPaintGrid = true;
+    bool FFitOnGrid = true;
+    std::uint8_t FScrollerWidth = 16;
+    TEdgeConstraints FEdgeConstraints;
+    TKindOfNet FNetKind = knPetri;
+
+    TNetColorsRect FPlaceColors{};
+    TNetColorsRect FTransitionColors{};
+    TNetColorsRect FEdgeColors{};
+    TNetColorsRect FConnectorColors{};
+    TNetColorsRect FBaseColors{};
+    TColor FPageMarkerColor = 0;
+
+    std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
+    std::string FHint;
+    std::string FProjectTerm = "PRAP - Project";
+    std::string FLogoTerm = "ZELK";
+};
+
+}  // namespace zelk
