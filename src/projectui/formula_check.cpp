@@ -159,7 +159,9 @@ std::unique_ptr<TVariablesPropertiesList> TFormulaCheck::ClearFormulaVariables()
                     variable->AsInteger(0, "COUPLEDVARIABLE"), access->FieldByName(0, "VARNAME"),
                     access->AsInteger(0, "ACCESSID")));
         }
-        data.DeleteFormulaVariablesByParamNbr(FFormulaKey, operands->AsInteger(row, "PARAMINDEX"));
+        data.GetFormulaVariablesSelectByIDSQL(operands->AsInteger(row, "FORMULAVARIABLESID"));
+        if (!data.Q_FVARIABLES().IsEmpty())
+            data.Q_FVARIABLES().Delete();
     }
     if (OnRebuildIdentifiers)
         OnRebuildIdentifiers();

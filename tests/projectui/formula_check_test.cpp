@@ -378,6 +378,30 @@ TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {
                      "42==System FB (Type)  SFC46( )==SFC46( )|"}));
     EXPECT_EQ(number, 42);
 
+    // Under STEP 7 a system block's outputs are assigned when the type of
+    // the first call below the member carries a system number.
+    const std::int32_t sfc20 = Positioned("SFC20", etTypeSystemFB, 8);
+    Var(sfc20, "SRCBLK", "ANY", ioIn);
+    Var(sfc20, "RET_VAL", "INT", ioOut);
+    Var(sfc20, "SFC20", "INT", ioOut);
+    Globals().ProjectLanguage = Lng_S7_300;
+    const auto sfc20Template = [&] {
+        TStringList lines;
+        std::int32_t last = 0;
+        Check.AddInsertableTemplates(lines, last);
+        return lines.Lines().back();
+    };
+    EXPECT_EQ(sfc20Template(), "3==System FB (Type)  SFC20(SRCBLK:= )==SFC20(SRCBLK:= )|");
+    Data.InsertInMember("Copy", "", etCallFunction, static_cast<std::int32_t>(Resource), 0, 0,
+                        mixer, sfc20);
+    EXPECT_TRUE(Data.SetLanguageFile(sfc20, TStringList{"[S7]", "SFCNumber=20"}));
+    EXPECT_EQ(sfc20Template(),
+              "3==System FB (Type)  SFC20(SRCBLK:= ,RET_VAL:= )==SFC20(SRCBLK:= ,RET_VAL:= )|");
+    Globals().ProjectLanguage = Lng_Structured_Text;
+    EXPECT_EQ(sfc20Template(),
+              "3==System FB (Type)  SFC20(SRCBLK:= ,RET_VAL=> ,SFC20=> )=="
+              "SFC20(SRCBLK:= ,RET_VAL=> ,SFC20=> )|");
+
     // Nothing stands above the first member.
     templates.Clear();
     Check.FMemberKey = Member;
