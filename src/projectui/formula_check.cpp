@@ -18,7 +18,6 @@
 #include "shared/user_interaction.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace zelk {
 
