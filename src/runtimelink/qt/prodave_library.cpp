@@ -61,10 +61,24 @@ std::size_t Checked(const char* call, std::int64_t amount, std::int64_t unitByte
     return static_cast<std::size_t>(bytes);
 }
 
-// A read the library answered without error delivered what was asked.
-std::int32_t Delivered(std::int32_t result, std::size_t bytes, TS7Buffer& buffer) {
+// A read of amount units through an entry point: the buffer is checked
+// first, and a read the library answered without error delivered what was
+// asked.
+template <class Entry, class... Args>
+std::int32_t Read(const char* call, Entry entry, std::int32_t amount, std::int32_t unitBytes,
+                  TS7Buffer& buffer, Args... args) {
+    const std::size_t bytes = Checked(call, amount, unitBytes, buffer);
+    const std::int32_t result = entry(args..., buffer.Data);
     if (result == 0) buffer.Answered = bytes;
     return result;
+}
+
+// A write of amount units, the buffer checked first.
+template <class Entry, class... Args>
+std::int32_t Write(const char* call, Entry entry, std::int32_t amount, std::int32_t unitBytes,
+                   TS7Buffer& buffer, Args... args) {
+    Checked(call, amount, unitBytes, buffer);
+    return entry(args..., buffer.Data);
 }
 
 }  // namespace
@@ -150,62 +164,52 @@ std::int32_t TProDaveLibrary::db_write(std::int32_t dbNo, std::int32_t startWord
 
 std::int32_t TProDaveLibrary::d_field_read(std::int32_t dbNo, std::int32_t start,
                                            std::int32_t amount, TS7Buffer& buffer) {
-    const std::size_t bytes = Checked("d_field_read", amount, 1, buffer);
-    return Delivered(FEntry->d_field_read(dbNo, start, amount, buffer.Data), bytes, buffer);
+    return Read("d_field_read", FEntry->d_field_read, amount, 1, buffer, dbNo, start, amount);
 }
 
 std::int32_t TProDaveLibrary::d_field_write(std::int32_t dbNo, std::int32_t start,
                                             std::int32_t amount, TS7Buffer& buffer) {
-    Checked("d_field_write", amount, 1, buffer);
-    return FEntry->d_field_write(dbNo, start, amount, buffer.Data);
+    return Write("d_field_write", FEntry->d_field_write, amount, 1, buffer, dbNo, start, amount);
 }
 
 std::int32_t TProDaveLibrary::e_field_read(std::int32_t start, std::int32_t amount,
                                            TS7Buffer& buffer) {
-    const std::size_t bytes = Checked("e_field_read", amount, 1, buffer);
-    return Delivered(FEntry->e_field_read(start, amount, buffer.Data), bytes, buffer);
+    return Read("e_field_read", FEntry->e_field_read, amount, 1, buffer, start, amount);
 }
 
 std::int32_t TProDaveLibrary::a_field_read(std::int32_t start, std::int32_t amount,
                                            TS7Buffer& buffer) {
-    const std::size_t bytes = Checked("a_field_read", amount, 1, buffer);
-    return Delivered(FEntry->a_field_read(start, amount, buffer.Data), bytes, buffer);
+    return Read("a_field_read", FEntry->a_field_read, amount, 1, buffer, start, amount);
 }
 
 std::int32_t TProDaveLibrary::m_field_read(std::int32_t start, std::int32_t amount,
                                            TS7Buffer& buffer) {
-    const std::size_t bytes = Checked("m_field_read", amount, 1, buffer);
-    return Delivered(FEntry->m_field_read(start, amount, buffer.Data), bytes, buffer);
+    return Read("m_field_read", FEntry->m_field_read, amount, 1, buffer, start, amount);
 }
 
 std::int32_t TProDaveLibrary::a_field_write(std::int32_t start, std::int32_t amount,
                                             TS7Buffer& buffer) {
-    Checked("a_field_write", amount, 1, buffer);
-    return FEntry->a_field_write(start, amount, buffer.Data);
+    return Write("a_field_write", FEntry->a_field_write, amount, 1, buffer, start, amount);
 }
 
 std::int32_t TProDaveLibrary::m_field_write(std::int32_t start, std::int32_t amount,
                                             TS7Buffer& buffer) {
-    Checked("m_field_write", amount, 1, buffer);
-    return FEntry->m_field_write(start, amount, buffer.Data);
+    return Write("m_field_write", FEntry->m_field_write, amount, 1, buffer, start, amount);
 }
 
 std::int32_t TProDaveLibrary::t_field_read(std::int32_t first, std::int32_t amount,
                                            TS7Buffer& buffer) {
-    const std::size_t bytes = Checked("t_field_read", amount, 2, buffer);
-    return Delivered(FEntry->t_field_read(first, amount, buffer.Data), bytes, buffer);
+    return Read("t_field_read", FEntry->t_field_read, amount, 2, buffer, first, amount);
 }
 
 std::int32_t TProDaveLibrary::z_field_read(std::int32_t first, std::int32_t amount,
                                            TS7Buffer& buffer) {
-    const std::size_t bytes = Checked("z_field_read", amount, 2, buffer);
-    return Delivered(FEntry->z_field_read(first, amount, buffer.Data), bytes, buffer);
+    return Read("z_field_read", FEntry->z_field_read, amount, 2, buffer, first, amount);
 }
 
 std::int32_t TProDaveLibrary::z_field_write(std::int32_t first, std::int32_t amount,
                                             TS7Buffer& buffer) {
-    Checked("z_field_write", amount, 2, buffer);
-    return FEntry->z_field_write(first, amount, buffer.Data);
+    return Write("z_field_write", FEntry->z_field_write, amount, 2, buffer, first, amount);
 }
 
 std::string ConfiguredProDaveLibrary() {
