@@ -6,6 +6,17 @@ namespace zelk {
 
 namespace {
 
+// The member's variable of the name; none also when the name cannot even
+// be looked for (longer than any name stored), so that inserting it fails
+// and is reported like any other row that cannot be inserted.
+TWorkQueryPtr FindVariable(TDBZelkData& data, std::int32_t memberKey, const std::string& name) {
+    try {
+        return data.GetVarData(memberKey, name);
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+}
+
 // Writes the rows into the member's variables; true when a row was written.
 bool WriteRows(TDBZelkData& data, std::int32_t memberKey, const TExcelVariablesList& rows) {
     bool written = false;
@@ -14,8 +25,8 @@ bool WriteRows(TDBZelkData& data, std::int32_t memberKey, const TExcelVariablesL
         const std::string name = row.NormalizedName();
         if (name.empty())
             continue;
-        const TWorkQueryPtr found = data.GetVarData(memberKey, name);
-        if (found->RecordCount() > 0) {
+        const TWorkQueryPtr found = FindVariable(data, memberKey, name);
+        if (found && found->RecordCount() > 0) {
             const std::int32_t variablesKey = found->AsInteger(0, "VARIABLESID");
             data.SetLockMode(lmUser);
             if (found->FieldByName(0, "VARADDRESS").empty())
