@@ -6,7 +6,7 @@
 #include "manager/import_var_list.h"
 
 #include "manager/memory_workbook.h"
-#include "projectdb/component_fixture.h"
+#include "manager/member_variables.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 namespace zelk {
 namespace {
 
-class ImportVarListTest : public test::VariableComponentTest {
+class ImportVarListTest : public test::MemberVariablesTest {
 protected:
     void SetUp() override {
-        VariableComponentTest::SetUp();
+        MemberVariablesTest::SetUp();
         File = Folder.File("book.xls");
         std::ofstream(File) << "any";
         Book.Sheets = {test::ImportSheet()};
@@ -48,22 +48,6 @@ protected:
                                        [this](TExcelImport& import) { return RunWindow(import); });
     }
 
-    // The member's variables as isql-fb reads them, in key order: name,
-    // data type, address, initial value, measurement, comment, usage, kind.
-    std::vector<std::string> Variables() {
-        Data.Disconnect();
-        Db.Detach();
-        const std::string output = test::RunIsql(
-            Folder, Path,
-            "SELECT a.VARNAME || '|' || a.VARDATATYPE || '|' || COALESCE(a.VARADDRESS, '') || "
-            "'|' || COALESCE(a.ACCESSINITIAL, '') || '|' || COALESCE(a.MEASUREMENT, '') || '|' "
-            "|| COALESCE(v.VARLISTCOMMENT, '') || '|' || v.VARSTORAGETYPE || '|' || v.KINDOF "
-            "AS IMPORTED FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
-            "WHERE v.MEMBERKEY = " + std::to_string(Member) + " ORDER BY v.SERIALNO;");
-        Db.Attach(Path);
-        Connect();
-        return test::ListValues(output, "IMPORTED");
-    }
     bool HasLine(const std::string& text) const {
         for (const test::TMessageLine& line : Lines)
             if (line.Text == text)

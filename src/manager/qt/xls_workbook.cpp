@@ -26,8 +26,8 @@ public:
             throw EWorkbookError(Format(WorkbookTooLargeText, fileName, "the file"));
         const int opened = freexl_open(fileName.c_str(), &FHandle);
         if (opened != FREEXL_OK) {
-            // A failed open leaves nothing to close.
-            FHandle = nullptr;
+            // What a failed open leaves is released all the same.
+            Close();
             if (opened == FREEXL_INVALID_CFBF_HEADER || opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
                 throw EWorkbookError(Format(NoWorkbookText, fileName));
             Damaged(opened);
