@@ -55,7 +55,9 @@ public:
     void Add(std::unique_ptr<TExcelVariables> row) { FItems.push_back(std::move(row)); }
     void Clear() { FItems.clear(); }
     int Count() const { return static_cast<int>(FItems.size()); }
-    const TExcelVariables& Items(int index) const { return *FItems.at(static_cast<std::size_t>(index)); }
+    const TExcelVariables& Items(int index) const {
+        return *FItems.at(static_cast<std::size_t>(index));
+    }
 
 private:
     std::vector<std::unique_ptr<TExcelVariables>> FItems;

@@ -45,7 +45,8 @@ public:
 };
 
 // Opens the workbook file; raises EWorkbookError when it cannot be read.
-using TWorkbookOpener = std::function<std::unique_ptr<TWorkbookReader>(const std::string& fileName)>;
+using TWorkbookOpener =
+    std::function<std::unique_ptr<TWorkbookReader>(const std::string& fileName)>;
 
 // A number as the shortest text that reads back to the same value, whole
 // numbers without a fraction ("5", "3.5", "0.1", "1e+20").

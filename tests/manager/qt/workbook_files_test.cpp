@@ -62,8 +62,8 @@ TEST_F(WorkbookFilesTest, CellTextsOfBothFormats) {
     };
     const std::string xlsx = Path("cells.xlsx");
     const std::string xls = Path("cells.xls");
-    ASSERT_TRUE(test::WriteXlsx(Folder, xlsx, sheets));
-    ASSERT_TRUE(test::WriteXls(Folder, xls, sheets));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, xlsx, sheets));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, xls, sheets));
     for (const std::string& file : {xlsx, xls}) {
         SCOPED_TRACE(file);
         auto book = OpenWorkbookFile(file);
@@ -81,8 +81,8 @@ TEST_F(WorkbookFilesTest, CellTextsOfBothFormats) {
 TEST_F(WorkbookFilesTest, BooleansAreTrueAndFalseInXlsxAndNumbersInXls) {
     // FreeXL hands .xls booleans over as the numbers 1 and 0.
     const std::vector<TPySheet> sheets = {{{"True", "False"}}};
-    ASSERT_TRUE(test::WriteXlsx(Folder, Path("b.xlsx"), sheets));
-    ASSERT_TRUE(test::WriteXls(Folder, Path("b.xls"), sheets));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, Path("b.xlsx"), sheets));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, Path("b.xls"), sheets));
     auto xlsx = OpenWorkbookFile(Path("b.xlsx"));
     auto xls = OpenWorkbookFile(Path("b.xls"));
     EXPECT_EQ(xlsx->CellText(1, 1, 1) + "," + xlsx->CellText(1, 1, 2), "TRUE,FALSE");
@@ -91,8 +91,8 @@ TEST_F(WorkbookFilesTest, BooleansAreTrueAndFalseInXlsxAndNumbersInXls) {
 
 TEST_F(WorkbookFilesTest, TheSameSheetAsXlsxAndXlsGivesTheSameRows) {
     const std::vector<TPySheet> sheets = {{{"'first sheet'"}}, test::ImportPySheet()};
-    ASSERT_TRUE(test::WriteXlsx(Folder, Path("import.xlsx"), sheets));
-    ASSERT_TRUE(test::WriteXls(Folder, Path("import.xls"), sheets));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, Path("import.xlsx"), sheets));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, Path("import.xls"), sheets));
     for (const char* file : {"import.xlsx", "import.xls"}) {
         SCOPED_TRACE(file);
         TScriptedUserInteraction ui;
@@ -174,7 +174,7 @@ TEST_F(WorkbookFilesTest, OnlyRowsUpTo1000AndColumnsUpToMAreRead) {
 
 TEST_F(WorkbookFilesTest, WhatIsNoReadableWorkbookIsRefusedWithOneMessage) {
     const std::string good = Path("good.xlsx");
-    ASSERT_TRUE(test::WriteXlsx(Folder, good, {{{"'a'"}}}));
+    ASSERT_TRUE(test::WriteWorkbook(Folder, good, {{{"'a'"}}}));
     std::string bytes;
     {
         std::ifstream in(good, std::ios::binary);

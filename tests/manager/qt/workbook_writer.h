@@ -43,33 +43,30 @@ inline std::string PySheets(const std::vector<TPySheet>& sheets) {
     return text + "]";
 }
 
-// An .xlsx file of the sheets (openpyxl).
-inline bool WriteXlsx(const TTempFolder& folder, const std::string& file,
-                      const std::vector<TPySheet>& sheets) {
-    return RunPython(folder, "import openpyxl\n"
-                             "book = openpyxl.Workbook()\n"
-                             "book.remove(book.active)\n"
-                             "for sheet in " + PySheets(sheets) + ":\n"
-                             "    page = book.create_sheet()\n"
-                             "    for r, row in enumerate(sheet):\n"
-                             "        for c, value in enumerate(row):\n"
-                             "            if value is not None:\n"
-                             "                page.cell(row=r + 1, column=c + 1, value=value)\n"
-                             "book.save(" + ShellQuoted(file) + ")\n");
-}
-
-// The same as .xls (xlwt).
-inline bool WriteXls(const TTempFolder& folder, const std::string& file,
-                     const std::vector<TPySheet>& sheets) {
-    return RunPython(folder, "import xlwt\n"
-                             "book = xlwt.Workbook(encoding='utf-8')\n"
+// A workbook of the sheets: .xls (xlwt) for a file ending in ".xls",
+// .xlsx (openpyxl) for any other.
+inline bool WriteWorkbook(const TTempFolder& folder, const std::string& file,
+                          const std::vector<TPySheet>& sheets) {
+    return RunPython(folder, "path = " + ShellQuoted(file) + "\n"
+                             "if path.endswith('.xls'):\n"
+                             "    import xlwt\n"
+                             "    book = xlwt.Workbook(encoding='utf-8')\n"
+                             "    add = lambda i: book.add_sheet('Sheet%d' % i)\n"
+                             "    put = lambda page, r, c, value: page.write(r, c, value)\n"
+                             "else:\n"
+                             "    import openpyxl\n"
+                             "    book = openpyxl.Workbook()\n"
+                             "    book.remove(book.active)\n"
+                             "    add = lambda i: book.create_sheet()\n"
+                             "    put = lambda page, r, c, value: page.cell(row=r + 1, "
+                             "column=c + 1, value=value)\n"
                              "for i, sheet in enumerate(" + PySheets(sheets) + "):\n"
-                             "    page = book.add_sheet('Sheet%d' % (i + 1))\n"
+                             "    page = add(i + 1)\n"
                              "    for r, row in enumerate(sheet):\n"
                              "        for c, value in enumerate(row):\n"
                              "            if value is not None:\n"
-                             "                page.write(r, c, value)\n"
-                             "book.save(" + ShellQuoted(file) + ")\n");
+                             "                put(page, r, c, value)\n"
+                             "book.save(path)\n");
 }
 
 // A zip container of the parts (name, bytes), deflated.

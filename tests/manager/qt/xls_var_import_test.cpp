@@ -35,7 +35,8 @@ protected:
         Run("UPDATE RESOURCE SET LOCALREPOSITORY = ? WHERE SERIALNO = ?", {Repository, Resource});
         Connect();
         Book = Folder.File("variables.xlsx");
-        ASSERT_TRUE(test::WriteXlsx(Folder, Book, {{{"'first sheet'"}}, test::ImportPySheet()}));
+        ASSERT_TRUE(
+            test::WriteWorkbook(Folder, Book, {{{"'first sheet'"}}, test::ImportPySheet()}));
         Previous = SetLibraryFileDialog([this](QWidget*, const TLibraryFileRequest& request) {
             Requests.push_back(request);
             return QString::fromStdString(Book);
