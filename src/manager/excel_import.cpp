@@ -93,8 +93,11 @@ void TExcelImport::actWorkBookOpenExecute() {
     FWorkbook.reset();
     FWorksheets = 0;
     FWorksheet = 0;
-    FWorkbook = OpenWorkbook(FileName);
-    FWorksheets = FWorkbook ? FWorkbook->SheetCount() : 0;
+    {
+        TBusyCursor busy;
+        FWorkbook = OpenWorkbook(FileName);
+        FWorksheets = FWorkbook ? FWorkbook->SheetCount() : 0;
+    }
     MessageDlg(Format(FoundWorksheetsText, FWorksheets), mtInformation, mbOKOnly());
 }
 
