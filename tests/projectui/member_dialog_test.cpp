@@ -341,5 +341,40 @@ TEST_F(MemberDialogLogicTest, TheBlockNumberPagesShowAndWriteTheirKeys) {
     dialog->FormClose();
 }
 
+// A dialog whose parameter grid finds no elementary variable and inserts
+// the FirstRun variable.
+class TFirstRunDialog : public TRecordingDialog {
+public:
+    using TRecordingDialog::TRecordingDialog;
+    bool CheckGlobalVariables(bool) override { return false; }
+    void SetFirstRun() override { FirstRunInserted = true; }
+};
+
+TEST_F(MemberDialogLogicTest, OpeningSetsTheLanguageSettingsAndReportsTheGridsFindings) {
+    const TResourceKeys res = AddResource("Plant", Lng_S7_200, "[S7_2]\r\nProcessor=CPU 224\r\n");
+    Run("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
+        {std::string("[Debugger]\r\nAddress Place Holder=on\r\n"), std::int64_t{res.Resource}});
+    const std::int32_t type = AddMember("Mixer", res, etTypePrapFB, res.Member);
+    Open();
+    std::vector<TMessageLine> status;
+    auto dialog = CreateMemberDialog<TFirstRunDialog>(
+        Frame, &Data, type, res.Resource, res.Member, res.Configuration, true,
+        [&](TProjectMsgFlags kind, const std::string& text) { status.push_back({kind, text}); });
+    EXPECT_EQ(Globals().ProjectLanguage, Lng_S7_200);
+    EXPECT_EQ(Globals().ProcessorType, "CPU224");
+    EXPECT_TRUE(Globals().AddressPlaceHolder);
+    EXPECT_TRUE(dialog->NewMember);
+    EXPECT_EQ(Sent, (std::vector<TMessageLine>{
+                        {flInfo, "[HINT]  No global variables entered in Member \"Mixer\", "
+                                 "Member Type \"Prap FB (Type)\"."}}));
+    EXPECT_TRUE(status.empty());
+    dialog->FormShow();
+    EXPECT_EQ(status, (std::vector<TMessageLine>{
+                          {flHint, "'FirstRun' automatically inserted into 'Mixer'"}}));
+    dialog->HelpBtnClick();
+    EXPECT_EQ(Ui.HelpShown(), std::vector<std::int32_t>{195});
+    dialog->FormClose();
+}
+
 }  // namespace
 }  // namespace zelk

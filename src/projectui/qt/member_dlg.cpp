@@ -116,6 +116,8 @@ TMemberDlg::TMemberDlg(std::unique_ptr<TAccessTblFrame> frame,
 }
 
 TMemberDlg::~TMemberDlg() {
+    // The controls going tell nothing more.
+    FSyncing = true;
     // The dialog goes first: it takes its hooks off the frame.
     FDialog.reset();
 }
@@ -368,6 +370,8 @@ void TMemberDlg::Connect() {
 // --- Commands ----------------------------------------------------------------------------
 
 void TMemberDlg::Run(const std::function<void()>& command) {
+    if (!FDialog)
+        return;
     try {
         command();
     } catch (const EAbort&) {
