@@ -1,6 +1,7 @@
 #include "projectui/qt/member_dlg.h"
 
 #include "shared/exception.h"
+#include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 #include "projectdb/work_query.h"
@@ -18,8 +19,6 @@
 namespace zelk {
 
 namespace {
-
-constexpr char HelpContextProperty[] = "helpContext";
 
 void Name(QObject& object, const char* name) { object.setObjectName(QString::fromLatin1(name)); }
 
@@ -424,15 +423,8 @@ bool TMemberDlg::event(QEvent* event) {
 }
 
 void TMemberDlg::ShowHelp() {
-    for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid() && context.toInt() != 0) {
-            UserInteraction().ShowHelp(context.toInt());
-            return;
-        }
-    }
-    Run([this] { FDialog->HelpBtnClick(); });
+    if (!ShowFocusedHelp(*this))
+        Run([this] { FDialog->HelpBtnClick(); });
 }
 
 void TMemberDlg::ShowGridMenu(const QPoint& place) {
@@ -513,8 +505,7 @@ void TMemberDlg::UpdateView() {
         if (control == FAccessTblFrame1 || FAccessTblFrame1->isAncestorOf(control))
             continue;
         const auto context = d.HelpContexts.find(ToLatin1(control->objectName()));
-        control->setProperty(HelpContextProperty,
-                             context == d.HelpContexts.end() ? QVariant() : context->second);
+        SetHelpContext(*control, context == d.HelpContexts.end() ? 0 : context->second);
     }
     FSyncing = false;
 }
