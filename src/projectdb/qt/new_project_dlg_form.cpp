@@ -3,6 +3,7 @@
 #include "projectdb/qt/message_form.h"
 #include "projectdb/qt/upper_case_validator.h"
 #include "shared/qt/form_position.h"
+#include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 
@@ -23,7 +24,6 @@ namespace zelk {
 
 namespace {
 
-constexpr char HelpContextProperty[] = "helpContext";
 
 // A read-only text of lines.
 void SetLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
@@ -58,10 +58,6 @@ QLabel* NewNote(std::initializer_list<const char*> lines, QWidget& page) {
     auto* note = new QLabel(text, &page);
     note->setWordWrap(true);
     return note;
-}
-
-void SetHelpContext(QWidget& widget, std::int32_t context) {
-    widget.setProperty(HelpContextProperty, context);
 }
 
 }  // namespace
@@ -422,15 +418,8 @@ void TNewProjectDlgForm::DeliverService() {
 }
 
 void TNewProjectDlgForm::ShowHelp() const {
-    for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid()) {
-            UserInteraction().ShowHelp(context.toInt());
-            return;
-        }
-    }
-    FWizard.ShowPageHelp();
+    if (!ShowFocusedHelp(*this))
+        FWizard.ShowPageHelp();
 }
 
 void TNewProjectDlgForm::reject() {

@@ -1,6 +1,7 @@
 #include "projectui/qt/access_tbl_frame.h"
 
 #include "shared/exception.h"
+#include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 #include "projectdb/work_query.h"
@@ -19,7 +20,6 @@ namespace zelk {
 
 namespace {
 
-constexpr char HelpContextProperty[] = "helpContext";
 constexpr char SingleResultHint[] = "Connect variable";
 constexpr char SingleResultLongHint[] =
     "The marked variable will be tested and connected with the actual member";
@@ -361,15 +361,8 @@ void TAccessTblFrame::MoveInGrid(int gridRow) {
 }
 
 void TAccessTblFrame::ShowHelp() {
-    for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid() && context.toInt() != 0) {
-            UserInteraction().ShowHelp(context.toInt());
-            return;
-        }
-    }
-    Run([this] { frmactHelpExecute(Sender()); });
+    if (!ShowFocusedHelp(*this))
+        Run([this] { frmactHelpExecute(Sender()); });
 }
 
 // --- Layout --------------------------------------------------------------------------
@@ -497,7 +490,7 @@ void TAccessTblFrame::UpdateView() {
         if (QWidget* widget = control == objectName().toStdString()
                                   ? this
                                   : findChild<QWidget*>(QString::fromLatin1(control.c_str())))
-            widget->setProperty(HelpContextProperty, context);
+            SetHelpContext(*widget, context);
     ShowRecord();
     FSyncing = false;
 }
