@@ -573,6 +573,12 @@ private:
     TInterField* FieldOf(TEditSelection kind, int index) const;
     // The model's module the panel's fields go into.
     std::int32_t ModelModule() const;
+    // A new node of the panel's net kind and size at the pixel point.
+    template <class Node>
+    std::unique_ptr<Node> NewNodeAt(const TNetColorsRect& colors, std::int32_t X, std::int32_t Y);
+    // A random free number and the name for a Petri-net node; false (and a
+    // box "Refused!") when no number is left.
+    bool NumberPetriNode(TNetObject& node, const std::string& name);
     void InsertPlace(std::int32_t X, std::int32_t Y);
     void InsertTransition(std::int32_t X, std::int32_t Y);
     void InsertConnector(std::int32_t X, std::int32_t Y);

@@ -97,93 +97,91 @@ void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
     }
 }
 
+template <class Node>
+std::unique_ptr<Node> TNetPanel::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
+                                           std::int32_t Y) {
+    auto node = std::make_unique<Node>(PaintBox(), colors, GetRasterAsInteger() * FObjectSize,
+                                       PictureEvent(), FNetKind);
+    node->Position().SetrX(X);
+    node->Position().SetrY(Y);
+    return node;
+}
+
+bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
+    const std::int32_t number = NewPetriObjectNumber();
+    if (number < 0) {
+        MessageBox(NumbersExhaustedText, "Refused!", mtWarning, mbOKOnly());
+        return false;
+    }
+    node.SetObjNr(number);
+    node.SetObjName(name);
+    return true;
+}
+
 void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
     TPlaceList& places = FDrawing->Places;
-    auto place = std::make_unique<TNetPlace>(PaintBox(), FPlaceColors,
-                                             GetRasterAsInteger() * FObjectSize, PictureEvent(),
-                                             FNetKind);
-    place->Position().SetrX(X);
-    place->Position().SetrY(Y);
+    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FPlaceColors, X, Y);
     const std::int32_t next = places.GetMaxNumber() + 1;
-    if (FNetKind == knPRAP) {
-        const std::string name = "PV Nr. " + IntToStr(next);
-        place->SetObjNr(next);
-        place->SetObjName(name);
-        if (!FNetInterface) return;
-        std::unique_ptr<TInterField> built =
-            FNetInterface->BuildInterfaceField(next, name, ft_Condition, -1, false, nsoNotSpecified);
-        if (!built) return;
-        // The conditions drawn but not yet in the model count as well.
-        std::int32_t highest = Model()->GetMaxAncestorID(0, gntCondition);
-        for (int i = 0; i < places.Count(); ++i)
-            if (const TInterField* drawn = places.GetItem(i)->GetAncestor())
-                highest = std::max(highest, drawn->ID());
-        built->SetID(std::max(highest, 0) + 1);
-        TInterField* field = FDrawing->AdoptField(std::move(built));
-        place->SetFieldType(ft_Condition);
-        place->SetAncestor(field);
-        FNetInterface->Insert(gntCondition, ModelModule(), *field);
-    } else {
-        const std::int32_t number = NewPetriObjectNumber();
-        if (number < 0) {
-            MessageBox(NumbersExhaustedText, "Refused!", mtWarning, mbOKOnly());
-            return;
-        }
-        place->SetObjNr(number);
-        place->SetObjName("Place Nbr.: " + IntToStr(next));
+    if (FNetKind != knPRAP) {
+        if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
+        places.Add(std::move(place))->Paint(false);
+        return;
     }
+    const std::string name = "PV Nr. " + IntToStr(next);
+    if (!FNetInterface) return;
+    std::unique_ptr<TInterField> built =
+        FNetInterface->BuildInterfaceField(next, name, ft_Condition, -1, false, nsoNotSpecified);
+    if (!built) return;
+    // The conditions drawn but not yet in the model count as well.
+    std::int32_t highest = Model()->GetMaxAncestorID(0, gntCondition);
+    for (int i = 0; i < places.Count(); ++i)
+        if (const TInterField* drawn = places.GetItem(i)->GetAncestor())
+            highest = std::max(highest, drawn->ID());
+    built->SetID(std::max(highest, 0) + 1);
+    TInterField* field = FDrawing->AdoptField(std::move(built));
+    place->SetObjNr(next);
+    place->SetObjName(name);
+    place->SetFieldType(ft_Condition);
+    place->SetAncestor(field);
+    FNetInterface->Insert(gntCondition, ModelModule(), *field);
     places.Add(std::move(place))->Paint(false);
 }
 
 void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
     TTransitionList& transitions = FDrawing->Transitions;
-    auto transition = std::make_unique<TNetTransition>(
-        PaintBox(), FTransitionColors, GetRasterAsInteger() * FObjectSize, PictureEvent(),
-        FNetKind);
-    transition->Position().SetrX(X);
-    transition->Position().SetrY(Y);
+    std::unique_ptr<TNetTransition> transition =
+        NewNodeAt<TNetTransition>(FTransitionColors, X, Y);
     const std::int32_t base =
         transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
-    if (FNetKind == knPRAP) {
-        const std::string name = "Op Nr. " + IntToStr(base);
-        if (!FNetInterface) return;
-        // The operations drawn but not yet in the model count as well.
-        std::int32_t highest = Model()->GetMaxAncestorID(0, gntOperation);
-        for (int i = 0; i < transitions.Count(); ++i)
-            highest = std::max(highest, transitions.GetItem(i)->GetObjNr() - OperationNumberBase);
-        const std::int32_t number =
-            highest < 0 ? OperationNumberBase : highest + OperationNumberBase + 1;
-        const std::int32_t id = number % OperationNumberBase;
-        std::unique_ptr<TInterField> built =
-            FNetInterface->BuildInterfaceField(id, name, ft_Operation, -1, false, nsoNotSpecified);
-        if (!built) return;
-        TInterField* field = FDrawing->AdoptField(std::move(built));
-        transition->SetObjNr(number);
-        transition->SetObjName(name);
-        transition->SetFieldType(ft_Operation);
-        transition->SetAncestor(field);
+    if (FNetKind != knPRAP) {
+        if (!NumberPetriNode(*transition, "Transition Nbr.: " + IntToStr(base))) return;
         transitions.Add(std::move(transition))->Paint(false);
-        field->SetTransitionNrStr(IntToStr(id));
-        FNetInterface->Insert(gntOperation, ModelModule(), *field);
         return;
     }
-    const std::int32_t number = NewPetriObjectNumber();
-    if (number < 0) {
-        MessageBox(NumbersExhaustedText, "Refused!", mtWarning, mbOKOnly());
-        return;
-    }
+    const std::string name = "Op Nr. " + IntToStr(base);
+    if (!FNetInterface) return;
+    // The operations drawn but not yet in the model count as well.
+    std::int32_t highest = Model()->GetMaxAncestorID(0, gntOperation);
+    for (int i = 0; i < transitions.Count(); ++i)
+        highest = std::max(highest, transitions.GetItem(i)->GetObjNr() - OperationNumberBase);
+    const std::int32_t number = highest < 0 ? OperationNumberBase : highest + OperationNumberBase + 1;
+    const std::int32_t id = number % OperationNumberBase;
+    std::unique_ptr<TInterField> built =
+        FNetInterface->BuildInterfaceField(id, name, ft_Operation, -1, false, nsoNotSpecified);
+    if (!built) return;
+    TInterField* field = FDrawing->AdoptField(std::move(built));
     transition->SetObjNr(number);
-    transition->SetObjName("Transition Nbr.: " + IntToStr(base));
+    transition->SetObjName(name);
+    transition->SetFieldType(ft_Operation);
+    transition->SetAncestor(field);
     transitions.Add(std::move(transition))->Paint(false);
+    field->SetTransitionNrStr(IntToStr(id));
+    FNetInterface->Insert(gntOperation, ModelModule(), *field);
 }
 
 void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
     TConnectorList& connectors = FDrawing->Connectors;
-    auto connector = std::make_unique<TNetConnector>(
-        PaintBox(), FConnectorColors, GetRasterAsInteger() * FObjectSize, PictureEvent(),
-        FNetKind);
-    connector->Position().SetrX(X);
-    connector->Position().SetrY(Y);
+    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(FConnectorColors, X, Y);
     const std::int32_t highest = connectors.GetMaxNumber();
     std::int32_t number = highest + 1;
     if (number < ConnectorNumberBase) number = ConnectorNumberBase + 1 + highest;
