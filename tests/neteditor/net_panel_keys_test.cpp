@@ -155,6 +155,16 @@ TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack)
         Panel.PopUpMenu1.Find(step.item)->OnClick();
         EXPECT_EQ(Panel.PaintBox().Zoom, step.zoom) << step.item;
     }
+    // While the grid is off, an element that erases itself leaves none.
+    TNetTransition* operation = Panel.Drawing().Transitions.GetItem(0);
+    Panel.Resize25();
+    Screen.PixelBatches.clear();
+    operation->Paint(true);
+    EXPECT_TRUE(Screen.PixelBatches.empty());
+    Panel.Resize100();
+    operation->Paint(true);
+    EXPECT_FALSE(Screen.PixelBatches.empty());
+
     // A grid switched off by the user stays off.
     Panel.Resize100();
     Panel.SetPaintGrid(false);
