@@ -5,6 +5,7 @@
 #include "shared/user_interaction.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,12 @@ TMenuItem Item(std::string caption, std::string name = {}) {
 
 TMenuItem Separator() { return Item("-"); }
 
+TMenuItem Item(std::string caption, std::function<void()> onClick, std::string name = {}) {
+    TMenuItem item = Item(std::move(caption), std::move(name));
+    item.OnClick = std::move(onClick);
+    return item;
+}
+
 TMenuItem Submenu(std::string caption, std::vector<TMenuItem> items) {
     TMenuItem item = Item(std::move(caption));
     item.Items = std::move(items);
@@ -42,7 +49,19 @@ TNetPanel::TNetPanel() : FDrawing(std::make_unique<TNetDrawing>()) {
     FGraphPanel.OnAfterScroll = [this] { RestoreMarks(); };
     FGraphPanel.OnFocusRequest = [this] { FocusGraphPanel(); };
     PaintBox().OnViewRect = [this](TGraphPaintBox*) { return DoOnViewRect(); };
-    PaintBox().OnPaintGrid = [this](const TRect& rect) { DoOnPaintGrid(rect); };
+    // Elements that erase themselves repair the grid under them, while the
+    // grid is shown.
+    PaintBox().OnPaintGrid = [this](const TRect& rect) {
+        if (FPaintGrid) DoOnPaintGrid(rect);
+    };
+    FGraphPanel.OnMouseDown = [this](TMouseButton b, TShiftState s, std::int32_t x,
+                                     std::int32_t y) { DoOnMouseDown(b, s, x, y); };
+    FGraphPanel.OnMouseMove = [this](TShiftState s, std::int32_t x, std::int32_t y) {
+        DoOnMouseMove(s, x, y);
+    };
+    FGraphPanel.OnMouseUp = [this](TMouseButton b, TShiftState s, std::int32_t x,
+                                   std::int32_t y) { DoOnMouseUp(b, s, x, y); };
+    FGraphPanel.OnDblClick = [this] { DoOnDblClick(); };
     FGraphPanel.SetRaster(GetRasterAsInteger());
     FGraphPanel.SetObjectSize(FObjectSize);
     FGraphPanel.SetOverhead(FOverhead * GetRasterAsInteger());
@@ -73,24 +92,27 @@ TNetPanel::~TNetPanel() {
 }
 
 void TNetPanel::CreatePopupMenus() {
-    TMenuItem fromMemory = Item("Load from Memory");
-    fromMemory.OnClick = [this] { Repaint(); };
-    TMenuItem editor = Item("Editor", "Editorfenster1");
     PopUpMenu1 = TPopupMenu(
         "PopUpMenu1",
         {Item("Elemente-Info"), Separator(), Item("Check Graph"), Item("Save Interface"),
          Item("Save Graph"), Separator(),
-         Submenu("Refresh", {fromMemory, Item("Load from file"), Item("Get Import file")}),
-         Separator(), editor,
-         Submenu("Tools", {Submenu("Zoom", {Item("25%"), Item("50%"), Item("75%"), Item("100%"),
-                                            Item("150%"), Item("200%")})}),
-         Item("Configuration"), Separator(), Item("Printer")});
+         Submenu("Refresh", {Item("Load from Memory", [this] { Repaint(); }),
+                             Item("Load from file"), Item("Get Import file")}),
+         Separator(), Item("Editor", [this] { ElementEditor(); }, "Editorfenster1"),
+         Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { Resize25(); }),
+                                            Item("50%", [this] { Resize50(); }),
+                                            Item("75%", [this] { Resize75(); }),
+                                            Item("100%", [this] { Resize100(); }),
+                                            Item("150%", [this] { Resize150(); }),
+                                            Item("200%", [this] { Resize200(); })})}),
+         Item("Configuration", [this] { KonfiEdit(); }), Separator(), Item("Printer")});
     PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node"), Item("Insert Node"), Separator(),
-                                           Item("Delete Edge"), Item("Change Edge Properties")});
+                                           Item("Delete Edge", [this] { KillLine(); }),
+                                           Item("Change Edge Properties")});
     PopUpMenu3 = TPopupMenu(
-        "PopUpMenu3", {Item("Delete Object"), Item("Link Connectors"), Item("Unlink Connectors"),
-                       Separator(), Item("Data base Access"), Item("Launch Operation"),
-                       Separator(), Item("Object Information")});
+        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors"),
+                       Item("Unlink Connectors"), Separator(), Item("Data base Access"),
+                       Item("Launch Operation"), Separator(), Item("Object Information")});
 }
 
 // --- Colours -----------------------------------------------------------------------
@@ -343,22 +365,36 @@ int TNetPanel::GetInterfaceCountByID(TKindType kind, std::int32_t id) const {
 }
 
 TInterField* TNetPanel::GetInterFieldAtPosition() const {
+    if (EditState.LastConnector >= 0) return nullptr;
+    if (EditState.LastTransition >= 0)
+        return FieldOf(esTransitionDetect, EditState.LastTransition);
+    return FieldOf(esPlaceDetect, EditState.LastPlace);
+}
+
+TInterField* TNetPanel::FieldOf(TEditSelection kind, int index) const {
     const TNetDataFieldGraph* model = Model();
-    if (!model || EditState.LastConnector >= 0) return nullptr;
-    const TKindOfNet kind = model->KindOfNet();
-    if (kind != knPRAP && kind != knPetri) return nullptr;
-    if (EditState.LastTransition >= 0) {
-        const TNetTransition* transition = FDrawing->Transitions.GetItem(EditState.LastTransition);
+    if (!model) return nullptr;
+    const TKindOfNet netKind = model->KindOfNet();
+    if (netKind != knPRAP && netKind != knPetri) return nullptr;
+    if (kind == esTransitionDetect) {
+        const TNetTransition* transition = FDrawing->Transitions.GetItem(index);
         if (!transition) return nullptr;
         const std::int32_t number = transition->GetObjNr();
         return model->GeTInterFieldFromTransition(
-            0, kind == knPRAP ? number - OperationNumberBase : number);
+            0, netKind == knPRAP ? number - OperationNumberBase : number);
     }
-    const TNetPlace* place = FDrawing->Places.GetItem(EditState.LastPlace);
+    if (kind != esPlaceDetect) return nullptr;
+    const TNetPlace* place = FDrawing->Places.GetItem(index);
     if (!place) return nullptr;
-    if (kind == knPetri) return model->GeTInterFieldFromSteps(0, place->GetObjNr());
+    if (netKind == knPetri) return model->GeTInterFieldFromSteps(0, place->GetObjNr());
     return place->GetAncestor() ? model->GeTInterFieldFromSteps(0, place->GetAncestor()->ID())
                                 : nullptr;
+}
+
+std::int32_t TNetPanel::ModelModule() const {
+    const TNetDataFieldGraph* model = Model();
+    const std::int32_t m = model ? model->ModulAdressNumber(0) : -1;
+    return m < 0 ? 0 : m;
 }
 
 // --- Drawing and file ----------------------------------------------------------------
@@ -427,12 +463,6 @@ void TNetPanel::SetHint(const std::string& text) {
     if (FView) FView->HintChanged();
 }
 
-bool TNetPanel::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
-    IGraphPanelView* view = FGraphPanel.View();
-    if (!view || !view->GraphPanelFocused()) return false;
-    if (key >= VK_LEFT && key <= VK_DOWN) FGraphPanel.DoOnGraphPanelkeyDown(key, shift);
-    return true;
-}
 
 // --- Painting ------------------------------------------------------------------------
 
@@ -564,24 +594,33 @@ TIsNetObject HitOf(TEditSelection kind, int index, const TNetObject& element) {
     return {kind, index, element.GetWidth(), element.GetHeight()};
 }
 
+// The first element of the list meeting the world rectangle.
+TIsNetObject FirstIn(const TGraphicItemList& list, TEditSelection kind, const TRect& rect) {
+    const int index = list.IsAssigned(rect);
+    return index < 0 ? NoObject : HitOf(kind, index, *list.GetItem(index));
+}
+
 }  // namespace
+
+void TNetPanel::IsPosition(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Places, esPlaceDetect, Rect);
+}
+
+void TNetPanel::IsTransition(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Transitions, esTransitionDetect, Rect);
+}
+
+void TNetPanel::IsConnector(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Connectors, esConnectorDetect, Rect);
+}
 
 void TNetPanel::HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
                       const TNetObject* Element) {
     TRect probe;
     RectInWorld(X, Y, probe, Element);
-    Hit = NoObject;
-    const std::pair<TEditSelection, const TGraphicItemList*> nodes[] = {
-        {esPlaceDetect, &FDrawing->Places},
-        {esTransitionDetect, &FDrawing->Transitions},
-        {esConnectorDetect, &FDrawing->Connectors}};
-    for (const auto& [kind, list] : nodes) {
-        const int index = list->IsAssigned(probe);
-        if (index >= 0) {
-            Hit = HitOf(kind, index, *list->GetItem(index));
-            break;
-        }
-    }
+    IsPosition(probe, Hit);
+    if (Hit.Kind == esNothing) IsTransition(probe, Hit);
+    if (Hit.Kind == esNothing) IsConnector(probe, Hit);
     if (Hit.Kind == esNothing) IsTextField(probe, Hit);
     if (Hit.Kind == esNothing) Hit = IsNextEdge(X, Y, 0);
     if (Element && HitElement(Hit) == Element) Hit = NoObject;

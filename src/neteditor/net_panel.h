@@ -16,6 +16,7 @@
 // the drawing, and a host unbinds (SetNetInterface(nullptr)) before it frees
 // the interface while the panel lives on.
 
+#include "neteditor/choice_list.h"
 #include "neteditor/graph_panel.h"
 #include "neteditor/net_drawing.h"
 #include "neteditor/net_editor_types.h"
@@ -32,7 +33,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -60,6 +63,12 @@ enum TPanelCursor : std::uint8_t {
     crNodeMoveCursor
 };
 
+// The resource names of the six tool cursors (crStartCursor ...
+// crNodeMoveCursor, in this order), by which the host loads them.
+inline constexpr std::array<const char*, 6> ToolCursorNames = {
+    "StartCursor", "EndCursor", "PlaceCursor", "TransitionCursor", "ConnectorCursor",
+    "NodeMoveCursor"};
+
 // The status bar "PetriGraphStatusbar": seven panels, left to right.
 inline constexpr int StatusPanelCount = 7;
 struct TStatusPanel {
@@ -84,6 +93,25 @@ public:
     virtual void SetCursor(TPanelCursor cursor) = 0;
     // The panel's top-left corner in screen coordinates.
     virtual TPoint ClientOrigin() const = 0;
+    // Shows the configuration dialog modally with the zoom item at
+    // zoomIndex chosen; its OK reports the zoom list through onChoose.
+    virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
+};
+
+// The element editor window, the tool window in which the user chooses what
+// a click on the drawing does. Its tool buttons report through the panel's
+// DoOnEditorBtnChange.
+class IElementEditor {
+public:
+    virtual ~IElementEditor() = default;
+    virtual bool Visible() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Places the window's top-left corner at a point of the screen.
+    virtual void MoveTo(TPoint screenPos) = 0;
+    // Reports the tool button that is down (none: tag 0) through
+    // DoOnEditorBtnChange.
+    virtual void ReportTool() = 0;
 };
 
 // The hit record of the panel: the kind of element found (esPlaceDetect,
@@ -151,7 +179,15 @@ struct TPanelEditState {
     bool SavedPaintGrid = true;
     // The operation number typed over an operation.
     std::string DigitBuffer;
+    // What the pointer rests on: 1 a place, OperationEntryTag an operation
+    // (the operation number may be typed), 0 anything else.
+    std::int32_t PointerTag = 0;
 };
+
+// PointerTag while the pointer rests on an operation.
+inline constexpr std::int32_t OperationEntryTag = 1234;
+// Object numbers of Petri-net places and transitions lie in 1..32000.
+inline constexpr std::int32_t HighestPetriNumber = 32000;
 
 class TNetPanel {
 public:
@@ -337,10 +373,102 @@ public:
     // pointer rests.
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& text);
-    // A key pressed in the panel's window; true when the panel took it.
-    // With the graph panel focused every key is the panel's and the arrow
-    // keys scroll; a focused scroll bar handles its own keys.
+    // A key pressed in one of the panel's own controls (never in another
+    // window's); true when the panel took it. While the pointer rests on an
+    // operation every key goes into the digit buffer: Enter hands its
+    // operation number to ShowSelectedOpVar, more than two keys before it
+    // are refused ("Only two digits accepted!"). With the graph panel
+    // focused every key is the panel's: the arrow keys scroll, Delete
+    // removes the selected edges, places and transitions; a focused scroll
+    // bar handles its own keys.
     bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
+    // The pointer left the drawing: the digit buffer is emptied and, unless
+    // something is dragged, the mode returns to the tool.
+    void DoOnMouseLeave();
+    // The hint becomes the text.
+    void ShowVariablesHint(const std::string& Text);
+    // Asks OnHintInformation for the text of the element's model field
+    // (transitions: gntTransition, places: gntCondition) and shows it
+    // under its heading; nothing without a handler or a field.
+    void DoOnHintInformation(TInterField* Field, TPoint Point, TGraphicNodeType Kind);
+    // The description of the operation variable whose number was typed:
+    // Keys holds the key codes as decimal numbers separated by "." ("49.50":
+    // number 12). Asks OnHintInformation and shows the answer in a box
+    // captioned "Operation Variable Nr.: " + number.
+    void ShowSelectedOpVar(const std::string& Keys);
+
+    // --- Edit modes ---
+    // Sets the current mode with its cursor. Over an element a drawing tool
+    // (place, transition, connector) is refused: the no-drop cursor and the
+    // tool as mode; leaving the elements returns to the tool.
+    void SetBS_Mode(TEditSelection Mode);
+    TEditSelection GetBS_Mode() const { return EditState.Mode; }
+    // The cursor shown over the drawing.
+    TPanelCursor Cursor() const { return FCursor; }
+
+    // --- Mouse (pixel points of the paint box) ---
+    void DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void DoOnMouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    // A double click on a place, transition or connector: OnRightButtonDown
+    // with forced access, and the object menu when it accepts.
+    void DoOnDblClick();
+    // The background menu at a point of the screen: when OnRightButtonDown
+    // accepts.
+    void HandlePopupMenu(TPoint Point);
+
+    // --- Editing ---
+    // Inserts a place, transition or connector at the pixel point (esPlace,
+    // esTransition, esConnector), or moves the selected elements or text
+    // field there (esObjectMove, esMultiSelect, esTextFieldMove). A PRAP
+    // place or transition gets a new field of the bound model, inserted as
+    // condition or operation; an element whose field the model refuses is
+    // not inserted.
+    void PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode);
+    // Deletes the place, connector or transition last hit, and its field
+    // from the model. An element with edges is refused with EAccessViolation
+    // "Object can not be deleted, because of existing edges!" (a connector
+    // also when its partner has edges); nothing is changed then.
+    void KillObject();
+    // Deletes the chosen edge with its links.
+    void KillLine();
+    // Delete every selected edge, place or transition; a refusal stops
+    // there (the ones before are deleted) and is not passed on.
+    void RemoveSelectedEdges();
+    void RemoveSelectedPlaces();
+    void RemoveSelectedTRansitions();
+    // Snaps the pixel point to the nearest corner of its raster cell of
+    // Size pixels; of corners equally near the last of (left, top), (right,
+    // top), (left, bottom), (right, bottom) wins.
+    void Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const;
+    // A random object number in 1..32000 that no place, transition or
+    // connector carries; -1 when every one is taken.
+    std::int32_t NewPetriObjectNumber();
+
+    // --- Element editor window ---
+    // The window (not owned); none without one.
+    void SetElementEditor(IElementEditor* editor) { FElementEditor = editor; }
+    IElementEditor* ElementEditorWindow() const { return FElementEditor; }
+    // Hides the window when it shows, else shows it.
+    void ElementEditor();
+    // A tool button changed: its tag (a TEditSelection value, 0 for none)
+    // becomes the tool; esClose hides the window.
+    void DoOnEditorBtnChange(std::int32_t Tag);
+    // The window shows at the last mouse-down point and reports its tool.
+    void DoOnEditorShow();
+
+    // --- Zoom ---
+    void Resize25();
+    void Resize50();
+    void Resize75();
+    void Resize100();
+    void Resize150();
+    void Resize200();
+    // Shows the configuration dialog with the current zoom chosen.
+    void KonfiEdit();
+    // The configuration dialog's choice: only the zoom list (ZoomBoxTag)
+    // counts; a zoom that differs by more than 0.05 is taken.
+    void LoadKonfiData(const TChoiceList& Sender);
 
     // --- Painting ---
     // The whole drawing anew, on the screen or a bitmap (not on a printer or
@@ -364,6 +492,10 @@ public:
     void RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect, const TNetObject* Element) const;
     // Repaints the whole drawing.
     void Repaint();
+    // Repaints the elements over the world rectangle (the grid within it,
+    // then every place, transition, connector and edge; texts lying in the
+    // rectangle again); the element with the object number without its text.
+    void PaintARect(const TRect& Rect, std::int32_t ObjectNr);
 
     // --- Hit tests (pixel points of the paint box) ---
     // The first of places, transitions, connectors, text fields and edges
@@ -372,6 +504,11 @@ public:
     // The same, probed with the element's size, reporting none when it finds
     // that very element; nothing at all without an element.
     void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, TNetObject* Element);
+    // The first place, transition or connector meeting the world rectangle;
+    // NoObject when none.
+    void IsPosition(const TRect& Rect, TIsNetObject& Hit) const;
+    void IsTransition(const TRect& Rect, TIsNetObject& Hit) const;
+    void IsConnector(const TRect& Rect, TIsNetObject& Hit) const;
     // The first text field (of places, connectors, transitions) meeting the
     // world rectangle; NoObject when none.
     void IsTextField(const TRect& Rect, TIsNetObject& Hit);
@@ -414,6 +551,55 @@ public:
     void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
+    // --- Editing helpers ---
+    void SetCursorTo(TPanelCursor cursor);
+    void GraphIsChanged();
+    // Cursor and mode of a detect mode, by the tool.
+    void DetectByTool(TPanelCursor cursor, TEditSelection mode);
+    // Unselects every element; no selected edge.
+    void ClearSelection();
+    void ShowSelectionCount();
+    // The pixel point on the screen.
+    TPoint ScreenPoint(std::int32_t X, std::int32_t Y) const;
+    TPoint PanelOrigin() const;
+    void LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    void RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    // Announces the element under the resting pointer; false when none.
+    bool AnnounceHit(const TIsNetObject& hit);
+    // Takes every feedback shape of the panel away.
+    void ClearFeedback();
+    // The model field an element draws (places, transitions; PRAP: from the
+    // bound model); none for other elements.
+    TInterField* FieldOf(TEditSelection kind, int index) const;
+    // The model's module the panel's fields go into.
+    std::int32_t ModelModule() const;
+    // A new node of the panel's net kind and size at the pixel point.
+    template <class Node>
+    std::unique_ptr<Node> NewNodeAt(const TNetColorsRect& colors, std::int32_t X, std::int32_t Y);
+    // A random free number and the name for a Petri-net node; false (and a
+    // box "Refused!") when no number is left.
+    bool NumberPetriNode(TNetObject& node, const std::string& name);
+    void InsertPlace(std::int32_t X, std::int32_t Y);
+    void InsertTransition(std::int32_t X, std::int32_t Y);
+    void InsertConnector(std::int32_t X, std::int32_t Y);
+    void MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode);
+    // Moves the ends of the element's edges to its position; an edge whose
+    // start moves in the same group moves whole by dx, dy world units.
+    void MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,
+                      std::int32_t dx, std::int32_t dy);
+    // Unselects, erases, takes out and frees the element of the list.
+    void RemoveElement(TGraphicItemList& list, int index);
+    // Deletes the model field of a PRAP element as that node type.
+    void DeleteField(TInterField& field, TGraphicNodeType nodeType);
+    void ElementsDeleted();
+    // The digit buffer takes a key; Enter hands it on.
+    void TypeOperationDigit(std::uint16_t key);
+    // Sets a zoom step; Grid25 saves and hides the grid (once), else it is
+    // restored.
+    void SetZoomStep(double zoom, bool grid25);
+    template <class Remove>
+    void RemoveSelected(TGraphicItemList& list, Remove remove);
+
     void InitColors();
     void CreatePopupMenus();
     void ShowZoom();
@@ -450,6 +636,9 @@ private:
     TImages* FNetImages = &FOwnImages;
     TNetInterface* FNetInterface = nullptr;
     INetPanelView* FView = nullptr;
+    IElementEditor* FElementEditor = nullptr;
+    TPanelCursor FCursor = crDefault;
+    std::minstd_rand FRandom{std::random_device{}()};
 
     TRasterValue FRaster = Raster16;
     std::uint8_t FArrowSize = 4;

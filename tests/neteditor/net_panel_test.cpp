@@ -4,12 +4,8 @@
 
 #include "neteditor/net_panel.h"
 
-#include "neteditor/fixed_metrics_canvas.h"
-#include "netmodel/net_data_field_graph.h"
-#include "netmodel/net_interface.h"
 #include "neteditor/net_edge.h"
-#include "shared/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "neteditor/net_panel_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,78 +18,7 @@
 namespace zelk {
 namespace {
 
-TStringList Lines(const std::vector<std::string>& lines) {
-    TStringList list;
-    for (const std::string& line : lines) list.Add(line);
-    return list;
-}
-
-// Two operations (10000 initial, 10001) and two conditions (1, 2).
-const std::vector<std::string> PrapScript = {
-    "VERSION = 1.1.1.0", "NETKIND = ZUVI-ZEZ", "[MODUL] 0", "ID = -1", "NAME = ",
-    "TYPE = INITIAL_OPERATION", "[CONDITIONS] 0", "ID = 1", "NAME = PV Nr. 1",
-    "TYPE = CONDITION", "ID = 2", "NAME = PV Nr. 2", "TYPE = CONDITION", "[END CONDITIONS] 0",
-    "[SOURCE] 0", "ID = 0", "NAME = Op Nr. 10000", "TYPE = OPERATION",
-    "EXECUTED VARIABLES IN OPERATION = ", "[DESTINATION] 1", "TRANSITION PATH = 1",
-    "[END DESTINATION] 1", "[END SOURCE] 0", "[SOURCE] 1", "ID = 1", "NAME = Op Nr. 10001",
-    "TYPE = OPERATION", "EXECUTED VARIABLES IN OPERATION = ", "STABILITY PATH = 2",
-    "[DESTINATION] 0", "TRANSITION PATH = -2", "[END DESTINATION] 0", "[END SOURCE] 1",
-    "[END MODUL] 0"};
-
-// Start step 1 and step 2, transition 3 from 1 to 2.
-const std::vector<std::string> PetriScript = {
-    "VERSION = 1.1.1.0", "NETKIND = PETRI-NET", "[MODUL] 0", "ID = 9", "NAME = Module",
-    "TYPE = START", "[STEP] 0", "ID = 1", "NAME = Start", "TYPE = START", "ID = 2", "NAME = Run",
-    "TYPE = STEP", "[END STEP] 0", "[TRANSITION] 3", "ID = 3", "NAME = T3", "TYPE = STEP",
-    "[PRE PLACES] 3", "ID = 1", "NAME = Start", "TYPE = START", "[END PRE] 3", "[POST PLACES] 3",
-    "ID = 2", "NAME = Run", "TYPE = STEP", "[END POST] 3", "[END TRANSITION] 3", "[END MODUL] 0"};
-
-class NetPanelTest : public ::testing::Test {
-protected:
-    NetPanelTest() {
-        Panel.PaintBox().SetLogicalCanvas(&Screen);
-        // The host accepts every change of the script.
-        Interface.OnDataChange = [](TNetInterfaceState, TInterField*, bool& accept) {
-            accept = true;
-        };
-    }
-
-    // Binds the panel with the net kind and reads the script into the model.
-    void Bind(TKindOfNet kind, const std::vector<std::string>& script) {
-        Panel.SetNetKind(kind);
-        Panel.SetNetInterface(&Interface);
-        Interface.DataFieldGraph()->Assign(Lines(script));
-        ASSERT_TRUE(Interface.DataFieldGraph()->ReadDataFieldGraph(flBuild));
-    }
-
-    TNetPlace* AddPlace(std::int32_t number, TInterField* ancestor = nullptr) {
-        auto place = std::make_unique<TNetPlace>(Panel.PaintBox(), Panel.PlaceColors(), 16,
-                                                 Panel.PictureEvent(), Panel.NetKind());
-        place->SetObjNr(number);
-        if (ancestor) {
-            place->SetFieldType(ancestor->FieldType());
-            place->SetAncestor(ancestor);
-        }
-        return Panel.Drawing().Places.Add(std::move(place));
-    }
-    TNetTransition* AddTransition(std::int32_t number) {
-        auto t = std::make_unique<TNetTransition>(Panel.PaintBox(), Panel.TransitionColors(), 16,
-                                                  Panel.PictureEvent(), Panel.NetKind());
-        t->SetObjNr(number);
-        return Panel.Drawing().Transitions.Add(std::move(t));
-    }
-    TNetConnector* AddConnector(std::int32_t number) {
-        auto c = std::make_unique<TNetConnector>(Panel.PaintBox(), Panel.ConnectorColors(), 16,
-                                                 Panel.PictureEvent(), Panel.NetKind());
-        c->SetObjNr(number);
-        return Panel.Drawing().Connectors.Add(std::move(c));
-    }
-
-    TScriptedUserInteraction Boxes;
-    TFixedMetricsCanvas Screen;
-    TNetInterface Interface;
-    TNetPanel Panel;
-};
+using NetPanelTest = NetPanelFixture;
 
 TEST_F(NetPanelTest, ANewPanelHasItsStatusTextsColoursAndTerms) {
     const std::vector<std::pair<std::string, std::int32_t>> status = {

@@ -1,19 +1,24 @@
 #include "neteditor/qt/net_panel_widget.h"
 
-#include "shared/exception.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
+#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include <exception>
+#include <utility>
+
 
 namespace zelk {
 
 namespace {
+
+QHash<QString, QCursor>& ToolCursors() {
+    static QHash<QString, QCursor> cursors;
+    return cursors;
+}
 
 Qt::CursorShape ShapeOf(TPanelCursor cursor) {
     switch (cursor) {
@@ -72,23 +77,21 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
              FGraphPanel->VertScroller()})
         watched->installEventFilter(this);
 
+    FKonfiEditor = new TKonfiEditor(this);
+
     FPanel->SetView(this);
     resize(800, 400);
 }
 
 TNetPanelWidget::~TNetPanelWidget() {
     FPanel->SetView(nullptr);
-    // The windows over the panel's parts go before the panel.
-    delete FGraphPanel;
-    FGraphPanel = nullptr;
+    // The windows over the panel's parts go before the panel; the events
+    // they send while they go are no longer the panel's.
+    delete std::exchange(FGraphPanel, nullptr);
 }
 
-void TNetPanelWidget::Guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        MessageBox(e.what(), "Error", mtError, mbOKOnly());
-    }
+void TNetPanelWidget::LoadToolCursor(const std::string& name, const QCursor& cursor) {
+    ToolCursors().insert(FromLatin1(name), cursor);
 }
 
 bool TNetPanelWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -96,11 +99,15 @@ bool TNetPanelWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool taken = false;
-        Guarded([&] {
+        RunEventGuarded([&] {
             taken = FPanel->DoOnApplicationMessage(VirtualKeyOf(*key),
                                                    ShiftStateOf(key->modifiers()));
         });
         return taken;
+    }
+    if (event->type() == QEvent::Leave && watched == FGraphPanel->PaintArea()) {
+        RunEventGuarded([&] { FPanel->DoOnMouseLeave(); });
+        return false;
     }
     if (event->type() == QEvent::ToolTip && watched == FGraphPanel->PaintArea()) {
         if (FPanel->Hint().empty()) {
@@ -143,7 +150,7 @@ QMenu* TNetPanelWidget::BuildMenu(const std::vector<TMenuItem>& items, QMenu* me
         action->setChecked(item.Checked);
         if (item.OnClick)
             connect(action, &QAction::triggered, this,
-                    [handler = item.OnClick] { Guarded(handler); });
+                    [handler = item.OnClick] { RunEventGuarded(handler); });
     }
     return menu;
 }
@@ -167,7 +174,20 @@ void TNetPanelWidget::HintChanged() {
 }
 
 void TNetPanelWidget::SetCursor(TPanelCursor cursor) {
-    FGraphPanel->PaintArea()->setCursor(ShapeOf(cursor));
+    QWidget* area = FGraphPanel->PaintArea();
+    if (cursor >= crStartCursor && cursor <= crNodeMoveCursor) {
+        const auto loaded = ToolCursors().constFind(ToolCursorNames[cursor - crStartCursor]);
+        area->setCursor(loaded != ToolCursors().constEnd() ? *loaded : QCursor(Qt::ArrowCursor));
+        return;
+    }
+    area->setCursor(ShapeOf(cursor));
+}
+
+void TNetPanelWidget::ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) {
+    FKonfiEditor->SetZoomIndex(zoomIndex);
+    FKonfiEditor->OnChoose = onChoose;
+    FKonfiEditor->exec();
+    FKonfiEditor->OnChoose = nullptr;
 }
 
 TPoint TNetPanelWidget::ClientOrigin() const {

@@ -3,8 +3,10 @@
 // shows it: the graph panel's window above the status bar
 // "PetriGraphStatusbar" with the panel's seven texts, the pop-up menus the
 // panel asks for, its hint while the pointer rests on the drawing, its
-// cursor. Keys pressed in the graph panel or its scroll bars go to the
-// panel first. Keys and hints belong to each window alone: several panels
+// cursor, its configuration dialog. Keys pressed in the graph panel or its
+// scroll bars go to the panel first; keys typed in other controls never
+// reach it, and the pointer leaving the drawing is told to the panel. Keys
+// and hints belong to each window alone: several panels
 // live side by side, and closing one leaves the others as they are.
 //
 // No exception leaves an event: what the panel refuses by raising one is
@@ -12,7 +14,9 @@
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/graph_panel_widget.h"
+#include "neteditor/qt/panel_dialogs.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QMenu;
 
@@ -42,15 +47,21 @@ public:
     // The widest a hint grows before it wraps (pixels).
     static constexpr int HintMaxWidth = 300;
 
+    // The configuration dialog.
+    TKonfiEditor* KonfiEditor() const { return FKonfiEditor; }
+
+    // The six tool cursors by their names ("StartCursor" ... "NodeMoveCursor",
+    // ToolCursorNames), loaded once by the host for every panel; a tool
+    // cursor that is not loaded shows as the arrow.
+    static void LoadToolCursor(const std::string& name, const QCursor& cursor);
+
     // INetPanelView
     void StatusTextChanged(int index) override;
     void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) override;
     void HintChanged() override;
     void SetCursor(TPanelCursor cursor) override;
     TPoint ClientOrigin() const override;
-
-    // Runs an event's work; a refusal raised in it is shown in a box.
-    static void Guarded(const std::function<void()>& work);
+    void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +75,7 @@ private:
     std::array<QLabel*, StatusPanelCount> FStatusLabels{};
     QLabel* FHint;
     QTimer FHintTimer;
+    TKonfiEditor* FKonfiEditor;
 };
 
 }  // namespace zelk

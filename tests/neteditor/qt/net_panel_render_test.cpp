@@ -10,10 +10,13 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -253,6 +256,70 @@ TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
     EXPECT_TRUE(PaintedOnWhiteIn(before, mask, qRgb(255, 0, 0), qRgb(255, 222, 222)));
     EXPECT_FALSE(p.PaintMaskRectangle(370, 250, false));
     EXPECT_EQ(Differences(before, w.Grab()), 0);
+}
+
+// Mouse editing leaves the window as a full repaint of the edited drawing
+// shows it: nothing of the old place, no feedback left over.
+TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPetri);
+    p.SetShowText(true);
+    p.SetPlaceColor(clYellow);
+    w.Add<TNetPlace>(1, 96, 96, "P1");
+    TNetConnector* connector = w.Add<TNetConnector>(20001, 320, 96, "C1");
+    connector->RelTextPosition().SetX(20);
+    p.Repaint();
+    QWidget* area = w.W.GraphPanel()->PaintArea();
+    const auto move = [area](QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    };
+    const auto drag = [&](QPoint from, QPoint to) {
+        move(from, Qt::NoButton);
+        QTest::mousePress(area, Qt::LeftButton, {}, from);
+        move((from + to) / 2, Qt::LeftButton);
+        move(to, Qt::LeftButton);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    };
+    const auto repainted = [&] {
+        p.Repaint();
+        return w.Grab();
+    };
+    w.Grab();
+
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a node dragged", [&] { drag({96, 96}, {208, 160}); }},
+        {"a text field dragged",
+         [&] {
+             TRect text;
+             p.DeliverTextRect(20001, text);
+             const QPoint at = ToQRect(text).center();
+             drag(at, at + QPoint(30, 40));
+         }},
+        {"a place inserted",
+         [&] {
+             p.DoOnEditorBtnChange(esPlace);
+             move({400, 240}, Qt::NoButton);
+             QTest::mouseClick(area, Qt::LeftButton, {}, {400, 240});
+             p.DoOnEditorBtnChange(0);
+         }},
+    };
+    for (const auto& e : edits) {
+        e.edit();
+        const QImage shown = w.Grab();
+        const QImage full = repainted();
+        EXPECT_EQ(Differences(shown, full), 0) << e.name;
+    }
+    const QImage last = w.Grab();
+    EXPECT_TRUE(Extent(last, Rgb(clYellow), QRect(0, 0, 300, 300)).contains(208, 160));
+    EXPECT_TRUE(Extent(last, Rgb(clYellow), QRect(0, 0, 150, 130)).isNull());
+    EXPECT_EQ(p.Drawing().Places.Count(), 2);
+    EXPECT_EQ(connector->RelTextPosition().X(), 50);
 }
 
 }  // namespace

@@ -4,19 +4,30 @@
 
 #include "neteditor/qt/net_panel_widget.h"
 
+#include "netmodel/net_data_field_graph.h"
+#include "netmodel/net_interface.h"
 #include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/mapped_ini_file.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -185,6 +196,243 @@ TEST(NetPanelWidget, TwoPanelsKeepTheirOwnViewsKeysAndHints) {
     EXPECT_EQ(b.Panel().PaintBox().CoordY, 32);
     b.Panel().SetHint("Tank voll");
     EXPECT_TRUE(ShowsHint(b, "Tank voll"));
+}
+
+// --- Editing with the mouse and the keys ------------------------------------------------
+
+// A panel window bound to a net model whose host accepts every change.
+class EditingWidget : public ::testing::Test {
+protected:
+    EditingWidget() {
+        Interface.OnDataChange = [](TNetInterfaceState, TInterField*, bool& accept) {
+            accept = true;
+        };
+        Panel().SetRaster(Raster8);
+    }
+    ~EditingWidget() override {
+        if (Owned) Panel().SetNetInterface(nullptr);
+    }
+
+    TNetPanel& Panel() { return W->Panel(); }
+    QWidget* Area() { return W->GraphPanel()->PaintArea(); }
+    void Bind(TKindOfNet kind) {
+        Panel().SetNetKind(kind);
+        Panel().SetNetInterface(&Interface);
+    }
+    QString StatusText(int index) {
+        return W->StatusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(index))->text();
+    }
+    // The pointer moves over the paint area (buttons held as given).
+    void MoveTo(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
+        QMouseEvent move(QEvent::MouseMove, at, Area()->mapToGlobal(at), Qt::NoButton, buttons,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Area(), &move);
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        MoveTo(at);
+        QTest::mouseClick(Area(), button, {}, at);
+    }
+    void Drag(QPoint from, QPoint to) {
+        MoveTo(from);
+        QTest::mousePress(Area(), Qt::LeftButton, {}, from);
+        MoveTo((from + to) / 2, Qt::LeftButton);
+        MoveTo(to, Qt::LeftButton);
+        QTest::mouseRelease(Area(), Qt::LeftButton, {}, to);
+    }
+    template <class Node>
+    Node* Add(TTypedItemList<Node>& list, std::int32_t number, std::int32_t x, std::int32_t y) {
+        auto node = std::make_unique<Node>(Panel().PaintBox(), TNetElement::GetInitialColors(),
+                                           16, Panel().PictureEvent(), Panel().NetKind());
+        node->SetObjNr(number);
+        node->SetObjName("N" + std::to_string(number));
+        node->Position().SetX(x);
+        node->Position().SetY(y);
+        node->PaintingRect(true);
+        return list.Add(std::move(node));
+    }
+
+    TScriptedUserInteraction Boxes;
+    TNetInterface Interface;
+    std::unique_ptr<TNetPanelWidget> Owned = std::make_unique<TNetPanelWidget>();
+    // The window under test; a test may hand it to a window of its own.
+    TNetPanelWidget* W = Owned.get();
+};
+
+TEST_F(EditingWidget, OneClickWithATool) {
+    Bind(knPRAP);
+    ShowActive(*W);
+    Panel().DoOnEditorBtnChange(esTransition);
+    Click({200, 100});
+    ASSERT_EQ(Panel().Drawing().Transitions.Count(), 1);
+    const TNetTransition* operation = Panel().Drawing().Transitions.GetItem(0);
+    EXPECT_EQ(operation->GetObjNr(), 10000);
+    EXPECT_EQ(operation->GetObjName(), "Op Nr. 10000");
+    const TStringList& script = Interface.DataFieldGraph()->Lines();
+    EXPECT_GE(script.IndexOf("[SOURCE] 0"), 0);
+    EXPECT_GE(script.IndexOf("NAME = Op Nr. 10000"), 0);
+
+    Panel().DoOnEditorBtnChange(esConnector);
+    Click({400, 200});
+    ASSERT_EQ(Panel().Drawing().Connectors.Count(), 1);
+    EXPECT_EQ(Panel().Drawing().Connectors.GetItem(0)->GetObjNr(), 20001);
+    EXPECT_EQ(Panel().Drawing().Connectors.GetItem(0)->GetObjName(), "Connector Nbr.: 1");
+    // Resting on it names it.
+    Panel().DoOnEditorBtnChange(0);
+    MoveTo({400, 200});
+    EXPECT_EQ(StatusText(spName), "Name: Connector Nbr.: 1(20001)");
+}
+
+TEST_F(EditingWidget, ASnappedDragAndAMask) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TNetPlace* a = Add(Panel().Drawing().Places, 1, 96, 96);
+    TNetPlace* b = Add(Panel().Drawing().Places, 2, 200, 96);
+    TNetPlace* c = Add(Panel().Drawing().Places, 3, 400, 200);
+    // Dropped at (151, 117) less the grab offset (2, 2): the raster of 8
+    // takes it to (152, 112).
+    Drag({98, 98}, {151, 117});
+    EXPECT_EQ(a->Position().X(), 152);
+    EXPECT_EQ(a->Position().Y(), 112);
+    Panel().GraphFile().StoreData(Panel().Drawing(), knPetri);
+    const TMappedIniFile& file = *Panel().GraphFile().File();
+    for (const char* section : {"1", "2", "3"})
+        for (const char* key : {"X", "Y"})
+            EXPECT_EQ(StrToIntDef(file.ReadString(section, key, ""), -1) % 8, 0)
+                << section << key;
+
+    // A rubber rectangle around two of the three.
+    Drag({120, 60}, {260, 160});
+    EXPECT_EQ(StatusText(spSelection), "2");
+    EXPECT_TRUE(a->GetSelected());
+    EXPECT_TRUE(b->GetSelected());
+    EXPECT_FALSE(c->GetSelected());
+}
+
+TEST_F(EditingWidget, DigitsOverAnOperationAskForItsVariable) {
+    Bind(knPRAP);
+    // The panel and an edit beside it in one window.
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* beside = new QLineEdit(&host);
+    layout->addWidget(Owned.release());
+    layout->addWidget(beside);
+    ShowActive(host);
+    Add(Panel().Drawing().Transitions, 10001, 100, 100);
+    std::vector<std::string> asked;
+    Panel().OnHintInformation = [&](TInterField*, TPoint, TGraphicNodeType, std::string& text) {
+        asked.push_back(text);
+        text = "Ventil auf";
+    };
+
+    MoveTo({100, 100});
+    W->GraphPanel()->setFocus();
+    QTest::keyClicks(W->GraphPanel(), "12");
+
+    QTest::keyClick(W->GraphPanel(), Qt::Key_Return);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "12");
+    ASSERT_EQ(Boxes.Shown().size(), 1u);
+    EXPECT_EQ(Boxes.Shown()[0].Caption, "Operation Variable Nr.: 12");
+    EXPECT_EQ(Boxes.Shown()[0].Text, "Ventil auf");
+
+    QTest::keyClicks(W->GraphPanel(), "123");
+    QTest::keyClick(W->GraphPanel(), Qt::Key_Return);
+    EXPECT_EQ(Boxes.LastText(), "Only two digits accepted!");
+
+    // Typed into the edit beside the panel, the digits are the edit's.
+    Boxes.ClearShown();
+    beside->setFocus();
+    QTest::keyClicks(beside, "12");
+    QTest::keyClick(beside, Qt::Key_Return);
+    EXPECT_EQ(Boxes.LastText(), "");
+    EXPECT_EQ(beside->text(), "12");
+}
+
+TEST_F(EditingWidget, DeletingAPlaceWithEdgesIsRefusedInABox) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
+    TNetTransition* transition = Add(Panel().Drawing().Transitions, 2, 296, 96);
+    auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
+                                           knPetri, nullptr);
+    edge->SetObjNr(1);
+    edge->WayPoints.Add("96 96");
+    edge->WayPoints.Add("296 96");
+    edge->SetPreObject(place);
+    edge->SetPostObject(transition);
+    place->PostLines.Add(1);
+    transition->PreLines.Add(1);
+    Panel().Drawing().Edges.Add(std::move(edge));
+
+    // Without a host the object menu shows at once.
+    Click({96, 96}, Qt::RightButton);
+    auto* menu = W->findChild<QMenu*>("PopUpMenu3");
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("Delete Object")->trigger();
+    EXPECT_EQ(Boxes.LastText(), "Object can not be deleted, because of existing edges!");
+    EXPECT_EQ(Panel().Drawing().Places.Count(), 1);
+    EXPECT_EQ(Panel().Drawing().Edges.Count(), 1);
+    menu->close();
+    QApplication::processEvents();
+
+    // On the background as well, with both connector items off.
+    Click({500, 250}, Qt::RightButton);
+    menu = nullptr;
+    for (QMenu* shown : W->findChildren<QMenu*>("PopUpMenu3"))
+        if (shown->isVisible()) menu = shown;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->findChild<QAction*>("Link Connectors")->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction*>("Unlink Connectors")->isEnabled());
+    EXPECT_TRUE(W->findChildren<QMenu*>("PopUpMenu1").isEmpty());
+    menu->close();
+
+    // A refusal raised while the mouse is handled is shown as well.
+    Panel().OnRightButtonDown = [](TInterField*, TPoint, TGraphicTypes, bool&, bool) {
+        throw EAccessViolation("Host refused");
+    };
+    Click({500, 250}, Qt::RightButton);
+    EXPECT_EQ(Boxes.LastText(), "Host refused");
+}
+
+TEST_F(EditingWidget, TheConfigurationDialogChangesTheZoomOnlyWhenAsked) {
+    ShowActive(*W);
+    // The user's hand in the modal dialog, once it shows.
+    const auto inDialog = [this](const std::function<void(TKonfiEditor&)>& act) {
+        QTimer::singleShot(0, W, [this, act] {
+            ASSERT_TRUE(W->KonfiEditor()->isVisible());
+            act(*W->KonfiEditor());
+        });
+        Panel().KonfiEdit();
+    };
+    int repaints = 0;
+    W->Panel().PaintBox().OnInvalidate = [&] { ++repaints; };
+    inDialog([](TKonfiEditor& d) {
+        EXPECT_EQ(d.ZoomBox1()->currentText(), "100%");
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Panel().PaintBox().Zoom, 1.0);
+    EXPECT_EQ(repaints, 0);
+    inDialog([](TKonfiEditor& d) {
+        d.ZoomBox1()->setCurrentIndex(1);
+        QTest::mouseClick(d.ESCButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Panel().PaintBox().Zoom, 1.0);
+    EXPECT_EQ(StatusText(spZoom), "100%");
+    inDialog([](TKonfiEditor& d) {
+        d.ZoomBox1()->setCurrentIndex(1);
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Panel().PaintBox().Zoom, 0.5);
+    EXPECT_EQ(StatusText(spZoom), "50%");
+}
+
+TEST_F(EditingWidget, ToolCursorsComeFromTheHostsTable) {
+    ShowActive(*W);
+    Panel().DoOnEditorBtnChange(esPlace);
+    EXPECT_EQ(Area()->cursor().shape(), Qt::ArrowCursor);
+    TNetPanelWidget::LoadToolCursor("TransitionCursor", QCursor(Qt::PointingHandCursor));
+    Panel().DoOnEditorBtnChange(esTransition);
+    EXPECT_EQ(Area()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace
