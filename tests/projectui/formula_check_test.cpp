@@ -23,7 +23,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using test::ListValues;
-using test::RunIsql;
 
 class FormulaCheckTest : public test::DBMsrListTest {
 protected:
@@ -84,16 +83,6 @@ protected:
             rows.push_back(row.at(0));
         return rows;
     }
-    // Runs isql on the database, the component disconnected meanwhile.
-    std::string Isql(const std::string& script) {
-        Data.Disconnect();
-        Db.Detach();
-        const std::string output = RunIsql(Folder, Path, script);
-        Db.Attach(Path);
-        Connect();
-        return output;
-    }
-
     TFormulaCheck Check;
     std::string ParentName;
 };
