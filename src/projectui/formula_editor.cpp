@@ -322,14 +322,18 @@ std::string TFormulaEditor::StoredFormula() {
                                                           : std::string();
 }
 
-void TFormulaEditor::RefreshFormula() {
-    SetAllIdentifier();
-    SetOperatorTemplates();
+void TFormulaEditor::LoadText() {
     TStringList lines;
     lines.SetText(StoredFormula());
     FText = JoinedLines(lines, "\n");
     FCaret = std::min(FCaret, FText.size());
     ++TextRevision;
+}
+
+void TFormulaEditor::RefreshFormula() {
+    SetAllIdentifier();
+    SetOperatorTemplates();
+    LoadText();
     PreparedCheck().DeleteCalledMembers();
 }
 
@@ -695,6 +699,14 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
                                       TStorageParams& params) {
     TDBZelkData& data = GetDataModule();
     TAccessTable& frame = FPicking.Frame();
+    // Connecting may have renamed the member's function, in its formula
+    // too: when that is this formula, the editor goes on with the renamed
+    // text instead of writing the old one back.
+    if (frame.FunctionRenamed) {
+        FFunctionRenamed = true;
+        if (frame.FunctionFormulaKey == FFormulaKey)
+            LoadText();
+    }
     const std::string memberName = MemberName();
     const std::string parentName = FParentKey > 0 ? ParentName() : std::string();
 

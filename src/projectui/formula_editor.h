@@ -223,8 +223,9 @@ private:
     void CollapseAccessTable();
     void AddIdentifier(const std::string& name, const std::string& usage,
                        const std::string& dataType, std::int32_t key);
-    // The text of the formula as stored.
+    // The text of the formula as stored, and loaded into the editor.
     std::string StoredFormula();
+    void LoadText();
 
     TFormulaCheck FCheck;
     TOperandPicking FPicking;

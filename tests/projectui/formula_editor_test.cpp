@@ -284,6 +284,33 @@ TEST_F(FormulaEditorLogicTest, ConnectingPutsTheNameAtTheCaretOrInPlaceOfTheWord
     EXPECT_EQ(StoredFormula(), "y := speed + 1;\\r\\n");
 }
 
+TEST_F(FormulaEditorLogicTest, ConnectingThatRenamesTheFunctionGoesOnWithTheRenamedText) {
+    const std::int32_t scale = Function("Scale", Parent);
+    const std::int32_t output = Var(scale, "Scale", "INT", ioOut);
+    const std::int32_t in1 = Var(scale, "In1", "INT", ioIn);
+    Body("Scale := In1;\r\n", {output, in1});
+    FormulaKey = BodyKey;
+    Prepare(Editor);
+    Editor.FMemberKey = scale;
+    Data.GetMemberSelectSQL(scale);
+    Editor.FormShow();
+    Type("Scale := In1;|");
+
+    // The output renamed in the frame and connected: the function and its
+    // body follow the new name.
+    Editor.btnLeftVariableClick();
+    Frame.Navigate(Frame.Sender(), std::stoi(AccessKeyOf(output)));
+    Frame.LastVarName = "Scale";
+    Data.Q_ACCESS().Edit();
+    Data.Q_ACCESS().SetFieldValue("VARNAME", std::string("Gain"));
+    Data.Q_ACCESS().Post();
+    Frame.frmbtnOnSingleResultClick(Frame.Sender());
+    EXPECT_TRUE(Editor.FFunctionRenamed);
+    EXPECT_EQ(Editor.EditorText(), "Gain := In1; Gain");
+    EXPECT_EQ(Value("SELECT MEMBER FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{scale}}), "Gain");
+    EXPECT_EQ(StoredFormula(), "Gain := In1; Gain\\r\\n");
+}
+
 TEST_F(FormulaEditorLogicTest, ANewVariableOnlyWhenAskedAndNotOfAnotherMember) {
     const std::int32_t other = AddMember("Other");
     const std::int32_t foreign = Var(other, "foreign", "INT");

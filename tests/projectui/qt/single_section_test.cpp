@@ -125,15 +125,20 @@ TEST_F(SingleSectionTest, CancelLeavesWhatTheOpenersTransactionBeganWith) {
     const std::int32_t call = Data.InsertInMember("fb1", "", etInstanceFB,
                                                   static_cast<std::int32_t>(Resource), 0, 0, Member, fb10);
     ASSERT_GT(Data.InsertInInstances(call, a, fb10, in1, -1), 0);
-    const std::string before = Isql(Format(
-        "SELECT FORMULA AS TEXT FROM FORMULACOMPARTMENT WHERE SERIALNO = %d;"
-        "SELECT VARIABLESKEY || '/' || PARAMNBR AS OPERAND FROM FORMULAVARIABLES "
-        "WHERE FORMULAKEY = %d ORDER BY PARAMNBR;"
-        "SELECT SERIALNO || '/' || MEMBER AS CALLED FROM MEMBER WHERE PARENTKEY = %d;"
-        "SELECT COUNT(*) AS BINDINGS FROM INSTANCES;"
-        "SELECT COUNT(*) AS ACCESSROWS FROM ACCESS;"
-        "SELECT COUNT(*) AS VARIABLEROWS FROM VARIABLES;",
-        FormulaKey, FormulaKey, Member));
+    // The formula, its operands, the call members and the rows, as isql
+    // reads them.
+    const auto stored = [this] {
+        return Isql(Format(
+            "SELECT FORMULA AS TEXT FROM FORMULACOMPARTMENT WHERE SERIALNO = %d;"
+            "SELECT VARIABLESKEY || '/' || PARAMNBR AS OPERAND FROM FORMULAVARIABLES "
+            "WHERE FORMULAKEY = %d ORDER BY PARAMNBR;"
+            "SELECT SERIALNO || '/' || MEMBER AS CALLED FROM MEMBER WHERE PARENTKEY = %d;"
+            "SELECT COUNT(*) AS BINDINGS FROM INSTANCES;"
+            "SELECT COUNT(*) AS ACCESSROWS FROM ACCESS;"
+            "SELECT COUNT(*) AS VARIABLEROWS FROM VARIABLES;",
+            FormulaKey, FormulaKey, Member));
+    };
+    const std::string before = stored();
     EXPECT_EQ(ListValues(before, "CALLED"), (Texts{std::to_string(call) + "/fb1"})) << before;
 
     // The opener starts the transaction.
@@ -161,16 +166,7 @@ TEST_F(SingleSectionTest, CancelLeavesWhatTheOpenersTransactionBeganWith) {
     Click("CancelBtn");
     EXPECT_FALSE(Dialog->isVisible());
     Dialog.reset();
-    EXPECT_EQ(Isql(Format(
-                  "SELECT FORMULA AS TEXT FROM FORMULACOMPARTMENT WHERE SERIALNO = %d;"
-                  "SELECT VARIABLESKEY || '/' || PARAMNBR AS OPERAND FROM FORMULAVARIABLES "
-                  "WHERE FORMULAKEY = %d ORDER BY PARAMNBR;"
-                  "SELECT SERIALNO || '/' || MEMBER AS CALLED FROM MEMBER WHERE PARENTKEY = %d;"
-                  "SELECT COUNT(*) AS BINDINGS FROM INSTANCES;"
-                  "SELECT COUNT(*) AS ACCESSROWS FROM ACCESS;"
-                  "SELECT COUNT(*) AS VARIABLEROWS FROM VARIABLES;",
-                  FormulaKey, FormulaKey, Member)),
-              before);
+    EXPECT_EQ(stored(), before);
 }
 
 TEST(FormulaEditHighlighting, ReservedWordsAreBold) {
