@@ -1,5 +1,6 @@
 #include "projectui/qt/access_tbl_frame.h"
 
+#include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
@@ -19,7 +20,6 @@ namespace zelk {
 
 namespace {
 
-constexpr char HelpContextProperty[] = "helpContext";
 constexpr char SingleResultHint[] = "Connect variable";
 constexpr char SingleResultLongHint[] =
     "The marked variable will be tested and connected with the actual member";
@@ -361,13 +361,9 @@ void TAccessTblFrame::MoveInGrid(int gridRow) {
 }
 
 void TAccessTblFrame::ShowHelp() {
-    for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid() && context.toInt() != 0) {
-            UserInteraction().ShowHelp(context.toInt());
-            return;
-        }
+    if (const int context = FocusedHelpContext(*this); context != 0) {
+        UserInteraction().ShowHelp(context);
+        return;
     }
     Run([this] { frmactHelpExecute(Sender()); });
 }

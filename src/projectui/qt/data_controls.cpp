@@ -46,6 +46,16 @@ QVBoxLayout& LayOutAboveMemo(QWidget& frame, QPlainTextEdit& memo) {
     return *topLayout;
 }
 
+int FocusedHelpContext(const QWidget& window) {
+    for (const QWidget* widget = window.focusWidget(); widget != nullptr && widget != &window;
+         widget = widget->parentWidget()) {
+        const QVariant context = widget->property(HelpContextProperty);
+        if (context.isValid() && context.toInt() != 0)
+            return context.toInt();
+    }
+    return 0;
+}
+
 void RunGuarded(const std::function<void()>& command,
                 const std::function<void(const Exception& error)>& failed) {
     try {

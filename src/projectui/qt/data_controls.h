@@ -102,6 +102,12 @@ QVBoxLayout& LayOutAboveMemo(QWidget& frame, QPlainTextEdit& memo);
 // The current row of the data set, when it is active and has one.
 bool HasCurrentRow(const TProjectDataSet* dataSet);
 
+// The help context a control carries (an int property of this name).
+inline constexpr char HelpContextProperty[] = "helpContext";
+// The help context of the focused control of the window or of the nearest
+// control around it that has one (not 0); 0 when none has.
+int FocusedHelpContext(const QWidget& window);
+
 // Runs a command of the user: what it raises goes to failed, never into the
 // event loop.
 void RunGuarded(const std::function<void()>& command,

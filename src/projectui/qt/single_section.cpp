@@ -19,7 +19,6 @@ namespace zelk {
 
 namespace {
 
-constexpr char HelpContextProperty[] = "helpContext";
 constexpr int OperandGroupHeight = 100;
 constexpr int OperandGroupMinimumWidth = 580;
 constexpr int FrameMinimumWidth = 700;
@@ -311,15 +310,8 @@ void TSingleSection::UpdateView() {
 }
 
 void TSingleSection::ShowHelp() {
-    for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid() && context.toInt() != 0) {
-            UserInteraction().ShowHelp(context.toInt());
-            return;
-        }
-    }
-    UserInteraction().ShowHelp(HelpContext);
+    const int context = FocusedHelpContext(*this);
+    UserInteraction().ShowHelp(context != 0 ? context : HelpContext);
 }
 
 }  // namespace zelk
