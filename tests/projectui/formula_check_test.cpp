@@ -7,6 +7,7 @@
 #include "projectui/formula_check.h"
 
 #include "db_msr_list_fixture.h"
+#include "insert_member_handler.h"
 #include "projectdb/db_zelk_data.h"
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -22,7 +23,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using test::ListValues;
-using test::RunIsql;
 
 class FormulaCheckTest : public test::DBMsrListTest {
 protected:
@@ -83,16 +83,6 @@ protected:
             rows.push_back(row.at(0));
         return rows;
     }
-    // Runs isql on the database, the component disconnected meanwhile.
-    std::string Isql(const std::string& script) {
-        Data.Disconnect();
-        Db.Detach();
-        const std::string output = RunIsql(Folder, Path, script);
-        Db.Attach(Path);
-        Connect();
-        return output;
-    }
-
     TFormulaCheck Check;
     std::string ParentName;
 };
@@ -217,33 +207,7 @@ class CalledBlocksTest : public FormulaCheckTest {
 protected:
     void SetUp() override {
         FormulaCheckTest::SetUp();
-        Check.OnInsertMember = [this](TMemberType kind, const std::string& name,
-                                      const std::string& type, std::int32_t owner,
-                                      std::int32_t& newKey) {
-            InsertMember(kind, name, type, owner, newKey);
-        };
-    }
-
-    void InsertMember(TMemberType kind, const std::string& name, const std::string& type,
-                      std::int32_t owner, std::int32_t& newKey) {
-        if (kind == etNotSpecified) {
-            ++Refreshes;
-            return;
-        }
-        const TWorkQueryPtr below = Data.GetMemberByParentIndex(owner);
-        for (int row = 0; row < below->RecordCount(); ++row)
-            if (below->FieldByName(row, "MEMBER") == name) {
-                newKey = -below->AsInteger(row, "SERIALNO");
-                return;
-            }
-        const bool instance = kind == etInstanceFB;
-        const TWorkQueryPtr types = Data.GetMembersByResourcKeyAndTypeAndName(
-            static_cast<std::int32_t>(Resource), instance ? etTypePrapFB : etFunction,
-            instance ? type : name);
-        if (types->RecordCount() > 0)
-            newKey = Data.InsertInMember(name, ">double click here<", kind,
-                                         static_cast<std::int32_t>(Resource), 0, 0, owner,
-                                         types->AsInteger(0, "SERIALNO"));
+        Check.OnInsertMember = Members.Handler();
     }
 
     std::int32_t Positioned(const std::string& name, TMemberType type, std::int32_t position) {
@@ -268,7 +232,7 @@ protected:
             member, member));
     }
 
-    int Refreshes = 0;
+    test::TInsertMemberHandler Members{Data, Resource};
 };
 
 TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterReloading) {
@@ -302,7 +266,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     // them again.
     Edit(mixer, Check.FFormulaKey);
     Check.DeleteCalledMembers();
-    EXPECT_EQ(Refreshes, 1);
+    EXPECT_EQ(Members.Refreshes, 1);
     EXPECT_TRUE(Data.GetMemberByParentIndex(mixer)->RecordCount() == 0);
     Check.InsertCalledMembers(mixer);
     EXPECT_EQ(CallMembers(mixer), created);

@@ -3,6 +3,7 @@
 #include "manager/qt/workbook_files.h"
 #include "projectdb/qt/library_file_dialog.h"
 #include "shared/qt/form_position.h"
+#include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 
@@ -25,7 +26,6 @@ constexpr std::int32_t SheetNrHelpContext = 84;
 constexpr std::int32_t ColumnsHelpContext = 122;
 constexpr std::int32_t RowsHelpContext = 224;
 constexpr std::int32_t MemoHelpContext = 154;
-constexpr char HelpContextProperty[] = "helpContext";
 
 struct TColumnField {
     const char* Name;
@@ -41,10 +41,6 @@ constexpr std::array<TColumnField, ExcelFieldCount> ColumnFields = {{
     {"cbAddress", "Address"},
     {"cbFieldPoint", "Point of Autom."},
 }};
-
-void SetHelpContext(QWidget& widget, std::int32_t context) {
-    widget.setProperty(HelpContextProperty, context);
-}
 
 }  // namespace
 
@@ -253,15 +249,8 @@ void TXLSVarImport::TakeFields() {
 }
 
 void TXLSVarImport::ShowHelp() const {
-    for (const QWidget* widget = focusWidget(); widget != nullptr;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid()) {
-            UserInteraction().ShowHelp(context.toInt());
-            return;
-        }
-    }
-    UserInteraction().ShowHelp(ImportHelpContext);
+    if (!ShowFocusedHelp(*this))
+        UserInteraction().ShowHelp(ImportHelpContext);
 }
 
 TModalResult ExecuteXLSVarImport(TExcelImport& import) {

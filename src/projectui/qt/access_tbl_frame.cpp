@@ -1,5 +1,6 @@
 #include "projectui/qt/access_tbl_frame.h"
 
+#include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"

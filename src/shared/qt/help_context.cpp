@@ -17,16 +17,22 @@ void SetHelpContext(QWidget& widget, std::int32_t context) {
     widget.setProperty(HelpContextProperty, context == 0 ? QVariant() : QVariant(context));
 }
 
-bool ShowFocusedHelp(const QWidget& window) {
+std::int32_t FocusedHelpContext(const QWidget& window) {
     for (const QWidget* widget = window.focusWidget(); widget != nullptr && widget != &window;
          widget = widget->parentWidget()) {
         const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid() && context.toInt() != 0) {
-            UserInteraction().ShowHelp(context.toInt());
-            return true;
-        }
+        if (context.isValid() && context.toInt() != 0)
+            return context.toInt();
     }
-    return false;
+    return 0;
+}
+
+bool ShowFocusedHelp(const QWidget& window) {
+    const std::int32_t context = FocusedHelpContext(window);
+    if (context == 0)
+        return false;
+    UserInteraction().ShowHelp(context);
+    return true;
 }
 
 }  // namespace zelk
