@@ -93,7 +93,8 @@ bool AnyBlocks(const TCheckFindings& findings) {
 }
 
 bool ShowFindings(const TCheckFindings& findings) {
-    for (const TCheckFinding& f : findings) MessageDlg(f.Text, f.Kind, {mbOK}, f.HelpContext);
+    for (const TCheckFinding& f : findings)
+        if (!f.Shown) MessageDlg(f.Text, f.Kind, mbOKOnly(), f.HelpContext);
     return !AnyBlocks(findings);
 }
 
@@ -262,7 +263,9 @@ TCheckFindings CheckDBNumberField(const std::string& text, const std::string& me
     try {
         IntegerTest(dtINT, text, "DB Number alone!", member);
     } catch (const EConvertError& e) {
-        return {Finding(e.Message(), mtError, true)};
+        TCheckFinding f = Finding(e.Message(), mtError, true);
+        f.Shown = true;
+        return {f};
     }
     return {};
 }
@@ -355,20 +358,31 @@ TCheckFindings CheckPhoenixTaskPriority(const std::string& priority) {
                     mtError, true)};
 }
 
-namespace {
-// Whether the OB number is one of the answer's numbers ("35" or
-// "only one:100,101,102").
-bool OBInAnswer(const std::string& ob, const std::string& answer) {
-    std::string list = answer.substr(answer.find(':') == std::string::npos ? 0 : answer.find(':') + 1);
+bool OBNumberFits(const std::string& obNumber, const std::string& answer) {
+    const std::size_t colon = answer.find(':');
+    const std::string list = colon == std::string::npos ? answer : answer.substr(colon + 1);
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find(',', start), list.size());
-        if (NoBlanks(list.substr(start, end - start)) == ob) return true;
+        if (NoBlanks(list.substr(start, end - start)) == obNumber) return true;
         start = end + 1;
     }
     return false;
 }
-}  // namespace
+
+void TaskTimingOfText(const std::string& text, std::string& single, std::string& interval) {
+    single.clear();
+    interval.clear();
+    if (text.size() >= 2 && text[1] == '#') {
+        const std::string time = text.substr(2);
+        if (!time.empty() && time.back() == '0' && time.size() >= 2)
+            interval = time.substr(0, time.size() - 2);
+        else
+            interval = ConvertTime(text, "INTERVAL");
+    } else if (text != " ") {
+        single = text;
+    }
+}
 
 TCheckFindings CheckTaskOBNumber(std::string& obNumber, const std::string& priority,
                                  const std::string& single, const std::string& interval) {
@@ -379,7 +393,7 @@ TCheckFindings CheckTaskOBNumber(std::string& obNumber, const std::string& prior
         return {};
     }
     if (Fill_OBNumber_Sheet(priority, single, interval, true) == "-1") return {};
-    if (OBInAnswer(obNumber, Fill_OBNumber_Sheet(priority, single, interval, false))) return {};
+    if (OBNumberFits(obNumber, Fill_OBNumber_Sheet(priority, single, interval, false))) return {};
     return {Finding("There is a trouble with the parameters\n\rOB-Number:  " + obNumber +
                         "\n\rPRIORITY :  " + priority + "\n\rSINGLE   :  " + single +
                         "\n\rINTERVAL :  " + interval +

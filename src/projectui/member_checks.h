@@ -23,6 +23,8 @@ struct TCheckFinding {
     TMsgDlgType Kind = mtWarning;
     std::int32_t HelpContext = 0;
     bool Blocks = false;
+    // Already shown by the routine that found it (IntegerTest).
+    bool Shown = false;
 };
 using TCheckFindings = std::vector<TCheckFinding>;
 
@@ -129,6 +131,14 @@ TCheckFindings CheckPhoenixTaskPriority(const std::string& priority);
 // milliseconds). An empty OB number or "-1" is replaced by the fitting one.
 TCheckFindings CheckTaskOBNumber(std::string& obNumber, const std::string& priority,
                                  const std::string& single, const std::string& interval);
+
+// Whether the OB number is one of an answer of Fill_OBNumber_Sheet ("35",
+// "only one:100,101,102").
+bool OBNumberFits(const std::string& obNumber, const std::string& answer);
+// The SINGLE/INTERVAL text of a task as a page change reads it: a text whose
+// second character is "#" is the interval in milliseconds, any other the
+// single event (" " counting as empty).
+void TaskTimingOfText(const std::string& text, std::string& single, std::string& interval);
 
 // --- Structure definitions ----------------------------------------------------------
 

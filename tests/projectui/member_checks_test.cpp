@@ -243,5 +243,23 @@ TEST(MemberChecks, NumberFields) {
     EXPECT_FALSE(CheckS7CallFunctionName(std::string(25, 'f')).empty());
 }
 
+TEST(MemberChecks, TaskTimingOfAPageChange) {
+    EXPECT_TRUE(OBNumberFits("35", "35"));
+    EXPECT_TRUE(OBNumberFits("101", "only one:100,101,102"));
+    EXPECT_FALSE(OBNumberFits("1", "only one:100,101,102"));
+    EXPECT_FALSE(OBNumberFits("35", "-1"));
+    struct Case {
+        const char* text;
+        const char* single;
+        const char* interval;
+    } cases[] = {{"Start", "Start", ""}, {" ", "", ""}, {"T#5s", "", "5000"}, {"T#100", "", "1"}};
+    for (const Case& c : cases) {
+        std::string single = "x", interval = "y";
+        TaskTimingOfText(c.text, single, interval);
+        EXPECT_EQ(single, c.single) << c.text;
+        EXPECT_EQ(interval, c.interval) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace zelk
