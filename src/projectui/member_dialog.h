@@ -19,6 +19,7 @@
 // virtual operations of their sections.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectui/member_checks.h"
 #include "shared/domain_enums.h"
 #include "shared/exception.h"
 #include "shared/io_const.h"
@@ -341,6 +342,9 @@ public:
     virtual void TaskPageChanging();
     // A STEP 7 task without OB number gets the one that fits its timing.
     virtual void DeriveOBNumber();
+    // Shows the findings of a check; one that blocks clears CanCloseDialog
+    // and gives false.
+    bool ApplyFindings(const TCheckFindings& findings);
 
     // --- Write-back (filled by the member write-back) --------------------------------
     // What OK stores for a dirty dialog, by kind; clears CanCloseDialog when

@@ -6,14 +6,102 @@
 
 #include "projectui/member_dialog.h"
 
+#include "projectui/language_definitions.h"
+#include "projectui/member_checks.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/tools.h"
+#include "translator/resource_s7.h"
+
 namespace zelk {
 
 // --- Checks ------------------------------------------------------------------------------
 
-void TMemberDialog::DBNumberTest(const std::string& /*text*/) {}
-void TMemberDialog::TaskPriorityTest() {}
-void TMemberDialog::TaskPageChanging() {}
-void TMemberDialog::DeriveOBNumber() {}
+namespace {
+bool IsS7Language(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
+}  // namespace
+
+bool TMemberDialog::ApplyFindings(const TCheckFindings& findings) {
+    if (!ShowFindings(findings)) {
+        CanCloseDialog = false;
+        return false;
+    }
+    return true;
+}
+
+void TMemberDialog::DBNumberTest(const std::string& text) {
+    ShowFindings(CheckDBNumberField(text, MemberField("MEMBER")));
+}
+
+void TMemberDialog::TaskPriorityTest() {
+    if (ResourceLanguage == Lng_ST_Phoenix)
+        ShowFindings(CheckPhoenixTaskPriority(cboTASKS.Text));
+}
+
+void TMemberDialog::TaskPageChanging() {
+    if (!IsS7Language(ResourceLanguage))
+        return;
+    const std::string ob = edOBNumber.Text;
+    const std::string priority = cboTASKS.Text;
+    std::string single;
+    std::string interval;
+    try {
+        if (!ob.empty() && ob != "-1") {
+            if (!DeleteSpace(cboTypes.Text).empty() || !priority.empty()) {
+                TaskTimingOfText(cboTypes.Text, single, interval);
+                if (!OBNumberFits(ob, Fill_OBNumber_Sheet(priority, single, interval, false))) {
+                    MessageDlg("There is a trouble with the parameters\n\rOB-Number:  " + ob +
+                                   "\n\rPRIORITY :  " + priority + "\n\rVariable :  " + single +
+                                   "\n\rINTERVAL :  " + interval +
+                                   "\n\rDelete either the OB-Number or the other values.",
+                               mtError, mbOKOnly(), 225);
+                    return;
+                }
+            }
+            std::string obPriority = priority;
+            std::string obInterval;
+            Fill_Priority_Interval(ob, obPriority, obInterval);
+            cboTASKS.Text = obPriority;
+            cboTASKS.ItemIndex = cboTASKS.IndexOf(obPriority);
+            if (obInterval.size() >= 2 && obInterval[1] == '#')
+                cboTypes.Text = obInterval;
+        } else {
+            const std::string& text = cboTypes.Text;
+            if (text.rfind("T#", 0) == 0)
+                interval = ConvertTime(text, "INTERVAL");
+            else if (text != " ")
+                single = text;
+            if (!priority.empty()) {
+                edOBNumber.Text = Fill_OBNumber_Sheet(priority, single, interval, true);
+                WriteS7Key(ldOBNumber, edOBNumber.Text);
+            }
+        }
+    } catch (const EConvertError& e) {
+        // The page change is never refused: a priority that is no number is
+        // only reported.
+        MessageDlg(e.Message(), mtError, mbOKOnly());
+    }
+}
+
+void TMemberDialog::DeriveOBNumber() {
+    const std::string section = LanguageShortCut(Globals().ProjectLanguage);
+    const std::string priority = LanguageDefinitions->ReadString(section, ldPriority, "");
+    std::int32_t value = 0;
+    if (!TryStrToInt(priority, value))
+        return;
+    const std::string single = LanguageDefinitions->ReadString(section, ldSingle, "");
+    const std::string intervalKey = LanguageDefinitions->ReadString(section, ldInterval, "");
+    const std::string interval =
+        intervalKey.empty() ? std::string() : ConvertTime(intervalKey, MemberField("MEMBER"));
+    const std::string ob = Fill_OBNumber_Sheet(priority, single, interval, false);
+    if (ob == "-1" || ob.empty())
+        return;
+    // The language page shows the key: it carries the derived number until
+    // OK stores it.
+    edOBNumber.Text = ob;
+    LanguageDefinitions->WriteString(S7Section, ldOBNumber, ob);
+}
 
 // --- Write-back ----------------------------------------------------------------------------
 

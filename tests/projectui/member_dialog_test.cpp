@@ -301,6 +301,38 @@ TEST_F(MemberDialogLogicTest, ATaskShowsItsTimingAndPriorities) {
     dialog->FormClose();
 }
 
+TEST_F(MemberDialogLogicTest, TheTaskChecksWhileEditing) {
+    const TResourceKeys s7 = AddResource("Press", Lng_S7_300, "[S7]\r\nProcessor=CPU314\r\n");
+    const std::int32_t main = AddMember("Main", s7, etTask, s7.Member, "[S7]\r\nPRIORITY=1\r\n");
+    const TResourceKeys pc = AddResource("Plc", Lng_ST_Phoenix, "[ST-Phoenix]\r\nProcessor=ILC150\r\n");
+    const std::int32_t fast = AddMember("Fast", pc, etTask, pc.Member, "");
+    Open();
+
+    // Without an OB number the one that fits is derived when opened.
+    auto dialog = Make(main, s7, s7.Member);
+    dialog->FormShow();
+    EXPECT_EQ(dialog->edOBNumber.Text, "1");
+    // An OB number that does not fit: the page change shows why and fills nothing.
+    dialog->edOBNumberChange("35");
+    dialog->cboTypes.Text = " ";
+    dialog->ChangePage(3);
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.Shown()[0].HelpContext, 225);
+    EXPECT_EQ(dialog->cboTASKS.Text, "1");
+    dialog->FormClose();
+
+    dialog = Make(fast, pc, pc.Member);
+    dialog->FormShow();
+    const std::size_t before = Ui.Shown().size();
+    dialog->cboTASKSChange("31");
+    EXPECT_EQ(Ui.Shown().size(), before);
+    dialog->cboTASKSChange("32");
+    ASSERT_EQ(Ui.Shown().size(), before + 1);
+    EXPECT_NE(Ui.Shown().back().Text.find("The maximum priority 31 for tasks is exceeded!"),
+              std::string::npos);
+    dialog->FormClose();
+}
+
 TEST_F(MemberDialogLogicTest, TheBlockNumberPagesShowAndWriteTheirKeys) {
     const TResourceKeys res = AddResource("Press", Lng_S7_300, "[S7]\r\nProcessor=CPU314\r\n");
     const std::int32_t program = AddMember("Line", res, etTypeProgram, res.Member,
