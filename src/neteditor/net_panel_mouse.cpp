@@ -207,6 +207,8 @@ void TNetPanel::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32
             PaintMaskRectangle(X, Y, false);
         } else if (s.Mode == esMultiSelect) {
             PaintBlackBox(X, Y);
+        } else if (s.Mode == esEdgeStart || s.Mode == esEdgeContinue) {
+            EdgeClick(hit, X, Y, shift);
         }
     } else {
         RightButtonDown(hit, X, Y);
@@ -306,6 +308,14 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
 
 void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
     TPanelEditState& s = EditState;
+    if (s.Mode == esEdgeContinue) {
+        // The edge being drawn is abandoned, nothing else happens.
+        SetBS_Mode(esEdgeStart);
+        s.Dragging = false;
+        AbandonEdge();
+        return;
+    }
+    FMoveList.clear();
     const TPoint click = ScreenPoint(X, Y);
     if (hit.Kind != esNothing) s.LastPlace = s.LastTransition = s.LastConnector = -1;
     TMenuItem* link = PopUpMenu3.Find("Link Connectors");
@@ -415,8 +425,12 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
     TIsNetObject hit;
     IsAssigned(X, Y, hit);
 
+    TPoint last{X, Y};
     if (s.Dragging) {
         switch (s.Mode) {
+            case esEdgeContinue:
+                if (!EdgeRubberLine(last.X, last.Y)) return;
+                break;
             case esObjectMove:
             case esMultiSelect: PaintBlackBox(X, Y); break;
             case esTextFieldMove:
@@ -436,7 +450,7 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
                 break;
             default: break;
         }
-        s.LastPoint = {X, Y};
+        s.LastPoint = last;
     }
 
     const TGraphPaintBox& box = PaintBox();
