@@ -507,6 +507,18 @@ public:
     // post object) and is its start, To gets it as pre line (From as pre
     // object) and is its end. Nothing without an edge being drawn.
     void LinkObjects(const TIsNetObject& From, const TIsNetObject& To);
+    // Inserts the mouse-down point (snapped) as a way point into every edge
+    // passing it (only the first when Shift was held at the mouse-down); the
+    // last becomes the chosen edge, selected. None: "Edge not detected, try
+    // again".
+    void InsertNode();
+    // Deletes the chosen way point from every edge meeting there.
+    void KillNode();
+    // The chosen edge keeps only its first and last way points.
+    void KillAllNodes();
+    // Unlinks the last-hit connector from its partner; refused without a
+    // partner or while either has edges.
+    void KillConnection();
     // Indexes of the edges that have a way point at the world point.
     std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
     // Whether an edge is being drawn (one entry in the move list).
@@ -572,6 +584,8 @@ private:
     struct TMoveNode {
         TNetEdge* Edge = nullptr;
         std::unique_ptr<TNetEdge> Drawn;
+        // The way point at the node; -1: none.
+        int Index = -1;
         TPoint FirstPoint{-1, -1};
     };
     // A left click while an edge is drawn or started.

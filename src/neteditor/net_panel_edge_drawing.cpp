@@ -212,9 +212,9 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
     if (found.empty()) {
         if (TNetEdge* other = FDrawing->Edges.GetItem(hit.Index)) {
             const int part = other->MatchedPart(wx, wy);
-            if (part >= 0) {
+            if (part > 0) {
                 other->Paint(true);
-                other->WayPoints.Insert(wx, wy, part + 1);
+                other->WayPoints.Insert(wx, wy, part);
                 other->Paint(false);
             }
         }
@@ -279,7 +279,7 @@ void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t 
     const TIsNetObject from = ElementAt(first->rX(), first->rY());
     const TIsNetObject to = ElementAt(lastPoint->rX(), lastPoint->rY());
     if (IsElementKind(from.Kind) && IsElementKind(to.Kind) && CheckEdge(from, to) == 0) {
-        FMoveList.push_back({&edge, nullptr, {-1, -1}});
+        FMoveList.push_back({&edge, nullptr, -1, {-1, -1}});
         LinkObjects(from, to);
         FMoveList.clear();
         TNetEdge* added = FDrawing->Edges.Add(std::move(drawn));

@@ -342,6 +342,12 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
         case esEdgeDetect: {
             const TNetEdge* edge = FDrawing->Edges.GetItem(hit.Index);
             s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
+            if (s.ChosenWayPoint >= 0)
+                for (int i : NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
+                    TNetEdge* meeting = FDrawing->Edges.GetItem(i);
+                    FMoveList.push_back(
+                        {meeting, nullptr, meeting->Matches(s.MouseDown.X, s.MouseDown.Y), {-1, -1}});
+                }
             PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
             PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
             s.ChosenEdge = hit.Index;

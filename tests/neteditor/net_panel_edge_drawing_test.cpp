@@ -108,6 +108,16 @@ TEST_F(NetPanelEdgeDrawingTest, AnEdgeEndedOnAnotherEdgesWayPointRunsOnToItsEnd)
     EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(384, 384));
     EXPECT_TRUE(edge->WayPoints.GetItem(2)->Equals(384, 96));
     EXPECT_TRUE(transition->PreLines.has(8));
+
+    // Ended between two way points, the other edge gets a way point there.
+    TNetPlace* third = At(AddPlace(4), 240, 192);
+    Click(third);
+    Click(240, 384);
+    ASSERT_EQ(Panel.Drawing().Edges.Count(), 3);
+    const TNetEdge* joined = Panel.Drawing().Edges.GetItem(2);
+    EXPECT_EQ(joined->GetPostObject(), transition);
+    EXPECT_EQ(joined->WayPoints.Count(), 4);
+    EXPECT_EQ(Panel.Drawing().Edges.GetItem(0)->WayPoints.Count(), 4);
 }
 
 TEST_F(NetPanelEdgeDrawingTest, TheRightButtonAbandonsTheEdgeBeingDrawn) {
@@ -214,6 +224,91 @@ TEST_F(NetPanelEdgeDrawingTest, CheckEdgeRulesInTheirOrder) {
         EXPECT_EQ(Boxes.Shown()[0].Caption, k.Caption);
         EXPECT_EQ(Boxes.Shown()[0].Kind, mtWarning);
     }
+}
+
+TEST_F(NetPanelEdgeDrawingTest, WayPointsAreInsertedAndDeletedThroughTheEdgeMenu) {
+    Panel.SetNetKind(knPetri);
+    TNetPlace* place = At(AddPlace(1), 96, 96);
+    TNetTransition* transition = At(AddTransition(2), 288, 96);
+    TNetEdge* edge = Link(place, transition, 1);
+    const auto menuItem = [&](const char* caption) {
+        EXPECT_EQ(View.MenuNames().back(), "PopUpMenu2");
+        return Panel.PopUpMenu2.Find(caption);
+    };
+    Panel.OnRightButtonDown = [](TInterField*, TPoint, TGraphicTypes, bool& accept, bool) {
+        accept = true;
+    };
+    Panel.DoOnMouseDown(mbRight, {}, 190, 96);
+    TMenuItem* insert = menuItem("Insert Node");
+    ASSERT_TRUE(insert->Enabled);
+    insert->OnClick();
+    ASSERT_EQ(edge->WayPoints.Count(), 3);
+    EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(192, 96));
+
+    Panel.DoOnMouseDown(mbRight, {}, 192, 96);
+    TMenuItem* remove = menuItem("Delete Node");
+    ASSERT_TRUE(remove->Enabled);
+    remove->OnClick();
+    EXPECT_EQ(edge->WayPoints.Count(), 2);
+
+    // Nothing to take away from a straight edge; the others keep their ends.
+    Panel.EditState.ChosenEdge = 0;
+    Panel.KillAllNodes();
+    EXPECT_EQ(edge->WayPoints.Count(), 2);
+    edge->WayPoints.Insert(192, 192, 1);
+    edge->WayPoints.Insert(250, 192, 2);
+    Panel.KillAllNodes();
+    ASSERT_EQ(edge->WayPoints.Count(), 2);
+    EXPECT_TRUE(edge->WayPoints.GetItem(0)->Equals(96, 96));
+    EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(288, 96));
+
+    Panel.EditState.MouseDown = {500, 500};
+    Panel.InsertNode();
+    EXPECT_EQ(Boxes.LastText(), "Edge not detected, try again");
+}
+
+TEST_F(NetPanelEdgeDrawingTest, KillConnectionRefusals) {
+    Panel.SetNetKind(knPRAP);
+    TNetTransition* t = At(AddTransition(10000), 96, 96, "Op");
+    std::vector<TNetConnector*> c;
+    for (int i = 0; i < 5; ++i) c.push_back(At(AddConnector(20000 + i), 200 + 64 * i, 300, "C"));
+    const auto pair = [&](int a, int b) {
+        c[a]->Opponent = "C";
+        c[a]->OpponentNr = 20000 + b;
+        c[b]->Opponent = "C";
+        c[b]->OpponentNr = 20000 + a;
+    };
+    pair(0, 1);
+    pair(2, 3);
+    Link(t, c[3], 1);
+    struct Case {
+        int Connector;
+        const char* Text;  // null: unlinked
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {4, "No Partner Connector exists!", "Refused!"},
+        {2, "Egdes are connected to the Connectors! Edge betwenn Connectors can not be deleted!",
+         "Refused"},
+        {0, nullptr, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Connector);
+        Boxes.ClearShown();
+        Panel.EditState.LastConnector = k.Connector;
+        Panel.KillConnection();
+        if (!k.Text) {
+            EXPECT_TRUE(Boxes.Shown().empty());
+            EXPECT_EQ(c[0]->OpponentNr, 0);
+            EXPECT_EQ(c[1]->OpponentNr, 0);
+            EXPECT_TRUE(c[0]->Opponent.empty() && c[1]->Opponent.empty());
+            continue;
+        }
+        ASSERT_EQ(Boxes.Shown().size(), 1u);
+        EXPECT_EQ(Boxes.Shown()[0].Text, k.Text);
+        EXPECT_EQ(Boxes.Shown()[0].Caption, k.Caption);
+    }
+    EXPECT_EQ(c[2]->OpponentNr, 20003);
 }
 
 }  // namespace
