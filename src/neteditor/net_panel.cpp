@@ -112,7 +112,7 @@ void TNetPanel::CreatePopupMenus() {
                                            Item("Delete Edge", [this] { KillLine(); }),
                                            Item("Change Edge Properties")});
     PopUpMenu3 = TPopupMenu(
-        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors"),
+        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
                        Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
                        Item("Launch Operation"), Separator(), Item("Object Information")});
 }

@@ -96,6 +96,9 @@ public:
     // Shows the configuration dialog modally with the zoom item at
     // zoomIndex chosen; its OK reports the zoom list through onChoose.
     virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
+    // Shows the connector choice dialog modally with the connectors
+    // offered; its OK reports the choice through onChoose.
+    virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
 };
 
 // The element editor window, the tool window in which the user chooses what
@@ -519,6 +522,12 @@ public:
     // Unlinks the last-hit connector from its partner; refused without a
     // partner or while either has edges.
     void KillConnection();
+    // Offers every connector without a partner but the last-hit one in the
+    // connector choice dialog; refused when there is none.
+    void ConnectConnector();
+    // The dialog's choice: the chosen and the last-hit connector become
+    // partners.
+    void DoOnConnectConnector(const TChoiceList& Sender);
     // Indexes of the edges that have a way point at the world point.
     std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
     // Whether an edge is being drawn (one entry in the move list).

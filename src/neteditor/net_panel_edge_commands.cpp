@@ -93,4 +93,42 @@ void TNetPanel::KillConnection() {
     GraphIsChanged();
 }
 
+void TNetPanel::ConnectConnector() {
+    TConnectorList& connectors = FDrawing->Connectors;
+    if (connectors.Count() == 0) {
+        MessageBox("No Connector inserted!", "Refused!", mtWarning, mbOKOnly());
+        return;
+    }
+    TChoiceList offered;
+    for (int i = 0; i < connectors.Count(); ++i) {
+        const TNetConnector* c = connectors.GetItem(i);
+        if (i != EditState.LastConnector && c->Opponent.empty())
+            offered.AddItem(c->GetObjName(), c->GetObjNr());
+    }
+    if (offered.Count() == 0) {
+        MessageBox("No Connectors available", "Refused:", mtWarning, mbOKOnly());
+        return;
+    }
+    if (FView)
+        FView->ShowConnverb(offered, [this](const TChoiceList& sender) {
+            DoOnConnectConnector(sender);
+        });
+}
+
+void TNetPanel::DoOnConnectConnector(const TChoiceList& Sender) {
+    TPanelEditState& s = EditState;
+    TNetConnector* last = FDrawing->Connectors.GetItem(s.LastConnector);
+    TNetConnector* chosen = FDrawing->Connectors.FindObject(Sender.Object(Sender.ItemIndex));
+    if (!last || !chosen || chosen == last) return;
+    chosen->Paint(true);
+    last->Paint(true);
+    chosen->Opponent = last->GetObjName();
+    chosen->OpponentNr = last->GetObjNr();
+    last->Opponent = chosen->GetObjName();
+    last->OpponentNr = chosen->GetObjNr();
+    chosen->Paint(false);
+    last->Paint(false);
+    s.LastConnector = -1;
+}
+
 }  // namespace zelk

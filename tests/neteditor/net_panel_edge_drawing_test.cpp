@@ -311,5 +311,40 @@ TEST_F(NetPanelEdgeDrawingTest, KillConnectionRefusals) {
     EXPECT_EQ(c[2]->OpponentNr, 20003);
 }
 
+TEST_F(NetPanelEdgeDrawingTest, ConnectConnectorOffersTheFreeConnectorsOrRefuses) {
+    Panel.SetNetKind(knPRAP);
+    Panel.EditState.LastConnector = -1;
+    Panel.ConnectConnector();
+    EXPECT_EQ(Boxes.LastText(), "No Connector inserted!");
+    EXPECT_EQ(Boxes.Shown().back().Caption, "Refused!");
+
+    TNetConnector* a = At(AddConnector(20001), 200, 300, "A");
+    Panel.EditState.LastConnector = 0;
+    Panel.ConnectConnector();
+    EXPECT_EQ(Boxes.LastText(), "No Connectors available");
+    EXPECT_EQ(Boxes.Shown().back().Caption, "Refused:");
+
+    TNetConnector* b = At(AddConnector(20002), 300, 300, "B");
+    TNetConnector* linked = At(AddConnector(20003), 400, 300, "L");
+    linked->Opponent = "X";
+    linked->OpponentNr = 20099;
+    Boxes.ClearShown();
+    View.OnConnverb = [](const TChooseEvent& choose) {
+        TChoiceList chosen;
+        chosen.AddItem("B", 20002);
+        chosen.ItemIndex = 0;
+        choose(chosen);
+    };
+    Panel.ConnectConnector();
+    EXPECT_TRUE(Boxes.Shown().empty());
+    ASSERT_EQ(View.Offered.Count(), 1);
+    EXPECT_EQ(View.Offered.Item(0), "B");
+    EXPECT_EQ(a->Opponent, "B");
+    EXPECT_EQ(a->OpponentNr, 20002);
+    EXPECT_EQ(b->Opponent, "A");
+    EXPECT_EQ(b->OpponentNr, 20001);
+    EXPECT_EQ(Panel.EditState.LastConnector, -1);
+}
+
 }  // namespace
 }  // namespace zelk
