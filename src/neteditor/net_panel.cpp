@@ -106,12 +106,14 @@ void TNetPanel::CreatePopupMenus() {
                                             Item("150%", [this] { Resize150(); }),
                                             Item("200%", [this] { Resize200(); })})}),
          Item("Configuration", [this] { KonfiEdit(); }), Separator(), Item("Printer")});
-    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node"), Item("Insert Node"), Separator(),
+    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [this] { KillNode(); }),
+                                           Item("Insert Node", [this] { InsertNode(); }),
+                                           Separator(),
                                            Item("Delete Edge", [this] { KillLine(); }),
                                            Item("Change Edge Properties")});
     PopUpMenu3 = TPopupMenu(
-        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors"),
-                       Item("Unlink Connectors"), Separator(), Item("Data base Access"),
+        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
+                       Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
                        Item("Launch Operation"), Separator(), Item("Object Information")});
 }
 

@@ -96,6 +96,9 @@ public:
     // Shows the configuration dialog modally with the zoom item at
     // zoomIndex chosen; its OK reports the zoom list through onChoose.
     virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
+    // Shows the connector choice dialog modally with the connectors
+    // offered; its OK reports the choice through onChoose.
+    virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
 };
 
 // The element editor window, the tool window in which the user chooses what
@@ -433,7 +436,7 @@ public:
     // Deletes the chosen edge with its links.
     void KillLine();
     // Delete every selected edge, place or transition; a refusal stops
-    // there (the ones before are deleted) and is not passed on.
+    // there (the ones before are deleted): it is shown, not passed on.
     void RemoveSelectedEdges();
     void RemoveSelectedPlaces();
     void RemoveSelectedTRansitions();
@@ -497,6 +500,39 @@ public:
     // rectangle again); the element with the object number without its text.
     void PaintARect(const TRect& Rect, std::int32_t ObjectNr);
 
+    // --- Edges and link rules ---
+    // The link rules for an edge from one element to another (hit records
+    // of places, transitions and connectors): 0 allowed; 1 refused, after a
+    // box saying why.
+    int CheckEdge(const TIsNetObject& From, const TIsNetObject& To);
+    // Links the two elements by the edge being drawn: it takes the largest
+    // edge number + 1 as number and name, From gets it as post line (To as
+    // post object) and is its start, To gets it as pre line (From as pre
+    // object) and is its end. Nothing without an edge being drawn.
+    void LinkObjects(const TIsNetObject& From, const TIsNetObject& To);
+    // Inserts the mouse-down point (snapped) as a way point into every edge
+    // passing it (only the first when Shift was held at the mouse-down); the
+    // last becomes the chosen edge, selected. None: "Edge not detected, try
+    // again".
+    void InsertNode();
+    // Deletes the chosen way point from every edge meeting there.
+    void KillNode();
+    // The chosen edge keeps only its first and last way points.
+    void KillAllNodes();
+    // Unlinks the last-hit connector from its partner; refused without a
+    // partner or while either has edges.
+    void KillConnection();
+    // Offers every connector without a partner but the last-hit one in the
+    // connector choice dialog; refused when there is none.
+    void ConnectConnector();
+    // The dialog's choice: the chosen and the last-hit connector become
+    // partners.
+    void DoOnConnectConnector(const TChoiceList& Sender);
+    // Indexes of the edges that have a way point at the world point.
+    std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
+    // Whether an edge is being drawn (one entry in the move list).
+    bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
+
     // --- Hit tests (pixel points of the paint box) ---
     // The first of places, transitions, connectors, text fields and edges
     // found at the point; NoObject when none.
@@ -551,6 +587,31 @@ public:
     void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
+    // One edge at the node being worked on: the edge being drawn (owned
+    // until it joins the edge list) with the pixel point its next segment
+    // starts from.
+    struct TMoveNode {
+        TNetEdge* Edge = nullptr;
+        std::unique_ptr<TNetEdge> Drawn;
+        // The way point at the node; -1: none.
+        int Index = -1;
+        TPoint FirstPoint{-1, -1};
+    };
+    // A left click while an edge is drawn or started.
+    void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift);
+    void StartEdge(const TIsNetObject& hit);
+    // The rubber line of the edge being drawn to (X, Y), snapped; false
+    // (and the half-drawn edge discarded) when the move list is inconsistent.
+    bool EdgeRubberLine(std::int32_t& X, std::int32_t& Y);
+    // Takes the edge being drawn away with its segments.
+    void AbandonEdge();
+    // Ends the edge-drawing mode: back to the arrow (or the tool).
+    void LeaveEdgeDrawing();
+    // Joins the new edge at the click to the edge hit there; false when no
+    // junction could be made.
+    bool JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    // The place, transition or connector at the pixel point (hit record).
+    TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
     // --- Editing helpers ---
     void SetCursorTo(TPanelCursor cursor);
     void GraphIsChanged();
@@ -638,6 +699,7 @@ private:
     INetPanelView* FView = nullptr;
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
+    std::vector<TMoveNode> FMoveList;
     std::minstd_rand FRandom{std::random_device{}()};
 
     TRasterValue FRaster = Raster16;

@@ -354,7 +354,9 @@ void TNetPanel::RemoveSelected(TGraphicItemList& list, Remove remove) {
         const int before = list.Count();
         try {
             remove(i);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // The user learns why the rest of the selection stays.
+            MessageDlg(e.what(), mtError, mbOKOnly());
             return;
         }
         // Whatever was not taken out ends the walk.

@@ -207,6 +207,8 @@ void TNetPanel::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32
             PaintMaskRectangle(X, Y, false);
         } else if (s.Mode == esMultiSelect) {
             PaintBlackBox(X, Y);
+        } else if (s.Mode == esEdgeStart || s.Mode == esEdgeContinue) {
+            EdgeClick(hit, X, Y, shift);
         }
     } else {
         RightButtonDown(hit, X, Y);
@@ -306,6 +308,14 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
 
 void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
     TPanelEditState& s = EditState;
+    if (s.Mode == esEdgeContinue) {
+        // The edge being drawn is abandoned, nothing else happens.
+        SetBS_Mode(esEdgeStart);
+        s.Dragging = false;
+        AbandonEdge();
+        return;
+    }
+    FMoveList.clear();
     const TPoint click = ScreenPoint(X, Y);
     if (hit.Kind != esNothing) s.LastPlace = s.LastTransition = s.LastConnector = -1;
     TMenuItem* link = PopUpMenu3.Find("Link Connectors");
@@ -332,6 +342,12 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
         case esEdgeDetect: {
             const TNetEdge* edge = FDrawing->Edges.GetItem(hit.Index);
             s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
+            if (s.ChosenWayPoint >= 0)
+                for (int i : NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
+                    TNetEdge* meeting = FDrawing->Edges.GetItem(i);
+                    FMoveList.push_back(
+                        {meeting, nullptr, meeting->Matches(s.MouseDown.X, s.MouseDown.Y), {-1, -1}});
+                }
             PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
             PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
             s.ChosenEdge = hit.Index;
@@ -415,8 +431,12 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
     TIsNetObject hit;
     IsAssigned(X, Y, hit);
 
+    TPoint last{X, Y};
     if (s.Dragging) {
         switch (s.Mode) {
+            case esEdgeContinue:
+                if (!EdgeRubberLine(last.X, last.Y)) return;
+                break;
             case esObjectMove:
             case esMultiSelect: PaintBlackBox(X, Y); break;
             case esTextFieldMove:
@@ -436,7 +456,7 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
                 break;
             default: break;
         }
-        s.LastPoint = {X, Y};
+        s.LastPoint = last;
     }
 
     const TGraphPaintBox& box = PaintBox();

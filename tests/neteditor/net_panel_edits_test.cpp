@@ -322,7 +322,9 @@ TEST_F(NetPanelEditsTest, DeleteRemovesTheSelectionUpToTheFirstRefusal) {
     EXPECT_EQ(Panel.Drawing().Places.Count(), 3);
     EXPECT_EQ(Panel.Drawing().Places.FindObjectIndex(first), -1);
     EXPECT_NE(Panel.Drawing().Places.FindObjectIndex(last), -1);
-    EXPECT_TRUE(Boxes.Shown().empty());
+    // The refusal that stopped the walk is shown.
+    ASSERT_EQ(Boxes.Shown().size(), 1u);
+    EXPECT_EQ(Boxes.LastText(), "Object can not be deleted, because of existing edges!");
 }
 
 }  // namespace

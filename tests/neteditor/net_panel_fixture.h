@@ -63,6 +63,11 @@ public:
         if (OnKonfiEditor) OnKonfiEditor(onChoose);
     }
 
+    void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) override {
+        Offered = connectors;
+        if (OnConnverb) OnConnverb(onChoose);
+    }
+
     bool ScrollBarFocused(TScrollBarKind) const override { return false; }
     bool GraphPanelFocused() const override { return Focused; }
     bool GraphPanelVisible() const override { return true; }
@@ -83,6 +88,9 @@ public:
     int KonfiIndex = -1;
     // What the user does in the configuration dialog.
     std::function<void(const TChooseEvent&)> OnKonfiEditor;
+    // The connectors offered, and what the user does in that dialog.
+    TChoiceList Offered;
+    std::function<void(const TChooseEvent&)> OnConnverb;
     bool Focused = true;
 };
 

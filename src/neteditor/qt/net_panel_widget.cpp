@@ -190,6 +190,14 @@ void TNetPanelWidget::ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoos
     FKonfiEditor->OnChoose = nullptr;
 }
 
+void TNetPanelWidget::ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) {
+    TConnverb dialog(this);
+    for (int i = 0; i < connectors.Count(); ++i)
+        dialog.AddItem(connectors.Item(i), connectors.Object(i));
+    dialog.OnChoose = onChoose;
+    dialog.exec();
+}
+
 TPoint TNetPanelWidget::ClientOrigin() const {
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     return {origin.x(), origin.y()};

@@ -62,6 +62,7 @@ public:
     void SetCursor(TPanelCursor cursor) override;
     TPoint ClientOrigin() const override;
     void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) override;
+    void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -282,6 +282,25 @@ TEST_F(EditingWidget, OneClickWithATool) {
     EXPECT_EQ(StatusText(spName), "Name: Connector Nbr.: 1(20001)");
 }
 
+TEST_F(EditingWidget, ClicksDrawAnEdgeThroughAWayPoint) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
+    TNetTransition* transition = Add(Panel().Drawing().Transitions, 2, 288, 96);
+    Panel().DoOnEditorBtnChange(esEdgeStart);
+    Click({96, 96});
+    Click({192, 200});
+    Click({288, 96});
+    ASSERT_EQ(Panel().Drawing().Edges.Count(), 1);
+    const TNetEdge* edge = Panel().Drawing().Edges.GetItem(0);
+    EXPECT_EQ(edge->PreLink, 1);
+    EXPECT_EQ(edge->PostLink, 2);
+    ASSERT_EQ(edge->WayPoints.Count(), 3);
+    EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(192, 200));
+    EXPECT_EQ(place->PostObjects.Count(), 1);
+    EXPECT_TRUE(transition->PreLines.has(1));
+}
+
 TEST_F(EditingWidget, ASnappedDragAndAMask) {
     Bind(knPetri);
     ShowActive(*W);
