@@ -68,6 +68,10 @@ protected:
     std::string ProgramDataText(const std::string& program) const override;
     // "Data.x" of the member's data, "Data.X.Data.Y" of its instance X.
     std::string ActualByNameText(const std::string& actual) const override;
+    // "x" of the member's data, without "Data.".
+    std::string StreamAccessText(const TMsr& variable) const override;
+    // "c.Data.CV": a standard block is a class.
+    std::string BlockPartText(const std::string& block, const std::string& part) const override;
 
 private:
     // Whether the instance's type has the C form: a called function, or a
