@@ -99,11 +99,12 @@ public:
         kRes = 1, kP1 = 2, kProg = 3, kB1 = 4, kBlk = 5, kP2 = 6, kProg2 = 7, kP3 = 8
     };
 
-    TPlacesBuild() {
+    explicit TPlacesBuild(TLanguage language) {
         Compiler.EchoLanguages.clear();
         TMemoryMember& res = Compiler.Add("Res", kRes, etResource, 0, kRes, 0);
-        res.Language = strLanguage[Lng_C];
-        res.LanguageDefinitions = "[C]\r\nPortLabel=4951\r\nIP=127.0.0.1\r\n";
+        res.Language = strLanguage[language];
+        res.LanguageDefinitions =
+            "[" + LanguageShortCut(language) + "]\r\nPortLabel=4951\r\nIP=127.0.0.1\r\n";
         res.Variables = [](TMsrList& list) { Var(list, "rb", ioLocalStatic, dtBYTE, "17"); };
         res.Instances = [] {
             auto instances = std::make_unique<TInstancesDict>();
@@ -125,6 +126,14 @@ public:
             Var(list, "d", ioAddrIn, dtINT, "", "I2.0");
             Var(list, "q", ioAddrOut, dtBOOL, "", "Q0.0", 12);
             Var(list, "s", ioLocalStatic, dtINT, "300");
+            // The block instance, whose type's parameters say it has the C
+            // form in C++.
+            auto params = std::make_unique<TMsrList>("B1", "", etTypeForeignFB, "", false, false,
+                                                     false);
+            params->Add(std::make_unique<TMsrParam>(nullptr, "B1", "x", "", dtBOOL, ioIn, 1));
+            params->Add(std::make_unique<TMsrParam>(nullptr, "B1", "y", "", dtBOOL, ioOut, 2));
+            list.AddMsr("B1", "", "", "", "", ioLocalStatic, dtNotSpecified, "Blk",
+                        list.GetNextLocalVarKey(), etInstanceFB, std::move(params));
         };
         prog.Instances = [] {
             auto instances = std::make_unique<TInstancesDict>();
@@ -182,25 +191,38 @@ struct TPlaceCase {
     std::string Shown;
 };
 
-TEST(CStream, TheWriterPutsEveryValueWhereTheReaderTakesIt) {
+// The block's timer takes 224 bits in C, 176 in C++; the block is rounded
+// up to 32 bits.
+class CCppStreamPlaces : public ::testing::TestWithParam<TLanguage> {};
+
+TEST_P(CCppStreamPlaces, TheWriterPutsEveryValueWhereTheReaderTakesIt) {
+    const TLanguage language = GetParam();
+    const std::int32_t blockBytes = language == Lng_C ? 56 : 48;
     Globals().Reset();
-    Globals().ProjectLanguage = Lng_C;
+    Globals().ProjectLanguage = language;
     TScriptedUserInteraction ui;
-    TPlacesBuild build;
+    TPlacesBuild build(language);
     ASSERT_TRUE(build.Compiler.TranslateTree(TPlacesBuild::kRes, TPlacesBuild::kRes, true, false,
                                              ""))
         << testing::PrintToString(build.Compiler.Texts(flError));
-    EXPECT_EQ(Globals().NumberOfBytesInStream, 92);
+    EXPECT_EQ(Globals().NumberOfBytesInStream, 36 + blockBytes);
     build.Compiler.SetRepository(build.Folder.Path().string());
     build.Compiler.SaveGenerated(TPlacesBuild::kRes, 0, TPlacesBuild::kRes, false, true, {},
                                  "Res", false);
-    // The generated code compiles with the runtime's flags; the stream's
-    // code without a warning.
+    // The generated code compiles with the runtime's flags (for C++ without
+    // a warning at all); the stream's code without a warning.
+    const std::string program = build.Folder.File("Res");
     std::vector<std::string> sources;
     for (const char* member : {"Res", "Prog", "Prog2", "Blk"})
-        sources.push_back(build.Folder.File(std::string(member) + ".c"));
-    const std::string program = build.Folder.File("Res");
-    const TRunResult link = LinkC(sources, program);
+        sources.push_back(build.Folder.File(member) + (language == Lng_C ? ".c" : ".cpp"));
+    if (language == Lng_Cpp) {
+        sources.push_back(build.Folder.File("harness.cpp"));
+        TStringList{"#include \"Res.h\"", "int main() {", "  Res res;", "  for (;;)",
+                    "    res.Run();", "}"}
+            .SaveToFile(sources.back());
+    }
+    const TRunResult link =
+        language == Lng_C ? LinkC(sources, program) : LinkCpp(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
     EXPECT_EQ(link.Output.find("OnlPres"), std::string::npos) << link.Output;
 
@@ -238,13 +260,13 @@ TEST(CStream, TheWriterPutsEveryValueWhereTheReaderTakesIt) {
     EXPECT_TRUE(listening.Messages.empty()) << testing::PrintToString(listening.Messages);
 
     const std::vector<std::uint8_t>& datagram = r.PlcLink->Data;
-    ASSERT_EQ(datagram.size(), 92u);
+    ASSERT_EQ(datagram.size(), static_cast<std::size_t>(36 + blockBytes));
     EXPECT_EQ(HeaderWord(datagram, 0), 0);
     EXPECT_EQ(HeaderWord(datagram, 1), 0);
     EXPECT_EQ(HeaderWord(datagram, 2), 20);
-    EXPECT_EQ(HeaderWord(datagram, 3), 56);
+    EXPECT_EQ(HeaderWord(datagram, 3), blockBytes);
     EXPECT_EQ(WindowBytes(r), 20);
-    EXPECT_EQ(BlockBytes(r), 56);
+    EXPECT_EQ(BlockBytes(r), blockBytes);
     r.SetVisuSequence(0);
     for (const TPlaceCase& c : cases) {
         SCOPED_TRACE(std::string(c.Instance) + "." + c.Variable);
@@ -255,6 +277,9 @@ TEST(CStream, TheWriterPutsEveryValueWhereTheReaderTakesIt) {
     EXPECT_EQ(datagram[17], 0x01);
     Globals().Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CCppStreamPlaces, ::testing::Values(Lng_C, Lng_Cpp),
+                         [](const auto& info) { return LanguageShortCut(info.param); });
 
 // --- The landed C resource, live ----------------------------------------------------
 
