@@ -215,12 +215,7 @@ TEST_P(CCppStreamPlaces, TheWriterPutsEveryValueWhereTheReaderTakesIt) {
     std::vector<std::string> sources;
     for (const char* member : {"Res", "Prog", "Prog2", "Blk"})
         sources.push_back(build.Folder.File(member) + (language == Lng_C ? ".c" : ".cpp"));
-    if (language == Lng_Cpp) {
-        sources.push_back(build.Folder.File("harness.cpp"));
-        TStringList{"#include \"Res.h\"", "int main() {", "  Res res;", "  for (;;)",
-                    "    res.Run();", "}"}
-            .SaveToFile(sources.back());
-    }
+    if (language == Lng_Cpp) sources.push_back(CppHarness(build.Folder, 1));
     const TRunResult link =
         language == Lng_C ? LinkC(sources, program) : LinkCpp(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
@@ -403,12 +398,8 @@ TEST(CppResourceStream, EachRunSendsOneDatagramOfTheLengthTheReaderExpects) {
     TCResourceBuild build(Lng_Cpp);
     ASSERT_TRUE(build.Translate(true)) << ui.LastText();
     build.SaveWithOnlineData();
-    const std::string harness = build.Folder.File("harness.cpp");
-    TStringList{"#include \"Res.h\"", "int main() {", "  Res res;",
-                "  for (int cycle = 0; cycle < 3; ++cycle)", "    res.Run();", "  return 0;", "}"}
-        .SaveToFile(harness);
     std::vector<std::string> sources = build.Sources;
-    sources.push_back(harness);
+    sources.push_back(CppHarness(build.Folder, 3));
     const std::string program = build.Folder.File("Res");
     const TRunResult link = LinkCpp(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;

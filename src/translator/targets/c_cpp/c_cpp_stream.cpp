@@ -6,9 +6,9 @@
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "translator/targets/c_cpp/c_cpp_texts.h"
+#include "translator/targets/online_presentation.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -64,27 +64,9 @@ private:
 
 // --- Sizes ----------------------------------------------------------------------
 
-// Bits of a value in a window; 0 for a type that has no place there.
-std::int32_t WindowBits(TDataType type) {
-    switch (type) {
-    case dtBOOL: return 1;
-    case dtBYTE:
-    case dtSINT:
-    case dtUSINT: return 8;
-    case dtWORD:
-    case dtINT:
-    case dtUINT:
-    case dtBCD:
-    case dtCTUD: return 16;
-    case dtDWORD:
-    case dtDINT:
-    case dtUDINT:
-    case dtREAL:
-    case dtTIME:
-    case dtTON: return 32;
-    default: return 0;
-    }
-}
+// Bits of a value in a window (a timer 32); 0 for a type that has no place
+// there.
+std::int32_t WindowBits(TDataType type) { return StreamBits(type, 32); }
 
 // Alignment and size in bits of a value in a block; size 0 for a type of
 // no known size.

@@ -218,6 +218,18 @@ private:
     }
 };
 
+// The program that runs a C++ build of a resource named "Res": it creates
+// the resource's object and calls its Run() for the cycles. Gives the path
+// of its source in the folder.
+inline std::string CppHarness(const TTempFolder& folder, int cycles) {
+    const std::string harness = folder.File("harness.cpp");
+    TStringList{"#include \"Res.h\"", "int main() {", "  Res res;",
+                "  for (int cycle = 0; cycle < " + std::to_string(cycles) + "; ++cycle)",
+                "    res.Run();", "  return 0;", "}"}
+        .SaveToFile(harness);
+    return harness;
+}
+
 // ---------------------------------------------------------------- the model
 
 // One instance of Press as its net prescribes it: one step at most per
