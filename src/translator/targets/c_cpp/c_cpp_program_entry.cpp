@@ -198,16 +198,18 @@ std::string TProgramEntry_Custom_C_Cpp::Declarator(const TMsr& v) const {
 
 // ---------------------------------------------------------------- translate
 
-void TProgramEntry_Custom_C_Cpp::TranslatePrAP(bool) {
+void TProgramEntry_Custom_C_Cpp::TranslatePrAP(bool noOnline) {
     CheckFileName();
     WriteDeclaration();
     WriteImplementation();
+    RecordOnlineStream(noOnline);
 }
 
-void TProgramEntry_Custom_C_Cpp::TranslateFunction(bool) {
+void TProgramEntry_Custom_C_Cpp::TranslateFunction(bool noOnline) {
     CheckFileName();
     WriteFunctionDeclaration();
     if (LanguageObject) WriteFunctionImplementation();
+    RecordOnlineStream(noOnline);
 }
 
 void TProgramEntry_Custom_C_Cpp::TranslateStructures() {
@@ -719,6 +721,7 @@ void TProgramEntry_Custom_C_Cpp::FreeResourceHandOver() {
         *global = nullptr;
         owned->reset();
     }
+    DropRecordedStreamTypes();
 }
 
 // ---------------------------------------------------------------- left to the languages

@@ -11,8 +11,10 @@
 // second one fails instead of overwriting the first one's files.
 
 #include "translator/program_entry.h"
+#include "translator/targets/c_cpp/c_cpp_stream.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zelk {
@@ -116,10 +118,35 @@ public:
     static std::string OverlapAddress(const std::string& area, const std::string& width,
                                       const std::string& byte, const std::string& bitText);
 
+    // --- Online presentation (c_cpp_stream.h) -------------------------------
+    // The member as its resource's online presentation carries it: the
+    // variables the online data file holds for it, in the order in which the
+    // live display reads them, with the text that reaches each; its
+    // function-block instances.
+    TStreamMember StreamMember() const;
+    // A program or block type translated with online presentation records
+    // itself for its resource.
+    void RecordOnlineStream(bool noOnline) const;
+    // A resource translated with online presentation asks for the live
+    // display's address (AskOnlineConnection) and, in the main pass of the
+    // build, plans its datagram from the types recorded; the build's stream
+    // length becomes the datagram's. A datagram longer than MaxStreamLength
+    // raises Exception naming the resource and the length.
+    void PlanOnlineStream(bool noOnline);
+    // The statements that send the planned datagram; none without a plan.
+    void WriteOnlineStream();
+    const std::optional<TStreamPlan>& OnlineStream() const { return FOnlineStream; }
+
 protected:
     // Notes the member's file name for the build; Exception when another
     // member has it.
     void CheckFileName() const;
+
+    // The text that reaches the variable: within the member's data without
+    // the data's own text ("x"), or the whole access of the process image.
+    virtual std::string StreamAccessText(const TMsr& variable) const;
+    // The text of a part of a standard block: "c.CV" in C.
+    virtual std::string BlockPartText(const std::string& block, const std::string& part) const;
 
     // --- How the languages reach data (C forms here) -----------------------
     // How the member's code reaches its data: "Data->".
@@ -141,8 +168,13 @@ protected:
     static TStringList& ResourceInputs();
     static TStringList& ResourceOutputs();
     // After a resource's source: the build's lists are emptied, lists made
-    // here are dropped.
+    // here are dropped (the types recorded for the online presentation too).
     static void FreeResourceHandOver();
+
+private:
+    std::optional<TStreamPlan> FOnlineStream;
+    std::string FOnlinePort;
+    std::string FOnlineIP;
 };
 
 } // namespace zelk

@@ -148,14 +148,16 @@ std::string TProgramEntry_C::StringConstantLine(const TMsr& constant) const {
 
 // ---------------------------------------------------------------- translate
 
-void TProgramEntry_C::TranslateTypeProgram(bool) {
+void TProgramEntry_C::TranslateTypeProgram(bool noOnline) {
     CheckFileName();
     WriteDeclaration();
     WriteImplementation();
+    RecordOnlineStream(noOnline);
 }
 
-void TProgramEntry_C::TranslateResource(bool&) {
+void TProgramEntry_C::TranslateResource(bool& noOnline) {
     CheckFileName();
+    PlanOnlineStream(noOnline);
     WriteDeclaration();
     WriteImplementation();
 }
@@ -237,6 +239,7 @@ void TProgramEntry_C::WriteImplementation() {
     WriteImplementationRunMethod();
     if (resource) {
         m.Add("  ioplc_writeIO();/*writing process IO*/");
+        WriteOnlineStream();
         FreeResourceHandOver();
     }
     m.Add("  }");

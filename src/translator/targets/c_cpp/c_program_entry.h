@@ -4,8 +4,10 @@
 // the member's variables and the data of its instances, a cold-start
 // function "Name_cold_start" that gives them their initial values and a
 // cycle function "Name" that runs the member's code on that structure. The
-// resource also reads and writes the process image around its cycle and
-// has the program's main function, which calls it forever.
+// resource also reads and writes the process image around its cycle, built
+// with online presentation sends the stream after writing it
+// (c_cpp_stream.h), and has the program's main function, which calls it
+// forever.
 //
 // The generated code includes "iec1131/iec1131_std_types.h",
 // "iec1131/iec1131_std_fb.h" and "ioplc/ioplc.h" of the runtime (runtime/).

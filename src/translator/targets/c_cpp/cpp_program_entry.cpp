@@ -177,6 +177,16 @@ std::string TProgramEntry_Cpp::AccessText(const TMsr& v, const TMsrList& list,
     }
 }
 
+std::string TProgramEntry_Cpp::StreamAccessText(const TMsr& v) const {
+    std::string address;
+    return AccessText(v, *MsrList, "", address);
+}
+
+std::string TProgramEntry_Cpp::BlockPartText(const std::string& block,
+                                             const std::string& part) const {
+    return block + ".Data." + part;
+}
+
 std::string TProgramEntry_Cpp::DataPrefix() const {
     return IsCFormMember(MemberType) ? "Data->" : "Data.";
 }
@@ -187,14 +197,16 @@ std::string TProgramEntry_Cpp::FormatVariablenName(const TMsr& v, std::string& a
 
 // ---------------------------------------------------------------- translate
 
-void TProgramEntry_Cpp::TranslateTypeProgram(bool) {
+void TProgramEntry_Cpp::TranslateTypeProgram(bool noOnline) {
     CheckFileName();
     WriteDeclaration();
     WriteImplementation();
+    RecordOnlineStream(noOnline);
 }
 
-void TProgramEntry_Cpp::TranslateResource(bool&) {
+void TProgramEntry_Cpp::TranslateResource(bool& noOnline) {
     CheckFileName();
+    PlanOnlineStream(noOnline);
     WriteDeclaration();
     WriteImplementation();
 }
@@ -328,6 +340,7 @@ void TProgramEntry_Cpp::WriteImplementation() {
     WriteImplementationRunMethod();
     if (resource) {
         m.Add("ioplc.WriteIO();//writing process IO");
+        WriteOnlineStream();
         FreeResourceHandOver();
     }
     m.Add("}");

@@ -6,7 +6,9 @@
 // variable), Run() (one cycle) and the public member "Data", a structure
 // "struct NameData" with the member's variables and its instances. The
 // resource also reads and writes the process image (the object "ioplc")
-// around its cycle; the program that runs it is the engineer's.
+// around its cycle and, built with online presentation, sends the stream
+// after writing it (c_cpp_stream.h); the program that runs it is the
+// engineer's.
 //
 // Functions and foreign and system function-block types keep the C form: a
 // structure "struct NameData" and a function "Name" on a pointer to it; a
@@ -68,6 +70,10 @@ protected:
     std::string ProgramDataText(const std::string& program) const override;
     // "Data.x" of the member's data, "Data.X.Data.Y" of its instance X.
     std::string ActualByNameText(const std::string& actual) const override;
+    // "x" of the member's data, without "Data.".
+    std::string StreamAccessText(const TMsr& variable) const override;
+    // "c.Data.CV": a standard block is a class.
+    std::string BlockPartText(const std::string& block, const std::string& part) const override;
 
 private:
     // Whether the instance's type has the C form: a called function, or a

@@ -34,27 +34,9 @@ constexpr char kCommunication[] = "//Communication Data of Online Presentation";
 
 enum TStreamMember : std::uint8_t { smFunctionBlock, smProgram, smResource };
 
-// The bits a value takes in the stream; 0 for values it does not carry.
-std::int32_t StreamWidth(TDataType t) {
-    switch (t) {
-    case dtBOOL: return 1;
-    case dtBYTE:
-    case dtSINT:
-    case dtUSINT: return 8;
-    case dtWORD:
-    case dtINT:
-    case dtUINT:
-    case dtBCD:
-    case dtTON:
-    case dtCTUD: return 16;
-    case dtDWORD:
-    case dtDINT:
-    case dtUDINT:
-    case dtREAL:
-    case dtTIME: return 32;
-    default: return 0;
-    }
-}
+// The bits a value takes in the stream (a timer its S5TIME word); 0 for
+// values it does not carry.
+std::int32_t StreamWidth(TDataType t) { return StreamBits(t, 16); }
 
 bool ReadInteger(const std::string& text, std::int64_t& value) {
     if (text.empty()) return false;

@@ -29,11 +29,12 @@ inline std::string GccCommand() {
            Quoted(std::string(ZELK_RUNTIME_DIR) + "/include");
 }
 
-// The runtime's sources of a C program: its blocks, its script and the C
-// process image.
+// The runtime's sources of a C program: its blocks, its script, the sender
+// of the online presentation stream and the C process image.
 inline std::vector<std::string> RuntimeSources() {
     const std::string src = std::string(ZELK_RUNTIME_DIR) + "/src/";
-    return {src + "iec1131_std_fb.c", src + "ioplc_script.c", src + "ioplc.c"};
+    return {src + "iec1131_std_fb.c", src + "ioplc_script.c", src + "ioplc_stream.c",
+            src + "ioplc.c"};
 }
 
 // The two files of a translated member, named as the compiler names them.
@@ -91,7 +92,7 @@ inline TRunResult LinkCpp(const std::vector<std::string>& sources, const std::st
     for (const std::string& s : sources)
         command += " " + Quoted(s);
     command += " " + Quoted(src + "ioplc.cpp");
-    for (const char* c : {"iec1131_std_fb", "ioplc_script"}) {
+    for (const char* c : {"iec1131_std_fb", "ioplc_script", "ioplc_stream"}) {
         const std::string object = program + "_" + c + ".o";
         const TRunResult compiled =
             RunCommand(GccCommand() + " -c " + Quoted(src + c + ".c") + " -o " + Quoted(object));

@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,13 +102,21 @@ public:
     }
 
     // Builds the resource and saves what the build stored, one header and
-    // one source per member; false when the build failed.
-    bool Translate() {
+    // one source per member; false when the build failed. With online
+    // presentation the resource sends its datagrams to the live display at
+    // 127.0.0.1, port 4951.
+    bool Translate(bool online = false) {
         Globals().ProjectLanguage = Language;
-        if (!Compiler.TranslateTree(kRes, kRes, true, true, "")) return false;
+        if (online)
+            Compiler.Member(kRes).LanguageDefinitions =
+                "[" + LanguageShortCut(Language) + "]\r\nPortLabel=4951\r\nIP=127.0.0.1\r\n";
+        if (!Compiler.TranslateTree(kRes, kRes, true, !online, "")) return false;
         const std::unique_ptr<TProgramEntry> names = GetProgramEntryClass(Language).CreateShort(
             etNotSpecified, nullptr, nullptr, "", nullptr);
+        std::set<std::int32_t> saved;
         for (std::int32_t key : Compiler.StoredKeys) {
+            // The pre-pass of an online build stores its members once more.
+            if (!saved.insert(key).second) continue;
             const TMemoryMember& member = Compiler.Member(key);
             // The build stores the variable list's text in front of the header.
             TStringList declaration, implementation;
@@ -120,6 +129,13 @@ public:
             implementation.SaveToFile(Sources.back());
         }
         return true;
+    }
+
+    // Saves the build's files with the online data file "Res.onl" into the
+    // folder, as save to file does.
+    void SaveWithOnlineData() {
+        Compiler.SetRepository(Folder.Path().string());
+        Compiler.SaveGenerated(kRes, 0, kRes, false, true, {}, "Res", false);
     }
 
     // What the build stored for the member.
@@ -201,6 +217,18 @@ private:
         return instances;
     }
 };
+
+// The program that runs a C++ build of a resource named "Res": it creates
+// the resource's object and calls its Run() for the cycles. Gives the path
+// of its source in the folder.
+inline std::string CppHarness(const TTempFolder& folder, int cycles) {
+    const std::string harness = folder.File("harness.cpp");
+    TStringList{"#include \"Res.h\"", "int main() {", "  Res res;",
+                "  for (int cycle = 0; cycle < " + std::to_string(cycles) + "; ++cycle)",
+                "    res.Run();", "  return 0;", "}"}
+        .SaveToFile(harness);
+    return harness;
+}
 
 // ---------------------------------------------------------------- the model
 

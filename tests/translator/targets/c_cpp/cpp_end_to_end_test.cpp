@@ -42,13 +42,8 @@ TEST_F(CppEndToEnd, ResourceRunsTheNetsStepsAsTheCProgramDoes) {
     EXPECT_NE(resource.find("ioplc.ReadIO();//reading process IO"), std::string::npos);
     EXPECT_EQ(resource.find("main("), std::string::npos);
 
-    const std::string harness = build.Folder.File("harness.cpp");
-    TStringList{"#include \"Res.h\"", "int main() {", "  Res res;",
-                "  for (int cycle = 0; cycle < " + std::to_string(kStepCycles) + "; ++cycle)",
-                "    res.Run();", "  return 0;", "}"}
-        .SaveToFile(harness);
     std::vector<std::string> sources = build.Sources;
-    sources.push_back(harness);
+    sources.push_back(CppHarness(build.Folder, kStepCycles));
     const std::string program = build.Folder.File("Res");
     const TRunResult link = LinkCpp(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
