@@ -79,8 +79,9 @@ void TReopenList::AddReopenItem(const std::string& alias) {
 }
 
 int TReopenList::FindReopenItem(const std::string& alias) const {
-    const auto found = std::find_if(FItems.begin(), FItems.end(),
-                                    [&](const TMenuSelfItem& item) { return item.Caption == alias; });
+    const auto found = std::find_if(FItems.begin(), FItems.end(), [&](const TMenuSelfItem& item) {
+        return item.Caption == alias;
+    });
     return found == FItems.end() ? -1 : static_cast<int>(found - FItems.begin());
 }
 

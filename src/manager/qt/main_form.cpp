@@ -244,17 +244,18 @@ QAction* TMainForm::NewItem(QMenu* menu, const char* name, const QString& captio
     return item;
 }
 
+void TMainForm::AddActions(QMenu* menu, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (*name == '\0')
+            menu->addSeparator();
+        else
+            menu->addAction(Action(name));
+    }
+}
+
 void TMainForm::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    const auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            if (*name == '\0')
-                menu->addSeparator();
-            else
-                menu->addAction(Action(name));
-        }
-    };
     // A menu entry with a caption of its own that runs an action.
     const auto runs = [this](QMenu* menu, const char* name, const char* caption,
                              const char* action) {
@@ -268,52 +269,52 @@ void TMainForm::CreateMenus() {
     };
 
     QMenu* file = NewMenu("mnuFile", QStringLiteral("&File"), bar);
-    add(file, {"actLoadProject"});
+    AddActions(file, {"actLoadProject"});
     NewItem(file, "mnuNewProject", QStringLiteral("&New..."));
-    add(file, {"actBackUp"});
+    AddActions(file, {"actBackUp"});
     NewItem(file, "mnuCloseProject", QStringLiteral("&Close ..."));
     file->addSeparator();
     FReopenMenu = NewMenu("mnuReOpen", QStringLiteral("&Reopen"), file);
     file->addMenu(FReopenMenu);
-    add(file, {"", "actImportDataBase", "actExportDataBase", "", "ExitAction"});
+    AddActions(file, {"", "actImportDataBase", "actExportDataBase", "", "ExitAction"});
     file->setProperty(HelpContextProperty, 56);
 
     QMenu* edit = NewMenu("mnuEdit", QStringLiteral("&Edit"), bar);
-    add(edit, {"EditUndo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1",
-               "EditSelectAll1", "", "actSearch", "actSearchAgain", "actreplace",
-               "actDeleteCompilerNotes"});
+    AddActions(edit, {"EditUndo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1",
+                      "EditSelectAll1", "", "actSearch", "actSearchAgain", "actreplace",
+                      "actDeleteCompilerNotes"});
     edit->setProperty(HelpContextProperty, 55);
 
     QMenu* project = NewMenu("mnuProject", QStringLiteral("&Project"), bar);
-    add(project, {"actOpenMemberDlg"});
+    AddActions(project, {"actOpenMemberDlg"});
     QMenu* insert = NewMenu("mnuInsert", QStringLiteral("&Insert"), project);
-    add(insert, {"actInsertConfiguration", "actInsertResource", "", "actInsertTypeProgram",
-                 "actInsertTypePrapFB", "actInsertTypeForeignFB", "actInsertTypeSystemFB",
-                 "actInsertStructure", "actInsertFC", "", "actInsertTask",
-                 "actInsertInstanceProgram", "actInsertInstanceFB", "actInsertStructInstances",
-                 "actInsertCallFC"});
+    AddActions(insert, {"actInsertConfiguration", "actInsertResource", "", "actInsertTypeProgram",
+                        "actInsertTypePrapFB", "actInsertTypeForeignFB", "actInsertTypeSystemFB",
+                        "actInsertStructure", "actInsertFC", "", "actInsertTask",
+                        "actInsertInstanceProgram", "actInsertInstanceFB",
+                        "actInsertStructInstances", "actInsertCallFC"});
     project->addMenu(insert);
-    add(project, {"actDeleteMember", "actChangeOwner", "actCopyGlobalVariables",
-                  "actEditFunction", "", "actOptions", "actImportVarList",
-                  "ShowEATroubleAction", "", "actTreeRefresh", "actDBReport", "actFindMember",
-                  "actCollapseTree", "actExpandTree"});
+    AddActions(project, {"actDeleteMember", "actChangeOwner", "actCopyGlobalVariables",
+                         "actEditFunction", "", "actOptions", "actImportVarList",
+                         "ShowEATroubleAction", "", "actTreeRefresh", "actDBReport",
+                         "actFindMember", "actCollapseTree", "actExpandTree"});
     project->setProperty(HelpContextProperty, 58);
 
     QMenu* view = NewMenu("mnuView", QStringLiteral("&View"), bar);
-    add(view, {"actShowConfiguration", "actShowResources", "actShowMember", "actShowVariable",
-               "actShowAccessVariables", "", "actShowProjectDescription",
-               "ShowDataBaseAction"});
+    AddActions(view, {"actShowConfiguration", "actShowResources", "actShowMember",
+                      "actShowVariable", "actShowAccessVariables", "", "actShowProjectDescription",
+                      "ShowDataBaseAction"});
     view->setProperty(HelpContextProperty, 60);
 
     QMenu* run = NewMenu("mnuRun", QStringLiteral("&Run"), bar);
     runs(run, "mnuCompilePrap", "Compile PRAP to FB", "actCompile");
     runs(run, "mnuCompileResource", "Compile Resource", "actBuild");
-    add(run, {"actCompileConfiguration", "", "actSaveToFile", "actShowCompilat", "",
-              "actBuildSooner", "actBuildLater"});
+    AddActions(run, {"actCompileConfiguration", "", "actSaveToFile", "actShowCompilat", "",
+                     "actBuildSooner", "actBuildLater"});
     run->setProperty(HelpContextProperty, 59);
 
     QMenu* help = NewMenu("mnuHelp", QStringLiteral("&Help"), bar);
-    add(help, {"HelpAction", "ContentHelpAction", "", "AboutAction"});
+    AddActions(help, {"HelpAction", "ContentHelpAction", "", "AboutAction"});
     help->setProperty(HelpContextProperty, 57);
     Action("HelpAction")->setProperty(HelpContextProperty, 57);
 
@@ -322,14 +323,6 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreatePopupMenus() {
-    const auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            if (*name == '\0')
-                menu->addSeparator();
-            else
-                menu->addAction(Action(name));
-        }
-    };
     // The "Help" entry of a pop-up shows the pop-up's help.
     const auto help = [this](QMenu* menu, const char* name, int context) {
         menu->setProperty(HelpContextProperty, context);
@@ -339,10 +332,11 @@ void TMainForm::CreatePopupMenus() {
     };
 
     FTreePopup = NewMenu("PopupMenu1", QString(), this);
-    add(FTreePopup, {"GraphFileLoad1", "actPrapClose", "GraphFileDelete1", ""});
+    AddActions(FTreePopup, {"GraphFileLoad1", "actPrapClose", "GraphFileDelete1", ""});
     FTreePopup->addMenu(findChild<QMenu*>(QStringLiteral("mnuInsert")));
-    add(FTreePopup, {"actDeleteMember", "actOpenMemberDlg", "", "actCompile", "actBuild",
-                     "actSaveToFile", "actShowCompilat", "actBuildSooner", "actBuildLater", ""});
+    AddActions(FTreePopup, {"actDeleteMember", "actOpenMemberDlg", "", "actCompile", "actBuild",
+                            "actSaveToFile", "actShowCompilat", "actBuildSooner", "actBuildLater",
+                            ""});
     QMenu* online = NewMenu("mnuOnlinePresentation", QStringLiteral("Online Presentation"),
                             FTreePopup);
     online->menuAction()->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
@@ -353,11 +347,13 @@ void TMainForm::CreatePopupMenus() {
         item->setCheckable(true);
         choice->addAction(item);
     }
-    connect(prevent, &QAction::triggered, this, [this] { FDesign->PreventOnlinePresentation = true; });
-    connect(include, &QAction::triggered, this, [this] { FDesign->PreventOnlinePresentation = false; });
+    connect(prevent, &QAction::triggered, this,
+            [this] { FDesign->PreventOnlinePresentation = true; });
+    connect(include, &QAction::triggered, this,
+            [this] { FDesign->PreventOnlinePresentation = false; });
     FTreePopup->addMenu(online);
-    add(FTreePopup, {"", "actTreeRefresh", "actDBReport", "actImportVarList", "actFindMember",
-                     "actCollapseTree", "actExpandTree"});
+    AddActions(FTreePopup, {"", "actTreeRefresh", "actDBReport", "actImportVarList",
+                            "actFindMember", "actCollapseTree", "actExpandTree"});
     help(FTreePopup, "Help4", 61);
 
     FEditorPopup = NewMenu("popCompilerEditor", QString(), this);
@@ -376,31 +372,32 @@ void TMainForm::CreatePopupMenus() {
     connect(selected, &QAction::triggered, this, [this] { Selected1Click(); });
     connect(all, &QAction::triggered, this, [this] { All1Click(); });
     FEditorPopup->addMenu(copyNotes);
-    add(FEditorPopup, {"", "actSearch", "actSearchAgain", "actDeleteCompilerNotes"});
+    AddActions(FEditorPopup, {"", "actSearch", "actSearchAgain", "actDeleteCompilerNotes"});
 
     FMsgListPopup = NewMenu("popMsgListBox", QString(), this);
-    add(FMsgListPopup, {"actClearMsgListBox", "ContentHelpAction"});
+    AddActions(FMsgListPopup, {"actClearMsgListBox", "ContentHelpAction"});
 
     QMenu* edges = NewMenu("PopupKante", QString(), this);
-    add(edges, {"GraphNodeInsert1", "GraphNodeDelete1", "GraphKillAllNodes1",
-                "GraphEdgeDelete1", "GraphEdgeKindChange1"});
+    AddActions(edges, {"GraphNodeInsert1", "GraphNodeDelete1", "GraphKillAllNodes1",
+                       "GraphEdgeDelete1", "GraphEdgeKindChange1"});
     help(edges, "Help1", 164);
 
     QMenu* objects = NewMenu("PopupObject", QString(), this);
-    add(objects, {"GraphObjectDelete1", "GraphConnectorConnect1", "GraphConnectorDisconnect1"});
+    AddActions(objects, {"GraphObjectDelete1", "GraphConnectorConnect1",
+                         "GraphConnectorDisconnect1"});
     NewItem(objects, "popDataAccess", QStringLiteral("Data Access"));
-    add(objects, {"GraphRouteInformation1"});
+    AddActions(objects, {"GraphRouteInformation1"});
     NewItem(objects, "popObjectAdjective", QStringLiteral("Set Launch Operation"));
     help(objects, "Help3", 65);
 
     QMenu* background = NewMenu("PopupHaupt", QString(), this);
-    add(background, {"GraphSave1", "GraphCheck1", "GraphMemoryLoad1", "GraphEditor1",
-                     "GraphPrint1", "GraphCopy2Clip1"});
+    AddActions(background, {"GraphSave1", "GraphCheck1", "GraphMemoryLoad1", "GraphEditor1",
+                            "GraphPrint1", "GraphCopy2Clip1"});
     QMenu* zoom = NewMenu("mnuZoom", QStringLiteral("Zoom"), background);
-    add(zoom, {"Graph25Zoom1", "Graph50Zoom1", "Graph75Zoom1", "Graph100Zoom1", "Graph150Zoom1",
-               "Graph200Zoom1"});
+    AddActions(zoom, {"Graph25Zoom1", "Graph50Zoom1", "Graph75Zoom1", "Graph100Zoom1",
+                      "Graph150Zoom1", "Graph200Zoom1"});
     background->addMenu(zoom);
-    add(background, {"GraphInfo1", "actClearGraphicPanel"});
+    AddActions(background, {"GraphInfo1", "actClearGraphicPanel"});
     help(background, "Help5", 54);
 
     const auto popUpOn = [](QWidget* widget, QMenu* menu) {

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,6 +113,8 @@ private:
     void LoadScreenCursors();
     void RebuildReopenMenu();
     void ConnectHandlers();
+    // The actions of the names in order; an empty name is a separator.
+    void AddActions(QMenu* menu, std::initializer_list<const char*> names);
     QMenu* NewMenu(const char* name, const QString& title, QWidget* parent);
     QAction* NewItem(QMenu* menu, const char* name, const QString& caption);
 

@@ -78,9 +78,10 @@ QCursor LoadCursorResource(const char* name) {
     if (pixmap.isNull())
         return QCursor(Qt::ArrowCursor);
     // The pointers aim with their tip, the others with their centre.
-    const bool pointer = std::strcmp(name, "StartCursor") == 0 || std::strcmp(name, "EndCursor") == 0;
-    return pointer ? QCursor(pixmap, 0, 0) : QCursor(pixmap, pixmap.width() / 2 - 1,
-                                                       pixmap.height() / 2 - 1);
+    const bool pointer =
+        std::strcmp(name, "StartCursor") == 0 || std::strcmp(name, "EndCursor") == 0;
+    return pointer ? QCursor(pixmap, 0, 0)
+                   : QCursor(pixmap, pixmap.width() / 2 - 1, pixmap.height() / 2 - 1);
 }
 
 }  // namespace zelk

@@ -51,7 +51,8 @@ TEST(ZelkStartTest, AMalformedQuitAfterIsRefused) {
 // installs or builds anything.
 TEST(ZelkStartTest, TheScriptWithoutADisplaySaysHowToRunIt) {
     const test::TRunResult result =
-        RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ZELK_BUILD_DIR=/nonexistent " +
+        RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                   "ZELK_BUILD_DIR=/nonexistent " +
                    ShellQuoted(std::string(ZELK_SOURCE_DIR) + "/scripts/run-zelk.sh"));
     EXPECT_EQ(result.Status, 1);
     ASSERT_FALSE(result.Output.empty());
