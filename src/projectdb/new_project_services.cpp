@@ -38,7 +38,7 @@ TServiceConnection ServiceConnection(std::uint8_t protocol, const std::string& s
     TServiceConnection connection;
     connection.Params.UserName = user;
     connection.Params.Password = password;
-    connection.Params.Providers = protocol == Local ? "Engine12" : "Remote";
+    connection.Params.Providers = protocol == Local ? EmbeddedProvider : ServerProvider;
     if (protocol == TCP)
         connection.Server = server;
     return connection;
