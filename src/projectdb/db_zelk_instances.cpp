@@ -20,6 +20,15 @@ constexpr char FormalParameterColumns[] =
     "SELECT VARNAME AS \"NAME\", VARDATATYPE AS \"DATATYPE\", VARSTORAGETYPE AS \"USAGE\", "
     "VARIABLESID AS \"VARID\"";
 
+// The bindings of an instance (p: INSTANCESBYMEMBERID) under the titles of
+// the parameter grid.
+constexpr char ActualAndFormalColumns[] =
+    "p.ACTUALVARID AS \"Actual VariableID\", p.ACTUALVARNAME AS \"Actual Variable\", "
+    "p.ACTUALVARSTORAGETYPE AS \"Usage\", p.ACTUALVARDATATYPE AS \"DataType\", "
+    "p.ACTUALMEMBER AS \"Actual Member\", p.FORMALVARID AS \"Formal VariableID\", "
+    "p.MEMBERTYPEID AS \"MemberTypeID\", p.FORMALVARNAME AS \"Formal Variable\", "
+    "p.STORAGETYPE AS \"Formal Usage\", p.ACTUALMEMBERID AS \"local InstanceMemID\"";
+
 // The uses with usage "Address Output" bound as actual variables, with
 // their bindings (i), their access rows (a) and their members (m).
 constexpr char BoundAddressOutputs[] =
@@ -76,14 +85,31 @@ TWorkQueryPtr TDBZelkData::ParameterExists(std::int32_t memberKey, std::int32_t 
 }
 
 TWorkQueryPtr TDBZelkData::GetActualAndFormalVarData(std::int32_t memberKey) {
+    return OpenWorkQuery(std::string("SELECT ") + ActualAndFormalColumns +
+                             " FROM INSTANCESBYMEMBERID(?) p",
+                         {Key(memberKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetActualAndFormalVarDataByResource(std::int32_t resourceKey) {
+    return OpenWorkQuery(std::string("SELECT m.SERIALNO AS MEMBERKEY, ") + ActualAndFormalColumns +
+                             " FROM MEMBER m CROSS JOIN INSTANCESBYMEMBERID(m.SERIALNO) p "
+                             "WHERE m.RESOURCEKEY = ? "
+                             "ORDER BY m.VERTICALPOS, m.SERIALNO, p.FORMALVARID",
+                         {Key(resourceKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetFormalParameterCounts(std::int32_t resourceKey) {
+    // The formal parameters as GetFormalParameterFromMember reads them.
     return OpenWorkQuery(
-        "SELECT ACTUALVARID AS \"Actual VariableID\", ACTUALVARNAME AS \"Actual Variable\", "
-        "ACTUALVARSTORAGETYPE AS \"Usage\", ACTUALVARDATATYPE AS \"DataType\", "
-        "ACTUALMEMBER AS \"Actual Member\", FORMALVARID AS \"Formal VariableID\", "
-        "MEMBERTYPEID AS \"MemberTypeID\", FORMALVARNAME AS \"Formal Variable\", "
-        "STORAGETYPE AS \"Formal Usage\", ACTUALMEMBERID AS \"local InstanceMemID\" "
-        "FROM INSTANCESBYMEMBERID(?)",
-        {Key(memberKey)});
+        "SELECT t.SERIALNO AS TYPEKEY, t.MEMBERTYPE, "
+        "(SELECT COUNT(*) FROM VARIABLESBYMEMBERID(t.SERIALNO, ?)) AS PARAMETERS, "
+        "(SELECT COUNT(DISTINCT f.VARNAME) FROM VARIABLESBYMEMBERID(t.SERIALNO, ?) f "
+        "WHERE f.VARSTORAGETYPE IN (?, ?, ?)) AS FORMALS "
+        "FROM MEMBER t WHERE t.SERIALNO IN (SELECT m.TYPEKEY FROM MEMBER m "
+        "WHERE m.RESOURCEKEY = ? AND m.TYPEKEY <> m.SERIALNO) ORDER BY t.SERIALNO",
+        {std::string(strListType[ltNotSpecified]), std::string(strListType[ltNotSpecified]),
+         std::string(strStorageType[ioIn]), std::string(strStorageType[ioOut]),
+         std::string(strStorageType[ioInAndOut]), Key(resourceKey)});
 }
 
 TWorkQueryPtr TDBZelkData::GetInstancesByAccessID(std::int32_t accessKey) {

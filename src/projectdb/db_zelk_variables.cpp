@@ -456,6 +456,42 @@ TWorkQueryPtr TDBZelkData::GetDistinctInstancesFields(std::int32_t memberKey,
                          {instanceName + ".", Key(memberKey)});
 }
 
+TWorkQueryPtr TDBZelkData::GetVarDataWithBindings(std::int32_t resourceKey,
+                                                  const TMemberTypes& types,
+                                                  TListType listType) {
+    TFbParams params = {ListText(listType), Key(resourceKey)};
+    const std::string marks = MemberTypeMarks(types, params);
+    // The variables as GetVarData reads them, member by member.
+    return OpenWorkQuery(
+        "SELECT m.SERIALNO AS MEMBERKEY, p.VARIABLESID, p.VARNAME, p.VARDATATYPE, "
+        "p.VARSTORAGETYPE, (SELECT COUNT(*) FROM INSTANCES i "
+        "WHERE i.ACTUALVARKEY = p.VARIABLESID) AS BINDINGS "
+        "FROM MEMBER m CROSS JOIN VARIABLESBYMEMBERID(m.SERIALNO, ?) p "
+        "WHERE m.RESOURCEKEY = ?" +
+            (marks.empty() ? std::string() : " AND m.MEMBERTYPE IN (" + marks + ")") +
+            " ORDER BY m.VERTICALPOS, m.SERIALNO, p.VARIABLESID",
+        params);
+}
+
+TWorkQueryPtr TDBZelkData::GetDistinctInstancesFieldsByResource(std::int32_t resourceKey) {
+    // The fields of GetDistinctInstancesFields: names holding "instance."
+    // in any letter case.
+    return OpenWorkQuery(
+        "SELECT s.SERIALNO, s.MEMBER, COUNT(DISTINCT v.VARSTORAGETYPE) AS USAGES "
+        "FROM MEMBER s JOIN ACCESS a "
+        "ON POSITION(UPPER(s.MEMBER || '.') IN UPPER(a.VARNAME)) > 0 "
+        "JOIN VARIABLES v ON v.ACCESSKEY = a.SERIALNO "
+        "WHERE s.RESOURCEKEY = ? AND s.MEMBERTYPE = ? "
+        "GROUP BY s.VERTICALPOS, s.SERIALNO, s.MEMBER ORDER BY s.VERTICALPOS, s.SERIALNO",
+        {Key(resourceKey), std::string(strMemberType[etInstanceStructure])});
+}
+
+TWorkQueryPtr TDBZelkData::GetVariablesWithoutAccess() {
+    return OpenWorkQuery("SELECT SERIALNO, MEMBERKEY, KINDOF, VARLISTCOMMENT, VARSTORAGETYPE, "
+                         "VARLISTINDICATOR FROM VARIABLES WHERE ACCESSKEY IS NULL "
+                         "ORDER BY MEMBERKEY, VARLISTINDICATOR, SERIALNO");
+}
+
 // --- Changing ---------------------------------------------------------------------
 
 bool TDBZelkData::UpDateVariables(std::int32_t variablesKey, const std::string& name,
@@ -492,6 +528,26 @@ void TDBZelkData::UpDateVarstorage(std::int32_t variablesKey, const std::string&
 TWorkQueryPtr TDBZelkData::UpDateCounter(std::int32_t memberKey, std::int32_t newCounter) {
     return OpenWorkQuery("SELECT * FROM UPDATEACCESSCOUNTER(?, ?)",
                          {Key(memberKey), Key(newCounter)});
+}
+
+TWorkQueryPtr TDBZelkData::UpDateCounterByResource(std::int32_t resourceKey,
+                                                   std::int32_t newCounter) {
+    // What UPDATEACCESSCOUNTER does member by member, for all at once.
+    constexpr char uses[] = "FROM MEMBER m JOIN VARIABLES v ON v.MEMBERKEY = m.SERIALNO "
+                            "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+                            "WHERE m.RESOURCEKEY = ? AND a.ACCESSCOUNTER = 0";
+    TWorkQueryPtr corrected = OpenWorkQuery(
+        std::string("SELECT a.SERIALNO AS ACCESSKEY, a.VARNAME, m.SERIALNO AS MEMBERKEY, "
+                    "CAST(? AS INTEGER) AS NEWVALUE ") +
+            uses + " ORDER BY m.VERTICALPOS, m.SERIALNO, v.SERIALNO",
+        {Key(newCounter), Key(resourceKey)});
+    if (corrected->RecordCount() > 0)
+        Transaction().Execute(
+            "UPDATE ACCESS a SET ACCESSCOUNTER = ? WHERE a.ACCESSCOUNTER = 0 AND EXISTS "
+            "(SELECT 1 FROM VARIABLES v JOIN MEMBER m ON m.SERIALNO = v.MEMBERKEY "
+            "WHERE v.ACCESSKEY = a.SERIALNO AND m.RESOURCEKEY = ?)",
+            {Key(newCounter), Key(resourceKey)});
+    return corrected;
 }
 
 TWorkQueryPtr TDBZelkData::UpDateMSRIndex(std::int32_t memberKey, std::int32_t variablesKey,
