@@ -161,5 +161,159 @@ TEST_F(ProjectCheckPlantedTest, PlantedDefectsGiveTheirLinesAndAreRepaired) {
               std::vector<std::string>{"1 0 6 2 1"});
 }
 
+TEST_F(ProjectCheckPlantedTest, StructureFieldsAreCheckedInAResourceWithoutInstances) {
+    // A structure instance without type: the resource lists no instance.
+    Add("Tank", etInstanceStructure);
+    Variable(Member, "Tank.Level", ioIn, "INT");
+    Variable(Member, "tank.Valve", ioOut);
+    Variable(Member, "Silo.Level", ioLocalStatic, "INT");
+    Connect();
+
+    RunCheck();
+
+    const std::vector<TCheckLine> expected = {
+        {flInfo, -1, "Checking instanciated Types and Programs..."},
+        {flInfo, -1, "Checking Running Tasks..."},
+        {flInfo, -1, "Checking Running Tasks...solved"},
+        {flInfo, -1, "Checking actual Parameters of Type-Instances..."},
+        {flInfo, -1, "Checking actual Parameters of Type-Instances ...solved"},
+        {flInfo, -1, "Checking Unused Variables ..."},
+        {flInfo, -1, "Checking Orphaned Variables in FB-Types..."},
+        {flInfo, -1, "Checking Unused Variables...solved"},
+        {flInfo, -1, "Checking Variable usage in Structs..."},
+        {flInfo, -1, "Checking Orphaned Variables ..."},
+        {flInfo, -1, "Checking Orphaned Variables in FB-Types..."},
+        {flInfo, -1, "Checking Orphaned Variables in FB-Instances..."},
+        {flInfo, -1, "Checking Orphaned Variables in Resources..."},
+        {flInfo, -1, "Checking Orphaned Variables in Configuration..."},
+        {flInfo, -1, "Checking Orphaned Variables...solved"},
+        {flInfo, -1, "Checking Formulas..."},
+        {flInfo, -1, "Checking Formulas...solved"},
+        {flInfo, -1, "Checking AccessCounter..."},
+        {flInfo, -1, "Checking AccessCounter...solved"},
+        {flInfo, -1, "Checking multiple Outputs and Instances..."},
+        {flInfo, -1, "Checking formal and actual Variables..."},
+        {flInfo, -1, "Checking multiple Outputs...OK"},
+        {flError, 12, "[ERROR] Different Variable Usage of Structure Fields in  ('Tank') found!"},
+        {flInfo, -1, "[Check result] 0 Hints, 0 Warnings and 1 Errors found!"},
+    };
+    EXPECT_EQ(Output, expected);
+}
+
+TEST_F(ProjectCheckPlantedTest, BlockNumbersAreCheckedOnlyForTheS7Languages) {
+    // The resource's node (shown with the resource's name) uses DB 5 before
+    // an instance does; two types share FB 3, a type and a function FC 7,
+    // two structure types UDT 9.
+    const std::int32_t node = Add("ResNode", etResource);
+    const std::int32_t main = Add("Main", etTypeProgram, node);
+    const std::int32_t motor = Add("Motor", etInstanceFB, main, Member);
+    const std::int32_t pump = Add("Pump", etTypePrapFB, node);
+    const std::int32_t calc = Add("Calc", etFunction, node);
+    const std::int32_t recA = Add("RecA", etTypeStructure, node);
+    const std::int32_t recB = Add("RecB", etTypeStructure, node);
+    const std::pair<std::int32_t, const char*> numbers[] = {
+        {node, "DBNumber=5"},   {Member, "FBNumber=3"}, {motor, "DBNumber=5"},
+        {pump, "FBNumber=3\r\nFCNumber=7"}, {calc, "FCNumber=7"}, {recA, "UDTNumber=9"},
+        {recB, "UDTNumber=9"},  {main, "FBNumber=\r\nFCNumber="}};
+    for (const auto& [member, text] : numbers) {
+        TStringList lines;
+        lines.SetText(std::string("[S7]\r\n") + text + "\r\n");
+        ASSERT_TRUE(Data.SetLanguageFile(member, lines));
+    }
+    Connect();
+
+    const std::vector<std::string> s7Lines = {
+        "Checking the DB, FB, FC, UDT numbers on multiple use ...",
+        "Checking all DB, FB, FC and UDT numbers on multiple entry ... solved",
+        "[ERROR] The DB number \"5\" repeated exists in \"Res\", for the last time in member "
+        "\"Motor\".",
+        "[ERROR] The FB number \"3\" repeated exists in \"Conveyor\", for the last time in member "
+        "\"Pump\".",
+        "[ERROR] The FC number \"7\" repeated exists in \"Pump\", for the last time in member "
+        "\"Calc\".",
+        "[ERROR] The UDT number \"9\" repeated exists in \"RecA\", for the last time in member "
+        "\"RecB\".",
+    };
+    const std::vector<std::int32_t> codes = {-1, -1, 8, 9, 9, 11};
+    struct TCase {
+        TLanguage Language;
+        bool Checked;
+    };
+    for (const TCase& c : {TCase{Lng_S7_200, true}, TCase{Lng_S7_300, true},
+                           TCase{Lng_S7_400, true}, TCase{Lng_C, false},
+                           TCase{Lng_Structured_Text, false}}) {
+        SCOPED_TRACE(strLanguage[c.Language]);
+        Globals().ProjectLanguage = c.Language;
+        Output.clear();
+        RunCheck();
+        std::vector<std::string> numberLines;
+        std::vector<std::int32_t> numberCodes;
+        for (const TCheckLine& line : Output)
+            if (line.Text.find("number") != std::string::npos ||
+                line.Text.find("DB, FB") != std::string::npos) {
+                numberLines.push_back(line.Text);
+                numberCodes.push_back(line.Code);
+            }
+        EXPECT_EQ(numberLines, c.Checked ? s7Lines : std::vector<std::string>{});
+        EXPECT_EQ(numberCodes, c.Checked ? codes : std::vector<std::int32_t>{});
+    }
+}
+
+TEST_F(ProjectCheckPlantedTest, AFailingStepStillEndsWithOutputsFindingsAndSummary) {
+    const std::int32_t node = Add("Res", etResource);
+    const std::int32_t horn = Variable(node, "Horn", ioAddrOut);
+    Variable(node, "Bad", ioIn);
+    const std::string access = AccessKeyOf(horn);
+    Data.ExecuteWriter("UPDATE ACCESS SET ACCESSCOUNTER = 0 WHERE SERIALNO = ?",
+                       {std::stoll(access)});
+    // A reader may look, but repairing the counter is refused.
+    Data.Disconnect();
+    ASSERT_TRUE(Login("GUEST"));
+    Data.SetLockMode(lmUnlocked);
+
+    EXPECT_THROW(RunCheck(), EDatabaseError);
+
+    ASSERT_GE(Output.size(), 7u);
+    const std::vector<TCheckLine> end(Output.end() - 7, Output.end());
+    EXPECT_EQ(end, (std::vector<TCheckLine>{
+                       {flInfo, -1, "Checking AccessCounter..."},
+                       {flInfo, -1, "Checking multiple Outputs and Instances..."},
+                       {flInfo, -1, "Checking formal and actual Variables..."},
+                       {flInfo, -1, "Checking multiple Outputs...OK"},
+                       {flWarning, 4, "[WARNING] In \"Res\" declared variable \"Horn\" is unused!"},
+                       {flError, 4, "[ERROR] In \"Res\" declared variable \"Bad\" has a wrong usage!"},
+                       {flInfo, -1, "[Check result] 0 Hints, 1 Warnings and 1 Errors found!"}}));
+    EXPECT_EQ(Data.GetLockMode(), lmUnlocked);
+}
+
+TEST_F(ProjectCheckPlantedTest, EachDoubleInstanceDeleteUndoesOnlyItself) {
+    const std::int32_t main = Add("Main", etTypeProgram);
+    const std::int32_t motor = Add("Motor", etInstanceFB, main, Member);
+    const std::int32_t in1 = Variable(Member, "In1", ioIn);
+    const std::int32_t out1 = Variable(Member, "Out1", ioOut);
+    const std::int32_t speed = Variable(main, "Speed", ioLocalStatic, "INT");
+    std::vector<std::int32_t> rows;
+    for (const std::int32_t formal : {in1, in1, in1, out1, out1})
+        rows.push_back(Bind(motor, formal, speed, Member));
+    Connect();
+    // Another user holds the third row: its delete fails, while the other
+    // doubles go and stay gone.
+    TFbTransaction other(Db);
+    other.Execute("UPDATE INSTANCES SET ACTUALMEMBERID = NULL WHERE SERIALNO = ?",
+                  {std::int64_t{rows[2]}});
+
+    Check.ShowMessageDetail(ec_DoubleInstances);
+    other.Rollback();
+
+    EXPECT_EQ(Output, (std::vector<TCheckLine>{
+                          {flError, -1,
+                           "[Error] Double Instance (" + std::to_string(rows[2]) +
+                               ") not deleted!"}}));
+    EXPECT_EQ(Data.GetLockMode(), lmUnlocked);
+    EXPECT_EQ(Isql("SELECT SERIALNO FROM INSTANCES ORDER BY SERIALNO;", "SERIALNO"),
+              (std::vector<std::string>{std::to_string(rows[0]), std::to_string(rows[2]),
+                                        std::to_string(rows[3])}));
+}
+
 }  // namespace
 }  // namespace zelk
