@@ -481,14 +481,35 @@ void TCheckRun::CheckUnusedVariables() {
 void TCheckRun::CheckStructureFields() {
     Info("Checking Variable usage in Structs...");
     const int before = FFindings.Count();
-    // Each structure instance by its own key and name.
-    const TWorkQueryPtr structures = FData.GetDistinctInstancesFieldsByResource(FResourceKey);
+    // Each structure instance by its own key and name. Its fields are the
+    // variables whose name holds its name followed by "." in any letter
+    // case: every text before a "." of a field's name may be an instance's
+    // name, compared in the upper case of the database.
+    const TWorkQueryPtr structures =
+        FData.GetMemberNamesByResourcKeyAndType(FResourceKey, etInstanceStructure);
+    std::unordered_map<std::string, std::unordered_set<std::string>> usages;
     for (int row = 0; row < structures->RecordCount(); ++row)
-        if (structures->AsInteger(row, "USAGES", 0) > 1) {
+        usages.emplace(structures->FieldByName(row, "UPPERNAME"),
+                       std::unordered_set<std::string>());
+    if (!usages.empty()) {
+        const TWorkQueryPtr fields = FData.GetStructureFieldUsages();
+        for (int row = 0; row < fields->RecordCount(); ++row) {
+            const std::string& field = fields->FieldByName(row, "FIELD");
+            for (std::size_t dot = field.find('.'); dot != std::string::npos;
+                 dot = field.find('.', dot + 1))
+                for (std::size_t start = 0; start <= dot; ++start) {
+                    const auto instance = usages.find(field.substr(start, dot - start));
+                    if (instance != usages.end())
+                        instance->second.insert(fields->FieldByName(row, "VARSTORAGETYPE"));
+                }
+        }
+    }
+    for (int row = 0; row < structures->RecordCount(); ++row)
+        if (usages[structures->FieldByName(row, "UPPERNAME")].size() > 1) {
             const std::int32_t key = structures->AsInteger(row, "SERIALNO");
             Finding(flError, ec_DifferentVarUsage,
                     Format("Different Variable Usage of Structure Fields in  ('%s') found!",
-                           NameOf(key)),
+                           structures->FieldByName(row, "MEMBER")),
                     Member(key));
         }
     if (FFindings.Count() == before)

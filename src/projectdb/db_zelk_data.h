@@ -846,16 +846,24 @@ public:
     // FORMALS (the distinct NAMEs among them with usage Input, Output or
     // Input/Output).
     TWorkQueryPtr GetFormalParameterCounts(std::int32_t resourceKey);
-    // The variables of the list kind of the resource's members of the kinds,
-    // as GetVarData gives them (MEMBERKEY, VARIABLESID, VARNAME, VARDATATYPE,
+    // The variables of the list kind (ltNotSpecified: every kind) of the
+    // resource's members of the kinds (an empty set: every kind), as
+    // GetVarData gives them (MEMBERKEY, VARIABLESID, VARNAME, VARDATATYPE,
     // VARSTORAGETYPE), each with BINDINGS: the number of INSTANCES rows that
-    // bind it as actual variable. By member in tree position order.
+    // bind it as actual variable. By member in tree position order, then in
+    // key order.
     TWorkQueryPtr GetVarDataWithBindings(std::int32_t resourceKey, const TMemberTypes& types,
                                          TListType listType);
-    // Per structure instance member of the resource (SERIALNO, MEMBER), in
-    // tree position order: USAGES, the number of distinct usages that
-    // GetDistinctInstancesFields gives for its name.
-    TWorkQueryPtr GetDistinctInstancesFieldsByResource(std::int32_t resourceKey);
+    // SERIALNO, MEMBER and UPPERNAME (MEMBER in upper case as the database
+    // compares it) of the resource's members of the kind, in tree position
+    // order.
+    TWorkQueryPtr GetMemberNamesByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
+    // The fields a structure instance may have: every distinct usage
+    // (VARSTORAGETYPE) of the variables whose access name holds a ".", with
+    // the name in upper case as the database compares it (FIELD). The
+    // fields of an instance are those whose name holds its name followed by
+    // "." in any letter case (GetDistinctInstancesFields).
+    TWorkQueryPtr GetStructureFieldUsages();
     // Every VARIABLES row without access row: SERIALNO, MEMBERKEY, KINDOF,
     // VARLISTCOMMENT, VARSTORAGETYPE, VARLISTINDICATOR.
     TWorkQueryPtr GetVariablesWithoutAccess();

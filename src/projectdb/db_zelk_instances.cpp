@@ -20,15 +20,6 @@ constexpr char FormalParameterColumns[] =
     "SELECT VARNAME AS \"NAME\", VARDATATYPE AS \"DATATYPE\", VARSTORAGETYPE AS \"USAGE\", "
     "VARIABLESID AS \"VARID\"";
 
-// The bindings of an instance (p: INSTANCESBYMEMBERID) under the titles of
-// the parameter grid.
-constexpr char ActualAndFormalColumns[] =
-    "p.ACTUALVARID AS \"Actual VariableID\", p.ACTUALVARNAME AS \"Actual Variable\", "
-    "p.ACTUALVARSTORAGETYPE AS \"Usage\", p.ACTUALVARDATATYPE AS \"DataType\", "
-    "p.ACTUALMEMBER AS \"Actual Member\", p.FORMALVARID AS \"Formal VariableID\", "
-    "p.MEMBERTYPEID AS \"MemberTypeID\", p.FORMALVARNAME AS \"Formal Variable\", "
-    "p.STORAGETYPE AS \"Formal Usage\", p.ACTUALMEMBERID AS \"local InstanceMemID\"";
-
 // The uses with usage "Address Output" bound as actual variables, with
 // their bindings (i), their access rows (a) and their members (m).
 constexpr char BoundAddressOutputs[] =
@@ -85,31 +76,58 @@ TWorkQueryPtr TDBZelkData::ParameterExists(std::int32_t memberKey, std::int32_t 
 }
 
 TWorkQueryPtr TDBZelkData::GetActualAndFormalVarData(std::int32_t memberKey) {
-    return OpenWorkQuery(std::string("SELECT ") + ActualAndFormalColumns +
-                             " FROM INSTANCESBYMEMBERID(?) p",
-                         {Key(memberKey)});
+    return OpenWorkQuery(
+        "SELECT ACTUALVARID AS \"Actual VariableID\", ACTUALVARNAME AS \"Actual Variable\", "
+        "ACTUALVARSTORAGETYPE AS \"Usage\", ACTUALVARDATATYPE AS \"DataType\", "
+        "ACTUALMEMBER AS \"Actual Member\", FORMALVARID AS \"Formal VariableID\", "
+        "MEMBERTYPEID AS \"MemberTypeID\", FORMALVARNAME AS \"Formal Variable\", "
+        "STORAGETYPE AS \"Formal Usage\", ACTUALMEMBERID AS \"local InstanceMemID\" "
+        "FROM INSTANCESBYMEMBERID(?)",
+        {Key(memberKey)});
 }
 
 TWorkQueryPtr TDBZelkData::GetActualAndFormalVarDataByResource(std::int32_t resourceKey) {
-    return OpenWorkQuery(std::string("SELECT m.SERIALNO AS MEMBERKEY, ") + ActualAndFormalColumns +
-                             " FROM MEMBER m CROSS JOIN INSTANCESBYMEMBERID(m.SERIALNO) p "
-                             "WHERE m.RESOURCEKEY = ? "
-                             "ORDER BY m.VERTICALPOS, m.SERIALNO, p.FORMALVARID",
-                         {Key(resourceKey)});
+    // The rows of INSTANCESBYMEMBERID for every member at once.
+    return OpenWorkQuery(
+        "SELECT im.SERIALNO AS MEMBERKEY, av.SERIALNO AS \"Actual VariableID\", "
+        "aa.VARNAME AS \"Actual Variable\", av.VARSTORAGETYPE AS \"Usage\", "
+        "aa.VARDATATYPE AS \"DataType\", am.MEMBER AS \"Actual Member\", "
+        "fv.SERIALNO AS \"Formal VariableID\", im.TYPEKEY AS \"MemberTypeID\", "
+        "fa.VARNAME AS \"Formal Variable\", fv.VARSTORAGETYPE AS \"Formal Usage\", "
+        "i.ACTUALMEMBERID AS \"local InstanceMemID\" "
+        "FROM MEMBER im JOIN INSTANCES i ON i.MEMBERKEY = im.SERIALNO "
+        "JOIN VARIABLES fv ON fv.SERIALNO = i.FORMALVARKEY "
+        "JOIN ACCESS fa ON fa.SERIALNO = fv.ACCESSKEY "
+        "JOIN VARIABLES av ON av.SERIALNO = i.ACTUALVARKEY "
+        "JOIN ACCESS aa ON aa.SERIALNO = av.ACCESSKEY "
+        "JOIN MEMBER am ON am.SERIALNO = av.MEMBERKEY "
+        "WHERE im.RESOURCEKEY = ? AND fv.KINDOF IN (?, ?, ?) "
+        "ORDER BY im.VERTICALPOS, im.SERIALNO, fv.SERIALNO",
+        {Key(resourceKey), std::string(strListType[ltOVar]), std::string(strListType[ltPVar]),
+         std::string(strListType[ltVar])});
 }
 
 TWorkQueryPtr TDBZelkData::GetFormalParameterCounts(std::int32_t resourceKey) {
-    // The formal parameters as GetFormalParameterFromMember reads them.
+    // The formal parameters as GetFormalParameterFromMember reads them:
+    // the type's variables of every list kind that have an access row.
+    constexpr char parameters[] =
+        "FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "WHERE v.MEMBERKEY = t.SERIALNO AND v.KINDOF IN (?, ?, ?)";
+    TFbParams params;
+    for (int count = 0; count < 2; ++count)
+        for (const TListType kind : {ltOVar, ltPVar, ltVar})
+            params.emplace_back(std::string(strListType[kind]));
+    for (const TStorageType usage : {ioIn, ioOut, ioInAndOut})
+        params.emplace_back(std::string(strStorageType[usage]));
+    params.emplace_back(Key(resourceKey));
     return OpenWorkQuery(
-        "SELECT t.SERIALNO AS TYPEKEY, t.MEMBERTYPE, "
-        "(SELECT COUNT(*) FROM VARIABLESBYMEMBERID(t.SERIALNO, ?)) AS PARAMETERS, "
-        "(SELECT COUNT(DISTINCT f.VARNAME) FROM VARIABLESBYMEMBERID(t.SERIALNO, ?) f "
-        "WHERE f.VARSTORAGETYPE IN (?, ?, ?)) AS FORMALS "
-        "FROM MEMBER t WHERE t.SERIALNO IN (SELECT m.TYPEKEY FROM MEMBER m "
-        "WHERE m.RESOURCEKEY = ? AND m.TYPEKEY <> m.SERIALNO) ORDER BY t.SERIALNO",
-        {std::string(strListType[ltNotSpecified]), std::string(strListType[ltNotSpecified]),
-         std::string(strStorageType[ioIn]), std::string(strStorageType[ioOut]),
-         std::string(strStorageType[ioInAndOut]), Key(resourceKey)});
+        std::string("SELECT t.SERIALNO AS TYPEKEY, t.MEMBERTYPE, (SELECT COUNT(*) ") +
+            parameters + ") AS PARAMETERS, (SELECT COUNT(DISTINCT a.VARNAME) " + parameters +
+            " AND v.VARSTORAGETYPE IN (?, ?, ?)) AS FORMALS "
+            "FROM (SELECT DISTINCT m.TYPEKEY FROM MEMBER m "
+            "WHERE m.RESOURCEKEY = ? AND m.TYPEKEY <> m.SERIALNO) k "
+            "JOIN MEMBER t ON t.SERIALNO = k.TYPEKEY ORDER BY t.SERIALNO",
+        params);
 }
 
 TWorkQueryPtr TDBZelkData::GetInstancesByAccessID(std::int32_t accessKey) {

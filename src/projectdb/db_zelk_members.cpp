@@ -192,6 +192,13 @@ TWorkQueryPtr TDBZelkData::GetMembersByResourcKeyAndType(std::int32_t resourceKe
                          {Key(resourceKey), std::string(strMemberType[type])});
 }
 
+TWorkQueryPtr TDBZelkData::GetMemberNamesByResourcKeyAndType(std::int32_t resourceKey,
+                                                             TMemberType type) {
+    return OpenWorkQuery("SELECT SERIALNO, MEMBER, UPPER(MEMBER) AS UPPERNAME FROM MEMBER "
+                         "WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? ORDER BY VERTICALPOS, SERIALNO",
+                         {Key(resourceKey), std::string(strMemberType[type])});
+}
+
 TWorkQueryPtr TDBZelkData::GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
                                                                 TMemberType type,
                                                                 const std::string& name) {

@@ -459,31 +459,33 @@ TWorkQueryPtr TDBZelkData::GetDistinctInstancesFields(std::int32_t memberKey,
 TWorkQueryPtr TDBZelkData::GetVarDataWithBindings(std::int32_t resourceKey,
                                                   const TMemberTypes& types,
                                                   TListType listType) {
-    TFbParams params = {ListText(listType), Key(resourceKey)};
+    // The rows of VARIABLESBYMEMBERID for every member at once.
+    TFbParams params = {Key(resourceKey)};
+    std::string kinds = "?";
+    if (listType == ltNotSpecified) {
+        kinds = "?, ?, ?";
+        for (const TListType kind : {ltOVar, ltPVar, ltVar})
+            params.emplace_back(ListText(kind));
+    } else {
+        params.emplace_back(ListText(listType));
+    }
     const std::string marks = MemberTypeMarks(types, params);
-    // The variables as GetVarData reads them, member by member.
     return OpenWorkQuery(
-        "SELECT m.SERIALNO AS MEMBERKEY, p.VARIABLESID, p.VARNAME, p.VARDATATYPE, "
-        "p.VARSTORAGETYPE, (SELECT COUNT(*) FROM INSTANCES i "
-        "WHERE i.ACTUALVARKEY = p.VARIABLESID) AS BINDINGS "
-        "FROM MEMBER m CROSS JOIN VARIABLESBYMEMBERID(m.SERIALNO, ?) p "
-        "WHERE m.RESOURCEKEY = ?" +
+        "SELECT m.SERIALNO AS MEMBERKEY, v.SERIALNO AS VARIABLESID, a.VARNAME, a.VARDATATYPE, "
+        "v.VARSTORAGETYPE, (SELECT COUNT(*) FROM INSTANCES i "
+        "WHERE i.ACTUALVARKEY = v.SERIALNO) AS BINDINGS "
+        "FROM MEMBER m JOIN VARIABLES v ON v.MEMBERKEY = m.SERIALNO "
+        "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "WHERE m.RESOURCEKEY = ? AND v.KINDOF IN (" + kinds + ")" +
             (marks.empty() ? std::string() : " AND m.MEMBERTYPE IN (" + marks + ")") +
-            " ORDER BY m.VERTICALPOS, m.SERIALNO, p.VARIABLESID",
+            " ORDER BY m.VERTICALPOS, m.SERIALNO, v.SERIALNO",
         params);
 }
 
-TWorkQueryPtr TDBZelkData::GetDistinctInstancesFieldsByResource(std::int32_t resourceKey) {
-    // The fields of GetDistinctInstancesFields: names holding "instance."
-    // in any letter case.
-    return OpenWorkQuery(
-        "SELECT s.SERIALNO, s.MEMBER, COUNT(DISTINCT v.VARSTORAGETYPE) AS USAGES "
-        "FROM MEMBER s JOIN ACCESS a "
-        "ON POSITION(UPPER(s.MEMBER || '.') IN UPPER(a.VARNAME)) > 0 "
-        "JOIN VARIABLES v ON v.ACCESSKEY = a.SERIALNO "
-        "WHERE s.RESOURCEKEY = ? AND s.MEMBERTYPE = ? "
-        "GROUP BY s.VERTICALPOS, s.SERIALNO, s.MEMBER ORDER BY s.VERTICALPOS, s.SERIALNO",
-        {Key(resourceKey), std::string(strMemberType[etInstanceStructure])});
+TWorkQueryPtr TDBZelkData::GetStructureFieldUsages() {
+    return OpenWorkQuery("SELECT DISTINCT UPPER(a.VARNAME) AS FIELD, v.VARSTORAGETYPE "
+                         "FROM ACCESS a JOIN VARIABLES v ON v.ACCESSKEY = a.SERIALNO "
+                         "WHERE a.VARNAME CONTAINING '.'");
 }
 
 TWorkQueryPtr TDBZelkData::GetVariablesWithoutAccess() {
