@@ -81,8 +81,8 @@ struct TProject {
                                      std::int64_t formulaKey = -1) {
             ++Variables;
             return key(variable.Execute(
-                {name, name, std::string(dataType), std::string(strStorageType[usage]), owner, index,
-                 std::string(strListType[listType]), std::string(strFormulaType[function]),
+                {name, name, std::string(dataType), std::string(strStorageType[usage]), owner,
+                 index, std::string(strListType[listType]), std::string(strFormulaType[function]),
                  formulaKey}));
         };
         const std::int64_t node = addMember("Res", etResource, 0, 0);

@@ -106,7 +106,7 @@ public:
         : FCheck(check), FData(check.FData), FConfigurationKey(configurationKey),
           FResourceKey(resourceKey) {}
 
-    // Steps 1 to 12; an error ends them.
+    // Everything before the outputs and double instances; an error ends it.
     void CheckResource() {
         ReadInstances();
         CheckInstanceNames();
@@ -583,8 +583,8 @@ void TCheckRun::CheckFormulas() {
     std::unordered_map<std::int32_t, std::string> formulaTexts;
     for (int row = 0; row < texts->RecordCount(); ++row) {
         const std::int32_t key = texts->AsInteger(row, "SERIALNO");
-        formulaTexts.emplace(key,
-                             TDBZelkData::FormulaOnOneLine(key, texts->FieldByName(row, "FORMULA")));
+        formulaTexts.emplace(
+            key, TDBZelkData::FormulaOnOneLine(key, texts->FieldByName(row, "FORMULA")));
     }
     static const std::vector<int> noOwner;
     for (int row = 0; row < formulas->RecordCount(); ++row) {
@@ -602,7 +602,8 @@ void TCheckRun::CheckFormulas() {
                        missing->FieldByName(row, "VARLISTCOMMENT"),
                        missing->FieldByName(row, "KINDOF"),
                        missing->AsInteger(row, "VARLISTINDICATOR", 0),
-                       missing->FieldByName(row, "VARFUNCTION"), missing->FieldByName(row, "MEMBER")));
+                       missing->FieldByName(row, "VARFUNCTION"),
+                       missing->FieldByName(row, "MEMBER")));
     if (FFindings.Count() == before)
         Info("Checking Formulas...solved");
 }

@@ -280,8 +280,10 @@ TEST_F(ProjectCheckPlantedTest, AFailingStepStillEndsWithOutputsFindingsAndSumma
                        {flInfo, -1, "Checking multiple Outputs and Instances..."},
                        {flInfo, -1, "Checking formal and actual Variables..."},
                        {flInfo, -1, "Checking multiple Outputs...OK"},
-                       {flWarning, 4, "[WARNING] In \"Res\" declared variable \"Horn\" is unused!"},
-                       {flError, 4, "[ERROR] In \"Res\" declared variable \"Bad\" has a wrong usage!"},
+                       {flWarning, 4,
+                        "[WARNING] In \"Res\" declared variable \"Horn\" is unused!"},
+                       {flError, 4,
+                        "[ERROR] In \"Res\" declared variable \"Bad\" has a wrong usage!"},
                        {flInfo, -1, "[Check result] 0 Hints, 1 Warnings and 1 Errors found!"}}));
     EXPECT_EQ(Data.GetLockMode(), lmUnlocked);
 }
