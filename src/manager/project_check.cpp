@@ -1,5 +1,6 @@
 #include "manager/project_check.h"
 
+#include "manager/run_then_finish.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
@@ -680,32 +681,27 @@ void TCheckRun::CheckAccessCounters() {
             FData.Transaction().Commit();
         FData.Transaction();
     };
-    try {
-        FData.SetLockMode(lmUser);
-        const TWorkQueryPtr corrected = FData.UpDateCounterByResource(FResourceKey, 1);
-        // An access variable used by several members is reported once.
-        std::unordered_set<std::int32_t> reported;
-        for (int row = 0; row < corrected->RecordCount(); ++row) {
-            const std::int32_t access = corrected->AsInteger(row, "ACCESSKEY");
-            if (corrected->FieldByName(row, "VARNAME").empty() ||
-                corrected->AsInteger(row, "NEWVALUE", 0) == 0 || !reported.insert(access).second)
-                continue;
-            const std::int32_t member = corrected->AsInteger(row, "MEMBERKEY");
-            Finding(flError, ec_ParameterlistIsCorrupt,
-                    Format("Accesscounter of access variable \"%s\" (ID = %d) in Member \"%s\" "
-                           "corrupt --> increments to Value = 1!",
-                           corrected->FieldByName(row, "VARNAME"), access, NameOf(member)),
-                    Member(member));
-        }
-    } catch (...) {
-        try {
-            finish();
-        } catch (const Exception&) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
-    finish();
+    RunThenFinish(
+        [&] {
+            FData.SetLockMode(lmUser);
+            const TWorkQueryPtr corrected = FData.UpDateCounterByResource(FResourceKey, 1);
+            // An access variable used by several members is reported once.
+            std::unordered_set<std::int32_t> reported;
+            for (int row = 0; row < corrected->RecordCount(); ++row) {
+                const std::int32_t access = corrected->AsInteger(row, "ACCESSKEY");
+                if (corrected->FieldByName(row, "VARNAME").empty() ||
+                    corrected->AsInteger(row, "NEWVALUE", 0) == 0 ||
+                    !reported.insert(access).second)
+                    continue;
+                const std::int32_t member = corrected->AsInteger(row, "MEMBERKEY");
+                Finding(flError, ec_ParameterlistIsCorrupt,
+                        Format("Accesscounter of access variable \"%s\" (ID = %d) in Member \"%s\" "
+                               "corrupt --> increments to Value = 1!",
+                               corrected->FieldByName(row, "VARNAME"), access, NameOf(member)),
+                        Member(member));
+            }
+        },
+        finish);
     if (FFindings.Count() == before)
         Info("Checking AccessCounter...solved");
 }
@@ -895,26 +891,24 @@ void TProjectCheck::DeleteDoubleInstances() {
             at->second = std::min(at->second, key);
     }
     FData.SetLockMode(lmUser);
-    try {
-        for (int row = 0; row < doubles->RecordCount(); ++row) {
-            const std::int32_t key = doubles->AsInteger(row, "SERIALNO");
-            if (kept.at({doubles->AsInteger(row, "MEMBERKEY"),
-                         doubles->AsInteger(row, "FORMALVARKEY")}) == key)
-                continue;
-            try {
-                // The delete undoes itself alone when it fails.
-                FData.GetInstancesSelectSQL(key);
-                if (!FData.Q_INSTANCES().IsEmpty())
-                    FData.Q_INSTANCES().Delete();
-            } catch (const Exception&) {
-                Send(flError, Format("[Error] Double Instance (%d) not deleted!", key));
+    RunThenFinish(
+        [&] {
+            for (int row = 0; row < doubles->RecordCount(); ++row) {
+                const std::int32_t key = doubles->AsInteger(row, "SERIALNO");
+                if (kept.at({doubles->AsInteger(row, "MEMBERKEY"),
+                             doubles->AsInteger(row, "FORMALVARKEY")}) == key)
+                    continue;
+                try {
+                    // The delete undoes itself alone when it fails.
+                    FData.GetInstancesSelectSQL(key);
+                    if (!FData.Q_INSTANCES().IsEmpty())
+                        FData.Q_INSTANCES().Delete();
+                } catch (const Exception&) {
+                    Send(flError, Format("[Error] Double Instance (%d) not deleted!", key));
+                }
             }
-        }
-    } catch (...) {
-        FData.SetLockMode(lmUnlocked);
-        throw;
-    }
-    FData.SetLockMode(lmUnlocked);
+        },
+        [this] { FData.SetLockMode(lmUnlocked); });
 }
 
 }  // namespace zelk
