@@ -1,5 +1,6 @@
 #include "manager/import_var_list.h"
 
+#include "manager/run_then_finish.h"
 #include "projectdb/fb_connection.h"
 
 namespace zelk {
@@ -62,26 +63,20 @@ bool actImportVarListExecute(TDBZelkData& data, std::int32_t memberKey,
         else
             data.Transaction().Rollback();
     };
-    try {
-        std::string folder;
-        try {
-            data.GetResourceRepository(resourceKey, folder);
-        } catch (const Exception&) {
-            folder.clear();
-        }
-        TExcelImport import;
-        import.SetDefaultDirectory(folder);
-        if (dialog(import) == mrOk)
-            written = WriteRows(data, memberKey, import.Rows());
-    } catch (...) {
-        try {
-            finish();
-        } catch (const Exception&) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
-    finish();
+    RunThenFinish(
+        [&] {
+            std::string folder;
+            try {
+                data.GetResourceRepository(resourceKey, folder);
+            } catch (const Exception&) {
+                folder.clear();
+            }
+            TExcelImport import;
+            import.SetDefaultDirectory(folder);
+            if (dialog(import) == mrOk)
+                written = WriteRows(data, memberKey, import.Rows());
+        },
+        finish);
     return written;
 }
 

@@ -822,6 +822,68 @@ public:
     void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
     bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
 
+    // --- Readers of the project check ---------------------------------------------
+    // Each reads in one statement what the check needs of every member of a
+    // resource (or of the whole project), so that checking costs no query per
+    // member or variable; they sit beside the readers of their tables.
+    // Open work queries with every row fetched; database errors reach the
+    // caller.
+    //
+    // Every member, in key order: SERIALNO, MEMBER, MEMBERTYPE, RESOURCEKEY,
+    // PARENTKEY, TYPEKEY, VERTICALPOS, the CONFIGURATIONKEY of its resource,
+    // and the columns of its shown name (MemberDisplayName).
+    TWorkQueryPtr GetAllMembersWithNames();
+    // The shown name of a tree node from a row with MEMBER, MEMBERTYPE,
+    // RESOURCENAME and CONFIGURATIONNAME: a resource node shows its
+    // resource's name, a configuration node its configuration's, any other
+    // its MEMBER; trailing blanks removed.
+    static std::string MemberDisplayName(const TWorkQuery& query, int row);
+    // The bindings of every member of the resource as GetActualAndFormalVarData
+    // gives them, each with its MEMBERKEY; by member in tree position order.
+    TWorkQueryPtr GetActualAndFormalVarDataByResource(std::int32_t resourceKey);
+    // Per type member of the resource's instances and calls (TYPEKEY): its
+    // MEMBERTYPE, PARAMETERS (the rows GetFormalParameterFromMember gives) and
+    // FORMALS (the distinct NAMEs among them with usage Input, Output or
+    // Input/Output).
+    TWorkQueryPtr GetFormalParameterCounts(std::int32_t resourceKey);
+    // The variables of the list kind (ltNotSpecified: every kind) of the
+    // resource's members of the kinds (an empty set: every kind), as
+    // GetVarData gives them (MEMBERKEY, VARIABLESID, VARNAME, VARDATATYPE,
+    // VARSTORAGETYPE), each with BINDINGS: the number of INSTANCES rows that
+    // bind it as actual variable. By member in tree position order, then in
+    // key order.
+    TWorkQueryPtr GetVarDataWithBindings(std::int32_t resourceKey, const TMemberTypes& types,
+                                         TListType listType);
+    // SERIALNO, MEMBER and UPPERNAME (MEMBER in upper case as the database
+    // compares it) of the resource's members of the kind, in tree position
+    // order.
+    TWorkQueryPtr GetMemberNamesByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
+    // The fields a structure instance may have: every distinct usage
+    // (VARSTORAGETYPE) of the variables whose access name holds a ".", with
+    // the name in upper case as the database compares it (FIELD). The
+    // fields of an instance are those whose name holds its name followed by
+    // "." in any letter case (GetDistinctInstancesFields).
+    TWorkQueryPtr GetStructureFieldUsages();
+    // Every VARIABLES row without access row: SERIALNO, MEMBERKEY, KINDOF,
+    // VARLISTCOMMENT, VARSTORAGETYPE, VARLISTINDICATOR.
+    TWorkQueryPtr GetVariablesWithoutAccess();
+    // The VARIABLES rows that own a formula (GetFormulaFlags of every
+    // formula), by FORMULAKEY and key.
+    TWorkQueryPtr GetAllFormulaFlags();
+    // SERIALNO and FORMULA of every formula object.
+    TWorkQueryPtr GetAllFormulaTexts();
+    // A stored formula text as GetFormulaAsString gives it: its lines run
+    // together, "none" for no text and for the default entry (key 1).
+    static std::string FormulaOnOneLine(std::int32_t formulaKey, const std::string& stored);
+    // UpDateCounter for every member of the resource: sets the counter of
+    // their access variables whose counter is 0 to the new value, and gives
+    // those it set (ACCESSKEY, VARNAME, MEMBERKEY, NEWVALUE; one row per use,
+    // by member in tree position order). No commit; errors reach the caller.
+    TWorkQueryPtr UpDateCounterByResource(std::int32_t resourceKey, std::int32_t newCounter);
+    // SERIALNO, MEMBER, MEMBERTYPE and LANGUAGEDEFINITIONS of the members of
+    // the kinds, in key order.
+    TWorkQueryPtr GetLanguagefilesByType(const TMemberTypes& types);
+
     // --- Member library files (db_zelk_library.cpp) -------------------------------
     // The member to export, and the parent of an imported member.
     std::int32_t CurrentMemberID = -1;
@@ -994,6 +1056,9 @@ private:
     // The members of the types (every member for none) in key order, with
     // the columns named (a fixed list of this file's, never outside text).
     TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
+    // One "?" per kind in the set, joined by ", ", and the kinds' texts
+    // appended to the parameters.
+    static std::string MemberTypeMarks(const TMemberTypes& types, TFbParams& params);
     // Readers: a work query for the statement, opened (or only prepared).
     TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {});
     // One value of the first row; std::nullopt when there is no row.
