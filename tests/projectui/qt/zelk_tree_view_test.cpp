@@ -82,6 +82,7 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
         // What the dialog changes shows after the rebuild.
         Data.InsertInMember("Added", "", etTypePrapFB, args.ResourceKey, 100, 0, args.ParentKey,
                             0);
+        return true;
     };
 
     DoubleClick(RootCentre());
@@ -107,7 +108,7 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
 
 TEST_F(TreeViewTest, AFailingMemberDialogIsShownInAMessageBox) {
     Open();
-    Tree->ShowMemberDialog = [](const TMemberDialogArgs&) {
+    Tree->ShowMemberDialog = [](const TMemberDialogArgs&) -> bool {
         throw EDatabaseError("lock conflict");
     };
     DoubleClick("M1");
