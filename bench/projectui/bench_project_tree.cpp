@@ -4,6 +4,12 @@
 // configuration and resource current). The time per node (items per second)
 // stays the same at both sizes: the rebuild reads one query front to back,
 // and a click looks its keys up in an index of the actual project.
+//
+// Moves in a tree of 5,000 members: a member with its nine children moved
+// one place down among its siblings and back (the stored places read once,
+// only the changed rows written: "rows" per move), and the same member
+// dropped into another resource and back (its resource rewritten with the
+// members below it, the shape written and the tree rebuilt).
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
@@ -13,10 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -113,6 +121,86 @@ void BM_ClickEveryNode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * members);
 }
 BENCHMARK(BM_ClickEveryNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The rows one move writes: the places that differ before and after.
+int RowsWritten(TDBZelkData& data, const std::function<void()>& move) {
+    const std::vector<TMemberPlace> before = data.GetMemberPlaces();
+    move();
+    const std::vector<TMemberPlace> after = data.GetMemberPlaces();
+    int rows = 0;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        rows += before[i] == after[i] ? 0 : 1;
+    return rows;
+}
+
+// The first member of the first resource that has nine children.
+TTreeNode* HeadMember(TZelkProjectTree& tree) {
+    for (int i = 0; i < tree.Items().Count(); ++i) {
+        TTreeNode* node = tree.Items().Item(i);
+        if (node->Level() == 3 && node->Children().size() == 9)
+            return node;
+    }
+    return nullptr;
+}
+
+void BM_MoveOnePlace(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    TProject& project = Project(members);
+    project.Data.SetLockMode(lmUnlocked);
+    TZelkProjectTree tree(&project.Data);
+    tree.BuildTree();
+    tree.Actualizing();
+    tree.SetSelected(HeadMember(tree));
+    if (!tree.Selected()) {
+        state.SkipWithError("no member with children");
+        return;
+    }
+    const int rows = RowsWritten(project.Data, [&] { tree.MoveItem(dirForward); });
+    tree.MoveItem(dirBackward);
+    for (auto _ : state) {
+        tree.MoveItem(dirForward);
+        tree.MoveItem(dirBackward);
+    }
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_MoveOnePlace)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_DropInAnotherResource(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    TProject& project = Project(members);
+    project.Data.SetLockMode(lmUnlocked);
+    TZelkProjectTree tree(&project.Data);
+    tree.BuildTree();
+    tree.Actualizing();
+    // The head member of the first resource between the resource nodes of
+    // the first two: dropped as the first child of the second, and back.
+    const auto resourceNode = [&](int which) {
+        int seen = 0;
+        for (int i = 0; i < tree.Items().Count(); ++i)
+            if (TMemberShip* keys = tree.GetMemberShips(i);
+                keys && keys->MemberType == etResource && seen++ == which)
+                return tree.Items().Item(i);
+        return static_cast<TTreeNode*>(nullptr);
+    };
+    const std::int32_t head = HeadMember(tree)->Data()->MemberKey;
+    const auto drop = [&](int resource) {
+        for (int i = 0; i < tree.Items().Count(); ++i)
+            if (tree.GetMemberShips(i)->MemberKey == head)
+                tree.SetSelected(tree.Items().Item(i));
+        tree.DoOnDragOver(&tree, resourceNode(resource));
+        tree.DoOnDragDrop(&tree, resourceNode(resource));
+    };
+    const int rows = RowsWritten(project.Data, [&] { drop(1); });
+    drop(0);
+    for (auto _ : state) {
+        drop(1);
+        drop(0);
+    }
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_DropInAnotherResource)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelk
