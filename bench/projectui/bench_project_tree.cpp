@@ -143,62 +143,59 @@ TTreeNode* HeadMember(TZelkProjectTree& tree) {
     return nullptr;
 }
 
-void BM_MoveOnePlace(benchmark::State& state) {
-    const int members = static_cast<int>(state.range(0));
-    TProject& project = Project(members);
+void SelectMember(TZelkProjectTree& tree, std::int32_t key) {
+    for (int i = 0; i < tree.Items().Count(); ++i)
+        if (tree.GetMemberShips(i)->MemberKey == key)
+            tree.SetSelected(tree.Items().Item(i));
+}
+
+// Runs a move of the head member (forth) and its way back on the tree of a
+// project whose stored shape is the tree's; counts the rows the move writes.
+void MoveAndBack(benchmark::State& state,
+                 const std::function<void(TZelkProjectTree& tree, bool forth)>& move) {
+    TProject& project = Project(static_cast<int>(state.range(0)));
     project.Data.SetLockMode(lmUnlocked);
     TZelkProjectTree tree(&project.Data);
     tree.BuildTree();
     tree.Actualizing();
-    tree.SetSelected(HeadMember(tree));
-    if (!tree.Selected()) {
+    const TTreeNode* head = HeadMember(tree);
+    if (!head) {
         state.SkipWithError("no member with children");
         return;
     }
-    const int rows = RowsWritten(project.Data, [&] { tree.MoveItem(dirForward); });
-    tree.MoveItem(dirBackward);
+    const std::int32_t key = head->Data()->MemberKey;
+    const auto moveHead = [&](bool forth) {
+        SelectMember(tree, key);
+        move(tree, forth);
+    };
+    const int rows = RowsWritten(project.Data, [&] { moveHead(true); });
+    moveHead(false);
     for (auto _ : state) {
-        tree.MoveItem(dirForward);
-        tree.MoveItem(dirBackward);
+        moveHead(true);
+        moveHead(false);
     }
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * 2);
 }
+
+void BM_MoveOnePlace(benchmark::State& state) {
+    MoveAndBack(state, [](TZelkProjectTree& tree, bool forth) {
+        tree.MoveItem(forth ? dirForward : dirBackward);
+    });
+}
 BENCHMARK(BM_MoveOnePlace)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// Dropped as the first child of the second resource node, and back into the
+// first.
 void BM_DropInAnotherResource(benchmark::State& state) {
-    const int members = static_cast<int>(state.range(0));
-    TProject& project = Project(members);
-    project.Data.SetLockMode(lmUnlocked);
-    TZelkProjectTree tree(&project.Data);
-    tree.BuildTree();
-    tree.Actualizing();
-    // The head member of the first resource between the resource nodes of
-    // the first two: dropped as the first child of the second, and back.
-    const auto resourceNode = [&](int which) {
-        int seen = 0;
-        for (int i = 0; i < tree.Items().Count(); ++i)
-            if (TMemberShip* keys = tree.GetMemberShips(i);
-                keys && keys->MemberType == etResource && seen++ == which)
-                return tree.Items().Item(i);
-        return static_cast<TTreeNode*>(nullptr);
-    };
-    const std::int32_t head = HeadMember(tree)->Data()->MemberKey;
-    const auto drop = [&](int resource) {
-        for (int i = 0; i < tree.Items().Count(); ++i)
-            if (tree.GetMemberShips(i)->MemberKey == head)
-                tree.SetSelected(tree.Items().Item(i));
-        tree.DoOnDragOver(&tree, resourceNode(resource));
-        tree.DoOnDragDrop(&tree, resourceNode(resource));
-    };
-    const int rows = RowsWritten(project.Data, [&] { drop(1); });
-    drop(0);
-    for (auto _ : state) {
-        drop(1);
-        drop(0);
-    }
-    state.counters["rows"] = rows;
-    state.SetItemsProcessed(state.iterations() * 2);
+    MoveAndBack(state, [](TZelkProjectTree& tree, bool forth) {
+        TTreeNode* target = nullptr;
+        for (int i = 0, seen = 0; i < tree.Items().Count() && !target; ++i)
+            if (tree.GetMemberShips(i)->MemberType == etResource && seen++ == (forth ? 1 : 0))
+                target = tree.Items().Item(i);
+        tree.DoOnDragOver(&tree, target);
+        tree.DoOnDragDrop(&tree, target);
+    });
 }
 BENCHMARK(BM_DropInAnotherResource)->Arg(5000)->Unit(benchmark::kMillisecond);
 

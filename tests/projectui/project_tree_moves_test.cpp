@@ -22,16 +22,11 @@ using test::RunIsql;
 //                  > X1 (FB instance)
 //   Conf2 > Res2 > N1 (program type)
 // Every update of a MEMBER row is logged with its transaction.
-class TreeMovesTest : public test::ProjectTreeTest {
+class TreeMovesTest : public test::TwoConfigurationsTest {
 protected:
     void SetUp() override {
-        ProjectTreeTest::SetUp();
-        R1 = NewResource("Res1");
-        R2 = NewResource("Res2");
-        C1 = Configuration(R1);
-        C2 = Configuration(R2);
-        Conf1 = Add("Conf1", R1, 0, "Configuration");
-        Res1 = Add("Res1", R1, Conf1, "Resource");
+        TwoConfigurationsTest::SetUp();
+        AddNodes(1);
         T1 = Add("T1", R1, Res1, "Task");
         P1 = Add("P1", R1, Res1, "Program (Type)");
         I1 = Add("I1", R1, P1, "Program Instance");
@@ -39,8 +34,7 @@ protected:
         P2 = Add("P2", R1, Res1, "Program (Type)");
         S1 = Add("S1", R1, Res1, "System FB (Type)");
         X1 = Add("X1", R1, S1, "FB Instance");
-        Conf2 = Add("Conf2", R2, 0, "Configuration");
-        Res2 = Add("Res2", R2, Conf2, "Resource");
+        AddNodes(2);
         N1 = Add("N1", R2, Res2, "Program (Type)");
         Run("CREATE TABLE MOVES (MEMBERKEY INTEGER, TRANSACTIONID BIGINT)");
         Run("GRANT ALL ON MOVES TO PUBLIC");
@@ -113,8 +107,7 @@ protected:
         return Drop(dragged, Node(target));
     }
 
-    std::int64_t R1 = 0, R2 = 0, C1 = 0, C2 = 0;
-    std::int32_t Conf1, Res1, T1, P1, I1, F1, P2, S1, X1, Conf2, Res2, N1;
+    std::int32_t T1 = 0, P1 = 0, I1 = 0, F1 = 0, P2 = 0, S1 = 0, X1 = 0, N1 = 0;
 };
 
 TEST_F(TreeMovesTest, TheDropTableDecidesAndTheShapeIsWrittenBack) {
