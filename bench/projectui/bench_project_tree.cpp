@@ -4,6 +4,12 @@
 // configuration and resource current). The time per node (items per second)
 // stays the same at both sizes: the rebuild reads one query front to back,
 // and a click looks its keys up in an index of the actual project.
+//
+// Moves in a tree of 5,000 members: a member with its nine children moved
+// one place down among its siblings and back (the stored places read once,
+// only the changed rows written: "rows" per move), and the same member
+// dropped into another resource and back (its resource rewritten with the
+// members below it, the shape written and the tree rebuilt).
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
@@ -13,10 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -113,6 +121,83 @@ void BM_ClickEveryNode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * members);
 }
 BENCHMARK(BM_ClickEveryNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The rows one move writes: the places that differ before and after.
+int RowsWritten(TDBZelkData& data, const std::function<void()>& move) {
+    const std::vector<TMemberPlace> before = data.GetMemberPlaces();
+    move();
+    const std::vector<TMemberPlace> after = data.GetMemberPlaces();
+    int rows = 0;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        rows += before[i] == after[i] ? 0 : 1;
+    return rows;
+}
+
+// The first member of the first resource that has nine children.
+TTreeNode* HeadMember(TZelkProjectTree& tree) {
+    for (int i = 0; i < tree.Items().Count(); ++i) {
+        TTreeNode* node = tree.Items().Item(i);
+        if (node->Level() == 3 && node->Children().size() == 9)
+            return node;
+    }
+    return nullptr;
+}
+
+void SelectMember(TZelkProjectTree& tree, std::int32_t key) {
+    for (int i = 0; i < tree.Items().Count(); ++i)
+        if (tree.GetMemberShips(i)->MemberKey == key)
+            tree.SetSelected(tree.Items().Item(i));
+}
+
+// Runs a move of the head member (forth) and its way back on the tree of a
+// project whose stored shape is the tree's; counts the rows the move writes.
+void MoveAndBack(benchmark::State& state,
+                 const std::function<void(TZelkProjectTree& tree, bool forth)>& move) {
+    TProject& project = Project(static_cast<int>(state.range(0)));
+    project.Data.SetLockMode(lmUnlocked);
+    TZelkProjectTree tree(&project.Data);
+    tree.BuildTree();
+    tree.Actualizing();
+    const TTreeNode* head = HeadMember(tree);
+    if (!head) {
+        state.SkipWithError("no member with children");
+        return;
+    }
+    const std::int32_t key = head->Data()->MemberKey;
+    const auto moveHead = [&](bool forth) {
+        SelectMember(tree, key);
+        move(tree, forth);
+    };
+    const int rows = RowsWritten(project.Data, [&] { moveHead(true); });
+    moveHead(false);
+    for (auto _ : state) {
+        moveHead(true);
+        moveHead(false);
+    }
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+void BM_MoveOnePlace(benchmark::State& state) {
+    MoveAndBack(state, [](TZelkProjectTree& tree, bool forth) {
+        tree.MoveItem(forth ? dirForward : dirBackward);
+    });
+}
+BENCHMARK(BM_MoveOnePlace)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Dropped as the first child of the second resource node, and back into the
+// first.
+void BM_DropInAnotherResource(benchmark::State& state) {
+    MoveAndBack(state, [](TZelkProjectTree& tree, bool forth) {
+        TTreeNode* target = nullptr;
+        for (int i = 0, seen = 0; i < tree.Items().Count() && !target; ++i)
+            if (tree.GetMemberShips(i)->MemberType == etResource && seen++ == (forth ? 1 : 0))
+                target = tree.Items().Item(i);
+        tree.DoOnDragOver(&tree, target);
+        tree.DoOnDragDrop(&tree, target);
+    });
+}
+BENCHMARK(BM_DropInAnotherResource)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelk

@@ -76,6 +76,16 @@ struct TKeyedName {
     bool operator==(const TKeyedName&) const = default;
 };
 
+// Where a member stands in the project tree: its level, its place in tree
+// order and its parent's key (-1 for none).
+struct TMemberPlace {
+    std::int32_t MemberKey = -1;
+    std::int32_t HorizontalPos = -1;
+    std::int32_t VerticalPos = -1;
+    std::int32_t ParentKey = -1;
+    bool operator==(const TMemberPlace&) const = default;
+};
+
 // An open work query that the caller owns.
 using TWorkQueryPtr = std::unique_ptr<TWorkQuery>;
 
@@ -793,6 +803,12 @@ public:
                                 const std::string& configurationName);
     bool UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
                        std::int32_t verticalPos, std::int32_t parentKey);
+    // The stored place of every member, in key order.
+    std::vector<TMemberPlace> GetMemberPlaces();
+    // UpdateProject for each place in one transaction: a place that fails
+    // is undone alone, reported and skipped; one commit at the end by the
+    // commit policy. The count of places written.
+    int UpdateProjectPlaces(const std::vector<TMemberPlace>& places);
     bool UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey);
     bool UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey);
     // A failed delete undoes only its own work, reports and gives false.

@@ -505,10 +505,42 @@ std::int32_t TDBZelkData::InsertInMember(
 
 bool TDBZelkData::UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
                                 std::int32_t verticalPos, std::int32_t parentKey) {
-    return WriteWithSavepoint(
-        "EXECUTE PROCEDURE UPDATEMEMBER(?, ?, ?, ?)",
-        {Key(memberKey), Key(horizontalPos), Key(verticalPos), Key(parentKey)},
-        "[Error] Project update failed!", true);
+    return UpdateProjectPlaces({{memberKey, horizontalPos, verticalPos, parentKey}}) == 1;
+}
+
+std::vector<TMemberPlace> TDBZelkData::GetMemberPlaces() {
+    const TWorkQueryPtr query = OpenWorkQuery(
+        "SELECT SERIALNO, HORICONTALPOS, VERTICALPOS, PARENTKEY FROM MEMBER ORDER BY SERIALNO");
+    std::vector<TMemberPlace> places;
+    places.reserve(static_cast<std::size_t>(query->RecordCount()));
+    for (int row = 0; row < query->RecordCount(); ++row)
+        places.push_back({query->AsInteger(row, "SERIALNO"), query->AsInteger(row, "HORICONTALPOS"),
+                          query->AsInteger(row, "VERTICALPOS"),
+                          query->AsInteger(row, "PARENTKEY")});
+    return places;
+}
+
+int TDBZelkData::UpdateProjectPlaces(const std::vector<TMemberPlace>& places) {
+    if (places.empty())
+        return 0;
+    CommitUnlessUser();
+    int written = 0;
+    for (const TMemberPlace& place : places) {
+        try {
+            TFbTransaction& transaction = Transaction();
+            TSavepoint savepoint(transaction);
+            transaction.Execute("EXECUTE PROCEDURE UPDATEMEMBER(?, ?, ?, ?)",
+                                {Key(place.MemberKey), Key(place.HorizontalPos),
+                                 Key(place.VerticalPos), Key(place.ParentKey)});
+            savepoint.Release();
+            ++written;
+        } catch (const EDatabaseError&) {
+            DoOnStatusInformation(flError, "[Error] Project update failed!");
+            RestartTransaction();
+        }
+    }
+    CommitUnlessUser();
+    return written;
 }
 
 bool TDBZelkData::UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey) {

@@ -46,10 +46,10 @@ struct TMemberDialogArgs {
     TStatusInformation OnStatusInformation;
 };
 
-// Shows the member dialog modally and returns when it is closed; an
-// exception it raises reaches the caller of the double click after the tree
-// has tidied up.
-using TShowMemberDialog = std::function<void(const TMemberDialogArgs& args)>;
+// Shows the member dialog modally and returns when it is closed: true when
+// it was closed with OK. An exception it raises reaches the caller after the
+// tree has tidied up.
+using TShowMemberDialog = std::function<bool(const TMemberDialogArgs& args)>;
 
 // The configuration, resource and member keys of the actual-project view,
 // looked up with -1 standing for any resource or any member.
@@ -99,8 +99,13 @@ public:
     // The PRAP function-block type whose net is loaded in the net panel; the
     // host sets it and then calls ChangeStateImages.
     std::int32_t LoadedNetMemberKey = -1;
-    // A drag may start; a double click clears it.
+    // A drag may start; a double click clears it, a press sets it.
     bool DragArmed = false;
+    // How the node of a drop is placed, chosen by the last drag-over rule
+    // that accepted one.
+    TNodeAttachMode AttachMode = naAdd;
+    // Asked to show every node unfolded after a drop.
+    std::function<void()> OnFullExpand;
 
     TTreeNodes& Items() { return FItems; }
     const TTreeNodes& Items() const { return FItems; }
@@ -176,7 +181,61 @@ public:
     void DoOnGetSelectedIndex(TTreeNode* node);
     void DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text);
 
+    // --- Drag and drop -----------------------------------------------------------------
+    // A press on the node under the pointer (nullptr: none). While the tree
+    // has nodes and DragArmed is set, the node becomes the selected one and
+    // true says a drag may begin; otherwise DragArmed is set.
+    bool DoOnMouseDown(TTreeNode* node);
+    // Whether the selected node of the source tree may be dropped on the
+    // target (see DropAttachMode); an accepted drop sets AttachMode.
+    bool DoOnDragOver(const TZelkProjectTree* source, TTreeNode* target);
+    // Moves the source tree's selected node to the target with AttachMode;
+    // the root is never moved. Only a node of this tree is moved.
+    void DoOnDragDrop(const TZelkProjectTree* source, TTreeNode* target);
+
+    // --- Moves -------------------------------------------------------------------------
+    // Moves the node relative to the target: a resource dropped in another
+    // configuration and a member dropped in another resource take it over
+    // (the member with every member below it) and the tree is rebuilt; the
+    // shape is written back. A move that would put the node below itself
+    // does nothing.
+    void MoveItem(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode);
+    // Moves the selected node one place up or down among its siblings; a
+    // top-level member (whose parent is the root) stays where it is.
+    void MoveItem(TDirection direction);
+    // Moves the node relative to the target with the attach mode of the
+    // hit-test positions (HitTestAttachMode); keys stay as they are.
+    void MoveItem(TTreeNode* node, TTreeNode* target, THitTests positions);
+    // False for no node, and for the root with a warning.
+    bool CanMoveItem(const TTreeNode* node);
+    // Writes level, place in tree order and parent of every member node
+    // whose stored ones differ, in one transaction; nothing unless the
+    // project is checked in and the user may write.
+    void Actualizing();
+
+    // --- New members -------------------------------------------------------------------
+    // Creates a member of the kind with a default name below the selected
+    // node, opens the member dialog for it and deletes it again unless the
+    // dialog ends with OK. The new key (also when deleted again); -1 when no
+    // resource takes it.
+    std::int32_t InsertMember(TMemberType kind);
+    // Creates the FB instance (of the type named typeName) or the function
+    // call (of the function or system FB type named name) below the selected
+    // node; newMemberKey gets its key and is left alone when nothing is
+    // created. A type not found is shown as the failure of an import. The
+    // resource key is not used: the selected node's resource takes the new
+    // member. The tree is not rebuilt.
+    void InsertMember(TMemberType kind, const std::string& name, const std::string& typeName,
+                      std::int32_t resourceKey, std::int32_t& newMemberKey);
+
 private:
+    // The resource that takes a new member below the node of the keys: the
+    // node's own, or, when the project or a configuration is current, the
+    // resource named by the configuration-resource row of the keys.
+    std::int32_t TargetResource(std::int32_t configurationKey, std::int32_t resourceKey);
+    // The flag variable of a new foreign FB type or function.
+    void InsertFlagVariable(TMemberType kind, std::int32_t memberKey);
+
     // The configuration and resource rows of the CONFTYPES view, walked with
     // the tree's keys: the current row ends on the first pair of the node's
     // configuration and resource (any resource for -1) that the actual

@@ -1,5 +1,7 @@
 #include "projectui/tree_nodes.h"
 
+#include <utility>
+
 namespace zelk {
 
 // --- TTreeNode -----------------------------------------------------------------------
@@ -26,6 +28,21 @@ TTreeNode* TTreeNode::GetPrevSibling() const {
         return nullptr;
     const std::vector<TTreeNode*>& siblings = FParent ? FParent->FChildren : FOwner.FTopLevel;
     return siblings[static_cast<std::size_t>(FIndex - 1)];
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const {
+    const std::vector<TTreeNode*>& siblings = FParent ? FParent->FChildren : FOwner.FTopLevel;
+    const auto next = static_cast<std::size_t>(FIndex + 1);
+    return next < siblings.size() ? siblings[next] : nullptr;
+}
+
+bool TTreeNode::HasAsParent(const TTreeNode* ancestor) const {
+    if (!ancestor)
+        return false;
+    for (const TTreeNode* up = FParent; up; up = up->FParent)
+        if (up == ancestor)
+            return true;
+    return false;
 }
 
 // --- TTreeNodes ----------------------------------------------------------------------
@@ -70,6 +87,79 @@ void TTreeNodes::Clear() {
     FTopLevel.clear();
     FItems.clear();
     EndReset();
+}
+
+std::vector<TTreeNode*>& TTreeNodes::SiblingsOf(const TTreeNode* parent) {
+    return parent ? const_cast<TTreeNode*>(parent)->FChildren : FTopLevel;
+}
+
+bool TTreeNodes::MoveTo(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode) {
+    if (!node || !target)
+        return false;
+    const bool asChild = mode == naAddChild || mode == naAddChildFirst;
+    TTreeNode* newParent = asChild ? target : target->FParent;
+    if (newParent == node || (newParent && newParent->HasAsParent(node)))
+        return false;
+    if (mode == naInsert && target == node)
+        return true;
+
+    // The node's row among the new siblings once it has left its old place.
+    const bool sameParent = newParent == node->FParent;
+    const int siblings = static_cast<int>(SiblingsOf(newParent).size()) - (sameParent ? 1 : 0);
+    int row = 0;
+    switch (mode) {
+    case naAdd:
+    case naAddChild:
+        row = siblings;
+        break;
+    case naAddFirst:
+    case naAddChildFirst:
+        row = 0;
+        break;
+    case naInsert:
+        row = target->FIndex - (sameParent && node->FIndex < target->FIndex ? 1 : 0);
+        break;
+    }
+    if (sameParent && row == node->FIndex)
+        return true;
+
+    const bool told = FObserver && FResetCount == 0;
+    if (told)
+        FObserver->BeginMove(*node, newParent, row);
+    std::vector<TTreeNode*>& from = SiblingsOf(node->FParent);
+    from.erase(from.begin() + node->FIndex);
+    std::vector<TTreeNode*>& to = SiblingsOf(newParent);
+    to.insert(to.begin() + row, node);
+    node->FParent = newParent;
+    Renumber();
+    if (told)
+        FObserver->EndMove();
+    return true;
+}
+
+void TTreeNodes::Renumber() {
+    // Tree order again: every node taken out of its old place and put back
+    // in a depth-first walk of the sibling lists.
+    std::vector<std::unique_ptr<TTreeNode>> old = std::move(FItems);
+    FItems.clear();
+    FItems.reserve(old.size());
+    std::vector<std::pair<TTreeNode*, int>> stack;
+    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it)
+        stack.emplace_back(*it, 0);
+    while (!stack.empty()) {
+        const auto [node, level] = stack.back();
+        stack.pop_back();
+        std::unique_ptr<TTreeNode>& owned = old[static_cast<std::size_t>(node->FAbsoluteIndex)];
+        node->FAbsoluteIndex = static_cast<int>(FItems.size());
+        node->FLevel = level;
+        FItems.push_back(std::move(owned));
+        for (std::size_t i = 0; i < node->FChildren.size(); ++i)
+            node->FChildren[i]->FIndex = static_cast<int>(i);
+        for (auto it = node->FChildren.rbegin(); it != node->FChildren.rend(); ++it)
+            stack.emplace_back(*it, level + 1);
+    }
+    for (std::size_t i = 0; i < FTopLevel.size(); ++i)
+        FTopLevel[i]->FIndex = static_cast<int>(i);
 }
 
 void TTreeNodes::EndUpdate() {

@@ -6,6 +6,7 @@
 // through an observer that is told of every change.
 
 #include "projectui/member_ship.h"
+#include "shared/enum_set.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,17 @@ namespace zelk {
 
 class TTreeNode;
 class TTreeNodes;
+
+// Where a moved node goes relative to its target: as the target's last or
+// first sibling, as its last or first child, or as the sibling before it.
+enum TNodeAttachMode : std::uint8_t { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
+
+// Where a point lies relative to the node under it.
+enum THitTest : std::uint8_t {
+    htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel,
+    htOnRight, htOnStateIcon, htToLeft, htToRight
+};
+using THitTests = EnumSet<THitTest>;
 
 // What a window showing the nodes must hear of. A reset bracket encloses a
 // clear and the nodes added after it; an update bracket encloses image
@@ -29,6 +41,10 @@ public:
     // children of parent (nullptr: among the top-level nodes).
     virtual void BeginInsert(const TTreeNode* parent, int row) = 0;
     virtual void EndInsert() = 0;
+    // A node moves with its subtree (outside a reset bracket): row is its
+    // place among the children of newParent once it has moved.
+    virtual void BeginMove(const TTreeNode& node, const TTreeNode* newParent, int row) = 0;
+    virtual void EndMove() = 0;
     // The text or an image of one node changed (outside an update bracket).
     virtual void NodeChanged(const TTreeNode& node) = 0;
     // Images of any nodes changed (the end of an update bracket).
@@ -63,6 +79,10 @@ public:
     int AbsoluteIndex() const { return FAbsoluteIndex; }
     // The sibling before it; nullptr for a first child.
     TTreeNode* GetPrevSibling() const;
+    // The sibling after it; nullptr for a last child.
+    TTreeNode* GetNextSibling() const;
+    // The node lies below ancestor (not: is it).
+    bool HasAsParent(const TTreeNode* ancestor) const;
 
 private:
     friend class TTreeNodes;
@@ -103,6 +123,10 @@ public:
                         std::unique_ptr<TMemberShip> data);
     // Frees every node with its data.
     void Clear();
+    // Moves the node with its subtree relative to the target. Nothing
+    // happens (false) for a missing node or target, or when the node would
+    // come to lie below itself.
+    bool MoveTo(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode);
 
     // Brackets in which node changes are told once at the end; they nest.
     void BeginUpdate() { ++FUpdateCount; }
@@ -115,6 +139,9 @@ public:
 private:
     friend class TTreeNode;
     void Changed(const TTreeNode& node);
+    std::vector<TTreeNode*>& SiblingsOf(const TTreeNode* parent);
+    // Numbers the places of every node again after a move.
+    void Renumber();
 
     std::vector<std::unique_ptr<TTreeNode>> FItems;
     std::vector<TTreeNode*> FTopLevel;

@@ -232,7 +232,7 @@ protected:
             member, member));
     }
 
-    test::TInsertMemberHandler Members{Data, Resource};
+    test::TInsertMemberHandler Members{Data};
 };
 
 TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterReloading) {

@@ -50,7 +50,7 @@ protected:
         return values.empty() ? "<no row: " + output + ">" : values.front();
     }
 
-    TInsertMemberHandler Members{Data, Resource};
+    TInsertMemberHandler Members{Data};
     std::int32_t Parent = -1;
     std::int32_t FormulaKey = -1;
 };

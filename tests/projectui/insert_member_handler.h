@@ -1,10 +1,11 @@
 #pragma once
 // The answer to OnInsertMember that the formula tests give in place of the
 // main window's: the call member found below the calling member (its key
-// negated), or created there with the type found by name in the resource.
-// Member type 0 only counts a refresh of the tree.
+// negated), or created there by the project tree with the calling member
+// selected. Member type 0 only counts a refresh of the tree.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectui/project_tree.h"
 #include "shared/domain_enums.h"
 
 #include <cstdint>
@@ -14,10 +15,7 @@ namespace zelk::test {
 
 class TInsertMemberHandler {
 public:
-    // The resource key is read when a member is made (fixtures set it up
-    // after the handler exists).
-    TInsertMemberHandler(TDBZelkData& data, const std::int64_t& resourceKey)
-        : FData(data), FResourceKey(resourceKey) {}
+    explicit TInsertMemberHandler(TDBZelkData& data) : FData(data) {}
 
     TNewMember Handler() {
         return [this](TMemberType kind, const std::string& name, const std::string& type,
@@ -38,20 +36,18 @@ public:
                 newKey = -below->AsInteger(row, "SERIALNO");
                 return;
             }
-        const auto resource = static_cast<std::int32_t>(FResourceKey);
-        const bool instance = kind == etInstanceFB;
-        const TWorkQueryPtr types = FData.GetMembersByResourcKeyAndTypeAndName(
-            resource, instance ? etTypePrapFB : etFunction, instance ? type : name);
-        if (types->RecordCount() > 0)
-            newKey = FData.InsertInMember(name, ">double click here<", kind, resource, 0, 0,
-                                          owner, types->AsInteger(0, "SERIALNO"));
+        TZelkProjectTree tree(&FData);
+        tree.BuildTree();
+        for (int i = 0; i < tree.Items().Count(); ++i)
+            if (const TMemberShip* keys = tree.GetMemberShips(i); keys && keys->MemberKey == owner)
+                tree.SetSelected(tree.Items().Item(i));
+        tree.InsertMember(kind, name, kind == etInstanceFB ? type : "", -1, newKey);
     }
 
     int Refreshes = 0;
 
 private:
     TDBZelkData& FData;
-    const std::int64_t& FResourceKey;
 };
 
 }  // namespace zelk::test

@@ -85,10 +85,9 @@ protected:
     int Position = 0;
 };
 
-// Two configurations, each with one resource holding members:
-//   Conf1 > Res1 > M1, M2
-//   Conf2 > Res2 > N1
-class TwoResourcesTest : public ProjectTreeTest {
+// Two configurations, each with one resource; their nodes Conf1 > Res1 and
+// Conf2 > Res2 are added by AddNodes.
+class TwoConfigurationsTest : public ProjectTreeTest {
 protected:
     void SetUp() override {
         ProjectTreeTest::SetUp();
@@ -96,17 +95,36 @@ protected:
         R2 = NewResource("Res2");
         C1 = Configuration(R1);
         C2 = Configuration(R2);
-        Conf1 = Add("Conf1", R1, 0, "Configuration");
-        Res1 = Add("Res1", R1, Conf1, "Resource");
-        M1 = Add("M1", R1, Res1);
-        M2 = Add("M2", R1, Res1);
-        Conf2 = Add("Conf2", R2, 0, "Configuration");
-        Res2 = Add("Res2", R2, Conf2, "Resource");
-        N1 = Add("N1", R2, Res2);
+    }
+    // The configuration node and the resource node below it of resource 1
+    // or 2.
+    void AddNodes(int which) {
+        const std::string n = std::to_string(which);
+        const std::int64_t resource = which == 1 ? R1 : R2;
+        std::int32_t& conf = which == 1 ? Conf1 : Conf2;
+        conf = Add("Conf" + n, resource, 0, "Configuration");
+        (which == 1 ? Res1 : Res2) = Add("Res" + n, resource, conf, "Resource");
     }
 
     std::int64_t R1 = 0, R2 = 0, C1 = 0, C2 = 0;
-    std::int32_t Conf1 = 0, Res1 = 0, M1 = 0, M2 = 0, Conf2 = 0, Res2 = 0, N1 = 0;
+    std::int32_t Conf1 = 0, Res1 = 0, Conf2 = 0, Res2 = 0;
+};
+
+// The two configurations with members:
+//   Conf1 > Res1 > M1, M2
+//   Conf2 > Res2 > N1
+class TwoResourcesTest : public TwoConfigurationsTest {
+protected:
+    void SetUp() override {
+        TwoConfigurationsTest::SetUp();
+        AddNodes(1);
+        M1 = Add("M1", R1, Res1);
+        M2 = Add("M2", R1, Res1);
+        AddNodes(2);
+        N1 = Add("N1", R2, Res2);
+    }
+
+    std::int32_t M1 = 0, M2 = 0, N1 = 0;
 };
 
 }  // namespace zelk::test

@@ -241,6 +241,7 @@ TEST_F(TwoResourcesTest, ADoubleClickOpensTheMemberDialogAndRebuildsInEveryCase)
         stateWhileOpen.push_back(Tree->Selected()->StateIndex());
         args.OnStatusInformation(flInfo, "from the dialog");
         Globals().MultipleVars = std::make_unique<TStringList>(TStringList{"12 Motor"});
+        return true;
     };
     std::vector<std::string> status;
     Tree->OnStatusInformation = [&](TProjectMsgFlags, const std::string& text) {
@@ -281,7 +282,7 @@ TEST_F(TwoResourcesTest, ADoubleClickOpensTheMemberDialogAndRebuildsInEveryCase)
     Tree->LoadedNetMemberKey = N1;
     Tree->ChangeStateImages();
     Tree->SetSelected(Node("N1"));
-    Tree->ShowMemberDialog = [&](const TMemberDialogArgs&) {
+    Tree->ShowMemberDialog = [&](const TMemberDialogArgs&) -> bool {
         Globals().MultipleVars = std::make_unique<TStringList>(TStringList{"x"});
         Tree->DragArmed = true;
         throw std::runtime_error("dialog failed");

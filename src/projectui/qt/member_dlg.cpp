@@ -522,7 +522,7 @@ std::unique_ptr<TMemberDlg> CreateMemberDlg(const TMemberDialogArgs& args, QWidg
 
 void InstallMemberDialog(TZelkProjectTree& tree, QWidget* parent) {
     tree.ShowMemberDialog = [parent](const TMemberDialogArgs& args) {
-        CreateMemberDlg(args, parent)->ShowModal();
+        return CreateMemberDlg(args, parent)->ShowModal() == mrOk;
     };
 }
 

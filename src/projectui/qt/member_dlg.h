@@ -116,7 +116,7 @@ private:
 std::unique_ptr<TMemberDlg> CreateMemberDlg(const TMemberDialogArgs& args,
                                             QWidget* parent = nullptr);
 
-// Lets the tree's double click open the member dialog.
+// Lets the tree open the member dialog (double click, new member).
 void InstallMemberDialog(TZelkProjectTree& tree, QWidget* parent = nullptr);
 
 }  // namespace zelk

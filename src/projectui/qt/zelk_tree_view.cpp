@@ -5,6 +5,8 @@
 #include "shared/user_interaction.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -15,6 +17,20 @@ namespace zelk {
 namespace {
 
 constexpr int ImageSize = 16;
+
+// Runs a tree operation started by the user; its error is shown in a
+// message box (an operation abandoned on purpose shows nothing). Nothing
+// is raised into the window system's event handling.
+bool RunGuarded(const std::function<void()>& operation) {
+    try {
+        operation();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), mtError, mbOKOnly());
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -109,6 +125,85 @@ QIcon TProjectTreeModel::Decoration(const TTreeNode& node) const {
     return QIcon(both);
 }
 
+Qt::ItemFlags TProjectTreeModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemIsDropEnabled;
+}
+
+const QString TProjectTreeModel::NodeMimeType = QStringLiteral("application/x-zelk-tree-node");
+
+QStringList TProjectTreeModel::mimeTypes() const { return {NodeMimeType}; }
+
+QMimeData* TProjectTreeModel::mimeData(const QModelIndexList& indexes) const {
+    const TTreeNode* node = indexes.isEmpty() ? nullptr : NodeOf(indexes.front());
+    if (!node)
+        return nullptr;
+    // The tree, the node's place and its member key: a drop checks that
+    // they still name the tree's selected node.
+    const std::int32_t key = node->Data() ? node->Data()->MemberKey : -1;
+    auto* data = new QMimeData;
+    data->setData(NodeMimeType, QByteArray::number(reinterpret_cast<quintptr>(&FTree)) + ' ' +
+                                    QByteArray::number(node->AbsoluteIndex()) + ' ' +
+                                    QByteArray::number(key));
+    return data;
+}
+
+const TZelkProjectTree* TProjectTreeModel::SourceOf(const QMimeData* data) const {
+    if (!data || !data->hasFormat(NodeMimeType))
+        return nullptr;
+    const QList<QByteArray> parts = data->data(NodeMimeType).split(' ');
+    if (parts.size() != 3 || parts[0] != QByteArray::number(reinterpret_cast<quintptr>(&FTree)))
+        return nullptr;
+    bool placeRead = false, keyRead = false;
+    const int place = parts[1].toInt(&placeRead);
+    const int key = parts[2].toInt(&keyRead);
+    const TTreeNode* selected = FTree.Selected();
+    if (!placeRead || !keyRead || !selected || selected->AbsoluteIndex() != place)
+        return nullptr;
+    const std::int32_t selectedKey = selected->Data() ? selected->Data()->MemberKey : -1;
+    return selectedKey == key ? &FTree : nullptr;
+}
+
+TTreeNode* TProjectTreeModel::DropTarget(int row, const QModelIndex& parent) const {
+    if (row < 0)
+        return NodeOf(parent);
+    return NodeOf(index(row, 0, parent));
+}
+
+bool TProjectTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                        int, const QModelIndex& parent) const {
+    if (action != Qt::MoveAction)
+        return false;
+    const TZelkProjectTree* source = SourceOf(data);
+    return source && FTree.DoOnDragOver(source, DropTarget(row, parent));
+}
+
+bool TProjectTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                     int column, const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    return RunGuarded([&] { FTree.DoOnDragDrop(SourceOf(data), DropTarget(row, parent)); });
+}
+
+void TProjectTreeModel::BeginMove(const TTreeNode& node, const TTreeNode* newParent, int row) {
+    // Qt counts the destination among the rows before the move.
+    const int destination = newParent == node.Parent() && row > node.Index() ? row + 1 : row;
+    FMoving = beginMoveRows(IndexOf(node.Parent()), node.Index(), node.Index(),
+                            IndexOf(newParent), destination);
+    if (!FMoving)
+        beginResetModel();
+}
+
+void TProjectTreeModel::EndMove() {
+    if (FMoving)
+        endMoveRows();
+    else
+        endResetModel();
+    FMoving = false;
+}
+
 void TProjectTreeModel::BeginInsert(const TTreeNode* parent, int row) {
     beginInsertRows(IndexOf(parent), row, row);
 }
@@ -140,6 +235,14 @@ TZelkTreeView::TZelkTreeView(QWidget* parent) : QTreeView(parent), FModel(FTree)
     // A double click opens the member dialog; it does not fold the node.
     setExpandsOnDoubleClick(false);
     setModel(&FModel);
+    // Nodes are dragged onto nodes of this tree only.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDragDropOverwriteMode(true);
+    setDefaultDropAction(Qt::MoveAction);
+    FTree.OnFullExpand = [this] { expandAll(); };
     FTree.OnSelectionChanged = [this](TTreeNode* node) { ShowSelected(node); };
     connect(&FModel, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { RememberExpanded(); });
@@ -151,17 +254,11 @@ TZelkTreeView::TZelkTreeView(QWidget* parent) : QTreeView(parent), FModel(FTree)
 
 TZelkTreeView::~TZelkTreeView() {
     FTree.OnSelectionChanged = nullptr;
+    FTree.OnFullExpand = nullptr;
     setModel(nullptr);
 }
 
-void TZelkTreeView::Guarded(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, mbOKOnly());
-    }
-}
+void TZelkTreeView::Guarded(const std::function<void()>& operation) { RunGuarded(operation); }
 
 void TZelkTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
@@ -170,6 +267,16 @@ void TZelkTreeView::currentChanged(const QModelIndex& current, const QModelIndex
         FTree.SetSelected(node);
     if (node)
         Guarded([&] { FTree.DoOnGetSelectedIndex(node); });
+}
+
+void TZelkTreeView::mousePressEvent(QMouseEvent* event) {
+    FDragMayStart = FTree.DoOnMouseDown(FModel.NodeOf(indexAt(event->position().toPoint())));
+    QTreeView::mousePressEvent(event);
+}
+
+void TZelkTreeView::startDrag(Qt::DropActions supportedActions) {
+    if (FDragMayStart)
+        QTreeView::startDrag(supportedActions);
 }
 
 void TZelkTreeView::ShowSelected(TTreeNode* node) {

@@ -24,6 +24,8 @@ namespace zelk {
 
 // The nodes of a plain project tree as an item model of one column: the
 // node's text, and as decoration its state image beside its kind's image.
+// A node is dragged as its place in this tree; a drop on a node asks the
+// plain tree's drag-over rule and moves the node there.
 class TProjectTreeModel final : public QAbstractItemModel, private ITreeNodesObserver {
 public:
     // The node's state and image indexes, for whoever draws them otherwise.
@@ -44,20 +46,43 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The mime type of a dragged node.
+    static const QString NodeMimeType;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    // The first node of the indexes, as this tree's node.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    // The dragged node is the tree's selected one; the target is the node
+    // dropped on (the node at the row of parent, or parent itself).
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
 
 private:
     void BeginReset() override { beginResetModel(); }
     void EndReset() override { endResetModel(); }
     void BeginInsert(const TTreeNode* parent, int row) override;
     void EndInsert() override { endInsertRows(); }
+    void BeginMove(const TTreeNode& node, const TTreeNode* newParent, int row) override;
+    void EndMove() override;
     void NodeChanged(const TTreeNode& node) override;
     void NodesChanged() override;
 
     QIcon Decoration(const TTreeNode& node) const;
+    // The tree a node was dragged from: this model's tree when the data
+    // name its selected node, nullptr otherwise.
+    const TZelkProjectTree* SourceOf(const QMimeData* data) const;
+    TTreeNode* DropTarget(int row, const QModelIndex& parent) const;
 
     TZelkProjectTree& FTree;
     QList<QIcon> FImages;
     QList<QIcon> FStateImages;
+    // The view follows a move row by row; false: it is reset instead.
+    bool FMoving = false;
 };
 
 class TZelkTreeView final : public QTreeView {
@@ -70,6 +95,9 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // A press arms or begins a drag (the plain tree's DoOnMouseDown).
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -85,6 +113,8 @@ private:
     // The member keys of the expanded nodes, kept over a rebuild.
     std::set<std::int32_t> FExpanded;
     bool FSyncing = false;
+    // The last press may begin a drag.
+    bool FDragMayStart = false;
 };
 
 }  // namespace zelk

@@ -3,6 +3,7 @@
 #include "projectui/project_tree_fixture.h"
 #include "shared/qt/qt_test_environment.h"
 
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,12 @@ protected:
         return View->visualRect(View->Model().IndexOf(Tree->Items().Item(0))).center();
     }
 
+    // The text of the child at the row below the named node, as the view's
+    // model gives it.
+    QString ChildText(const std::string& name, int row) {
+        return View->Model().data(View->Model().index(row, 0, IndexOf(name))).toString();
+    }
+
     std::unique_ptr<TZelkTreeView> View;
 };
 
@@ -82,6 +89,7 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
         // What the dialog changes shows after the rebuild.
         Data.InsertInMember("Added", "", etTypePrapFB, args.ResourceKey, 100, 0, args.ParentKey,
                             0);
+        return true;
     };
 
     DoubleClick(RootCentre());
@@ -107,13 +115,64 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
 
 TEST_F(TreeViewTest, AFailingMemberDialogIsShownInAMessageBox) {
     Open();
-    Tree->ShowMemberDialog = [](const TMemberDialogArgs&) {
+    Tree->ShowMemberDialog = [](const TMemberDialogArgs&) -> bool {
         throw EDatabaseError("lock conflict");
     };
     DoubleClick("M1");
     ASSERT_FALSE(Ui.Shown().empty());
     EXPECT_EQ(Ui.LastText(), "lock conflict");
     EXPECT_EQ(Ui.Shown().back().Kind, mtError);
+}
+
+TEST_F(TreeViewTest, AClickedMemberMovedDownStandsBelowItsNextSiblingOnScreenAndStored) {
+    Open();
+    Click("M1");
+    ASSERT_EQ(Tree->Selected(), Node("M1"));
+    Tree->MoveItem(dirForward);
+    EXPECT_EQ(ChildText("Res1", 0), QStringLiteral("M2 (d)"));
+    EXPECT_EQ(ChildText("Res1", 1), QStringLiteral("M1 (d)"));
+    EXPECT_EQ(View->currentIndex(), IndexOf("M1"));
+    EXPECT_TRUE(View->isExpanded(IndexOf("Res1")));
+
+    Data.Disconnect();
+    Db.Detach();
+    const std::string output = test::RunIsql(
+        Folder, Path,
+        "SELECT MEMBER, VERTICALPOS FROM MEMBER WHERE MEMBER IN ('M1', 'M2') ORDER BY "
+        "VERTICALPOS;");
+    Db.Attach(Path);
+    EXPECT_EQ(test::ListValues(output, "MEMBER"), (std::vector<std::string>{"M2", "M1"}))
+        << output;
+    EXPECT_EQ(test::ListValues(output, "VERTICALPOS"), (std::vector<std::string>{"3", "4"}));
+}
+
+TEST_F(TreeViewTest, ADropGoesThroughTheModelWithTheMimeDataOfTheSelection) {
+    Open();
+    Click("M1");
+    const std::unique_ptr<QMimeData> dragged(
+        View->Model().mimeData(View->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(dragged);
+    TProjectTreeModel& model = View->Model();
+    // A PRAP type goes below a resource, never into a configuration.
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, IndexOf("Conf2")));
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, IndexOf("M1")));
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1, IndexOf("Res2")));
+    ASSERT_TRUE(model.dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, IndexOf("Res2")));
+
+    // Rebuilt and unfolded: M1 is the first member of Res2 and belongs to it.
+    EXPECT_EQ(model.rowCount(IndexOf("Res1")), 1);
+    EXPECT_EQ(ChildText("Res2", 0), QStringLiteral("M1 (d)"));
+    EXPECT_EQ(ChildText("Res2", 1), QStringLiteral("N1 (d)"));
+    EXPECT_TRUE(View->isExpanded(IndexOf("Res2")));
+    EXPECT_EQ(Value("SELECT RESOURCEKEY FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{M1}}),
+              std::to_string(R2));
+
+    // Data that no longer names the selected node are refused.
+    Click("N1");
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, IndexOf("Res1")));
+    QMimeData foreign;
+    foreign.setData(TProjectTreeModel::NodeMimeType, "1 2 3");
+    EXPECT_FALSE(model.canDropMimeData(&foreign, Qt::MoveAction, -1, -1, IndexOf("Res1")));
 }
 
 }  // namespace
