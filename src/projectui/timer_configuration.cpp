@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 
 namespace zelk {
 
@@ -76,14 +77,6 @@ bool ReadTimePart(std::string part, std::uint64_t unitMs, std::uint64_t& whole,
     return true;
 }
 
-// The text before the unit at the position, and the text with part and
-// unit taken out.
-std::string TakePart(std::string& text, std::size_t at, std::size_t unitLength) {
-    std::string part = text.substr(0, at);
-    text.erase(0, at + unitLength);
-    return part;
-}
-
 std::vector<std::string> KeyItems(const std::string& keys) {
     std::vector<std::string> items;
     std::size_t start = 0;
@@ -119,35 +112,51 @@ std::string TimeUnitCustomization(const std::string& text) {
     if (prefix != std::string::npos)
         rest.erase(prefix, 2);
 
-    std::string hours, minutes, seconds, milliseconds;
-    std::size_t at = rest.find('H');
-    if (at != std::string::npos)
-        hours = TakePart(rest, at, 1);
-    at = rest.find('M');
-    if (at != std::string::npos && (at + 1 >= rest.size() || rest[at + 1] != 'S'))
-        minutes = TakePart(rest, at, 1);
-    at = rest.find('S');
-    if (at != std::string::npos && (at == 0 || rest[at - 1] != 'M'))
-        seconds = TakePart(rest, at, 1);
-    at = rest.find("MS");
-    if (at != std::string::npos)
-        milliseconds = TakePart(rest, at, 2);
-    if (!Trim(rest).empty())
-        return text;  // something that is no unit of a time
+    // Each number stands before its unit; a unit the mask left without
+    // digits counts 0. "M" before "S" is the minutes unless no "S" follows
+    // the pair: then it is the milliseconds.
+    std::optional<std::string> hours, minutes, seconds, milliseconds;
+    std::string number;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        std::optional<std::string>* unit = nullptr;
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '.' || c == ' ') {
+            number += c;
+            continue;
+        }
+        if (c == 'H') {
+            unit = &hours;
+        } else if (c == 'M') {
+            const bool ms = i + 1 < rest.size() && rest[i + 1] == 'S' &&
+                            rest.find('S', i + 2) == std::string::npos;
+            unit = ms ? &milliseconds : &minutes;
+            i += ms ? 1 : 0;
+        } else if (c == 'S') {
+            unit = &seconds;
+        } else {
+            return text;  // no part of a time
+        }
+        if (unit->has_value())
+            return text;  // a unit twice
+        *unit = number;
+        number.clear();
+    }
+    if (!Trim(number).empty())
+        return text;  // a number without unit
 
     constexpr std::uint64_t SecondMs = 1000, MinuteMs = 60 * SecondMs, HourMs = 60 * MinuteMs;
     std::uint64_t h = 0, m = 0, s = 0, ms = 0, carried = 0, fraction = 0;
-    if (!ReadTimePart(hours, HourMs, h, fraction))
+    if (!ReadTimePart(hours.value_or(""), HourMs, h, fraction))
         return text;
     carried = fraction;
-    if (!ReadTimePart(minutes, MinuteMs, m, fraction))
+    if (!ReadTimePart(minutes.value_or(""), MinuteMs, m, fraction))
         return text;
     carried += fraction;
-    if (!ReadTimePart(seconds, SecondMs, s, fraction))
+    if (!ReadTimePart(seconds.value_or(""), SecondMs, s, fraction))
         return text;
     carried += fraction;
     std::uint64_t msFraction = 0;
-    if (!ReadTimePart(milliseconds, 1, ms, msFraction))
+    if (!ReadTimePart(milliseconds.value_or(""), 1, ms, msFraction))
         return text;
     // The fractions go down to the smaller units; a whole part keeps its
     // value even beyond its unit's range.
@@ -447,7 +456,12 @@ void TTimerConfiguration::StoreValueUsage() {
 
 // --- Picking ---------------------------------------------------------------------------
 
-void TTimerConfiguration::SetAccessFormWidth(bool show) { AccessTableVisible = show; }
+void TTimerConfiguration::SetAccessFormWidth(bool show) {
+    AccessTableVisible = show;
+    // Picking writes into the component's transaction.
+    if (show && !GetDataModule().InTransaction())
+        GetDataModule().Transaction();
+}
 
 std::int32_t TTimerConfiguration::InsertPlaceholder(const char* statement) {
     return GetDataModule().InsertInVariables(statement, -1, ioLocalTemp, FMemberKey, -1, ltVar,
@@ -577,6 +591,11 @@ void TTimerConfiguration::VariableFieldClick(bool edits) {
         FEdited = true;
     if (AccessTableVisible && FSearchMode == 1)
         btnSearchVariableClick();
+}
+
+void TTimerConfiguration::edVariableStorageClick() {
+    FPicking.Frame().SelectStorageType(static_cast<TStorageType>(VariableUsageIndex));
+    VariableFieldClick(true);
 }
 
 void TTimerConfiguration::ValueFieldClick(bool edits) {

@@ -146,6 +146,8 @@ public:
     // edits: the field is one whose change is stored.
     void VariableFieldClick(bool edits);
     void ValueFieldClick(bool edits);
+    // A click into operand 1's usage: the frame's usage box takes it first.
+    void edVariableStorageClick();
     void DoOnScrollAccessTable(void* sender);
     void DoOnSingleResult(void* sender, std::int32_t accessKey, TStorageParams& params);
 

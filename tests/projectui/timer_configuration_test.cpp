@@ -29,10 +29,12 @@ TEST(TimerPresetTest, TimesAreShownNormalised) {
         {"T#1,25h", "T#01h15m00s000ms"},  {"T#1,01h", "T#01h00m36s000ms"},
         {"t#250ms", "T#00h00m00s250ms"},  {"T#90m", "T#00h90m00s000ms"},
         // Positions the mask left blank are stored without their blanks.
-        {"T#h30m00s000ms", "T#00h30m00s000ms"}, {"", "T#00h00m00s000ms"},
+        {"T#h30m00s000ms", "T#00h30m00s000ms"}, {"T#5hmsms", "T#05h00m00s000ms"},
+        {"T#30s5m", "T#00h05m30s000ms"},  {"", "T#00h00m00s000ms"},
         // Not a time: shown as it stands.
         {"(x)", "(x)"},                   {"abc", "abc"},
         {"T#1xh", "T#1xh"},               {"T#99999999999h", "T#99999999999h"},
+        {"T#1h2h", "T#1h2h"},             {"5", "5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TimeUnitCustomization(c.Typed), c.Shown) << c.Typed;
