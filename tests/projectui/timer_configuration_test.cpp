@@ -222,6 +222,29 @@ TEST_F(TimerConfigurationTest, AFailingWriteUndoesOnlyItselfAndIsShown) {
     EXPECT_EQ(Data.GetAccessVar(value)->FieldByName(0, "VARLISTCOMMENT"), "value statement");
 }
 
+TEST_F(TimerConfigurationTest, AnInstanciatedOperandKeepsItsUsage) {
+    const std::int32_t timer = Preset("T1", "TON", "");
+    const std::int32_t value = Preset("TV1", "TIME", "");
+    const std::int32_t instance = AddMember("Inst", etInstanceFB, 0, Member);
+    const std::int32_t actual = Preset("A1", "TON", "");
+    ASSERT_GT(Data.InsertInInstances(instance, actual, Member, timer, -1), 0);
+    ASSERT_GT(Data.InsertInInstances(instance, actual, Member, value, -1), 0);
+    Open(fcCreateTimer, NewFormula(fcCreateTimer, {timer, value}));
+    const int before = Dialog.VariableUsageIndex;
+    Dialog.VariableFieldClick(true);
+    Dialog.edVariableStorageChange(ioOut);
+    EXPECT_TRUE(Reported(flWarning, "Variable is instanciated, please disconnect it first!"));
+    EXPECT_EQ(Dialog.VariableUsageIndex, before);
+    Dialog.ValueFieldClick(true);
+    Dialog.edValueStorageChange(ioOut);
+    EXPECT_TRUE(Reported(flWarning, "Variable is instanciated, please solve connection first!"));
+    EXPECT_EQ(Dialog.ValueUsageIndex, ioIn);
+    // Without a click the choice is shown only.
+    Lines.clear();
+    Dialog.edValueStorageChange(ioConstant);
+    EXPECT_TRUE(Lines.empty());
+}
+
 class TimS5TiTest : public TimerConfigurationTest {
 protected:
     void SetUp() override {
