@@ -85,12 +85,36 @@ public:
     bool StoreUsage(std::int32_t memberKey, std::int32_t variablesKey, const std::string& usage,
                     const std::string& refusal, TProjectMsgFlags kind);
 
-private:
     // Edits one field of the VARIABLES row and posts it.
     void WriteVariablesField(std::int32_t variablesKey, const char* field,
                              const TFieldValue& value);
 
+private:
     TAccessTable* FFrame = nullptr;
 };
+
+// Puts a formula dialog's handlers on the frame and the component: the
+// frame's connection (DoOnSingleResult) and the component's access-table
+// scroll and new-row defaults (DoOnScrollAccessTable, DoOnNewAccessRecord,
+// DoOnNewVariablesRecord), which the hooks give back. Hands the component
+// to the picking's frame first; a null component only unhooks.
+template <class TDialog>
+void HookOperandDialog(TDialog& dialog, TDBZelkData* dataModule, TOperandPicking& picking,
+                       TDataModuleHooks& hooks) {
+    if (!dataModule) {
+        hooks.Unhook();
+        return;
+    }
+    TAccessTable& frame = picking.Frame();
+    frame.SetDataModule(dataModule);
+    frame.OnSingleResult = [&dialog](void* sender, std::int32_t accessKey,
+                                     TStorageParams& params) {
+        dialog.DoOnSingleResult(sender, accessKey, params);
+    };
+    hooks.Hook(
+        *dataModule, [&dialog](void* sender) { dialog.DoOnScrollAccessTable(sender); },
+        [&dialog](TNewAccessRecord& record) { dialog.DoOnNewAccessRecord(record); },
+        [&dialog](TNewVariablesRecord& record) { dialog.DoOnNewVariablesRecord(record); });
+}
 
 }  // namespace zelk

@@ -209,19 +209,7 @@ void TTimerConfiguration::SetFrame(TAccessTable* frame) { FPicking.SetFrame(fram
 void TTimerConfiguration::SetDataModule(TDBZelkData* dataModule) {
     TDataModuleRef::SetDataModule(dataModule);
     FPicking.SetDataModule(dataModule);
-    if (!dataModule) {
-        FHooks.Unhook();
-        return;
-    }
-    TAccessTable& frame = FPicking.Frame();
-    frame.SetDataModule(dataModule);
-    frame.OnSingleResult = [this](void* sender, std::int32_t accessKey, TStorageParams& params) {
-        DoOnSingleResult(sender, accessKey, params);
-    };
-    FHooks.Hook(
-        *dataModule, [this](void* sender) { DoOnScrollAccessTable(sender); },
-        [this](TNewAccessRecord& record) { DoOnNewAccessRecord(record); },
-        [this](TNewVariablesRecord& record) { DoOnNewVariablesRecord(record); });
+    HookOperandDialog(*this, dataModule, FPicking, FHooks);
 }
 
 std::string TTimerConfiguration::MemberName() {
@@ -259,16 +247,7 @@ bool TTimerConfiguration::WriteVariablesField(std::int32_t variablesKey, const c
                                               const std::string& value) {
     if (variablesKey <= 0)
         return false;
-    return Write([&] {
-        TDBZelkData& data = GetDataModule();
-        data.GetVariablesSelectSQL(variablesKey);
-        TProjectDataSet& variables = data.Q_VARIABLES();
-        if (variables.IsEmpty())
-            return;
-        variables.Edit();
-        variables.SetFieldValue(field, value);
-        variables.Post();
-    });
+    return Write([&] { FPicking.WriteVariablesField(variablesKey, field, value); });
 }
 
 // --- Showing -----------------------------------------------------------------------
