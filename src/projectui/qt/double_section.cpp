@@ -27,13 +27,7 @@ constexpr int FrameMinimumWidth = 700;
 constexpr int FrameMinimumHeight = 240;
 constexpr int ValueMaxLength = 16;
 
-void Name(QObject& object, const char* name) { object.setObjectName(QString::fromLatin1(name)); }
-
-void SetTextKept(QLineEdit& edit, const std::string& text) {
-    const QString shown = FromLatin1(text);
-    if (edit.text() != shown)
-        edit.setText(shown);
-}
+void Name(QObject& object, const char* name) { SetDesignName(object, name); }
 
 void Label(QLabel& label, QWidget& buddy, const char* text) {
     label.setText(QString::fromLatin1(text));

@@ -2,7 +2,10 @@
 
 #include "projectui/qt/access_tbl_frame.h"
 
+#include "shared/qt/latin1_text.h"
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace zelk {
@@ -24,6 +27,16 @@ void PaintInfoColours(QWidget& widget) {
         palette.setColor(group, QPalette::ButtonText, standard.color(QPalette::ToolTipText));
     }
     widget.setPalette(palette);
+}
+
+void SetDesignName(QObject& object, const char* name) {
+    object.setObjectName(QString::fromLatin1(name));
+}
+
+void SetTextKept(QLineEdit& edit, const std::string& text) {
+    const QString shown = FromLatin1(text);
+    if (edit.text() != shown)
+        edit.setText(shown);
 }
 
 }  // namespace zelk
