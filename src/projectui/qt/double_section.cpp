@@ -24,7 +24,6 @@ constexpr int DialogHeight = 425;
 constexpr int BoxPanelMinimumWidth = 280;
 constexpr int BoxPanelMinimumHeight = 360;
 constexpr int FrameMinimumWidth = 700;
-constexpr int FrameMinimumHeight = 240;
 constexpr int ValueMaxLength = 16;
 
 void Name(QObject& object, const char* name) { SetDesignName(object, name); }
@@ -297,25 +296,7 @@ bool TDoubleSection::eventFilter(QObject* watched, QEvent* event) {
 
 void TDoubleSection::SetAccessFormWidth(bool show) {
     TTimerConfiguration::SetAccessFormWidth(show);
-    if (show) {
-        ShowPickingControls(FAccessTblFrame1);
-        FAccessTblFrame1.setMinimumSize(FrameMinimumWidth, FrameMinimumHeight);
-        if (!FAccessTblFrame1.isVisible()) {
-            const int panel = FBoxPanel.width();
-            FAccessTblFrame1.SetFormWidth(true);
-            const int grow = std::max(FAccessTblFrame1.LastBoxWidth, FrameMinimumWidth);
-            resize(width() + grow,
-                   std::max({height(), FrameMinimumHeight, FAccessTblFrame1.sizeHint().height()}));
-            FLengthSplitter.setSizes({panel, grow});
-        }
-    } else if (FAccessTblFrame1.isVisible()) {
-        const int shrink = FAccessTblFrame1.width();
-        FAccessTblFrame1.SetFormWidth(false);
-        FAccessTblFrame1.setMinimumSize(0, 0);
-        resize(std::max(minimumSizeHint().width(), width() - shrink), height());
-    } else {
-        FAccessTblFrame1.setVisible(false);
-    }
+    ShowFrameBeside(*this, FLengthSplitter, FBoxPanel, FAccessTblFrame1, show);
 }
 
 void TDoubleSection::UpdateView() {

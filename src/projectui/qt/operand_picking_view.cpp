@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSplitter>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace zelk {
@@ -15,6 +18,32 @@ void ShowPickingControls(TAccessTblFrame& frame) {
         if (auto* button = frame.findChild<QPushButton*>(QString::fromLatin1(move)))
             button->hide();
     frame.DeleteUnusedButton().hide();
+}
+
+void ShowFrameBeside(QWidget& window, QSplitter& splitter, QWidget& panel, TAccessTblFrame& frame,
+                     bool show) {
+    constexpr int FrameMinimumWidth = 700;
+    constexpr int FrameMinimumHeight = 240;
+    if (show) {
+        ShowPickingControls(frame);
+        frame.setMinimumSize(FrameMinimumWidth, FrameMinimumHeight);
+        if (frame.isVisible())
+            return;
+        const int panelWidth = panel.width();
+        frame.SetFormWidth(true);
+        const int grow = std::max(frame.LastBoxWidth, FrameMinimumWidth);
+        window.resize(window.width() + grow,
+                      std::max({window.height(), FrameMinimumHeight, frame.sizeHint().height()}));
+        splitter.setSizes({panelWidth, grow});
+    } else if (frame.isVisible()) {
+        const int shrink = frame.width();
+        frame.SetFormWidth(false);
+        frame.setMinimumSize(0, 0);
+        window.resize(std::max(window.minimumSizeHint().width(), window.width() - shrink),
+                      window.height());
+    } else {
+        frame.setVisible(false);
+    }
 }
 
 void PaintInfoColours(QWidget& widget) {

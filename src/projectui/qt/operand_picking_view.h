@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QObject;
+class QSplitter;
 class QWidget;
 
 namespace zelk {
@@ -15,6 +16,11 @@ namespace zelk {
 class TAccessTblFrame;
 
 void ShowPickingControls(TAccessTblFrame& frame);
+// Shows the frame right of the splitter beside the panel, the window
+// widened by the frame's width (and as high as the frame needs), or hides
+// it with the window narrowed again.
+void ShowFrameBeside(QWidget& window, QSplitter& splitter, QWidget& panel, TAccessTblFrame& frame,
+                     bool show);
 // A control painted in the info colours (background and text).
 void PaintInfoColours(QWidget& widget);
 // The control's object name (its design name).
