@@ -132,7 +132,7 @@ TEST_F(VarFunctionTest, TheListsFollowTheRowsKind) {
 
 TEST_F(VarFunctionTest, ATimerOutputPicksItsOperandAmongTheMembersTimers) {
     Row("T1", ltVar, -1);
-    Row("T2", ltVar, -1);
+    const std::int32_t t2 = Row("T2", ltVar, -1);
     Var(Member, "C1", "CTUD");
     const std::int32_t row = Row("Q1", ltPVar, 1, fcTimerGoneOff, ioIn);
     Open(row, ltPVar);
@@ -142,8 +142,38 @@ TEST_F(VarFunctionTest, ATimerOutputPicksItsOperandAmongTheMembersTimers) {
     EXPECT_TRUE(Dialog.AccessTableVisible);
     EXPECT_FALSE(Dialog.FormulaEnabled);
     EXPECT_EQ(AccessNames(), (std::vector<std::string>{"T1", "T2"}));
+
+    // Connecting a timer of the member makes it the operand.
+    Frame.Navigate(Frame.Sender(), std::stoi(AccessKeyOf(t2)));
+    Frame.frmbtnOnSingleResultClick(Frame.Sender());
+    EXPECT_FALSE(Dialog.SingleFormulaVisible);
+    EXPECT_FALSE(Dialog.AccessTableVisible);
+    EXPECT_EQ(Dialog.FormulaButtonCaption, "T2;");
     ASSERT_TRUE(Dialog.btnReturnClick());
     EXPECT_EQ(OperandRows(row), "1");
+    EXPECT_EQ(Stored("SELECT fv.VARIABLESKEY AS V FROM VARIABLES v JOIN FORMULAVARIABLES fv ON "
+                     "fv.FORMULAKEY = v.FORMULAKEY WHERE v.SERIALNO = " + std::to_string(row) + ";"),
+              std::to_string(t2));
+    EXPECT_EQ(Stored("SELECT COUNT(*) AS V FROM VARIABLES WHERE ACCESSKEY IS NULL;"), "0");
+}
+
+TEST_F(VarFunctionTest, ChangingTheFunctionOfARowWithFormulaAsksFirst) {
+    const std::int32_t formula = Data.InsertFormula({}, "x;");
+    const std::int32_t row = Row("Calc", ltOVar, 1, fcArithmetic, ioOut, formula);
+    Open(row, ltOVar);
+    const auto single = std::find(Dialog.Functions.begin(), Dialog.Functions.end(), fcSingleArithmetic);
+    const int index = static_cast<int>(single - Dialog.Functions.begin());
+    Ui.Answer(mrNo);
+    Dialog.cbVarFunctionChange(index);
+    EXPECT_EQ(Dialog.ChosenFunction(), fcArithmetic);
+    EXPECT_EQ(Ui.Shown().at(0).HelpContext, 86);
+    Dialog.cbVarFunctionChange(index);
+    EXPECT_EQ(Dialog.ChosenFunction(), fcSingleArithmetic);
+    EXPECT_EQ(Dialog.FormulaButtonCaption, "none");
+    ASSERT_TRUE(Dialog.btnReturnClick());
+    EXPECT_EQ(Stored("SELECT VARFUNCTION || '/' || COALESCE(FORMULAKEY, -1) AS V FROM VARIABLES "
+                     "WHERE SERIALNO = " + std::to_string(row) + ";"),
+              "Calculate(single)/-1");
 }
 
 TEST_F(VarFunctionTest, NoCreatesNothingAndACalculationGetsNoOperands) {
