@@ -16,6 +16,7 @@
 #include "shared/domain_enums.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelk {
@@ -88,6 +89,13 @@ public:
     // Edits one field of the VARIABLES row and posts it.
     void WriteVariablesField(std::int32_t variablesKey, const char* field,
                              const TFieldValue& value);
+    // Points the formula's operand row (parameter number) at the variable.
+    void SetOperand(std::int32_t formulaKey, std::int32_t paramNbr, std::int32_t variablesKey);
+    // Runs a write of a formula dialog in a savepoint of its own: when it
+    // fails, the pending edits of the variables, operand and access data
+    // sets are cancelled, only the write is undone (the rest of the
+    // transaction stays) and the failure is shown; false then.
+    bool WriteShown(const std::function<void()>& write);
 
 private:
     TAccessTable* FFrame = nullptr;

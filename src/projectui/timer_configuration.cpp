@@ -222,26 +222,7 @@ std::string TTimerConfiguration::UsageText(int index) const {
     return strStorageType[static_cast<std::size_t>(std::clamp(index, 0, int{ioExternal}))];
 }
 
-bool TTimerConfiguration::Write(const std::function<void()>& write) {
-    TDBZelkData& data = GetDataModule();
-    try {
-        TSavepoint savepoint(data.Transaction());
-        try {
-            write();
-        } catch (...) {
-            for (TProjectDataSet* set : {&data.Q_VARIABLES(), &data.Q_FVARIABLES()})
-                if (set->Active() && (set->State() == dsEdit || set->State() == dsInsert))
-                    set->Cancel();
-            savepoint.Rollback();
-            throw;
-        }
-        savepoint.Release();
-        return true;
-    } catch (const Exception& error) {
-        MessageDlg(error.Message(), mtError, mbOKOnly());
-        return false;
-    }
-}
+bool TTimerConfiguration::Write(const std::function<void()>& write) { return FPicking.WriteShown(write); }
 
 bool TTimerConfiguration::WriteVariablesField(std::int32_t variablesKey, const char* field,
                                               const std::string& value) {
@@ -448,16 +429,7 @@ std::int32_t TTimerConfiguration::InsertPlaceholder(const char* statement) {
 }
 
 bool TTimerConfiguration::SetParameterIndx(std::int32_t paramNbr, std::int32_t variablesKey) {
-    return Write([&] {
-        TDBZelkData& data = GetDataModule();
-        data.GetFormulaVariablesSelectSQL(FFormulaKey, paramNbr);
-        TProjectDataSet& operand = data.Q_FVARIABLES();
-        if (operand.IsEmpty())
-            return;
-        operand.Edit();
-        operand.SetFieldValue("VARIABLESKEY", IntToStr(variablesKey));
-        operand.Post();
-    });
+    return Write([&] { FPicking.SetOperand(FFormulaKey, paramNbr, variablesKey); });
 }
 
 void TTimerConfiguration::btnSearchVariableClick() {

@@ -128,26 +128,7 @@ TStorageType TVarFunction::ChosenUsage() const {
                : ioNotSpecified;
 }
 
-bool TVarFunction::Write(const std::function<void()>& write) {
-    TDBZelkData& data = GetZelkData();
-    try {
-        TSavepoint savepoint(data.Transaction());
-        try {
-            write();
-        } catch (...) {
-            for (TProjectDataSet* set : {&data.Q_VARIABLES(), &data.Q_FVARIABLES(), &data.Q_ACCESS()})
-                if (set->Active() && (set->State() == dsEdit || set->State() == dsInsert))
-                    set->Cancel();
-            savepoint.Rollback();
-            throw;
-        }
-        savepoint.Release();
-        return true;
-    } catch (const Exception& error) {
-        MessageDlg(error.Message(), mtError, mbOKOnly());
-        return false;
-    }
-}
+bool TVarFunction::Write(const std::function<void()>& write) { return FPicking.WriteShown(write); }
 
 bool TVarFunction::WriteRow(const std::vector<std::pair<const char*, std::string>>& fields) {
     if (FVariableKey <= 0)
@@ -425,16 +406,7 @@ bool TVarFunction::CreateFormulaObject(TFormulaType function) {
 }
 
 bool TVarFunction::SetParameterIndx(std::int32_t paramNbr, std::int32_t variablesKey) {
-    return Write([&] {
-        TDBZelkData& data = GetZelkData();
-        data.GetFormulaVariablesSelectSQL(FFormulaKey, paramNbr);
-        TProjectDataSet& operand = data.Q_FVARIABLES();
-        if (operand.IsEmpty())
-            return;
-        operand.Edit();
-        operand.SetFieldValue("VARIABLESKEY", IntToStr(variablesKey));
-        operand.Post();
-    });
+    return Write([&] { FPicking.SetOperand(FFormulaKey, paramNbr, variablesKey); });
 }
 
 void TVarFunction::PickOperand(TFormulaType function) {

@@ -234,14 +234,10 @@ TDoubleSection::TDoubleSection(QWidget* parent)
     UpdateView();
 }
 
-TDoubleSection::~TDoubleSection() {
-    // The controls go after the dialog's part: none may reach it then.
-    for (QObject* child : findChildren<QObject*>())
-        child->disconnect(this);
-}
+TDoubleSection::~TDoubleSection() { DisconnectChildren(*this); }
 
 void TDoubleSection::Run(const std::function<void()>& command) {
-    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
+    RunShowingError(command);
     UpdateView();
 }
 

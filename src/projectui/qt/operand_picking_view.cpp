@@ -2,7 +2,10 @@
 
 #include "projectui/qt/access_tbl_frame.h"
 
+#include "projectui/qt/data_controls.h"
+#include "shared/exception.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/user_interaction.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,6 +59,15 @@ void PaintInfoColours(QWidget& widget) {
         palette.setColor(group, QPalette::ButtonText, standard.color(QPalette::ToolTipText));
     }
     widget.setPalette(palette);
+}
+
+void RunShowingError(const std::function<void()>& command) {
+    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
+}
+
+void DisconnectChildren(QObject& dialog) {
+    for (QObject* child : dialog.findChildren<QObject*>())
+        child->disconnect(&dialog);
 }
 
 void SetDesignName(QObject& object, const char* name) {

@@ -195,14 +195,10 @@ TSingleSection::TSingleSection(QWidget* parent)
     UpdateView();
 }
 
-TSingleSection::~TSingleSection() {
-    // The controls go after the dialog's part: none may reach it then.
-    for (QObject* child : findChildren<QObject*>())
-        child->disconnect(this);
-}
+TSingleSection::~TSingleSection() { DisconnectChildren(*this); }
 
 void TSingleSection::Run(const std::function<void()>& command) {
-    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
+    RunShowingError(command);
     UpdateView();
 }
 

@@ -196,14 +196,10 @@ TVarFunctionForm::TVarFunctionForm(QWidget* parent)
     UpdateView();
 }
 
-TVarFunctionForm::~TVarFunctionForm() {
-    // The controls go after the dialog's part: none may reach it then.
-    for (QObject* child : findChildren<QObject*>())
-        child->disconnect(this);
-}
+TVarFunctionForm::~TVarFunctionForm() { DisconnectChildren(*this); }
 
 void TVarFunctionForm::Run(const std::function<void()>& command) {
-    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
+    RunShowingError(command);
     UpdateView();
 }
 
