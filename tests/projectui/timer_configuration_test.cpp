@@ -245,6 +245,41 @@ TEST_F(TimerConfigurationTest, AnInstanciatedOperandKeepsItsUsage) {
     EXPECT_TRUE(Lines.empty());
 }
 
+TEST_F(TimerConfigurationTest, ThePresetCheckWarnsOnly) {
+    const struct {
+        TStorageType Usage;
+        const char* Initial;
+        const char* Box;  // empty: none
+    } cases[] = {
+        {ioIn, "T#5s",
+         "You did not choose the Variable Usage \"Constant\" for the TIMER or COUNTER VALUE, "
+         "thus the INITIAL VALUE must be empty! \n\r You wrote \"T#5s\". Type in correct "
+         "values immediately!"},
+        {ioConstant, "T#0s",
+         "If the Variable Usage \"Constant\" was choosed for the TIMER, the initial value must "
+         "not be zero!\n\rChange it immediately. Look for Help!"},
+        {ioConstant, "T#5s", ""},
+        {ioIn, "", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string suffix = std::to_string(++n);
+        const std::int32_t timer = Preset("T" + suffix, "TON", "");
+        const std::int32_t value = Preset("TV" + suffix, "TIME", c.Initial, c.Usage);
+        const std::int32_t formula = NewFormula(fcCreateTimer, {timer, value});
+        Open(fcCreateTimer, formula);
+        Ui.ClearShown();
+        EXPECT_TRUE(Dialog.btnOKClick());
+        std::vector<std::string> boxes;
+        for (const TShownMessage& shown : Ui.Shown())
+            boxes.push_back(shown.Text);
+        EXPECT_EQ(boxes, *c.Box ? std::vector<std::string>{c.Box} : std::vector<std::string>{})
+            << c.Initial;
+        // Nothing is changed by the check.
+        EXPECT_EQ(StoredFormula(formula), "T" + suffix + ";TV" + suffix + ";");
+    }
+}
+
 class TimS5TiTest : public TimerConfigurationTest {
 protected:
     void SetUp() override {

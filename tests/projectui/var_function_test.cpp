@@ -7,6 +7,7 @@
 
 #include "projectui/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
+#include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 
@@ -29,6 +30,44 @@ TEST(VarFunctionListsTest, FormulaCaptionsAreCutAndLoseTrailingBreaks) {
     EXPECT_EQ(FormulaCaption(std::string(40, 'x') + "\r\n"), std::string(35, 'x'));
     EXPECT_EQ(FormulaCaption("a\r\nb\r\n"), "a\r\nb");
     EXPECT_EQ(FormulaCaption(""), "");
+}
+
+TEST(VarFunctionDataModuleTest, WithoutComponentEveryAccessIsRefused) {
+    TVarFunction dialog;
+    try {
+        dialog.GetZelkData();
+        FAIL() << "no refusal";
+    } catch (const EAccessViolation& error) {
+        EXPECT_EQ(error.Message(), "DataModule not initialized!");
+    }
+}
+
+TEST(VarFunctionDataModuleTest, NewRowsAreProposedByTheListKindAndFunction) {
+    const struct {
+        TListType Kind;
+        TFormulaType Function;
+        const char* Name;
+        const char* Usage;
+        const char* Statement;
+    } cases[] = {
+        {ltOVar, fcNotSpecified, "OpVar", "Output", "PRAP defined"},
+        {ltPVar, fcNotSpecified, "PVar", "Input", "PRAP defined"},
+        {ltVar, fcNotSpecified, "xyVariable", "Local Static", "PRAP defined"},
+        {ltPVar, fcTimerGoneOff, "xyVariable", "Input", "Timer Output Q"},
+    };
+    for (const auto& c : cases) {
+        TVarFunction dialog;
+        dialog.FListKind = c.Kind;
+        dialog.FFormulaType = c.Function;
+        TNewAccessRecord access;
+        dialog.DoOnNewAccessRecord(access);
+        TNewVariablesRecord variables;
+        dialog.DoOnNewVariablesRecord(variables);
+        EXPECT_EQ(access.VarName, c.Name);
+        EXPECT_EQ(variables.VarStorageType, c.Usage);
+        EXPECT_EQ(variables.VarFunction, strFormulaType[c.Function]);
+        EXPECT_EQ(variables.VarListComment, c.Statement);
+    }
 }
 
 class VarFunctionTest : public test::DBMsrListTest {
