@@ -172,19 +172,7 @@ void TFormulaEditor::SetDataModule(TDBZelkData* dataModule) {
     TDataModuleRef::SetDataModule(dataModule);
     FCheck.SetDataModule(dataModule);
     FPicking.SetDataModule(dataModule);
-    if (!dataModule) {
-        FHooks.Unhook();
-        return;
-    }
-    TAccessTable& frame = FPicking.Frame();
-    frame.SetDataModule(dataModule);
-    frame.OnSingleResult = [this](void* sender, std::int32_t accessKey, TStorageParams& params) {
-        DoOnSingleResult(sender, accessKey, params);
-    };
-    FHooks.Hook(
-        *dataModule, [this](void* sender) { DoOnScrollAccessTable(sender); },
-        [this](TNewAccessRecord& record) { DoOnNewAccessRecord(record); },
-        [this](TNewVariablesRecord& record) { DoOnNewVariablesRecord(record); });
+    HookOperandDialog(*this, dataModule, FPicking, FHooks);
 }
 
 std::string TFormulaEditor::MemberName() {

@@ -1,7 +1,9 @@
 #include "projectui/operand_picking.h"
 
+#include "projectdb/work_query.h"
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/user_interaction.h"
 
 #include <utility>
 
@@ -117,6 +119,39 @@ void TOperandPicking::WriteVariablesField(std::int32_t variablesKey, const char*
     variables.Edit();
     variables.SetFieldValue(field, value);
     variables.Post();
+}
+
+void TOperandPicking::SetOperand(std::int32_t formulaKey, std::int32_t paramNbr,
+                                 std::int32_t variablesKey) {
+    TDBZelkData& data = GetDataModule();
+    data.GetFormulaVariablesSelectSQL(formulaKey, paramNbr);
+    TProjectDataSet& operand = data.Q_FVARIABLES();
+    if (operand.IsEmpty())
+        return;
+    operand.Edit();
+    operand.SetFieldValue("VARIABLESKEY", IntToStr(variablesKey));
+    operand.Post();
+}
+
+bool TOperandPicking::WriteShown(const std::function<void()>& write) {
+    TDBZelkData& data = GetDataModule();
+    try {
+        TSavepoint savepoint(data.Transaction());
+        try {
+            write();
+        } catch (...) {
+            for (TProjectDataSet* set : {&data.Q_VARIABLES(), &data.Q_FVARIABLES(), &data.Q_ACCESS()})
+                if (set->Active() && (set->State() == dsEdit || set->State() == dsInsert))
+                    set->Cancel();
+            savepoint.Rollback();
+            throw;
+        }
+        savepoint.Release();
+        return true;
+    } catch (const Exception& error) {
+        MessageDlg(error.Message(), mtError, mbOKOnly());
+        return false;
+    }
 }
 
 void TOperandPicking::StoreStatement(std::int32_t variablesKey, const std::string& statement) {

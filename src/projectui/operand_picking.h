@@ -16,6 +16,7 @@
 #include "shared/domain_enums.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelk {
@@ -85,12 +86,43 @@ public:
     bool StoreUsage(std::int32_t memberKey, std::int32_t variablesKey, const std::string& usage,
                     const std::string& refusal, TProjectMsgFlags kind);
 
-private:
     // Edits one field of the VARIABLES row and posts it.
     void WriteVariablesField(std::int32_t variablesKey, const char* field,
                              const TFieldValue& value);
+    // Points the formula's operand row (parameter number) at the variable.
+    void SetOperand(std::int32_t formulaKey, std::int32_t paramNbr, std::int32_t variablesKey);
+    // Runs a write of a formula dialog in a savepoint of its own: when it
+    // fails, the pending edits of the variables, operand and access data
+    // sets are cancelled, only the write is undone (the rest of the
+    // transaction stays) and the failure is shown; false then.
+    bool WriteShown(const std::function<void()>& write);
 
+private:
     TAccessTable* FFrame = nullptr;
 };
+
+// Puts a formula dialog's handlers on the frame and the component: the
+// frame's connection (DoOnSingleResult) and the component's access-table
+// scroll and new-row defaults (DoOnScrollAccessTable, DoOnNewAccessRecord,
+// DoOnNewVariablesRecord), which the hooks give back. Hands the component
+// to the picking's frame first; a null component only unhooks.
+template <class TDialog>
+void HookOperandDialog(TDialog& dialog, TDBZelkData* dataModule, TOperandPicking& picking,
+                       TDataModuleHooks& hooks) {
+    if (!dataModule) {
+        hooks.Unhook();
+        return;
+    }
+    TAccessTable& frame = picking.Frame();
+    frame.SetDataModule(dataModule);
+    frame.OnSingleResult = [&dialog](void* sender, std::int32_t accessKey,
+                                     TStorageParams& params) {
+        dialog.DoOnSingleResult(sender, accessKey, params);
+    };
+    hooks.Hook(
+        *dataModule, [&dialog](void* sender) { dialog.DoOnScrollAccessTable(sender); },
+        [&dialog](TNewAccessRecord& record) { dialog.DoOnNewAccessRecord(record); },
+        [&dialog](TNewVariablesRecord& record) { dialog.DoOnNewVariablesRecord(record); });
+}
 
 }  // namespace zelk

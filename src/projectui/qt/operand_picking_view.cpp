@@ -2,7 +2,16 @@
 
 #include "projectui/qt/access_tbl_frame.h"
 
+#include "projectui/qt/data_controls.h"
+#include "shared/exception.h"
+#include "shared/qt/latin1_text.h"
+#include "shared/user_interaction.h"
+
 #include <QApplication>
+#include <QLineEdit>
+#include <QSplitter>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace zelk {
@@ -12,6 +21,32 @@ void ShowPickingControls(TAccessTblFrame& frame) {
         if (auto* button = frame.findChild<QPushButton*>(QString::fromLatin1(move)))
             button->hide();
     frame.DeleteUnusedButton().hide();
+}
+
+void ShowFrameBeside(QWidget& window, QSplitter& splitter, QWidget& panel, TAccessTblFrame& frame,
+                     bool show) {
+    constexpr int FrameMinimumWidth = 700;
+    constexpr int FrameMinimumHeight = 240;
+    if (show) {
+        ShowPickingControls(frame);
+        frame.setMinimumSize(FrameMinimumWidth, FrameMinimumHeight);
+        if (frame.isVisible())
+            return;
+        const int panelWidth = panel.width();
+        frame.SetFormWidth(true);
+        const int grow = std::max(frame.LastBoxWidth, FrameMinimumWidth);
+        window.resize(window.width() + grow,
+                      std::max({window.height(), FrameMinimumHeight, frame.sizeHint().height()}));
+        splitter.setSizes({panelWidth, grow});
+    } else if (frame.isVisible()) {
+        const int shrink = frame.width();
+        frame.SetFormWidth(false);
+        frame.setMinimumSize(0, 0);
+        window.resize(std::max(window.minimumSizeHint().width(), window.width() - shrink),
+                      window.height());
+    } else {
+        frame.setVisible(false);
+    }
 }
 
 void PaintInfoColours(QWidget& widget) {
@@ -24,6 +59,25 @@ void PaintInfoColours(QWidget& widget) {
         palette.setColor(group, QPalette::ButtonText, standard.color(QPalette::ToolTipText));
     }
     widget.setPalette(palette);
+}
+
+void RunShowingError(const std::function<void()>& command) {
+    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
+}
+
+void DisconnectChildren(QObject& dialog) {
+    for (QObject* child : dialog.findChildren<QObject*>())
+        child->disconnect(&dialog);
+}
+
+void SetDesignName(QObject& object, const char* name) {
+    object.setObjectName(QString::fromLatin1(name));
+}
+
+void SetTextKept(QLineEdit& edit, const std::string& text) {
+    const QString shown = FromLatin1(text);
+    if (edit.text() != shown)
+        edit.setText(shown);
 }
 
 }  // namespace zelk

@@ -25,13 +25,7 @@ constexpr int OperandGroupMinimumWidth = 580;
 constexpr int FrameMinimumWidth = 700;
 constexpr int FrameMinimumHeight = 340;
 
-void Name(QObject& object, const char* name) { object.setObjectName(QString::fromLatin1(name)); }
-
-void SetTextKept(QLineEdit& edit, const std::string& text) {
-    const QString shown = FromLatin1(text);
-    if (edit.text() != shown)
-        edit.setText(shown);
-}
+void Name(QObject& object, const char* name) { SetDesignName(object, name); }
 
 }  // namespace
 
@@ -201,14 +195,10 @@ TSingleSection::TSingleSection(QWidget* parent)
     UpdateView();
 }
 
-TSingleSection::~TSingleSection() {
-    // The controls go after the dialog's part: none may reach it then.
-    for (QObject* child : findChildren<QObject*>())
-        child->disconnect(this);
-}
+TSingleSection::~TSingleSection() { DisconnectChildren(*this); }
 
 void TSingleSection::Run(const std::function<void()>& command) {
-    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
+    RunShowingError(command);
     UpdateView();
 }
 

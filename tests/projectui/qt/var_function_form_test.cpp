@@ -1,0 +1,114 @@
+// The variable function dialog's window offscreen over a real project
+// database: closing only by OK or Cancel, a typed statement stored at once
+// and undone by Cancel, and OK refusing a constant operation variable.
+
+#include "projectui/qt/var_function_form.h"
+
+#include "projectui/db_msr_list_fixture.h"
+#include "projectui/insert_member_handler.h"
+#include "shared/qt/qt_test_environment.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace zelk {
+namespace {
+
+class VarFunctionFormTest : public test::DBMsrListTest {
+protected:
+    void SetUp() override {
+        DBMsrListTest::SetUp();
+        Data.OnMessages = [](TProjectMsgFlags, const std::string&, void*) {};
+        Row = Var(Member, "Op1", "BOOL", ioOut, ltOVar, 1, "opening");
+    }
+    void TearDown() override {
+        Dialog.reset();
+        DBMsrListTest::TearDown();
+    }
+
+    void Show() {
+        Dialog = std::make_unique<TVarFunctionForm>();
+        Dialog->OnInsertMember = Members.Handler();
+        Dialog->SetDataModule(&Data);
+        ASSERT_EQ(Dialog->GetVariableID(Row), Row);
+        Dialog->FListKind = ltOVar;
+        Dialog->FMemberKey = Member;
+        Dialog->FMemberName = "Conveyor";
+        Dialog->show();
+        Ui.ClearShown();
+    }
+    template <class T>
+    T& Child(const char* name) {
+        T* child = Dialog->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return *child;
+    }
+    void Click(const char* button) { QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton); }
+    std::string StoredRow(const char* column) {
+        const auto values = test::ListValues(
+            Isql(std::string("SELECT v.") + column + " AS V FROM VARIABLES v WHERE v.SERIALNO = " +
+                 std::to_string(Row) + ";"),
+            "V");
+        return values.empty() ? "<no row>" : values.front();
+    }
+
+    test::TInsertMemberHandler Members{Data, Resource};
+    std::unique_ptr<TVarFunctionForm> Dialog;
+    std::int32_t Row = -1;
+};
+
+TEST_F(VarFunctionFormTest, TypedChangesAreStoredAtOnceAndCancelUndoesThem) {
+    Show();
+    QLineEdit& statement = Child<QLineEdit>("edStatement");
+    EXPECT_EQ(statement.text(), QStringLiteral("opening"));
+    EXPECT_EQ(Child<QLineEdit>("edVarName").text(), QStringLiteral("Op1"));
+
+    // The close box before OK or Cancel keeps the window open.
+    Dialog->close();
+    EXPECT_TRUE(Dialog->isVisible());
+
+    QTest::mouseClick(&statement, Qt::LeftButton);
+    QTest::keyClick(&statement, Qt::Key_End);
+    QTest::keyClicks(&statement, QStringLiteral(" typed"));
+    // Stored at once in the dialog's transaction.
+    EXPECT_EQ(Data.GetAccessVar(Row)->FieldByName(0, "VARLISTCOMMENT"), "opening typed");
+    QComboBox& usage = Child<QComboBox>("cbStorageType");
+    usage.setFocus();
+    QTest::keyClick(&usage, Qt::Key_Down);
+    EXPECT_EQ(Data.GetAccessVar(Row)->FieldByName(0, "VARSTORAGETYPE"), "Input/Output");
+
+    Click("btnCancel");
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_EQ(statement.text(), QStringLiteral("opening"));
+    EXPECT_EQ(StoredRow("VARLISTCOMMENT"), "opening");
+    EXPECT_EQ(StoredRow("VARSTORAGETYPE"), "Output");
+}
+
+TEST_F(VarFunctionFormTest, OkKeepsAConstantOperationVariableOpen) {
+    Show();
+    QComboBox& usage = Child<QComboBox>("cbStorageType");
+    // Chosen with the keys after a click into the panel.
+    QTest::mouseClick(&Child<QLineEdit>("edMeasurement"), Qt::LeftButton);
+    usage.setFocus();
+    QTest::keyClick(&usage, Qt::Key_Up);
+    ASSERT_EQ(usage.currentText(), QStringLiteral("Constant"));
+    Click("btnReturn");
+    EXPECT_TRUE(Dialog->isVisible());
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.Shown().front().Text,
+              "Choose an other USAGE than \"Constant\"! For more Information press the HELP "
+              "button.");
+    // Another usage, and OK commits.
+    QTest::keyClick(&usage, Qt::Key_Down);
+    QTest::keyClick(&usage, Qt::Key_Down);
+    Click("btnReturn");
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_EQ(StoredRow("VARSTORAGETYPE"), "Input/Output");
+}
+
+}  // namespace
+}  // namespace zelk
