@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -315,7 +316,8 @@ public:
     // Runs one writing statement with its parameters in the transaction and
     // ends it by the commit policy: commit retaining unless the lock mode is
     // lmUser. commitBefore also commits what is pending first (unless
-    // lmUser). A failed write rolls the transaction back and is raised.
+    // lmUser). A failed write undoes only its own work (what else is
+    // pending stays) and is raised.
     TFbRow ExecuteWriter(const std::string& sql, const TFbParams& params = {},
                          bool commitBefore = false);
     // Inserts the configuration "global Project Configuration" with its
@@ -323,7 +325,8 @@ public:
     // resource key, -1 on failure (reported).
     int CreateGlobalProjectContainer();
     // Writes the lines as the text of the configuration; commits only in
-    // lmUnlocked; a failure rolls back and is raised.
+    // lmUnlocked; a failure undoes only this write (what else is pending
+    // stays) and is raised.
     void SetConfigurationfile(int configurationKey, const TStringList& lines);
     // The actual project: ACTUALPROJECT by configuration, resource and
     // vertical position.
@@ -722,6 +725,14 @@ public:
     // resource's instances.
     TWorkQueryPtr GetInstanceListByResourceID(std::int32_t resourceKey);
     TWorkQueryPtr GetMemberByParentIndex(std::int32_t memberKey);
+    // Rows of the same order that leave texts out, for readers that need
+    // none of them: the sources of a member without what a build stores
+    // (DECLARATION and IMPLEMENTATION); and the columns of a member that
+    // are no texts with LANGUAGEDEFINITIONS, of the member and of the
+    // members below it.
+    TWorkQueryPtr GetMemberSourcesByIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberDefinitionsByIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberDefinitionsByParentIndex(std::int32_t memberKey);
     TWorkQueryPtr GetMemberInstancesByTypeID(std::int32_t typeKey);
     // Prepared, not opened: the compiler opens it. nullptr when it cannot
     // be prepared.
@@ -1024,6 +1035,22 @@ private:
     void Commit();
     // Rolls back what is open; a failing rollback ends the transaction too.
     void Rollback();
+    // Ends the transaction object (rolling back what is open) with the
+    // statements prepared in it.
+    void DropTransaction();
+    // The statement of the text, prepared in the transaction (started when
+    // none is active). While a dialog or a build holds the component
+    // (lmUser, lmCompiler) it stays prepared for the next use of the same
+    // text: such work runs the same statements again and again. A kept
+    // statement holds its tables and procedures in use against DDL, also
+    // another attachment's, so nothing is kept while nobody holds the
+    // component, and FreeStatements lets go of what was kept when that
+    // ends, before the component's own DDL and with the transaction.
+    std::shared_ptr<TFbStatement> Statement(const std::string& sql);
+    void FreeStatements();
+    TStatementSource StatementSource() {
+        return [this](const std::string& sql) { return Statement(sql); };
+    }
     void AfterConnect();
     void OpenActualProject();
     // Removes what a failed creation left: the database file and its
@@ -1051,6 +1078,8 @@ private:
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
+    // The statements kept prepared by their text (see Statement).
+    std::unordered_map<std::string, std::shared_ptr<TFbStatement>> FStatements;
     TFbQuery FViewActualProject;
     // The data sets work in the transaction above and go before it.
     TProjectDataSet FAccess{"Q_ACCESS", TransactionSource()};

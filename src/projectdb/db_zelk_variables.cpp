@@ -247,9 +247,13 @@ std::int32_t TDBZelkData::VariablesExist(std::int32_t memberKey, std::int32_t li
                                          TListType listType) {
     // The rows VARIABLESEXISTSBYMEMBERID lists, read from the table: every
     // insert with a list index asks this, and the procedure would hand all
-    // of the member's list variables over first.
+    // of the member's list variables over first. Ordered by the value of
+    // the key, not along its index: walking the primary key in order would
+    // pass over every variable of the project for each insert, instead of
+    // taking the member's rows (or, where the schema has the member's list
+    // index indexed, only the matching ones) and sorting those.
     return FirstKey("SELECT FIRST 1 SERIALNO FROM VARIABLES WHERE MEMBERKEY = ? AND KINDOF = ? "
-                    "AND VARLISTINDICATOR = ? ORDER BY SERIALNO",
+                    "AND VARLISTINDICATOR = ? ORDER BY SERIALNO + 0",
                     {Key(memberKey), ListText(listType), Key(listIndex)});
 }
 
