@@ -995,6 +995,13 @@ private:
     // Starts the transaction when none is active and a project is open.
     void RestartTransaction();
 
+    // The rows of VARIABLESBYMEMBERID (member, list kind) with the columns
+    // of its order, narrowed by the condition (a fixed text over the
+    // variable v and its access row a, its values bound after the member's)
+    // and sorted by the order given (by the procedure's order when empty).
+    TWorkQueryPtr MemberVariables(std::int32_t memberKey, TListType listType,
+                                  const char* condition, const TFbParams& values,
+                                  const char* order);
     // The members of the types (every member for none) in key order, with
     // the columns named (a fixed list of this file's, never outside text).
     TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
