@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -173,25 +174,17 @@ private:
     bool FEcho;
 };
 
-void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& language) {
-    const int members = static_cast<int>(state.range(0));
-    TStoredResource& resource = StoredResource(members, language.AddressedIO);
-    resource.SetLanguage(language.Language);
-    TBenchDBCompiler compiler(language.Echo);
-    compiler.SetDBZelkData(&resource.Data);
-    // The reporter keeps the text of a failure after the run.
-    static std::string failure;
-    failure = "the build failed:";
-    compiler.OnCompilerMessages = [](TProjectMsgFlags kind, const std::string& text, void*) {
-        if (kind == flError) failure += " " + text;
-    };
-    Globals().Reset();
-    Globals().ProjectLanguage = language.Language;
-    Globals().ProcessorType = language.Processor;
+// Builds once per iteration and counts the members built per second; a
+// failed build ends the run with the text of its failure.
+void RunBuilds(benchmark::State& state, int members, const std::function<bool()>& build,
+               const std::function<std::string()>& failure) {
     bool built = true;
     for (auto _ : state) {
-        if (!compiler.TranslateTree(resource.ResourceKey, resource.Root, true, true, "")) {
-            state.SkipWithError(failure.c_str());
+        if (!build()) {
+            // The reporter keeps the text after the run.
+            static std::string text;
+            text = failure();
+            state.SkipWithError(text.c_str());
             built = false;
             break;
         }
@@ -203,23 +196,33 @@ void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& languag
         static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& language) {
+    const int members = static_cast<int>(state.range(0));
+    TStoredResource& resource = StoredResource(members, language.AddressedIO);
+    resource.SetLanguage(language.Language);
+    TBenchDBCompiler compiler(language.Echo);
+    compiler.SetDBZelkData(&resource.Data);
+    std::string failure = "the build failed:";
+    compiler.OnCompilerMessages = [&failure](TProjectMsgFlags kind, const std::string& text,
+                                             void*) {
+        if (kind == flError) failure += " " + text;
+    };
+    Globals().Reset();
+    Globals().ProjectLanguage = language.Language;
+    Globals().ProcessorType = language.Processor;
+    RunBuilds(
+        state, members,
+        [&] { return compiler.TranslateTree(resource.ResourceKey, resource.Root, true, true, ""); },
+        [&] { return failure; });
+}
+
 void BM_BuildFromMemory(benchmark::State& state, const TBuildLanguage& language) {
     const int members = static_cast<int>(state.range(0));
     fixtures::TMemoryCompiler compiler;
     bench::PrepareMemoryBuild(compiler, language, members);
-    bool built = true;
-    for (auto _ : state) {
-        if (!compiler.TranslateTree(1, 1, true, true, "")) {
-            state.SkipWithError("the build failed");
-            built = false;
-            break;
-        }
-    }
-    Globals().Reset();
-    if (!built) return;
-    state.SetComplexityN(members);
-    state.counters["members/s"] = benchmark::Counter(
-        static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
+    RunBuilds(
+        state, members, [&] { return compiler.TranslateTree(1, 1, true, true, ""); },
+        [] { return std::string("the build failed"); });
 }
 
 constexpr int kSizes[] = {250, 1000, 2000};
