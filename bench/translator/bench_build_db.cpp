@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,14 +56,30 @@ TStringList Lines(const std::string& text) {
     return lines;
 }
 
+// The folder of the run's project databases and of the settings their
+// components write; it goes after the last of them.
+bench::TBenchFolder& Folder() {
+    static bench::TBenchFolder folder;
+    return folder;
+}
+
 // The synthetic resource of one size in a project database of its own.
 class TStoredResource {
 public:
     // A new project database with its schema, holding nothing yet.
     TStoredResource() {
+        static int databases = 0;
+        FPath = Folder().File(Format("project%d.fdb", ++databases));
         bench::CreateProject(FPath);
         bench::OpenProject(Data, FPath);
     }
+    ~TStoredResource() {
+        Data.Disconnect();
+        std::error_code ignored;
+        std::filesystem::remove(FPath, ignored);
+    }
+    TStoredResource(const TStoredResource&) = delete;
+    TStoredResource& operator=(const TStoredResource&) = delete;
 
     // Stores the resource of the given size.
     void Store(int members, bool addressedIO) {
@@ -125,12 +142,12 @@ private:
         return key;
     }
 
-    bench::TBenchFolder FFolder;
-    std::string FPath = FFolder.File("project.fdb");
+    std::string FPath;
 };
 
 // One stored resource per size and kind of variables, kept for the run.
 std::map<std::pair<int, bool>, std::unique_ptr<TStoredResource>>& StoredResources() {
+    Folder();  // made before the resources, so that it goes after them
     static std::map<std::pair<int, bool>, std::unique_ptr<TStoredResource>> resources;
     return resources;
 }
