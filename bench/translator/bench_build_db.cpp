@@ -6,9 +6,10 @@
 // BM_StoreResource stores a resource of n members as an editor does, one
 // call of the component per member, variable and formula (the formulas as
 // comparisons owned by v1 .. v20), while a user's dialog holds the
-// component; the storing must grow linearly with n. The resource it stored
-// is kept for the builds of the run (a build whose size was not stored
-// before stores it first, outside its time).
+// component; BM_StoreResource/DialogPerMember stores each member in a
+// dialog of its own, committed when it ends. The storing must grow linearly
+// with n. The resource stored is kept for the builds of the run (a build
+// whose size was not stored before stores it first, outside its time).
 //
 // BM_BuildFromDatabase is TranslateTree over the stored resource without
 // the online presentation: the members read from their rows, each member's
@@ -81,8 +82,9 @@ public:
     TStoredResource(const TStoredResource&) = delete;
     TStoredResource& operator=(const TStoredResource&) = delete;
 
-    // Stores the resource of the given size.
-    void Store(int members, bool addressedIO) {
+    // Stores the resource of the given size: the members in one dialog, or
+    // each member in a dialog of its own (a commit per member).
+    void Store(int members, bool addressedIO, bool dialogPerMember = false) {
         Root = Data.InsertInMember("R", "", etResource, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
                                    ptEntry, 0, "Conf");
         ResourceKey = Data.GetMembersByIndex(Root)->AsInteger(0, "RESOURCEKEY");
@@ -97,7 +99,9 @@ public:
         const std::vector<bench::TSyntheticVariable> variables =
             bench::FBVariables(addressedIO);
         const std::vector<bench::TSyntheticFormula> formulas = bench::FBFormulas();
+        if (dialogPerMember) Data.SetLockMode(lmUnlocked);
         for (int i = 0; i < members; ++i) {
+            if (dialogPerMember) Data.SetLockMode(lmUser);
             const std::int32_t type = Data.InsertInMember(Format("FB%d", i), "",
                                                           etTypePrapFB, ResourceKey, 4 + 2 * i,
                                                           0, 0, 0);
@@ -118,6 +122,7 @@ public:
                 keys[f.Owner] = Variable(type, {f.Owner, "", ioLocalStatic, ltVar, -1},
                                          fcCompare, formula);
             }
+            if (dialogPerMember) Data.SetLockMode(lmUnlocked);
         }
         // The dialog ends: what it stored is committed.
         Data.SetLockMode(lmUnlocked);
@@ -163,14 +168,14 @@ TStoredResource& StoredResource(int members, bool addressedIO) {
     return *resource;
 }
 
-void BM_StoreResource(benchmark::State& state) {
+void BM_StoreResource(benchmark::State& state, bool dialogPerMember) {
     const int members = static_cast<int>(state.range(0));
     std::unique_ptr<TStoredResource> stored;
     for (auto _ : state) {
         state.PauseTiming();
         stored = std::make_unique<TStoredResource>();
         state.ResumeTiming();
-        stored->Store(members, false);
+        stored->Store(members, false, dialogPerMember);
     }
     StoredResources()[{members, false}] = std::move(stored);
     state.SetComplexityN(members);
@@ -245,9 +250,13 @@ void BM_BuildFromMemory(benchmark::State& state, const TBuildLanguage& language)
 constexpr int kSizes[] = {250, 1000, 2000};
 
 const bool registered = [] {
-    auto* store = benchmark::RegisterBenchmark("BM_StoreResource", BM_StoreResource);
-    for (int members : kSizes) store->Arg(members);
-    store->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    for (const bool dialogPerMember : {false, true}) {
+        auto* store = benchmark::RegisterBenchmark(
+            dialogPerMember ? "BM_StoreResource/DialogPerMember" : "BM_StoreResource",
+            BM_StoreResource, dialogPerMember);
+        for (int members : kSizes) store->Arg(members);
+        store->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
     for (const TBuildLanguage& language : bench::kLanguages) {
         using TRun = void (*)(benchmark::State&, const TBuildLanguage&);
         const std::pair<const char*, TRun> runs[] = {
