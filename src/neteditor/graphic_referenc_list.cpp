@@ -9,6 +9,14 @@
 
 namespace zelk {
 
+void TGraphicReferencList::Refer(TNetObject* node) {
+    if (FOwner) FOwner->Refer(node);
+}
+
+void TGraphicReferencList::Unrefer(TNetObject* node) {
+    if (FOwner) FOwner->Unrefer(node);
+}
+
 void TGraphicReferencList::Add(TNetObject* node) {
     if (!node) {
         MessageDlg("Failure, to many Connections ...", mtCustom, mbOKOnly());
@@ -16,6 +24,7 @@ void TGraphicReferencList::Add(TNetObject* node) {
     }
     if (Count() < FLimit) {
         FItems.push_back(node);
+        Refer(node);
         return;
     }
     MessageDlg("Limit of List reached! (" + node->GetObjName() + ")", mtCustom, mbOKOnly());
@@ -31,7 +40,10 @@ bool TGraphicReferencList::has(const TNetObject* node) const { return IndexOf(no
 void TGraphicReferencList::PutItem(int index, TNetObject* node) {
     if (index < 0 || index >= Count())
         throw EListError(Format("%d is not within the valid range of %d..%d", index, 0, Count() - 1));
-    FItems[static_cast<std::size_t>(index)] = node;
+    TNetObject*& slot = FItems[static_cast<std::size_t>(index)];
+    Unrefer(slot);
+    slot = node;
+    Refer(node);
 }
 
 int TGraphicReferencList::IndexOf(const TNetObject* node) const {
@@ -41,8 +53,20 @@ int TGraphicReferencList::IndexOf(const TNetObject* node) const {
 
 int TGraphicReferencList::Remove(const TNetObject* node) {
     const int index = IndexOf(node);
-    if (index >= 0) FItems.erase(FItems.begin() + index);
+    if (index < 0) return index;
+    Unrefer(FItems[static_cast<std::size_t>(index)]);
+    FItems.erase(FItems.begin() + index);
     return index;
+}
+
+void TGraphicReferencList::RemoveAll(const TNetObject* node) {
+    while (Remove(node) >= 0) {
+    }
+}
+
+void TGraphicReferencList::Clear() {
+    for (TNetObject* node : FItems) Unrefer(node);
+    FItems.clear();
 }
 
 }  // namespace zelk

@@ -2,6 +2,9 @@
 // TGraphicReferencList: the nodes before or after a node, as references
 // (never owned), up to a limit. A PRAP condition leads to at most two nodes,
 // a PRAP operation to one.
+//
+// A list that belongs to a node notes each reference on the node referred
+// to, so that a node being freed is taken out of every list holding it.
 
 #include <cstdint>
 #include <limits>
@@ -13,6 +16,12 @@ class TNetObject;
 
 class TGraphicReferencList {
 public:
+    // The list of owner (none for a list of its own).
+    explicit TGraphicReferencList(TNetObject* owner = nullptr) : FOwner(owner) {}
+    ~TGraphicReferencList() { Clear(); }
+    TGraphicReferencList(const TGraphicReferencList&) = delete;
+    TGraphicReferencList& operator=(const TGraphicReferencList&) = delete;
+
     std::int32_t GetLimit() const { return FLimit; }
     void SetLimit(std::int32_t limit) { FLimit = limit; }
 
@@ -31,9 +40,15 @@ public:
     int IndexOf(const TNetObject* node) const;
     // Removes the first reference to the node; gives its index, -1 if none.
     int Remove(const TNetObject* node);
-    void Clear() { FItems.clear(); }
+    // Removes every reference to the node.
+    void RemoveAll(const TNetObject* node);
+    void Clear();
 
 private:
+    void Refer(TNetObject* node);
+    void Unrefer(TNetObject* node);
+
+    TNetObject* FOwner;
     std::vector<TNetObject*> FItems;
     std::int32_t FLimit = std::numeric_limits<std::int32_t>::max();
 };

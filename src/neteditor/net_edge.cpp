@@ -74,6 +74,17 @@ TNetEdge::TNetEdge(TGraphPaintBox& paintBox, const TNetColorsRect& colors, std::
     FContents.Add("N");
 }
 
+TNetEdge::~TNetEdge() {
+    SetPreObject(nullptr);
+    SetPostObject(nullptr);
+}
+
+void TNetEdge::ForgetReferencesTo(const TNetObject* node) {
+    TNetObject::ForgetReferencesTo(node);
+    if (FPreObject == node) SetPreObject(nullptr);
+    if (FPostObject == node) SetPostObject(nullptr);
+}
+
 TNetColorsRect TNetEdge::GetInitialColors() {
     TNetColorsRect colors = TNetElement::GetInitialColors();
     colors[ncBackgroundOnline] = colors[ncLineOnline];

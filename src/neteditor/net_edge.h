@@ -26,6 +26,7 @@ class TNetEdge final : public TNetObject {
 public:
     TNetEdge(TGraphPaintBox& paintBox, const TNetColorsRect& colors, std::int32_t size,
              std::int32_t arrowSize, TKindOfNet netKind, const TOnDetectFitNodes& fitNodes);
+    ~TNetEdge() override;
 
     // The element defaults, with the online background in the online line grey.
     static TNetColorsRect GetInitialColors();
@@ -40,16 +41,27 @@ public:
     // World points from the start to the end.
     TWayPoints WayPoints;
 
+    // The nodes at the two ends (not owned); a node that is freed leaves
+    // its end empty.
     TNetObject* GetPreObject() const { return FPreObject; }
-    void SetPreObject(TNetObject* node) { FPreObject = node; }
+    void SetPreObject(TNetObject* node) { SetReference(FPreObject, node); }
     TNetObject* GetPostObject() const { return FPostObject; }
-    void SetPostObject(TNetObject* node) { FPostObject = node; }
+    void SetPostObject(TNetObject* node) { SetReference(FPostObject, node); }
     const TOnDetectFitNodes& FitNodesEvent() const { return FFitNodes; }
 
     std::int32_t GetArrowSize() const { return FArrowSize; }
     void ChangeArrowSize(std::int32_t size) { FArrowSize = size; }
     // The inhibit mark and the first text line ("Y" or "N").
     void SetEdgeProp(bool flag);
+
+    // The edge's section "K" + number: name, positions, contents, the
+    // inhibit mark, the numbers of its nodes and its way points.
+    void WriteToFile(TMappedIniFile& ini) const override;
+    // Reads the edge's section: the numbers of its nodes stay in PreLink and
+    // PostLink until the drawing joins them; way points equal to the one
+    // before are dropped. A way point that is not two decimal numbers
+    // raises EConvertError.
+    void ReadFromFile(const TMappedIniFile& ini) override;
 
     // The visible start and end in view coordinates; true when the node
     // cannot be met there (a PRAP node whose outline the segment misses).
@@ -99,6 +111,7 @@ public:
 
 protected:
     bool HasNodeHandles() const override { return false; }
+    void ForgetReferencesTo(const TNetObject* node) override;
 
 private:
     std::vector<TPoint> WorldPoints() const;

@@ -102,7 +102,47 @@ TNetObject::TNetObject(TGraphPaintBox& paintBox, const TNetColorsRect& colors, s
     if (netKind == knPRAP) FOutputAccess.assign(2, nullptr);
 }
 
-TNetObject::~TNetObject() { FPaintBox->RemoveOverlay(this); }
+TNetObject::~TNetObject() {
+    FPaintBox->RemoveOverlay(this);
+    PreObjects.Clear();
+    PostObjects.Clear();
+    for (TNetObject*& entry : FOutputAccess) SetReference(entry, nullptr);
+    // Each referrer drops all its references at once; the copy stays valid
+    // while they unrefer.
+    std::vector<TNetObject*> referrers = FReferrers;
+    std::sort(referrers.begin(), referrers.end());
+    referrers.erase(std::unique(referrers.begin(), referrers.end()), referrers.end());
+    for (TNetObject* referrer : referrers) referrer->ForgetReferencesTo(this);
+}
+
+// --- References ---------------------------------------------------------------------
+
+void TNetObject::Refer(TNetObject* target) {
+    if (target) target->FReferrers.push_back(this);
+}
+
+void TNetObject::Unrefer(TNetObject* target) {
+    if (!target) return;
+    std::vector<TNetObject*>& referrers = target->FReferrers;
+    const auto found = std::find(referrers.begin(), referrers.end(), this);
+    if (found != referrers.end()) referrers.erase(found);
+}
+
+void TNetObject::SetReference(TNetObject*& slot, TNetObject* target) {
+    if (slot == target) return;
+    Unrefer(slot);
+    slot = target;
+    Refer(target);
+}
+
+void TNetObject::ForgetReferencesTo(const TNetObject* node) {
+    PreObjects.RemoveAll(node);
+    PostObjects.RemoveAll(node);
+    for (TNetObject*& entry : FOutputAccess)
+        if (entry == node) SetReference(entry, nullptr);
+}
+
+// --- Outputs ------------------------------------------------------------------------
 
 TNetObject* TNetObject::GetOutputAccess(int index) const {
     if (index < 0 || index >= static_cast<int>(FOutputAccess.size())) return nullptr;
@@ -111,14 +151,14 @@ TNetObject* TNetObject::GetOutputAccess(int index) const {
 
 void TNetObject::ResetOutputAccess(int index) {
     if (index >= 0 && index < static_cast<int>(FOutputAccess.size()))
-        FOutputAccess[static_cast<std::size_t>(index)] = nullptr;
+        SetReference(FOutputAccess[static_cast<std::size_t>(index)], nullptr);
 }
 
 bool TNetObject::SetOutputAccess(int index, TNetObject* object) {
     if (index < 0 || index >= static_cast<int>(FOutputAccess.size())) return true;
     TNetObject*& entry = FOutputAccess[static_cast<std::size_t>(index)];
     if (entry) return false;
-    entry = object;
+    SetReference(entry, object);
     return true;
 }
 

@@ -29,7 +29,9 @@
 
 namespace zelk {
 
+class TGraphFileSection;
 class TInterField;
+class TMappedIniFile;
 class TNetObject;
 
 // The 14 colours of an element, indexed by TNetColorIndex.
@@ -99,6 +101,10 @@ public:
     virtual void MakeSnapshot() = 0;
     virtual bool GetIsToRedraw() const { return true; }
 
+    // Writes (reads) the element's section of the net graph file.
+    virtual void WriteToFile(TMappedIniFile& ini) const = 0;
+    virtual void ReadFromFile(const TMappedIniFile& ini) = 0;
+
     bool GetSelected() const { return FSelected; }
     bool GetSelectionSaved() const { return FSelectionSaved; }
     virtual void Select();
@@ -137,7 +143,10 @@ class TNetObject : public TNetElement {
 public:
     TNetObject(TGraphPaintBox& paintBox, const TNetColorsRect& colors, std::int32_t size,
                const TGetPictureEvent& pictureEvent, TKindOfNet netKind);
-    // Takes its selection handles back from the paint box.
+    // Takes its selection handles back from the paint box, drops the
+    // references it holds and is taken out of every element that refers to
+    // it (pre and post objects, output slots, edge ends), so that no element
+    // keeps a freed one.
     ~TNetObject() override;
 
     TTextGraphicField& TextField() { return FTextField; }
@@ -145,7 +154,6 @@ public:
     const TGetPictureEvent& PictureEvent() const { return FPictureEvent; }
 
     // --- Outputs by channel (PRAP) ---
-    TOutPutAccess& OutputAccess() { return FOutputAccess; }
     const TOutPutAccess& OutputAccess() const { return FOutputAccess; }
     // The entry, null when the index is outside the array.
     TNetObject* GetOutputAccess(int index) const;
@@ -181,6 +189,15 @@ public:
     TDrawingLayer GetDrawingLayer() const override;
     void MakeSnapshot() override { FSnapshot = FStatusFlags; }
     bool GetIsToRedraw() const override { return !(FStatusFlags == FSnapshot); }
+
+    // The node's section, named by its number: name, positions, contents,
+    // edges, model field and the numbers of its pre and post nodes.
+    void WriteToFile(TMappedIniFile& ini) const override;
+    // Reads the section named by the node's number: the values as they
+    // are, the field type from NodeType, the ancestor's ID, type and name
+    // (through its change handler) when it has one. The pre and post nodes
+    // are not read here: the whole drawing must exist first.
+    void ReadFromFile(const TMappedIniFile& ini) override;
 
     // Shows or takes back the selection handles around the element.
     void Select() override;
@@ -225,10 +242,27 @@ public:
     TIntegerList PreLines;
     TIntegerList PostLines;
     // The nodes before and after this one.
-    TGraphicReferencList PreObjects;
-    TGraphicReferencList PostObjects;
+    TGraphicReferencList PreObjects{this};
+    TGraphicReferencList PostObjects{this};
+
+    // The number of references other elements hold to this one.
+    int ReferrerCount() const { return static_cast<int>(FReferrers.size()); }
 
 protected:
+    // Name, position, text position and contents into (from) the section.
+    void WriteElementKeys(TMappedIniFile& ini, const std::string& section) const;
+    void ReadElementKeys(const TGraphFileSection& section);
+
+    // Every reference one element holds to another is noted on the element
+    // referred to: Refer when a reference is stored, Unrefer when it goes.
+    void Refer(TNetObject* target);
+    void Unrefer(TNetObject* target);
+    // Stores target in a reference slot, noting the change.
+    void SetReference(TNetObject*& slot, TNetObject* target);
+    // Drops every reference this element holds to the node (which is being
+    // freed). Subclasses with reference slots of their own clear them too.
+    virtual void ForgetReferencesTo(const TNetObject* node);
+
     // Edges draw the handles of their way points themselves.
     virtual bool HasNodeHandles() const { return true; }
     // The text block's world rectangle.
@@ -266,7 +300,11 @@ protected:
     TFlags4DrawingTypes FSnapshot;
 
 private:
+    friend class TGraphicReferencList;
     void ChangeSelection(bool on);
+
+    // The elements holding a reference to this one, once per reference.
+    std::vector<TNetObject*> FReferrers;
 };
 
 }  // namespace zelk

@@ -67,7 +67,22 @@ TNetPlace::TNetPlace(TGraphPaintBox& paintBox, const TNetColorsRect& colors, std
     FPosition.SetY(0);
 }
 
+TNetPlace::~TNetPlace() { SetSourceOperation(nullptr); }
+
 void TNetPlace::SetupPrap() { PostObjects.SetLimit(2); }
+
+TNetTransition* TNetPlace::GetSourceOperation() const {
+    return static_cast<TNetTransition*>(FSourceOperation);
+}
+
+void TNetPlace::SetSourceOperation(TNetTransition* operation) {
+    SetReference(FSourceOperation, operation);
+}
+
+void TNetPlace::ForgetReferencesTo(const TNetObject* node) {
+    TNetObject::ForgetReferencesTo(node);
+    if (FSourceOperation == node) SetReference(FSourceOperation, nullptr);
+}
 
 TNetColorsRect TNetPlace::GetInitialColors() {
     return {clBlack, clBlack, clBlack, clBlack,                 // texts

@@ -48,13 +48,14 @@ public:
     // field as ancestor, at (0, 0).
     TNetPlace(TGraphPaintBox& paintBox, const TNetColorsRect& colors, std::int32_t size,
               const TGetPictureEvent& pictureEvent, TKindOfNet netKind, TInterField& field);
+    ~TNetPlace() override;
 
     static TNetColorsRect GetInitialColors();
 
     std::int32_t GetRepeatedNumber() const { return FRepeatedNumber; }
     // The operation from which this drawing of the condition is reached (not owned).
-    TNetTransition* GetSourceOperation() const { return FSourceOperation; }
-    void SetSourceOperation(TNetTransition* operation) { FSourceOperation = operation; }
+    TNetTransition* GetSourceOperation() const;
+    void SetSourceOperation(TNetTransition* operation);
 
     using TNetObject::PaintingRect;
     // Always the place form: a PRAP condition is wider by its height.
@@ -76,6 +77,9 @@ public:
                      const TKanteByNumber& edgeByNumber, const TOnRepeat& onRepeat,
                      const TConnectorByNumber& connectors);
 
+protected:
+    void ForgetReferencesTo(const TNetObject* node) override;
+
 private:
     void SetupPrap();
     // Appends the number, telling onRepeat first when the path holds it already.
@@ -86,7 +90,7 @@ private:
                       const TOnRepeat& onRepeat, const TConnectorByNumber& connectors);
 
     std::int32_t FRepeatedNumber = 0;
-    TNetTransition* FSourceOperation = nullptr;
+    TNetObject* FSourceOperation = nullptr;
 };
 
 class TNetTransition final : public TNetObject, public TNetTransitionRef {
@@ -132,6 +136,10 @@ public:
     // Name and object number of the opposite connector (empty and 0: none).
     std::string Opponent;
     std::int32_t OpponentNr = 0;
+
+    // The node's section with the opposite connector.
+    void WriteToFile(TMappedIniFile& ini) const override;
+    void ReadFromFile(const TMappedIniFile& ini) override;
 
     using TNetObject::PaintingRect;
     // The square of side 2 x object size + 2.

@@ -45,11 +45,14 @@ void TWayPoints::Insert(std::int32_t x, std::int32_t y, int index) {
 }
 
 void TWayPoints::Replace(std::int32_t x, std::int32_t y, int index) {
+    ReplaceWorld(FView->XLogic2World(x), FView->YLogic2World(y), index);
+}
+
+void TWayPoints::ReplaceWorld(std::int32_t x, std::int32_t y, int index) {
     if (index < 0 || index >= Count()) return;
-    const std::int32_t wx = FView->XLogic2World(x), wy = FView->YLogic2World(y);
-    if (IsPreDecessor(wx, wy, index) || IsSuccessor(wx, wy, index)) return;
-    FItems[static_cast<std::size_t>(index)]->SetX(wx);
-    FItems[static_cast<std::size_t>(index)]->SetY(wy);
+    if (IsPreDecessor(x, y, index) || IsSuccessor(x, y, index)) return;
+    FItems[static_cast<std::size_t>(index)]->SetX(x);
+    FItems[static_cast<std::size_t>(index)]->SetY(y);
 }
 
 void TWayPoints::Delete(int index) {

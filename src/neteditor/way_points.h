@@ -63,6 +63,8 @@ public:
     // unless that world point equals the point before or after it. Indexes
     // outside the list are ignored.
     void Replace(std::int32_t x, std::int32_t y, int index);
+    // The same with the world point (x, y).
+    void ReplaceWorld(std::int32_t x, std::int32_t y, int index);
     // Removes the point at index; never the first nor the last point.
     void Delete(int index);
 

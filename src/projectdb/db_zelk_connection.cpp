@@ -12,10 +12,6 @@ namespace zelk {
 
 namespace {
 
-// Providers of the Firebird client: the engine in this process, or a server.
-constexpr char EmbeddedProvider[] = "Engine12";
-constexpr char ServerProvider[] = "Remote";
-
 std::string LoginRole(const std::string& userName) {
     return UpperCase(userName) == GuestUser ? RoleReadOnly : RoleReadAndWrite;
 }

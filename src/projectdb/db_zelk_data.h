@@ -54,13 +54,15 @@ enum TMemoInMember : std::uint8_t {
 // The access filter the access table frame and its hosts share, kept in
 // the component so that it outlives the frames: which filters are on
 // (vfMember: one member, vfDatatype: one data type), the member and data
-// type they keep, the key of a single shown row, the keys a caller
+// type they keep (a type member's name when the data type is one; empty:
+// the text of DataType), the key of a single shown row, the keys a caller
 // collected, how the variable search looks (name, address or measurement),
 // the access row the last search stopped at (its key) and the searched text.
 struct TVarFilterState {
     TVarFilters Options;
     std::int32_t MemberKey = -1;
     TDataType DataType = dtNotSpecified;
+    std::string DataTypeName;
     std::int32_t SingleRowKey = -1;
     std::vector<std::int32_t> Keys;
     TSearchType SearchType = stName;
@@ -387,6 +389,11 @@ public:
     void GetAccessSelectAllSQL();
     void GetAccessSelectSQL(std::int32_t key);
     void GetAccessSelectByTypeSQL(const std::string& typeText);
+    // The access rows of the member's variables (one per use), each with
+    // its access key as SERIALNO, its use (VARIABLESID) and the use's
+    // function (VARFUNCTION); only those of the data type when one is given.
+    void GetAccessSelectByMemberSQL(std::int32_t memberKey,
+                                    const std::optional<std::string>& typeText = std::nullopt);
     void GetVariablesSelectAllSQL();
     void GetVariablesSelectSQL(std::int32_t key);
     void GetVariablesSelectCoupledSQL(std::int32_t key);
@@ -826,6 +833,68 @@ public:
     void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
     bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
 
+    // --- Readers of the project check ---------------------------------------------
+    // Each reads in one statement what the check needs of every member of a
+    // resource (or of the whole project), so that checking costs no query per
+    // member or variable; they sit beside the readers of their tables.
+    // Open work queries with every row fetched; database errors reach the
+    // caller.
+    //
+    // Every member, in key order: SERIALNO, MEMBER, MEMBERTYPE, RESOURCEKEY,
+    // PARENTKEY, TYPEKEY, VERTICALPOS, the CONFIGURATIONKEY of its resource,
+    // and the columns of its shown name (MemberDisplayName).
+    TWorkQueryPtr GetAllMembersWithNames();
+    // The shown name of a tree node from a row with MEMBER, MEMBERTYPE,
+    // RESOURCENAME and CONFIGURATIONNAME: a resource node shows its
+    // resource's name, a configuration node its configuration's, any other
+    // its MEMBER; trailing blanks removed.
+    static std::string MemberDisplayName(const TWorkQuery& query, int row);
+    // The bindings of every member of the resource as GetActualAndFormalVarData
+    // gives them, each with its MEMBERKEY; by member in tree position order.
+    TWorkQueryPtr GetActualAndFormalVarDataByResource(std::int32_t resourceKey);
+    // Per type member of the resource's instances and calls (TYPEKEY): its
+    // MEMBERTYPE, PARAMETERS (the rows GetFormalParameterFromMember gives) and
+    // FORMALS (the distinct NAMEs among them with usage Input, Output or
+    // Input/Output).
+    TWorkQueryPtr GetFormalParameterCounts(std::int32_t resourceKey);
+    // The variables of the list kind (ltNotSpecified: every kind) of the
+    // resource's members of the kinds (an empty set: every kind), as
+    // GetVarData gives them (MEMBERKEY, VARIABLESID, VARNAME, VARDATATYPE,
+    // VARSTORAGETYPE), each with BINDINGS: the number of INSTANCES rows that
+    // bind it as actual variable. By member in tree position order, then in
+    // key order.
+    TWorkQueryPtr GetVarDataWithBindings(std::int32_t resourceKey, const TMemberTypes& types,
+                                         TListType listType);
+    // SERIALNO, MEMBER and UPPERNAME (MEMBER in upper case as the database
+    // compares it) of the resource's members of the kind, in tree position
+    // order.
+    TWorkQueryPtr GetMemberNamesByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
+    // The fields a structure instance may have: every distinct usage
+    // (VARSTORAGETYPE) of the variables whose access name holds a ".", with
+    // the name in upper case as the database compares it (FIELD). The
+    // fields of an instance are those whose name holds its name followed by
+    // "." in any letter case (GetDistinctInstancesFields).
+    TWorkQueryPtr GetStructureFieldUsages();
+    // Every VARIABLES row without access row: SERIALNO, MEMBERKEY, KINDOF,
+    // VARLISTCOMMENT, VARSTORAGETYPE, VARLISTINDICATOR.
+    TWorkQueryPtr GetVariablesWithoutAccess();
+    // The VARIABLES rows that own a formula (GetFormulaFlags of every
+    // formula), by FORMULAKEY and key.
+    TWorkQueryPtr GetAllFormulaFlags();
+    // SERIALNO and FORMULA of every formula object.
+    TWorkQueryPtr GetAllFormulaTexts();
+    // A stored formula text as GetFormulaAsString gives it: its lines run
+    // together, "none" for no text and for the default entry (key 1).
+    static std::string FormulaOnOneLine(std::int32_t formulaKey, const std::string& stored);
+    // UpDateCounter for every member of the resource: sets the counter of
+    // their access variables whose counter is 0 to the new value, and gives
+    // those it set (ACCESSKEY, VARNAME, MEMBERKEY, NEWVALUE; one row per use,
+    // by member in tree position order). No commit; errors reach the caller.
+    TWorkQueryPtr UpDateCounterByResource(std::int32_t resourceKey, std::int32_t newCounter);
+    // SERIALNO, MEMBER, MEMBERTYPE and LANGUAGEDEFINITIONS of the members of
+    // the kinds, in key order.
+    TWorkQueryPtr GetLanguagefilesByType(const TMemberTypes& types);
+
     // --- Member library files (db_zelk_library.cpp) -------------------------------
     // The member to export, and the parent of an imported member.
     std::int32_t CurrentMemberID = -1;
@@ -845,8 +914,8 @@ public:
     // first Check-In!"; otherwise the export window, proposing the file of
     // the member's name in its resource's repository folder. OK writes the
     // library (ExportMemberTables); Cancel clears ExportMemberName and
-    // ExportFolder and reports "[Info] Cancel...".
-    void ExportToLibraryExecute(QObject* Sender);
+    // ExportFolder and reports "[Info] Cancel...". Gives how it ended.
+    TExportOutcome ExportToLibraryExecute(QObject* Sender);
     // Writes the variable table (with the formula files), the script file
     // and the graph file of CurrentMemberID as the library ExportMemberName
     // in ExportFolder. Each file that fails is reported; true when all were
@@ -1005,6 +1074,9 @@ private:
     // The members of the types (every member for none) in key order, with
     // the columns named (a fixed list of this file's, never outside text).
     TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
+    // One "?" per kind in the set, joined by ", ", and the kinds' texts
+    // appended to the parameters.
+    static std::string MemberTypeMarks(const TMemberTypes& types, TFbParams& params);
     // Readers: a work query for the statement, opened (or only prepared).
     TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {});
     // One value of the first row; std::nullopt when there is no row.

@@ -53,16 +53,20 @@ std::string TDBZelkData::GetFormulaAsString(std::int32_t formulaKey) {
     FFCompartment.Close();
     FFCompartment.SetParam("aNo", Key(formulaKey));
     FFCompartment.Open();
-    if (FFCompartment.IsEmpty() || formulaKey == DefaultFormulaKey)
+    if (FFCompartment.IsEmpty())
         return NoFormula;
-    const std::string text = FFCompartment.FieldByName("FORMULA");
-    if (text.empty() || text == "\n\r" || text == "\r\n")
+    return FormulaOnOneLine(formulaKey, FFCompartment.FieldByName("FORMULA"));
+}
+
+std::string TDBZelkData::FormulaOnOneLine(std::int32_t formulaKey, const std::string& stored) {
+    if (formulaKey == DefaultFormulaKey || stored.empty() || stored == "\n\r" ||
+        stored == "\r\n")
         return NoFormula;
-    if (text.find("\n\r") == std::string::npos && text.find("\r\n") == std::string::npos)
-        return text;
+    if (stored.find("\n\r") == std::string::npos && stored.find("\r\n") == std::string::npos)
+        return stored;
     // Stored on several lines: the lines run together.
     TStringList lines;
-    lines.SetText(text);
+    lines.SetText(stored);
     std::string joined;
     for (const std::string& line : lines)
         joined += line;
@@ -115,6 +119,16 @@ TWorkQueryPtr TDBZelkData::GetVariablesIDByFormulaIDID(std::int32_t formulaKey) 
 TWorkQueryPtr TDBZelkData::GetFormulaFlags(std::int32_t formulaKey) {
     return OpenWorkQuery("SELECT * FROM VARIABLES WHERE FORMULAKEY = ? ORDER BY SERIALNO",
                          {Key(formulaKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetAllFormulaFlags() {
+    return OpenWorkQuery("SELECT SERIALNO, FORMULAKEY, VARFUNCTION, KINDOF, VARLISTCOMMENT, "
+                         "VARLISTINDICATOR FROM VARIABLES WHERE FORMULAKEY IS NOT NULL "
+                         "ORDER BY FORMULAKEY, SERIALNO");
+}
+
+TWorkQueryPtr TDBZelkData::GetAllFormulaTexts() {
+    return OpenWorkQuery("SELECT SERIALNO, FORMULA FROM FORMULACOMPARTMENT ORDER BY SERIALNO");
 }
 
 TWorkQueryPtr TDBZelkData::GetAllFormulasForCheck() {

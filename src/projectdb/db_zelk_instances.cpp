@@ -86,6 +86,50 @@ TWorkQueryPtr TDBZelkData::GetActualAndFormalVarData(std::int32_t memberKey) {
         {Key(memberKey)});
 }
 
+TWorkQueryPtr TDBZelkData::GetActualAndFormalVarDataByResource(std::int32_t resourceKey) {
+    // The rows of INSTANCESBYMEMBERID for every member at once.
+    return OpenWorkQuery(
+        "SELECT im.SERIALNO AS MEMBERKEY, av.SERIALNO AS \"Actual VariableID\", "
+        "aa.VARNAME AS \"Actual Variable\", av.VARSTORAGETYPE AS \"Usage\", "
+        "aa.VARDATATYPE AS \"DataType\", am.MEMBER AS \"Actual Member\", "
+        "fv.SERIALNO AS \"Formal VariableID\", im.TYPEKEY AS \"MemberTypeID\", "
+        "fa.VARNAME AS \"Formal Variable\", fv.VARSTORAGETYPE AS \"Formal Usage\", "
+        "i.ACTUALMEMBERID AS \"local InstanceMemID\" "
+        "FROM MEMBER im JOIN INSTANCES i ON i.MEMBERKEY = im.SERIALNO "
+        "JOIN VARIABLES fv ON fv.SERIALNO = i.FORMALVARKEY "
+        "JOIN ACCESS fa ON fa.SERIALNO = fv.ACCESSKEY "
+        "JOIN VARIABLES av ON av.SERIALNO = i.ACTUALVARKEY "
+        "JOIN ACCESS aa ON aa.SERIALNO = av.ACCESSKEY "
+        "JOIN MEMBER am ON am.SERIALNO = av.MEMBERKEY "
+        "WHERE im.RESOURCEKEY = ? AND fv.KINDOF IN (?, ?, ?) "
+        "ORDER BY im.VERTICALPOS, im.SERIALNO, fv.SERIALNO",
+        {Key(resourceKey), std::string(strListType[ltOVar]), std::string(strListType[ltPVar]),
+         std::string(strListType[ltVar])});
+}
+
+TWorkQueryPtr TDBZelkData::GetFormalParameterCounts(std::int32_t resourceKey) {
+    // The formal parameters as GetFormalParameterFromMember reads them:
+    // the type's variables of every list kind that have an access row.
+    constexpr char parameters[] =
+        "FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "WHERE v.MEMBERKEY = t.SERIALNO AND v.KINDOF IN (?, ?, ?)";
+    TFbParams params;
+    for (int count = 0; count < 2; ++count)
+        for (const TListType kind : {ltOVar, ltPVar, ltVar})
+            params.emplace_back(std::string(strListType[kind]));
+    for (const TStorageType usage : {ioIn, ioOut, ioInAndOut})
+        params.emplace_back(std::string(strStorageType[usage]));
+    params.emplace_back(Key(resourceKey));
+    return OpenWorkQuery(
+        std::string("SELECT t.SERIALNO AS TYPEKEY, t.MEMBERTYPE, (SELECT COUNT(*) ") +
+            parameters + ") AS PARAMETERS, (SELECT COUNT(DISTINCT a.VARNAME) " + parameters +
+            " AND v.VARSTORAGETYPE IN (?, ?, ?)) AS FORMALS "
+            "FROM (SELECT DISTINCT m.TYPEKEY FROM MEMBER m "
+            "WHERE m.RESOURCEKEY = ? AND m.TYPEKEY <> m.SERIALNO) k "
+            "JOIN MEMBER t ON t.SERIALNO = k.TYPEKEY ORDER BY t.SERIALNO",
+        params);
+}
+
 TWorkQueryPtr TDBZelkData::GetInstancesByAccessID(std::int32_t accessKey) {
     return OpenWorkQuery("SELECT * FROM INSTANCESBYACCESSID(?)", {Key(accessKey)});
 }

@@ -65,18 +65,18 @@ bool ExportMemberText(
 
 // --- Export ---------------------------------------------------------------------------------
 
-void TDBZelkData::ExportToLibraryExecute(QObject* Sender) {
+TExportOutcome TDBZelkData::ExportToLibraryExecute(QObject* Sender) {
     if (!CheckIn()) {
         DoOnMessages(flInfo, CheckInFirst, Sender);
-        return;
+        return eoNotExported;
     }
     if (!ExportDialog)
-        return;
+        return eoNotExported;
     GetMemberSelectSQL(CurrentMemberID);
     if (FMember.IsEmpty()) {
         DoOnStatusInformation(flError,
                               Format("[Error] Member %d does not exist!", CurrentMemberID));
-        return;
+        return eoNotExported;
     }
     const std::string memberName = Trim(FMember.FieldByName("MEMBER"));
     const std::int32_t resourceKey = FMember.AsInteger("RESOURCEKEY");
@@ -87,7 +87,7 @@ void TDBZelkData::ExportToLibraryExecute(QObject* Sender) {
         proposal = VariableTableFileName(folder, memberName);
     } catch (const EMemberLibrary& e) {
         DoOnStatusInformation(flError, "[Error] " + e.Message());
-        return;
+        return eoNotExported;
     }
     std::string name;
     std::string chosenFolder;
@@ -95,12 +95,12 @@ void TDBZelkData::ExportToLibraryExecute(QObject* Sender) {
         GetResourceSelectSQL(resourceKey);
         ExportMemberName = name;
         ExportFolder = chosenFolder;
-        ExportMemberTables();
-    } else {
-        ExportMemberName.clear();
-        ExportFolder.clear();
-        DoOnStatusInformation(flInfo, "[Info] Cancel...");
+        return ExportMemberTables() ? eoWritten : eoFailed;
     }
+    ExportMemberName.clear();
+    ExportFolder.clear();
+    DoOnStatusInformation(flInfo, "[Info] Cancel...");
+    return eoCancelled;
 }
 
 bool TDBZelkData::ExportMemberTables() {

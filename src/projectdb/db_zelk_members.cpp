@@ -28,6 +28,14 @@ constexpr char SelectMemberDefinitions[] =
 
 std::int64_t Key(std::int32_t value) { return value; }
 
+// What the shown name of a member (m) is made of: its resource (r) and
+// that resource's configuration (c).
+constexpr char MemberNameColumns[] =
+    "SELECT m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, c.NAME AS CONFIGURATIONNAME";
+constexpr char MemberNameFrom[] =
+    " FROM MEMBER m LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+    "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY";
+
 bool EndsWithDelimiter(const std::string& path) {
     return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
@@ -154,15 +162,13 @@ TWorkQueryPtr TDBZelkData::GetMemberNamesByType(const TMemberTypes& types) {
     return MembersOfTypes("SERIALNO, MEMBER, MEMBERTYPE, PARENTKEY", types);
 }
 
+TWorkQueryPtr TDBZelkData::GetLanguagefilesByType(const TMemberTypes& types) {
+    return MembersOfTypes("SERIALNO, MEMBER, MEMBERTYPE, LANGUAGEDEFINITIONS", types);
+}
+
 TWorkQueryPtr TDBZelkData::MembersOfTypes(const char* columns, const TMemberTypes& types) {
-    std::string marks;
     TFbParams params;
-    for (int type = etNotSpecified; type <= etCallFunction; ++type) {
-        if (!types.Contains(static_cast<TMemberType>(type)))
-            continue;
-        marks += marks.empty() ? "?" : ", ?";
-        params.emplace_back(std::string(strMemberType[static_cast<std::size_t>(type)]));
-    }
+    const std::string marks = MemberTypeMarks(types, params);
     // The members of some kinds are sorted by the value of their key: walking
     // the primary key in order would pass over every member of the project
     // instead of taking those of the kinds (through their index where the
@@ -171,6 +177,17 @@ TWorkQueryPtr TDBZelkData::MembersOfTypes(const char* columns, const TMemberType
                                             : " WHERE MEMBERTYPE IN (" + marks +
                                                   ") ORDER BY SERIALNO + 0";
     return OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + rows, params);
+}
+
+std::string TDBZelkData::MemberTypeMarks(const TMemberTypes& types, TFbParams& params) {
+    std::string marks;
+    for (int type = etNotSpecified; type <= etCallFunction; ++type) {
+        if (!types.Contains(static_cast<TMemberType>(type)))
+            continue;
+        marks += marks.empty() ? "?" : ", ?";
+        params.emplace_back(std::string(strMemberType[static_cast<std::size_t>(type)]));
+    }
+    return marks;
 }
 
 TWorkQueryPtr TDBZelkData::GetMembersByResourcKey(std::int32_t resourceKey) {
@@ -183,6 +200,13 @@ TWorkQueryPtr TDBZelkData::GetMembersByResourcKeyAndType(std::int32_t resourceKe
                                                          TMemberType type) {
     return OpenWorkQuery("SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
                          "ORDER BY VERTICALPOS, SERIALNO",
+                         {Key(resourceKey), std::string(strMemberType[type])});
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberNamesByResourcKeyAndType(std::int32_t resourceKey,
+                                                             TMemberType type) {
+    return OpenWorkQuery("SELECT SERIALNO, MEMBER, UPPER(MEMBER) AS UPPERNAME FROM MEMBER "
+                         "WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? ORDER BY VERTICALPOS, SERIALNO",
                          {Key(resourceKey), std::string(strMemberType[type])});
 }
 
@@ -353,26 +377,28 @@ void TDBZelkData::GetResourceDescription(std::int32_t resourceKey, std::string& 
 
 void TDBZelkData::GetMemberNameByIndx(std::int32_t memberKey, std::string& name) {
     TWorkQueryPtr query = OpenWorkQuery(
-        "SELECT m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, c.NAME AS CONFIGURATIONNAME "
-        "FROM MEMBER m LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
-        "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY WHERE m.SERIALNO = ?",
+        std::string(MemberNameColumns) + MemberNameFrom + " WHERE m.SERIALNO = ?",
         {Key(memberKey)});
     RestartTransaction();
-    name.clear();
-    if (query->RecordCount() == 0)
-        return;
-    switch (Str2MemberType(query->FieldByName(0, "MEMBERTYPE"))) {
+    name = query->RecordCount() == 0 ? std::string() : MemberDisplayName(*query, 0);
+}
+
+std::string TDBZelkData::MemberDisplayName(const TWorkQuery& query, int row) {
+    switch (Str2MemberType(query.FieldByName(row, "MEMBERTYPE"))) {
     case etResource:
-        name = query->FieldByName(0, "RESOURCENAME");
-        break;
+        return TrimRight(query.FieldByName(row, "RESOURCENAME"));
     case etconfiguration:
-        name = query->FieldByName(0, "CONFIGURATIONNAME");
-        break;
+        return TrimRight(query.FieldByName(row, "CONFIGURATIONNAME"));
     default:
-        name = query->FieldByName(0, "MEMBER");
-        break;
+        return TrimRight(query.FieldByName(row, "MEMBER"));
     }
-    name = TrimRight(name);
+}
+
+TWorkQueryPtr TDBZelkData::GetAllMembersWithNames() {
+    return OpenWorkQuery(std::string(MemberNameColumns) +
+                         ", m.SERIALNO, m.RESOURCEKEY, m.PARENTKEY, m.TYPEKEY, m.VERTICALPOS, "
+                         "r.CONFIGURATIONKEY" +
+                         MemberNameFrom + " ORDER BY m.SERIALNO");
 }
 
 void TDBZelkData::GetResourceNameByMemberIndx(std::int32_t memberKey, std::string& name) {

@@ -37,6 +37,26 @@ bool IsPlainIdentifier(const std::string& text) {
                        [&](char c) { return letter(c) || digit(c) || c == '_' || c == '$'; });
 }
 
+bool EmbeddedEngineInstalled() {
+    try {
+        TStatus status;
+        IPluginManager* plugins = Master()->getPluginManager();
+        IPluginSet* set =
+            plugins->getPlugins(status.get(), IPluginManager::TYPE_PROVIDER, EmbeddedProvider,
+                                nullptr);
+        if (set == nullptr)
+            return false;
+        IPluginBase* engine = set->getPlugin(status.get());
+        set->release();
+        if (engine == nullptr)
+            return false;
+        plugins->releasePlugin(engine);
+        return true;
+    } catch (const FbException&) {
+        return false;
+    }
+}
+
 namespace {
 
 // Connection parameter block of an attach or a create.

@@ -50,6 +50,16 @@ private:
     std::string FSqlState;
 };
 
+// Providers of the Firebird client: the engine in this process (local
+// databases), or a server.
+inline constexpr char EmbeddedProvider[] = "Engine12";
+inline constexpr char ServerProvider[] = "Remote";
+
+// True when the client can load the embedded engine that local databases
+// need, as its configuration (the FIREBIRD root's firebird.conf and
+// plugins.conf) names it; the engine stays loaded.
+bool EmbeddedEngineInstalled();
+
 // Login settings of a connection.
 struct TFbConnectParams {
     std::string UserName = "SYSDBA";

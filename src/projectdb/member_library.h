@@ -35,6 +35,11 @@ class TDBZelkData;
 using TExportDialog = std::function<bool(TDBZelkData& data, const std::string& proposal,
                                          std::string& memberName, std::string& folder)>;
 
+// How an export command ended: nothing was asked (no project, no window, no
+// such member), the user cancelled the window, every file was written, or
+// a file failed (reported).
+enum TExportOutcome : std::uint8_t { eoNotExported, eoCancelled, eoWritten, eoFailed };
+
 // Where an imported member goes: its resource, its parent member and its
 // place in the tree.
 struct TImportTarget {

@@ -53,9 +53,22 @@ void Show(const std::string& text, TMsgDlgType kind = mtInformation) {
 
 }  // namespace
 
-std::string DefaultProjectPassword() {
+namespace {
+
+// A setting of the design environment; empty unless configured.
+std::string Setting(const QString& key) {
     const QSettings settings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
-    return ToLatin1(settings.value(QStringLiteral("Settings/DefaultProjectPassword")).toString());
+    return ToLatin1(settings.value(key).toString());
+}
+
+}  // namespace
+
+std::string DefaultProjectPassword() {
+    return Setting(QStringLiteral("Settings/DefaultProjectPassword"));
+}
+
+std::string DefaultAdministratorPassword() {
+    return Setting(QStringLiteral("Settings/DefaultAdministratorPassword"));
 }
 
 std::string DBFileNormExtension(TDBAccessKind kind) {

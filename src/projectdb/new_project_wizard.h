@@ -3,19 +3,27 @@
 // how the two arrow keys move between them by the access kind chosen, the
 // login values, the server selection and registration, the checks of the
 // database name and the password, and the decision to create or register a
-// database, which closes the wizard with OK. The window
+// database, which closes the wizard with OK. On the server it shows the
+// server's properties and users, registers a new login, and backs a
+// database up, restores one or runs a script against it
+// (new_project_services.cpp). The window
 // (projectdb/qt/new_project_dlg_form.h) shows the state kept here and
 // passes the user's actions on; the messages go through the user
 // interaction.
 //
-// The project password is kept only in memory: it is never reported, and
-// the registrations made here never hold it.
+// The project password and the administrator's credentials are kept only
+// in memory, for the life of the wizard: they are never reported, and the
+// registrations made here never hold them.
 
 #include "projectdb/data_module_link.h"
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/message_content.h"
+#include "projectdb/worker_run.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +58,13 @@ inline constexpr std::int32_t ProgressHelpContext = 191;
 // (organisation "BRELMARK", application "ZELK"); empty unless configured.
 // Nothing here ever writes it.
 std::string DefaultProjectPassword();
+// The administrator's password the administrator request starts with while
+// none was typed: the setting "Settings/DefaultAdministratorPassword",
+// empty unless configured.
+std::string DefaultAdministratorPassword();
+
+// The user the administrator request starts with while none was typed.
+inline constexpr char DefaultAdministrator[] = "SYSDBA";
 
 // The extension a file of the access kind has: ".gdb" for a database to
 // create, register or restore into, ".gbk" for a back-up, ".sql" for a
@@ -77,6 +92,11 @@ struct TNewProjectView {
     std::string FileLabel = "Full qualified file name";
     std::string ServiceCaption = "Restore/BackUp";
     bool ServiceEnabled = false;
+    // The progress memo: what the last service run reported.
+    std::vector<std::string> Progress;
+    // A back-up, restore or script runs: the window waits for it, and
+    // closing it cancels the run.
+    bool ServiceRunning = false;
 
     // Server properties page.
     bool RemoteServer = false;
@@ -90,6 +110,13 @@ struct TNewProjectView {
 
     // New login page: the box; its fields and button follow it.
     bool NewLogin = false;
+};
+
+// The file dialog of the service button: its filter and the extension a
+// name without one gets.
+struct TServiceFileDialog {
+    std::string Filter;
+    std::string DefaultExt;
 };
 
 // SetDataModule links the component (GetDataModule raises without one).
@@ -117,6 +144,10 @@ public:
     std::uint8_t Protocol = Local;
     // True for create and restore.
     bool CreateNew = false;
+    // The administrator's credentials, as typed at the administrator
+    // request; every later request of this wizard offers them again.
+    std::string AdminUser;
+    std::string AdminPassword;
 
     // --- Texts the user types -----------------------------------------------
     std::string ProjectName;
@@ -196,6 +227,50 @@ public:
     // project name; closes with OK when every check passed.
     void btnCreateRegisterClick();
 
+    // --- The server's services (new_project_services.cpp) -------------------
+    // Asks for the administrator's credentials under "ADMINISTRATOR-REQUEST"
+    // (the component's login dialog); false when the user cancelled, and
+    // then no service is to run.
+    bool CheckSuperUser();
+    // The key button: the server's properties and users into the
+    // information memo.
+    void ServiceKeyClick();
+    // "Register user": adds the login to the server's users; afterwards
+    // "New login" is unchecked.
+    void btnRegisterUserClick();
+
+    // The file dialog of the service button for the access kind; none for
+    // create and register.
+    std::optional<TServiceFileDialog> ServiceFileDialog() const;
+    // The service button, once FileName holds the file its dialog gave
+    // (in automatic mode, the name as it stands): checks the names, asks
+    // for the administrator and starts the run of the access kind.
+    void btnBackUpClick();
+    // Start the runs; false when a check refused the run.
+    bool BackUpDBFile();
+    bool RestoreDBFile();
+    bool UpDateDataBase();
+
+    // The run going on: its lines reach the progress memo, and its end the
+    // user, only through DeliverService on the wizard's thread.
+    bool ServiceRunning() const { return FRun.Running(); }
+    // Called on the worker when lines wait or the run has ended: wakes the
+    // wizard's thread, nothing more. Taken when a run starts.
+    std::function<void()> OnServicePending;
+    // Delivers the lines that wait; once the run has ended, ends it (what
+    // it made is reported) and gives true. True when nothing runs.
+    bool DeliverService();
+    // Waits for the run, delivering, until it has ended.
+    void WaitForService();
+    // Stops the run: a back-up or restore stops on its next line and its
+    // unfinished file is removed; a script stops before its next statement
+    // and its work is rolled back. Nothing is reported.
+    void CancelService();
+
+    // The message window that shows a failed script run; without one the
+    // message goes to a message box.
+    std::function<void(const TMessageContent&)> MessageWindow;
+
     // The Help button.
     void HelpBtnClick() const;
     // F1 on a page.
@@ -212,6 +287,19 @@ private:
     // A check failed: says why; the window stays open.
     bool Refuse(const std::string& text);
 
+    enum TServiceRun : std::uint8_t { srBackUp, srRestore, srScript };
+    // The protocol of the protocol list (Protocol when none is selected).
+    std::uint8_t ChosenProtocol() const;
+    // Starts the work on the worker; target is the file the run makes.
+    void StartService(TServiceRun kind, const std::string& target, std::function<void()> work);
+    // A back-up or restore of FileName into the target.
+    void StartFileService(TServiceRun kind, const std::string& target);
+    // On the worker: a line for the progress memo.
+    void PostProgress(std::string line);
+    // The run has ended: reports it.
+    void EndService();
+    void ShowScriptFailure(const EISQLException& error);
+
     TNewProjectView FView;
     bool FCanClose = true;
     bool FAutomatic = false;
@@ -222,6 +310,18 @@ private:
     std::string FSavedPassword;
     std::string FSavedFirstName;
     std::string FSavedLastName;
+    // True once the administrator's credentials were typed.
+    bool FAdminKnown = false;
+
+    // The service run: what it is, the file it makes (removed when the run
+    // does not complete, unless it was there before), and the busy cursor
+    // it holds.
+    TServiceRun FRunKind = srBackUp;
+    std::string FRunTarget;
+    bool FRemoveTarget = false;
+    std::unique_ptr<TBusyCursor> FRunBusy;
+    // Last: a run still going on ends before anything it uses goes.
+    TWorkerRun FRun;
 };
 
 }  // namespace zelk

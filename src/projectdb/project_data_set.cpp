@@ -88,6 +88,7 @@ void TProjectDataSet::SetParam(const std::string& name, TFbValue value) {
 void TProjectDataSet::SetTable(const std::string& table, std::vector<std::string> writtenColumns,
                                const std::string& generator) {
     FTable = table;
+    FTableColumns.clear();
     FWritten = std::move(writtenColumns);
     FGenerator = generator;
 }
@@ -292,13 +293,27 @@ void TProjectDataSet::Edit() {
 }
 
 TFieldValue TProjectDataSet::ReadBack(const TFieldValue& key) {
+    // A selection may join columns of other tables or procedures (a member's
+    // variables with their uses): only the table's own are read back, the
+    // others keep what the row showed.
+    if (FTableColumns.empty())
+        FTableColumns = TFbStatement(Transaction(), "SELECT * FROM " + FTable).Columns();
     std::string columns;
-    for (const TFbField& field : FFields)
-        columns += (columns.empty() ? "" : ", ") + field.Name;
+    std::vector<std::size_t> read;
+    for (std::size_t i = 0; i < FFields.size(); ++i) {
+        const bool inTable =
+            std::any_of(FTableColumns.begin(), FTableColumns.end(),
+                        [&](const TFbField& column) { return SameText(column.Name, FFields[i].Name); });
+        if (!inTable)
+            continue;
+        columns += (columns.empty() ? "" : ", ") + FFields[i].Name;
+        read.push_back(i);
+    }
     const std::vector<TFbNullableRow> rows = Transaction().QueryNullable(
         "SELECT " + columns + " FROM " + FTable + " WHERE SERIALNO = ?", {ToParam(key)});
     if (rows.size() == 1)
-        FBuffer = rows.front();
+        for (std::size_t i = 0; i < read.size(); ++i)
+            FBuffer[read[i]] = rows.front()[i];
     return key;
 }
 

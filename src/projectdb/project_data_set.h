@@ -182,6 +182,8 @@ private:
     std::map<std::string, TFbValue> FParams;
     bool FParamCheck = true;
     std::string FTable;
+    // The columns of the table, read once when a row is first read back.
+    std::vector<TFbField> FTableColumns;
     std::vector<std::string> FWritten;
     std::string FGenerator;
     std::vector<std::string> FRequired;

@@ -24,16 +24,14 @@
 
 #include "projectdb/fb_connection.h"
 #include "projectdb/sql_script_types.h"
+#include "projectdb/worker_run.h"
 #include "shared/string_list.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace zelk {
 
@@ -68,7 +66,6 @@ struct TQueryStats {
 };
 
 class TISQLSession;
-class TISQLEventQueue;
 
 class TIBSQLObj {
 public:
@@ -125,7 +122,7 @@ public:
     // Prepares each statement of the script and reports it with its plan.
     void DoPrepare();
     // Stops the run before its next statement.
-    void Cancel() { FCancelled = true; }
+    void Cancel() { FRun.Cancel(); }
 
     // The same runs, started on the worker; they return at once.
     void StartISQL();
@@ -163,10 +160,9 @@ private:
     // The run's copy of the script and its start values.
     TStringList FLines;
     TAppSettings FStartValues;
-    std::atomic<bool> FCancelled{false};
     std::unique_ptr<TISQLSession> FSession;
-    std::unique_ptr<TISQLEventQueue> FQueue;
-    std::thread FWorker;
+    // Last: a run still going on ends before the session goes.
+    TWorkerRun FRun;
 };
 
 }  // namespace zelk

@@ -14,14 +14,26 @@ namespace zelk {
 TInstance::TInstance(const std::string& name, TContainerType containerType, std::int32_t parentKey,
                      std::int32_t key, const TStringList& structureList,
                      const TStringList& variableList, TMemberType memberType)
+    : TInstance(name, containerType, parentKey, key, structureList, memberType) {
+    LoadVariables(variableList);
+}
+
+TInstance::TInstance(const std::string& name, TContainerType containerType, std::int32_t parentKey,
+                     std::int32_t key, const TStringList& structureList, TMemberType memberType)
     : TMsrList(name, std::string(), memberType, name, true, true, false), ParentKey(parentKey),
       Key(key), ContainerType(containerType) {
+    fStructureList.AddStrings(structureList);
+}
+
+void TInstance::LoadVariables(const TStringList& variableList) {
     try {
         LoadFromVarList(variableList);
+    } catch (const EHWLink&) {
+        throw;
     } catch (const Exception& e) {
-        throw Exception(Format("The variables of \"%s\" cannot be read: %s", name, e.Message()));
+        throw Exception(
+            Format("The variables of \"%s\" cannot be read: %s", MemberName, e.Message()));
     }
-    fStructureList.AddStrings(structureList);
 }
 
 std::int32_t TInstance::AddOnline(std::unique_ptr<TOnlineVariable> variable) {

@@ -88,6 +88,16 @@ public:
     // The function-block type's net structure lines; empty for the others.
     TStringList fStructureList;
 
+protected:
+    // For links whose AddMsr decides what is added: the subclass loads the
+    // variables with LoadVariables once it is constructed.
+    TInstance(const std::string& name, TContainerType containerType, std::int32_t parentKey,
+              std::int32_t key, const TStringList& structureList, TMemberType memberType);
+    // Loads the variables from the variable list text; a malformed text
+    // raises an error naming the instance, a link's refusal (EHWLink)
+    // passes as it is.
+    void LoadVariables(const TStringList& variableList);
+
 private:
     std::int32_t AddOnline(std::unique_ptr<TOnlineVariable> variable);
 

@@ -5,6 +5,8 @@
 #include "shared/global_settings.h"
 
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 namespace zelk {
 
@@ -149,6 +151,39 @@ void TResource::SetProviderOffset() {
     for (std::int32_t i = 0; i < Providers.Count(); ++i)
         Providers.GetProvider(i)->CalculateBufferBitPos(offset);
     DataSizeInBit = offset;
+}
+
+void TResource::WalkInstanceTree(std::int32_t parentKey,
+                                 const std::function<void(TInstance&)>& visit) {
+    // The children of every key in list order, and a walk of the tree in
+    // depth-first order without recursion: the file decides how deep it is.
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> children;
+    for (std::int32_t i = 0; i < Instances.Count(); ++i)
+        children[Instances.GetInstances(i)->ParentKey].push_back(i);
+    std::vector<bool> done(static_cast<std::size_t>(Instances.Count()), false);
+    struct TLevel {
+        const std::vector<std::int32_t>* Children;
+        std::size_t Next;
+    };
+    std::vector<TLevel> stack;
+    const auto enter = [&](std::int32_t key) {
+        const auto found = children.find(key);
+        if (found != children.end()) stack.push_back({&found->second, 0});
+    };
+    enter(parentKey);
+    while (!stack.empty()) {
+        TLevel& level = stack.back();
+        if (level.Next == level.Children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::int32_t index = (*level.Children)[level.Next++];
+        if (done[static_cast<std::size_t>(index)]) continue;
+        done[static_cast<std::size_t>(index)] = true;
+        TInstance& instance = *Instances.GetInstances(index);
+        visit(instance);
+        enter(instance.Key);
+    }
 }
 
 // --- Queries and events --------------------------------------------------------------

@@ -148,6 +148,12 @@ public:
     std::string DisplayName;
 
 protected:
+    // Visits every instance below parentKey in the order of the instance
+    // tree: depth first, the children of a key in list order. Each instance
+    // is visited once, whatever keys the file holds, and the walk keeps no
+    // recursion, so neither a loop of keys nor a deep tree can stop it.
+    void WalkInstanceTree(std::int32_t parentKey, const std::function<void(TInstance&)>& visit);
+
     bool FVisuOnline = false;
     bool FLogging = false;
 

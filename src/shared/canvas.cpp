@@ -32,6 +32,10 @@ TRect UnionRect(const TRect& a, const TRect& b) {
             std::max(a.Bottom, b.Bottom)};
 }
 
+void TCanvas::SetPixels(const std::vector<TPoint>& points, TColor color) {
+    for (const TPoint& p : points) SetPixel(p.X, p.Y, color);
+}
+
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     const TPoint to{x, y};
     DrawLine(FPenPos, to);

@@ -78,10 +78,16 @@ TRect UnionRect(const TRect& a, const TRect& b);
 
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
+// How the pen (and the fill of a shape) meets what is there: copied over it,
+// or combined as not-xor, which inverts what lies under a black pen and
+// shows the pen's own colour on white.
+enum TPenMode : std::uint8_t { pmCopy, pmNotXor };
+
 struct TPen {
     TColor Color = clBlack;
     std::int32_t Width = 1;
     TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
     bool operator==(const TPen&) const = default;
 };
 
@@ -158,6 +164,8 @@ public:
     // A frame one pixel wide in the brush colour.
     virtual void FrameRect(const TRect& rect) = 0;
     virtual void SetPixel(std::int32_t x, std::int32_t y, TColor color) = 0;
+    // Every point set to the colour; one call for many points (a grid).
+    virtual void SetPixels(const std::vector<TPoint>& points, TColor color);
     virtual void TextOut(std::int32_t x, std::int32_t y, const std::string& text) = 0;
     virtual void TextRect(const TRect& rect, const std::string& text, TTextFormat format) = 0;
     // The extent of one line of text in the current font.

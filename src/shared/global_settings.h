@@ -107,6 +107,10 @@ struct TGlobalSettings {
     // "<file name>=<member>" line each, so that two members whose names cut
     // to the same file name are found before one overwrites the other.
     TStringList* C_Cpp_FileNames = nullptr;
+    // The C and C++ program and block types of the build that show
+    // themselves live, one "<type>=<record>" line each: what the resource's
+    // online presentation needs of them (their values and block instances).
+    TStringList* C_Cpp_OnlineTypes = nullptr;
     std::string VersionDate;
     // Decimal numbers kept between the writers of one build (empty = not set).
     std::string ProgramNo;

@@ -173,15 +173,25 @@ void TMappedIniFile::GetStrings(TStringList& lines) const {
     }
 }
 
+void TMappedIniFile::Clear() {
+    FSections.clear();
+    FIndex.clear();
+}
+
 TStringList& TMappedIniFile::AddSection(const std::string& name) {
     FSections.push_back({name, std::make_unique<TStringList>()});
+    FIndex.emplace(UpperCase(name), FSections.size() - 1);
     return *FSections.back().Lines;
 }
 
+void TMappedIniFile::IndexSections() {
+    FIndex.clear();
+    for (std::size_t i = 0; i < FSections.size(); ++i) FIndex.emplace(UpperCase(FSections[i].Name), i);
+}
+
 TStringList* TMappedIniFile::FindSection(const std::string& name) const {
-    for (const TSection& section : FSections)
-        if (SameText(section.Name, name)) return section.Lines.get();
-    return nullptr;
+    const auto found = FIndex.find(UpperCase(name));
+    return found == FIndex.end() ? nullptr : FSections[found->second].Lines.get();
 }
 
 std::string TMappedIniFile::ReadString(const std::string& section, const std::string& ident,
@@ -227,11 +237,10 @@ void TMappedIniFile::ReadSectionValues(const std::string& section, TStringList& 
 }
 
 void TMappedIniFile::EraseSection(const std::string& section) {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (SameText(it->Name, section)) {
-            FSections.erase(it);
-            return;
-        }
+    const auto found = FIndex.find(UpperCase(section));
+    if (found == FIndex.end()) return;
+    FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(found->second));
+    IndexSections();
 }
 
 void TMappedIniFile::DeleteKey(const std::string& section, const std::string& ident) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -111,7 +112,7 @@ public:
     // Nothing to write: the text lives in memory.
     void UpdateFile() override {}
 
-    void Clear() { FSections.clear(); }
+    void Clear();
     // Appends a new, empty section even when one of that name exists.
     TStringList& AddSection(const std::string& name);
 
@@ -121,8 +122,12 @@ private:
         std::unique_ptr<TStringList> Lines;
     };
     TStringList* FindSection(const std::string& name) const;
+    void IndexSections();
 
     std::vector<TSection> FSections;
+    // The upper-case name of each section and the index of the first
+    // section of that name, so that a look-up is no walk.
+    std::unordered_map<std::string, std::size_t> FIndex;
 };
 
 }  // namespace zelk

@@ -305,17 +305,16 @@ std::unique_ptr<TIntegerList> TMsrList::GetEnumMembers(std::int32_t enumVarKey) 
 
 // --- Variable list text -----------------------------------------------------
 
+bool TMsrList::CarriedOnline(const TMsr& msr) {
+    const bool carried = (msr.DataType >= dtBOOL && msr.DataType <= dtTIME) ||
+                         (msr.DataType >= dtTON && msr.DataType <= dtRF_Trig);
+    return carried && msr.StorageType != ioLocalTemp && msr.Name.find('.') == std::string::npos;
+}
+
 std::string TMsrList::GetCommaText() const {
     TStringList lines;
-    for (std::int32_t i = 0; i < Count(); ++i) {
-        const TMsr* msr = Items(i);
-        const bool carried = (msr->DataType >= dtBOOL && msr->DataType <= dtTIME) ||
-                             (msr->DataType >= dtTON && msr->DataType <= dtRF_Trig);
-        if (msr->StorageType == ioLocalTemp || msr->Name.find('.') != std::string::npos ||
-            !carried)
-            continue;
-        lines.Add(msr->GetCommaText());
-    }
+    for (std::int32_t i = 0; i < Count(); ++i)
+        if (CarriedOnline(*Items(i))) lines.Add(Items(i)->GetCommaText());
     lines.Insert(0, Format("variables count: %u", static_cast<unsigned>(lines.Count())));
     return lines.Text();
 }

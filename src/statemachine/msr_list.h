@@ -135,6 +135,9 @@ public:
     // The variable list text: "variables count: n" and one line per variable
     // carried by the online data file, every line ending with CR LF.
     std::string GetCommaText() const;
+    // Whether that text holds the variable: no temporaries, no parts of
+    // other variables ("a.b"), only elementary types and standard blocks.
+    static bool CarriedOnline(const TMsr& msr);
     // Rebuilds the list from a variable list text; every variable is appended
     // and InsertBySection and SortBySize stay false. Raises Exception naming
     // the line for a line with fewer than ten fields or a key or number that

@@ -90,6 +90,7 @@ public:
         g.C_Cpp_InputVariable_ResAss = &FCppInputs;
         g.C_Cpp_OutputVariable_ResAss = &FCppOutputs;
         g.C_Cpp_FileNames = &FCppFileNames;
+        g.C_Cpp_OnlineTypes = &FCppOnlineTypes;
     }
     ~TBuildState() {
         TGlobalSettings& g = Globals();
@@ -99,6 +100,7 @@ public:
         g.C_Cpp_InputVariable_ResAss = nullptr;
         g.C_Cpp_OutputVariable_ResAss = nullptr;
         g.C_Cpp_FileNames = nullptr;
+        g.C_Cpp_OnlineTypes = nullptr;
         g.InValueList = nullptr;
         g.OutValueList = nullptr;
         g.MemValueList = nullptr;
@@ -125,11 +127,12 @@ private:
     TStringList FFbFcDbTest;
     TStringList FDdtList;
     TStringList FDdtInst;
-    // The C and C++ writers' hand-over of resource variables and their
-    // members' file names.
+    // The C and C++ writers' hand-over of resource variables, their
+    // members' file names and the types their resource shows live.
     TStringList FCppInputs;
     TStringList FCppOutputs;
     TStringList FCppFileNames;
+    TStringList FCppOnlineTypes;
     TStringList FInValues;
     TStringList FOutValues;
     TStringList FMemValues;

@@ -41,20 +41,15 @@ class TPrapSrcOpDict;
 class TProgramEntry;
 class TSourceList;
 class TStringList;
-class TRepositoryFiles;
 struct TProgramEntryClass;
-
-// The allowed length of the online presentation stream in bytes, and the
-// length taken when the writers counted nothing.
-inline constexpr std::int32_t MaxStreamLength = 1460;
-inline constexpr std::int32_t DefaultStreamLength = 1450;
 
 // The length of the online presentation stream for the data length the
 // writers counted: one tenth more as reserve (rounded to the nearest
 // integer, halves to even), but never more than MaxStreamLength; 0 gives
-// DefaultStreamLength. A data length above MaxStreamLength cannot be sent
-// and raises Exception "The calculated Length of stream results <n>
-// BYTE\n\rIt exceeds the allowed length of 1460 BYTE!".
+// DefaultStreamLength (both in program_entry.h). A data length above
+// MaxStreamLength cannot be sent and raises Exception "The calculated
+// Length of stream results <n> BYTE\n\rIt exceeds the allowed length of
+// 1460 BYTE!".
 std::int32_t OnlineStreamLength(std::int32_t length);
 
 // The member types a build translates and save to file writes files for:
@@ -133,11 +128,13 @@ public:
     const std::string& Repository() const { return FRepository; }
 
     // Writes the stored results of the members below RootID of resource
-    // ResID into the repository, as the files of the resource's language,
-    // with the online data file named after the root member (filled with the
-    // members when WithOnlineData is set). Nothing is translated: a member
-    // still to build stops the save with "!!! \"<name>\" OUT OF DATE !!!"
-    // (flError) and Exception "Cannot export generated code".
+    // ResID into the repository, as the files of the resource's language
+    // (which the language's program entry names and writes,
+    // language_files.h), with the online data file named after the root
+    // member (filled with the members when WithOnlineData is set). Nothing
+    // is translated: a member still to build stops the save with
+    // "!!! \"<name>\" OUT OF DATE !!!" (flError) and Exception "Cannot
+    // export generated code".
     //
     // ResourceCount is the number of resources when a configuration is saved
     // (then Name is the configuration's name, which names the configuration
@@ -156,12 +153,6 @@ public:
     void SaveGenerated(std::int32_t ResID, std::int32_t ResourceCount, std::int32_t RootID,
                        bool AllFiles, bool WithOnlineData, const TStringList& OnlineVarList,
                        const std::string& Name, bool PreventOnline);
-
-    // Merges the type blocks of the member texts in List into the first one:
-    // the body of every later item beginning with "TYPE" (its lines trimmed
-    // at their ends) goes before the first "END_TYPE" of the first such
-    // item, and the later items are removed.
-    static void PackTypesDeclaration(TStringList& List);
 
     // Hands a net interface script over as a PRAP graph: the operations of
     // its module 0 into Dict, its stored equivalence classes appended to
@@ -265,34 +256,6 @@ protected:
     virtual void GetCodeLists(std::int32_t ID, TStringList& Implementation,
                               TStringList& Declaration, TStringList& Variables) = 0;
 
-    // --- The PLCopen XML project of ST Phoenix (plcopen_xml.cpp) -----------------
-    // Called by save to file for every type member and the resource of an ST
-    // Phoenix resource whose writer asked for the project (MakeXML_File), in
-    // build order (Index is the member's position, its text the last item of
-    // Implementation, its XML declaration the last item of Declaration);
-    // collects the document in XmlPous, begun when XmlPous is empty. The
-    // resource's text with online presentation is split into its type block
-    // (moved before the other members), the program Send_OnlPres and the
-    // resource. The resource gives XmlInstances (with XmlTypeName and
-    // XmlInstanceName of the last program instance written); a processor
-    // (Globals().ProcessorType, read only) of no family the vendor's tool
-    // imports shows an error box and leaves the processor attributes empty.
-    void WriteXML_PhoenixContact(const std::string& Name, std::int32_t Index,
-                                 TStringList& Implementation, TStringList& Declaration,
-                                 TStringList& XmlPous, std::string& XmlTypeName,
-                                 std::string& XmlInstanceName, std::string& XmlInstances);
-    // Completes the document at the root member Name (the POUs and types
-    // closed, Instances or an empty configuration list, the XML declaration
-    // and the project element around all) and saves it (SaveRepositoryFile)
-    // under the target's declaration file name.
-    void SavePhoenixXMLFile(const std::string& Name, const std::string& Instances,
-                            TStringList& List);
-    // Saves List as the file FileName of the repository during a save to
-    // file: checked to lie in the repository and not to be another member's
-    // file, written beside it and renamed with the root's files.
-    void SaveRepositoryFile(const std::string& FileName, const std::string& Owner,
-                            const TStringList& List);
-
 private:
     friend class TSaveToFile;
 
@@ -339,8 +302,6 @@ private:
     std::int32_t FRootID = 0;
     // The output folder of save to file, ending in "/" unless empty.
     std::string FRepository;
-    // The files of the save to file running now; null outside one.
-    TRepositoryFiles* FSaveFiles = nullptr;
     std::string FVersion = "0.0";
     // Build-order value being processed (negative while still to build).
     std::int32_t FCurrentID = 0;

@@ -5,8 +5,9 @@
 // texts gather, one item per member, until a member writes its files: each
 // type member of a language with separate files, every type member with
 // AllFiles, else only the root, whose files then hold every member's text in
-// build order. An empty item (instances and tasks store no text) writes
-// nothing; every other item writes its lines.
+// build order. Which files a member writes and what goes into them is the
+// language's (TLanguageFiles, which the program entry of the resource's
+// language gives); save to file names no target.
 //
 // Every file the save will write is named and checked before the first is
 // written (TRepositoryFiles): the names stay in the repository and no two
@@ -21,26 +22,21 @@
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
+#include "translator/language_files.h"
 #include "translator/online_file.h"
 #include "translator/program_entry.h"
 #include "translator/repository_files.h"
-#include "translator/resource_s7.h"
 #include "translator/source_list.h"
-#include "translator/targets/s7_200_program_entry.h"
 #include "translator/translator_windows.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace zelk {
 
 namespace {
-
-const char kLineBreak[] = "\r\n";
 
 // The file name with its extension (from the last "." of its last part)
 // replaced, or added when it has none.
@@ -52,28 +48,6 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& extens
     return fileName.substr(0, dot) + extension;
 }
 
-// The text of a file of items: each item's lines, an empty item nothing.
-std::string FileText(const TStringList& items) {
-    std::string text;
-    for (const std::string& item : items) {
-        if (item.empty()) continue;
-        text += item;
-        if (item.back() != '\n' && item.back() != '\r') text += kLineBreak;
-    }
-    return text;
-}
-
-// The lines of a text, each trimmed at both ends, each ended by a line break.
-std::string TrimmedLines(const std::string& text) {
-    TStringList lines;
-    lines.SetText(text);
-    std::string result;
-    for (const std::string& line : lines) result += Trim(line) + kLineBreak;
-    return result;
-}
-
-std::string MemberOwner(const std::string& name) { return Format("member \"%s\"", name); }
-
 }  // namespace
 
 // One call of SaveGenerated from its file plan to the closed online data
@@ -83,36 +57,22 @@ public:
     TSaveToFile(TCompiler& compiler, TRepositoryFiles& files, std::int32_t resourceCount,
                 bool allFiles, bool withOnlineData, const TStringList& onlineVarList,
                 const std::string& name, bool preventOnline)
-        : FCompiler(compiler), FFiles(files), FResourceCount(resourceCount),
-          FAllFiles(allFiles), FWithOnlineData(withOnlineData), FOnlineVarList(onlineVarList),
-          FName(name), FPreventOnline(preventOnline),
-          FList(*compiler.FSourceList), FLanguage(compiler.FLanguage) {}
+        : FCompiler(compiler), FFiles(files), FAllFiles(allFiles),
+          FWithOnlineData(withOnlineData), FOnlineVarList(onlineVarList), FName(name),
+          FPreventOnline(preventOnline), FList(*compiler.FSourceList),
+          FLanguage(compiler.FLanguage),
+          FWriter(files, *compiler.FSourceList, name, resourceCount, compiler.FVersion) {}
 
     void Run();
 
 private:
-    // The files one member writes; empty names for none.
-    struct TMemberFiles {
-        std::string Owner;
-        std::string Implementation;
-        std::string Declaration;
-        // The PLCopen XML project of ST Phoenix: written or removed.
-        std::string Xml;
-        // Structured Text of a configuration: the resource's text wrapped.
-        bool Configuration = false;
-    };
-
     void Plan();
-    TMemberFiles FilesOf(const TSourceEntry& entry) const;
     void Stop(const TSourceEntry& entry);
-    void SaveMember(int position, const TSourceEntry& entry);
-    void WrapConfiguration();
     void StoreOnline(const TSourceEntry& entry);
     void EnableOnline();
 
     TCompiler& FCompiler;
     TRepositoryFiles& FFiles;
-    std::int32_t FResourceCount;
     const bool FAllFiles;
     const bool FWithOnlineData;
     const TStringList& FOnlineVarList;
@@ -120,19 +80,17 @@ private:
     const bool FPreventOnline;
     const TSourceList& FList;
     const TLanguage FLanguage;
+    TRepositoryFileWriter FWriter;
 
-    // The language's file operations (a program entry used for its class
-    // operations only).
+    // The program entry of the language, used for its class operations only,
+    // and the files of the language it gives.
     std::unique_ptr<TProgramEntry> FNames;
-    // Position in the build order -> the member's files.
-    std::map<int, TMemberFiles> FPlan;
+    std::unique_ptr<TLanguageFiles> FLanguageFiles;
     std::string FOnlineFileName;
     std::optional<TOnlineFile> FOnline;
 
     TStringList FGraphic, FStructure, FLanguageDefinitions;
     TStringList FImplementation, FDeclaration, FVariables;
-    TStringList FXmlPous;
-    std::string FXmlTypeName, FXmlInstanceName, FXmlInstances;
 };
 
 void TSaveToFile::Run() {
@@ -151,7 +109,8 @@ void TSaveToFile::Run() {
             FVariables.Clear();
             FCompiler.GetSrcLists(v, FGraphic, FStructure, FLanguageDefinitions);
             FCompiler.GetCodeLists(v, FImplementation, FDeclaration, FVariables);
-            if (IsTranslatedMember(entry.MemberType)) SaveMember(p, entry);
+            if (IsTranslatedMember(entry.MemberType))
+                FLanguageFiles->Save(p, entry, FImplementation, FDeclaration);
             if (FWithOnlineData) StoreOnline(entry);
             // A member's files take their names together; the root's wait for
             // the online data file.
@@ -172,6 +131,7 @@ void TSaveToFile::Run() {
 void TSaveToFile::Plan() {
     FNames = FCompiler.GetProgramEntrySprachClass().CreateShort(etNotSpecified, nullptr, nullptr,
                                                                 FCompiler.FVersion, nullptr);
+    FLanguageFiles = FNames->CreateLanguageFiles(FWriter);
     const bool separate = FNames->SeparateFiles();
     const TIntegerList& order = FList.SourceOrderList();
     for (int p = 0; p < order.Count(); ++p) {
@@ -179,37 +139,11 @@ void TSaveToFile::Plan() {
         if (v < 0) break;
         const TSourceEntry& entry = *FList.GetEntryByID(v);
         if (!IsTranslatedMember(entry.MemberType)) continue;
-        if (FAllFiles || separate || v == FCompiler.FRootID) FPlan[p] = FilesOf(entry);
+        if (FAllFiles || separate || v == FCompiler.FRootID) FLanguageFiles->Plan(p, entry);
     }
     const TSourceEntry& root = *FList.GetEntryByID(FCompiler.FRootID);
     FOnlineFileName = ChangeFileExt(FFiles.PathOf(root.Name), ".onl");
     FFiles.Claim(FOnlineFileName, Format("the online data file of \"%s\"", root.Name));
-}
-
-TSaveToFile::TMemberFiles TSaveToFile::FilesOf(const TSourceEntry& entry) const {
-    TMemberFiles files;
-    files.Owner = MemberOwner(entry.Name);
-    const std::string path = FFiles.PathOf(entry.Name);
-    files.Implementation = FNames->FormatImplementationFileName(path);
-    switch (FLanguage) {
-    case Lng_Structured_Text:
-        if (entry.MemberType == etResource && FResourceCount > 0) {
-            files.Owner = Format("configuration \"%s\"", FName);
-            files.Implementation = FNames->FormatImplementationFileName(FFiles.PathOf(FName));
-            files.Configuration = true;
-        }
-        break;
-    case Lng_ST_Phoenix: files.Xml = FNames->FormatDeclarationFileName(path); break;
-    case Lng_ST_BuR: break;
-    case Lng_S7_200:
-        if (TProgramEntry_S7_200::HasDeclarationFile())
-            files.Declaration = FNames->FormatDeclarationFileName(path);
-        break;
-    default: files.Declaration = FNames->FormatDeclarationFileName(path); break;
-    }
-    for (const std::string* file : {&files.Implementation, &files.Declaration, &files.Xml})
-        if (!file->empty()) FFiles.Claim(*file, files.Owner);
-    return files;
 }
 
 void TSaveToFile::Stop(const TSourceEntry& entry) {
@@ -219,46 +153,6 @@ void TSaveToFile::Stop(const TSourceEntry& entry) {
     FCompiler.DoOnCompilerMessages(
         flError, "Try to translate it separately. Afterwords do \"Safe To File\" again.");
     throw Exception("Cannot export generated code");
-}
-
-void TSaveToFile::SaveMember(int position, const TSourceEntry& entry) {
-    const TGlobalSettings& g = Globals();
-    if (FLanguage == Lng_ST_Phoenix && g.MakeXML_File)
-        FCompiler.WriteXML_PhoenixContact(FName, position, FImplementation, FDeclaration,
-                                          FXmlPous, FXmlTypeName, FXmlInstanceName,
-                                          FXmlInstances);
-    const auto planned = FPlan.find(position);
-    // Not written on its own: the texts stay for the next file written.
-    if (planned == FPlan.end()) return;
-    const TMemberFiles& files = planned->second;
-    if (FLanguage == Lng_ST_Phoenix) TCompiler::PackTypesDeclaration(FImplementation);
-    if (files.Configuration) WrapConfiguration();
-    FFiles.Write(files.Implementation, files.Owner, FileText(FImplementation));
-    if (!files.Declaration.empty())
-        FFiles.Write(files.Declaration, files.Owner, FileText(FDeclaration));
-    if (!files.Xml.empty()) {
-        if (g.MakeXML_File) {
-            FCompiler.SavePhoenixXMLFile(entry.Name, FXmlInstances, FXmlPous);
-        } else {
-            FFiles.Remove(files.Xml, files.Owner);
-        }
-    }
-    FXmlPous.Clear();
-    FDeclaration.Clear();
-    FImplementation.Clear();
-}
-
-// CONFIGURATION  <name> and an empty line before the resource's text,
-// END_CONFIGURATION after all.
-void TSaveToFile::WrapConfiguration() {
-    for (int i = 0; i < FImplementation.Count(); ++i) {
-        if (!StartsWith(FImplementation[i], "RESOURCE")) continue;
-        FImplementation.Insert(i, kLineBreak);
-        FImplementation.Insert(i, "CONFIGURATION  " + FName);
-        break;
-    }
-    FImplementation.Add("END_CONFIGURATION");
-    FResourceCount = -1;
 }
 
 void TSaveToFile::StoreOnline(const TSourceEntry& entry) {
@@ -303,19 +197,11 @@ void TSaveToFile::StoreOnline(const TSourceEntry& entry) {
 // "EnableOnline" in the resource's section: whether its code can show
 // itself live, as the target decides, "false" when the user prevents it.
 void TSaveToFile::EnableOnline() {
-    const TGlobalSettings& g = Globals();
     TMappedIniFile ini(FLanguageDefinitions);
-    bool enable = false;
-    switch (g.ProjectLanguage) {
-    case Lng_S7_300:
-    case Lng_S7_400: enable = DecideSoftwareConfig(ini) > 0; break;
-    case Lng_ST_Phoenix: enable = g.MakeXML_File; break;
-    case Lng_Cpp:
-    case Lng_C: enable = true; break;
-    default: return;
-    }
+    std::optional<bool> enable = FLanguageFiles->EnableOnline(ini);
+    if (!enable) return;
     if (FPreventOnline) enable = false;
-    ini.WriteString(LanguageShortCut(FLanguage), "EnableOnline", enable ? "true" : "false");
+    ini.WriteString(LanguageShortCut(FLanguage), "EnableOnline", *enable ? "true" : "false");
     FLanguageDefinitions.Clear();
     ini.GetStrings(FLanguageDefinitions);
 }
@@ -348,56 +234,18 @@ void TCompiler::SaveGenerated(std::int32_t ResID, std::int32_t ResourceCount,
         SetResID(ResID);
         SetRootID(RootID);
         BuildSourceTree(false);
-        FSaveFiles = &*files;
         TSaveToFile(*this, *files, ResourceCount, AllFiles, WithOnlineData, OnlineVarList, Name,
                     PreventOnline)
             .Run();
     } catch (...) {
-        FSaveFiles = nullptr;
         FSourceList->Clear();
         throw;
     }
-    FSaveFiles = nullptr;
     FSourceList->Clear();
     DoOnCompilingDone();
     breakPath.Done();
     // Everything is written: a Cancel pressed now changes nothing.
     PassOnMessage(flInfo, "Save to File: Done=> " + FProjectCaption);
-}
-
-void TCompiler::SaveRepositoryFile(const std::string& FileName, const std::string& Owner,
-                                   const TStringList& List) {
-    if (!FSaveFiles) throw Exception("Files are written into the repository only by Save to File.");
-    FSaveFiles->Write(FileName, MemberOwner(Owner), FileText(List));
-}
-
-void TCompiler::PackTypesDeclaration(TStringList& List) {
-    int first = -1;
-    std::vector<int> merged;
-    for (int i = 0; i < List.Count(); ++i) {
-        if (!StartsWith(List[i], "TYPE")) continue;
-        if (first < 0) {
-            first = i;
-            continue;
-        }
-        // The body between the heading and END_TYPE, its lines trimmed at
-        // their ends only: a type such as "ARRAY [1..9] OF INT" keeps its
-        // blanks.
-        std::string body = TrimmedLines(List[i]);
-        const std::string heading = std::string("TYPE") + kLineBreak;
-        const std::size_t start = body.find(heading);
-        body.erase(0, start == std::string::npos ? 4 : start + heading.size());
-        body = body.substr(0, body.find("END_TYPE"));
-        if (!body.empty() && body.back() != '\n') body += kLineBreak;
-        std::string block = List[first];
-        const std::size_t end = block.find("END_TYPE");
-        block.insert(end == std::string::npos ? block.size() : end, body);
-        TStringList lines;
-        lines.SetText(block);
-        List.SetStrings(first, lines.Text());
-        merged.push_back(i);
-    }
-    for (auto it = merged.rbegin(); it != merged.rend(); ++it) List.Delete(*it);
 }
 
 }  // namespace zelk

@@ -2,13 +2,13 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "translator/targets/c_program_entry.h"
-#include "translator/targets/cpp_program_entry.h"
-#include "translator/targets/il_targets.h"
-#include "translator/targets/s7_200_program_entry.h"
-#include "translator/targets/s7_variants.h"
-#include "translator/targets/st_program_entry.h"
-#include "translator/targets/st_vendor_entries.h"
+#include "translator/targets/c_cpp/c_program_entry.h"
+#include "translator/targets/c_cpp/cpp_program_entry.h"
+#include "translator/targets/il/il_targets.h"
+#include "translator/targets/s7_200/s7_200_program_entry.h"
+#include "translator/targets/step7/s7_variants.h"
+#include "translator/targets/st/st_program_entry.h"
+#include "translator/targets/st/st_vendor_entries.h"
 
 #include <array>
 #include <string>

@@ -11,6 +11,10 @@
 // leave some unfilled); GetPrapTypeSprachClass must be filled by every
 // target. Class operations are const virtual members that use no member
 // data; the online-presentation helpers are static.
+//
+// The entry is the one door through which the core reaches a target: the
+// build through the translate operations, save to file through the files of
+// the language (CreateLanguageFiles, language_files.h).
 
 #include "shared/domain_enums.h"
 #include "shared/prap_graph.h"
@@ -23,9 +27,16 @@
 namespace zelk {
 
 class TInstancesDict;
+class TLanguageFiles;
 class TMsr;
 class TMsrList;
+class TRepositoryFileWriter;
 class TStringList;
+
+// The allowed length of the online presentation stream in bytes, and the
+// length taken when the writers counted nothing.
+inline constexpr std::int32_t MaxStreamLength = 1460;
+inline constexpr std::int32_t DefaultStreamLength = 1450;
 
 class TProgramEntry {
 public:
@@ -81,6 +92,12 @@ public:
     virtual std::string ImplementationFileExt() const;
     virtual std::string DeclarationFileExt() const;
     virtual bool SeparateFiles() const;
+    // The files of the language in one save to file, written through the
+    // save's writer: here what most languages write (TLanguageFiles; defined
+    // with it, as every target defines its own with its files); a target
+    // whose language writes other or further files returns its own.
+    virtual std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const;
 
     // --- Helpers of the targets ---------------------------------------------
     // Hours, minutes, seconds and milliseconds of a time literal: after its

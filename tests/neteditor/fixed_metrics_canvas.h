@@ -2,11 +2,13 @@
 // A canvas with fixed text metrics for the tests of the drawing logic: every
 // character is CharWidth wide, every line LineHeight high, whatever the font.
 // It draws nothing; drawings are checked on rendered images (tests/neteditor/qt).
+// It counts the pixels it is asked to set, single and in batches.
 
 #include "shared/canvas.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -25,7 +27,10 @@ public:
     void Polyline(const std::vector<TPoint>&) override {}
     void FillRect(const TRect&) override {}
     void FrameRect(const TRect&) override {}
-    void SetPixel(std::int32_t, std::int32_t, TColor) override {}
+    void SetPixel(std::int32_t, std::int32_t, TColor) override { ++SinglePixels; }
+    void SetPixels(const std::vector<TPoint>& points, TColor) override {
+        PixelBatches.push_back(points);
+    }
     void TextOut(std::int32_t, std::int32_t, const std::string&) override {}
     void TextRect(const TRect&, const std::string&, TTextFormat) override {}
     std::int32_t TextWidth(const std::string& text) override {
@@ -33,6 +38,9 @@ public:
     }
     std::int32_t TextHeight(const std::string&) override { return LineHeight; }
     void StretchDraw(const TRect&, const TPicture&) override {}
+
+    int SinglePixels = 0;
+    std::vector<std::vector<TPoint>> PixelBatches;
 
 protected:
     void DrawLine(const TPoint&, const TPoint&) override {}

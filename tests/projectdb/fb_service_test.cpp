@@ -1,15 +1,19 @@
 #include "projectdb/fb_service.h"
 
+#include "projectdb/firebird_test_root.h"
 #include "projectdb/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zelk {
 namespace {
+
+test::TFirebirdTestRoot TestRoot;
 
 TEST(FbServiceTest, BackupAndRestoreKeepDataAndPageSize) {
     test::TTempFolder folder;
@@ -38,6 +42,28 @@ TEST(FbServiceTest, BackupAndRestoreKeepDataAndPageSize) {
     TFbTransaction tr(db);
     EXPECT_EQ(tr.Query("SELECT ID, NAME FROM T"), (std::vector<TFbRow>{{"1", "eins \xfc"}}));
     EXPECT_EQ(tr.Query("SELECT MON$PAGE_SIZE FROM MON$DATABASE"), std::vector<TFbRow>{{"4096"}});
+}
+
+TEST(FbServiceTest, TheServerTellsItsPropertiesAndManagesItsUsers) {
+    TestRoot.CreateSecurityDatabase();
+    TFbConnectParams embedded;
+    embedded.Providers = "Engine12";
+    TFbService service(embedded);
+    service.Attach();
+    const TFbServerInfo info = service.ServerInfo();
+    EXPECT_NE(info.ServerVersion.find("Firebird"), std::string::npos) << info.ServerVersion;
+    EXPECT_FALSE(info.Implementation.empty());
+    EXPECT_GT(info.ServiceVersion, 0);
+    EXPECT_EQ(info.Databases, static_cast<std::int32_t>(info.DatabaseNames.size()));
+
+    const TFbUser user{"SERVICE_USER", "Erika", "", "Mustermann \xe4"};
+    service.AddUser(user, "pw-1");
+    const std::vector<TFbUser> users = service.Users();
+    EXPECT_NE(std::find(users.begin(), users.end(), user), users.end());
+    EXPECT_THROW(service.AddUser(user, "pw-2"), EFbError);
+    // The service manager is attached anew for each of these.
+    service.Attach();
+    EXPECT_EQ(service.Users().size(), users.size());
 }
 
 }  // namespace

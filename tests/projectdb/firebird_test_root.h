@@ -46,14 +46,19 @@ public:
 
     std::string SecurityDatabase() const { return (FRoot / "security.fdb").string(); }
 
+    // Makes the security database unless it exists; the engine keeps its
+    // users there once a user is added (a test's, or through the services).
+    void CreateSecurityDatabase() {
+        if (!std::filesystem::exists(SecurityDatabase()))
+            TFbDatabase().CreateDatabase(SecurityDatabase());
+    }
+
     // Creates the user, or gives it the password when it exists, in the
     // security database (made on first use).
     void CreateUser(const std::string& name, const std::string& password) {
+        CreateSecurityDatabase();
         TFbDatabase security;
-        if (std::filesystem::exists(SecurityDatabase()))
-            security.Attach(SecurityDatabase());
-        else
-            security.CreateDatabase(SecurityDatabase());
+        security.Attach(SecurityDatabase());
         // Test constants only: names and passwords are plain words.
         security.ExecuteImmediate("CREATE OR ALTER USER " + name + " SET PASSWORD '" + password +
                                   "'");

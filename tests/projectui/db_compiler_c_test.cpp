@@ -13,8 +13,8 @@
 #include "db_compiler_fixture.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
-#include "translator/targets/c_compile.h"
-#include "translator/targets/c_program_entry.h"
+#include "translator/targets/c_cpp/c_compile.h"
+#include "translator/targets/c_cpp/c_program_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -103,6 +103,17 @@ protected:
                                             false, caseSensitive);
     }
 
+    // Runs isql on the database, the component disconnected meanwhile (what
+    // it holds pending is rolled back) and logged in again afterwards.
+    std::string Isql(const std::string& script) {
+        Data.Disconnect();
+        Db.Detach();
+        const std::string output = RunIsql(Folder, Path, script);
+        Db.Attach(Path);
+        Connect();
+        return output;
+    }
+
     std::int32_t BodyKey = -1;
 };
 

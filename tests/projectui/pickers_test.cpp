@@ -12,29 +12,7 @@
 namespace zelk {
 namespace {
 
-// The project of the component fixture ("Res" with "Conveyor"), messages
-// recorded with their sender.
-class PickerTest : public test::VariableComponentTest {
-protected:
-    void SetUp() override {
-        VariableComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Sent.push_back({kind, text});
-            Senders.push_back(sender);
-        };
-    }
-
-    // The values of a column over the rows of a data set, in order.
-    static std::vector<std::string> Column(TProjectDataSet& rows, const std::string& field) {
-        std::vector<std::string> values;
-        for (rows.First(); !rows.Eof(); rows.Next())
-            values.push_back(rows.FieldByName(field));
-        return values;
-    }
-
-    std::vector<test::TMessageLine> Sent;
-    std::vector<void*> Senders;
-};
+using PickerTest = test::SenderComponentTest;
 
 TEST_F(PickerTest, TheConfigurationPickerStartsOnTheKeyToReplaceOrOnTheLastRow) {
     const std::int32_t second = Data.InsertInConfiguration("Second", ptEntry, 1);

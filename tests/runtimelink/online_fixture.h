@@ -53,6 +53,8 @@ struct TTypeSpec {
     std::string Variables;  // variable list text
     // Instances: name and the key of the member that holds them.
     std::vector<std::pair<std::string, std::int32_t>> Instances;
+    // The instance text of every instance.
+    std::string InstanceText = "[Instance]\r\n";
 };
 
 // The content of a fixture file.
@@ -65,6 +67,7 @@ struct TOnlSpec {
     std::string ResourceVariables;  // variable list text; empty: none at all
     bool WithMarker = true;         // whether the resource text holds its marker
     std::string Options;            // the resource's option text
+    std::string Hardware;           // hardware settings text; empty: as the file is made
     std::vector<TTypeSpec> Programs;
     std::vector<TTypeSpec> Structures;
     std::vector<TTypeSpec> Blocks;
@@ -86,7 +89,7 @@ inline void WriteOnlFile(const std::string& path, const TOnlSpec& spec) {
                 file.AddFBType(t.Key, t.Name, "graph of " + t.Name, "script of " + t.Name,
                                t.Variables);
             for (const auto& [name, parent] : t.Instances)
-                file.AddInstance(instanceKey++, parent, t.Key, area, name, "[Instance]\r\n");
+                file.AddInstance(instanceKey++, parent, t.Key, area, name, t.InstanceText);
         }
     };
     types(spec.Programs, cntProgInstance);
@@ -95,6 +98,7 @@ inline void WriteOnlFile(const std::string& path, const TOnlSpec& spec) {
     std::string text = spec.FormalActual;
     if (spec.WithMarker)
         text += spec.ResourceVariables.empty() ? VarText({}) : spec.ResourceVariables;
+    if (!spec.Hardware.empty()) file.ChangeHardware(0, spec.Hardware);
     file.AddResource(spec.ResKey, spec.Name, text);
     file.AddInstance(spec.ResKey, spec.ConfigKey, spec.ResKey, cntResource, spec.Name,
                      spec.Options);

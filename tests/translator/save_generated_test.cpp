@@ -9,9 +9,11 @@
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
+#include "translator/language_files.h"
 #include "translator/memory_compiler.h"
-#include "translator/phoenix_compiler.h"
 #include "translator/online_file.h"
+#include "translator/phoenix_compiler.h"
+#include "translator/source_list.h"
 
 #include <gtest/gtest.h>
 
@@ -426,21 +428,6 @@ TEST_F(SaveGeneratedTest, StPhoenixMergesTypesAndWritesTheProjectWhenAskedFor) {
     EXPECT_FALSE(compiler.Locked);
 }
 
-// The type blocks merge into the first; a type keeps its inner blanks.
-TEST(PackTypesDeclaration, MergesTheTypeBlocksIntoTheFirst) {
-    TStringList list{"TYPE  \r\nA:\r\n  STRUCT\r\n   x : INT ;\r\n  END_STRUCT;\r\nEND_TYPE\r\n",
-                     "PROGRAM P\r\nEND_PROGRAM\r\n",
-                     "TYPE  \r\n  B : ARRAY [1..9] OF INT;  \r\nEND_TYPE\r\n",
-                     "TYPE  \r\nC:\r\n  STRUCT\r\n   y : BOOL ;\r\n  END_STRUCT;\r\nEND_TYPE\r\n",
-                     "FUNCTION F : INT\r\nEND_FUNCTION\r\n"};
-    TCompiler::PackTypesDeclaration(list);
-    EXPECT_EQ(list, (TStringList{"TYPE  \r\nA:\r\n  STRUCT\r\n   x : INT ;\r\n  END_STRUCT;\r\n"
-                                 "B : ARRAY [1..9] OF INT;\r\nC:\r\nSTRUCT\r\ny : BOOL ;\r\n"
-                                 "END_STRUCT;\r\nEND_TYPE\r\n",
-                                 "PROGRAM P\r\nEND_PROGRAM\r\n",
-                                 "FUNCTION F : INT\r\nEND_FUNCTION\r\n"}));
-}
-
 // The online data file holds one container per member that the live
 // display shows, the resource as two, with their texts.
 TEST_F(SaveGeneratedTest, OnlineDataFileHoldsTheMembers) {
@@ -528,6 +515,74 @@ TEST_F(SaveGeneratedTest, EnableOnlineAsTheTargetDecides) {
         EXPECT_EQ(TMappedIniFile(lines).ReadString(c.Section, "EnableOnline", "none"), c.Value)
             << strLanguage[c.Language] << " " << c.Definitions << " " << c.Prevent;
     }
+}
+
+// A target of the tests' own, which save to file does not know: one source
+// named after the root, and beside it a further file of the target's.
+class TOwnFiles : public TLanguageFiles {
+public:
+    using TLanguageFiles::TLanguageFiles;
+    void Plan(std::int32_t position, const TSourceEntry& member) override {
+        TLanguageFiles::Plan(position, member);
+        FWriter.Claim(FWriter.PathOf(member.Name) + ".further",
+                      TRepositoryFileWriter::MemberOwner(member.Name));
+    }
+    std::optional<bool> EnableOnline(const TCustomIniFile&) const override { return true; }
+
+protected:
+    void Write(const TSourceEntry& member, const TMemberFiles& files, TStringList& implementation,
+               TStringList& declaration) override {
+        TLanguageFiles::Write(member, files, implementation, declaration);
+        FWriter.Write(FWriter.PathOf(member.Name) + ".further", files.Owner,
+                      TStringList{"further of " + member.Name});
+    }
+};
+
+class TOwnFilesEntry : public TEchoEntry {
+public:
+    using TEchoEntry::TEchoEntry;
+    std::string FormatImplementationFileName(const std::string& path) const override {
+        return path + ".src";
+    }
+    std::string FormatDeclarationFileName(const std::string&) const override { return ""; }
+    bool SeparateFiles() const override { return false; }
+    std::unique_ptr<TLanguageFiles> CreateLanguageFiles(
+        TRepositoryFileWriter& writer) const override {
+        return std::make_unique<TOwnFiles>(*this, writer);
+    }
+};
+
+class TOwnFilesCompiler : public TMemoryCompiler {
+public:
+    const TProgramEntryClass& GetProgramEntrySprachClass() const override {
+        static const TProgramEntryClass own = TProgramEntryClass::Of<TOwnFilesEntry>();
+        return own;
+    }
+};
+
+// Save to file writes what the program entry's files of the language write,
+// through the writer it hands them, and takes "EnableOnline" from them.
+TEST_F(SaveGeneratedTest, TheFilesOfTheLanguageAreTheTargets) {
+    Globals().ProjectLanguage = Lng_S7_300;
+    TOwnFilesCompiler compiler;
+    compiler.SetRepository(Folder.Path().string());
+    for (auto [name, key, type] : {std::tuple{"S1", 2, etTypeStructure},
+                                   std::tuple{"Res", 1, etResource}}) {
+        TMemoryMember& member = compiler.Add(name, key, type, key == 1 ? 0 : 1, key, key);
+        member.Implementation = std::string(name) + "\r\n";
+        member.CompileDate = 10;
+    }
+    compiler.Member(1).Language = strLanguage[Lng_S7_300];
+    compiler.SaveGenerated(1, 0, 1, false, true, {}, "Res", false);
+    EXPECT_EQ(FilesIn(Folder.Path()), (Names{"Res.further", "Res.onl", "Res.src"}));
+    EXPECT_EQ(ReadFile(Folder.Path() / "Res.src"), "S1\r\nRes\r\n");
+    EXPECT_EQ(ReadFile(Folder.Path() / "Res.further"), "further of Res\r\n");
+    TOnlineFile onl((Folder.Path() / "Res.onl").string(), omRead, true);
+    std::int32_t parent = 0, type = 0;
+    std::string name;
+    TStringList lines;
+    onl.ReadInstance(0, cntResource, parent, type, name, lines);
+    EXPECT_EQ(TMappedIniFile(lines).ReadString("S7", "EnableOnline", "none"), "true");
 }
 
 }  // namespace

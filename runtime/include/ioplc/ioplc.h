@@ -32,7 +32,18 @@
  * clock to cycle * period and applies the "at" lines of the cycle; writing
  * prints "cycle C:" and " ADDRESS=VALUE" per printed address on one line of
  * standard output. A script that cannot be read ends the program with exit
- * status 2 and a message on standard error. */
+ * status 2 and a message on standard error.
+ *
+ * A resource built with online presentation fills, after writing the image,
+ * one byte array with the live values of itself, its programs and their
+ * function blocks and hands it to ioplc_send_stream, which sends it as one
+ * UDP datagram to the address the build gave (ioplc_stream_address). The
+ * socket is opened at the first send and never waits: a datagram that
+ * cannot be sent (no address, no route, a full buffer) is counted
+ * (ioplc_stream_failures) and dropped, and the cycle goes on. With the
+ * environment variable IOPLC_ONLPRES set to "host:port" (an IPv4 address and
+ * a port) the datagrams go there instead; a value that is no such address
+ * is reported once on standard error and nothing is sent. */
 #ifndef IOPLC_H
 #define IOPLC_H
 
@@ -84,6 +95,19 @@ extern struct ioplcData ioplc_data;
 void ioplc_init(void);
 void ioplc_readIO(void);
 void ioplc_writeIO(void);
+
+/* The online presentation stream. The address the datagrams go to (an IPv4
+ * address and a port); the text is copied. */
+void ioplc_stream_address(const char *host, int port);
+/* Sends the bytes as one datagram. */
+void ioplc_send_stream(const BYTE *stream, size_t size);
+/* The datagrams that could not be sent so far. */
+unsigned long ioplc_stream_failures(void);
+/* The lowest bytes of the value at at, little-endian. */
+void ioplc_stream_put(BYTE *at, ULINT value, int bytes);
+/* The bits of a REAL and of an LREAL. */
+DWORD ioplc_real_bits(REAL value);
+LWORD ioplc_lreal_bits(LREAL value);
 
 #ifdef __cplusplus
 }

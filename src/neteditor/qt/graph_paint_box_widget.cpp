@@ -1,21 +1,21 @@
 #include "neteditor/qt/graph_paint_box_widget.h"
 
+#include "shared/user_interaction.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <exception>
 
 namespace zelk {
 
 namespace {
 
 TShiftState ShiftOf(const QMouseEvent& e) {
-    TShiftState s;
-    if (e.modifiers() & Qt::ShiftModifier) s.Include(ssShift);
-    if (e.modifiers() & Qt::AltModifier) s.Include(ssAlt);
-    if (e.modifiers() & Qt::ControlModifier) s.Include(ssCtrl);
+    TShiftState s = ShiftStateOf(e.modifiers());
     if (e.buttons() & Qt::LeftButton) s.Include(ssLeft);
     if (e.buttons() & Qt::RightButton) s.Include(ssRight);
     if (e.buttons() & Qt::MiddleButton) s.Include(ssMiddle);
@@ -32,6 +32,22 @@ bool ButtonOf(const QMouseEvent& e, TMouseButton& button) {
 }
 
 }  // namespace
+
+void RunEventGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), "Error", mtError, mbOKOnly());
+    }
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+    TShiftState s;
+    if (modifiers & Qt::ShiftModifier) s.Include(ssShift);
+    if (modifiers & Qt::AltModifier) s.Include(ssAlt);
+    if (modifiers & Qt::ControlModifier) s.Include(ssCtrl);
+    return s;
+}
 
 // The buffer's canvas asks the widget to show what was painted outside a
 // paint event.
@@ -112,27 +128,27 @@ void TGraphPaintBoxWidget::paintEvent(QPaintEvent* event) {
 
 void TGraphPaintBoxWidget::mousePressEvent(QMouseEvent* event) {
     TMouseButton button;
-    if (ButtonOf(*event, button))
-        FBox->MouseDown(button, ShiftOf(*event), event->position().toPoint().x(),
-                        event->position().toPoint().y());
+    if (!ButtonOf(*event, button)) return;
+    const QPoint p = event->position().toPoint();
+    RunEventGuarded([&] { FBox->MouseDown(button, ShiftOf(*event), p.x(), p.y()); });
 }
 
 void TGraphPaintBoxWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    FBox->MouseMove(ShiftOf(*event), p.x(), p.y());
+    RunEventGuarded([&] { FBox->MouseMove(ShiftOf(*event), p.x(), p.y()); });
 }
 
 void TGraphPaintBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
     TMouseButton button;
-    if (ButtonOf(*event, button))
-        FBox->MouseUp(button, ShiftOf(*event), event->position().toPoint().x(),
-                      event->position().toPoint().y());
+    if (!ButtonOf(*event, button)) return;
+    const QPoint p = event->position().toPoint();
+    RunEventGuarded([&] { FBox->MouseUp(button, ShiftOf(*event), p.x(), p.y()); });
 }
 
 void TGraphPaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
     const QPoint p = event->position().toPoint();
-    FBox->DblClick(p.x(), p.y());
+    RunEventGuarded([&] { FBox->DblClick(p.x(), p.y()); });
 }
 
 }  // namespace zelk

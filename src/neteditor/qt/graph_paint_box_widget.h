@@ -3,7 +3,8 @@
 // buffer of the widget's size at any time (the paint box's screen canvas);
 // the widget shows the buffer and draws the editing feedback over it, so that
 // taking feedback away only repaints its rectangle from the buffer. Mouse
-// presses, moves, releases and double clicks go to the paint box.
+// presses, moves, releases and double clicks go to the paint box; a
+// refusal raised while the box handles one is shown in a message box.
 
 #include "neteditor/graph_paint_box.h"
 #include "neteditor/qt/qt_canvas.h"
@@ -11,9 +12,17 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace zelk {
+
+// Shift, Alt and Ctrl of the modifiers.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+// Runs the work of a window event; a refusal it raises is shown in a
+// message box ("Error") instead of leaving the event.
+void RunEventGuarded(const std::function<void()>& work);
 
 class TGraphPaintBoxWidget final : public QWidget {
 public:

@@ -68,7 +68,15 @@ QColor TQtCanvas::ToQColor(TColor color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+void TQtCanvas::UseMode(TPenMode mode) {
+    const QPainter::CompositionMode wanted = mode == pmNotXor
+                                                 ? QPainter::RasterOp_NotSourceXorDestination
+                                                 : QPainter::CompositionMode_SourceOver;
+    if (FPainter->compositionMode() != wanted) FPainter->setCompositionMode(wanted);
+}
+
 void TQtCanvas::UsePen() {
+    UseMode(Pen.Mode);
     if (Pen.Style == psClear) {
         FPainter->setPen(Qt::NoPen);
         return;
@@ -111,8 +119,17 @@ void TQtCanvas::DrawLine(const TPoint& from, const TPoint& to) {
 
 void TQtCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     UsePen();
-    UseBrush();
-    FPainter->drawRect(OutlineRect(x1, y1, x2, y2));
+    const QRect outline = OutlineRect(x1, y1, x2, y2);
+    if (Pen.Mode == pmNotXor && Pen.Style != psClear) {
+        // Every pixel is combined once: the fill inside the outline, then
+        // the outline.
+        if (Brush.Style != bsClear && outline.width() > 1 && outline.height() > 1)
+            FPainter->fillRect(outline.adjusted(1, 1, 0, 0), ToQColor(Brush.Color));
+        FPainter->setBrush(Qt::NoBrush);
+    } else {
+        UseBrush();
+    }
+    FPainter->drawRect(outline);
     Changed();
 }
 
@@ -160,12 +177,14 @@ void TQtCanvas::Polyline(const std::vector<TPoint>& points) {
 
 void TQtCanvas::FillRect(const TRect& rect) {
     if (Brush.Style == bsClear) return;
+    UseMode(pmCopy);
     const TRect r = NormalizeRect(rect);
     FPainter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
     Changed();
 }
 
 void TQtCanvas::FrameRect(const TRect& rect) {
+    UseMode(pmCopy);
     const TRect r = NormalizeRect(rect);
     if (IsRectEmpty(r)) return;
     const QColor color = ToQColor(Brush.Color);
@@ -177,11 +196,23 @@ void TQtCanvas::FrameRect(const TRect& rect) {
 }
 
 void TQtCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
+    UseMode(pmCopy);
     FPainter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
     Changed();
 }
 
+void TQtCanvas::SetPixels(const std::vector<TPoint>& points, TColor color) {
+    if (points.empty()) return;
+    UseMode(pmCopy);
+    QPen pen(ToQColor(color), 1);
+    pen.setCosmetic(true);
+    FPainter->setPen(pen);
+    FPainter->drawPoints(ToQPolygon(points));
+    Changed();
+}
+
 void TQtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+    UseMode(pmCopy);
     UseFont();
     const QString s = FromLatin1(text);
     const QFontMetrics metrics = FPainter->fontMetrics();
@@ -194,6 +225,7 @@ void TQtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
 }
 
 void TQtCanvas::TextRect(const TRect& rect, const std::string& text, TTextFormat format) {
+    UseMode(pmCopy);
     UseFont();
     const TRect r = NormalizeRect(rect);
     const QRect box(r.Left, r.Top, r.Width(), r.Height());
@@ -229,6 +261,7 @@ void TQtCanvas::StretchDraw(const TRect& rect, const TPicture& picture) {
         image.isNull())
         return;
     if (picture.Transparent) image = WithTransparentBottomLeft(image);
+    UseMode(pmCopy);
     const TRect r = NormalizeRect(rect);
     FPainter->drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), image);
     Changed();

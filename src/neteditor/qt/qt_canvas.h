@@ -36,6 +36,7 @@ public:
     void FillRect(const TRect& rect) override;
     void FrameRect(const TRect& rect) override;
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override;
+    void SetPixels(const std::vector<TPoint>& points, TColor color) override;
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
     void TextRect(const TRect& rect, const std::string& text, TTextFormat format) override;
     std::int32_t TextWidth(const std::string& text) override;
@@ -50,6 +51,8 @@ protected:
     virtual void Changed() {}
 
 private:
+    // The pen mode of shapes and lines; everything else is copied.
+    void UseMode(TPenMode mode);
     void UsePen();
     void UseBrush();
     void UseFont();

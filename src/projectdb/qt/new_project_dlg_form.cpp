@@ -1,7 +1,9 @@
 #include "projectdb/qt/new_project_dlg_form.h"
 
+#include "projectdb/qt/message_form.h"
 #include "projectdb/qt/upper_case_validator.h"
 #include "shared/qt/form_position.h"
+#include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 
@@ -22,7 +24,6 @@ namespace zelk {
 
 namespace {
 
-constexpr char HelpContextProperty[] = "helpContext";
 
 // A read-only text of lines.
 void SetLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
@@ -57,10 +58,6 @@ QLabel* NewNote(std::initializer_list<const char*> lines, QWidget& page) {
     auto* note = new QLabel(text, &page);
     note->setWordWrap(true);
     return note;
-}
-
-void SetHelpContext(QWidget& widget, std::int32_t context) {
-    widget.setProperty(HelpContextProperty, context);
 }
 
 }  // namespace
@@ -134,6 +131,13 @@ TNewProjectDlgForm::TNewProjectDlgForm(QWidget* parent)
     resize(760, 360);
 
     Connect();
+    // The run's lines and its end reach the window through its own thread.
+    FWizard.OnServicePending = [this] {
+        QMetaObject::invokeMethod(this, [this] { DeliverService(); }, Qt::QueuedConnection);
+    };
+    FWizard.MessageWindow = [this](const TMessageContent& content) {
+        ShowMessageWindow(content, this);
+    };
     LoadFormPosition(this, FormPositionKey);
 }
 
@@ -332,6 +336,8 @@ void TNewProjectDlgForm::Connect() {
     typed(FFileName, FWizard.FileName);
     connect(&FNewUser, &QCheckBox::clicked, this,
             [this](bool checked) { Run([&] { FWizard.cbNewUserChange(checked); }); });
+    connect(&FRegisterUser, &QPushButton::clicked, this,
+            [this] { Run([&] { FWizard.btnRegisterUserClick(); }); });
     connect(&FDataBaseName, &QLineEdit::textEdited, this, [this](const QString& text) {
         Run([&] { FWizard.edDataBasenameChange(ToLatin1(text)); });
     });
@@ -347,6 +353,9 @@ void TNewProjectDlgForm::Connect() {
             [this] { Run([&] { FWizard.btnRegisterServerClick(); }); });
     connect(&FProtocol, &QListWidget::currentRowChanged, this,
             [this](int row) { Run([&] { FWizard.lbRemoteServerChange(row); }); });
+    connect(&FServiceKey, &QPushButton::clicked, this,
+            [this] { Run([&] { FWizard.ServiceKeyClick(); }); });
+    connect(&FService, &QPushButton::clicked, this, [this] { btnBackUpClick(); });
 
     connect(&FCancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     connect(&FHelpBtn, &QPushButton::clicked, this, [this] { FWizard.HelpBtnClick(); });
@@ -382,24 +391,53 @@ void TNewProjectDlgForm::btnCreateRegisterClick() {
         accept();
 }
 
-void TNewProjectDlgForm::ShowHelp() const {
-    for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
-         widget = widget->parentWidget()) {
-        const QVariant context = widget->property(HelpContextProperty);
-        if (context.isValid()) {
-            UserInteraction().ShowHelp(context.toInt());
+void TNewProjectDlgForm::btnBackUpClick() {
+    const std::optional<TServiceFileDialog> file = FWizard.ServiceFileDialog();
+    if (!file)
+        return;
+    if (!FWizard.Automatic()) {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("buFileName"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(FromLatin1(file->Filter));
+        dialog.setDefaultSuffix(FromLatin1(file->DefaultExt));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        }
+        FWizard.FileName = ToLatin1(dialog.selectedFiles().constFirst());
     }
-    FWizard.ShowPageHelp();
+    Run([this] { FWizard.btnBackUpClick(); });
+}
+
+void TNewProjectDlgForm::DeliverService() {
+    const bool stopped = FWizard.DeliverService();
+    ShowState();
+    if (stopped && FCloseWhenStopped) {
+        FCloseWhenStopped = false;
+        reject();
+    }
+}
+
+void TNewProjectDlgForm::ShowHelp() const {
+    if (!ShowFocusedHelp(*this))
+        FWizard.ShowPageHelp();
 }
 
 void TNewProjectDlgForm::reject() {
+    if (FWizard.ServiceRunning()) {
+        FWizard.CancelService();
+        FCloseWhenStopped = true;
+        return;
+    }
     FWizard.CancelBtnClick();
     QDialog::reject();
 }
 
 void TNewProjectDlgForm::closeEvent(QCloseEvent* event) {
+    if (FWizard.ServiceRunning()) {
+        event->ignore();
+        reject();
+        return;
+    }
     if (!FWizard.FormCloseQuery()) {
         event->ignore();
         return;
@@ -425,15 +463,18 @@ void TNewProjectDlgForm::ShowState() {
     if (QAbstractButton* kind = FAccessKindButtons.button(view.AccessKind))
         kind->setChecked(true);
     FPageControl.setCurrentIndex(view.ActivePage);
+    // A run holds the window: only the memo it writes to and Close stay.
+    const bool idle = !view.ServiceRunning;
+    FAccessKind.setEnabled(idle);
     const QColor text = palette().color(QPalette::WindowText);
     for (int page = 0; page < DBPageCount; ++page) {
         // A disabled page can be looked at, not used.
-        FPages[page]->setEnabled(view.PageEnabled[page]);
+        FPages[page]->setEnabled(view.PageEnabled[page] && (idle || page == pServices));
         FPageControl.tabBar()->setTabTextColor(
             page, view.HighlightedPage == page ? QColor(Qt::red) : text);
     }
-    FGoLeft.setEnabled(view.GoLeftEnabled);
-    FGoRight.setEnabled(view.GoRightEnabled);
+    FGoLeft.setEnabled(idle && view.GoLeftEnabled);
+    FGoRight.setEnabled(idle && view.GoRightEnabled);
 
     SetText(FUser, FWizard.LoginUser);
     SetText(FPassword, FWizard.LoginPassword);
@@ -443,7 +484,7 @@ void TNewProjectDlgForm::ShowState() {
     SetText(FLastName, FWizard.LastName);
     FFirstName.setEnabled(view.NewLogin);
     FLastName.setEnabled(view.NewLogin);
-    FRegisterUser.setEnabled(false);  // registering a user on the server comes with its services
+    FRegisterUser.setEnabled(view.NewLogin);
 
     FLocationLabel.setText(FromLatin1(view.LocationLabel));
     SetText(FDataBaseName, view.DatabaseNameText);
@@ -476,12 +517,19 @@ void TNewProjectDlgForm::ShowState() {
     FRegisterServerBtn.setEnabled(view.RegisterServer);
     FProtocol.setCurrentRow(view.ProtocolIndex);
     SetLines(FInformation, view.Information);
-    FServiceKey.setEnabled(false);  // the server's properties come with its services
+    FServiceKey.setEnabled(true);
 
     FFileLabel.setText(FromLatin1(view.FileLabel));
     SetText(FFileName, FWizard.FileName);
     FService.setText(FromLatin1(view.ServiceCaption));
-    FService.setEnabled(false);  // back-up, restore and scripts come with the services
+    FService.setEnabled(idle && view.ServiceEnabled);
+    FFileName.setEnabled(idle);
+    if (view.Progress.size() < FProgressShown) {
+        FProgress.clear();
+        FProgressShown = 0;
+    }
+    for (; FProgressShown < view.Progress.size(); ++FProgressShown)
+        FProgress.appendPlainText(FromLatin1(view.Progress[FProgressShown]));
 }
 
 bool ExecuteNewProjectDlg(TDBZelkData& data, TNewProjectValues& values) {

@@ -8,9 +8,12 @@
 // accepted everything; Escape and Close cancel; closing otherwise is
 // refused while the last check failed.
 //
-// The server's services (the key button, "Register user", the service
-// button of the Services page) are shown but not yet run: their buttons
-// stay off.
+// The key button shows the server's properties, "Register user" registers
+// the new login, and the service button of the Services page asks for its
+// file and starts the back-up, restore or script run, whose lines stream
+// into the progress memo. While a run goes on the window waits for it:
+// closing it cancels the run and closes once the run has stopped. A failed
+// script run shows the message window.
 
 #include "projectdb/new_project_wizard.h"
 
@@ -66,6 +69,11 @@ private:
     // The browse button: the folder browser or the file dialog.
     void btnSearchDBNameClick();
     void btnCreateRegisterClick();
+    // The service button: its file dialog (outside the automatic mode),
+    // then the run.
+    void btnBackUpClick();
+    // The run reported: its lines, and its end.
+    void DeliverService();
     // F1: the help of the field that has the focus, else of the page.
     void ShowHelp() const;
 
@@ -108,6 +116,10 @@ private:
     QLabel FFileLabel;
     QLineEdit FFileName;
     QPushButton FService;
+    // The progress lines the memo shows.
+    std::size_t FProgressShown = 0;
+    // Closing waits for the run to stop.
+    bool FCloseWhenStopped = false;
 };
 
 // Shows the wizard over the component with the values given (the open

@@ -64,7 +64,10 @@ TGridColumnsModel::TGridColumnsModel(std::vector<TGridColumn> columns, QObject* 
 
 QVariant TGridColumnsModel::headerData(int section, Qt::Orientation orientation,
                                        int role) const {
-    const auto* dataSet = dynamic_cast<const TProjectDataSet*>(sourceModel());
+    const QAbstractItemModel* model = sourceModel();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
+        model = proxy->sourceModel();
+    const auto* dataSet = dynamic_cast<const TProjectDataSet*>(model);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && dataSet &&
         section < dataSet->FieldCount())
         for (const TGridColumn& column : FColumns)
@@ -76,6 +79,9 @@ QVariant TGridColumnsModel::headerData(int section, Qt::Orientation orientation,
 TDataGrid::TDataGrid(QWidget* parent, std::vector<TGridColumn> columns)
     : QTableView(parent), FModel(std::move(columns), this) {
     setObjectName(QStringLiteral("DBGrid"));
+    FOrder.setSortCaseSensitivity(Qt::CaseSensitive);
+    FOrder.setSortLocaleAware(false);
+    FModel.setSourceModel(&FOrder);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -88,8 +94,17 @@ void TDataGrid::SetDataSet(TProjectDataSet* dataSet) {
     if (FDataSet == dataSet)
         return;
     FDataSet = dataSet;
-    FModel.setSourceModel(dataSet);
+    FOrder.setSourceModel(dataSet);
     ArrangeColumns();
+}
+
+void TDataGrid::OrderBy(const char* field) {
+    const int column = field && FDataSet ? FDataSet->FieldIndex(field) : -1;
+    FOrder.sort(column, Qt::AscendingOrder);
+}
+
+int TDataGrid::DataSetRow(int gridRow) const {
+    return FOrder.mapToSource(FOrder.index(gridRow, 0)).row();
 }
 
 void TDataGrid::ArrangeColumns() {
@@ -115,7 +130,8 @@ void TDataGrid::ShowCurrentRow() {
         clearSelection();
         return;
     }
-    const QModelIndex index = FModel.index(row, 0);
+    const int shown = FOrder.mapFromSource(FDataSet->index(row, 0)).row();
+    const QModelIndex index = FModel.index(shown, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     scrollTo(index);
@@ -215,7 +231,7 @@ void TKeyPickerForm::RowClicked(int row) {
         return;
     TProjectDataSet* dataSet = FPicker.DataSet();
     if (dataSet && dataSet->Active())
-        dataSet->MoveTo(row);
+        dataSet->MoveTo(FGrid.DataSetRow(row));
     Refresh();
 }
 

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 
 #include <memory>
@@ -48,7 +49,8 @@ struct TGridColumn {
     const char* Title;
 };
 
-// The rows of a data set with the titles of the grid's columns.
+// The rows of a data set (seen through any proxies) with the titles of the
+// grid's columns.
 class TGridColumnsModel final : public QIdentityProxyModel {
 public:
     TGridColumnsModel(std::vector<TGridColumn> columns, QObject* parent);
@@ -61,7 +63,7 @@ private:
 };
 
 // A grid of data set rows that shows the columns of its model only, in
-// their order.
+// their order; the rows in the data set's order or ordered by one field.
 class TDataGrid final : public QTableView {
 public:
     TDataGrid(QWidget* parent, std::vector<TGridColumn> columns);
@@ -70,10 +72,16 @@ public:
     TProjectDataSet* DataSet() const { return FDataSet; }
     // Selects the data set's current row.
     void ShowCurrentRow();
+    // Orders the rows shown by the field's values (as the database orders
+    // texts: by their characters' codes); nullptr: in the data set's order.
+    void OrderBy(const char* field);
+    // The data set's row shown in the grid's row; -1 for none.
+    int DataSetRow(int gridRow) const;
 
 private:
     void ArrangeColumns();
 
+    QSortFilterProxyModel FOrder;
     TGridColumnsModel FModel;
     TProjectDataSet* FDataSet = nullptr;
 };

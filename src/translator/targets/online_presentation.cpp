@@ -55,4 +55,25 @@ void RecordProgramStream(TMappedIniFile& definitions, const std::string& section
     }
 }
 
+std::int32_t StreamBits(TDataType type, std::int32_t timerBits) {
+    switch (type) {
+    case dtBOOL: return 1;
+    case dtBYTE:
+    case dtSINT:
+    case dtUSINT: return 8;
+    case dtWORD:
+    case dtINT:
+    case dtUINT:
+    case dtBCD:
+    case dtCTUD: return 16;
+    case dtDWORD:
+    case dtDINT:
+    case dtUDINT:
+    case dtREAL:
+    case dtTIME: return 32;
+    case dtTON: return timerBits;
+    default: return 0;
+    }
+}
+
 }  // namespace zelk

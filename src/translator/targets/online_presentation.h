@@ -1,9 +1,13 @@
 #pragma once
 // What the targets that carry an online presentation share: the address of
 // the live display, asked for in the build's pre-pass and checked before it
-// is written into generated code, and the byte range a program type takes
-// in the stream, recorded in the pre-pass and read back in the main pass.
+// is written into generated code, the byte range a program type takes in
+// the stream, recorded in the pre-pass and read back in the main pass, and
+// the bits a value takes in a program's data of the stream.
 
+#include "shared/domain_enums.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,5 +36,11 @@ void AskOnlineConnection(TMappedIniFile& definitions, const std::string& section
 // LengthOfStreamAfterTranslation grows by it.
 void RecordProgramStream(TMappedIniFile& definitions, const std::string& section,
                          const std::function<void()>& writeAttachment);
+
+// The bits a value of the data type takes in the stream's data of a
+// resource or program: 1 for a BOOL, 8, 16 or 32 for the elementary values
+// of those sizes (a BCD and a counter 16), timerBits for a timer (the
+// target's form of it); 0 for a value the stream does not carry.
+std::int32_t StreamBits(TDataType type, std::int32_t timerBits);
 
 }  // namespace zelk

@@ -8,6 +8,7 @@
 
 #include "projectdb/component_fixture.h"
 #include "projectdb/process_events.h"
+#include "projectdb/qt/wizard_form_actions.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 
@@ -32,21 +33,6 @@
 
 namespace zelk {
 namespace {
-
-void Click(QWidget& form, const char* name) {
-    QWidget* control = FindChild<QWidget>(form, name);
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isEnabled()) << name;
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-void Type(QWidget& form, const char* name, const char* text) {
-    auto* edit = FindChild<QLineEdit>(form, name);
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(edit->isEnabled()) << name;
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
-}
 
 int ActivePage(QWidget& form) { return FindChild<QTabWidget>(form, "PageControl")->currentIndex(); }
 
@@ -212,7 +198,7 @@ TEST_F(NewProjectDlgTest, TheBackUpStartsOnTheServicesPage) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(fileName, "/data/plant.gdb");
     EXPECT_EQ(service, "Backup");
-    EXPECT_FALSE(serviceEnabled);  // its run comes with the server's services
+    EXPECT_TRUE(serviceEnabled);
     EXPECT_TRUE(backUpChecked);
 }
 

@@ -9,6 +9,7 @@
 #include "runtimelink/cpp_datagrams.h"
 #include "runtimelink/cpp_resource.h"
 #include "runtimelink/online_fixture.h"
+#include "runtimelink/qt/listening_resource.h"
 #include "shared/clock.h"
 #include "shared/global_settings.h"
 #include "shared/qt/qt_test_environment.h"
@@ -17,10 +18,10 @@
 #include "translator/memory_compiler.h"
 #include "translator/onl_reader.h"
 #include "translator/scripted_prompts.h"
-#include "translator/targets/st_plant.h"
-#include "translator/targets/st_stream_machine.h"
-#include "translator/targets/step7_plant.h"
-#include "translator/targets/step7_stream_reader.h"
+#include "translator/targets/st/st_plant.h"
+#include "translator/targets/st/st_stream_machine.h"
+#include "translator/targets/step7/step7_plant.h"
+#include "translator/targets/step7/step7_stream_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,52 +44,6 @@ namespace {
 
 using namespace fixtures;
 using Lines = std::vector<std::string>;
-using TMessages = std::vector<std::pair<TProjectMsgFlags, std::string>>;
-
-constexpr int WaitMs = 5000;
-
-// A port on 127.0.0.1 that nobody listens on now.
-int FreePort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
-
-void SendTo(int port, const std::vector<std::uint8_t>& datagram) {
-    QUdpSocket sender;
-    sender.writeDatagram(reinterpret_cast<const char*>(datagram.data()),
-                         static_cast<qint64>(datagram.size()), QHostAddress::LocalHost,
-                         static_cast<quint16>(port));
-}
-
-// A PC resource listening on a free port of 127.0.0.1, with its messages
-// and refreshes counted.
-struct TListeningResource {
-    explicit TListeningResource(const std::string& file)
-        : Resource(CreateResource<TCppResource>(file, PlcLinkFactory())) {
-        Resource->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
-            Messages.emplace_back(kind, text);
-        };
-        Resource->OnNewVisuDataAvail = [this](TResource*) { ++Refreshes; };
-        Port = FreePort();
-        EXPECT_TRUE(Resource->Connect(std::to_string(Port), "127.0.0.1"))
-            << testing::PrintToString(Messages);
-    }
-
-    QUdpSocket* Socket() const { return static_cast<TPlcLink&>(*Resource->PlcLink).Socket(); }
-
-    // Sends the datagram and waits until the link has read it.
-    bool Send(const std::vector<std::uint8_t>& datagram) {
-        QSignalSpy read(Socket(), &QUdpSocket::readyRead);
-        SendTo(Port, datagram);
-        return read.wait(WaitMs);
-    }
-
-    std::unique_ptr<TCppResource> Resource;
-    TMessages Messages;
-    int Refreshes = 0;
-    int Port = 0;
-};
 
 // --- Datagrams of built resources ---------------------------------------------------
 
@@ -169,12 +124,6 @@ void GiveValues(const TInstance& instance, int seed, Give give, std::vector<TGiv
         give(v, value);
         given.push_back({instance.MemberName, v.Name, value, shown});
     }
-}
-
-TInstance& InstanceNamed(TResource& r, const std::string& name) {
-    for (std::int32_t i = 0; i < r.Instances.Count(); ++i)
-        if (r.Instances.GetInstances(i)->MemberName == name) return *r.Instances.GetInstances(i);
-    throw Exception("no instance " + name);
 }
 
 // The names the controller code uses, by the names the online model shows

@@ -11,7 +11,7 @@
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
-#include "translator/targets/st_resource_fixture.h"
+#include "translator/targets/st/st_resource_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

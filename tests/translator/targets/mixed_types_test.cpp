@@ -11,14 +11,14 @@
 #include "statemachine/msr_list.h"
 #include "statemachine/statements.h"
 #include "translator/echo_target.h"
-#include "translator/targets/c_compile.h"
-#include "translator/targets/c_member_fixture.h"
-#include "translator/targets/s7_200_machine.h"
-#include "translator/targets/s7_200_writer.h"
-#include "translator/targets/st_stream_machine.h"
-#include "translator/targets/st_writer.h"
-#include "translator/targets/step7_stream_reader.h"
-#include "translator/targets/step7_writer.h"
+#include "translator/targets/c_cpp/c_compile.h"
+#include "translator/targets/c_cpp/c_member_fixture.h"
+#include "translator/targets/s7_200/s7_200_machine.h"
+#include "translator/targets/s7_200/s7_200_writer.h"
+#include "translator/targets/st/st_stream_machine.h"
+#include "translator/targets/st/st_writer.h"
+#include "translator/targets/step7/step7_stream_reader.h"
+#include "translator/targets/step7/step7_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/node_fixture.h"
-#include "translator/targets/c_compile.h"
-#include "translator/targets/c_member_fixture.h"
-#include "translator/targets/s7_200_program_entry.h"
-#include "translator/targets/s7_variants.h"
-#include "translator/targets/st_program_entry.h"
-#include "translator/targets/st_vendor_entries.h"
+#include "translator/targets/c_cpp/c_compile.h"
+#include "translator/targets/c_cpp/c_member_fixture.h"
+#include "translator/targets/s7_200/s7_200_program_entry.h"
+#include "translator/targets/step7/s7_variants.h"
+#include "translator/targets/st/st_program_entry.h"
+#include "translator/targets/st/st_vendor_entries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,73 @@
+// A full repaint of the net panel into a 2,000 x 1,500 image: the bench PRAP
+// drawing of 2,000 nodes and 3,000 edges, texts shown, the grid on; at
+// 100 % with raster 8 (part of the drawing in view) and at 25 % with raster 2
+// (the whole drawing, four raster points on every pixel).
+
+#include "neteditor/net_panel.h"
+#include "neteditor/qt/qt_canvas.h"
+#include "prap_bench_drawing.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <deque>
+
+namespace zelk {
+namespace {
+
+// Texts need an application object.
+void StartApplication() {
+    static QGuiApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "neteditor_bench_net_panel_paint";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    benchmark::DoNotOptimize(application);
+}
+
+// A net panel as the design environment sets it up, showing the bench
+// drawing.
+class TBenchPanel {
+public:
+    explicit TBenchPanel(int nodes) {
+        Panel.SetNetKind(knPRAP);
+        Panel.SetShowText(true);
+        Panel.SetScrollerWidth(16);
+        Panel.GraphPanel().SetSize(2016, 1516);
+        TPrapBenchDrawing(Panel.Drawing(), Panel.PaintBox(), FFields, nodes);
+    }
+
+    // One full repaint into the image.
+    void Paint(QImage& image) {
+        TQtCanvas canvas(image);
+        Panel.PaintBox().SetLogicalCanvas(&canvas);
+        Panel.DoOnPaint();
+        Panel.PaintBox().SetLogicalCanvas(nullptr);
+    }
+
+    TNetPanel Panel;
+
+private:
+    std::deque<TInterField> FFields;
+};
+
+void BM_FullRepaint(benchmark::State& state, TRasterValue raster, double zoom) {
+    StartApplication();
+    TBenchPanel bench(2000);
+    bench.Panel.SetRaster(raster);
+    bench.Panel.PaintBox().Zoom = zoom;
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    for (auto _ : state) bench.Paint(image);
+    state.counters["nodes"] = bench.Panel.Drawing().Places.Count() +
+                              bench.Panel.Drawing().Transitions.Count();
+    state.counters["edges"] = bench.Panel.Drawing().Edges.Count();
+}
+BENCHMARK_CAPTURE(BM_FullRepaint, zoom100_raster8, Raster8, 1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullRepaint, zoom25_raster2, Raster2, 0.25)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelk

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The build folder and options the scripts share (sourced by them):
+# ZELK_BUILD_DIR names the folder, by default build/ in the source tree;
+# the build is a Debug build under AddressSanitizer and
+# UndefinedBehaviorSanitizer with Ninja.
+zelk_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+zelk_build="${ZELK_BUILD_DIR:-$zelk_source/build}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zelk-ccache}"
+
+zelk_configure() {
+  cmake -S "$zelk_source" -B "$zelk_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELK_SANITIZE=ON
+}

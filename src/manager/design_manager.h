@@ -1,0 +1,182 @@
+#pragma once
+// The design manager's main window without its widgets: the components it
+// owns (the project database component, the compiler, the net interface),
+// the project tree and the net panel it works with, its state, the reopen
+// list, and what its start, closing, help and reopen commands do. The
+// window (manager/qt/main_form.h) shows it and hands it the user's actions;
+// what it has to show goes back through IMainFormView.
+//
+// Commands that other parts of the manager add later reach it through the
+// hooks below; each hook left empty behaves as described with it.
+
+#include "manager/msg_info.h"
+#include "manager/reopen_list.h"
+#include "netmodel/net_interface.h"
+#include "projectdb/db_zelk_data.h"
+#include "projectdb/report_module.h"
+#include "projectui/db_compiler.h"
+#include "shared/string_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+class TNetPanel;
+class TReportEngine;
+class TZelkProjectTree;
+
+// The pages of the window's page control, in their order.
+enum TMainPage : std::uint8_t { pgCode, pgCharts, pgCompilerNotes, pgDBAdministration };
+
+// What the window shows on request.
+class IMainFormView {
+public:
+    virtual ~IMainFormView() = default;
+    virtual void ShowPage(TMainPage page) = 0;
+    // Appends the text as a line of the compiler notes.
+    virtual void AppendCompilerNotes(const std::string& text) = 0;
+    // One entry of the message list, scrolled into view; the oldest goes
+    // when the list would hold more than MaxMessageCount.
+    virtual void AddMsgListEntry(const std::string& text, TMsgInfo info) = 0;
+    // The status bar's panel (0 to 4).
+    virtual void SetStatusText(int panel, const std::string& text) = 0;
+    // Closes the window as the user would.
+    virtual void CloseForm() = 0;
+};
+
+// The window's texts.
+inline constexpr char MainFormCaption[] = "ZELK - Manager";
+inline constexpr char ApplicationTitle[] = "ZeLk";
+// Where the help is looked for: beside the program once the window shows,
+// relative to the working folder before.
+inline constexpr char HelpFileName[] = "ZELK.HLP";
+inline constexpr char StartHelpFile[] = "Help/ZELK.HLP";
+inline constexpr char FirebirdLibraryNotFound[] =
+    "[Error]Firebird Library not found (only for local Servers)! Please install Server or "
+    "Client before!\n\rUnpredictable Errors may happen, but nothing goes wrong in case of "
+    "remote Servers!";
+inline constexpr char NoSpecialHelpText[] = "derzeit kein spezieller Hilfetext";
+inline constexpr char ProjectNotFound[] = "Project not found! Create a new Project?";
+inline constexpr char IncorrectLogin[] = "An incorrect Login will raise an error. ";
+inline constexpr char SaveLastGraphic[] = "Save last Graphic?";
+
+// Help contexts of the window.
+inline constexpr std::int32_t hcMainForm = 152;
+inline constexpr std::int32_t hcHelpCommand = 251;
+inline constexpr std::int32_t hcNoSpecialHelp = 10;
+inline constexpr std::int32_t hcProjectTree = 94;
+
+// The help the help-on-message command shows for a message code, in order;
+// std::nullopt for a code without help of its own (the command then says
+// so and shows the general help).
+std::optional<std::vector<std::int32_t>> MessageHelpContexts(std::int32_t code);
+
+// The image of each kind of tree node, and the state image of a node whose
+// member dialog is open.
+void SetProjectTreeImages(TZelkProjectTree& tree);
+
+class TDesignManager {
+public:
+    // The tree and the panel belong to the window and outlive the manager.
+    // Binds them: the tree to DBZelkData, the panel to NetInterface1 with
+    // the design environment's presets (PRAP nets).
+    TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel);
+    // Unbinds the tree and the panel.
+    ~TDesignManager();
+    TDesignManager(const TDesignManager&) = delete;
+    TDesignManager& operator=(const TDesignManager&) = delete;
+
+    void SetView(IMainFormView* view) { FView = view; }
+
+    // --- Components ---------------------------------------------------------
+    TZelkProjectTree& ZelkTree;
+    TNetPanel& NetPanel1;
+    TNetInterface NetInterface1;
+    // Reads the registrations when the manager is made.
+    TDBZelkData DBZelkData;
+    TDBCompiler DBCompiler1;
+    TReopenList ReopenList;
+    std::unique_ptr<TReportModule> ReportModule;
+
+    // --- State --------------------------------------------------------------
+    bool ShowHints = false;
+    bool ShowWarnings = false;
+    bool CaseSensitive = false;
+    // True: "Prevention", false: "Inclusion" of the online presentation.
+    bool PreventOnlinePresentation = false;
+    std::string LocalWorkingFolder;
+    std::int32_t NetMemberKey = -1;
+    std::int32_t NetResourceKey = -1;
+    std::int32_t NetParentKey = -1;
+    std::string NetMemberName;
+    bool NetChanged = false;
+    std::unique_ptr<TStringList> OnlineVariableList;
+    std::string HelpFile = StartHelpFile;
+
+    // --- Hooks --------------------------------------------------------------
+    // May the window leave the net in the panel? Without it: true unless
+    // the net changed; then "Save last Graphic?" (No, OK, Cancel): OK saves
+    // (GraphSave1Execute) and goes on, No goes on, Cancel stays.
+    std::function<bool()> CanLeaveCurrentNet;
+    // Stores the net of the panel; without it nothing is stored.
+    std::function<void()> GraphSave1Execute;
+    // Closes the open project; false when the user chose to stay. Without
+    // it: the net is left (LeaveCurrentNet) and the component closes the
+    // project.
+    std::function<bool()> CloseProject;
+    // The search information of a clicked message: appends its lines to
+    // the compiler notes and gives a last text to append (empty: none).
+    std::function<std::string()> SearchInformation;
+    // The project check's details of a clicked message's code.
+    std::function<void(std::int32_t code)> MessageDetails;
+
+    // --- Window events --------------------------------------------------------
+    // What creating the window does beyond its widgets: the reopen list read,
+    // no net changes, the tree's images, the report module over the engine,
+    // the online presentation included.
+    void FormCreate(std::unique_ptr<TReportEngine> reportEngine);
+    // The help file beside the program.
+    void FormShow(const std::string& programFolder);
+    // The window may close when the net may be left, or when nothing is
+    // selected and the net has not changed; then lmUnlocked.
+    bool FormCloseQuery();
+    // Writes the reopen list.
+    void FormClose();
+    // Writes the reopen list again and frees the report module.
+    void FormDestroy();
+    void ExitExecute();
+
+    // --- Help -----------------------------------------------------------------
+    // The help of the window (F1): context 251.
+    void HelpExecute();
+    // The help on the selected message (none: nothing) by its code.
+    void ContentHelpActionExecute(std::optional<TMsgInfo> selected);
+    // A message of the list was clicked: the "Compiler Notes" page, its
+    // search information and its details.
+    void MsgListBoxClick(std::optional<TMsgInfo> selected);
+
+    // --- Reopen -----------------------------------------------------------------
+    void ReadReopenList();
+    void WriteReopenList();
+    // Opens the project of the Reopen entry at the index.
+    void ReopenProjectClick(int index);
+
+    // The net may be left: CanLeaveCurrentNet, or its default.
+    bool LeaveCurrentNet();
+    // A message of the window: an empty line and the text in the compiler
+    // notes, and an entry of the message list.
+    void AddMessage(TProjectMsgFlags kind, const std::string& text);
+
+private:
+    // CloseProject, or its default.
+    bool CloseCurrentProject();
+
+    IMainFormView* FView = nullptr;
+};
+
+}  // namespace zelk

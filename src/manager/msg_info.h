@@ -1,0 +1,23 @@
+#pragma once
+// What an entry of the main window's message list carries besides its
+// text: the kind of the message and its code (-1 for messages that arrive
+// through events; the help on a message and the project check's details
+// read it).
+
+#include "shared/domain_enums.h"
+
+#include <cstdint>
+
+namespace zelk {
+
+struct TMsgInfo {
+    TProjectMsgFlags Kind = flInfo;
+    std::int32_t Code = -1;
+    bool operator==(const TMsgInfo&) const = default;
+};
+
+// The most entries the message list holds; a new one beyond it drops the
+// oldest.
+inline constexpr int MaxMessageCount = 1000;
+
+}  // namespace zelk

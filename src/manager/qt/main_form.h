@@ -1,0 +1,140 @@
+#pragma once
+// TMainForm: the design manager's main window ("ZELK - Manager"). A thin
+// window over TDesignManager: it shows the project tree, the page control
+// with the code editor, the net panel, the compiler notes and the database
+// administration page, the message list and the status bar, holds the
+// actions, menus and pop-ups, and hands the user's commands to the manager.
+//
+// Its parts keep their names as object names: "ZelkTree",
+// "ZELKPageControl" (pages "TbSheetCompilat", "TbSheetCharts",
+// "TbSheetCompilerNotes", "TbSheetDBAdministration"), "CompilatEditor",
+// "CompilerNotesEditor", "NetPanel1", "MsgListBox", "StatusBar", the menus
+// "MainMenu1", "mnuReOpen", "PopupMenu1", "PopupKante", "PopupObject",
+// "PopupHaupt", "popMsgListBox", "popCompilerEditor", and every action of
+// the action list by its name.
+
+#include "manager/design_manager.h"
+
+#include <QCursor>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace zelk {
+
+class TNetPanelWidget;
+class TZelkTreeView;
+
+// The widths of the status bar's five panels.
+inline constexpr std::array<int, 5> StatusPanelWidths = {150, 200, 150, 300, 50};
+
+// Where an entry of the message list keeps its TMsgInfo.
+inline constexpr int MsgKindRole = Qt::UserRole + 1;
+inline constexpr int MsgCodeRole = Qt::UserRole + 2;
+
+// The object property that carries a widget's or menu's help context.
+inline constexpr char HelpContextProperty[] = "helpContext";
+
+class TMainForm final : public QMainWindow, private IMainFormView {
+public:
+    // Creates the window with its components (the project database
+    // component reads its registrations) and runs FormCreate.
+    explicit TMainForm(QWidget* parent = nullptr);
+    // FormDestroy, then the components.
+    ~TMainForm() override;
+
+    TDesignManager& Design() { return *FDesign; }
+    TZelkTreeView* ZelkTree() const { return FZelkTree; }
+    TNetPanelWidget* NetPanel1() const { return FNetPanel; }
+    QTabWidget* ZELKPageControl() const { return FPageControl; }
+    QPlainTextEdit* CompilatEditor() const { return FCompilatEditor; }
+    QPlainTextEdit* CompilerNotesEditor() const { return FCompilerNotesEditor; }
+    QListWidget* MsgListBox() const { return FMsgListBox; }
+    QMenu* ReopenMenu() const { return FReopenMenu; }
+    // The action of the action list with that name; nullptr when none.
+    QAction* Action(const std::string& name) const;
+    // The text of a status bar panel.
+    QString StatusText(int panel) const;
+    // The screen cursor of a number (1 to 6: the net panel's tools); the
+    // arrow for any other number.
+    QCursor ScreenCursor(int number) const;
+
+    // The About box: made by its owner's factory and shown modally; none
+    // while no factory is set.
+    std::function<void(QWidget* owner)> ShowAboutBox;
+
+    // The message of the selected entry of the message list; none when
+    // nothing is selected.
+    std::optional<TMsgInfo> SelectedMessage() const;
+
+    // IMainFormView
+    void ShowPage(TMainPage page) override;
+    void AppendCompilerNotes(const std::string& text) override;
+    void AddMsgListEntry(const std::string& text, TMsgInfo info) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    void CloseForm() override;
+
+    // Handlers of the window's own commands.
+    void HelpAboutItemClick();
+    void ShowApplicationHint(const QString& hint);
+    void Selected1Click();
+    void All1Click();
+    // Runs the rules that enable the actions by the node selected in the
+    // tree.
+    void UpdateActionStates();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateActions();
+    void CreateMenus();
+    void CreatePopupMenus();
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void SetHelpContexts();
+    void LoadScreenCursors();
+    void RebuildReopenMenu();
+    void ConnectHandlers();
+    // The actions of the names in order; an empty name is a separator.
+    void AddActions(QMenu* menu, std::initializer_list<const char*> names);
+    QMenu* NewMenu(const char* name, const QString& title, QWidget* parent);
+    QAction* NewItem(QMenu* menu, const char* name, const QString& caption);
+
+    std::unique_ptr<TDesignManager> FDesign;
+    TZelkTreeView* FZelkTree = nullptr;
+    QTabWidget* FPageControl = nullptr;
+    QPlainTextEdit* FCompilatEditor = nullptr;
+    QPlainTextEdit* FCompilerNotesEditor = nullptr;
+    TNetPanelWidget* FNetPanel = nullptr;
+    QListWidget* FMsgListBox = nullptr;
+    std::array<QLabel*, StatusPanelWidths.size()> FStatusPanels{};
+    std::map<std::string, QAction*> FActions;
+    QMenu* FReopenMenu = nullptr;
+    QMenu* FTreePopup = nullptr;
+    QMenu* FEditorPopup = nullptr;
+    QMenu* FMsgListPopup = nullptr;
+    std::map<int, QCursor> FScreenCursors;
+    // The table frame of the "Database Administration" page; none yet.
+    QWidget* AdministrationFrame = nullptr;
+    bool FShown = false;
+};
+
+}  // namespace zelk

@@ -1,0 +1,57 @@
+// The design manager program: the main window and its message loop.
+
+#include "manager/qt/start_up.h"
+#include "shared/qt/qt_user_interaction.h"
+#include "shared/user_interaction.h"
+#include "translator/qt/qt_translator_windows.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// The translator's windows, installed for the program's run.
+struct TInstalledTranslatorWindows {
+    TInstalledTranslatorWindows() { zelk::SetTranslatorWindows(&Windows); }
+    ~TInstalledTranslatorWindows() { zelk::SetTranslatorWindows(nullptr); }
+    TInstalledTranslatorWindows(const TInstalledTranslatorWindows&) = delete;
+    TInstalledTranslatorWindows& operator=(const TInstalledTranslatorWindows&) = delete;
+    zelk::TQtTranslatorWindows Windows;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const zelk::TStartArguments arguments =
+        zelk::ReadStartArguments(QCoreApplication::arguments());
+    if (!arguments.Error.empty()) {
+        std::fprintf(stderr, "zelk: %s\n", arguments.Error.c_str());
+        return 2;
+    }
+    zelk::TQtUserInteraction interaction;
+    const TInstalledTranslatorWindows translatorWindows;
+
+    std::unique_ptr<zelk::TMainForm> form;
+    try {
+        form = zelk::StartDesignManager();
+    } catch (const std::exception& e) {
+        zelk::MessageDlg(e.what(), zelk::mtError, zelk::mbOKOnly());
+        return 1;
+    }
+    // No help files are installed: the help asked for is named in the
+    // status bar.
+    interaction.OnShowHelp = [&form](std::int32_t context) {
+        form->ShowApplicationHint(
+            QStringLiteral("No help installed (help context %1)").arg(context));
+    };
+    form->show();
+    if (arguments.QuitAfter)
+        QTimer::singleShot(*arguments.QuitAfter, form.get(), [&form] { form->close(); });
+    const int result = QApplication::exec();
+    form.reset();
+    return result;
+}

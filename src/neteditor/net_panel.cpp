@@ -1,0 +1,816 @@
+#include "neteditor/net_panel.h"
+
+#include "netmodel/net_data_field_graph.h"
+#include "shared/inter_field.h"
+#include "shared/user_interaction.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+constexpr TColor InitialPageMarkerColor = 16384000;
+constexpr TColor InitialGridColor = 250;
+constexpr std::size_t ProjectTermLength = 40;
+constexpr std::size_t LogoTermLength = 12;
+
+TMenuItem Item(std::string caption, std::string name = {}) {
+    TMenuItem item;
+    item.Caption = std::move(caption);
+    item.Name = std::move(name);
+    return item;
+}
+
+TMenuItem Separator() { return Item("-"); }
+
+TMenuItem Item(std::string caption, std::function<void()> onClick, std::string name = {}) {
+    TMenuItem item = Item(std::move(caption), std::move(name));
+    item.OnClick = std::move(onClick);
+    return item;
+}
+
+TMenuItem Submenu(std::string caption, std::vector<TMenuItem> items) {
+    TMenuItem item = Item(std::move(caption));
+    item.Items = std::move(items);
+    return item;
+}
+
+}  // namespace
+
+TNetPanel::TNetPanel() : FDrawing(std::make_unique<TNetDrawing>()) {
+    FGraphPanel.OnExtent = [this](std::int32_t& x, std::int32_t& y) { CalculateMaxPos(x, y); };
+    FGraphPanel.OnPaint = [this] { DoOnPaint(); };
+    FGraphPanel.OnBeforeScroll = [this] { RemoveMarks(); };
+    FGraphPanel.OnAfterScroll = [this] { RestoreMarks(); };
+    FGraphPanel.OnFocusRequest = [this] { FocusGraphPanel(); };
+    PaintBox().OnViewRect = [this](TGraphPaintBox*) { return DoOnViewRect(); };
+    // Elements that erase themselves repair the grid under them, while the
+    // grid is shown.
+    PaintBox().OnPaintGrid = [this](const TRect& rect) {
+        if (FPaintGrid) DoOnPaintGrid(rect);
+    };
+    FGraphPanel.OnMouseDown = [this](TMouseButton b, TShiftState s, std::int32_t x,
+                                     std::int32_t y) { DoOnMouseDown(b, s, x, y); };
+    FGraphPanel.OnMouseMove = [this](TShiftState s, std::int32_t x, std::int32_t y) {
+        DoOnMouseMove(s, x, y);
+    };
+    FGraphPanel.OnMouseUp = [this](TMouseButton b, TShiftState s, std::int32_t x,
+                                   std::int32_t y) { DoOnMouseUp(b, s, x, y); };
+    FGraphPanel.OnDblClick = [this] { DoOnDblClick(); };
+    FGraphPanel.SetRaster(GetRasterAsInteger());
+    FGraphPanel.SetObjectSize(FObjectSize);
+    FGraphPanel.SetOverhead(FOverhead * GetRasterAsInteger());
+    FGraphPanel.ChangeScrollerWidth(FScrollerWidth);
+    PaintBox().gcShowText = FShowText;
+    InitColors();
+
+    FStatusPanels = {{{"X:0", 60}, {"Y:0", 60}, {"Zoom:", 60}, {"", 80}, {"Sel.:", 40},
+                      {"", 60}, {"Name:", 100}}};
+    CreatePopupMenus();
+
+    PaintBox().Zoom = 1.0;
+    EditState.SavedPaintGrid = FPaintGrid;
+    ShowZoom();
+
+    PrintFonts = {TFont{"Times New Roman", 10, clBlack, {fsItalic}, fpDefault},
+                  TFont{"Arial", 12, clBlack, {fsBold}, fpDefault},
+                  TFont{"Times New Roman", 8, clBlack, {}, fpDefault},
+                  TFont{"Arial", 8, clBlack, {}, fpDefault},
+                  TFont{"Arial", 6, clBlack, {}, fpDefault}};
+}
+
+TNetPanel::~TNetPanel() {
+    // The model keeps no handler that leads to a freed panel.
+    if (TNetDataFieldGraph* model = Model()) model->OnBuild = nullptr;
+    FView = nullptr;
+    FDrawing->ClearAll();
+}
+
+void TNetPanel::CreatePopupMenus() {
+    PopUpMenu1 = TPopupMenu(
+        "PopUpMenu1",
+        {Item("Elemente-Info"), Separator(), Item("Check Graph"), Item("Save Interface"),
+         Item("Save Graph"), Separator(),
+         Submenu("Refresh", {Item("Load from Memory", [this] { Repaint(); }),
+                             Item("Load from file"), Item("Get Import file")}),
+         Separator(), Item("Editor", [this] { ElementEditor(); }, "Editorfenster1"),
+         Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { Resize25(); }),
+                                            Item("50%", [this] { Resize50(); }),
+                                            Item("75%", [this] { Resize75(); }),
+                                            Item("100%", [this] { Resize100(); }),
+                                            Item("150%", [this] { Resize150(); }),
+                                            Item("200%", [this] { Resize200(); })})}),
+         Item("Configuration", [this] { KonfiEdit(); }), Separator(), Item("Printer")});
+    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [this] { KillNode(); }),
+                                           Item("Insert Node", [this] { InsertNode(); }),
+                                           Separator(),
+                                           Item("Delete Edge", [this] { KillLine(); }),
+                                           Item("Change Edge Properties")});
+    PopUpMenu3 = TPopupMenu(
+        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
+                       Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
+                       Item("Launch Operation"), Separator(), Item("Object Information")});
+}
+
+// --- Colours -----------------------------------------------------------------------
+
+void TNetPanel::InitColors() {
+    FPlaceColors = TNetPlace::GetInitialColors();
+    FTransitionColors = TNetTransition::GetInitialColors();
+    FEdgeColors = TNetEdge::GetInitialColors();
+    FConnectorColors = TNetConnector::GetInitialColors();
+    FBaseColors = TNetElement::GetInitialColors();
+    FPageMarkerColor = InitialPageMarkerColor;
+    PaintBox().GridColor = InitialGridColor;
+}
+
+void TNetPanel::SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value) {
+    colors[index] = value;
+    ColorsChanged();
+}
+
+void TNetPanel::ColorsChanged() {
+    FDrawing->Places.ChangeColors(FPlaceColors);
+    FDrawing->Transitions.ChangeColors(FTransitionColors);
+    FDrawing->Connectors.ChangeColors(FConnectorColors);
+    FDrawing->Edges.ChangeColors(FEdgeColors);
+    Repaint();
+}
+
+void TNetPanel::SetPlaceColor(TColor value) { SetColorOf(FPlaceColors, ncBackground, value); }
+
+void TNetPanel::SetPlacePenColor(TColor value) { SetColorOf(FPlaceColors, ncLine, value); }
+
+void TNetPanel::SetTransitionColor(TColor value) {
+    SetColorOf(FTransitionColors, ncBackground, value);
+}
+
+void TNetPanel::SetTransitionPenColor(TColor value) {
+    SetColorOf(FTransitionColors, ncLine, value);
+}
+
+void TNetPanel::SetEdgeColor(TColor value) { SetColorOf(FEdgeColors, ncLine, value); }
+
+void TNetPanel::SetConnectColor(TColor value) { SetColorOf(FConnectorColors, ncBackground, value); }
+
+void TNetPanel::SetConnectPenColor(TColor value) { SetColorOf(FConnectorColors, ncLine, value); }
+
+void TNetPanel::SetSignaledColor(TColor value) { FBaseColors[ncBackgroundSignaled] = value; }
+
+void TNetPanel::SetBackgroundColor(TColor value) {
+    for (TNetColorsRect* set :
+         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
+        (*set)[ncErase] = value;
+    FBaseColors[ncBackground] = value;
+}
+
+void TNetPanel::SetPageMarkerColor(TColor value) {
+    FPageMarkerColor = value;
+    Repaint();
+}
+
+void TNetPanel::SetGridColor(TColor value) {
+    PaintBox().GridColor = value;
+    Repaint();
+}
+
+void TNetPanel::SetBTextColor(TColor value) {
+    for (TNetColorsRect* set :
+         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
+        (*set)[ncText] = value;
+    ColorsChanged();
+}
+
+void TNetPanel::SetActivePathColor(TColor value) {
+    for (TNetColorsRect* set :
+         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors}) {
+        (*set)[ncBackgroundActivePath] = value;
+        (*set)[ncLineActivePath] = value;
+    }
+    ColorsChanged();
+}
+
+// --- Properties --------------------------------------------------------------------
+
+std::int32_t TNetPanel::GetRasterAsInteger() const { return 2 << FRaster; }
+
+void TNetPanel::SetRaster(TRasterValue value) {
+    FRaster = std::min(value, Raster64);
+    FGraphPanel.SetRaster(GetRasterAsInteger());
+    Repaint();
+}
+
+void TNetPanel::SetArrowSize(std::uint8_t value) {
+    FArrowSize = value > 32 ? 8 : value == 0 ? 1 : value;
+    if (FDrawing->Edges.Count() > 0) {
+        FDrawing->Edges.ChangeArrowSize(FArrowSize);
+        Repaint();
+    }
+}
+
+void TNetPanel::SetAutoDistance(std::uint8_t value) {
+    FAutoDistance = std::clamp<std::uint8_t>(value, 3, 50);
+}
+
+void TNetPanel::SetObjectSize(std::uint8_t value) {
+    FObjectSize = std::clamp<std::uint8_t>(value, 1, 5);
+    FGraphPanel.SetObjectSize(FObjectSize);
+}
+
+void TNetPanel::SetShowText(bool value) {
+    FShowText = value;
+    PaintBox().gcShowText = value;
+    Repaint();
+}
+
+void TNetPanel::SetOverhead(std::uint8_t value) {
+    FOverhead = value;
+    FGraphPanel.SetOverhead(FOverhead * GetRasterAsInteger());
+    Repaint();
+}
+
+void TNetPanel::SetPaintGrid(bool value) {
+    FPaintGrid = value;
+    EditState.SavedPaintGrid = value;
+    Repaint();
+}
+
+void TNetPanel::SetFitOnGrid(bool value) {
+    FFitOnGrid = value;
+    Repaint();
+}
+
+void TNetPanel::SetScrollerWidth(std::uint8_t value) {
+    FScrollerWidth = value;
+    FGraphPanel.ChangeScrollerWidth(value);
+}
+
+void TNetPanel::Repaint() { PaintBox().Invalidate(); }
+
+// --- Binding -----------------------------------------------------------------------
+
+TNetDataFieldGraph* TNetPanel::Model() const {
+    return FNetInterface ? FNetInterface->DataFieldGraph() : nullptr;
+}
+
+void TNetPanel::SetNetInterface(TNetInterface* value) {
+    if (FNetInterface && FNetInterface != value) {
+        // The drawing's fields belong to the model bound so far.
+        if (TNetDataFieldGraph* old = Model()) old->OnBuild = nullptr;
+        ClearAll();
+    }
+    FNetInterface = value;
+    if (!value) {
+        BuildFromModel();
+        return;
+    }
+    TNetDataFieldGraph* model = Model();
+    model->OnBuild = [this](void* sender, TGraphFlags flag) { DoOnBuildEvent(sender, flag); };
+    model->SetKindOfNet(FNetKind);
+}
+
+void TNetPanel::Loaded() {
+    if (!FNetInterface) MessageBox("Datainterface not loaded!", "Error", mtError, mbOKOnly());
+}
+
+void TNetPanel::BuildFromModel() { ClearAll(); }
+
+void TNetPanel::FocusGraphPanel() {
+    IGraphPanelView* view = FGraphPanel.View();
+    if (view && view->GraphPanelVisible()) view->FocusGraphPanel();
+}
+
+void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
+    switch (flag) {
+        case flBuild:
+            BuildFromModel();
+            FocusGraphPanel();
+            break;
+        case flRedraw: FocusGraphPanel(); break;
+        case flClear:
+            ClearAll();
+            Repaint();
+            break;
+        default: break;
+    }
+}
+
+void TNetPanel::LoadInterfaceList(const TNetDataFieldGraph* model) {
+    TNetDataFieldGraph* bound = Model();
+    if (!bound) return;
+    // The drawing draws fields of the model that is about to change.
+    ClearAll();
+    if (model) {
+        bound->Assign(model->Lines());
+        bound->ReadInterface(FNetKind);
+    } else {
+        bound->Clear();
+    }
+    BuildFromModel();
+    Repaint();
+}
+
+void TNetPanel::DoOnStatusInformation(TGraphFlags kind, const std::string& text) {
+    if (FNetInterface) FNetInterface->DoOnStatusInformation(kind, text);
+}
+
+// --- Model access ------------------------------------------------------------------
+
+TInterField* TNetPanel::GetInterfaceComponent(int index, TKindType kind, int subIndex) const {
+    TNetDataFieldGraph* model = Model();
+    if (!model) return nullptr;
+    switch (kind) {
+        case TI_all:
+            return model->GeTInterField(
+                0, index, model->KindOfNet() == knPRAP ? gntOperation : gntTransition, subIndex);
+        case TI_pre: return model->GeTInterField(0, index, gntPrePlace, subIndex);
+        case TI_post: return model->GeTInterField(0, index, gntPostPlace, subIndex);
+        case TI_step: return model->GeTInterField(0, gntStep, index);
+        case TI_1step: return model->GetStartPlaceID(0);
+        case TI_initial_operation:
+            return model->GeTInterField(0, index, gntInitialOperation, subIndex);
+        case TI_operations_content: return model->GeTInterField(0, index, gntOperation, subIndex);
+        case TI_condition_content: return model->GeTInterField(0, index, gntCondition, subIndex);
+        default: return nullptr;
+    }
+}
+
+int TNetPanel::GetInterfaceCount(TKindType kind, int index) const {
+    const TNetDataFieldGraph* model = Model();
+    if (!model) return 0;
+    switch (kind) {
+        case TI_all:
+        case TI_operations: return model->GetNrofTransition(0);
+        case TI_pre:
+        case TI_destinations: return model->GetNrofPrePlaces(0, index);
+        case TI_post: return model->GetNrofPostPlaces(0, index);
+        case TI_step:
+        case TI_1step:
+        case TI_conditions: return model->GetNrofSteps(0);
+        default: return 0;
+    }
+}
+
+int TNetPanel::GetInterfaceCountByID(TKindType kind, std::int32_t id) const {
+    const TNetDataFieldGraph* model = Model();
+    if (!model) return 0;
+    switch (kind) {
+        case TI_post: return model->GetNrofPostPlacesByID(0, id);
+        case TI_destinations: return model->GetNrofPrePlacesByID(0, id);
+        default: return 0;
+    }
+}
+
+TInterField* TNetPanel::GetInterFieldAtPosition() const {
+    if (EditState.LastConnector >= 0) return nullptr;
+    if (EditState.LastTransition >= 0)
+        return FieldOf(esTransitionDetect, EditState.LastTransition);
+    return FieldOf(esPlaceDetect, EditState.LastPlace);
+}
+
+TInterField* TNetPanel::FieldOf(TEditSelection kind, int index) const {
+    const TNetDataFieldGraph* model = Model();
+    if (!model) return nullptr;
+    const TKindOfNet netKind = model->KindOfNet();
+    if (netKind != knPRAP && netKind != knPetri) return nullptr;
+    if (kind == esTransitionDetect) {
+        const TNetTransition* transition = FDrawing->Transitions.GetItem(index);
+        if (!transition) return nullptr;
+        const std::int32_t number = transition->GetObjNr();
+        return model->GeTInterFieldFromTransition(
+            0, netKind == knPRAP ? number - OperationNumberBase : number);
+    }
+    if (kind != esPlaceDetect) return nullptr;
+    const TNetPlace* place = FDrawing->Places.GetItem(index);
+    if (!place) return nullptr;
+    if (netKind == knPetri) return model->GeTInterFieldFromSteps(0, place->GetObjNr());
+    return place->GetAncestor() ? model->GeTInterFieldFromSteps(0, place->GetAncestor()->ID())
+                                : nullptr;
+}
+
+std::int32_t TNetPanel::ModelModule() const {
+    const TNetDataFieldGraph* model = Model();
+    const std::int32_t m = model ? model->ModulAdressNumber(0) : -1;
+    return m < 0 ? 0 : m;
+}
+
+// --- Drawing and file ----------------------------------------------------------------
+
+void TNetPanel::ClearAll() { FDrawing->ClearAll(); }
+
+void TNetPanel::ClearGraphicPanel() {
+    // The elements go first: they draw fields of the model.
+    ClearAll();
+    if (TNetDataFieldGraph* model = Model()) model->Clear();
+    Repaint();
+}
+
+void TNetPanel::SetPlexorFile(const TStringList* lines) { FGraphFile.SetPlexorFile(lines); }
+
+void TNetPanel::GetPlexorFile(TStringList* lines) const { FGraphFile.GetPlexorFile(lines); }
+
+void TNetPanel::SetProjectTerm(const std::string& text) {
+    FProjectTerm = text.substr(0, ProjectTermLength);
+}
+
+void TNetPanel::SetLogoTerm(const std::string& text) { FLogoTerm = text.substr(0, LogoTermLength); }
+
+const TPicture* TNetPanel::GetPicture(TFieldTypes typeOf) const {
+    return FNetImages ? FNetImages->PictureOf(typeOf) : nullptr;
+}
+
+TGetPictureEvent TNetPanel::PictureEvent() const {
+    return [this](TFieldTypes typeOf) { return GetPicture(typeOf); };
+}
+
+int TNetPanel::GetStelleByNumber(std::int32_t number) const {
+    return FDrawing->Places.FindObjectIndex(number);
+}
+
+int TNetPanel::GetTransitionByNumber(std::int32_t number) const {
+    return FDrawing->Transitions.FindObjectIndex(number);
+}
+
+int TNetPanel::GetConnectorByNumber(std::int32_t number) const {
+    return FDrawing->Connectors.FindObjectIndex(number);
+}
+
+int TNetPanel::GetKanteByNumber(std::int32_t number) const {
+    return FDrawing->Edges.FindObjectIndex(number);
+}
+
+bool TNetPanel::CheckObjectNumber(std::int32_t number) const {
+    return GetStelleByNumber(number) >= 0 || GetTransitionByNumber(number) >= 0 ||
+           GetConnectorByNumber(number) >= 0;
+}
+
+// --- Status, hint, keys ----------------------------------------------------------------
+
+void TNetPanel::SetStatusText(int index, const std::string& text) {
+    FStatusPanels.at(index).Text = text;
+    if (FView) FView->StatusTextChanged(index);
+}
+
+void TNetPanel::ShowZoom() {
+    SetStatusText(spZoom, std::to_string(PaintBox().InZoom(100)) + "%");
+}
+
+void TNetPanel::SetHint(const std::string& text) {
+    FHint = text;
+    if (FView) FView->HintChanged();
+}
+
+
+// --- Painting ------------------------------------------------------------------------
+
+template <class F>
+void TNetPanel::ForEachElement(F action) {
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Edges)})
+        for (int i = 0; i < list->Count(); ++i) action(*list->GetItem(i));
+}
+
+void TNetPanel::RemoveMarks() {
+    ForEachElement([](TNetObject& element) { element.RemoveSelection(); });
+}
+
+void TNetPanel::RestoreMarks() {
+    ForEachElement([](TNetObject& element) { element.RestoreSelection(); });
+}
+
+void TNetPanel::CalculateMaxPos(std::int32_t& X, std::int32_t& Y) {
+    FDrawing->Edges.CountWidthHight();
+    TPoint p{X, Y};
+    p = FDrawing->Places.GetMaxXYPos(p);
+    p = FDrawing->Transitions.GetMaxXYPos(p);
+    p = FDrawing->Connectors.GetMaxXYPos(p);
+    p = FDrawing->Edges.GetMaxXYPos(p);
+    X = p.X;
+    Y = p.Y;
+}
+
+void TNetPanel::DoOnPaint() {
+    TGraphPaintBox& box = PaintBox();
+    const TCanvasKind kind = box.InternalStatus();
+    if (kind == ckPrinter || kind == ckMetaFile) return;
+    TCanvas* canvas = box.GetCanvas();
+    if (!canvas) return;
+    RemoveMarks();
+    canvas->Brush = {BackgroundColor(), bsSolid};
+    canvas->FillRect({0, 0, FGraphPanel.Width(), FGraphPanel.Height()});
+    box.SetBoxFontSize(box.InZoom(FGraphPanel.Font().Size));
+    if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());
+    if (FDrawing->Places.Count() + FDrawing->Transitions.Count() + FDrawing->Connectors.Count() >
+        0) {
+        FDrawing->Places.Paint(false);
+        FDrawing->Transitions.Paint(false);
+        FDrawing->Connectors.Paint(false);
+        FDrawing->Edges.Paint(false);
+        ShowZoom();
+        RestoreMarks();
+    }
+}
+
+TRect TNetPanel::DoOnViewRect() const {
+    const TGraphPaintBox& box = PaintBox();
+    const std::int32_t sw = FGraphPanel.ScrollerWidth();
+    return {box.CoordX, box.CoordY, box.CoordX + box.ZoomSplit(FGraphPanel.Width() - sw),
+            box.CoordY + box.ZoomSplit(FGraphPanel.Height() - sw)};
+}
+
+namespace {
+
+// A place, transition or connector.
+bool IsNode(const TNetObject* element) {
+    return dynamic_cast<const TNetPlace*>(element) ||
+           dynamic_cast<const TNetTransition*>(element) ||
+           dynamic_cast<const TNetConnector*>(element);
+}
+
+// The first multiple of step at or after value.
+std::int32_t FirstRasterPoint(std::int32_t value, std::int32_t step) {
+    const std::int32_t down = value / step * step;
+    return down < value ? down + step : down;
+}
+
+}  // namespace
+
+void TNetPanel::DoOnPaintGrid(const TRect& Rect) {
+    TGraphPaintBox& box = PaintBox();
+    const TCanvasKind kind = box.InternalStatus();
+    if (kind != ckLogical && kind != ckBitmap) return;
+    TCanvas* canvas = box.GetCanvas();
+    if (!canvas) return;
+    const std::int32_t step = GetRasterAsInteger();
+    const TRect r = NormalizeRect(Rect);
+    // Below a zoom of 1 / step several raster points fall on one pixel:
+    // each pixel is set once.
+    std::vector<std::int32_t> columns;
+    for (std::int64_t x = FirstRasterPoint(r.Left, step); x < r.Right; x += step) {
+        const std::int32_t px = box.XWorld2Logic(static_cast<std::int32_t>(x));
+        if (columns.empty() || columns.back() != px) columns.push_back(px);
+    }
+    std::vector<TPoint> points;
+    std::int32_t lastRow = 0;
+    bool anyRow = false;
+    for (std::int64_t y = FirstRasterPoint(r.Top, step); y < r.Bottom; y += step) {
+        const std::int32_t py = box.YWorld2Logic(static_cast<std::int32_t>(y));
+        if (anyRow && py == lastRow) continue;
+        anyRow = true;
+        lastRow = py;
+        for (const std::int32_t px : columns) points.push_back({px, py});
+    }
+    canvas->SetPixels(points, box.GridColor);
+}
+
+void TNetPanel::RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect,
+                            const TNetObject* Element) const {
+    const TGraphPaintBox& box = PaintBox();
+    std::int32_t halfWidth = 1, halfHeight = 1;
+    if (FNetKind == knPetri) {
+        halfWidth = halfHeight = box.ZoomSplit(GetRasterAsInteger() * FObjectSize / 2);
+    } else if (FNetKind == knPRAP) {
+        if (IsNode(Element)) {
+            halfWidth = box.ZoomSplit(Element->GetWidth() / 2);
+            halfHeight = box.ZoomSplit(Element->GetHeight() / 2);
+        }
+    } else {
+        return;
+    }
+    const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
+    Rect = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+}
+
+// --- Hit tests -----------------------------------------------------------------------
+
+namespace {
+
+TIsNetObject HitOf(TEditSelection kind, int index, const TNetObject& element) {
+    return {kind, index, element.GetWidth(), element.GetHeight()};
+}
+
+// The first element of the list meeting the world rectangle.
+TIsNetObject FirstIn(const TGraphicItemList& list, TEditSelection kind, const TRect& rect) {
+    const int index = list.IsAssigned(rect);
+    return index < 0 ? NoObject : HitOf(kind, index, *list.GetItem(index));
+}
+
+}  // namespace
+
+void TNetPanel::IsPosition(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Places, esPlaceDetect, Rect);
+}
+
+void TNetPanel::IsTransition(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Transitions, esTransitionDetect, Rect);
+}
+
+void TNetPanel::IsConnector(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Connectors, esConnectorDetect, Rect);
+}
+
+void TNetPanel::HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
+                      const TNetObject* Element) {
+    TRect probe;
+    RectInWorld(X, Y, probe, Element);
+    IsPosition(probe, Hit);
+    if (Hit.Kind == esNothing) IsTransition(probe, Hit);
+    if (Hit.Kind == esNothing) IsConnector(probe, Hit);
+    if (Hit.Kind == esNothing) IsTextField(probe, Hit);
+    if (Hit.Kind == esNothing) Hit = IsNextEdge(X, Y, 0);
+    if (Element && HitElement(Hit) == Element) Hit = NoObject;
+}
+
+void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) {
+    HitAt(X, Y, Hit, nullptr);
+}
+
+void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
+                           TNetObject* Element) {
+    if (Element) HitAt(X, Y, Hit, Element);
+}
+
+void TNetPanel::IsTextField(const TRect& Rect, TIsNetObject& Hit) {
+    Hit = NoObject;
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions)}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            TNetObject& element = *list->GetItem(i);
+            if (element.IsMyText(Rect)) {
+                Hit = HitOf(esTextFieldDetect, element.GetObjNr(), element);
+                return;
+            }
+        }
+    }
+}
+
+TIsNetObject TNetPanel::IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const {
+    const TGraphPaintBox& box = PaintBox();
+    const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
+    for (int i = std::max(Start, 0); i < FDrawing->Edges.Count(); ++i) {
+        const TNetEdge& edge = *FDrawing->Edges.GetItem(i);
+        if (edge.PointOnKante(x, y)) return HitOf(esEdgeDetect, i, edge);
+    }
+    return NoObject;
+}
+
+TNetObject* TNetPanel::HitElement(const TIsNetObject& Hit) const {
+    switch (Hit.Kind) {
+        case esPlaceDetect: return FDrawing->Places.GetItem(Hit.Index);
+        case esTransitionDetect: return FDrawing->Transitions.GetItem(Hit.Index);
+        case esConnectorDetect: return FDrawing->Connectors.GetItem(Hit.Index);
+        case esTextFieldDetect:
+            if (TNetObject* place = FDrawing->Places.FindObject(Hit.Index)) return place;
+            if (TNetObject* connector = FDrawing->Connectors.FindObject(Hit.Index))
+                return connector;
+            return FDrawing->Transitions.FindObject(Hit.Index);
+        default: return nullptr;
+    }
+}
+
+// --- Feedback shapes -----------------------------------------------------------------
+
+void TNetPanel::ToggleShape(TOverlayKind kind, const TRect& bounds, TColor penColor,
+                            TPenStyle style, TColor brushColor) {
+    TOverlayShape shape;
+    shape.Kind = kind;
+    shape.Bounds = bounds;
+    shape.Pen = {penColor, 1, style, pmNotXor};
+    shape.Brush = {brushColor, bsSolid};
+    shape.Owner = this;
+    PaintBox().ToggleOverlay(shape);
+}
+
+void TNetPanel::MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+    if (X1 == -1 || Y1 == -1 || X2 == -1 || Y2 == -1) return;
+    ToggleShape(okLine, {X1, Y1, X2, Y2}, RubberLinePenColor, psSolid, RubberLineBrushColor);
+}
+
+int TNetPanel::PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWidth,
+                           std::int32_t halfHeight, const TIsNetObject& target,
+                           const TNetObject* moved) {
+    const TRect box{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
+    const TGraphPaintBox& view = PaintBox();
+    if (view.XLogic2World(box.Left) < 0 || view.YLogic2World(box.Top) < 0) return BoxOccupied;
+    const TNetObject* element = HitElement(target);
+    // Connectors never block a position.
+    const bool occupied = (target.Kind == esPlaceDetect || target.Kind == esTransitionDetect) &&
+                          element && !element->GetSelected() && element != moved;
+    if (occupied)
+        ToggleShape(okRectangle, box, OccupiedBoxPenColor, psDot, OccupiedBoxBrushColor);
+    else
+        ToggleShape(okRectangle, box, FreeBoxPenColor, psDot, FreeBoxBrushColor);
+    return occupied ? BoxOccupied : BoxFree;
+}
+
+int TNetPanel::PaintBlackBox(std::int32_t X, std::int32_t Y) {
+    const TEditSelection mode = EditState.Mode;
+    if (mode != esObjectMove && mode != esTextFieldMove && mode != esMultiSelect) return BoxFree;
+    if (X < 0 || Y < 0) return BoxFree;
+    X -= EditState.GrabOffset.X;
+    Y -= EditState.GrabOffset.Y;
+    const TGraphPaintBox& box = PaintBox();
+    // The mouse-down point is kept in world units.
+    const TPoint down{box.XWorld2Logic(EditState.MouseDown.X),
+                      box.YWorld2Logic(EditState.MouseDown.Y)};
+    if (mode == esMultiSelect) {
+        int result = BoxFree;
+        const bool shifted = EditState.LastPoint.X != -1 || EditState.LastPoint.Y != -1;
+        const std::int32_t dx = shifted ? X - down.X : 0, dy = shifted ? Y - down.Y : 0;
+        for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
+                                       static_cast<TGraphicItemList*>(&FDrawing->Transitions),
+                                       static_cast<TGraphicItemList*>(&FDrawing->Connectors)}) {
+            for (int i = 0; i < list->Count(); ++i) {
+                TNetObject& element = *list->GetItem(i);
+                if (!element.GetSelected()) continue;
+                const std::int32_t cx = element.Position().rX() + dx;
+                const std::int32_t cy = element.Position().rY() + dy;
+                TIsNetObject target;
+                IsAssigned(cx, cy, target, &element);
+                if (PaintOneBox(cx, cy, element.GetWidth() / 2, element.GetHeight() / 2, target,
+                                &element) == BoxOccupied)
+                    result = BoxOccupied;
+            }
+        }
+        return result;
+    }
+    TIsNetObject movedHit;
+    IsAssigned(down.X, down.Y, movedHit);
+    TNetObject* moved = HitElement(movedHit);
+    TIsNetObject target;
+    IsAssigned(X, Y, target, moved);
+    // The painting size is in pixels already, at every zoom.
+    return PaintOneBox(X, Y, movedHit.Width / 2, movedHit.Height / 2, target, moved);
+}
+
+bool TNetPanel::PaintBlackBox(const TRect& Rect) {
+    if (EditState.Mode != esMultiSelect) return false;
+    ToggleShape(okRectangle, Rect, FreeBoxPenColor, psDot, OccupiedBoxBrushColor);
+    EditState.SelectionBoxDrawn = !EditState.SelectionBoxDrawn;
+    return true;
+}
+
+void TNetPanel::PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) {
+    if (X == -1 || Y == -1) return;
+    TRect rect;
+    DeliverTextRect(Number, rect);
+    ToggleShape(okRectangle, rect, MoveBoxPenColor, psDot, MoveBoxBrushColor);
+    EditState.MoveBoxDrawn = !EditState.MoveBoxDrawn;
+}
+
+bool TNetPanel::PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) {
+    if (EditState.Mode != esMask || X == -1 || Y == -1) return false;
+    const TGraphPaintBox& box = PaintBox();
+    const TRect rect{box.XWorld2Logic(EditState.MouseDown.X),
+                     box.YWorld2Logic(EditState.MouseDown.Y), X, Y};
+    if (Highlight)
+        ToggleShape(okRectangle, rect, OccupiedBoxPenColor, psDot, FreeBoxBrushColor);
+    else
+        ToggleShape(okRectangle, rect, FreeBoxPenColor, psDot, OccupiedBoxBrushColor);
+    EditState.RubberRectangleDrawn = !EditState.RubberRectangleDrawn;
+    return EditState.RubberRectangleDrawn;
+}
+
+// --- Text fields -----------------------------------------------------------------------
+
+template <class F>
+void TNetPanel::ForTextOwners(std::int32_t number, F action) {
+    if (TNetObject* place = FDrawing->Places.FindObject(number)) action(*place);
+    if (TNetObject* connector = FDrawing->Connectors.FindObject(number)) action(*connector);
+    if (TNetObject* transition = FDrawing->Transitions.FindObject(number)) action(*transition);
+}
+
+void TNetPanel::DeliverTextRect(std::int32_t Number, TRect& Rect) {
+    Rect = {};
+    const TGraphPaintBox& box = PaintBox();
+    ForTextOwners(Number, [&](TNetObject& element) {
+        TRect text;
+        element.OwnText(text);
+        const std::int32_t dx = element.Position().rX() + box.InZoom(element.RelTextPosition().X());
+        const std::int32_t dy = element.Position().rY() + box.InZoom(element.RelTextPosition().Y());
+        Rect = {text.Left + dx, text.Top + dy, text.Right + dx, text.Bottom + dy};
+    });
+}
+
+void TNetPanel::PaintText(std::int32_t Number, bool Highlighted) {
+    ForTextOwners(Number, [&](TNetObject& element) { element.PaintTextOnly(Highlighted); });
+}
+
+void TNetPanel::ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY) {
+    const TGraphPaintBox& box = PaintBox();
+    ForTextOwners(Number, [&](TNetObject& element) {
+        TWayPoint& offset = element.RelTextPosition();
+        offset.SetX(offset.X() + box.ZoomSplit(DX));
+        offset.SetY(offset.Y() + box.ZoomSplit(DY));
+    });
+}
+
+}  // namespace zelk

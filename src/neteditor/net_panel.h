@@ -1,0 +1,730 @@
+#pragma once
+// TNetPanel: the net editor and viewer. It holds the graph panel (the
+// scrollable, zoomable drawing surface with its paint box), the drawing (the
+// element lists), the net graph file text, the colours, the status texts and
+// the pop-up menus, and it is bound to a net model (TNetInterface, not
+// owned) through which it reads the model for its layouts and to which its
+// edits are written.
+//
+// The panel holds all the logic; the window that shows it
+// (qt/net_panel_widget.h) forwards its events and shows what the panel asks
+// for through INetPanelView: status texts, pop-up menus, the hint, the
+// cursor. Message boxes go through the user interaction.
+//
+// The drawing's model fields answer to the bound net interface, so a drawing
+// never outlives its binding: binding another interface, or none, empties
+// the drawing, and a host unbinds (SetNetInterface(nullptr)) before it frees
+// the interface while the panel lives on.
+
+#include "neteditor/choice_list.h"
+#include "neteditor/graph_panel.h"
+#include "neteditor/net_drawing.h"
+#include "neteditor/net_editor_types.h"
+#include "neteditor/net_element.h"
+#include "neteditor/net_graph_file.h"
+#include "neteditor/node_pictures.h"
+#include "neteditor/panel_menu.h"
+#include "netmodel/net_interface.h"
+#include "shared/canvas.h"
+#include "shared/enum_set.h"
+#include "shared/io_const.h"
+#include "shared/string_list.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+class TInterField;
+
+// The grid step: 2, 4, 8, 16, 32 or 64 world units.
+enum TRasterValue : std::uint8_t { Raster2, Raster4, Raster8, Raster16, Raster32, Raster64 };
+
+// Routing options of automatic edges.
+enum TEdgeConstraint : std::uint8_t { ec_direct, ec_easy, ec_downIn };
+using TEdgeConstraints = EnumSet<TEdgeConstraint, 4>;
+
+// The kinds by which the panel reads the net model (module 0).
+enum TKindType : std::uint8_t {
+    TI_all, TI_pre, TI_post, TI_step, TI_1step, TI_operations, TI_destinations, TI_conditions,
+    TI_equivalence, TI_all_conditions, TI_first_condition, TI_initial_operation,
+    TI_operations_content, TI_condition_content
+};
+
+// The cursors the panel shows over its drawing: the common ones and the six
+// of the editing tools.
+enum TPanelCursor : std::uint8_t {
+    crDefault, crCross, crSizeAll, crHandPoint, crUpArrow, crDrag, crNoDrop,
+    crStartCursor, crEndCursor, crPlaceCursor, crTransitionCursor, crConnectorCursor,
+    crNodeMoveCursor
+};
+
+// The resource names of the six tool cursors (crStartCursor ...
+// crNodeMoveCursor, in this order), by which the host loads them.
+inline constexpr std::array<const char*, 6> ToolCursorNames = {
+    "StartCursor", "EndCursor", "PlaceCursor", "TransitionCursor", "ConnectorCursor",
+    "NodeMoveCursor"};
+
+// The status bar "PetriGraphStatusbar": seven panels, left to right.
+inline constexpr int StatusPanelCount = 7;
+struct TStatusPanel {
+    std::string Text;
+    std::int32_t Width = 0;
+};
+enum TStatusPanelIndex : std::uint8_t {
+    spX, spY, spZoomLabel, spZoom, spSelectionLabel, spSelection, spName
+};
+
+// What the window of a net panel shows when the panel asks.
+class INetPanelView {
+public:
+    virtual ~INetPanelView() = default;
+    // Status panel index shows the panel's text.
+    virtual void StatusTextChanged(int index) = 0;
+    // Shows the menu at a point of the screen; the window calls the handler
+    // of the item chosen.
+    virtual void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) = 0;
+    // The hint shown while the pointer rests on the drawing; empty: none.
+    virtual void HintChanged() = 0;
+    virtual void SetCursor(TPanelCursor cursor) = 0;
+    // The panel's top-left corner in screen coordinates.
+    virtual TPoint ClientOrigin() const = 0;
+    // Shows the configuration dialog modally with the zoom item at
+    // zoomIndex chosen; its OK reports the zoom list through onChoose.
+    virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
+    // Shows the connector choice dialog modally with the connectors
+    // offered; its OK reports the choice through onChoose.
+    virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
+};
+
+// The element editor window, the tool window in which the user chooses what
+// a click on the drawing does. Its tool buttons report through the panel's
+// DoOnEditorBtnChange.
+class IElementEditor {
+public:
+    virtual ~IElementEditor() = default;
+    virtual bool Visible() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Places the window's top-left corner at a point of the screen.
+    virtual void MoveTo(TPoint screenPos) = 0;
+    // Reports the tool button that is down (none: tag 0) through
+    // DoOnEditorBtnChange.
+    virtual void ReportTool() = 0;
+};
+
+// The hit record of the panel: the kind of element found (esPlaceDetect,
+// esTransitionDetect, esConnectorDetect, esTextFieldDetect, esEdgeDetect;
+// esNothing: none), its index in its list (a text field: the object number
+// of the element that owns it; -1: none), and the element's painting size.
+struct TIsNetObject {
+    TEditSelection Kind = esNothing;
+    int Index = -1;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    bool operator==(const TIsNetObject&) const = default;
+};
+inline constexpr TIsNetObject NoObject{};
+
+// The colours of the editing feedback.
+inline constexpr TColor RubberLineBrushColor = RGB(255, 255, 255);
+inline constexpr TColor RubberLinePenColor = RGB(0, 0, 0);
+inline constexpr TColor FreeBoxBrushColor = RGB(222, 222, 222);
+inline constexpr TColor FreeBoxPenColor = RGB(255, 0, 0);
+inline constexpr TColor OccupiedBoxBrushColor = RGB(255, 222, 222);
+inline constexpr TColor OccupiedBoxPenColor = RGB(0, 0, 0);
+inline constexpr TColor MoveBoxBrushColor = RGB(222, 222, 222);
+inline constexpr TColor MoveBoxPenColor = RGB(0, 222, 0);
+
+// PaintBlackBox's answers.
+inline constexpr int BoxFree = 1;
+inline constexpr int BoxOccupied = 2;
+
+// What mouse editing keeps between events.
+struct TPanelEditState {
+    // The tool chosen in the element editor window, and what the mouse does now.
+    TEditSelection ToolMode = esNothing;
+    TEditSelection Mode = esArrow;
+    int SelectionCount = 0;
+    // List indexes of the place, transition and connector last hit by the
+    // resting pointer, the right button or a double click; -1: none.
+    int LastPlace = -1;
+    int LastTransition = -1;
+    int LastConnector = -1;
+    // The selected edge, and the edge and way point under the last right
+    // click; -1: none.
+    int SelectedEdge = -1;
+    int ChosenEdge = -1;
+    int ChosenWayPoint = -1;
+    // The last mouse point in pixels of the drawing ((-1, -1): none), the
+    // mouse-down point in world units and on the screen, and the offset
+    // between the mouse and the centre of the object grabbed.
+    TPoint LastPoint{-1, -1};
+    TPoint MouseDown{-1, -1};
+    TPoint MouseDownScreen{-1, -1};
+    TPoint GrabOffset{0, 0};
+    // Object number of the text field being moved; -1: none.
+    std::int32_t TextFieldNumber = -1;
+    bool LeftPressed = false;
+    bool Dragging = false;
+    bool SelectionBoxDrawn = false;
+    bool RubberRectangleDrawn = false;
+    bool MoveBoxDrawn = false;
+    bool ShiftAtMouseDown = false;
+    bool Online = false;
+    bool CompleteCheck = false;
+    bool CheckError = false;
+    // PaintGrid as it was before the 25 % zoom switched the grid off.
+    bool SavedPaintGrid = true;
+    // The operation number typed over an operation.
+    std::string DigitBuffer;
+    // What the pointer rests on: 1 a place, OperationEntryTag an operation
+    // (the operation number may be typed), 0 anything else.
+    std::int32_t PointerTag = 0;
+};
+
+// PointerTag while the pointer rests on an operation.
+inline constexpr std::int32_t OperationEntryTag = 1234;
+// Object numbers of Petri-net places and transitions lie in 1..32000.
+inline constexpr std::int32_t HighestPetriNumber = 32000;
+
+class TNetPanel {
+public:
+    TNetPanel();
+    TNetPanel(const TNetPanel&) = delete;
+    TNetPanel& operator=(const TNetPanel&) = delete;
+    ~TNetPanel();
+
+    // --- Parts ---
+    TGraphPanel& GraphPanel() { return FGraphPanel; }
+    const TGraphPanel& GraphPanel() const { return FGraphPanel; }
+    TGraphPaintBox& PaintBox() { return FGraphPanel.PaintBox; }
+    const TGraphPaintBox& PaintBox() const { return FGraphPanel.PaintBox; }
+    TNetDrawing& Drawing() { return *FDrawing; }
+    const TNetDrawing& Drawing() const { return *FDrawing; }
+    TNetGraphFile& GraphFile() { return FGraphFile; }
+    const TNetGraphFile& GraphFile() const { return FGraphFile; }
+
+    // The window (not owned); none without one.
+    void SetView(INetPanelView* view) { FView = view; }
+    INetPanelView* View() const { return FView; }
+
+    // The background, edge and object menus.
+    TPopupMenu PopUpMenu1;
+    TPopupMenu PopUpMenu2;
+    TPopupMenu PopUpMenu3;
+    // "Editor" of the background menu: checked while the element editor
+    // window shows.
+    TMenuItem* Editorfenster1() { return PopUpMenu1.Find("Editorfenster1"); }
+
+    // Fonts of the printed title block and page texts.
+    std::array<TFont, 5> PrintFonts;
+
+    TPanelEditState EditState;
+
+    // --- Properties ---
+    TImages* NetImages() const { return FNetImages; }
+    // Replaces the reference (not owned; none: no pictures); nothing is
+    // copied or repainted.
+    void SetNetImages(TImages* images) { FNetImages = images; }
+
+    TNetInterface* GetNetInterface() const { return FNetInterface; }
+    // Binds the panel to the model (not owned): the model's build
+    // notifications come to DoOnBuildEvent and its net kind becomes the
+    // panel's. Another interface or none empties the drawing first.
+    void SetNetInterface(TNetInterface* value);
+
+    TRasterValue Raster() const { return FRaster; }
+    void SetRaster(TRasterValue value);
+    // 2, 4, 8, 16, 32 or 64.
+    std::int32_t GetRasterAsInteger() const;
+    std::uint8_t ArrowSize() const { return FArrowSize; }
+    // Above 32 stored as 8, 0 as 1; existing edges take it.
+    void SetArrowSize(std::uint8_t value);
+    std::uint8_t AutoDistance() const { return FAutoDistance; }
+    // Layout distance in raster steps, within 3..50.
+    void SetAutoDistance(std::uint8_t value);
+    std::uint8_t ObjectSize() const { return FObjectSize; }
+    // Object size in raster steps, within 1..5.
+    void SetObjectSize(std::uint8_t value);
+    bool ShowText() const { return FShowText; }
+    void SetShowText(bool value);
+
+    TColor PlaceColor() const { return FPlaceColors[ncBackground]; }
+    void SetPlaceColor(TColor value);
+    TColor PlacePenColor() const { return FPlaceColors[ncLine]; }
+    void SetPlacePenColor(TColor value);
+    TColor TransitionColor() const { return FTransitionColors[ncBackground]; }
+    void SetTransitionColor(TColor value);
+    TColor TransitionPenColor() const { return FTransitionColors[ncLine]; }
+    void SetTransitionPenColor(TColor value);
+    TColor EdgeColor() const { return FEdgeColors[ncLine]; }
+    void SetEdgeColor(TColor value);
+    TColor ConnectColor() const { return FConnectorColors[ncBackground]; }
+    void SetConnectColor(TColor value);
+    TColor ConnectPenColor() const { return FConnectorColors[ncLine]; }
+    void SetConnectPenColor(TColor value);
+    // Stored only (the online display uses it).
+    TColor SignaledColor() const { return FBaseColors[ncBackgroundSignaled]; }
+    void SetSignaledColor(TColor value);
+    // The drawing's background: the erase colour of every set; the next
+    // repaint fills the surface with it.
+    TColor BackgroundColor() const { return FBaseColors[ncBackground]; }
+    void SetBackgroundColor(TColor value);
+    TColor PageMarkerColor() const { return FPageMarkerColor; }
+    void SetPageMarkerColor(TColor value);
+    TColor GridColor() const { return PaintBox().GridColor; }
+    void SetGridColor(TColor value);
+    TColor BTextColor() const { return FBaseColors[ncText]; }
+    void SetBTextColor(TColor value);
+    // The colour of what lies on the active path (lines and boxes).
+    TColor ActivePathColor() const { return FBaseColors[ncLineActivePath]; }
+    void SetActivePathColor(TColor value);
+    // The colour sets the elements take.
+    const TNetColorsRect& PlaceColors() const { return FPlaceColors; }
+    const TNetColorsRect& TransitionColors() const { return FTransitionColors; }
+    const TNetColorsRect& EdgeColors() const { return FEdgeColors; }
+    const TNetColorsRect& ConnectorColors() const { return FConnectorColors; }
+    const TNetColorsRect& BaseColors() const { return FBaseColors; }
+
+    // Extra scroll room beyond the drawing in raster steps.
+    std::uint8_t Overhead() const { return FOverhead; }
+    void SetOverhead(std::uint8_t value);
+    bool PaintGrid() const { return FPaintGrid; }
+    void SetPaintGrid(bool value);
+    bool FitOnGrid() const { return FFitOnGrid; }
+    void SetFitOnGrid(bool value);
+    // Thickness of the scroll bars (0 keeps the previous one).
+    std::uint8_t ScrollerWidth() const { return FScrollerWidth; }
+    void SetScrollerWidth(std::uint8_t value);
+    TEdgeConstraints EdgeConstraints() const { return FEdgeConstraints; }
+    void SetEdgeConstraints(TEdgeConstraints value) { FEdgeConstraints = value; }
+    TKindOfNet NetKind() const { return FNetKind; }
+    void SetNetKind(TKindOfNet value) { FNetKind = value; }
+
+    // --- Events ---
+    // The drawing changed, or an edit began that will change it.
+    TNotifyEvent OnGraphIsChanged;
+    TOnHintInformation OnHintInformation;
+    TRightButtonDownEvent OnRightButtonDown;
+
+    // --- Operations of the hosts ---
+    // Hosts call it once the panel is set up: without a net interface the
+    // box "Datainterface not loaded!" ("Error"); the panel stays a viewer.
+    void Loaded();
+    // Holds a copy of the net graph file text and reads its PRAP header;
+    // the drawing is not rebuilt.
+    void SetPlexorFile(const TStringList* lines);
+    // Appends the text of the file held; nothing without one or a list.
+    void GetPlexorFile(TStringList* lines) const;
+    // Clears the drawing and the bound model, and repaints.
+    void ClearGraphicPanel();
+    // Frees every element and model field of the drawing (no repaint).
+    void ClearAll();
+    // Printed in the title block; the first 40 characters are kept.
+    void SetProjectTerm(const std::string& text);
+    const std::string& ProjectTerm() const { return FProjectTerm; }
+    // Written under the clipboard picture; the first 12 characters are kept.
+    void SetLogoTerm(const std::string& text);
+    const std::string& LogoTerm() const { return FLogoTerm; }
+    // The header texts of a PRAP graph file.
+    void SetCurrentEditor(const std::string& text) { FGraphFile.Editor = text; }
+    void SetCurrentOrder(const std::string& text) { FGraphFile.Order = text; }
+    void SetCurrentProject(const std::string& text) { FGraphFile.Project = text; }
+    void SetCurrentLastAccess(const std::string& text) { FGraphFile.LastAccess = text; }
+    void SetCurrentObject(const TStringList& lines) { FGraphFile.Objects = lines; }
+    // With a model: the bound model takes a copy of it and reads its script
+    // for the panel's net kind; without: the bound model is emptied. Either
+    // way the drawing is built anew and repainted. Nothing when unbound.
+    void LoadInterfaceList(const TNetDataFieldGraph* model);
+    // The picture of the first NetImages item of the field type; null when
+    // none.
+    const TPicture* GetPicture(TFieldTypes typeOf) const;
+    // GetPicture as the picture event handed to every element.
+    TGetPictureEvent PictureEvent() const;
+
+    // --- Model access (module 0 of the bound model; none and 0 unbound) ---
+    TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
+    int GetInterfaceCount(TKindType kind, int index) const;
+    int GetInterfaceCountByID(TKindType kind, std::int32_t id) const;
+    // The model field of the element last hit (connector, else transition,
+    // else place); none for a PRAP connector, another net kind or unbound.
+    TInterField* GetInterFieldAtPosition() const;
+    // Forwards a status line to the bound interface.
+    void DoOnStatusInformation(TGraphFlags kind, const std::string& text);
+    // The model's build notification: flBuild builds the drawing from the
+    // model, flRedraw updates it, flClear empties it and repaints.
+    void DoOnBuildEvent(void* sender, TGraphFlags flag);
+
+    // --- Look-ups in the drawing ---
+    // List index of the element with the object number; -1 when none.
+    int GetStelleByNumber(std::int32_t number) const;
+    int GetTransitionByNumber(std::int32_t number) const;
+    int GetConnectorByNumber(std::int32_t number) const;
+    int GetKanteByNumber(std::int32_t number) const;
+    // A place, transition or connector has the object number.
+    bool CheckObjectNumber(std::int32_t number) const;
+
+    // --- Status texts, hint, keys ---
+    const TStatusPanel& StatusPanel(int index) const { return FStatusPanels.at(index); }
+    void SetStatusText(int index, const std::string& text);
+    // The hint of the drawing (empty: none); the window shows it while the
+    // pointer rests.
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& text);
+    // A key pressed in one of the panel's own controls (never in another
+    // window's); true when the panel took it. While the pointer rests on an
+    // operation every key goes into the digit buffer: Enter hands its
+    // operation number to ShowSelectedOpVar, more than two keys before it
+    // are refused ("Only two digits accepted!"). With the graph panel
+    // focused every key is the panel's: the arrow keys scroll, Delete
+    // removes the selected edges, places and transitions; a focused scroll
+    // bar handles its own keys.
+    bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
+    // The pointer left the drawing: the digit buffer is emptied and, unless
+    // something is dragged, the mode returns to the tool.
+    void DoOnMouseLeave();
+    // The hint becomes the text.
+    void ShowVariablesHint(const std::string& Text);
+    // Asks OnHintInformation for the text of the element's model field
+    // (transitions: gntTransition, places: gntCondition) and shows it
+    // under its heading; nothing without a handler or a field.
+    void DoOnHintInformation(TInterField* Field, TPoint Point, TGraphicNodeType Kind);
+    // The description of the operation variable whose number was typed:
+    // Keys holds the key codes as decimal numbers separated by "." ("49.50":
+    // number 12). Asks OnHintInformation and shows the answer in a box
+    // captioned "Operation Variable Nr.: " + number.
+    void ShowSelectedOpVar(const std::string& Keys);
+
+    // --- Edit modes ---
+    // Sets the current mode with its cursor. Over an element a drawing tool
+    // (place, transition, connector) is refused: the no-drop cursor and the
+    // tool as mode; leaving the elements returns to the tool.
+    void SetBS_Mode(TEditSelection Mode);
+    TEditSelection GetBS_Mode() const { return EditState.Mode; }
+    // The cursor shown over the drawing.
+    TPanelCursor Cursor() const { return FCursor; }
+
+    // --- Mouse (pixel points of the paint box) ---
+    void DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void DoOnMouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    // A double click on a place, transition or connector: OnRightButtonDown
+    // with forced access, and the object menu when it accepts.
+    void DoOnDblClick();
+    // The background menu at a point of the screen: when OnRightButtonDown
+    // accepts.
+    void HandlePopupMenu(TPoint Point);
+
+    // --- Editing ---
+    // Inserts a place, transition or connector at the pixel point (esPlace,
+    // esTransition, esConnector), or moves the selected elements or text
+    // field there (esObjectMove, esMultiSelect, esTextFieldMove). A PRAP
+    // place or transition gets a new field of the bound model, inserted as
+    // condition or operation; an element whose field the model refuses is
+    // not inserted.
+    void PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode);
+    // Deletes the place, connector or transition last hit, and its field
+    // from the model. An element with edges is refused with EAccessViolation
+    // "Object can not be deleted, because of existing edges!" (a connector
+    // also when its partner has edges); nothing is changed then.
+    void KillObject();
+    // Deletes the chosen edge with its links.
+    void KillLine();
+    // Delete every selected edge, place or transition; a refusal stops
+    // there (the ones before are deleted): it is shown, not passed on.
+    void RemoveSelectedEdges();
+    void RemoveSelectedPlaces();
+    void RemoveSelectedTRansitions();
+    // Snaps the pixel point to the nearest corner of its raster cell of
+    // Size pixels; of corners equally near the last of (left, top), (right,
+    // top), (left, bottom), (right, bottom) wins.
+    void Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const;
+    // A random object number in 1..32000 that no place, transition or
+    // connector carries; -1 when every one is taken.
+    std::int32_t NewPetriObjectNumber();
+
+    // --- Element editor window ---
+    // The window (not owned); none without one.
+    void SetElementEditor(IElementEditor* editor) { FElementEditor = editor; }
+    IElementEditor* ElementEditorWindow() const { return FElementEditor; }
+    // Hides the window when it shows, else shows it.
+    void ElementEditor();
+    // A tool button changed: its tag (a TEditSelection value, 0 for none)
+    // becomes the tool; esClose hides the window.
+    void DoOnEditorBtnChange(std::int32_t Tag);
+    // The window shows at the last mouse-down point and reports its tool.
+    void DoOnEditorShow();
+
+    // --- Zoom ---
+    void Resize25();
+    void Resize50();
+    void Resize75();
+    void Resize100();
+    void Resize150();
+    void Resize200();
+    // Shows the configuration dialog with the current zoom chosen.
+    void KonfiEdit();
+    // The configuration dialog's choice: only the zoom list (ZoomBoxTag)
+    // counts; a zoom that differs by more than 0.05 is taken.
+    void LoadKonfiData(const TChoiceList& Sender);
+
+    // --- Painting ---
+    // The whole drawing anew, on the screen or a bitmap (not on a printer or
+    // a recorded picture): marks off, the background, the font at the zoom,
+    // on the screen the grid, then places, transitions, connectors and edges,
+    // the zoom text, the marks back.
+    void DoOnPaint();
+    // The visible part of the drawing, world units.
+    TRect DoOnViewRect() const;
+    // One pixel in the grid colour at every raster point of the world
+    // rectangle, handed to the canvas at once; on the screen or a bitmap only.
+    void DoOnPaintGrid(const TRect& Rect);
+    // Hide and show again the selection marks of every element.
+    void RemoveMarks();
+    void RestoreMarks();
+    // The drawing's largest x and y, world units (the edges measured anew).
+    void CalculateMaxPos(std::int32_t& X, std::int32_t& Y);
+    // The world probe rectangle around the pixel point: Petri net, half of
+    // raster x object size each way; PRAP net, half the element's painting
+    // size, or 1 without an element. Other net kinds leave it as it is.
+    void RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect, const TNetObject* Element) const;
+    // Repaints the whole drawing.
+    void Repaint();
+    // Repaints the elements over the world rectangle (the grid within it,
+    // then every place, transition, connector and edge; texts lying in the
+    // rectangle again); the element with the object number without its text.
+    void PaintARect(const TRect& Rect, std::int32_t ObjectNr);
+
+    // --- Edges and link rules ---
+    // The link rules for an edge from one element to another (hit records
+    // of places, transitions and connectors): 0 allowed; 1 refused, after a
+    // box saying why.
+    int CheckEdge(const TIsNetObject& From, const TIsNetObject& To);
+    // Links the two elements by the edge being drawn: it takes the largest
+    // edge number + 1 as number and name, From gets it as post line (To as
+    // post object) and is its start, To gets it as pre line (From as pre
+    // object) and is its end. Nothing without an edge being drawn.
+    void LinkObjects(const TIsNetObject& From, const TIsNetObject& To);
+    // Inserts the mouse-down point (snapped) as a way point into every edge
+    // passing it (only the first when Shift was held at the mouse-down); the
+    // last becomes the chosen edge, selected. None: "Edge not detected, try
+    // again".
+    void InsertNode();
+    // Deletes the chosen way point from every edge meeting there.
+    void KillNode();
+    // The chosen edge keeps only its first and last way points.
+    void KillAllNodes();
+    // Unlinks the last-hit connector from its partner; refused without a
+    // partner or while either has edges.
+    void KillConnection();
+    // Offers every connector without a partner but the last-hit one in the
+    // connector choice dialog; refused when there is none.
+    void ConnectConnector();
+    // The dialog's choice: the chosen and the last-hit connector become
+    // partners.
+    void DoOnConnectConnector(const TChoiceList& Sender);
+    // Indexes of the edges that have a way point at the world point.
+    std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
+    // Whether an edge is being drawn (one entry in the move list).
+    bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
+
+    // --- Hit tests (pixel points of the paint box) ---
+    // The first of places, transitions, connectors, text fields and edges
+    // found at the point; NoObject when none.
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit);
+    // The same, probed with the element's size, reporting none when it finds
+    // that very element; nothing at all without an element.
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, TNetObject* Element);
+    // The first place, transition or connector meeting the world rectangle;
+    // NoObject when none.
+    void IsPosition(const TRect& Rect, TIsNetObject& Hit) const;
+    void IsTransition(const TRect& Rect, TIsNetObject& Hit) const;
+    void IsConnector(const TRect& Rect, TIsNetObject& Hit) const;
+    // The first text field (of places, connectors, transitions) meeting the
+    // world rectangle; NoObject when none.
+    void IsTextField(const TRect& Rect, TIsNetObject& Hit);
+    // The first edge from list index Start on that passes the pixel point.
+    TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const;
+    // The place, transition or connector of a hit record (a text field: its
+    // owner); null for edges and none.
+    TNetObject* HitElement(const TIsNetObject& Hit) const;
+
+    // --- Feedback shapes ---
+    // They lie over the drawing in their own colours; drawing one a second
+    // time at the same place takes it away again.
+    // The rubber line between two pixel points; nothing when a coordinate
+    // is -1.
+    void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    // The selection box of the element(s) being moved, at the pixel point
+    // (less the grab offset), while moving objects or text fields or a
+    // selection: BoxFree, or BoxOccupied where a place or transition not
+    // taking part lies under a box. A box reaching left of or above the
+    // world origin counts as occupied and is not drawn.
+    int PaintBlackBox(std::int32_t X, std::int32_t Y);
+    // The selection rectangle of moving a selection; false in other modes.
+    bool PaintBlackBox(const TRect& Rect);
+    // The move box of the text field of the element with that number;
+    // nothing when X or Y is -1.
+    void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number);
+    // The rubber rectangle from the mouse-down point to the pixel point while
+    // the mask is drawn (second colours with Highlight); gives whether it is
+    // drawn now. False and nothing drawn in other modes or at -1.
+    bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight);
+
+    // --- Text fields ---
+    // The pixel rectangle of the text field of the element with that number
+    // (place, then connector, then transition); empty when none.
+    void DeliverTextRect(std::int32_t Number, TRect& Rect);
+    // Paints only the text of the element with that number; Highlighted
+    // paints it in its erase colours.
+    void PaintText(std::int32_t Number, bool Highlighted);
+    // Moves the text of the element with that number by DX, DY pixels.
+    void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
+
+private:
+    // One edge at the node being worked on: the edge being drawn (owned
+    // until it joins the edge list) with the pixel point its next segment
+    // starts from.
+    struct TMoveNode {
+        TNetEdge* Edge = nullptr;
+        std::unique_ptr<TNetEdge> Drawn;
+        // The way point at the node; -1: none.
+        int Index = -1;
+        TPoint FirstPoint{-1, -1};
+    };
+    // A left click while an edge is drawn or started.
+    void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift);
+    void StartEdge(const TIsNetObject& hit);
+    // The rubber line of the edge being drawn to (X, Y), snapped; false
+    // (and the half-drawn edge discarded) when the move list is inconsistent.
+    bool EdgeRubberLine(std::int32_t& X, std::int32_t& Y);
+    // Takes the edge being drawn away with its segments.
+    void AbandonEdge();
+    // Ends the edge-drawing mode: back to the arrow (or the tool).
+    void LeaveEdgeDrawing();
+    // Joins the new edge at the click to the edge hit there; false when no
+    // junction could be made.
+    bool JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    // The place, transition or connector at the pixel point (hit record).
+    TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
+    // --- Editing helpers ---
+    void SetCursorTo(TPanelCursor cursor);
+    void GraphIsChanged();
+    // Cursor and mode of a detect mode, by the tool.
+    void DetectByTool(TPanelCursor cursor, TEditSelection mode);
+    // Unselects every element; no selected edge.
+    void ClearSelection();
+    void ShowSelectionCount();
+    // The pixel point on the screen.
+    TPoint ScreenPoint(std::int32_t X, std::int32_t Y) const;
+    TPoint PanelOrigin() const;
+    void LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    void RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    // Announces the element under the resting pointer; false when none.
+    bool AnnounceHit(const TIsNetObject& hit);
+    // Takes every feedback shape of the panel away.
+    void ClearFeedback();
+    // The model field an element draws (places, transitions; PRAP: from the
+    // bound model); none for other elements.
+    TInterField* FieldOf(TEditSelection kind, int index) const;
+    // The model's module the panel's fields go into.
+    std::int32_t ModelModule() const;
+    // A new node of the panel's net kind and size at the pixel point.
+    template <class Node>
+    std::unique_ptr<Node> NewNodeAt(const TNetColorsRect& colors, std::int32_t X, std::int32_t Y);
+    // A random free number and the name for a Petri-net node; false (and a
+    // box "Refused!") when no number is left.
+    bool NumberPetriNode(TNetObject& node, const std::string& name);
+    void InsertPlace(std::int32_t X, std::int32_t Y);
+    void InsertTransition(std::int32_t X, std::int32_t Y);
+    void InsertConnector(std::int32_t X, std::int32_t Y);
+    void MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode);
+    // Moves the ends of the element's edges to its position; an edge whose
+    // start moves in the same group moves whole by dx, dy world units.
+    void MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,
+                      std::int32_t dx, std::int32_t dy);
+    // Unselects, erases, takes out and frees the element of the list.
+    void RemoveElement(TGraphicItemList& list, int index);
+    // Deletes the model field of a PRAP element as that node type.
+    void DeleteField(TInterField& field, TGraphicNodeType nodeType);
+    void ElementsDeleted();
+    // The digit buffer takes a key; Enter hands it on.
+    void TypeOperationDigit(std::uint16_t key);
+    // Sets a zoom step; Grid25 saves and hides the grid (once), else it is
+    // restored.
+    void SetZoomStep(double zoom, bool grid25);
+    template <class Remove>
+    void RemoveSelected(TGraphicItemList& list, Remove remove);
+
+    void InitColors();
+    void CreatePopupMenus();
+    void ShowZoom();
+    // One feedback rectangle or line, drawn or taken away.
+    void ToggleShape(TOverlayKind kind, const TRect& bounds, TColor penColor, TPenStyle style,
+                     TColor brushColor);
+    // One selection box around the pixel centre; BoxFree or BoxOccupied.
+    int PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWidth,
+                    std::int32_t halfHeight, const TIsNetObject& target, const TNetObject* moved);
+    // The place, connector and transition with that number, in this order
+    // (none of them: null).
+    template <class F>
+    void ForTextOwners(std::int32_t number, F action);
+    // Every list takes its colour set; then a repaint.
+    void ColorsChanged();
+    // One colour of a set, then ColorsChanged.
+    void SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value);
+    // The hit test, probed with the element's size when there is one, which
+    // is then never reported itself.
+    void HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, const TNetObject* Element);
+    // Builds the drawing from the bound model (empty without one).
+    void BuildFromModel();
+    // Focuses the graph panel when its window shows.
+    void FocusGraphPanel();
+    TNetDataFieldGraph* Model() const;
+    // Places, transitions, connectors and edges, in this order.
+    template <class F>
+    void ForEachElement(F action);
+
+    TGraphPanel FGraphPanel;
+    std::unique_ptr<TNetDrawing> FDrawing;
+    TNetGraphFile FGraphFile;
+    TImages FOwnImages;
+    TImages* FNetImages = &FOwnImages;
+    TNetInterface* FNetInterface = nullptr;
+    INetPanelView* FView = nullptr;
+    IElementEditor* FElementEditor = nullptr;
+    TPanelCursor FCursor = crDefault;
+    std::vector<TMoveNode> FMoveList;
+    std::minstd_rand FRandom{std::random_device{}()};
+
+    TRasterValue FRaster = Raster16;
+    std::uint8_t FArrowSize = 4;
+    std::uint8_t FAutoDistance = 8;
+    std::uint8_t FObjectSize = 2;
+    bool FShowText = false;
+    std::uint8_t FOverhead = 10;
+    bool FPaintGrid = true;
+    bool FFitOnGrid = true;
+    std::uint8_t FScrollerWidth = 16;
+    TEdgeConstraints FEdgeConstraints;
+    TKindOfNet FNetKind = knPetri;
+
+    TNetColorsRect FPlaceColors{};
+    TNetColorsRect FTransitionColors{};
+    TNetColorsRect FEdgeColors{};
+    TNetColorsRect FConnectorColors{};
+    TNetColorsRect FBaseColors{};
+    TColor FPageMarkerColor = 0;
+
+    std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
+    std::string FHint;
+    std::string FProjectTerm = "PRAP - Project";
+    std::string FLogoTerm = "ZELK";
+};
+
+}  // namespace zelk

@@ -1,0 +1,293 @@
+// The net panel's edge drawing: starting an edge at an element, way points on
+// empty space, ending it on an element or on another edge, the rubber line,
+// and the rules by which two elements may be linked.
+
+#include "neteditor/net_panel.h"
+
+#include "shared/format.h"
+#include "shared/user_interaction.h"
+
+#include <string>
+
+namespace zelk {
+
+namespace {
+
+constexpr const char* RefusedCaption = "Refused!";
+
+int Refuse(const std::string& text, const char* caption = RefusedCaption) {
+    MessageBox(text, caption, mtWarning, mbOKOnly());
+    return 1;
+}
+
+bool IsElementKind(TEditSelection kind) {
+    return kind == esPlaceDetect || kind == esTransitionDetect || kind == esConnectorDetect;
+}
+
+bool Contains(const std::string& letters, char letter) {
+    return letters.find(letter) != std::string::npos;
+}
+
+}  // namespace
+
+// --- Link rules ----------------------------------------------------------------------
+
+std::vector<int> TNetPanel::NodeCheck(std::int32_t X, std::int32_t Y) const {
+    std::vector<int> found;
+    const TEdgeList& edges = FDrawing->Edges;
+    for (int i = 0; i < edges.Count(); ++i)
+        if (edges.GetItem(i)->PointOnNode(X, Y)) found.push_back(i);
+    return found;
+}
+
+int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
+    if (FNetKind == knPetri) {
+        if (From.Kind == To.Kind) return Refuse("Edges have to go between Transitions and Places!");
+    } else if (FNetKind == knPRAP) {
+        if (To.Kind == esPlaceDetect && From.Kind == esPlaceDetect && From.Index == To.Index)
+            return Refuse("Edges can not run between the same NetObject!");
+        if (To.Kind == esTransitionDetect && From.Kind == esTransitionDetect)
+            return Refuse("Edges can not run between Operations without taken a Transition!");
+        if (To.Kind == esConnectorDetect && From.Kind == esConnectorDetect)
+            return Refuse("Connectors are linked only virtual!");
+    }
+
+    // One letter per line of a connector: "p" where the other end is a place.
+    const TEdgeList& edges = FDrawing->Edges;
+    const auto letters = [&](const TNetObject& connector, std::string& pre, std::string& post) {
+        for (int i = 0; i < connector.PreLines.Count(); ++i) {
+            const TNetEdge* edge = edges.GetItem(GetKanteByNumber(connector.PreLines.GetValue(i)));
+            pre += edge && dynamic_cast<const TNetPlace*>(edge->GetPreObject()) ? 'p' : 't';
+        }
+        for (int i = 0; i < connector.PostLines.Count(); ++i) {
+            const TNetEdge* edge = edges.GetItem(GetKanteByNumber(connector.PostLines.GetValue(i)));
+            post += edge && dynamic_cast<const TNetPlace*>(edge->GetPostObject()) ? 'p' : 't';
+        }
+    };
+    const TNetConnector* fromConnector =
+        From.Kind == esConnectorDetect ? FDrawing->Connectors.GetItem(From.Index) : nullptr;
+    const TNetConnector* toConnector =
+        To.Kind == esConnectorDetect ? FDrawing->Connectors.GetItem(To.Index) : nullptr;
+    std::string pre, post, partnerPre, partnerPost;
+    bool fromPartner = false, toPartner = false;
+    const TNetConnector* last = nullptr;
+    if (fromConnector) {
+        fromPartner = !fromConnector->Opponent.empty();
+        letters(*fromConnector, pre, post);
+        last = fromConnector;
+    }
+    if (toConnector) {
+        toPartner = !toConnector->Opponent.empty();
+        letters(*toConnector, pre, post);
+        last = toConnector;
+    }
+    if (last && !last->Opponent.empty())
+        if (const TNetObject* partner = FDrawing->Connectors.FindObject(last->OpponentNr))
+            letters(*partner, partnerPre, partnerPost);
+
+    constexpr const char* NeedsPartner = "Each Connector need a Partner-Connector!";
+    if (fromConnector && !fromPartner) return Refuse(NeedsPartner);
+    if (toConnector && !toPartner) return Refuse(NeedsPartner);
+    if (fromConnector && toConnector) return Refuse("Connection between Connectors not allowed!");
+    if (toConnector && !post.empty())
+        return Refuse("Connector is a Source! Edge can not be connected!");
+    if (fromConnector && !pre.empty())
+        return Refuse("Connector is a Target, Edge can not leave the Target!");
+    if (fromConnector && fromPartner && !partnerPost.empty())
+        return Refuse("Both Connectors are Sources!");
+    if (toConnector && toPartner && !partnerPre.empty())
+        return Refuse("Partner Connector is a Source!");
+    if (From.Kind == esPlaceDetect && toConnector) {
+        if (Contains(pre, 't')) return Refuse("Connector is connected to Transition!");
+        if (Contains(partnerPost, 'p')) return Refuse("Connector is connected to a Place!");
+        if (partnerPost.size() > 1 && !pre.empty())
+            return Refuse("Connector is connected to Places!");
+    }
+    if (From.Kind == esTransitionDetect && toConnector) {
+        if (Contains(pre, 'p')) return Refuse("Connector is connected to other Places!", "Verweigert!");
+        if (Contains(partnerPost, 't'))
+            return Refuse("Partner Connector is connected to Transitions!");
+        if (partnerPost.size() > 1 && !pre.empty())
+            return Refuse("Connector is connected to other Places!");
+    }
+    if (!post.empty() && !partnerPre.empty() && partnerPre.size() > 1 && post.size() == 1)
+        return Refuse("Target Connector may have only one Post Object!");
+    if (!pre.empty() && !partnerPost.empty() && partnerPost.size() > 1 && pre.size() == 1)
+        return Refuse("Source Connector may have only one Post Object!");
+    return 0;
+}
+
+void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
+    if (FMoveList.empty() || !FMoveList.front().Edge) return;
+    TNetEdge& edge = *FMoveList.front().Edge;
+    const std::int32_t number = FDrawing->Edges.GetMaxNumber() + 1;
+    edge.SetObjNr(number);
+    edge.SetObjName(IntToStr(number));
+    TNetObject* from = IsElementKind(From.Kind) ? HitElement(From) : nullptr;
+    TNetObject* to = IsElementKind(To.Kind) ? HitElement(To) : nullptr;
+    if (from) {
+        from->PostLines.Add(number);
+        edge.SetPreObject(from);
+        edge.PreLink = from->GetObjNr();
+        if (to) from->PostObjects.Add(to);
+    }
+    if (to) {
+        to->PreLines.Add(number);
+        edge.SetPostObject(to);
+        edge.PostLink = to->GetObjNr();
+        if (from) to->PreObjects.Add(from);
+    }
+}
+
+// --- Drawing an edge -----------------------------------------------------------------
+
+TIsNetObject TNetPanel::ElementAt(std::int32_t X, std::int32_t Y) {
+    TIsNetObject hit;
+    IsAssigned(X, Y, hit);
+    return IsElementKind(hit.Kind) ? hit : NoObject;
+}
+
+void TNetPanel::StartEdge(const TIsNetObject& hit) {
+    if (!IsElementKind(hit.Kind)) return;
+    TNetObject* element = HitElement(hit);
+    if (!element) return;
+    if (FNetKind == knPRAP) {
+        if (hit.Kind == esPlaceDetect && element->PostObjects.Count() > 1) {
+            MessageDlg("Process Variables are able to link max 2 Post-Objectes!", mtWarning,
+                       mbOKOnly());
+            SetBS_Mode(esArrow);
+            return;
+        }
+        if (hit.Kind == esTransitionDetect && element->PostObjects.Count() > 0) {
+            MessageDlg("Operations are able to link max 1 Post-Objectes!", mtWarning, mbOKOnly());
+            SetBS_Mode(esArrow);
+            return;
+        }
+    }
+    FMoveList.clear();
+    TMoveNode& node = FMoveList.emplace_back();
+    node.Drawn = std::make_unique<TNetEdge>(
+        PaintBox(), FEdgeColors, GetRasterAsInteger() * FObjectSize, FArrowSize, FNetKind,
+        TOnDetectFitNodes{});
+    node.Edge = node.Drawn.get();
+    node.FirstPoint = {element->Position().rX(), element->Position().rY()};
+    SetBS_Mode(esEdgeContinue);
+}
+
+void TNetPanel::LeaveEdgeDrawing() {
+    // The drawing mode takes no other mode; it is left through the tool's.
+    SetBS_Mode(esEdgeStart);
+    SetBS_Mode(esArrow);
+}
+
+void TNetPanel::AbandonEdge() {
+    FMoveList.clear();
+    ClearFeedback();
+}
+
+bool TNetPanel::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
+    TPanelEditState& s = EditState;
+    if (!DrawingEdge()) {
+        // Only the half-drawn edge goes; the chosen edge is not this one.
+        AbandonEdge();
+        LeaveEdgeDrawing();
+        s.LastPoint = {-1, -1};
+        return false;
+    }
+    TIsNetObject hit;
+    IsAssigned(X, Y, hit);
+    SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
+    if (FFitOnGrid) Recorrect(X, Y, PaintBox().InZoom(GetRasterAsInteger()));
+    const TPoint start = FMoveList.front().FirstPoint;
+    MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
+    MakeLine(start.X, start.Y, X, Y);
+    return true;
+}
+
+bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X,
+                         std::int32_t Y) {
+    TGraphPaintBox& box = PaintBox();
+    const std::int32_t wx = box.XLogic2World(X), wy = box.YLogic2World(Y);
+    std::vector<int> found = NodeCheck(wx, wy);
+    if (found.empty()) {
+        if (TNetEdge* other = FDrawing->Edges.GetItem(hit.Index)) {
+            const int part = other->MatchedPart(wx, wy);
+            if (part > 0) {
+                other->Paint(true);
+                other->WayPoints.Insert(wx, wy, part);
+                other->Paint(false);
+            }
+        }
+        found = NodeCheck(wx, wy);
+    }
+    if (found.empty()) {
+        MessageBox("Unable to insert line node,\n\rtry it again!", "Error", mtError, mbOKOnly());
+        SetBS_Mode(esArrow);
+        return false;
+    }
+    const TNetEdge* other = FDrawing->Edges.GetItem(found.front());
+    const int junction = other->WayPoints.WayPointExists(wx, wy);
+    if (junction < 0) {
+        MessageBox("Should never be seen: co-ordinates not found in second run", "Error", mtError,
+                   mbOKOnly());
+        return true;
+    }
+    for (int i = junction + 1; i < other->WayPoints.Count(); ++i) {
+        const TWayPoint* point = other->WayPoints.GetItem(i);
+        edge.WayPoints.Add(point->rX(), point->rY());
+    }
+    return true;
+}
+
+void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift) {
+    TPanelEditState& s = EditState;
+    if (s.Mode == esEdgeStart) {
+        StartEdge(hit);
+        return;
+    }
+    if (FMoveList.size() != 1 || !FMoveList.front().Drawn) {
+        MessageBox("This Error should never happend! Number of Edges disagree (" +
+                       IntToStr(static_cast<long long>(FMoveList.size())) + ")",
+                   "Error", mtError, mbOKOnly());
+        AbandonEdge();
+        LeaveEdgeDrawing();
+        s.LastPoint = {-1, -1};
+        return;
+    }
+    TMoveNode& node = FMoveList.front();
+    TNetEdge& edge = *node.Edge;
+    const std::int32_t size = PaintBox().InZoom(GetRasterAsInteger());
+    if (FFitOnGrid) {
+        Recorrect(node.FirstPoint.X, node.FirstPoint.Y, size);
+        Recorrect(X, Y, size);
+    }
+    edge.WayPoints.Add(node.FirstPoint.X, node.FirstPoint.Y);
+    const bool ends = hit.Kind == esEdgeDetect || IsElementKind(hit.Kind);
+    if (!ends) {
+        // A way point: the next segment starts here.
+        node.FirstPoint = {X, Y};
+        return;
+    }
+    SetBS_Mode(esEdgeStart);
+    ClearFeedback();
+    std::unique_ptr<TNetEdge> drawn = std::move(node.Drawn);
+    FMoveList.clear();
+    edge.WayPoints.Add(X, Y);
+    if (hit.Kind == esEdgeDetect && !JoinEdge(edge, hit, X, Y)) return;
+    const TWayPoint* first = edge.WayPoints.GetItem(0);
+    const TWayPoint* lastPoint = edge.WayPoints.GetItem(edge.WayPoints.Count() - 1);
+    const TIsNetObject from = ElementAt(first->rX(), first->rY());
+    const TIsNetObject to = ElementAt(lastPoint->rX(), lastPoint->rY());
+    if (IsElementKind(from.Kind) && IsElementKind(to.Kind) && CheckEdge(from, to) == 0) {
+        FMoveList.push_back({&edge, nullptr, -1, {-1, -1}});
+        LinkObjects(from, to);
+        FMoveList.clear();
+        TNetEdge* added = FDrawing->Edges.Add(std::move(drawn));
+        added->Paint(false);
+        if (FNetInterface) FNetInterface->DoOnUpDateData(this);
+        GraphIsChanged();
+    }
+    if (!shift) SetBS_Mode(esArrow);
+}
+
+}  // namespace zelk

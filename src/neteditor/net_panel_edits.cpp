@@ -1,0 +1,389 @@
+// The net panel's edits of the drawing: inserting places, transitions and
+// connectors (with their fields in the bound model), moving elements with
+// their edge ends, deleting elements and edges, and snapping to the raster.
+
+#include "neteditor/net_panel.h"
+
+#include "netmodel/net_data_field_graph.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/inter_field.h"
+#include "shared/user_interaction.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+constexpr const char* ExistingEdgesText = "Object can not be deleted, because of existing edges!";
+constexpr const char* NumbersExhaustedText =
+    "Every object number from 1 to 32000 is in use: no further place or transition can be "
+    "inserted!";
+// Squared distances from here on count as no candidate.
+constexpr std::int64_t FarAway = 1000000;
+
+bool HasLines(const TNetObject& element) {
+    return element.PreLines.Count() > 0 || element.PostLines.Count() > 0;
+}
+
+// Removes every occurrence of the value.
+void RemoveValue(TIntegerList& list, std::int32_t value) {
+    for (int i = list.where(value); i >= 0; i = list.where(value)) list.Delete(i);
+}
+
+}  // namespace
+
+// --- Snapping and numbers ------------------------------------------------------------
+
+void TNetPanel::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const {
+    const TGraphPaintBox& box = PaintBox();
+    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t x0 = X - box.InZoom(box.XLogic2World(X) % raster);
+    const std::int32_t y0 = Y - box.InZoom(box.YLogic2World(Y) % raster);
+    const TPoint corners[] = {{x0, y0}, {x0 + Size, y0}, {x0, y0 + Size}, {x0 + Size, y0 + Size}};
+    std::int64_t best = FarAway;
+    const TPoint* chosen = nullptr;
+    for (const TPoint& corner : corners) {
+        const std::int64_t dx = std::int64_t{corner.X} - X, dy = std::int64_t{corner.Y} - Y;
+        const std::int64_t distance = dx * dx + dy * dy;
+        if (distance < FarAway && distance <= best) {
+            best = distance;
+            chosen = &corner;
+        }
+    }
+    if (!chosen) return;
+    X = chosen->X;
+    Y = chosen->Y;
+}
+
+std::int32_t TNetPanel::NewPetriObjectNumber() {
+    std::vector<bool> taken(HighestPetriNumber + 1, false);
+    for (const TGraphicItemList* list : {static_cast<const TGraphicItemList*>(&FDrawing->Places),
+                                         static_cast<const TGraphicItemList*>(&FDrawing->Transitions),
+                                         static_cast<const TGraphicItemList*>(&FDrawing->Connectors)})
+        for (int i = 0; i < list->Count(); ++i) {
+            const std::int32_t number = list->GetItem(i)->GetObjNr();
+            if (number >= 1 && number <= HighestPetriNumber) taken[number] = true;
+        }
+    // A random start, then the first free number from there on.
+    std::uniform_int_distribution<std::int32_t> pick(1, HighestPetriNumber);
+    const std::int32_t start = pick(FRandom);
+    for (std::int32_t i = 0; i < HighestPetriNumber; ++i) {
+        const std::int32_t number = (start - 1 + i) % HighestPetriNumber + 1;
+        if (!taken[number]) return number;
+    }
+    return -1;
+}
+
+// --- Inserting and moving ------------------------------------------------------------
+
+void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
+    const TPanelEditState& s = EditState;
+    if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) return;
+    X -= s.GrabOffset.X;
+    Y -= s.GrabOffset.Y;
+    if (FFitOnGrid) Recorrect(X, Y, PaintBox().InZoom(GetRasterAsInteger()));
+    switch (Mode) {
+        case esPlace: InsertPlace(X, Y); break;
+        case esTransition: InsertTransition(X, Y); break;
+        case esConnector: InsertConnector(X, Y); break;
+        case esObjectMove:
+        case esTextFieldMove:
+        case esMultiSelect: MoveSelection(X, Y, Mode); break;
+        default: break;
+    }
+}
+
+template <class Node>
+std::unique_ptr<Node> TNetPanel::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
+                                           std::int32_t Y) {
+    auto node = std::make_unique<Node>(PaintBox(), colors, GetRasterAsInteger() * FObjectSize,
+                                       PictureEvent(), FNetKind);
+    node->Position().SetrX(X);
+    node->Position().SetrY(Y);
+    return node;
+}
+
+bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
+    const std::int32_t number = NewPetriObjectNumber();
+    if (number < 0) {
+        MessageBox(NumbersExhaustedText, "Refused!", mtWarning, mbOKOnly());
+        return false;
+    }
+    node.SetObjNr(number);
+    node.SetObjName(name);
+    return true;
+}
+
+void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
+    TPlaceList& places = FDrawing->Places;
+    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FPlaceColors, X, Y);
+    const std::int32_t next = places.GetMaxNumber() + 1;
+    if (FNetKind != knPRAP) {
+        if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
+        places.Add(std::move(place))->Paint(false);
+        return;
+    }
+    const std::string name = "PV Nr. " + IntToStr(next);
+    if (!FNetInterface) return;
+    std::unique_ptr<TInterField> built =
+        FNetInterface->BuildInterfaceField(next, name, ft_Condition, -1, false, nsoNotSpecified);
+    if (!built) return;
+    // The conditions drawn but not yet in the model count as well.
+    std::int32_t highest = Model()->GetMaxAncestorID(0, gntCondition);
+    for (int i = 0; i < places.Count(); ++i)
+        if (const TInterField* drawn = places.GetItem(i)->GetAncestor())
+            highest = std::max(highest, drawn->ID());
+    built->SetID(std::max(highest, 0) + 1);
+    TInterField* field = FDrawing->AdoptField(std::move(built));
+    place->SetObjNr(next);
+    place->SetObjName(name);
+    place->SetFieldType(ft_Condition);
+    place->SetAncestor(field);
+    FNetInterface->Insert(gntCondition, ModelModule(), *field);
+    places.Add(std::move(place))->Paint(false);
+}
+
+void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
+    TTransitionList& transitions = FDrawing->Transitions;
+    std::unique_ptr<TNetTransition> transition =
+        NewNodeAt<TNetTransition>(FTransitionColors, X, Y);
+    const std::int32_t base =
+        transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
+    if (FNetKind != knPRAP) {
+        if (!NumberPetriNode(*transition, "Transition Nbr.: " + IntToStr(base))) return;
+        transitions.Add(std::move(transition))->Paint(false);
+        return;
+    }
+    const std::string name = "Op Nr. " + IntToStr(base);
+    if (!FNetInterface) return;
+    // The operations drawn but not yet in the model count as well.
+    std::int32_t highest = Model()->GetMaxAncestorID(0, gntOperation);
+    for (int i = 0; i < transitions.Count(); ++i)
+        highest = std::max(highest, transitions.GetItem(i)->GetObjNr() - OperationNumberBase);
+    const std::int32_t number = highest < 0 ? OperationNumberBase : highest + OperationNumberBase + 1;
+    const std::int32_t id = number % OperationNumberBase;
+    std::unique_ptr<TInterField> built =
+        FNetInterface->BuildInterfaceField(id, name, ft_Operation, -1, false, nsoNotSpecified);
+    if (!built) return;
+    TInterField* field = FDrawing->AdoptField(std::move(built));
+    transition->SetObjNr(number);
+    transition->SetObjName(name);
+    transition->SetFieldType(ft_Operation);
+    transition->SetAncestor(field);
+    transitions.Add(std::move(transition))->Paint(false);
+    field->SetTransitionNrStr(IntToStr(id));
+    FNetInterface->Insert(gntOperation, ModelModule(), *field);
+}
+
+void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
+    TConnectorList& connectors = FDrawing->Connectors;
+    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(FConnectorColors, X, Y);
+    const std::int32_t highest = connectors.GetMaxNumber();
+    std::int32_t number = highest + 1;
+    if (number < ConnectorNumberBase) number = ConnectorNumberBase + 1 + highest;
+    connector->SetObjNr(number);
+    connector->SetObjName("Connector Nbr.: " + IntToStr(number - ConnectorNumberBase));
+    connectors.Add(std::move(connector))->Paint(false);
+}
+
+void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
+    const TPanelEditState& s = EditState;
+    const TGraphPaintBox& box = PaintBox();
+    const bool group = Mode == esMultiSelect;
+    // A group moves by the offset from the mouse-down point, on the raster.
+    std::int32_t dx = 0, dy = 0;
+    if (group) {
+        std::int32_t downX = box.XWorld2Logic(s.MouseDown.X);
+        std::int32_t downY = box.YWorld2Logic(s.MouseDown.Y);
+        if (FFitOnGrid) Recorrect(downX, downY, box.InZoom(GetRasterAsInteger()));
+        dx = X - downX;
+        dy = Y - downY;
+    }
+    std::vector<TNetObject*> moving;
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions),
+                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors)})
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->GetItem(i)->GetSelected()) moving.push_back(list->GetItem(i));
+    RemoveMarks();
+    for (TNetObject* element : moving) {
+        for (const TIntegerList* lines : {&element->PreLines, &element->PostLines})
+            for (int k = 0; k < lines->Count(); ++k)
+                if (TNetEdge* edge = FDrawing->Edges.FindObject(lines->GetValue(k)))
+                    edge->Paint(true);
+        const std::int32_t oldX = element->Position().X(), oldY = element->Position().Y();
+        if (group)
+            element->Move(element->Position().rX() + dx, element->Position().rY() + dy);
+        else
+            element->Move(X, Y);
+        MoveEdgeEnds(*element, group ? &moving : nullptr, element->Position().X() - oldX,
+                     element->Position().Y() - oldY);
+    }
+    RestoreMarks();
+    if (Mode == esTextFieldMove)
+        PaintText(s.TextFieldNumber, true);
+    else
+        PaintARect(DoOnViewRect(), -1);
+}
+
+void TNetPanel::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,
+                             std::int32_t dx, std::int32_t dy) {
+    const std::int32_t x = element.Position().X(), y = element.Position().Y();
+    for (int k = 0; k < element.PreLines.Count(); ++k) {
+        TNetEdge* edge = FDrawing->Edges.FindObject(element.PreLines.GetValue(k));
+        if (!edge || edge->WayPoints.Count() == 0) continue;
+        TWayPoints& points = edge->WayPoints;
+        const TNetObject* start = edge->GetPreObject();
+        if (group && std::find(group->begin(), group->end(), start) != group->end()) {
+            // Both ends move: the edge moves with them, its start with its node.
+            for (int i = 1; i < points.Count(); ++i) {
+                TWayPoint& point = *points.GetItem(i);
+                point.SetX(point.X() + dx);
+                point.SetY(point.Y() + dy);
+            }
+        } else {
+            points.ReplaceWorld(x, y, points.Count() - 1);
+        }
+    }
+    for (int k = 0; k < element.PostLines.Count(); ++k)
+        if (TNetEdge* edge = FDrawing->Edges.FindObject(element.PostLines.GetValue(k)))
+            edge->WayPoints.ReplaceWorld(x, y, 0);
+}
+
+// --- Deleting ------------------------------------------------------------------------
+
+void TNetPanel::RemoveElement(TGraphicItemList& list, int index) {
+    TNetObject& element = *list.GetItem(index);
+    if (element.GetSelected()) {
+        element.UnSelect();
+        EditState.SelectionCount = std::max(EditState.SelectionCount - 1, 0);
+    }
+    element.Paint(true);
+    list.Delete(index);
+}
+
+void TNetPanel::DeleteField(TInterField& field, TGraphicNodeType nodeType) {
+    if (FNetInterface && FNetKind == knPRAP) FNetInterface->Delete(field, nodeType);
+}
+
+void TNetPanel::ElementsDeleted() {
+    if (FNetInterface) FNetInterface->DoOnUpDateData(this);
+    GraphIsChanged();
+}
+
+void TNetPanel::KillObject() {
+    TPanelEditState& s = EditState;
+    if (TNetPlace* place = FDrawing->Places.GetItem(s.LastPlace)) {
+        // An edge from the place back to itself goes with it.
+        if (place->PreLines.Count() == 1 && place->PostLines.Count() == 1 &&
+            place->PreLines.GetValue(0) == place->PostLines.GetValue(0)) {
+            s.ChosenEdge = GetKanteByNumber(place->PreLines.GetValue(0));
+            KillLine();
+        }
+        if (HasLines(*place)) throw EAccessViolation(ExistingEdgesText);
+        if (TInterField* field = place->GetAncestor();
+            field && FDrawing->Places.FindAncestorIndx(field->ID()).Count() <= 1)
+            DeleteField(*field, gntCondition);
+        RemoveElement(FDrawing->Places, s.LastPlace);
+        s.LastPlace = -1;
+    } else if (TNetConnector* connector = FDrawing->Connectors.GetItem(s.LastConnector);
+               connector && s.LastTransition < 0) {
+        if (HasLines(*connector)) throw EAccessViolation(ExistingEdgesText);
+        const TNetConnector* partner = FDrawing->Connectors.FindObject(connector->OpponentNr);
+        if (partner && partner != connector && HasLines(*partner))
+            throw EAccessViolation("Object can not be deleted, because Partner Connector " +
+                                   partner->GetObjName() +
+                                   " is already connected to other Objects");
+        RemoveElement(FDrawing->Connectors, s.LastConnector);
+        s.LastConnector = -1;
+    } else if (TNetTransition* transition = FDrawing->Transitions.GetItem(s.LastTransition)) {
+        if (HasLines(*transition)) throw EAccessViolation(ExistingEdgesText);
+        if (TInterField* field = transition->GetAncestor()) {
+            DeleteField(*field, gntOperation);
+            if (field->FieldType() == ft_Initial_Operation)
+                DeleteField(*field, gntInitialOperation);
+        }
+        RemoveElement(FDrawing->Transitions, s.LastTransition);
+        s.LastTransition = -1;
+    } else {
+        return;
+    }
+    ElementsDeleted();
+}
+
+void TNetPanel::KillLine() {
+    TPanelEditState& s = EditState;
+    const int index = s.ChosenEdge;
+    TNetEdge* edge = FDrawing->Edges.GetItem(index);
+    if (!edge) return;
+    const std::int32_t number = edge->GetObjNr();
+    TNetObject* from = edge->GetPreObject();
+    TNetObject* to = edge->GetPostObject();
+    if (to) {
+        RemoveValue(to->PreLines, number);
+        to->PreObjects.Remove(from);
+    }
+    if (from) {
+        RemoveValue(from->PostLines, number);
+        from->PostObjects.Remove(to);
+    }
+    if (edge->GetSelected()) {
+        edge->UnSelect();
+        s.SelectionCount = std::max(s.SelectionCount - 1, 0);
+    }
+    edge->Paint(true);
+    FDrawing->Edges.Delete(index);
+    s.ChosenEdge = -1;
+    if (s.SelectedEdge == index) s.SelectedEdge = -1;
+    else if (s.SelectedEdge > index) --s.SelectedEdge;
+    FDrawing->Edges.Paint(false);
+    ElementsDeleted();
+}
+
+template <class Remove>
+void TNetPanel::RemoveSelected(TGraphicItemList& list, Remove remove) {
+    for (int i = 0; i < list.Count();) {
+        if (!list.GetItem(i)->GetSelected()) {
+            ++i;
+            continue;
+        }
+        const int before = list.Count();
+        try {
+            remove(i);
+        } catch (const std::exception& e) {
+            // The user learns why the rest of the selection stays.
+            MessageDlg(e.what(), mtError, mbOKOnly());
+            return;
+        }
+        // Whatever was not taken out ends the walk.
+        if (list.Count() == before) return;
+    }
+}
+
+void TNetPanel::RemoveSelectedEdges() {
+    RemoveSelected(FDrawing->Edges, [this](int i) {
+        EditState.ChosenEdge = i;
+        KillLine();
+    });
+}
+
+void TNetPanel::RemoveSelectedPlaces() {
+    RemoveSelected(FDrawing->Places, [this](int i) {
+        EditState.LastPlace = i;
+        KillObject();
+    });
+}
+
+void TNetPanel::RemoveSelectedTRansitions() {
+    RemoveSelected(FDrawing->Transitions, [this](int i) {
+        EditState.LastPlace = -1;
+        EditState.LastTransition = i;
+        KillObject();
+    });
+}
+
+}  // namespace zelk

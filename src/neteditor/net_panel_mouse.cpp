@@ -1,0 +1,594 @@
+// The net panel's edit modes and mouse: what the pointer rests on, selecting
+// (a click, a rubber rectangle, several elements), dragging elements and
+// text fields, inserting with the tools, the pop-up menus of the right
+// button and the double click.
+
+#include "neteditor/net_panel.h"
+
+#include "shared/format.h"
+#include "shared/inter_field.h"
+
+#include <cstdlib>
+
+namespace zelk {
+
+namespace {
+
+// Distances from the paint area's edges within which the pointer announces
+// nothing.
+constexpr std::int32_t LeftTopMargin = 6;
+constexpr std::int32_t RightBottomMargin = 5;
+
+bool IsOneOf(TEditSelection mode, std::initializer_list<TEditSelection> modes) {
+    for (const TEditSelection m : modes)
+        if (m == mode) return true;
+    return false;
+}
+
+bool IsDrawingTool(TEditSelection tool) {
+    return IsOneOf(tool, {esPlace, esTransition, esConnector});
+}
+
+TPanelCursor ToolCursor(TEditSelection tool) {
+    switch (tool) {
+        case esPlace: return crPlaceCursor;
+        case esTransition: return crTransitionCursor;
+        case esEdgeStart: return crStartCursor;
+        case esConnector: return crConnectorCursor;
+        default: return crDefault;
+    }
+}
+
+}  // namespace
+
+// --- Modes -------------------------------------------------------------------------
+
+void TNetPanel::SetCursorTo(TPanelCursor cursor) {
+    FCursor = cursor;
+    if (FView) FView->SetCursor(cursor);
+}
+
+void TNetPanel::GraphIsChanged() {
+    if (OnGraphIsChanged) OnGraphIsChanged(this);
+}
+
+void TNetPanel::DetectByTool(TPanelCursor cursor, TEditSelection mode) {
+    TPanelEditState& s = EditState;
+    if (IsDrawingTool(s.ToolMode)) {
+        // Nothing is inserted onto an element.
+        SetCursorTo(crNoDrop);
+        s.Mode = s.ToolMode;
+    } else if (s.ToolMode == esEdgeStart) {
+        SetCursorTo(crStartCursor);
+        s.Mode = esEdgeStart;
+    } else {
+        SetCursorTo(cursor);
+        s.Mode = mode;
+    }
+}
+
+void TNetPanel::SetBS_Mode(TEditSelection Mode) {
+    TPanelEditState& s = EditState;
+    const bool drawingEdge = s.Mode == esEdgeContinue;
+    if (Mode >= esChecked) {
+        s.Mode = esNothing;
+        return;
+    }
+    switch (Mode) {
+        case esPlace:
+        case esTransition:
+        case esConnector:
+            SetCursorTo(ToolCursor(Mode));
+            s.Mode = Mode;
+            return;
+        case esCross:
+        case esMask:
+            SetCursorTo(crCross);
+            s.Mode = Mode;
+            return;
+        case esMultiSelect:
+            SetCursorTo(crSizeAll);
+            s.Mode = Mode;
+            return;
+        case esEdgeStart:
+            SetCursorTo(crStartCursor);
+            s.Mode = Mode;
+            GraphIsChanged();
+            return;
+        case esEdgeContinue:
+            SetCursorTo(crEndCursor);
+            GraphIsChanged();
+            s.Mode = Mode;
+            return;
+        case esObjectMove:
+        case esTextFieldMove:
+            GraphIsChanged();
+            SetCursorTo(crSizeAll);
+            s.Mode = Mode;
+            return;
+        case esMoveNode:
+            GraphIsChanged();
+            SetCursorTo(crNodeMoveCursor);
+            s.Mode = Mode;
+            return;
+        case esEdgeDetect:
+            if (s.Dragging && s.Mode == esMoveNode) {
+                SetCursorTo(crSizeAll);
+                s.Mode = esEdgeDetect;
+                return;
+            }
+            if (!drawingEdge) DetectByTool(crHandPoint, esEdgeDetect);
+            return;
+        case esTextFieldDetect:
+            if (!drawingEdge) DetectByTool(crUpArrow, Mode);
+            return;
+        case esPlaceDetect:
+        case esTransitionDetect:
+        case esConnectorDetect:
+            if (!drawingEdge) DetectByTool(crDrag, Mode);
+            return;
+        default: break;
+    }
+    // esNothing, esClose, esArrow, esMoveEndNode.
+    if (drawingEdge) {
+        if (Mode == esClose || Mode == esMoveEndNode) {
+            SetCursorTo(crDefault);
+            s.Mode = Mode;
+        }
+        return;
+    }
+    if (IsDrawingTool(s.ToolMode) || s.ToolMode == esEdgeStart) {
+        SetCursorTo(ToolCursor(s.ToolMode));
+        s.Mode = s.ToolMode;
+    } else if (s.ToolMode == esMask && s.Dragging) {
+        SetCursorTo(crCross);
+        s.Mode = esMask;
+    } else {
+        SetCursorTo(crDefault);
+        s.Mode = Mode;
+    }
+}
+
+// --- Selection -----------------------------------------------------------------------
+
+void TNetPanel::ClearSelection() {
+    FDrawing->Places.UnSelect();
+    FDrawing->Transitions.UnSelect();
+    FDrawing->Connectors.UnSelect();
+    FDrawing->Edges.UnSelect();
+    EditState.SelectionCount = 0;
+    EditState.SelectedEdge = -1;
+}
+
+void TNetPanel::ShowSelectionCount() {
+    SetStatusText(spSelection, IntToStr(EditState.SelectionCount));
+}
+
+TPoint TNetPanel::PanelOrigin() const { return FView ? FView->ClientOrigin() : TPoint{0, 0}; }
+
+TPoint TNetPanel::ScreenPoint(std::int32_t X, std::int32_t Y) const {
+    const TPoint origin = PanelOrigin();
+    return {origin.X + X, origin.Y + Y};
+}
+
+void TNetPanel::ClearFeedback() {
+    PaintBox().RemoveOverlay(this);
+    EditState.SelectionBoxDrawn = false;
+    EditState.RubberRectangleDrawn = false;
+    EditState.MoveBoxDrawn = false;
+}
+
+// --- Mouse down ----------------------------------------------------------------------
+
+void TNetPanel::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X,
+                              std::int32_t Y) {
+    TPanelEditState& s = EditState;
+    if (Button == mbLeft) {
+        s.LeftPressed = true;
+        FocusGraphPanel();
+    }
+    // Pop-up menus and the element editor window open at this point.
+    s.MouseDownScreen = ScreenPoint(X, Y);
+    TIsNetObject hit;
+    IsAssigned(X, Y, hit);
+    s.TextFieldNumber = -1;
+    s.GrabOffset = {0, 0};
+    const TGraphPaintBox& box = PaintBox();
+    s.MouseDown = {box.XLogic2World(X), box.YLogic2World(Y)};
+    const bool shift = Shift.Contains(ssShift);
+    if (s.ShiftAtMouseDown && !shift && s.Mode == esEdgeStart) SetBS_Mode(esArrow);
+    s.ShiftAtMouseDown = shift;
+
+    if (Button == mbLeft) {
+        LeftButtonDown(hit, X, Y);
+        ShowSelectionCount();
+        if (s.Mode == esNothing) {
+            SetBS_Mode(esMask);
+            PaintMaskRectangle(X, Y, false);
+        } else if (s.Mode == esMultiSelect) {
+            PaintBlackBox(X, Y);
+        } else if (s.Mode == esEdgeStart || s.Mode == esEdgeContinue) {
+            EdgeClick(hit, X, Y, shift);
+        }
+    } else {
+        RightButtonDown(hit, X, Y);
+    }
+    if (s.Mode != esMoveNode && s.Mode != esMoveEndNode) s.LastPoint = {X, Y};
+}
+
+namespace {
+
+// Both edges have a way point under the world point.
+bool SharedWayPoint(const TNetEdge* a, const TNetEdge* b, std::int32_t x, std::int32_t y) {
+    return a && b && a->Matches(x, y) >= 0 && b->Matches(x, y) >= 0;
+}
+
+}  // namespace
+
+void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
+    TPanelEditState& s = EditState;
+    TEdgeList& edges = FDrawing->Edges;
+    const std::int32_t wx = s.MouseDown.X, wy = s.MouseDown.Y;
+    TNetObject* element = HitElement(hit);
+
+    if (s.SelectionCount > 1 && hit.Kind != esNothing) {
+        // A click into a selection of several elements moves them together.
+        for (int i = 0; i < edges.Count(); ++i)
+            if (edges.GetItem(i)->GetSelected()) {
+                edges.GetItem(i)->UnSelect();
+                --s.SelectionCount;
+            }
+        SetBS_Mode(esMultiSelect);
+        s.SelectedEdge = -1;
+        s.LastPoint = {-1, -1};
+        if ((hit.Kind == esPlaceDetect || hit.Kind == esTransitionDetect) && element &&
+            !element->GetSelected()) {
+            ClearSelection();
+            s.Mode = hit.Kind;
+        }
+    } else {
+        bool keep = false;
+        if (hit.Kind == esEdgeDetect && s.SelectedEdge >= 0)
+            keep = hit.Index == s.SelectedEdge ||
+                   SharedWayPoint(edges.GetItem(hit.Index), edges.GetItem(s.SelectedEdge), wx, wy);
+        if (!keep) ClearSelection();
+    }
+
+    switch (hit.Kind) {
+        case esEdgeDetect: {
+            if (IsOneOf(s.Mode, {esEdgeStart, esEdgeContinue, esMoveNode})) break;
+            TNetEdge* edge = edges.GetItem(hit.Index);
+            if (edge && !edge->GetSelected()) {
+                edge->Select();
+                ++s.SelectionCount;
+                s.SelectedEdge = hit.Index;
+            }
+            break;
+        }
+        case esTextFieldDetect: {
+            s.TextFieldNumber = hit.Index;
+            if (IsOneOf(s.Mode, {esEdgeStart, esEdgeContinue, esMoveEndNode, esMultiSelect}) ||
+                s.SelectionCount != 0)
+                break;
+            // The text leaves its place; a box shows where it goes.
+            PaintText(hit.Index, true);
+            TRect text;
+            DeliverTextRect(hit.Index, text);
+            const TGraphPaintBox& box = PaintBox();
+            const std::int32_t margin = GetRasterAsInteger() * FObjectSize;
+            const TRect area{std::max(box.XLogic2World(text.Left) - margin, 0),
+                             std::max(box.YLogic2World(text.Top) - margin, 0),
+                             box.XLogic2World(text.Right) + margin,
+                             box.YLogic2World(text.Bottom) + margin};
+            PaintARect(area, hit.Index);
+            PaintMoveBox(X, Y, hit.Index);
+            SetBS_Mode(esTextFieldMove);
+            break;
+        }
+        case esPlaceDetect:
+        case esTransitionDetect:
+        case esConnectorDetect: {
+            if (!element ||
+                IsOneOf(s.Mode, {esEdgeStart, esEdgeContinue, esMoveEndNode, esMultiSelect}))
+                break;
+            if (element->GetSelected()) {
+                element->UnSelect();
+                --s.SelectionCount;
+            } else {
+                element->Select();
+                ++s.SelectionCount;
+            }
+            s.GrabOffset = {X - element->Position().rX(), Y - element->Position().rY()};
+            if (s.SelectionCount == 1) SetBS_Mode(esObjectMove);
+            break;
+        }
+        default: break;
+    }
+}
+
+void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
+    TPanelEditState& s = EditState;
+    if (s.Mode == esEdgeContinue) {
+        // The edge being drawn is abandoned, nothing else happens.
+        SetBS_Mode(esEdgeStart);
+        s.Dragging = false;
+        AbandonEdge();
+        return;
+    }
+    FMoveList.clear();
+    const TPoint click = ScreenPoint(X, Y);
+    if (hit.Kind != esNothing) s.LastPlace = s.LastTransition = s.LastConnector = -1;
+    TMenuItem* link = PopUpMenu3.Find("Link Connectors");
+    TMenuItem* unlink = PopUpMenu3.Find("Unlink Connectors");
+    if (!OnRightButtonDown) {
+        // Without a host to ask, the object menu shows at once.
+        link->Enabled = false;
+        unlink->Enabled = false;
+        PopUpMenu3.Tag = GetInterFieldAtPosition();
+        if (FView) FView->ShowPopupMenu(PopUpMenu3, click);
+    }
+    const auto ask = [&](TInterField* field, TGraphicNodeType type) {
+        bool accept = false;
+        if (OnRightButtonDown) OnRightButtonDown(field, click, TGraphicTypes{type}, accept, false);
+        return accept;
+    };
+    const auto selectHit = [&](TNetObject& element) {
+        if (element.GetSelected()) return;
+        element.Select();
+        ++s.SelectionCount;
+    };
+    switch (hit.Kind) {
+        case esNothing: HandlePopupMenu(click); break;
+        case esEdgeDetect: {
+            const TNetEdge* edge = FDrawing->Edges.GetItem(hit.Index);
+            s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
+            if (s.ChosenWayPoint >= 0)
+                for (int i : NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
+                    TNetEdge* meeting = FDrawing->Edges.GetItem(i);
+                    FMoveList.push_back(
+                        {meeting, nullptr, meeting->Matches(s.MouseDown.X, s.MouseDown.Y), {-1, -1}});
+                }
+            PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
+            PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
+            s.ChosenEdge = hit.Index;
+            if (ask(nullptr, gntEdge) && FView) FView->ShowPopupMenu(PopUpMenu2, click);
+            break;
+        }
+        case esPlaceDetect:
+        case esTransitionDetect: {
+            const bool place = hit.Kind == esPlaceDetect;
+            (place ? s.LastPlace : s.LastTransition) = hit.Index;
+            selectHit(*HitElement(hit));
+            ask(FieldOf(hit.Kind, hit.Index), place ? gntStep : gntTransition);
+            break;
+        }
+        case esConnectorDetect: {
+            s.LastConnector = hit.Index;
+            const TNetConnector* connector = FDrawing->Connectors.GetItem(hit.Index);
+            const bool partner = !connector->Opponent.empty();
+            unlink->Enabled = partner;
+            link->Enabled = !partner;
+            selectHit(*HitElement(hit));
+            ask(nullptr, gntConnector);
+            break;
+        }
+        default: break;
+    }
+}
+
+void TNetPanel::HandlePopupMenu(TPoint Point) {
+    if (TMenuItem* editor = Editorfenster1())
+        editor->Checked = FElementEditor && FElementEditor->Visible();
+    bool accept = false;
+    if (OnRightButtonDown)
+        OnRightButtonDown(nullptr, Point, TGraphicTypes{gntNotSpecified}, accept, false);
+    if (accept && FView) FView->ShowPopupMenu(PopUpMenu1, Point);
+}
+
+void TNetPanel::DoOnDblClick() {
+    TPanelEditState& s = EditState;
+    const std::int32_t x = PaintBox().DblClickX(), y = PaintBox().DblClickY();
+    s.MouseDownScreen = ScreenPoint(x, y);
+    TIsNetObject hit;
+    IsAssigned(x, y, hit);
+    if (!OnRightButtonDown || hit.Kind == esNothing) return;
+    s.LastPlace = s.LastTransition = s.LastConnector = -1;
+    TGraphicNodeType type;
+    switch (hit.Kind) {
+        case esPlaceDetect:
+            s.LastPlace = hit.Index;
+            type = gntStep;
+            break;
+        case esTransitionDetect:
+            s.LastTransition = hit.Index;
+            type = gntTransition;
+            break;
+        case esConnectorDetect:
+            s.LastConnector = hit.Index;
+            type = gntConnector;
+            break;
+        default: return;
+    }
+    TInterField* field = GetInterFieldAtPosition();
+    bool accept = false;
+    OnRightButtonDown(field, s.MouseDownScreen, TGraphicTypes{type}, accept, true);
+    PopUpMenu3.Tag = field;
+    if (accept && FView) FView->ShowPopupMenu(PopUpMenu3, s.MouseDownScreen);
+}
+
+// --- Mouse move ----------------------------------------------------------------------
+
+void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
+    TPanelEditState& s = EditState;
+    SetHint("");
+    const bool movingObjects = s.Mode == esObjectMove || s.Mode == esMultiSelect;
+    if (movingObjects) PaintBlackBox(s.LastPoint.X, s.LastPoint.Y);
+    FGraphPanel.MousePointerBorders(X, Y, movingObjects || s.Mode == esEdgeContinue, Shift);
+    if (s.LeftPressed) {
+        s.Dragging = true;
+        s.LeftPressed = false;
+    }
+    TIsNetObject hit;
+    IsAssigned(X, Y, hit);
+
+    TPoint last{X, Y};
+    if (s.Dragging) {
+        switch (s.Mode) {
+            case esEdgeContinue:
+                if (!EdgeRubberLine(last.X, last.Y)) return;
+                break;
+            case esObjectMove:
+            case esMultiSelect: PaintBlackBox(X, Y); break;
+            case esTextFieldMove:
+                PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
+                ChangeRelatives(s.TextFieldNumber, X - s.LastPoint.X, Y - s.LastPoint.Y);
+                PaintMoveBox(X, Y, s.TextFieldNumber);
+                break;
+            case esPlaceDetect:
+            case esTransitionDetect:
+            case esConnectorDetect:
+                SetBS_Mode(esObjectMove);
+                PaintBlackBox(X, Y);
+                break;
+            case esMask:
+                PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
+                PaintMaskRectangle(X, Y, false);
+                break;
+            default: break;
+        }
+        s.LastPoint = last;
+    }
+
+    const TGraphPaintBox& box = PaintBox();
+    SetStatusText(spX, "X:" + IntToStr(box.XLogic2World(X)));
+    SetStatusText(spY, "Y:" + IntToStr(box.YLogic2World(Y)));
+    SetStatusText(spName, "Name: ");
+    if (IsOneOf(s.Mode, {esObjectMove, esMoveNode, esTextFieldMove, esMask, esMultiSelect}))
+        return;
+    const bool announced = AnnounceHit(hit);
+    const std::int32_t sw = FGraphPanel.ScrollerWidth();
+    const bool nearEdge = X < LeftTopMargin || Y < LeftTopMargin ||
+                          X > FGraphPanel.Width() - sw - RightBottomMargin ||
+                          Y > FGraphPanel.Height() - sw - RightBottomMargin;
+    if (!announced || nearEdge) SetBS_Mode(esNothing);
+}
+
+bool TNetPanel::AnnounceHit(const TIsNetObject& hit) {
+    TPanelEditState& s = EditState;
+    const TNetObject* element = nullptr;
+    if (hit.Kind == esEdgeDetect) element = FDrawing->Edges.GetItem(hit.Index);
+    else if (hit.Kind != esTextFieldDetect) element = HitElement(hit);
+    const auto numbered = [](const TNetObject& e, std::int32_t number) {
+        return "Name: " + e.GetObjName() + "(" + IntToStr(number) + ")";
+    };
+    switch (hit.Kind) {
+        case esEdgeDetect:
+            SetStatusText(spName, "Name: Line" + element->GetObjName() + "(" +
+                                      IntToStr(element->GetObjNr()) + ")");
+            SetBS_Mode(esEdgeDetect);
+            return true;
+        case esTextFieldDetect:
+            SetStatusText(spName, "Name: Object Textfield detected");
+            SetBS_Mode(esTextFieldDetect);
+            return true;
+        case esPlaceDetect: {
+            const TInterField* field = element->GetAncestor();
+            SetStatusText(spName, "Name: " + element->GetObjName() + "(" +
+                                      IntToStr(element->GetObjNr()) +
+                                      (field ? "-" + IntToStr(field->ID()) : std::string()) + ")");
+            SetBS_Mode(esPlaceDetect);
+            s.PointerTag = 1;
+            s.LastPlace = hit.Index;
+            s.LastTransition = -1;
+            DoOnHintInformation(FieldOf(esPlaceDetect, hit.Index), PanelOrigin(), gntCondition);
+            return true;
+        }
+        case esTransitionDetect: {
+            const std::int32_t number = element->GetObjNr();
+            SetStatusText(spName,
+                          numbered(*element, FNetKind == knPRAP ? number - OperationNumberBase
+                                                                : number));
+            SetBS_Mode(esTransitionDetect);
+            s.PointerTag = OperationEntryTag;
+            s.LastTransition = hit.Index;
+            s.LastPlace = -1;
+            DoOnHintInformation(FieldOf(esTransitionDetect, hit.Index), PanelOrigin(),
+                                gntTransition);
+            return true;
+        }
+        case esConnectorDetect:
+            SetStatusText(spName, numbered(*element, element->GetObjNr()));
+            SetBS_Mode(esConnectorDetect);
+            return true;
+        default:
+            SetHint("");
+            s.PointerTag = 0;
+            return false;
+    }
+}
+
+void TNetPanel::DoOnMouseLeave() {
+    TPanelEditState& s = EditState;
+    s.DigitBuffer.clear();
+    s.PointerTag = 0;
+    SetHint("");
+    if (!s.Dragging) SetBS_Mode(esNothing);
+}
+
+// --- Mouse up ------------------------------------------------------------------------
+
+void TNetPanel::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std::int32_t X,
+                            std::int32_t Y) {
+    TPanelEditState& s = EditState;
+    if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) {
+        s.Dragging = false;
+        SetBS_Mode(esArrow);
+        return;
+    }
+    const TGraphPaintBox& box = PaintBox();
+    const TPoint down{box.XWorld2Logic(s.MouseDown.X), box.YWorld2Logic(s.MouseDown.Y)};
+    switch (s.Mode) {
+        case esPlace:
+        case esTransition:
+        case esConnector:
+            if (FCursor != crNoDrop) PaintNetObject(X, Y, s.Mode);
+            break;
+        case esObjectMove:
+        case esMultiSelect: {
+            const TEditSelection mode = s.Mode;
+            // Taking the box away tells whether its place is free.
+            if (PaintBlackBox(s.LastPoint.X, s.LastPoint.Y) == BoxFree)
+                PaintNetObject(X, Y, mode);
+            else
+                PaintNetObject(down.X, down.Y, mode);
+            SetBS_Mode(esArrow);
+            break;
+        }
+        case esTextFieldMove:
+            if (s.MoveBoxDrawn) PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
+            PaintText(s.TextFieldNumber, false);
+            SetBS_Mode(esArrow);
+            break;
+        case esMask:
+            if (s.RubberRectangleDrawn) {
+                const TRect mask = NormalizeRect({down.X, down.Y, s.LastPoint.X, s.LastPoint.Y});
+                s.SelectionCount = FDrawing->Places.SelectOnMask(mask) +
+                                   FDrawing->Transitions.SelectOnMask(mask) +
+                                   FDrawing->Connectors.SelectOnMask(mask);
+                ShowSelectionCount();
+                PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
+            }
+            SetBS_Mode(esArrow);
+            break;
+        default: break;
+    }
+    if (s.Mode != esEdgeContinue) {
+        // What feedback is left goes with the drag.
+        ClearFeedback();
+        s.LastPoint = {-1, -1};
+        s.Dragging = false;
+        s.LeftPressed = false;
+    }
+}
+
+}  // namespace zelk

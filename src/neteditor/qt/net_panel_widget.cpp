@@ -1,0 +1,206 @@
+#include "neteditor/qt/net_panel_widget.h"
+
+#include "shared/qt/latin1_text.h"
+
+#include <QHash>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <utility>
+
+
+namespace zelk {
+
+namespace {
+
+QHash<QString, QCursor>& ToolCursors() {
+    static QHash<QString, QCursor> cursors;
+    return cursors;
+}
+
+Qt::CursorShape ShapeOf(TPanelCursor cursor) {
+    switch (cursor) {
+        case crCross: return Qt::CrossCursor;
+        case crSizeAll: return Qt::SizeAllCursor;
+        case crHandPoint: return Qt::PointingHandCursor;
+        case crUpArrow: return Qt::UpArrowCursor;
+        case crDrag: return Qt::DragMoveCursor;
+        case crNoDrop: return Qt::ForbiddenCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+// Hint texts break lines with CR LF or LF CR.
+QString HintText(const std::string& text) {
+    QString s = FromLatin1(text);
+    s.replace("\r\n", "\n").replace("\n\r", "\n").replace('\r', '\n');
+    return s;
+}
+
+}  // namespace
+
+TNetPanelWidget::TNetPanelWidget(QWidget* parent)
+    : QWidget(parent), FPanel(std::make_unique<TNetPanel>()) {
+    setObjectName("NetPanel");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FGraphPanel = new TGraphPanelWidget(FPanel->GraphPanel(), this);
+    layout->addWidget(FGraphPanel, 1);
+
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName("PetriGraphStatusbar");
+    FStatusBar->setSizeGripEnabled(true);
+    for (int i = 0; i < StatusPanelCount; ++i) {
+        auto* label = new QLabel(FStatusBar);
+        label->setObjectName(QString("StatusPanel%1").arg(i));
+        label->setFixedWidth(FPanel->StatusPanel(i).Width);
+        label->setText(FromLatin1(FPanel->StatusPanel(i).Text));
+        FStatusBar->addWidget(label);
+        FStatusLabels[i] = label;
+    }
+    layout->addWidget(FStatusBar);
+
+    FHint = new QLabel(this, Qt::ToolTip);
+    FHint->setObjectName("PanelHint");
+    FHint->setWordWrap(true);
+    FHint->setMaximumWidth(HintMaxWidth);
+    FHint->setMargin(2);
+    FHint->hide();
+    FHintTimer.setSingleShot(true);
+    connect(&FHintTimer, &QTimer::timeout, FHint, &QWidget::hide);
+
+    for (QObject* watched : std::initializer_list<QObject*>{
+             FGraphPanel, FGraphPanel->PaintArea(), FGraphPanel->HorzScroller(),
+             FGraphPanel->VertScroller()})
+        watched->installEventFilter(this);
+
+    FKonfiEditor = new TKonfiEditor(this);
+
+    FPanel->SetView(this);
+    resize(800, 400);
+}
+
+TNetPanelWidget::~TNetPanelWidget() {
+    FPanel->SetView(nullptr);
+    // The windows over the panel's parts go before the panel; the events
+    // they send while they go are no longer the panel's.
+    delete std::exchange(FGraphPanel, nullptr);
+}
+
+void TNetPanelWidget::LoadToolCursor(const std::string& name, const QCursor& cursor) {
+    ToolCursors().insert(FromLatin1(name), cursor);
+}
+
+bool TNetPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (!FGraphPanel) return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool taken = false;
+        RunEventGuarded([&] {
+            taken = FPanel->DoOnApplicationMessage(VirtualKeyOf(*key),
+                                                   ShiftStateOf(key->modifiers()));
+        });
+        return taken;
+    }
+    if (event->type() == QEvent::Leave && watched == FGraphPanel->PaintArea()) {
+        RunEventGuarded([&] { FPanel->DoOnMouseLeave(); });
+        return false;
+    }
+    if (event->type() == QEvent::ToolTip && watched == FGraphPanel->PaintArea()) {
+        if (FPanel->Hint().empty()) {
+            FHint->hide();
+            return true;
+        }
+        FHint->setText(HintText(FPanel->Hint()));
+        FHint->adjustSize();
+        FHint->move(static_cast<QHelpEvent*>(event)->globalPos() + QPoint(2, 16));
+        FHint->show();
+        FHintTimer.start(HintHidePause);
+        return true;
+    }
+    return false;
+}
+
+void TNetPanelWidget::StatusTextChanged(int index) {
+    if (index >= 0 && index < StatusPanelCount)
+        FStatusLabels[index]->setText(FromLatin1(FPanel->StatusPanel(index).Text));
+}
+
+QMenu* TNetPanelWidget::BuildMenu(const std::vector<TMenuItem>& items, QMenu* menu) {
+    for (const TMenuItem& item : items) {
+        if (item.IsSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString caption = FromLatin1(item.Caption);
+        if (!item.Items.empty()) {
+            QMenu* sub = menu->addMenu(caption);
+            sub->setObjectName(FromLatin1(item.Name.empty() ? item.Caption : item.Name));
+            sub->setEnabled(item.Enabled);
+            BuildMenu(item.Items, sub);
+            continue;
+        }
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(FromLatin1(item.Name.empty() ? item.Caption : item.Name));
+        action->setEnabled(item.Enabled);
+        action->setCheckable(item.Checked);
+        action->setChecked(item.Checked);
+        if (item.OnClick)
+            connect(action, &QAction::triggered, this,
+                    [handler = item.OnClick] { RunEventGuarded(handler); });
+    }
+    return menu;
+}
+
+void TNetPanelWidget::ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) {
+    auto* shown = new QMenu(this);
+    shown->setObjectName(FromLatin1(menu.Name));
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    BuildMenu(menu.Items, shown);
+    shown->popup(QPoint(screenPos.X, screenPos.Y));
+}
+
+void TNetPanelWidget::HintChanged() {
+    if (FPanel->Hint().empty()) {
+        FHint->hide();
+        FHintTimer.stop();
+    } else if (FHint->isVisible()) {
+        FHint->setText(HintText(FPanel->Hint()));
+        FHint->adjustSize();
+    }
+}
+
+void TNetPanelWidget::SetCursor(TPanelCursor cursor) {
+    QWidget* area = FGraphPanel->PaintArea();
+    if (cursor >= crStartCursor && cursor <= crNodeMoveCursor) {
+        const auto loaded = ToolCursors().constFind(ToolCursorNames[cursor - crStartCursor]);
+        area->setCursor(loaded != ToolCursors().constEnd() ? *loaded : QCursor(Qt::ArrowCursor));
+        return;
+    }
+    area->setCursor(ShapeOf(cursor));
+}
+
+void TNetPanelWidget::ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) {
+    FKonfiEditor->SetZoomIndex(zoomIndex);
+    FKonfiEditor->OnChoose = onChoose;
+    FKonfiEditor->exec();
+    FKonfiEditor->OnChoose = nullptr;
+}
+
+void TNetPanelWidget::ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) {
+    TConnverb dialog(this);
+    for (int i = 0; i < connectors.Count(); ++i)
+        dialog.AddItem(connectors.Item(i), connectors.Object(i));
+    dialog.OnChoose = onChoose;
+    dialog.exec();
+}
+
+TPoint TNetPanelWidget::ClientOrigin() const {
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y()};
+}
+
+}  // namespace zelk

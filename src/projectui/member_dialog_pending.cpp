@@ -1,0 +1,146 @@
+// The operations of the member dialog that its checks, its write-back, its
+// parameter grid and its instance parameters fill. Until they are, each
+// does what leaves the dialog usable: it checks, writes and lists nothing,
+// keeps the proposals of new records and reports every node as having
+// variables.
+
+#include "projectui/member_dialog.h"
+
+#include "projectui/language_definitions.h"
+#include "projectui/member_checks.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/tools.h"
+#include "translator/resource_s7.h"
+
+namespace zelk {
+
+// --- Checks ------------------------------------------------------------------------------
+
+namespace {
+bool IsS7Language(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
+}  // namespace
+
+bool TMemberDialog::ApplyFindings(const TCheckFindings& findings) {
+    if (!ShowFindings(findings)) {
+        CanCloseDialog = false;
+        return false;
+    }
+    return true;
+}
+
+void TMemberDialog::DBNumberTest(const std::string& text) {
+    ShowFindings(CheckDBNumberField(text, MemberField("MEMBER")));
+}
+
+void TMemberDialog::TaskPriorityTest() {
+    if (ResourceLanguage == Lng_ST_Phoenix)
+        ShowFindings(CheckPhoenixTaskPriority(cboTASKS.Text));
+}
+
+void TMemberDialog::TaskPageChanging() {
+    if (!IsS7Language(ResourceLanguage))
+        return;
+    const std::string ob = edOBNumber.Text;
+    const std::string priority = cboTASKS.Text;
+    std::string single;
+    std::string interval;
+    try {
+        if (!ob.empty() && ob != "-1") {
+            if (!DeleteSpace(cboTypes.Text).empty() || !priority.empty()) {
+                TaskTimingOfText(cboTypes.Text, single, interval);
+                if (!OBNumberFits(ob, Fill_OBNumber_Sheet(priority, single, interval, false))) {
+                    MessageDlg("There is a trouble with the parameters\n\rOB-Number:  " + ob +
+                                   "\n\rPRIORITY :  " + priority + "\n\rVariable :  " + single +
+                                   "\n\rINTERVAL :  " + interval +
+                                   "\n\rDelete either the OB-Number or the other values.",
+                               mtError, mbOKOnly(), 225);
+                    return;
+                }
+            }
+            std::string obPriority = priority;
+            std::string obInterval;
+            Fill_Priority_Interval(ob, obPriority, obInterval);
+            cboTASKS.Text = obPriority;
+            cboTASKS.ItemIndex = cboTASKS.IndexOf(obPriority);
+            if (obInterval.size() >= 2 && obInterval[1] == '#')
+                cboTypes.Text = obInterval;
+        } else {
+            const std::string& text = cboTypes.Text;
+            if (text.rfind("T#", 0) == 0)
+                interval = ConvertTime(text, "INTERVAL");
+            else if (text != " ")
+                single = text;
+            if (!priority.empty()) {
+                edOBNumber.Text = Fill_OBNumber_Sheet(priority, single, interval, true);
+                WriteS7Key(ldOBNumber, edOBNumber.Text);
+            }
+        }
+    } catch (const EConvertError& e) {
+        // The page change is never refused: a priority that is no number is
+        // only reported.
+        MessageDlg(e.Message(), mtError, mbOKOnly());
+    }
+}
+
+void TMemberDialog::DeriveOBNumber() {
+    const std::string section = LanguageShortCut(Globals().ProjectLanguage);
+    const std::string priority = LanguageDefinitions->ReadString(section, ldPriority, "");
+    std::int32_t value = 0;
+    if (!TryStrToInt(priority, value))
+        return;
+    const std::string single = LanguageDefinitions->ReadString(section, ldSingle, "");
+    const std::string intervalKey = LanguageDefinitions->ReadString(section, ldInterval, "");
+    const std::string interval =
+        intervalKey.empty() ? std::string() : ConvertTime(intervalKey, MemberField("MEMBER"));
+    const std::string ob = Fill_OBNumber_Sheet(priority, single, interval, false);
+    if (ob == "-1" || ob.empty())
+        return;
+    // The language page shows the key: it carries the derived number until
+    // OK stores it.
+    edOBNumber.Text = ob;
+    LanguageDefinitions->WriteString(S7Section, ldOBNumber, ob);
+}
+
+// --- Write-back ----------------------------------------------------------------------------
+
+void TMemberDialog::WriteBack() {}
+void TMemberDialog::UpDateDescription() {}
+
+// --- Parameter grid --------------------------------------------------------------------------
+
+void TMemberDialog::ClearAllParams() {}
+bool TMemberDialog::CheckGlobalVariables(bool /*orderByName*/) { return true; }
+void TMemberDialog::ShowPrapTypeParameters(bool /*orderByName*/) {}
+void TMemberDialog::SetFirstRun() {}
+void TMemberDialog::btnlocalVariablesClick() {}
+void TMemberDialog::btnShowParameterClick() {}
+void TMemberDialog::actDeleteVarExecute() {}
+void TMemberDialog::actSearchVariableExecute() {}
+void TMemberDialog::ShowINOUTParameters1Click() {}
+void TMemberDialog::actOrderByVarnameExecute() {}
+void TMemberDialog::DoOnSingleResult(void* /*sender*/, std::int32_t /*accessKey*/,
+                                     TStorageParams& /*params*/) {}
+void TMemberDialog::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
+                                         TStorageParams& /*params*/) {}
+void TMemberDialog::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
+                                       TStorageParams& /*params*/) {}
+void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {}
+void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& /*record*/) {}
+void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& /*record*/) {}
+
+// --- Instance parameters -----------------------------------------------------------------------
+
+void TMemberDialog::InitInstanceFB() {}
+void TMemberDialog::InitInstanceProgram() {}
+void TMemberDialog::InitInstanceStructure() {}
+void TMemberDialog::InitCallFunction() {}
+void TMemberDialog::InitTypeStructure() {}
+void TMemberDialog::ChangeParameterList() {}
+void TMemberDialog::actDisconnectActualParamExecute() {}
+void TMemberDialog::Connectedwith1Click() {}
+void TMemberDialog::actReCalcStructInstanceExecute() {}
+void TMemberDialog::actShowStructfieldsExecute() {}
+
+}  // namespace zelk

@@ -1,0 +1,256 @@
+// The three forms in which STEP 7 sources and symbol tables write a variable:
+// operand text, symbol-table address and literal.
+
+#include "translator/targets/step7/step7_program_entry.h"
+
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/tools.h"
+#include "shared/user_interaction.h"
+#include "statemachine/expression.h"
+#include "statemachine/operand.h"
+#include "translator/targets/s7_entries.h"
+#include "translator/targets/step7/step7_writer.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+
+namespace zelk {
+
+namespace {
+
+bool IsPointerAddress(const std::string& address) {
+    const std::string upper = UpperCase(address);
+    return Contains(upper, "[") || Contains(upper, "P#");
+}
+
+bool NamesDataBlock(const std::string& value) { return Contains(UpperCase(value), ".DB"); }
+
+// A decimal integer with an optional sign; blanks around it are allowed.
+bool ReadInteger(const std::string& text, std::int64_t& value) {
+    std::string digits = Trim(text);
+    if (!digits.empty() && digits[0] == '+') digits.erase(0, 1);
+    if (digits.empty()) return false;
+    const char* end = digits.data() + digits.size();
+    const auto [at, error] = std::from_chars(digits.data(), end, value);
+    return error == std::errc() && at == end;
+}
+
+struct TRange {
+    std::int64_t Low;
+    std::int64_t High;
+};
+
+// The values a literal of the type may take. Bit strings also take the
+// negative values of the signed type of their width, written as two's
+// complement (BYTE -1 is B#16#FF).
+TRange RangeOf(TDataType dataType) {
+    switch (dataType) {
+    case dtSINT: return {-128, 127};
+    case dtBYTE: return {-128, 255};
+    case dtINT: return {-32768, 32767};
+    case dtWORD: return {-32768, 65535};
+    case dtDINT: return {INT32_MIN, INT32_MAX};
+    default: return {INT32_MIN, UINT32_MAX};  // DWORD
+    }
+}
+
+// The value as an integer of the type's range; raises Exception otherwise.
+std::int64_t CheckedInteger(TDataType dataType, const std::string& value, const std::string& name) {
+    std::int64_t number = 0;
+    if (!ReadInteger(value, number))
+        throw Exception(Format("The value \"%s\" of \"%s\" is no %s number.", value, name,
+                               strDataType[dataType]));
+    const TRange range = RangeOf(dataType);
+    if (number < range.Low || number > range.High)
+        throw Exception(
+            Format("The value \"%s\" of \"%s\" is out of the range of %s (%lld to %lld).", value,
+                   name, strDataType[dataType], static_cast<long long>(range.Low),
+                   static_cast<long long>(range.High)));
+    return number;
+}
+
+std::string HexWord(const char* prefix, std::int64_t value, std::uint32_t mask) {
+    return Format("%s%X", prefix, static_cast<unsigned>(static_cast<std::uint32_t>(value) & mask));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operand text
+
+std::string TProgramEntry_Step7::FormatVariablenName(const TMsr& variable) {
+    switch (variable.StorageType) {
+    case ioConstant: {
+        const std::string value = GetInitialValue(variable);
+        // A constant that stands for a pointer must name a data-block address.
+        if (IsPointerAddress(variable.Address) && variable.DataType == dtANY &&
+            !NamesDataBlock(value))
+            throw Exception(Format("The initial value \"%s\" needs the data type ANY.", value));
+        return value;
+    }
+    case ioIn:
+    case ioOut:
+    case ioInAndOut:
+    case ioLocalStatic:
+    case ioLocalTemp: return "#" + variable.Name;
+    case ioAddrIn:
+    case ioAddrOut:
+    case ioAddrMem: {
+        if (IsPointerAddress(variable.Address))
+            throw Exception("The address \"" + variable.Address +
+                            "\" must be a direct one, \n\rthe Name \"" + variable.Name +
+                            "\" ist not allowed as a symbol, because it is a pointer.\n\r\n\r"
+                            "Put it into \xB4INITIAL VALUE\xB4 with USAGE=Constant and DATA TYPE = "
+                            "ANY.");
+        const std::size_t dot = variable.Name.rfind('.');
+        if (dot == std::string::npos) return "\"" + variable.Name + "\"";
+        return variable.Name.substr(dot + 1);
+    }
+    default: throw Exception("Error: Storage Type not specified for Variable " + variable.Name);
+    }
+}
+
+// ---------------------------------------------------------------- addresses
+
+namespace {
+
+std::string Mismatch(const std::string& prefix, const std::string& address, const char* types) {
+    return Format("Prefix %s in address %s must be declared with Data Type %s.", prefix, address,
+                  types);
+}
+
+// The type check of an address that names its area and width itself: the
+// mismatch text, empty when the type fits or the address is not tested.
+std::string AddressTypeMismatch(const std::string& address, TDataType t) {
+    const std::string area = address.substr(0, 1);
+    if (area == "T") return t == dtTON ? std::string() : Mismatch(area, address, "\"TON\"");
+    if (area == "Z") return t == dtCTUD ? std::string() : Mismatch(area, address, "\"CTUD\"");
+    if (area != "A" && area != "E" && area != "M") return std::string();
+    const char width = address.size() > 1 ? address[1] : '\0';
+    if (width >= '0' && width <= '9')
+        return t == dtBOOL ? std::string() : Mismatch(area, address, "\"BOOL\"");
+    const std::string prefix = address.substr(0, 2);
+    switch (width) {
+    case 'B':
+        return t == dtBYTE || t == dtSINT ? std::string()
+                                          : Mismatch(prefix, address, "\"BYTE\" or \"SINT\"");
+    case 'W':
+        return t == dtWORD || t == dtINT ? std::string()
+                                         : Mismatch(prefix, address, "\"WORD\" or \"INT\"");
+    case 'D':
+        return t == dtDWORD || t == dtDINT || t == dtREAL || t == dtTIME
+                   ? std::string()
+                   : Mismatch(prefix, address, "\"DWORD\", \"DINT\", \"REAL\" or \"TIME\"");
+    default: return "No Data Type assigned!";
+    }
+}
+
+// Area and width in front of an address given by its numbers only.
+std::string AddressPrefix(TStorageType storage, TDataType t) {
+    if (t == dtTON) return "T";
+    if (t == dtCTUD) return "Z";
+    std::string prefix;
+    switch (storage) {
+    case ioAddrIn: prefix = "E"; break;
+    case ioAddrOut: prefix = "A"; break;
+    case ioAddrMem: prefix = "M"; break;
+    default: break;
+    }
+    switch (t) {
+    case dtBYTE:
+    case dtSINT: return prefix + "B";
+    case dtWORD:
+    case dtINT: return prefix + "W";
+    case dtDWORD:
+    case dtDINT:
+    case dtREAL:
+    case dtTIME: return prefix + "D";
+    default: return prefix;
+    }
+}
+
+}  // namespace
+
+std::string TProgramEntry_Step7::GetAddressString(const TMsr& variable) const {
+    const TGlobalSettings& globals = Globals();
+    if (globals.AddressPlaceHolder) return S7PlaceHolderAddress(variable.StorageType);
+    const std::string& address = variable.Address;
+    if (address.empty()) return std::string();
+
+    std::string prefix;
+    if (address[0] >= '0' && address[0] <= '9') {
+        prefix = AddressPrefix(variable.StorageType, variable.DataType);
+    } else if (const std::string mismatch = AddressTypeMismatch(address, variable.DataType);
+               !mismatch.empty()) {
+        MessageDlg("Regarding variable \"" + variable.Name + "\" with Data Type \"" +
+                       variable.GetDataTypeAsString() + "\":\n\r" + mismatch,
+                   mtError, mbOKOnly());
+        return std::string();
+    }
+    // Without the lists of the addresses given so far no row is written.
+    if (!globals.InValueList || !globals.OutValueList || !globals.MemValueList)
+        return std::string();
+    if (!AddressTest(prefix + " " + address) && OnMessages)
+        OnMessages(flWarning,
+                   Format("ATTENTION: Variable \"%s\" with its Usage \"%s\" and Address \"%s\" is "
+                          "crossing another variable address.",
+                          variable.Name, strStorageType[variable.StorageType], address));
+    if (!prefix.empty()) return Format("%s %s", prefix, address);
+    // An address that names its area: area and number with one blank, as
+    // the symbol table writes them ("EW 4" for "EW4").
+    std::size_t digits = 0;
+    while (digits < address.size() && std::isalpha(static_cast<unsigned char>(address[digits])))
+        ++digits;
+    return Format("%s %s", address.substr(0, digits), Trim(address.substr(digits)));
+}
+
+// ---------------------------------------------------------------- literals
+
+std::string TProgramEntry_Step7::Step7Literal(TDataType dataType, const std::string& value,
+                                              const std::string& name, bool dataBlockValues) {
+    switch (dataType) {
+    case dtANY:
+    case dtBOOL:
+    case dtREAL: return value;
+    case dtINT: {
+        // Other forms of an INT literal pass as they are written.
+        std::int64_t number = 0;
+        if (ReadInteger(value, number)) CheckedInteger(dtINT, value, name);
+        return value;
+    }
+    case dtBYTE:
+    case dtSINT:
+        if (dataBlockValues && NamesDataBlock(value)) return value;
+        return HexWord("B#16#", CheckedInteger(dataType, value, name), 0xFFU);
+    case dtWORD:
+        if (dataBlockValues && NamesDataBlock(value)) return value;
+        return HexWord("W#16#", CheckedInteger(dataType, value, name), 0xFFFFU);
+    case dtDWORD:
+        if (dataBlockValues && NamesDataBlock(value)) return value;
+        return HexWord("DW#16#", CheckedInteger(dataType, value, name), 0xFFFFFFFFU);
+    case dtDINT: CheckedInteger(dtDINT, value, name); return "L#" + value;
+    case dtTIME: return TStep7::ConvertTIME2IECTime(value);
+    default: throw Exception(Format("Datatype: \"%s\" not supported by S7", strDataType[dataType]));
+    }
+}
+
+std::string TProgramEntry_Step7::GetInitialValue(const TMsr& variable) {
+    return Step7Literal(variable.DataType, variable.InitialValue(), variable.Name, true);
+}
+
+std::string TProgramEntry_Step7::GetInitVal(const TExpression& constant) {
+    return Step7Literal(constant.GetDataType(), constant.Value, constant.Name, false);
+}
+
+// ---------------------------------------------------------------- names
+
+void TProgramEntry_Step7::Name_Length(const std::string& name, const std::string& memberName) {
+    if (name.size() <= MaxNameLength) return;
+    MessageDlg(Format("The NAME \"%s\" with %d characters is to long.\n\rSTEP 7 accepts names "
+                      "until 24 characters, totally.\n\rPlease shorten it in the MEMBER \"%s\".",
+                      name, static_cast<int>(name.size()), memberName),
+               mtWarning, mbOKOnly());
+}
+
+}  // namespace zelk

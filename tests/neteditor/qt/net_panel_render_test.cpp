@@ -1,0 +1,326 @@
+// The net panel's window as it is drawn offscreen: the background with its
+// grid, nodes and edges in their painting rectangles, and the feedback
+// shapes drawn over the drawing and taken away again.
+
+#include "neteditor/net_edge.h"
+#include "neteditor/net_nodes.h"
+#include "neteditor/qt/net_panel_widget.h"
+#include "rendered_image.h"
+#include "shared/qt/qt_test_environment.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelk {
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb GridPixel = qRgb(250, 0, 0);
+
+// A shown panel window whose paint area can be grabbed.
+class PanelWindow {
+public:
+    PanelWindow() {
+        W.resize(560, 360);
+        W.Panel().SetScrollerWidth(16);
+        W.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
+    }
+
+    TNetPanel& Panel() { return W.Panel(); }
+    // The paint area as it shows now (drawing and feedback).
+    QImage Grab() { return W.GraphPanel()->PaintArea()->grab().toImage(); }
+
+    template <class Node>
+    Node* Add(std::int32_t number, std::int32_t x, std::int32_t y, const std::string& text) {
+        TNetPanel& p = Panel();
+        auto node = std::make_unique<Node>(p.PaintBox(), ColorsOf<Node>(), 16, p.PictureEvent(),
+                                           p.NetKind());
+        node->SetObjNr(number);
+        node->SetContents(TStringList{text});
+        node->Position().SetX(x);
+        node->Position().SetY(y);
+        return ListOf<Node>().Add(std::move(node));
+    }
+
+    TNetEdge* AddEdge(std::initializer_list<TPoint> points) {
+        TNetPanel& p = Panel();
+        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.EdgeColors(), 16, p.ArrowSize(),
+                                               p.NetKind(), nullptr);
+        for (const TPoint& pt : points)
+            edge->WayPoints.Add(std::to_string(pt.X) + " " + std::to_string(pt.Y));
+        edge->SetObjNr(p.Drawing().Edges.Count() + 1);
+        return p.Drawing().Edges.Add(std::move(edge));
+    }
+
+    TNetPanelWidget W;
+
+private:
+    template <class Node>
+    const TNetColorsRect& ColorsOf() {
+        if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().PlaceColors();
+        else if constexpr (std::is_same_v<Node, TNetTransition>) return Panel().TransitionColors();
+        else return Panel().ConnectorColors();
+    }
+    template <class Node>
+    auto& ListOf() {
+        if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().Drawing().Places;
+        else if constexpr (std::is_same_v<Node, TNetTransition>)
+            return Panel().Drawing().Transitions;
+        else return Panel().Drawing().Connectors;
+    }
+};
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// The pixels where two images differ, as a count.
+int Differences(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+// What a shape changed of the white pixels of the image before it: every
+// such pixel became one of the two colours, and both occur.
+::testing::AssertionResult PaintedOnWhiteIn(const QImage& before, const QImage& after, QRgb pen,
+                                            QRgb brush) {
+    int pens = 0, brushes = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != White || after.pixel(x, y) == White) continue;
+            if (after.pixel(x, y) == pen) ++pens;
+            else if (after.pixel(x, y) == brush) ++brushes;
+            else
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << std::hex << after.pixel(x, y);
+        }
+    if (pens == 0 || brushes == 0)
+        return ::testing::AssertionFailure() << pens << " pen and " << brushes << " brush pixels";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(NetPanelRenderTest, AnEmptyPanelShowsTheBackgroundAndTheGridOnly) {
+    const struct {
+        TRasterValue raster;
+        double zoom;
+        int spacing;
+    } cases[] = {{Raster16, 1.0, 16}, {Raster8, 2.0, 16}, {Raster16, 0.5, 8}};
+    PanelWindow w;
+    auto* bar = w.W.findChild<QStatusBar*>("PetriGraphStatusbar");
+    auto* zoom = bar->findChild<QLabel*>("StatusPanel3");
+    EXPECT_EQ(zoom->text(), "100%");
+    for (const auto& c : cases) {
+        w.Panel().SetRaster(c.raster);
+        w.Panel().PaintBox().Zoom = c.zoom;
+        w.Panel().Repaint();
+        const QImage image = w.Grab();
+        ASSERT_GT(image.width(), 200);
+        ASSERT_GT(image.height(), 200);
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool grid = x % c.spacing == 0 && y % c.spacing == 0;
+                if (image.pixel(x, y) != (grid ? GridPixel : White)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.spacing << " at " << c.zoom;
+    }
+}
+
+TEST(NetPanelRenderTest, NodesFillTheirRectanglesAndEdgesLieOverThem) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPRAP);
+    p.SetPlaceColor(clYellow);
+    p.SetTransitionColor(clAqua);
+    p.SetEdgeColor(clBlue);
+    TNetPlace* place = w.Add<TNetPlace>(1, 100, 80, "Tank");
+    TNetTransition* op = w.Add<TNetTransition>(10000, 280, 80, "Fill");
+    // A vertical edge through the operation.
+    w.AddEdge({{280, 10}, {280, 200}});
+    p.Repaint();
+    const QImage image = w.Grab();
+
+    for (auto [node, fill] : {std::pair<TNetObject*, TColor>{place, clYellow},
+                              std::pair<TNetObject*, TColor>{op, clAqua}}) {
+        const QRect r = ToQRect(node->PaintingRect(node == place));
+        // A condition's ends are round: its box lies between them.
+        const int end = node == place ? node->GetHeight() / 2 : 1;
+        const QRect inner = r.adjusted(end, 1, -end, -1);
+        // The fill lies within the painting rectangle and fills it but for
+        // the outline.
+        const QRect filled = Extent(image, Rgb(fill));
+        ASSERT_FALSE(filled.isNull());
+        EXPECT_TRUE(r.contains(filled)) << node->GetObjNr();
+        EXPECT_GE(filled.width(), r.width() - 3) << node->GetObjNr();
+        EXPECT_GE(filled.height(), r.height() - 3) << node->GetObjNr();
+        // No grid within the box.
+        EXPECT_TRUE(Extent(image, GridPixel, inner).isNull()) << node->GetObjNr();
+        EXPECT_FALSE(Extent(image, GridPixel, r.adjusted(-16, -16, 16, 16)).isNull());
+    }
+    const QRect box = ToQRect(op->PaintingRect(false));
+    const QRect line = Extent(image, Rgb(clBlue), box.adjusted(1, 1, -1, -1));
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(line.left(), 280);
+    EXPECT_EQ(line.height(), box.height() - 2);
+    // The grid goes on around the nodes.
+    EXPECT_EQ(image.pixel(0, 0), GridPixel);
+    EXPECT_EQ(image.pixel(192, 160), GridPixel);
+}
+
+TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPRAP);
+    w.Add<TNetPlace>(1, 100, 60, "Tank");
+    w.Add<TNetConnector>(20001, 250, 60, "C");
+    TNetTransition* moved = w.Add<TNetTransition>(10000, 250, 200, "Fill");
+    p.Repaint();
+    const QImage before = w.Grab();
+    // The operation is grabbed at its centre.
+    p.EditState.Mode = esObjectMove;
+    p.EditState.MouseDown = {250, 200};
+    const std::int32_t halfWidth = moved->GetWidth() / 2;
+
+    const struct {
+        const char* name;
+        std::int32_t x, y;
+        int result;
+        bool drawn;
+        QRgb pen, brush;
+    } cases[] = {
+        {"free position", 105, 265, BoxFree, true, qRgb(255, 0, 0), qRgb(222, 222, 222)},
+        {"over an unselected place", 100, 60, BoxOccupied, true, qRgb(0, 0, 0),
+         qRgb(255, 222, 222)},
+        {"over a connector", 250, 60, BoxFree, true, qRgb(255, 0, 0), qRgb(222, 222, 222)},
+        {"reaching left of the origin", halfWidth - 1, 265, BoxOccupied, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(p.PaintBlackBox(c.x, c.y), c.result) << c.name;
+        const QImage shown = w.Grab();
+        if (c.drawn) {
+            EXPECT_TRUE(PaintedOnWhiteIn(before, shown, c.pen, c.brush)) << c.name;
+            // Drawn again, it is gone.
+            p.PaintBlackBox(c.x, c.y);
+        } else {
+            EXPECT_EQ(Differences(before, shown), 0) << c.name;
+        }
+        EXPECT_EQ(Differences(before, w.Grab()), 0) << c.name;
+    }
+}
+
+TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPRAP);
+    w.Add<TNetPlace>(7, 120, 100, "Tank");
+    p.Repaint();
+    const QImage before = w.Grab();
+
+    // A rubber line across the place and the move box of its text.
+    p.MakeLine(20, 20, 300, 180);
+    p.PaintMoveBox(120, 100, 7);
+    EXPECT_TRUE(p.EditState.MoveBoxDrawn);
+    const QImage drawn = w.Grab();
+    EXPECT_GT(Differences(before, drawn), 100);
+    TRect text;
+    p.DeliverTextRect(7, text);
+    EXPECT_FALSE(Extent(drawn, qRgb(0, 222, 0), ToQRect(text).adjusted(-1, -1, 1, 1)).isNull());
+    p.MakeLine(20, 20, 300, 180);
+    p.PaintMoveBox(120, 100, 7);
+    EXPECT_FALSE(p.EditState.MoveBoxDrawn);
+    EXPECT_EQ(Differences(before, w.Grab()), 0);
+
+    // The mask rectangle shows its red dotted outline while drawn.
+    p.EditState.Mode = esMask;
+    p.EditState.MouseDown = {250, 150};
+    EXPECT_TRUE(p.PaintMaskRectangle(370, 250, false));
+    const QImage mask = w.Grab();
+    const QRect outline = Extent(mask, qRgb(255, 0, 0));
+    EXPECT_EQ(outline, QRect(250, 150, 120, 100));
+    int redOnTop = 0;
+    for (int x = outline.left(); x <= outline.right(); ++x)
+        if (mask.pixel(x, outline.top()) == qRgb(255, 0, 0)) ++redOnTop;
+    EXPECT_GT(redOnTop, outline.width() / 4);
+    EXPECT_LT(redOnTop, outline.width() - 10);
+    EXPECT_TRUE(PaintedOnWhiteIn(before, mask, qRgb(255, 0, 0), qRgb(255, 222, 222)));
+    EXPECT_FALSE(p.PaintMaskRectangle(370, 250, false));
+    EXPECT_EQ(Differences(before, w.Grab()), 0);
+}
+
+// Mouse editing leaves the window as a full repaint of the edited drawing
+// shows it: nothing of the old place, no feedback left over.
+TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPetri);
+    p.SetShowText(true);
+    p.SetPlaceColor(clYellow);
+    w.Add<TNetPlace>(1, 96, 96, "P1");
+    TNetConnector* connector = w.Add<TNetConnector>(20001, 320, 96, "C1");
+    connector->RelTextPosition().SetX(20);
+    p.Repaint();
+    QWidget* area = w.W.GraphPanel()->PaintArea();
+    const auto move = [area](QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    };
+    const auto drag = [&](QPoint from, QPoint to) {
+        move(from, Qt::NoButton);
+        QTest::mousePress(area, Qt::LeftButton, {}, from);
+        move((from + to) / 2, Qt::LeftButton);
+        move(to, Qt::LeftButton);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    };
+    const auto repainted = [&] {
+        p.Repaint();
+        return w.Grab();
+    };
+    w.Grab();
+
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a node dragged", [&] { drag({96, 96}, {208, 160}); }},
+        {"a text field dragged",
+         [&] {
+             TRect text;
+             p.DeliverTextRect(20001, text);
+             const QPoint at = ToQRect(text).center();
+             drag(at, at + QPoint(30, 40));
+         }},
+        {"a place inserted",
+         [&] {
+             p.DoOnEditorBtnChange(esPlace);
+             move({400, 240}, Qt::NoButton);
+             QTest::mouseClick(area, Qt::LeftButton, {}, {400, 240});
+             p.DoOnEditorBtnChange(0);
+         }},
+    };
+    for (const auto& e : edits) {
+        e.edit();
+        const QImage shown = w.Grab();
+        const QImage full = repainted();
+        EXPECT_EQ(Differences(shown, full), 0) << e.name;
+    }
+    const QImage last = w.Grab();
+    EXPECT_TRUE(Extent(last, Rgb(clYellow), QRect(0, 0, 300, 300)).contains(208, 160));
+    EXPECT_TRUE(Extent(last, Rgb(clYellow), QRect(0, 0, 150, 130)).isNull());
+    EXPECT_EQ(p.Drawing().Places.Count(), 2);
+    EXPECT_EQ(connector->RelTextPosition().X(), 50);
+}
+
+}  // namespace
+}  // namespace zelk
