@@ -146,6 +146,39 @@ TEST_F(LockModeTest, AFailedWriteUndoesOnlyItselfAndKeepsWhatADialogHoldsPending
               "1");
 }
 
+TEST_F(LockModeTest, StatementsStayPreparedOnlyWhileADialogOrABuildHoldsTheComponent) {
+    Run("CREATE TABLE KEPT (N INTEGER)");
+    Data.Disconnect();
+    ASSERT_TRUE(Login("OWNER"));
+    // The statements the component has prepared on the table, as the
+    // engine's monitoring shows them to another attachment of the user.
+    const auto prepared = [this] {
+        return Value("SELECT COUNT(*) FROM MON$STATEMENTS "
+                     "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                     "AND MON$SQL_TEXT CONTAINING 'INTO KEPT'");
+    };
+    int sum = 0;
+    for (const TDBLockMode mode : {lmUser, lmCompiler}) {
+        SCOPED_TRACE(mode);
+        Data.SetLockMode(mode);
+        // One statement, run again with each value.
+        for (int n = 1; n <= 3; ++n) {
+            Data.ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{n}});
+            sum += n;
+            EXPECT_EQ(prepared(), "1");
+        }
+        // Ending the dialog or the build commits its writes and lets go of
+        // its statements.
+        Data.SetLockMode(lmUnlocked);
+        EXPECT_EQ(prepared(), "0");
+        EXPECT_EQ(Value("SELECT SUM(N) FROM KEPT"), std::to_string(sum));
+    }
+    // Nobody holds the component: nothing is kept.
+    Data.ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{4}});
+    EXPECT_EQ(prepared(), "0");
+    EXPECT_EQ(Value("SELECT SUM(N) FROM KEPT"), std::to_string(sum + 4));
+}
+
 TEST(LockModeWithoutProject, OnlyTheModeChangesAndTheEventIsRaised) {
     test::TSettingsFolder settings;
     TDBZelkData data;
