@@ -20,6 +20,18 @@ std::string YesNo(bool value) { return value ? "Y" : "N"; }
 
 std::string ListText(TListType listType) { return strListType[listType]; }
 
+// The marks of the list kinds a variable reader takes (every kind of list
+// for ltNotSpecified), their values added to the parameters.
+std::string ListKindMarks(TListType listType, TFbParams& params) {
+    if (listType != ltNotSpecified) {
+        params.emplace_back(ListText(listType));
+        return "?";
+    }
+    for (const TListType kind : {ltOVar, ltPVar, ltVar})
+        params.emplace_back(ListText(kind));
+    return "?, ?, ?";
+}
+
 constexpr char InsertOverAccessSql[] =
     "EXECUTE PROCEDURE INSVARIABLESOVERACCESS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
@@ -345,14 +357,7 @@ TWorkQueryPtr TDBZelkData::MemberVariables(std::int32_t memberKey, TListType lis
     // hands each row on through a second one and sorts them, several times
     // the cost of this query, which a build runs for every member.
     TFbParams params = {Key(memberKey)};
-    std::string kinds = "?";
-    if (listType == ltNotSpecified) {
-        kinds = "?, ?, ?";
-        for (const TListType kind : {ltOVar, ltPVar, ltVar})
-            params.emplace_back(ListText(kind));
-    } else {
-        params.emplace_back(ListText(listType));
-    }
+    const std::string kinds = ListKindMarks(listType, params);
     params.insert(params.end(), values.begin(), values.end());
     std::string sorted = order;
     if (sorted.empty()) {
@@ -496,14 +501,7 @@ TWorkQueryPtr TDBZelkData::GetVarDataWithBindings(std::int32_t resourceKey,
                                                   TListType listType) {
     // The rows of VARIABLESBYMEMBERID for every member at once.
     TFbParams params = {Key(resourceKey)};
-    std::string kinds = "?";
-    if (listType == ltNotSpecified) {
-        kinds = "?, ?, ?";
-        for (const TListType kind : {ltOVar, ltPVar, ltVar})
-            params.emplace_back(ListText(kind));
-    } else {
-        params.emplace_back(ListText(listType));
-    }
+    const std::string kinds = ListKindMarks(listType, params);
     const std::string marks = MemberTypeMarks(types, params);
     return OpenWorkQuery(
         "SELECT m.SERIALNO AS MEMBERKEY, v.SERIALNO AS VARIABLESID, a.VARNAME, a.VARDATATYPE, "
