@@ -75,7 +75,11 @@ public:
         bench::OpenProject(Data, FPath);
     }
     ~TStoredResource() {
-        Data.Disconnect();
+        try {
+            Data.Disconnect();
+        } catch (const EDatabaseError&) {
+            // At the program's end the engine may have shut down before.
+        }
         std::error_code ignored;
         std::filesystem::remove(FPath, ignored);
     }
