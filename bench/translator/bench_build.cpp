@@ -17,8 +17,8 @@
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
 #include "translator/compiler.h"
-#include "statemachine/instances.h"
 
+#include "memory_resource.h"
 #include "synthetic_resource.h"
 #include "translator/memory_compiler.h"
 
@@ -36,80 +36,12 @@ namespace {
 using namespace zelk;
 using namespace zelk::fixtures;
 
-using bench::kSections;
 using bench::TBuildLanguage;
-
-void AddFBVariables(TMsrList& list, const std::vector<bench::TSyntheticVariable>& variables) {
-    std::int32_t key = 0, local = 5000;
-    for (const bench::TSyntheticVariable& v : variables) {
-        if (v.ListType == ltVar)
-            list.AddMsr(v.Name, v.Address, "", "", "", v.Storage, dtBOOL, "BOOL", ++local,
-                        etNotSpecified);
-        else
-            list.AddMsrPVarOpVar(v.Name, v.Address, "", "", "", v.Storage, v.ListType, v.Number,
-                                 ++key);
-    }
-}
-
-std::vector<TMemoryFormula> FBFormulas() {
-    std::vector<TMemoryFormula> formulas;
-    for (const bench::TSyntheticFormula& f : bench::FBFormulas()) {
-        std::vector<std::string> variables{f.Owner};
-        variables.insert(variables.end(), f.Operands.begin(), f.Operands.end());
-        formulas.push_back({f.Owner + " := " + f.Expression + ";", variables});
-    }
-    return formulas;
-}
-
-void FillResource(TMemoryCompiler& compiler, const TBuildLanguage& language, int members) {
-    enum : std::int32_t { kRes = 1, kProgInst = 2, kProg = 3, kFirst = 10 };
-    TMemoryMember& resource = compiler.Add("R", kRes, etResource, 0, kRes, 0);
-    resource.Language = strLanguage[language.Language];
-    resource.LanguageDefinitions = kSections;
-    compiler.Add("PI", kProgInst, etInstanceProgram, kRes, kProg, 1);
-    TMemoryMember& program = compiler.Add("P", kProg, etTypeProgram, kRes, kProg, 2);
-    program.LanguageDefinitions = bench::Sections("FBNumber=1\r\n");
-    // The program type calls every instance.
-    program.Instances = [members] {
-        auto instances = std::make_unique<TInstancesDict>();
-        for (int i = 0; i < members; ++i) {
-            const std::int32_t type = kFirst + 2 * i;
-            instances->Add(std::make_unique<TInstanceEntry>(
-                "FBI" + std::to_string(i), "FB" + std::to_string(i), "", bench::FBSections(i), type,
-                type + 1, 0, etInstanceFB, 1 + 2 * i, "", true, false, false));
-        }
-        return instances;
-    };
-    const std::string script = RingScript(bench::kOperations, bench::kConditions);
-    const std::vector<bench::TSyntheticVariable> variables = bench::FBVariables(language.AddressedIO);
-    const std::vector<TMemoryFormula> formulas = FBFormulas();
-    for (int i = 0; i < members; ++i) {
-        const std::int32_t type = kFirst + 2 * i;
-        const std::int32_t instance = type + 1;
-        compiler.Add("FBI" + std::to_string(i), instance, etInstanceFB, kProg, type, 3 + 2 * i);
-        TMemoryMember& fb =
-            compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
-        fb.LanguageDefinitions = bench::FBSections(i);
-        fb.Script = script;
-        fb.Variables = [variables](TMsrList& list) { AddFBVariables(list, variables); };
-        fb.Formulas = formulas;
-    }
-}
-
-// The compiler with the synthetic resource of the language.
-void Prepare(TMemoryCompiler& compiler, const TBuildLanguage& language, int members) {
-    compiler.OnCompilerMessages = nullptr;
-    if (!language.Echo) compiler.EchoLanguages.clear();
-    FillResource(compiler, language, members);
-    Globals().Reset();
-    Globals().ProjectLanguage = language.Language;
-    Globals().ProcessorType = language.Processor;
-}
 
 void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
     const int members = static_cast<int>(state.range(0));
     TMemoryCompiler compiler;
-    Prepare(compiler, language, members);
+    bench::PrepareMemoryBuild(compiler, language, members);
     for (auto _ : state) {
         if (!compiler.TranslateTree(1, 1, true, true, "")) {
             state.SkipWithError("the build failed");
@@ -125,7 +57,7 @@ void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
 void BM_Save(benchmark::State& state, const TBuildLanguage& language) {
     const int members = static_cast<int>(state.range(0));
     TMemoryCompiler compiler;
-    Prepare(compiler, language, members);
+    bench::PrepareMemoryBuild(compiler, language, members);
     if (!compiler.TranslateTree(1, 1, true, true, "")) {
         state.SkipWithError("the build failed");
         return;

@@ -1,15 +1,27 @@
-// The build of the synthetic resource (synthetic_resource.h) stored in an
-// embedded project database and built through the database compiler, per
-// target language, beside the same build fed from memory (BM_Build of
-// bench_build.cpp, run here too so that one run shows both). A run is
-// TranslateTree over the resource without the online presentation, as
-// there, plus what the database side adds: the members read from their
-// rows, each member's variable list, formulas and instances read through
-// queries, and every member's code and definitions stored back in its row.
+// The synthetic resource (synthetic_resource.h) stored in an embedded
+// project database through the project database component, and built from
+// there through the database compiler per target language, beside the same
+// build fed from memory in the same run.
 //
-// Each size of resource is stored once for the whole run (the formulas as
-// comparisons owned by v1 .. v20); a language is set as the resource's
-// before its runs.
+// BM_StoreResource stores a resource of n members as an editor does, one
+// call of the component per member, variable and formula (the formulas as
+// comparisons owned by v1 .. v20), while a user's dialog holds the
+// component; BM_StoreResource/DialogPerMember stores each member in a
+// dialog of its own, committed when it ends. The storing must grow linearly
+// with n. The resource stored is kept for the builds of the run (a build
+// whose size was not stored before stores it first, outside its time).
+//
+// BM_BuildFromDatabase is TranslateTree over the stored resource without
+// the online presentation: the members read from their rows, each member's
+// variable list, formulas and instances read through queries, and every
+// member's code and definitions stored back in its row. BM_BuildFromMemory
+// is the same build fed from memory (BM_Build of bench_build.cpp); the
+// database-fed build must stay within twice its time. A language is set as
+// the stored resource's before its runs.
+//
+// The database's writes are synchronous: on a busy disk the wall time of
+// the storing and of the database-fed build is much theirs, the CPU time
+// shows the work (with TMPDIR on a memory file system the two agree).
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/db_compiler.h"
@@ -18,12 +30,15 @@
 #include "shared/string_list.h"
 
 #include "../projectdb/bench_project.h"
+#include "memory_resource.h"
 #include "synthetic_resource.h"
 #include "translator/memory_compiler.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -42,12 +57,38 @@ TStringList Lines(const std::string& text) {
     return lines;
 }
 
+// The folder of the run's project databases and of the settings their
+// components write; it goes after the last of them.
+bench::TBenchFolder& Folder() {
+    static bench::TBenchFolder folder;
+    return folder;
+}
+
 // The synthetic resource of one size in a project database of its own.
 class TStoredResource {
 public:
-    TStoredResource(int members, bool addressedIO) {
+    // A new project database with its schema, holding nothing yet.
+    TStoredResource() {
+        static int databases = 0;
+        FPath = Folder().File(Format("project%d.fdb", ++databases));
         bench::CreateProject(FPath);
         bench::OpenProject(Data, FPath);
+    }
+    ~TStoredResource() {
+        try {
+            Data.Disconnect();
+        } catch (const EDatabaseError&) {
+            // At the program's end the engine may have shut down before.
+        }
+        std::error_code ignored;
+        std::filesystem::remove(FPath, ignored);
+    }
+    TStoredResource(const TStoredResource&) = delete;
+    TStoredResource& operator=(const TStoredResource&) = delete;
+
+    // Stores the resource of the given size: the members in one dialog, or
+    // each member in a dialog of its own (a commit per member).
+    void Store(int members, bool addressedIO, bool dialogPerMember = false) {
         Root = Data.InsertInMember("R", "", etResource, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
                                    ptEntry, 0, "Conf");
         ResourceKey = Data.GetMembersByIndex(Root)->AsInteger(0, "RESOURCEKEY");
@@ -62,7 +103,9 @@ public:
         const std::vector<bench::TSyntheticVariable> variables =
             bench::FBVariables(addressedIO);
         const std::vector<bench::TSyntheticFormula> formulas = bench::FBFormulas();
+        if (dialogPerMember) Data.SetLockMode(lmUnlocked);
         for (int i = 0; i < members; ++i) {
+            if (dialogPerMember) Data.SetLockMode(lmUser);
             const std::int32_t type = Data.InsertInMember(Format("FB%d", i), "",
                                                           etTypePrapFB, ResourceKey, 4 + 2 * i,
                                                           0, 0, 0);
@@ -83,7 +126,9 @@ public:
                 keys[f.Owner] = Variable(type, {f.Owner, "", ioLocalStatic, ltVar, -1},
                                          fcCompare, formula);
             }
+            if (dialogPerMember) Data.SetLockMode(lmUnlocked);
         }
+        // The dialog ends: what it stored is committed.
         Data.SetLockMode(lmUnlocked);
     }
 
@@ -106,16 +151,40 @@ private:
         return key;
     }
 
-    bench::TBenchFolder FFolder;
-    std::string FPath = FFolder.File("project.fdb");
+    std::string FPath;
 };
 
-// One stored resource per size and kind of variables, made when first used.
-TStoredResource& StoredResource(int members, bool addressedIO) {
+// One stored resource per size and kind of variables, kept for the run.
+std::map<std::pair<int, bool>, std::unique_ptr<TStoredResource>>& StoredResources() {
+    Folder();  // made before the resources, so that it goes after them
     static std::map<std::pair<int, bool>, std::unique_ptr<TStoredResource>> resources;
-    std::unique_ptr<TStoredResource>& resource = resources[{members, addressedIO}];
-    if (!resource) resource = std::make_unique<TStoredResource>(members, addressedIO);
+    return resources;
+}
+
+// The stored resource of the size and kind, stored when it is not yet.
+TStoredResource& StoredResource(int members, bool addressedIO) {
+    std::unique_ptr<TStoredResource>& resource = StoredResources()[{members, addressedIO}];
+    if (!resource) {
+        auto stored = std::make_unique<TStoredResource>();
+        stored->Store(members, addressedIO);
+        resource = std::move(stored);
+    }
     return *resource;
+}
+
+void BM_StoreResource(benchmark::State& state, bool dialogPerMember) {
+    const int members = static_cast<int>(state.range(0));
+    std::unique_ptr<TStoredResource> stored;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stored = std::make_unique<TStoredResource>();
+        state.ResumeTiming();
+        stored->Store(members, false, dialogPerMember);
+    }
+    StoredResources()[{members, false}] = std::move(stored);
+    state.SetComplexityN(members);
+    state.counters["members/s"] = benchmark::Counter(
+        static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The database compiler; with the echo target for the "Echo" line.
@@ -131,25 +200,17 @@ private:
     bool FEcho;
 };
 
-void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& language) {
-    const int members = static_cast<int>(state.range(0));
-    TStoredResource& resource = StoredResource(members, language.AddressedIO);
-    resource.SetLanguage(language.Language);
-    TBenchDBCompiler compiler(language.Echo);
-    compiler.SetDBZelkData(&resource.Data);
-    // The reporter keeps the text of a failure after the run.
-    static std::string failure;
-    failure = "the build failed:";
-    compiler.OnCompilerMessages = [](TProjectMsgFlags kind, const std::string& text, void*) {
-        if (kind == flError) failure += " " + text;
-    };
-    Globals().Reset();
-    Globals().ProjectLanguage = language.Language;
-    Globals().ProcessorType = language.Processor;
+// Builds once per iteration and counts the members built per second; a
+// failed build ends the run with the text of its failure.
+void RunBuilds(benchmark::State& state, int members, const std::function<bool()>& build,
+               const std::function<std::string()>& failure) {
     bool built = true;
     for (auto _ : state) {
-        if (!compiler.TranslateTree(resource.ResourceKey, resource.Root, true, true, "")) {
-            state.SkipWithError(failure.c_str());
+        if (!build()) {
+            // The reporter keeps the text after the run.
+            static std::string text;
+            text = failure();
+            state.SkipWithError(text.c_str());
             built = false;
             break;
         }
@@ -161,14 +222,57 @@ void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& languag
         static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void BM_BuildFromDatabase(benchmark::State& state, const TBuildLanguage& language) {
+    const int members = static_cast<int>(state.range(0));
+    TStoredResource& resource = StoredResource(members, language.AddressedIO);
+    resource.SetLanguage(language.Language);
+    TBenchDBCompiler compiler(language.Echo);
+    compiler.SetDBZelkData(&resource.Data);
+    std::string failure = "the build failed:";
+    compiler.OnCompilerMessages = [&failure](TProjectMsgFlags kind, const std::string& text,
+                                             void*) {
+        if (kind == flError) failure += " " + text;
+    };
+    Globals().Reset();
+    Globals().ProjectLanguage = language.Language;
+    Globals().ProcessorType = language.Processor;
+    RunBuilds(
+        state, members,
+        [&] { return compiler.TranslateTree(resource.ResourceKey, resource.Root, true, true, ""); },
+        [&] { return failure; });
+}
+
+void BM_BuildFromMemory(benchmark::State& state, const TBuildLanguage& language) {
+    const int members = static_cast<int>(state.range(0));
+    fixtures::TMemoryCompiler compiler;
+    bench::PrepareMemoryBuild(compiler, language, members);
+    RunBuilds(
+        state, members, [&] { return compiler.TranslateTree(1, 1, true, true, ""); },
+        [] { return std::string("the build failed"); });
+}
+
+constexpr int kSizes[] = {250, 1000, 2000};
+
 const bool registered = [] {
+    for (const bool dialogPerMember : {false, true}) {
+        auto* store = benchmark::RegisterBenchmark(
+            dialogPerMember ? "BM_StoreResource/DialogPerMember" : "BM_StoreResource",
+            BM_StoreResource, dialogPerMember);
+        for (int members : kSizes) store->Arg(members);
+        store->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
     for (const TBuildLanguage& language : bench::kLanguages) {
-        auto* registration = benchmark::RegisterBenchmark(
-            (std::string("BM_BuildFromDatabase/") + language.Name).c_str(),
-            BM_BuildFromDatabase, language);
-        for (int members : {125, 500})
-            if (members <= language.MaxMembers) registration->Arg(members);
-        registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+        using TRun = void (*)(benchmark::State&, const TBuildLanguage&);
+        const std::pair<const char*, TRun> runs[] = {
+            {"BM_BuildFromDatabase/", BM_BuildFromDatabase},
+            {"BM_BuildFromMemory/", BM_BuildFromMemory}};
+        for (const auto& [name, run] : runs) {
+            auto* registration = benchmark::RegisterBenchmark(
+                (std::string(name) + language.Name).c_str(), run, language);
+            for (int members : kSizes)
+                if (members <= language.MaxMembers) registration->Arg(members);
+            registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+        }
     }
     return true;
 }();

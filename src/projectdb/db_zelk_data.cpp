@@ -16,6 +16,8 @@ constexpr char ActualProjectSql[] =
 constexpr char GlobalConfigurationName[] = "global Project Configuration";
 constexpr char GlobalResourceName[] = "global Project Resource";
 constexpr char NoPermissionText[] = "No Permission to Project, ask your Databaseadministrator!";
+// The most statements the component keeps prepared at a time.
+constexpr std::size_t MaxKeptStatements = 256;
 
 }  // namespace
 
@@ -42,7 +44,7 @@ TDBZelkData::~TDBZelkData() {
         // Closing commits what a data set wrote; the rest is rolled back.
     }
     FViewActualProject.Close();
-    FTransaction.reset();  // rolls back what is open
+    DropTransaction();  // rolls back what is open
     try {
         FDatabase.Detach();
     } catch (const EDatabaseError&) {
@@ -67,7 +69,42 @@ TFbTransaction& TDBZelkData::Transaction() {
     return *FTransaction;
 }
 
+void TDBZelkData::DropTransaction() {
+    FreeStatements();
+    FTransaction.reset();
+}
+
+std::shared_ptr<TFbStatement> TDBZelkData::Statement(const std::string& sql) {
+    TFbTransaction& transaction = Transaction();
+    if (FLockMode == lmUnlocked)
+        return std::make_shared<TFbStatement>(transaction, sql);
+    if (const auto kept = FStatements.find(sql); kept != FStatements.end())
+        return kept->second;
+    auto statement = std::make_shared<TFbStatement>(transaction, sql);
+    // Only what a work query or a writer runs is kept: DDL runs once. The
+    // texts are the component's own and its callers' fixed ones, never
+    // values, so that few are kept; the bound is for safety.
+    switch (statement->Type()) {
+    case fstSelect:
+    case fstSelectForUpdate:
+    case fstInsert:
+    case fstUpdate:
+    case fstDelete:
+    case fstExecProcedure:
+        if (FStatements.size() >= MaxKeptStatements)
+            FreeStatements();
+        FStatements.emplace(sql, statement);
+        break;
+    default:
+        break;
+    }
+    return statement;
+}
+
+void TDBZelkData::FreeStatements() { FStatements.clear(); }
+
 void TDBZelkData::Execute(const std::vector<std::string>& statements) {
+    FreeStatements();
     TFbTransaction& transaction = Transaction();
     for (const std::string& statement : statements)
         transaction.ExecuteImmediate(statement);
@@ -84,7 +121,7 @@ void TDBZelkData::Rollback() {
     try {
         FTransaction->Rollback();
     } catch (const EDatabaseError&) {
-        FTransaction.reset();  // releases the failed transaction
+        DropTransaction();  // releases the failed transaction
     }
 }
 
@@ -148,6 +185,7 @@ void TDBZelkData::SetLockMode(TDBLockMode value) {
         FLockMode = lmUnlocked;
         if (CheckIn() && InTransaction())
             FTransaction->CommitRetaining();
+        FreeStatements();
         break;
     }
     if (OnChangeActualProject)
@@ -156,29 +194,21 @@ void TDBZelkData::SetLockMode(TDBLockMode value) {
 
 TFbRow TDBZelkData::ExecuteWriter(const std::string& sql, const TFbParams& params,
                                   bool commitBefore) {
-    try {
-        if (commitBefore && FLockMode != lmUser && InTransaction())
-            FTransaction->CommitRetaining();
-        TFbRow row = Transaction().Execute(sql, params);
-        if (FLockMode != lmUser)
-            FTransaction->CommitRetaining();
-        return row;
-    } catch (const EDatabaseError&) {
-        Rollback();
-        throw;
-    }
+    // A failure undoes only this write: what a dialog holds pending stays.
+    return WriteInSavepoint(sql, params, commitBefore);
 }
 
 void TDBZelkData::SetConfigurationfile(int configurationKey, const TStringList& lines) {
-    try {
-        Transaction().Execute("UPDATE CONFIGURATION SET PROJECT = ? WHERE SERIALNO = ?",
-                              {lines.Text(), std::int64_t{configurationKey}});
-        if (FLockMode == lmUnlocked)
-            FTransaction->CommitRetaining();
-    } catch (const EDatabaseError&) {
-        Rollback();
-        throw;
+    // A failure undoes only this write: what a dialog holds pending stays.
+    TFbTransaction& transaction = Transaction();
+    {
+        TSavepoint savepoint(transaction);
+        Statement("UPDATE CONFIGURATION SET PROJECT = ? WHERE SERIALNO = ?")
+            ->Execute({lines.Text(), std::int64_t{configurationKey}});
+        savepoint.Release();
     }
+    if (FLockMode == lmUnlocked)
+        transaction.CommitRetaining();
 }
 
 // --- Creation --------------------------------------------------------------
@@ -215,7 +245,7 @@ std::string TDBZelkData::CreateNewProject(const std::string& server,
         CreateRoles();
         CreatePermissions(userName);
         Commit();
-        FTransaction.reset();
+        DropTransaction();
         FDatabase.Detach();
     } catch (const EDatabaseError& e) {
         result = Format("Failure Creating Database (%s)!", e.Message());
@@ -262,7 +292,7 @@ bool TDBZelkData::CreateZelkDatabase(const std::string& server, const std::strin
 void TDBZelkData::RemoveFailedDatabase(const std::string& server,
                                        const std::string& databaseFile, const std::string& alias,
                                        TProtocol protocol) {
-    FTransaction.reset();  // rolls back what is open
+    DropTransaction();  // rolls back what is open
     try {
         if (!FDatabase.Connected())
             FDatabase.Attach(databaseFile);

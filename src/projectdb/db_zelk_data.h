@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -327,7 +328,8 @@ public:
     // Runs one writing statement with its parameters in the transaction and
     // ends it by the commit policy: commit retaining unless the lock mode is
     // lmUser. commitBefore also commits what is pending first (unless
-    // lmUser). A failed write rolls the transaction back and is raised.
+    // lmUser). A failed write undoes only its own work (what else is
+    // pending stays) and is raised.
     TFbRow ExecuteWriter(const std::string& sql, const TFbParams& params = {},
                          bool commitBefore = false);
     // Inserts the configuration "global Project Configuration" with its
@@ -335,7 +337,8 @@ public:
     // resource key, -1 on failure (reported).
     int CreateGlobalProjectContainer();
     // Writes the lines as the text of the configuration; commits only in
-    // lmUnlocked; a failure rolls back and is raised.
+    // lmUnlocked; a failure undoes only this write (what else is pending
+    // stays) and is raised.
     void SetConfigurationfile(int configurationKey, const TStringList& lines);
     // The actual project: ACTUALPROJECT by configuration, resource and
     // vertical position.
@@ -739,6 +742,14 @@ public:
     // resource's instances.
     TWorkQueryPtr GetInstanceListByResourceID(std::int32_t resourceKey);
     TWorkQueryPtr GetMemberByParentIndex(std::int32_t memberKey);
+    // Rows of the same order that leave texts out, for readers that need
+    // none of them: the sources of a member without what a build stores
+    // (DECLARATION and IMPLEMENTATION); and the columns of a member that
+    // are no texts with LANGUAGEDEFINITIONS, of the member and of the
+    // members below it.
+    TWorkQueryPtr GetMemberSourcesByIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberDefinitionsByIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberDefinitionsByParentIndex(std::int32_t memberKey);
     TWorkQueryPtr GetMemberInstancesByTypeID(std::int32_t typeKey);
     // Prepared, not opened: the compiler opens it. nullptr when it cannot
     // be prepared.
@@ -1069,6 +1080,13 @@ private:
     // Starts the transaction when none is active and a project is open.
     void RestartTransaction();
 
+    // The rows of VARIABLESBYMEMBERID (member, list kind) with the columns
+    // of its order, narrowed by the condition (a fixed text over the
+    // variable v and its access row a, its values bound after the member's)
+    // and sorted by the order given (by the procedure's order when empty).
+    TWorkQueryPtr MemberVariables(std::int32_t memberKey, TListType listType,
+                                  const char* condition, const TFbParams& values,
+                                  const char* order);
     // The members of the types (every member for none) in key order, with
     // the columns named (a fixed list of this file's, never outside text).
     TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
@@ -1112,6 +1130,22 @@ private:
     void Commit();
     // Rolls back what is open; a failing rollback ends the transaction too.
     void Rollback();
+    // Ends the transaction object (rolling back what is open) with the
+    // statements prepared in it.
+    void DropTransaction();
+    // The statement of the text, prepared in the transaction (started when
+    // none is active). While a dialog or a build holds the component
+    // (lmUser, lmCompiler) it stays prepared for the next use of the same
+    // text: such work runs the same statements again and again. A kept
+    // statement holds its tables and procedures in use against DDL, also
+    // another attachment's, so nothing is kept while nobody holds the
+    // component, and FreeStatements lets go of what was kept when that
+    // ends, before the component's own DDL and with the transaction.
+    std::shared_ptr<TFbStatement> Statement(const std::string& sql);
+    void FreeStatements();
+    TStatementSource StatementSource() {
+        return [this](const std::string& sql) { return Statement(sql); };
+    }
     void AfterConnect();
     void OpenActualProject();
     // Removes what a failed creation left: the database file and its
@@ -1139,6 +1173,8 @@ private:
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
+    // The statements kept prepared by their text (see Statement).
+    std::unordered_map<std::string, std::shared_ptr<TFbStatement>> FStatements;
     TFbQuery FViewActualProject;
     // The data sets work in the transaction above and go before it.
     TProjectDataSet FAccess{"Q_ACCESS", TransactionSource()};

@@ -405,7 +405,7 @@ TWorkQueryPtr TDBZelkData::CreateWorkQuery() {
     try {
         if (!InTransaction())
             Transaction();
-        return std::make_unique<TWorkQuery>(TransactionSource());
+        return std::make_unique<TWorkQuery>(TransactionSource(), StatementSource());
     } catch (const EDatabaseError&) {
         return nullptr;
     }
@@ -561,6 +561,7 @@ bool TDBZelkData::CheckTableExists(const std::string& tableName) {
 void TDBZelkData::DropTable(const std::string& tableName) {
     try {
         const std::string table = CheckedTableName(tableName);
+        FreeStatements();  // a kept statement would hold the table in use
         TFbTransaction& transaction = Transaction();
         transaction.CommitRetaining();
         transaction.ExecuteImmediate("DROP TABLE " + table);
@@ -576,7 +577,7 @@ void TDBZelkData::RefreshConstraints() {
     FViewActualProject.Close();
     if (InTransaction())
         FTransaction->Commit();
-    FTransaction.reset();
+    DropTransaction();
     FDatabase.Detach();
     FDatabase.Attach(DatabaseName);
     Transaction();

@@ -98,7 +98,14 @@ TWorkQueryPtr TDBZelkData::GetFormula(std::int32_t formulaKey, TFormulaType& typ
         "SELECT FIRST 2 VARFUNCTION FROM VARIABLES WHERE FORMULAKEY = ?", {Key(formulaKey)});
     type = owners->RecordCount() == 1 ? Str2FormulaType(owners->FieldByName(0, "VARFUNCTION"))
                                       : fcNotSpecified;
-    return OpenWorkQuery("SELECT * FROM FORMULAOBJECTBYID(?)", {Key(formulaKey)});
+    // The rows of FORMULAOBJECTBYID, read from its tables: a build reads every
+    // formula of every member, and the procedure costs twice the query.
+    return OpenWorkQuery(
+        "SELECT f.REFERENCECOUNTER, f.FORMULA, fv.VARIABLESKEY, fv.SERIALNO AS FORMULAVARIABLESID, "
+        "fv.PARAMNBR AS PARAMINDEX FROM FORMULACOMPARTMENT f "
+        "JOIN FORMULAVARIABLES fv ON fv.FORMULAKEY = f.SERIALNO "
+        "WHERE f.SERIALNO = ? ORDER BY fv.PARAMNBR",
+        {Key(formulaKey)});
 }
 
 TWorkQueryPtr TDBZelkData::GetFormulaStrByVarID(std::int32_t variablesKey) {

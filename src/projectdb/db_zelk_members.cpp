@@ -20,6 +20,12 @@ constexpr std::array<const char*, mNothing + 1> MemoColumns = {
 
 bool IsTextColumn(TMemoInMember column) { return column <= mImplementation; }
 
+// The columns of a member row that are no texts, with its language definitions.
+constexpr char SelectMemberDefinitions[] =
+    "SELECT SERIALNO, MEMBER, MEMBERTYPE, DESCRIPTION, RESOURCEKEY, DATESTRUCTURE, "
+    "DATECOMPILAT, LASTVARIABLEACCESS, HORICONTALPOS, VERTICALPOS, TASK, TYPEKEY, PARENTKEY, "
+    "LANGUAGEDEFINITIONS";
+
 std::int64_t Key(std::int32_t value) { return value; }
 
 // What the shown name of a member (m) is made of: its resource (r) and
@@ -93,7 +99,7 @@ TFbRow TDBZelkData::WriteInSavepoint(const std::string& sql, const TFbParams& pa
     TFbRow row;
     {
         TSavepoint savepoint(transaction);
-        row = transaction.Execute(sql, params);
+        row = Statement(sql)->Execute(params);
         savepoint.Release();
     }
     CommitUnlessUser();
@@ -118,7 +124,7 @@ bool TDBZelkData::ExecuteReported(const std::string& sql, const TFbParams& param
     // A failed statement leaves nothing of itself (the engine undoes it) and
     // the transaction with its other pending work goes on.
     try {
-        Transaction().Execute(sql, params);
+        Statement(sql)->Execute(params);
         return true;
     } catch (const EDatabaseError&) {
         DoOnStatusInformation(flError, failure);
@@ -128,8 +134,9 @@ bool TDBZelkData::ExecuteReported(const std::string& sql, const TFbParams& param
 
 int TDBZelkData::CountUses(const char* procedure, std::int32_t key, const char* failure) {
     try {
-        const std::vector<TFbRow> rows = Transaction().Query(
-            std::string("SELECT INSTANCENBRS FROM ") + procedure + "(?)", {Key(key)});
+        const std::vector<TFbRow> rows =
+            Statement(std::string("SELECT INSTANCENBRS FROM ") + procedure + "(?)")
+                ->Query({Key(key)});
         return rows.empty() ? -1 : StrToIntDef(rows.front().at(0), -1);
     } catch (const EDatabaseError&) {
         DoOnStatusInformation(flError, failure);
@@ -162,10 +169,14 @@ TWorkQueryPtr TDBZelkData::GetLanguagefilesByType(const TMemberTypes& types) {
 TWorkQueryPtr TDBZelkData::MembersOfTypes(const char* columns, const TMemberTypes& types) {
     TFbParams params;
     const std::string marks = MemberTypeMarks(types, params);
-    const std::string where = params.empty() ? "" : " WHERE MEMBERTYPE IN (" + marks + ")";
-    return OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + where +
-                             " ORDER BY SERIALNO",
-                         params);
+    // The members of some kinds are sorted by the value of their key: walking
+    // the primary key in order would pass over every member of the project
+    // instead of taking those of the kinds (through their index where the
+    // schema has one).
+    const std::string rows = params.empty() ? " ORDER BY SERIALNO"
+                                            : " WHERE MEMBERTYPE IN (" + marks +
+                                                  ") ORDER BY SERIALNO + 0";
+    return OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + rows, params);
 }
 
 std::string TDBZelkData::MemberTypeMarks(const TMemberTypes& types, TFbParams& params) {
@@ -247,6 +258,23 @@ TWorkQueryPtr TDBZelkData::GetInstanceListByResourceID(std::int32_t resourceKey)
 
 TWorkQueryPtr TDBZelkData::GetMemberByParentIndex(std::int32_t memberKey) {
     return OpenWorkQuery("SELECT * FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
+                         {Key(memberKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberSourcesByIndex(std::int32_t memberKey) {
+    return OpenWorkQuery(std::string(SelectMemberDefinitions) +
+                             ", STRUCTURE, GRAPHIC FROM MEMBER WHERE SERIALNO = ?",
+                         {Key(memberKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberDefinitionsByIndex(std::int32_t memberKey) {
+    return OpenWorkQuery(std::string(SelectMemberDefinitions) + " FROM MEMBER WHERE SERIALNO = ?",
+                         {Key(memberKey)});
+}
+
+TWorkQueryPtr TDBZelkData::GetMemberDefinitionsByParentIndex(std::int32_t memberKey) {
+    return OpenWorkQuery(std::string(SelectMemberDefinitions) +
+                             " FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
                          {Key(memberKey)});
 }
 
@@ -620,7 +648,7 @@ bool TDBZelkData::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember col
     try {
         TFbTransaction& transaction = Transaction();
         TSavepoint savepoint(transaction);
-        const TFbRow row = transaction.Execute(sql, {lines.Text(), Key(memberKey)});
+        const TFbRow row = Statement(sql)->Execute({lines.Text(), Key(memberKey)});
         if (row.empty() || row.front().empty())
             throw EDatabaseError(Format("No member %d", memberKey));
         savepoint.Release();

@@ -134,6 +134,9 @@ std::vector<std::string> MemberTableStatements() {
         ForeignKey("MEMBER", "FK_M_RESOURCEKEY", "RESOURCEKEY", "RESOURCE"),
         ForeignKey("MEMBER", "FK_M_PARENTKEY", "PARENTKEY", "MEMBER"),
         "CREATE INDEX IDX_MEMBER_NAME ON MEMBER (MEMBER)",
+        // The members of a kind, which the build looks up for every member
+        // it reads (structure types, functions, block types).
+        "CREATE INDEX IDX_MEMBER_TYPE ON MEMBER (MEMBERTYPE)",
     };
 }
 
@@ -165,6 +168,9 @@ std::vector<std::string> VariablesTableStatements() {
         "CREATE INDEX IDX_VARIABLES_VARLISTCOMMENT ON VARIABLES (VARLISTCOMMENT)",
         // The uses of an access row in one member, for counting a name there.
         "CREATE INDEX IDX_VARIABLES_MEMBERACCESS ON VARIABLES (MEMBERKEY, ACCESSKEY)",
+        // A member's variables of one list index, for the clash test of every
+        // insert with a list index.
+        "CREATE INDEX IDX_VARIABLES_MEMBERLIST ON VARIABLES (MEMBERKEY, VARLISTINDICATOR)",
     };
 }
 

@@ -6,19 +6,24 @@
 
 namespace zelk {
 
-TWorkQuery::TWorkQuery(TTransactionSource transaction) : FTransaction(std::move(transaction)) {}
+TWorkQuery::TWorkQuery(TTransactionSource transaction, TStatementSource statements)
+    : FTransaction(std::move(transaction)), FStatements(std::move(statements)) {}
+
+std::shared_ptr<TFbStatement> TWorkQuery::Statement() {
+    TFbTransaction& transaction = FTransaction();
+    return FStatements ? FStatements(SQL) : std::make_shared<TFbStatement>(transaction, SQL);
+}
 
 void TWorkQuery::Prepare() {
-    TFbStatement statement(FTransaction(), SQL);
-    FFields = statement.Columns();
+    FFields = Statement()->Columns();
     FPrepared = true;
 }
 
 void TWorkQuery::Open() {
     Close();
-    TFbStatement statement(FTransaction(), SQL);
-    FRows = statement.QueryNullable(Params);
-    FFields = statement.Columns();
+    const std::shared_ptr<TFbStatement> statement = Statement();
+    FRows = statement->QueryNullable(Params);
+    FFields = statement->Columns();
     FPrepared = true;
     FActive = true;
 }

@@ -7,6 +7,7 @@
 #include "projectdb/fb_connection.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +23,14 @@ public:
 
 // Gives the transaction to work in, started when it is not active.
 using TTransactionSource = std::function<TFbTransaction&()>;
+// Gives the statement of the text prepared in that transaction; the source
+// may keep it prepared for the next use of the same text.
+using TStatementSource = std::function<std::shared_ptr<TFbStatement>(const std::string& sql)>;
 
 class TWorkQuery {
 public:
-    explicit TWorkQuery(TTransactionSource transaction);
+    // Without a statement source every open prepares its statement anew.
+    explicit TWorkQuery(TTransactionSource transaction, TStatementSource statements = nullptr);
 
     // The statement and its values, bound in order.
     std::string SQL;
@@ -54,8 +59,10 @@ public:
 
 private:
     const std::optional<std::string>& Cell(int row, const std::string& name) const;
+    std::shared_ptr<TFbStatement> Statement();
 
     TTransactionSource FTransaction;
+    TStatementSource FStatements;
     bool FPrepared = false;
     bool FActive = false;
     std::vector<TFbField> FFields;

@@ -62,9 +62,9 @@ bool IsSectionLine(const std::string& line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-// The member's row; a key that names none raises Exception.
-TWorkQueryPtr MemberRow(TDBZelkData& database, std::int32_t ID) {
-    TWorkQueryPtr row = database.GetMembersByIndex(ID);
+// The member's row as the reader gives it; a key that names none raises
+// Exception.
+TWorkQueryPtr MemberRow(TWorkQueryPtr row, std::int32_t ID) {
     if (row->RecordCount() == 0)
         throw Exception(Format("The member (key %d) is not in the project.", ID));
     return row;
@@ -136,7 +136,7 @@ std::unique_ptr<TMsrList> TDBCompiler::ReadMsrList(std::int32_t ID, std::int32_t
                                                    const std::string& ParentName,
                                                    bool CaseSensitive) {
     TDBZelkData& database = Database();
-    const TWorkQueryPtr member = MemberRow(database, ID);
+    const TWorkQueryPtr member = MemberRow(database.GetMemberSourcesByIndex(ID), ID);
     FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
              member->FieldByName(0, "LANGUAGEDEFINITIONS")};
     return std::make_unique<TDBMsrList>(
@@ -150,14 +150,16 @@ std::unique_ptr<TInstancesDict> TDBCompiler::ReadInstances(std::int32_t ID) {
     TDBZelkData& database = Database();
     const TSourceEntry* entry = SourceList().FindByID(ID);
     const std::int32_t position =
-        entry ? entry->VerticalPos : MemberRow(database, ID)->AsInteger(0, "VERTICALPOS", 0);
+        entry ? entry->VerticalPos
+              : MemberRow(database.GetMemberDefinitionsByIndex(ID), ID)
+                    ->AsInteger(0, "VERTICALPOS", 0);
     return std::make_unique<TDBInstancesDict>(ID, database, position);
 }
 
 void TDBCompiler::GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList& Structure,
                               TStringList& LanguageDefinitions) {
     if (FRead.Key != ID) {
-        const TWorkQueryPtr member = MemberRow(Database(), ID);
+        const TWorkQueryPtr member = MemberRow(Database().GetMemberSourcesByIndex(ID), ID);
         FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
                  member->FieldByName(0, "LANGUAGEDEFINITIONS")};
     }
@@ -172,7 +174,7 @@ void TDBCompiler::GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList
 
 void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
                                TStringList& Declaration, TStringList* Variables) {
-    const TWorkQueryPtr member = MemberRow(Database(), ID);
+    const TWorkQueryPtr member = MemberRow(Database().GetMembersByIndex(ID), ID);
 
     TStringList declaration;
     declaration.SetText(member->FieldByName(0, "DECLARATION"));

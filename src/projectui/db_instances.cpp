@@ -132,12 +132,12 @@ TDBInstancesDict::TDBInstancesDict(std::int32_t parentKey, TDBZelkData& database
 void TDBInstancesDict::ReadAllInstancesFromDB() {
     // The letter-case setting of each resource met.
     std::unordered_map<std::int32_t, bool> caseSettings;
-    const TWorkQueryPtr children = FDatabase.GetMemberByParentIndex(FParentKey);
+    const TWorkQueryPtr children = FDatabase.GetMemberDefinitionsByParentIndex(FParentKey);
     // Whether the parent is a program type, read when a block instance asks.
     std::optional<bool> programType;
     const auto inProgramType = [&] {
         if (!programType) {
-            const TWorkQueryPtr parent = FDatabase.GetMembersByIndex(FParentKey);
+            const TWorkQueryPtr parent = FDatabase.GetMemberDefinitionsByIndex(FParentKey);
             programType = parent->RecordCount() > 0 &&
                           Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypeProgram;
         }
@@ -166,7 +166,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
         }
 
         const std::int32_t typeKey = children->AsInteger(row, "TYPEKEY");
-        const TWorkQueryPtr type = FDatabase.GetMembersByIndex(typeKey);
+        const TWorkQueryPtr type = FDatabase.GetMemberDefinitionsByIndex(typeKey);
         if (type->RecordCount() == 0)
             throw Exception(Format("The type (key %d) of the instance \"%s\" is not in the "
                                    "project.",
@@ -204,7 +204,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
         // A program instance also runs the tasks of the instances inside its
         // program type.
         if (memberType == etInstanceProgram) {
-            const TWorkQueryPtr inner = FDatabase.GetMemberByParentIndex(typeKey);
+            const TWorkQueryPtr inner = FDatabase.GetMemberDefinitionsByParentIndex(typeKey);
             for (int i = 0; i < inner->RecordCount(); ++i) {
                 const std::int32_t innerTask = inner->AsInteger(i, "TASK", 0);
                 if (innerTask >= 1) AddTask(innerTask);
@@ -215,7 +215,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
 
 void TDBInstancesDict::AddTask(std::int32_t taskKey) {
     if (TaskDict->GetItemByKey(taskKey)) return;
-    const TWorkQueryPtr task = FDatabase.GetMembersByIndex(taskKey);
+    const TWorkQueryPtr task = FDatabase.GetMemberDefinitionsByIndex(taskKey);
     if (task->RecordCount() == 0)
         throw Exception(Format("The task (key %d) is not in the project.", taskKey));
     TaskDict->Add(std::make_unique<TTaskEntry>(

@@ -261,7 +261,7 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
     if (row.Name == DummyFlag) {
         FFunctionFormulaKey = FDatabase.GetFunctionByMember(FMemberKey);
         if (FParentKey < 0) {
-            const TWorkQueryPtr member = FDatabase.GetMembersByIndex(FMemberKey);
+            const TWorkQueryPtr member = FDatabase.GetMemberDefinitionsByIndex(FMemberKey);
             if (member->RecordCount() > 0) FParentKey = member->AsInteger(0, "PARENTKEY");
             FDatabase.GetResourceNameByMemberIndx(FParentKey, FParentName);
         }
@@ -538,7 +538,7 @@ void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
     if (found < 0) return;
     auto memberName = l.MemberNames.find(memberKey);
     if (memberName == l.MemberNames.end()) {
-        const TWorkQueryPtr member = FDatabase.GetMembersByIndex(memberKey);
+        const TWorkQueryPtr member = FDatabase.GetMemberDefinitionsByIndex(memberKey);
         memberName = l.MemberNames
                          .emplace(memberKey, member->RecordCount() > 0
                                                  ? member->FieldByName(0, "MEMBER")

@@ -98,19 +98,85 @@ TEST_F(LockModeTest, ABuildKeepsItsModeAndTakesOverTheUsersChanges) {
     EXPECT_EQ(Changes, (std::vector<void*>(3, &Data)));
 }
 
-TEST_F(LockModeTest, AFailedWriteRollsBackWhatThePostsBeforeItLeftOpen) {
-    Data.SetLockMode(lmUser);
-    Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
-                       {std::string("Container"), std::int64_t{0}, std::string("pending")});
-    EXPECT_THROW(Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
-                                    {std::string("no type"), std::int64_t{0}, std::string("x")}),
-                 EFbError);
-    Data.SetLockMode(lmUnlocked);
-    EXPECT_EQ(Configurations(), "0");
-    // The component goes on working with a new transaction.
-    Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
-                       {std::string("Container"), std::int64_t{0}, std::string("later")});
-    EXPECT_EQ(Configurations(), "1");
+TEST_F(LockModeTest, AFailedWriteUndoesOnlyItselfAndKeepsWhatADialogHoldsPending) {
+    // The configuration whose text the second writer cannot write while
+    // another user of the project holds its row.
+    const std::int64_t configuration =
+        NewKey("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+               {std::string("Container"), std::int64_t{0}, std::string("held")});
+    Data.Disconnect();
+    ASSERT_TRUE(Login("OWNER"));
+    enum TWriter { wProcedure, wConfigurationText };
+    const std::pair<const char*, TWriter> cases[] = {
+        {"a procedure that refuses its values", wProcedure},
+        {"a configuration text that meets another user's lock", wConfigurationText},
+    };
+    int committed = 1;
+    for (const auto& [what, writer] : cases) {
+        SCOPED_TRACE(what);
+        Data.SetLockMode(lmUser);
+        Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+                           {std::string("Container"), std::int64_t{0}, std::string("pending")});
+        if (writer == wProcedure) {
+            EXPECT_THROW(
+                Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+                                   {std::string("no type"), std::int64_t{0}, std::string("x")}),
+                EFbError);
+        } else {
+            TFbTransaction other(Db);
+            other.Execute("UPDATE CONFIGURATION SET PROJECT = 'theirs' WHERE SERIALNO = ?",
+                          {configuration});
+            EXPECT_THROW(Data.SetConfigurationfile(static_cast<int>(configuration),
+                                                   TStringList{"mine"}),
+                         EFbError);
+            other.Rollback();
+        }
+        // The dialog ends: what it held pending is committed.
+        Data.SetLockMode(lmUnlocked);
+        EXPECT_EQ(Configurations(), std::to_string(++committed));
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CONFIGURATION WHERE NAME = 'x'"), "0");
+        // The component goes on working.
+        Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+                           {std::string("Container"), std::int64_t{0}, std::string("later")});
+        EXPECT_EQ(Configurations(), std::to_string(++committed));
+    }
+    // The refused text left nothing behind.
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CONFIGURATION WHERE SERIALNO = ? AND PROJECT IS NULL",
+                    {configuration}),
+              "1");
+}
+
+TEST_F(LockModeTest, StatementsStayPreparedOnlyWhileADialogOrABuildHoldsTheComponent) {
+    Run("CREATE TABLE KEPT (N INTEGER)");
+    Data.Disconnect();
+    ASSERT_TRUE(Login("OWNER"));
+    // The statements the component has prepared on the table, as the
+    // engine's monitoring shows them to another attachment of the user.
+    const auto prepared = [this] {
+        return Value("SELECT COUNT(*) FROM MON$STATEMENTS "
+                     "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                     "AND MON$SQL_TEXT CONTAINING 'INTO KEPT'");
+    };
+    int sum = 0;
+    for (const TDBLockMode mode : {lmUser, lmCompiler}) {
+        SCOPED_TRACE(mode);
+        Data.SetLockMode(mode);
+        // One statement, run again with each value.
+        for (int n = 1; n <= 3; ++n) {
+            Data.ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{n}});
+            sum += n;
+            EXPECT_EQ(prepared(), "1");
+        }
+        // Ending the dialog or the build commits its writes and lets go of
+        // its statements.
+        Data.SetLockMode(lmUnlocked);
+        EXPECT_EQ(prepared(), "0");
+        EXPECT_EQ(Value("SELECT SUM(N) FROM KEPT"), std::to_string(sum));
+    }
+    // Nobody holds the component: nothing is kept.
+    Data.ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{4}});
+    EXPECT_EQ(prepared(), "0");
+    EXPECT_EQ(Value("SELECT SUM(N) FROM KEPT"), std::to_string(sum + 4));
 }
 
 TEST(LockModeWithoutProject, OnlyTheModeChangesAndTheEventIsRaised) {

@@ -144,6 +144,21 @@ TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
     Connect();
 
     TFormulaType type = fcNotSpecified;
+    // A formula's rows are those of the schema's procedure FORMULAOBJECTBYID.
+    const auto sameAsProcedure = [&](std::int32_t key) {
+        SCOPED_TRACE(key);
+        TFormulaType ignored = fcNotSpecified;
+        const TWorkQueryPtr read = Data.GetFormula(key, ignored);
+        TFbTransaction outside(Db);
+        TFbStatement procedure(outside, "SELECT * FROM FORMULAOBJECTBYID(?)");
+        std::vector<std::string> names, procedureNames;
+        for (const TFbField& field : read->Fields()) names.push_back(field.Name);
+        for (const TFbField& field : procedure.Columns()) procedureNames.push_back(field.Name);
+        EXPECT_EQ(names, procedureNames);
+        EXPECT_EQ(read->Rows(), procedure.QueryNullable({std::int64_t{key}}));
+    };
+    for (const std::int32_t key : {formula, second, 1, -1})
+        sameAsProcedure(key);
     EXPECT_EQ(Column(*Data.GetFormula(formula, type), "VARIABLESKEY"),
               (std::vector<std::string>{std::to_string(A), std::to_string(B), std::to_string(C)}));
     EXPECT_EQ(type, fcCompare);

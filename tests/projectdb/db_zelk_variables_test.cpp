@@ -422,6 +422,80 @@ TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
     EXPECT_EQ(name, "");
 }
 
+TEST_F(VariablesTest, MemberVariableReadersGiveTheRowsOfTheSchemasProcedure) {
+    // A block type with every list kind, two uses of one name, a use
+    // without an access row and one of no list kind (in no list), beside a
+    // structure type whose fields keep an order of their own.
+    const std::int32_t valve = AddVariable(Member, "Valve", ltVar, -1, ioIn, "E0.0");
+    AddVariable(Member, "Step", ltOVar, 1, ioLocalTemp);
+    AddVariable(Member, "Level", ltPVar, 2, ioLocalStatic, "EW2", "INT");
+    AddVariable(Member, "Alarm", ltVar, -1, ioOut, "A1.0");
+    AddVariable(Member, "Alarm", ltOVar, 3, ioOut);
+    ASSERT_GT(Data.InsertInVariables("no access row", 0, ioIn, Member, -1, ltVar, fcNotSpecified,
+                                     -1, -1),
+              0);
+    AddVariable(Member, "NoKind", ltNotSpecified);
+    const std::int32_t block = AddMember("Block", etTypeStructure);
+    const std::pair<const char*, int> fields[] = {{"c", 2}, {"a", 0}, {"b", 1}, {"d", -1}};
+    std::vector<std::int32_t> keys;
+    for (const auto& field : fields)
+        keys.push_back(AddVariable(block, field.first, ltVar, -1, ioLocalStatic));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (fields[i].second >= 0)
+            Run("UPDATE VARIABLES SET MSRINDEX = ? WHERE SERIALNO = ?",
+                {std::int64_t{fields[i].second}, std::int64_t{keys[i]}});
+    Connect();
+    const std::int64_t valveAccess = std::stoll(AccessKeyOf(valve));
+
+    struct Case {
+        std::string What;
+        std::function<TWorkQueryPtr()> Read;
+        std::string Procedure;  // the same through VARIABLESBYMEMBERID
+        TFbParams Params;
+    };
+    std::vector<Case> cases;
+    for (const std::int32_t member : {Member, block}) {
+        const std::int64_t key = member;
+        for (const TListType kind : {ltNotSpecified, ltOVar, ltPVar, ltVar}) {
+            const std::string list = strListType[kind];
+            const std::string of = std::to_string(member) + " " + list;
+            cases.push_back({"GetVarData " + of, [=, this] { return Data.GetVarData(member, kind); },
+                             "", {key, list}});
+            cases.push_back({"GetOrderByVarnameVarData " + of,
+                             [=, this] { return Data.GetOrderByVarnameVarData(member, kind); },
+                             " ORDER BY VARNAME, VARIABLESID", {key, list}});
+            cases.push_back(
+                {"GetVarData of the access variable " + of,
+                 [=, this] {
+                     return Data.GetVarData(static_cast<std::int32_t>(valveAccess), member, kind);
+                 },
+                 " WHERE ACCESSKEY = ?", {key, list, valveAccess}});
+        }
+        for (const char* name : {"Alarm", "Valve", "a", "none"})
+            cases.push_back({std::string("GetVarData by name ") + name,
+                             [=, this] { return Data.GetVarData(member, std::string(name)); },
+                             " WHERE VARNAME = ?",
+                             {key, std::string(strListType[ltVar]), std::string(name)}});
+    }
+    TFbTransaction outside(Db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TWorkQueryPtr read = c.Read();
+        ASSERT_NE(read, nullptr);
+        TFbStatement procedure(outside, "SELECT * FROM VARIABLESBYMEMBERID(?, ?)" + c.Procedure);
+        std::vector<std::string> names, procedureNames;
+        for (const TFbField& field : read->Fields()) names.push_back(field.Name);
+        for (const TFbField& field : procedure.Columns()) procedureNames.push_back(field.Name);
+        EXPECT_EQ(names, procedureNames);
+        EXPECT_EQ(read->Rows(), procedure.QueryNullable(c.Params));
+    }
+    // The lists hold what they should: the fields in their own order, the
+    // fields without a place first.
+    EXPECT_EQ(Column(*Data.GetVarData(block, ltVar), "VARNAME"),
+              (std::vector<std::string>{"d", "a", "b", "c"}));
+    EXPECT_EQ(Data.GetVarData(Member, ltNotSpecified)->RecordCount(), 5);
+}
+
 TEST_F(VariablesTest, AStructureIsLaidOutBitByBit) {
     const std::int32_t type = AddMember("Block", etTypeStructure);
     const std::pair<const char*, const char*> fields[] = {
