@@ -113,7 +113,7 @@ protected:
         return false;
     }
 
-    test::TInsertMemberHandler Members{Data, Resource};
+    test::TInsertMemberHandler Members{Data};
     std::vector<test::TMessageLine> Lines;
     TAccessTable Frame;
     TTimerConfiguration Dialog;

@@ -134,7 +134,7 @@ protected:
         return names;
     }
 
-    test::TInsertMemberHandler Members{Data, Resource};
+    test::TInsertMemberHandler Members{Data};
     std::vector<test::TMessageLine> Lines;
     TAccessTable Frame;
     TVarFunction Dialog;

@@ -63,7 +63,7 @@ protected:
         return values.empty() ? "<no row>" : values.front();
     }
 
-    test::TInsertMemberHandler Members{Data, Resource};
+    test::TInsertMemberHandler Members{Data};
     std::unique_ptr<TDoubleSection> Dialog;
 };
 

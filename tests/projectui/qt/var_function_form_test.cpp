@@ -56,7 +56,7 @@ protected:
         return values.empty() ? "<no row>" : values.front();
     }
 
-    test::TInsertMemberHandler Members{Data, Resource};
+    test::TInsertMemberHandler Members{Data};
     std::unique_ptr<TVarFunctionForm> Dialog;
     std::int32_t Row = -1;
 };
