@@ -181,15 +181,15 @@ double Binomial(size_t n, size_t k, double cap) {
 constexpr size_t SmallReduction = 32;
 
 // Which of the live terms can change something for a term. Indexed are the
-// terms by the hash of their literal set and, per number of distinct
-// literals, by each literal they hold and by their smallest literal.
-// Entries of terms that died or lost a literal since stay until a search
-// passes them: a term's set only shrinks, so an entry is current exactly
-// while its term lives with the number of literals it was entered with.
+// terms by the hash of their literal set, by each literal they hold and by
+// their smallest literal. Entries of terms that died or lost a literal since
+// stay until a search passes them: a term's set only shrinks, so an entry is
+// current exactly while its term lives with the number of literals (or the
+// set hash) it was entered with.
 class TTermIndex {
 public:
     TTermIndex(std::vector<TTerm>& terms, const TTermSpace& space)
-        : FTerms(terms), FSpace(space), FIndexed(terms.size() > SmallReduction) {
+        : FTerms(terms), FIndexed(terms.size() > SmallReduction) {
         if (!FIndexed) return;
         FNegated.reserve(space.Size());
         FKeys.reserve(space.Size());
@@ -210,7 +210,9 @@ public:
             for (std::uint32_t id : t.Set) t.Hash ^= FKeys[id];
             most = std::max(most, t.Distinct);
         }
-        FSizes.resize(static_cast<size_t>(most) + 1);
+        FAlive.resize(static_cast<size_t>(most) + 1);
+        FHolding.resize(space.Size());
+        FByFirst.resize(space.Size());
         FSets.reserve(terms.size() * 2);
         for (size_t k = 0; k < terms.size(); ++k) Enter(k);
     }
@@ -218,7 +220,7 @@ public:
     void Kill(size_t k) {
         TTerm& t = FTerms[k];
         t.Alive = false;
-        if (FIndexed && t.Distinct > 0) --FSizes[static_cast<size_t>(t.Distinct)].Alive;
+        if (FIndexed && t.Distinct > 0) --FAlive[static_cast<size_t>(t.Distinct)];
     }
 
     // The term at k lost the literal `id` (as Remove gave it).
@@ -226,7 +228,7 @@ public:
         if (id < 0 || !FIndexed) return;
         TTerm& t = FTerms[k];
         t.Hash ^= FKeys[static_cast<size_t>(id)];
-        --FSizes[static_cast<size_t>(t.Distinct) + 1].Alive;
+        --FAlive[static_cast<size_t>(t.Distinct) + 1];
         Enter(k);
     }
 
@@ -262,7 +264,7 @@ public:
         if (All(from, f)) return;
         const TTerm& a = FTerms[i];
         const size_t s = a.Set.size();
-        const bool others = AnyAlive(2, s) || AnyAlive(s + 1, FSizes.size());
+        const bool others = AnyAlive(2, s) || AnyAlive(s + 1, FAlive.size());
         std::vector<std::uint32_t> set;
         ForNegated(a, [&](std::uint32_t id, std::uint32_t negated, std::uint64_t hash) {
             Equal(hash, s, from);
@@ -287,10 +289,10 @@ public:
     }
 
 private:
-    struct TSize {
-        int Alive = 0;
-        std::vector<std::vector<std::uint32_t>> Holding;  // by literal
-        std::vector<std::vector<std::uint32_t>> ByFirst;  // by smallest literal
+    // A term as entered under a literal, with its number of literals then.
+    struct TEntry {
+        std::uint32_t Term;
+        std::uint32_t Size;
     };
 
     // Without the index: every live term from `from` on.
@@ -314,9 +316,10 @@ private:
             if (FTerms[k].Alive && f(k)) break;
     }
 
+    // Some live term has lo .. hi-1 literals.
     bool AnyAlive(size_t lo, size_t hi) const {
-        for (size_t s = lo; s < hi && s < FSizes.size(); ++s)
-            if (FSizes[s].Alive > 0) return true;
+        for (size_t s = lo; s < hi && s < FAlive.size(); ++s)
+            if (FAlive[s] > 0) return true;
         return false;
     }
 
@@ -336,96 +339,99 @@ private:
     void Enter(size_t k) {
         const TTerm& t = FTerms[k];
         if (t.Set.empty()) return;  // shares nothing with any term
-        TSize& size = FSizes[t.Set.size()];
-        ++size.Alive;
-        if (size.Holding.empty()) {
-            size.Holding.resize(FSpace.Size());
-            size.ByFirst.resize(FSpace.Size());
-        }
-        const auto term = static_cast<std::uint32_t>(k);
-        FSets[t.Hash].push_back(term);
-        for (std::uint32_t id : t.Set) size.Holding[id].push_back(term);
-        size.ByFirst[t.Set.front()].push_back(term);
+        ++FAlive[t.Set.size()];
+        const TEntry entry{static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(t.Set.size())};
+        FSets[t.Hash].push_back(entry.Term);
+        for (std::uint32_t id : t.Set) FHolding[id].push_back(entry);
+        FByFirst[t.Set.front()].push_back(entry);
     }
 
-    // Calls f for every current entry of a list of terms with s literals,
-    // dropping the others from it.
+    // Calls f for every current entry of a list, dropping the others from it.
     template <class F>
-    void Scan(std::vector<std::uint32_t>& list, size_t s, F f) {
+    void Scan(std::vector<TEntry>& list, F f) {
         size_t kept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            const TTerm& t = FTerms[list[i]];
-            if (t.Alive && t.Set.size() == s) list[kept++] = list[i];
+            const TTerm& t = FTerms[list[i].Term];
+            if (t.Alive && t.Set.size() == list[i].Size) list[kept++] = list[i];
         }
         list.resize(kept);
-        for (size_t i = 0; i < kept; ++i) f(static_cast<size_t>(list[i]));
+        for (size_t i = 0; i < kept; ++i) f(static_cast<size_t>(list[i].Term), list[i].Size);
     }
 
     // Terms whose set has the hash and s members,
     void Equal(std::uint64_t hash, size_t s, size_t from) {
-        if (s >= FSizes.size() || FSizes[s].Alive == 0) return;
+        if (s >= FAlive.size() || FAlive[s] == 0) return;
         auto found = FSets.find(hash);
         if (found == FSets.end()) return;
-        Scan(found->second, s, [&](size_t k) {
-            if (k >= from && FTerms[k].Hash == hash) FFound.push_back(k);
-        });
+        std::vector<std::uint32_t>& list = found->second;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const TTerm& t = FTerms[list[i]];
+            if (!t.Alive || t.Hash != hash) continue;
+            list[kept++] = list[i];
+            if (list[i] >= from && t.Set.size() == s) FFound.push_back(list[i]);
+        }
+        list.resize(kept);
     }
 
     // that hold every literal of the set and more,
     void Larger(const std::vector<std::uint32_t>& set, size_t from) {
-        if (set.empty()) return;  // shares nothing with any term
-        for (size_t s = set.size() + 1; s < FSizes.size(); ++s) {
-            TSize& size = FSizes[s];
-            if (size.Alive == 0) continue;
-            std::vector<std::uint32_t>* fewest = &size.Holding[set.front()];
+        if (set.empty() || !AnyAlive(set.size() + 1, FAlive.size())) return;
+        std::vector<TEntry>* fewest = &FHolding[set.front()];
+        for (std::uint32_t id : set)
+            if (FHolding[id].size() < fewest->size()) fewest = &FHolding[id];
+        Scan(*fewest, [&](size_t k, size_t s) {
+            if (k < from || s <= set.size()) return;
+            const TTerm& t = FTerms[k];
             for (std::uint32_t id : set)
-                if (size.Holding[id].size() < fewest->size()) fewest = &size.Holding[id];
-            Scan(*fewest, s, [&](size_t k) {
-                if (k < from) return;
-                const TTerm& t = FTerms[k];
-                for (std::uint32_t id : set)
-                    if (!t.Has(id)) return;
-                FFound.push_back(k);
-            });
-        }
+                if (!t.Has(id)) return;
+            FFound.push_back(k);
+        });
     }
 
     // or that hold some of the set's literals, at least `least`, and no
     // other, among them `required` when that is not negative. The sets of
-    // that many of its literals are looked up when they are fewer than the
+    // so many of its literals are looked up when they are fewer than the
     // terms listed under its literals.
     void Smaller(const std::vector<std::uint32_t>& set, size_t least, long long required,
                  size_t from) {
-        const auto within = [&](size_t k) {
-            if (k < from) return;
+        const size_t lo = std::max<size_t>(least, 1), hi = set.size();
+        if (!AnyAlive(lo, hi)) return;
+        const auto r = static_cast<std::uint32_t>(required);
+        double listed = 0;
+        if (required >= 0) {
+            listed = static_cast<double>(FHolding[r].size());
+        } else {
+            for (std::uint32_t id : set) listed += static_cast<double>(FByFirst[id].size());
+        }
+        double sets = 0;
+        for (size_t s = lo; s < hi && s < FAlive.size() && sets < listed; ++s)
+            if (FAlive[s] > 0)
+                sets += required >= 0 ? Binomial(set.size() - 1, s - 1, listed)
+                                      : Binomial(set.size(), s, listed);
+        if (sets < listed) {
+            std::vector<std::uint32_t> others;
+            for (std::uint32_t id : set)
+                if (required < 0 || id != r) others.push_back(id);
+            for (size_t s = lo; s < hi && s < FAlive.size(); ++s) {
+                if (FAlive[s] == 0) continue;
+                if (required >= 0)
+                    Subsets(others, s - 1, FKeys[r], s, from);
+                else
+                    Subsets(others, s, 0, s, from);
+            }
+            return;
+        }
+        const auto within = [&](size_t k, size_t s) {
+            if (k < from || s < lo || s >= hi) return;
             for (std::uint32_t id : FTerms[k].Set)
                 if (!std::binary_search(set.begin(), set.end(), id)) return;
             FFound.push_back(k);
         };
-        for (size_t s = std::max<size_t>(least, 1); s < set.size() && s < FSizes.size(); ++s) {
-            TSize& size = FSizes[s];
-            if (size.Alive == 0) continue;
-            if (required >= 0) {
-                const auto r = static_cast<std::uint32_t>(required);
-                auto& holding = size.Holding[r];
-                const auto listed = static_cast<double>(holding.size());
-                if (Binomial(set.size() - 1, s - 1, listed) < listed) {
-                    std::vector<std::uint32_t> others;
-                    for (std::uint32_t id : set)
-                        if (id != r) others.push_back(id);
-                    Subsets(others, s - 1, FKeys[r], s, from);
-                } else {
-                    Scan(holding, s, within);
-                }
-                continue;
-            }
-            double listed = 0;
-            for (std::uint32_t id : set) listed += static_cast<double>(size.ByFirst[id].size());
-            if (Binomial(set.size(), s, listed) < listed) {
-                Subsets(set, s, 0, s, from);
-            } else {
-                for (std::uint32_t id : set) Scan(size.ByFirst[id], s, within);
-            }
+        if (required >= 0) {
+            Scan(FHolding[r], within);
+        } else {
+            for (std::uint32_t id : set) Scan(FByFirst[id], within);
         }
     }
 
@@ -442,13 +448,14 @@ private:
     }
 
     std::vector<TTerm>& FTerms;
-    const TTermSpace& FSpace;
     const bool FIndexed;
-    std::vector<long long> FNegated;     // by literal: its negation, -1 when none
-    std::vector<std::uint64_t> FKeys;    // by literal: its part of a set hash
+    std::vector<long long> FNegated;   // by literal: its negation, -1 when none
+    std::vector<std::uint64_t> FKeys;  // by literal: its part of a set hash
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> FSets;  // by set hash
-    std::vector<TSize> FSizes;  // by number of distinct literals
-    std::vector<size_t> FFound;  // the terms a search found
+    std::vector<std::vector<TEntry>> FHolding;  // by literal: the terms holding it
+    std::vector<std::vector<TEntry>> FByFirst;  // by literal: the terms it is the smallest of
+    std::vector<int> FAlive;                    // by number of literals: the live terms
+    std::vector<size_t> FFound;                 // the terms a search found
 };
 
 // Reduces the terms; lists keeps the surviving terms in order, and the result
