@@ -32,6 +32,8 @@ constexpr std::int64_t LayOutBlockSize = 1 << 20;
 // The containers of a new file wait until they are more than this, or more
 // than the file holds already.
 constexpr std::int64_t LayOutThreshold = 1 << 20;
+// The first block of an area's waiting containers.
+constexpr std::int64_t PendingBlockSize = 1 << 16;
 constexpr std::size_t ResNameMax = 40;
 constexpr std::size_t LanguageMax = 30;
 constexpr std::size_t NameMax = 255;
@@ -410,8 +412,7 @@ void TOnlineFile::Close() {
 void TOnlineFile::Discard() noexcept {
     const std::string temp = FTempName;
     FTempName.clear();
-    for (Bytes& pending : FPending) Bytes().swap(pending);
-    FPendingBytes = 0;
+    DropPending();
     CloseFile();
     if (!temp.empty()) ::unlink(temp.c_str());
 }
@@ -898,13 +899,17 @@ void TOnlineFile::InsertContainer(const TContainerHeader& header,
     } else {
         if (FFileSize + FPendingBytes + header.TotalSize > INT32_MAX)
             throw Exception(Format("Online data file \"%s\" cannot grow beyond 2 GB.", FFileName));
-        Bytes& pending = FPending[area];
-        const std::size_t before = pending.size();
+        TPendingArea& pending = FPending[area];
+        const std::size_t blocks = pending.Blocks.size();
+        const std::size_t lastSize = blocks ? pending.Blocks.back().size() : 0;
+        const std::int64_t size = pending.Size;
         try {
-            pending.insert(pending.end(), encoded.begin(), encoded.begin() + headerSize);
-            for (std::string_view text : texts) pending.insert(pending.end(), text.begin(), text.end());
+            AppendPending(pending, encoded.data(), static_cast<std::size_t>(headerSize));
+            for (std::string_view text : texts) AppendPending(pending, text.data(), text.size());
         } catch (...) {
-            pending.resize(before);
+            pending.Blocks.resize(blocks);
+            if (blocks) pending.Blocks.back().resize(lastSize);
+            pending.Size = size;
             throw;
         }
         FPendingBytes += header.TotalSize;
@@ -951,8 +956,8 @@ void TOnlineFile::LayOut() {
         std::int64_t below = FPendingBytes;  // waiting bytes of the areas before a
         std::int64_t end = FFileSize;        // where the area after a begins in the file
         for (int a = cntData; a >= 0; --a) {
-            const Bytes& pending = FPending[a];
-            below -= static_cast<std::int64_t>(pending.size());
+            const TPendingArea& pending = FPending[a];
+            below -= pending.Size;
             const std::int64_t start = FHeader.AreaStart[a];
             const std::int64_t laid = end - (start - below);
             end = start - below;
@@ -960,16 +965,42 @@ void TOnlineFile::LayOut() {
                 std::int64_t moved = 0;
                 MoveBytes(start - below, start, laid, moved, LayOutBlockSize);
             }
-            if (!pending.empty())
-                WriteAt(start + laid, pending.data(), static_cast<std::int64_t>(pending.size()));
+            std::int64_t at = start + laid;
+            for (const Bytes& block : pending.Blocks) {
+                WriteAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+                at += static_cast<std::int64_t>(block.size());
+            }
         }
     } catch (...) {
         FLoaded = false;
-        for (Bytes& pending : FPending) Bytes().swap(pending);
-        FPendingBytes = 0;
+        DropPending();
         throw;
     }
-    for (Bytes& pending : FPending) Bytes().swap(pending);
+    DropPending();
+}
+
+// Adds bytes to an area's waiting containers. A full block stays where it
+// is and the next one is larger, up to LayOutBlockSize, so nothing waiting
+// is ever copied again.
+void TOnlineFile::AppendPending(TPendingArea& pending, const void* data, std::size_t length) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (length > 0) {
+        if (pending.Blocks.empty() || pending.Blocks.back().size() == pending.Blocks.back().capacity()) {
+            pending.Blocks.emplace_back();
+            pending.Blocks.back().reserve(static_cast<std::size_t>(
+                std::clamp<std::int64_t>(pending.Size, PendingBlockSize, LayOutBlockSize)));
+        }
+        Bytes& block = pending.Blocks.back();
+        const std::size_t n = std::min(length, block.capacity() - block.size());
+        block.insert(block.end(), p, p + n);
+        p += n;
+        length -= n;
+        pending.Size += static_cast<std::int64_t>(n);
+    }
+}
+
+void TOnlineFile::DropPending() noexcept {
+    for (TPendingArea& pending : FPending) pending = TPendingArea();
     FPendingBytes = 0;
 }
 

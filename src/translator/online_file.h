@@ -192,6 +192,12 @@ public:
 private:
     using Bytes = std::vector<std::uint8_t>;
 
+    // The waiting containers of one area (see FPending).
+    struct TPendingArea {
+        std::vector<Bytes> Blocks;  // filled one after the other, never moved
+        std::int64_t Size = 0;
+    };
+
     struct TIndexEntry {
         std::int32_t Offset;  // from the start of its area
         std::int32_t Key;
@@ -223,6 +229,8 @@ private:
     void InsertContainer(const TContainerHeader& header,
                          std::initializer_list<std::string_view> texts);
     void InsertIntoFile(TContainerType area, std::int32_t totalSize, const Bytes& bytes);
+    void AppendPending(TPendingArea& pending, const void* data, std::size_t length);
+    void DropPending() noexcept;
     void LayOut();
     void ResizeArea(std::int64_t position, std::int64_t oldSize, TContainerType area,
                     std::int64_t newSize);
@@ -258,7 +266,7 @@ private:
     // and once they are more than the file holds, so every byte moves a
     // bounded number of times and they never take much more memory than the
     // file's size.
-    std::array<Bytes, ContainerTypeCount> FPending;
+    std::array<TPendingArea, ContainerTypeCount> FPending;
     std::int64_t FPendingBytes = 0;
 
     // The multi-reader, exclusive-writer lock of this open file, in two
