@@ -55,6 +55,20 @@ void BM_MsrListInsertInSectionOrder(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// Half the variables appended in the last section, then the other half
+// inserted before them, each at the end of the first section.
+void BM_MsrListInsertAfterAppends(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        auto list = std::make_unique<TMsrList>("Bench", "", etTypeProgram, "", true, false, false);
+        for (std::int32_t i = 0; i < n; ++i)
+            list->AddMsr(NameOf(i), "", "", "", "", i < n / 2 ? ioLocalTemp : ioIn, dtINT,
+                         strDataType[dtINT], list->GetNextLocalVarKey(), etNotSpecified);
+        benchmark::DoNotOptimize(list->Count());
+    }
+    state.SetComplexityN(n);
+}
+
 // Twice as many look-ups as variables: every name once, every key once.
 void BM_MsrListLookUpByNameAndKey(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
@@ -80,6 +94,7 @@ void InsertSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MsrListInsertBySection)->Apply(InsertSizes);
 BENCHMARK(BM_MsrListInsertInSectionOrder)->Apply(InsertSizes);
+BENCHMARK(BM_MsrListInsertAfterAppends)->Apply(InsertSizes);
 BENCHMARK(BM_MsrListLookUpByNameAndKey)->RangeMultiplier(2)->Range(2500, 20000)->Complexity();
 
 }  // namespace

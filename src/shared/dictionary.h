@@ -202,7 +202,10 @@ private:
         return key;
     }
 
+    // Invalid positions are kept empty; clearing the map again would wipe
+    // its whole bucket table on every insert.
     void InvalidatePositions() {
+        if (!FPositionsValid) return;
         FPositions.clear();
         FPositionsValid = false;
     }
