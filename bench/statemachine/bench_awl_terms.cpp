@@ -1,7 +1,7 @@
 // Reduction and bracket factoring of large conditions: n random conjunctions
-// of 10 literals over 40 indices. The reduction compares term pairs through
-// bit sets, so doubling n should cost about four times the time with a small
-// constant, not blow up by per-pair list building.
+// of 10 literals over 40 indices. The reduction compares a term only with
+// the terms that can merge with it or absorb it, found by their literal
+// sets, so its cost must grow about linearly with n (up to 8,000 terms).
 
 #include "statemachine/awl_terms.h"
 
@@ -40,7 +40,10 @@ void BM_Reduce(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Reduce)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Reduce)
+    ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_Factor(benchmark::State& state) {
     auto reduced = RandomCondition(static_cast<int>(state.range(0)), 10, 40);

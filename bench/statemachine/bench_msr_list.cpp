@@ -2,9 +2,10 @@
 // sections, then looked up by name and by key. Look-ups go through indexes
 // beside the list order and must not grow with the list's length.
 //
-// Inserting in the middle of the list shifts the later entries and lets the
-// dictionary renumber its key index; variables that arrive in storage-type
-// order are appended and spare both.
+// Inserting in the middle of the list shifts no entries: the inserts take
+// their places together when a list position is next read, so inserting by
+// section must grow about linearly with the variables, as appending
+// variables that arrive in storage-type order does.
 
 #include "statemachine/msr_list.h"
 
@@ -54,6 +55,20 @@ void BM_MsrListInsertInSectionOrder(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// Half the variables appended in the last section, then the other half
+// inserted before them, each at the end of the first section.
+void BM_MsrListInsertAfterAppends(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        auto list = std::make_unique<TMsrList>("Bench", "", etTypeProgram, "", true, false, false);
+        for (std::int32_t i = 0; i < n; ++i)
+            list->AddMsr(NameOf(i), "", "", "", "", i < n / 2 ? ioLocalTemp : ioIn, dtINT,
+                         strDataType[dtINT], list->GetNextLocalVarKey(), etNotSpecified);
+        benchmark::DoNotOptimize(list->Count());
+    }
+    state.SetComplexityN(n);
+}
+
 // Twice as many look-ups as variables: every name once, every key once.
 void BM_MsrListLookUpByNameAndKey(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
@@ -71,8 +86,15 @@ void BM_MsrListLookUpByNameAndKey(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
-BENCHMARK(BM_MsrListInsertBySection)->RangeMultiplier(2)->Range(2500, 20000)->Complexity();
-BENCHMARK(BM_MsrListInsertInSectionOrder)->RangeMultiplier(2)->Range(2500, 20000)->Complexity();
+// 2,500 to 80,000 variables.
+void InsertSizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n = 2500; n <= 80000; n *= 2) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+BENCHMARK(BM_MsrListInsertBySection)->Apply(InsertSizes);
+BENCHMARK(BM_MsrListInsertInSectionOrder)->Apply(InsertSizes);
+BENCHMARK(BM_MsrListInsertAfterAppends)->Apply(InsertSizes);
 BENCHMARK(BM_MsrListLookUpByNameAndKey)->RangeMultiplier(2)->Range(2500, 20000)->Complexity();
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,14 @@ void BM_Save(benchmark::State& state, const TBuildLanguage& language) {
     Globals().Reset();
 }
 
+// The largest resource of a run: 500 members unless ZELK_BENCH_MAX_MEMBERS
+// asks for more (a build of 2,000 members takes seconds per language), so
+// that a default run stays short.
+int LargestResource() {
+    const char* value = std::getenv("ZELK_BENCH_MAX_MEMBERS");
+    return value && *value ? std::atoi(value) : 500;
+}
+
 const bool registered = [] {
     for (const TBuildLanguage& language : bench::kLanguages) {
         using TRun = void (*)(benchmark::State&, const TBuildLanguage&);
@@ -94,8 +103,9 @@ const bool registered = [] {
             if (language.Echo && run == BM_Save) continue;
             auto* registration = benchmark::RegisterBenchmark(
                 (std::string(name) + language.Name).c_str(), run, language);
-            for (int members : {125, 250, 500})
-                if (members <= language.MaxMembers) registration->Arg(members);
+            for (int members : {125, 250, 500, 1000, 2000})
+                if (members <= std::min(language.MaxMembers, LargestResource()))
+                    registration->Arg(members);
             registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
         }
     }

@@ -11,7 +11,14 @@
 //
 // A subclass supplies the key of an entry (GetKeyOfEntry). The key is read
 // once, when the entry is added or inserted: an entry's key must not change
-// while it is in the dictionary. A subclass may override discard, which runs
+// while it is in the dictionary.
+//
+// An insert inside the list does not shift the entries behind it: inserts
+// (and the adds after them) wait until a list position is next read or
+// changed, and then all take their places in one pass, so a run of inserts
+// costs about as much as appending. Reading by list position may therefore
+// finish this work: like the position cache, it makes a const dictionary
+// safe to read from one thread at a time only. A subclass may override discard, which runs
 // before every add or insert with the new key: the base raises EListError for
 // a key already present; a subclass may remove the old entry instead
 // (DeleteKey), so that adding replaces it.
@@ -39,11 +46,12 @@ public:
     // Key of an entry (not necessarily in the dictionary).
     virtual std::int32_t GetKeyOfEntry(const T& entry) const = 0;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return static_cast<int>(FItems.size() + FWaiting.size()); }
 
     // Entry at a list index; an index outside 0..Count-1 raises EListError.
     T* Items(int index) const {
         CheckIndex(index);
+        Place();
         return FItems[static_cast<size_t>(index)].get();
     }
     T* operator[](int index) const { return Items(index); }
@@ -64,7 +72,10 @@ public:
         if (!entry) return -1;
         const std::int32_t key = Admit(*entry);
         T* item = entry.get();
-        FItems.push_back(std::move(entry));
+        if (FWaiting.empty())
+            FItems.push_back(std::move(entry));
+        else
+            FWaiting.push_back({Count(), std::move(entry)});
         FIndex[key] = item;
         if (FPositionsValid) FPositions[item] = Count() - 1;
         return Count() - 1;
@@ -80,7 +91,10 @@ public:
         if (index > Count()) index = Count();
         T* item = entry.get();
         const bool atEnd = index == Count();
-        FItems.insert(FItems.begin() + index, std::move(entry));
+        if (atEnd && FWaiting.empty())
+            FItems.push_back(std::move(entry));
+        else
+            FWaiting.push_back({index, std::move(entry)});
         FIndex[key] = item;
         if (atEnd && FPositionsValid)
             FPositions[item] = index;
@@ -94,6 +108,7 @@ public:
     // Removes the entry at a list index and hands it to the caller.
     std::unique_ptr<T> Extract(int index) {
         CheckIndex(index);
+        Place();
         std::unique_ptr<T> entry = std::move(FItems[static_cast<size_t>(index)]);
         const bool atEnd = index == Count() - 1;
         FItems.erase(FItems.begin() + index);
@@ -110,6 +125,7 @@ public:
         FPositions.clear();
         FPositionsValid = true;
         FItems.clear();
+        FWaiting.clear();
     }
 
     // List index of the entry with the key, -1 if none.
@@ -117,6 +133,7 @@ public:
         auto it = FIndex.find(key);
         if (it == FIndex.end()) return -1;
         if (!FPositionsValid) {
+            Place();
             FPositions.clear();
             for (int i = 0; i < Count(); ++i) FPositions[FItems[static_cast<size_t>(i)].get()] = i;
             FPositionsValid = true;
@@ -185,12 +202,66 @@ private:
         return key;
     }
 
+    // Invalid positions are kept empty; clearing the map again would wipe
+    // its whole bucket table on every insert.
     void InvalidatePositions() {
+        if (!FPositionsValid) return;
         FPositions.clear();
         FPositionsValid = false;
     }
 
-    std::vector<std::unique_ptr<T>> FItems;
+    // An insert waiting for its place: the list position it was given.
+    struct TWaiting {
+        int Index;
+        std::unique_ptr<T> Entry;
+    };
+
+    // Puts the waiting inserts in their places. The last one takes its
+    // position in the final list; each earlier one the position it was given
+    // among the places the later ones left free (take the later ones away
+    // and the list is as it was right after that insert); the entries that
+    // were in the list fill the places left, in their order.
+    void Place() const {
+        if (FWaiting.empty()) return;
+        if (FWaiting.size() == 1) {
+            TWaiting& only = FWaiting.front();
+            FItems.insert(FItems.begin() + only.Index, std::move(only.Entry));
+            FWaiting.clear();
+            return;
+        }
+        const size_t n = FItems.size() + FWaiting.size();
+        // Free places as a Fenwick tree of ones, to find the k-th free one.
+        std::vector<int> tree(n + 1, 0);
+        for (size_t i = 1; i <= n; ++i) {
+            tree[i] += 1;
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= n) tree[parent] += tree[i];
+        }
+        size_t top = 1;
+        while (top * 2 <= n) top *= 2;
+        std::vector<std::unique_ptr<T>> placed(n);
+        for (size_t w = FWaiting.size(); w-- > 0;) {
+            // The place with FWaiting[w].Index free places before it.
+            size_t at = 0;
+            int before = FWaiting[w].Index;
+            for (size_t step = top; step > 0; step /= 2) {
+                if (at + step <= n && tree[at + step] <= before) {
+                    at += step;
+                    before -= tree[at];
+                }
+            }
+            placed[at] = std::move(FWaiting[w].Entry);
+            for (size_t i = at + 1; i <= n; i += i & (~i + 1)) --tree[i];
+        }
+        size_t next = 0;
+        for (std::unique_ptr<T>& entry : placed)
+            if (!entry) entry = std::move(FItems[next++]);
+        FItems = std::move(placed);
+        FWaiting.clear();
+    }
+
+    mutable std::vector<std::unique_ptr<T>> FItems;
+    mutable std::vector<TWaiting> FWaiting;  // inserts in the order made
     std::map<std::int32_t, T*> FIndex;  // key -> entry
     mutable std::unordered_map<const T*, int> FPositions;  // entry -> list index
     mutable bool FPositionsValid = true;

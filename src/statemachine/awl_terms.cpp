@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <unordered_map>
 
 namespace zelk {
 
@@ -28,11 +29,20 @@ void CheckIndex(const std::vector<T>& items, int index) {
 
 // ------------------------------------------------------------ reduction core
 //
-// The reduction compares every term with the ones after it. Each term keeps
-// its literals in their order (the result keeps that order) and, beside them,
-// a bit set over the dense numbers of all literal values of the disjunction,
-// so that the common and the differing parts of two terms are found with a
-// few word operations instead of building lists per pair.
+// The reduction walks the terms in order and compares each with the ones
+// after it. Each term keeps its literals in their order (the result keeps
+// that order) and, beside them, a bit set over the dense numbers of all
+// literal values of the disjunction, so that the common and the differing
+// parts of two terms are found with a few word operations.
+//
+// Of the later terms only a few can change anything for a term: one that
+// merges with it holds the same literals but one, negated; one that absorbs
+// it or that it absorbs lies within it or holds it; one that loses a negated
+// literal to it, or makes it lose one, holds or lies within the term with
+// one of its literals negated. The index of the terms (TTermIndex) finds
+// these by their literal sets, and the walk compares them in order exactly
+// as it would compare every later term, so the result is that of comparing
+// all pairs.
 
 class TTermSpace {
 public:
@@ -46,6 +56,7 @@ public:
         FWords = (FValues.size() + 63) / 64;
     }
     size_t Words() const { return FWords; }
+    size_t Size() const { return FValues.size(); }
     std::uint32_t Id(std::int32_t value) const {
         return static_cast<std::uint32_t>(
             std::lower_bound(FValues.begin(), FValues.end(), value) - FValues.begin());
@@ -73,21 +84,27 @@ struct TTerm {
     int Distinct = 0;
     bool Alive = true;
     bool Shortened = false;  // lost a literal in the walk
+    // Kept by the index of the terms: the set of Ids in ascending order and
+    // its hash (the keys of its members combined).
+    std::vector<std::uint32_t> Set;
+    std::uint64_t Hash = 0;
 
     bool Has(std::uint32_t id) const { return (Bits[id / 64] >> (id % 64)) & 1U; }
     bool HasDuplicates() const { return Distinct != static_cast<int>(Values.size()); }
 
-    // Removes the first occurrence of the value (which the term holds).
-    void Remove(std::int32_t value) {
+    // Removes the first occurrence of the value (which the term holds); gives
+    // its dense number when that was its last occurrence, else -1.
+    long long Remove(std::int32_t value) {
         auto pos = std::find(Values.begin(), Values.end(), value) - Values.begin();
         std::uint32_t id = Ids[static_cast<size_t>(pos)];
         Values.erase(Values.begin() + pos);
         Ids.erase(Ids.begin() + pos);
         Shortened = true;
-        if (std::find(Ids.begin(), Ids.end(), id) == Ids.end()) {
-            Bits[id / 64] &= ~(std::uint64_t{1} << (id % 64));
-            --Distinct;
-        }
+        if (std::find(Ids.begin(), Ids.end(), id) != Ids.end()) return -1;
+        Bits[id / 64] &= ~(std::uint64_t{1} << (id % 64));
+        --Distinct;
+        if (!Set.empty()) Set.erase(std::lower_bound(Set.begin(), Set.end(), id));
+        return id;
     }
 };
 
@@ -150,6 +167,297 @@ bool PartHolds(const TTerm& holder, const TTerm& other, std::int32_t v, const TT
     return holder.Has(u) && !other.Has(u);
 }
 
+// n over k, or cap when that is less.
+double Binomial(size_t n, size_t k, double cap) {
+    if (k > n) return 0;
+    double c = 1;
+    for (size_t i = 1; i <= k && c < cap; ++i)
+        c = c * static_cast<double>(n - k + i) / static_cast<double>(i);
+    return std::min(c, cap);
+}
+
+// A few terms are compared each with every later one: below SmallReduction
+// terms the index would cost more than it saves.
+constexpr size_t SmallReduction = 32;
+
+// Which of the live terms can change something for a term. Indexed are the
+// terms by the hash of their literal set, by each literal they hold and by
+// their smallest literal. Entries of terms that died or lost a literal since
+// stay until a search passes them: a term's set only shrinks, so an entry is
+// current exactly while its term lives with the number of literals (or the
+// set hash) it was entered with.
+class TTermIndex {
+public:
+    TTermIndex(std::vector<TTerm>& terms, const TTermSpace& space)
+        : FTerms(terms), FIndexed(terms.size() > SmallReduction) {
+        if (!FIndexed) return;
+        FNegated.reserve(space.Size());
+        FKeys.reserve(space.Size());
+        std::uint64_t seed = 0;
+        for (std::uint32_t id = 0; id < space.Size(); ++id) {
+            FNegated.push_back(space.Find(-static_cast<std::int64_t>(space.Value(id))));
+            // splitmix64: a fixed random key per literal, for the set hashes.
+            std::uint64_t z = (seed += 0x9E3779B97F4A7C15ULL);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+            FKeys.push_back(z ^ (z >> 31));
+        }
+        int most = 0;
+        for (TTerm& t : terms) {
+            t.Set = t.Ids;
+            std::sort(t.Set.begin(), t.Set.end());
+            t.Set.erase(std::unique(t.Set.begin(), t.Set.end()), t.Set.end());
+            for (std::uint32_t id : t.Set) t.Hash ^= FKeys[id];
+            most = std::max(most, t.Distinct);
+        }
+        FAlive.resize(static_cast<size_t>(most) + 1);
+        FHolding.resize(space.Size());
+        FByFirst.resize(space.Size());
+        FSets.reserve(terms.size() * 2);
+        for (size_t k = 0; k < terms.size(); ++k) Enter(k);
+    }
+
+    void Kill(size_t k) {
+        TTerm& t = FTerms[k];
+        t.Alive = false;
+        if (FIndexed && t.Distinct > 0) --FAlive[static_cast<size_t>(t.Distinct)];
+    }
+
+    // The term at k lost the literal `id` (as Remove gave it).
+    void Shrunk(size_t k, long long id) {
+        if (id < 0 || !FIndexed) return;
+        TTerm& t = FTerms[k];
+        t.Hash ^= FKeys[static_cast<size_t>(id)];
+        --FAlive[static_cast<size_t>(t.Distinct) + 1];
+        Enter(k);
+    }
+
+    // The live terms from position `from` on that can change something for
+    // the term at i are handed to f in order, until f gives true (they are
+    // still to be compared): those that can merge with it (its set with one
+    // literal negated),
+    template <class F>
+    void Merging(size_t i, size_t from, F f) {
+        if (All(from, f)) return;
+        const TTerm& a = FTerms[i];
+        ForNegated(a, [&](std::uint32_t, std::uint32_t, std::uint64_t hash) {
+            Equal(hash, a.Set.size(), from);
+        });
+        Visit(f);
+    }
+    // those that can absorb it or that it can absorb (its set, within it, or
+    // holding it),
+    template <class F>
+    void Absorbing(size_t i, size_t from, F f) {
+        if (All(from, f)) return;
+        const TTerm& a = FTerms[i];
+        Equal(a.Hash, a.Set.size(), from);
+        Larger(a.Set, from);
+        Smaller(a.Set, 1, -1, from);
+        Visit(f);
+    }
+    // those that can lose a negated literal to it or make it lose one (its
+    // set with one literal negated, holding that, or within it and holding
+    // the negated literal and another);
+    template <class F>
+    void Negating(size_t i, size_t from, F f) {
+        if (All(from, f)) return;
+        const TTerm& a = FTerms[i];
+        const size_t s = a.Set.size();
+        const bool others = AnyAlive(2, s) || AnyAlive(s + 1, FAlive.size());
+        std::vector<std::uint32_t> set;
+        ForNegated(a, [&](std::uint32_t id, std::uint32_t negated, std::uint64_t hash) {
+            Equal(hash, s, from);
+            if (!others) return;
+            set.clear();
+            for (std::uint32_t member : a.Set)
+                if (member != id) set.push_back(member);
+            set.insert(std::lower_bound(set.begin(), set.end(), negated), negated);
+            Larger(set, from);
+            Smaller(set, 2, negated, from);
+        });
+        Visit(f);
+    }
+    // and, anywhere in the list, the terms that hold all of it.
+    template <class F>
+    void Holding(size_t i, F f) {
+        if (All(0, f)) return;
+        const TTerm& a = FTerms[i];
+        Equal(a.Hash, a.Set.size(), 0);
+        Larger(a.Set, 0);
+        Visit(f);
+    }
+
+private:
+    // A term as entered under a literal, with its number of literals then.
+    struct TEntry {
+        std::uint32_t Term;
+        std::uint32_t Size;
+    };
+
+    // Without the index: every live term from `from` on.
+    template <class F>
+    bool All(size_t from, F f) {
+        if (FIndexed) {
+            FFound.clear();
+            return false;
+        }
+        for (size_t k = from; k < FTerms.size(); ++k)
+            if (FTerms[k].Alive && f(k)) break;
+        return true;
+    }
+
+    // The terms found, in order and each once.
+    template <class F>
+    void Visit(F f) {
+        std::sort(FFound.begin(), FFound.end());
+        FFound.erase(std::unique(FFound.begin(), FFound.end()), FFound.end());
+        for (size_t k : FFound)
+            if (FTerms[k].Alive && f(k)) break;
+    }
+
+    // Some live term has lo .. hi-1 literals.
+    bool AnyAlive(size_t lo, size_t hi) const {
+        for (size_t s = lo; s < hi && s < FAlive.size(); ++s)
+            if (FAlive[s] > 0) return true;
+        return false;
+    }
+
+    // f(id, negated, hash) for each literal of the term whose negation
+    // occurs and is not in the term: hash is that of the term's set with the
+    // literal negated.
+    template <class F>
+    void ForNegated(const TTerm& term, F f) const {
+        for (std::uint32_t id : term.Set) {
+            const long long negated = FNegated[id];
+            if (negated < 0 || term.Has(static_cast<std::uint32_t>(negated))) continue;
+            const auto n = static_cast<std::uint32_t>(negated);
+            f(id, n, term.Hash ^ FKeys[id] ^ FKeys[n]);
+        }
+    }
+
+    void Enter(size_t k) {
+        const TTerm& t = FTerms[k];
+        if (t.Set.empty()) return;  // shares nothing with any term
+        ++FAlive[t.Set.size()];
+        const TEntry entry{static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(t.Set.size())};
+        FSets[t.Hash].push_back(entry.Term);
+        for (std::uint32_t id : t.Set) FHolding[id].push_back(entry);
+        FByFirst[t.Set.front()].push_back(entry);
+    }
+
+    // Calls f for every current entry of a list, dropping the others from it.
+    template <class F>
+    void Scan(std::vector<TEntry>& list, F f) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const TTerm& t = FTerms[list[i].Term];
+            if (t.Alive && t.Set.size() == list[i].Size) list[kept++] = list[i];
+        }
+        list.resize(kept);
+        for (size_t i = 0; i < kept; ++i) f(static_cast<size_t>(list[i].Term), list[i].Size);
+    }
+
+    // Terms whose set has the hash and s members,
+    void Equal(std::uint64_t hash, size_t s, size_t from) {
+        if (s >= FAlive.size() || FAlive[s] == 0) return;
+        auto found = FSets.find(hash);
+        if (found == FSets.end()) return;
+        std::vector<std::uint32_t>& list = found->second;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const TTerm& t = FTerms[list[i]];
+            if (!t.Alive || t.Hash != hash) continue;
+            list[kept++] = list[i];
+            if (list[i] >= from && t.Set.size() == s) FFound.push_back(list[i]);
+        }
+        list.resize(kept);
+    }
+
+    // that hold every literal of the set and more,
+    void Larger(const std::vector<std::uint32_t>& set, size_t from) {
+        if (set.empty() || !AnyAlive(set.size() + 1, FAlive.size())) return;
+        std::vector<TEntry>* fewest = &FHolding[set.front()];
+        for (std::uint32_t id : set)
+            if (FHolding[id].size() < fewest->size()) fewest = &FHolding[id];
+        Scan(*fewest, [&](size_t k, size_t s) {
+            if (k < from || s <= set.size()) return;
+            const TTerm& t = FTerms[k];
+            for (std::uint32_t id : set)
+                if (!t.Has(id)) return;
+            FFound.push_back(k);
+        });
+    }
+
+    // or that hold some of the set's literals, at least `least`, and no
+    // other, among them `required` when that is not negative. The sets of
+    // so many of its literals are looked up when they are fewer than the
+    // terms listed under its literals.
+    void Smaller(const std::vector<std::uint32_t>& set, size_t least, long long required,
+                 size_t from) {
+        const size_t lo = std::max<size_t>(least, 1), hi = set.size();
+        if (!AnyAlive(lo, hi)) return;
+        const auto r = static_cast<std::uint32_t>(required);
+        double listed = 0;
+        if (required >= 0) {
+            listed = static_cast<double>(FHolding[r].size());
+        } else {
+            for (std::uint32_t id : set) listed += static_cast<double>(FByFirst[id].size());
+        }
+        double sets = 0;
+        for (size_t s = lo; s < hi && s < FAlive.size() && sets < listed; ++s)
+            if (FAlive[s] > 0)
+                sets += required >= 0 ? Binomial(set.size() - 1, s - 1, listed)
+                                      : Binomial(set.size(), s, listed);
+        if (sets < listed) {
+            std::vector<std::uint32_t> others;
+            for (std::uint32_t id : set)
+                if (required < 0 || id != r) others.push_back(id);
+            for (size_t s = lo; s < hi && s < FAlive.size(); ++s) {
+                if (FAlive[s] == 0) continue;
+                if (required >= 0)
+                    Subsets(others, s - 1, FKeys[r], s, from);
+                else
+                    Subsets(others, s, 0, s, from);
+            }
+            return;
+        }
+        const auto within = [&](size_t k, size_t s) {
+            if (k < from || s < lo || s >= hi) return;
+            for (std::uint32_t id : FTerms[k].Set)
+                if (!std::binary_search(set.begin(), set.end(), id)) return;
+            FFound.push_back(k);
+        };
+        if (required >= 0) {
+            Scan(FHolding[r], within);
+        } else {
+            for (std::uint32_t id : set) Scan(FByFirst[id], within);
+        }
+    }
+
+    // The sets of `pick` more of the literals from ids[next] on, added to a
+    // set of hash `hash`, looked up among the terms of s literals.
+    void Subsets(const std::vector<std::uint32_t>& ids, size_t pick, std::uint64_t hash, size_t s,
+                 size_t from, size_t next = 0) {
+        if (pick == 0) {
+            Equal(hash, s, from);
+            return;
+        }
+        for (size_t i = next; i + pick <= ids.size(); ++i)
+            Subsets(ids, pick - 1, hash ^ FKeys[ids[i]], s, from, i + 1);
+    }
+
+    std::vector<TTerm>& FTerms;
+    const bool FIndexed;
+    std::vector<long long> FNegated;   // by literal: its negation, -1 when none
+    std::vector<std::uint64_t> FKeys;  // by literal: its part of a set hash
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> FSets;  // by set hash
+    std::vector<std::vector<TEntry>> FHolding;  // by literal: the terms holding it
+    std::vector<std::vector<TEntry>> FByFirst;  // by literal: the terms it is the smallest of
+    std::vector<int> FAlive;                    // by number of literals: the live terms
+    std::vector<size_t> FFound;                 // the terms a search found
+};
+
 // Reduces the terms; lists keeps the surviving terms in order, and the result
 // gives the position each of them had.
 std::vector<size_t> ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
@@ -173,38 +481,54 @@ std::vector<size_t> ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
         while (j < n && !t[j].Alive) ++j;
         return j;
     };
+    TTermIndex index(t, space);
 
     for (size_t i = nextAlive(0); i < n; i = nextAlive(i)) {
         TTerm& a = t[i];
-        // Resolution: xY + ¬xY -> Y.
-        for (size_t j = nextAlive(i + 1); j < n; j = nextAlive(j + 1)) {
-            TParts p = Compare(a, t[j], space);
-            if (p.Common && p.OnlyA == 1 && p.OnlyB == 1 && p.ValueA != p.ValueB &&
-                static_cast<std::int64_t>(p.ValueA) == -static_cast<std::int64_t>(p.ValueB)) {
-                a.Remove(p.ValueA);
-                t[j].Alive = false;
-            }
+        // Resolution: xY + ¬xY -> Y. After each merge the term is shorter
+        // and the search goes on behind its partner.
+        for (size_t from = i + 1, merged = 0; merged < n; from = merged + 1) {
+            merged = n;
+            index.Merging(i, from, [&](size_t j) {
+                TParts p = Compare(a, t[j], space);
+                if (!p.Common || p.OnlyA != 1 || p.OnlyB != 1 || p.ValueA == p.ValueB ||
+                    static_cast<std::int64_t>(p.ValueA) != -static_cast<std::int64_t>(p.ValueB))
+                    return false;
+                index.Shrunk(i, a.Remove(p.ValueA));
+                index.Kill(j);
+                merged = j;
+                return true;
+            });
         }
         // Absorption: a term containing another one goes.
-        for (size_t j = nextAlive(i + 1); j < n; j = nextAlive(j + 1)) {
+        index.Absorbing(i, i + 1, [&](size_t j) {
             TParts p = Compare(a, t[j], space);
-            if (!p.Common) continue;
+            if (!p.Common) return false;
             if (p.OnlyB == 0) {  // B within A, or equal
-                a.Alive = false;
-                break;
+                index.Kill(i);
+                return true;
             }
-            if (p.OnlyA == 0) t[j].Alive = false;  // A within B
-        }
+            if (p.OnlyA == 0) index.Kill(j);  // A within B
+            return false;
+        });
         if (!a.Alive) continue;
-        // Removal of a negated literal: xY + ¬xYZ -> xY + YZ.
-        for (size_t j = nextAlive(i + 1); j < n; j = nextAlive(j + 1)) {
-            TTerm& b = t[j];
-            TParts p = Compare(a, b, space);
-            if (!p.Common || p.OnlyA == 0 || p.OnlyB == 0) continue;
-            if (p.OnlyA == 1 && p.OnlyB > 1 && PartHolds(b, a, p.ValueA, space))
-                b.Remove(-p.ValueA);
-            else if (p.OnlyB == 1 && p.OnlyA > 1 && PartHolds(a, b, p.ValueB, space))
-                a.Remove(-p.ValueB);
+        // Removal of a negated literal: xY + ¬xYZ -> xY + YZ. When the term
+        // itself loses one, the search goes on behind the other term.
+        for (size_t from = i + 1, shortened = 0; shortened < n; from = shortened + 1) {
+            shortened = n;
+            index.Negating(i, from, [&](size_t j) {
+                TTerm& b = t[j];
+                TParts p = Compare(a, b, space);
+                if (!p.Common || p.OnlyA == 0 || p.OnlyB == 0) return false;
+                if (p.OnlyA == 1 && p.OnlyB > 1 && PartHolds(b, a, p.ValueA, space)) {
+                    index.Shrunk(j, b.Remove(-p.ValueA));
+                } else if (p.OnlyB == 1 && p.OnlyA > 1 && PartHolds(a, b, p.ValueB, space)) {
+                    index.Shrunk(i, a.Remove(-p.ValueB));
+                    shortened = j;
+                    return true;
+                }
+                return false;
+            });
         }
         ++i;
     }
@@ -217,15 +541,17 @@ std::vector<size_t> ReduceTerms(std::vector<std::vector<std::int32_t>>& lists) {
     // of two equal terms the earlier goes, as in the walk.
     for (size_t s = nextAlive(0); s < n; s = nextAlive(s + 1)) {
         if (!t[s].Shortened) continue;
-        for (size_t j = nextAlive(0); j < n && t[s].Alive; j = nextAlive(j + 1)) {
-            if (j == s) continue;
+        index.Holding(s, [&](size_t j) {
+            if (j == s) return false;
             TParts p = Compare(t[s], t[j], space);
-            if (!p.Common || p.OnlyA > 0) continue;  // the shortened one is not within
-            if (p.OnlyB > 0 || j < s)
-                t[j].Alive = false;
-            else
-                t[s].Alive = false;
-        }
+            if (!p.Common || p.OnlyA > 0) return false;  // the shortened one is not within
+            if (p.OnlyB > 0 || j < s) {
+                index.Kill(j);
+                return false;
+            }
+            index.Kill(s);
+            return true;
+        });
     }
 
     lists.clear();

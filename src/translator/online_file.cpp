@@ -27,6 +27,13 @@ namespace zelk {
 namespace {
 
 constexpr std::int64_t MoveBlockSize = 8192;
+// Laying out the containers of a new file moves whole areas at once.
+constexpr std::int64_t LayOutBlockSize = 1 << 20;
+// The containers of a new file wait until they are more than this, or more
+// than the file holds already.
+constexpr std::int64_t LayOutThreshold = 1 << 20;
+// The first block of an area's waiting containers.
+constexpr std::int64_t PendingBlockSize = 1 << 16;
 constexpr std::size_t ResNameMax = 40;
 constexpr std::size_t LanguageMax = 30;
 constexpr std::size_t NameMax = 255;
@@ -194,10 +201,19 @@ void EncodeHeader(const TOnlineFileHeader& h, std::uint8_t* b) {
 // shared while any thread of this process reads. The first of these readers
 // takes in what other processes changed (FollowFile); while the advisory
 // lock is held no other process can change the file, so the readers joining
-// it need not.
+// it need not. Containers of a new file still waiting are laid out first,
+// under FLock alone.
 class TOnlineFile::TReadLock {
 public:
     explicit TReadLock(TOnlineFile& file) : FFile(file), FInner(file.FLock) {
+        while (FFile.FPendingBytes != 0) {
+            FInner.unlock();
+            {
+                std::unique_lock writer(FFile.FLock);
+                FFile.LayOut();
+            }
+            FInner.lock();
+        }
         std::lock_guard guard(FFile.FFileReadersLock);
         if (FFile.FFileReaders == 0) FFile.LockFile(LOCK_SH);
         ++FFile.FFileReaders;
@@ -371,6 +387,7 @@ void TOnlineFile::Close() {
     }
     try {
         TWriteLock lock(*this);
+        LayOut();
         FTempName.clear();
         WriteHeader();
         if (temp.empty()) {
@@ -395,6 +412,7 @@ void TOnlineFile::Close() {
 void TOnlineFile::Discard() noexcept {
     const std::string temp = FTempName;
     FTempName.clear();
+    DropPending();
     CloseFile();
     if (!temp.empty()) ::unlink(temp.c_str());
 }
@@ -414,6 +432,7 @@ void TOnlineFile::RequireLoaded() const {
 void TOnlineFile::LoadVersionsData() {
     std::unique_lock lock(FLock);
     if (FHandle < 0) throw Exception(Format("Online data file \"%s\" is closed.", FFileName));
+    LayOut();
     FLoaded = false;
     // Read under the shared advisory lock, so that no other process is
     // half-way through changing the header or the areas. (Nothing is loaded
@@ -473,6 +492,7 @@ void TOnlineFile::DecodeAreaTable(const std::uint8_t* b, TOnlineFileHeader& h) c
 
 void TOnlineFile::SaveVersionData() {
     TWriteLock lock(*this);
+    LayOut();
     WriteHeader();
 }
 
@@ -662,24 +682,28 @@ std::int64_t TOnlineFile::GetContainerPosByIndex(std::int32_t index, TContainerT
 }
 
 TContainerHeader TOnlineFile::ReadContainerHeader(std::int64_t position) {
+    LayOut();
     std::uint8_t b[ContainerPrefixSize];
     ReadAt(position, b, ContainerPrefixSize);
     return DecodeContainerHeader(b, false);
 }
 
 TContainerHeader TOnlineFile::ReadTypeHeader(std::int32_t key, TContainerType area) {
+    LayOut();
     std::uint8_t b[ContainerHeaderSize];
     ReadAt(GetContainerPosByKey(key, area, false), b, ContainerHeaderSize);
     return DecodeContainerHeader(b, true);
 }
 
 TContainerHeader TOnlineFile::ReadInstanceHeaderByIndex(std::int32_t index, TContainerType area) {
+    LayOut();
     std::uint8_t b[ContainerHeaderSize];
     ReadAt(GetContainerPosByIndex(index, area, false), b, ContainerHeaderSize);
     return DecodeContainerHeader(b, true);
 }
 
 THardwareHeader TOnlineFile::ReadHardwareHeader(std::int32_t index) {
+    LayOut();
     std::uint8_t b[HardwareHeaderSize];
     ReadAt(GetContainerPosByIndex(index, cntHardware, false), b, HardwareHeaderSize);
     const TContainerHeader c = DecodeContainerHeader(b, false);
@@ -808,7 +832,7 @@ void TOnlineFile::AddFBType(std::int32_t key, const std::string& name, const std
     h.Value1 = static_cast<std::int32_t>(text1.size());
     h.Value2 = static_cast<std::int32_t>(text2.size());
     h.Value3 = static_cast<std::int32_t>(text3.size());
-    InsertContainer(h, text1 + text2 + text3);
+    InsertContainer(h, {text1, text2, text3});
 }
 
 void TOnlineFile::AddProgType(std::int32_t key, const std::string& name, const std::string& text) {
@@ -843,7 +867,7 @@ void TOnlineFile::AddInstanceLike(std::int32_t key, std::int32_t value1, std::in
     h.Value1 = value1;
     h.Value2 = value2;
     h.Value3 = static_cast<std::int32_t>(text.size());
-    InsertContainer(h, text);
+    InsertContainer(h, {text});
 }
 
 void TOnlineFile::AddHardware(std::int32_t key, const std::string& name, const std::string& text) {
@@ -854,40 +878,130 @@ void TOnlineFile::AddHardware(std::int32_t key, const std::string& name, const s
     h.Name = name;
     h.TotalSize = CheckedTotal(FFileName, std::int64_t{HardwareHeaderSize} + text.size());
     h.Value1 = static_cast<std::int32_t>(text.size());  // the text length at 521
-    InsertContainer(h, text);
+    InsertContainer(h, {text});
 }
 
-// Puts a container at the end of its area, opening the file there.
-void TOnlineFile::InsertContainer(const TContainerHeader& header, const std::string& texts) {
+// Puts a container at the end of its area: in an existing file at once, in
+// a new one among the containers waiting to be laid out.
+void TOnlineFile::InsertContainer(const TContainerHeader& header,
+                                  std::initializer_list<std::string_view> texts) {
     RequireLoaded();
     const TContainerType area = header.ContainerType;
     if (area != cntResource && FindIndexByKey(header.Key, area) >= 0)
         throw Exception("Containerkey already exists");
-    Bytes bytes = EncodeContainerHeader(header);
-    bytes.resize(HeaderSizeOf(area));
-    bytes.insert(bytes.end(), texts.begin(), texts.end());
-
     const std::int64_t position = FHeader.AreaStart[area + 1];
-    ResizeArea(position, 0, area, header.TotalSize);
-    ++FHeader.AreaCount[area];
-    // Other processes find the areas by the table on disk (FollowFile), so an
-    // existing file gets the moved table at once, not only when it is closed.
-    const bool shared = FTempName.empty();
-    try {
-        WriteAt(position, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-        if (shared) WriteAreaTable();
-    } catch (...) {
-        --FHeader.AreaCount[area];
+    const Bytes encoded = EncodeContainerHeader(header);
+    const std::int32_t headerSize = HeaderSizeOf(area);
+    if (FTempName.empty()) {
+        Bytes bytes(encoded.begin(), encoded.begin() + headerSize);
+        for (std::string_view text : texts) bytes.insert(bytes.end(), text.begin(), text.end());
+        InsertIntoFile(area, header.TotalSize, bytes);
+    } else {
+        if (FFileSize + FPendingBytes + header.TotalSize > INT32_MAX)
+            throw Exception(Format("Online data file \"%s\" cannot grow beyond 2 GB.", FFileName));
+        TPendingArea& pending = FPending[area];
+        const std::size_t blocks = pending.Blocks.size();
+        const std::size_t lastSize = blocks ? pending.Blocks.back().size() : 0;
+        const std::int64_t size = pending.Size;
         try {
-            ResizeArea(position, header.TotalSize, area, 0);
-            if (shared) WriteAreaTable();
+            AppendPending(pending, encoded.data(), static_cast<std::size_t>(headerSize));
+            for (std::string_view text : texts) AppendPending(pending, text.data(), text.size());
         } catch (...) {
+            pending.Blocks.resize(blocks);
+            if (blocks) pending.Blocks.back().resize(lastSize);
+            pending.Size = size;
+            throw;
         }
-        throw;
+        FPendingBytes += header.TotalSize;
+        for (int a = area + 1; a < ContainerTypeCount; ++a)
+            FHeader.AreaStart[a] += header.TotalSize;
+        ++FHeader.AreaCount[area];
     }
     FKeyIndex[area].emplace(header.Key, static_cast<std::int32_t>(FIndex[area].size()));
     FIndex[area].push_back({static_cast<std::int32_t>(position - FHeader.AreaStart[area]),
                             header.Key, header.TotalSize});
+    if (FPendingBytes >= std::max(LayOutThreshold, FFileSize)) LayOut();
+}
+
+// Opens an existing file at the end of the area for the container's bytes.
+void TOnlineFile::InsertIntoFile(TContainerType area, std::int32_t totalSize, const Bytes& bytes) {
+    const std::int64_t position = FHeader.AreaStart[area + 1];
+    ResizeArea(position, 0, area, totalSize);
+    ++FHeader.AreaCount[area];
+    // Other processes find the areas by the table on disk (FollowFile), so an
+    // existing file gets the moved table at once, not only when it is closed.
+    try {
+        WriteAt(position, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        WriteAreaTable();
+    } catch (...) {
+        --FHeader.AreaCount[area];
+        try {
+            ResizeArea(position, totalSize, area, 0);
+            WriteAreaTable();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Lays the waiting containers of a new file out. From the last area down to
+// the first, each area moves up by the waiting bytes of the areas before it
+// and its own waiting containers follow it; the places the upper areas move
+// to lie above every lower area's bytes, so nothing is overwritten before it
+// has moved. A failure leaves a file that cannot be completed.
+void TOnlineFile::LayOut() {
+    if (FPendingBytes == 0) return;
+    try {
+        RequireLoaded();
+        std::int64_t below = FPendingBytes;  // waiting bytes of the areas before a
+        std::int64_t end = FFileSize;        // where the area after a begins in the file
+        for (int a = cntData; a >= 0; --a) {
+            const TPendingArea& pending = FPending[a];
+            below -= pending.Size;
+            const std::int64_t start = FHeader.AreaStart[a];
+            const std::int64_t laid = end - (start - below);
+            end = start - below;
+            if (below > 0 && laid > 0) {
+                std::int64_t moved = 0;
+                MoveBytes(start - below, start, laid, moved, LayOutBlockSize);
+            }
+            std::int64_t at = start + laid;
+            for (const Bytes& block : pending.Blocks) {
+                WriteAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+                at += static_cast<std::int64_t>(block.size());
+            }
+        }
+    } catch (...) {
+        FLoaded = false;
+        DropPending();
+        throw;
+    }
+    DropPending();
+}
+
+// Adds bytes to an area's waiting containers. A full block stays where it
+// is and the next one is larger, up to LayOutBlockSize, so nothing waiting
+// is ever copied again.
+void TOnlineFile::AppendPending(TPendingArea& pending, const void* data, std::size_t length) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (length > 0) {
+        if (pending.Blocks.empty() || pending.Blocks.back().size() == pending.Blocks.back().capacity()) {
+            pending.Blocks.emplace_back();
+            pending.Blocks.back().reserve(static_cast<std::size_t>(
+                std::clamp<std::int64_t>(pending.Size, PendingBlockSize, LayOutBlockSize)));
+        }
+        Bytes& block = pending.Blocks.back();
+        const std::size_t n = std::min(length, block.capacity() - block.size());
+        block.insert(block.end(), p, p + n);
+        p += n;
+        length -= n;
+        pending.Size += static_cast<std::int64_t>(n);
+    }
+}
+
+void TOnlineFile::DropPending() noexcept {
+    for (TPendingArea& pending : FPending) pending = TPendingArea();
+    FPendingBytes = 0;
 }
 
 // Makes the oldSize bytes at position newSize bytes long, moving the rest of
@@ -904,12 +1018,12 @@ void TOnlineFile::ResizeArea(std::int64_t position, std::int64_t oldSize, TConta
         Truncate(oldEnd + d);
         std::int64_t moved = 0;
         try {
-            MoveBytes(q, q + d, oldEnd - q, moved);
+            MoveBytes(q, q + d, oldEnd - q, moved, MoveBlockSize);
         } catch (...) {
             // The top `moved` bytes already sit d higher: put them back.
             try {
                 std::int64_t back = 0;
-                MoveBytes(oldEnd - moved + d, oldEnd - moved, moved, back);
+                MoveBytes(oldEnd - moved + d, oldEnd - moved, moved, back, MoveBlockSize);
                 Truncate(oldEnd);
             } catch (...) {
             }
@@ -917,21 +1031,21 @@ void TOnlineFile::ResizeArea(std::int64_t position, std::int64_t oldSize, TConta
         }
     } else {
         std::int64_t moved = 0;
-        MoveBytes(q, q + d, oldEnd - q, moved);
+        MoveBytes(q, q + d, oldEnd - q, moved, MoveBlockSize);
         Truncate(oldEnd + d);
     }
     for (int a = area + 1; a < ContainerTypeCount; ++a)
         FHeader.AreaStart[a] = static_cast<std::int32_t>(FHeader.AreaStart[a] + d);
 }
 
-// Moves length bytes from `from` to `to` in 8192-byte blocks: upward from
-// the end down, downward from the start up, so no byte is overwritten before
-// it is moved. `moved` counts the bytes already at their new place.
+// Moves length bytes from `from` to `to` in blocks: upward from the end
+// down, downward from the start up, so no byte is overwritten before it is
+// moved. `moved` counts the bytes already at their new place.
 void TOnlineFile::MoveBytes(std::int64_t from, std::int64_t to, std::int64_t length,
-                            std::int64_t& moved) {
-    Bytes buffer(MoveBlockSize);
+                            std::int64_t& moved, std::int64_t blockSize) {
+    Bytes buffer(static_cast<std::size_t>(std::min(blockSize, length)));
     while (moved < length) {
-        const std::int64_t n = std::min(MoveBlockSize, length - moved);
+        const std::int64_t n = std::min(blockSize, length - moved);
         const std::int64_t offset = to > from ? length - moved - n : moved;
         ReadAt(from + offset, buffer.data(), n);
         WriteAt(to + offset, buffer.data(), n);
@@ -942,6 +1056,7 @@ void TOnlineFile::MoveBytes(std::int64_t from, std::int64_t to, std::int64_t len
 void TOnlineFile::ChangeHardware(std::int32_t index, const std::string& text) {
     TWriteLock lock(*this);
     RequireLoaded();
+    LayOut();
     const std::int64_t pos = GetContainerPosByIndex(index, cntHardware, false);
     THardwareHeader h = ReadHardwareHeader(index);
     const std::int32_t oldSize = h.TotalSize;
@@ -972,6 +1087,7 @@ void TOnlineFile::ChangeHardware(std::int32_t index, const std::string& text) {
 void TOnlineFile::AddDataContainer(TDataContainer& record) {
     TWriteLock lock(*this);
     RequireLoaded();
+    LayOut();
     TDataHeader& h = record.Header;
     if (h.DataLength < 0 || static_cast<std::int64_t>(record.Data.size()) != h.DataLength ||
         std::int64_t{h.TotalSize} != std::int64_t{DataHeaderSize} + h.DataLength)
@@ -1020,6 +1136,7 @@ void TOnlineFile::InitDataContainer(TDataContainer& record, std::int32_t n) {
 void TOnlineFile::DeleteDataContainers(std::int32_t from, std::int32_t to) {
     TWriteLock lock(*this);
     RequireLoaded();
+    LayOut();
     const std::int32_t count = FHeader.AreaCount[cntData];
     to = std::min(to, count - 1);
     from = std::max(from, 0);

@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -188,6 +190,14 @@ public:
     std::string ResourceText() const;
 
 private:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // The waiting containers of one area (see FPending).
+    struct TPendingArea {
+        std::vector<Bytes> Blocks;  // filled one after the other, never moved
+        std::int64_t Size = 0;
+    };
+
     struct TIndexEntry {
         std::int32_t Offset;  // from the start of its area
         std::int32_t Key;
@@ -216,11 +226,16 @@ private:
 
     void AddInstanceLike(std::int32_t key, std::int32_t value1, std::int32_t value2,
                          TContainerType area, const std::string& name, const std::string& text);
-    void InsertContainer(const TContainerHeader& header, const std::string& texts);
+    void InsertContainer(const TContainerHeader& header,
+                         std::initializer_list<std::string_view> texts);
+    void InsertIntoFile(TContainerType area, std::int32_t totalSize, const Bytes& bytes);
+    void AppendPending(TPendingArea& pending, const void* data, std::size_t length);
+    void DropPending() noexcept;
+    void LayOut();
     void ResizeArea(std::int64_t position, std::int64_t oldSize, TContainerType area,
                     std::int64_t newSize);
     void MoveBytes(std::int64_t from, std::int64_t to, std::int64_t length,
-                   std::int64_t& moved);
+                   std::int64_t& moved, std::int64_t blockSize);
     TTypeContainer ReadTypeContainer(std::int32_t key, TContainerType area,
                                      const char* readerName, bool allTexts);
     std::string ReadText(std::int64_t position, std::int32_t length) const;
@@ -242,6 +257,17 @@ private:
     std::array<std::vector<TIndexEntry>, ContainerTypeCount> FIndex;
     // Key -> first index within the area.
     std::array<std::unordered_map<std::int32_t, std::int32_t>, ContainerTypeCount> FKeyIndex;
+    // While a new file is created it is this process's own: the containers
+    // added wait here, each area's in the order added, and are laid out in
+    // one pass (LayOut) instead of moving the later areas of the file for
+    // each one. The header and the index already count them: the file as it
+    // stands is the file laid out without them. They are laid out when the
+    // file is closed, before anything reads or changes what the file holds,
+    // and once they are more than the file holds, so every byte moves a
+    // bounded number of times and they never take much more memory than the
+    // file's size.
+    std::array<TPendingArea, ContainerTypeCount> FPending;
+    std::int64_t FPendingBytes = 0;
 
     // The multi-reader, exclusive-writer lock of this open file, in two
     // layers: FLock between the threads of this process, and an advisory

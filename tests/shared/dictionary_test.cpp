@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,60 @@ TEST(Dictionary, InsertDeleteKeepIndexes) {
     d.Clear();
     EXPECT_EQ(d.Count(), 0);
     EXPECT_EQ(d.Find(20), nullptr);
+}
+
+// Inserts wait and take their places together when a position is read:
+// the list is always the one that inserting at once would give, whatever
+// mix of inserts, adds, reads and removals.
+TEST(Dictionary, WaitingInsertsGiveTheSameListAsInsertingAtOnce) {
+    std::mt19937 rng(35);
+    for (int round = 0; round < 300; ++round) {
+        Dict d;
+        std::vector<std::int32_t> model;
+        std::int32_t key = 0;
+        const int steps = static_cast<int>(rng() % 80);
+        for (int step = 0; step < steps; ++step) {
+            const auto at = [&](std::size_t extra) {
+                return static_cast<int>(rng() % (model.size() + extra));
+            };
+            switch (rng() % 10) {
+            case 0: case 1: case 2: case 3: case 4: {
+                const int position = at(1);
+                d.Insert(position, std::make_unique<Entry>(++key));
+                model.insert(model.begin() + position, key);
+                break;
+            }
+            case 5: case 6:
+                d.Add(std::make_unique<Entry>(++key));
+                model.push_back(key);
+                break;
+            case 7:
+                if (model.empty()) break;
+                {
+                    const int position = at(0);
+                    ASSERT_EQ(d.GetKey(position), model[static_cast<std::size_t>(position)]);
+                }
+                break;
+            case 8:
+                if (model.empty()) break;
+                {
+                    const std::int32_t k = model[static_cast<std::size_t>(at(0))];
+                    ASSERT_EQ(d.IndexOf(k), std::find(model.begin(), model.end(), k) - model.begin());
+                }
+                break;
+            default:
+                if (model.empty()) break;
+                {
+                    const int position = at(0);
+                    ASSERT_EQ(d.Extract(position)->Key, model[static_cast<std::size_t>(position)]);
+                    model.erase(model.begin() + position);
+                }
+                break;
+            }
+            ASSERT_EQ(d.Count(), static_cast<int>(model.size()));
+        }
+        ASSERT_EQ(d.ListOrder(), model) << "round " << round;
+    }
 }
 
 TEST(Dictionary, ReplacingDiscard) {

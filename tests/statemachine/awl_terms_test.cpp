@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -222,6 +223,102 @@ TEST(AwlTerms, ReductionOracle) {
         ASSERT_LE(out.size(), in.size()) << "round " << round;
         for (unsigned m = 0; m < 256; ++m)
             ASSERT_EQ(Eval(in, m), Eval(out, m)) << "round " << round << " assignment " << m;
+    }
+}
+
+// The reduction's rule, every term against every later one, written plainly
+// over value lists: resolution, absorption and removal of a negated literal
+// per term in order, then the absorption of the shortened terms.
+Terms PairwiseReduction(Terms t) {
+    struct Parts {
+        bool common = false;
+        int onlyA = 0, onlyB = 0;
+        std::int64_t valueA = 0, valueB = 0;
+    };
+    const auto has = [](const std::vector<std::int32_t>& term, std::int64_t v) {
+        return std::find(term.begin(), term.end(), v) != term.end();
+    };
+    const auto compare = [&](const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y) {
+        Parts p;
+        for (auto v : x) {
+            if (has(y, v)) p.common = true;
+            else ++p.onlyA, p.valueA = v;
+        }
+        for (auto v : y)
+            if (!has(x, v)) ++p.onlyB, p.valueB = v;
+        return p;
+    };
+    const auto remove = [](std::vector<std::int32_t>& term, std::int64_t v) {
+        term.erase(std::find(term.begin(), term.end(), v));
+    };
+    const size_t n = t.size();
+    std::vector<bool> alive(n, true), shortened(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (!alive[i]) continue;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (!alive[j]) continue;
+            Parts p = compare(t[i], t[j]);
+            if (p.common && p.onlyA == 1 && p.onlyB == 1 && p.valueA == -p.valueB) {
+                remove(t[i], p.valueA);
+                shortened[i] = true;
+                alive[j] = false;
+            }
+        }
+        for (size_t j = i + 1; j < n && alive[i]; ++j) {
+            if (!alive[j]) continue;
+            Parts p = compare(t[i], t[j]);
+            if (!p.common) continue;
+            if (p.onlyB == 0) alive[i] = false;
+            else if (p.onlyA == 0) alive[j] = false;
+        }
+        if (!alive[i]) continue;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (!alive[j]) continue;
+            Parts p = compare(t[i], t[j]);
+            if (!p.common || p.onlyA == 0 || p.onlyB == 0) continue;
+            if (p.onlyA == 1 && p.onlyB > 1 && has(t[j], -p.valueA) && !has(t[i], -p.valueA)) {
+                remove(t[j], -p.valueA);
+                shortened[j] = true;
+            } else if (p.onlyB == 1 && p.onlyA > 1 && has(t[i], -p.valueB) &&
+                       !has(t[j], -p.valueB)) {
+                remove(t[i], -p.valueB);
+                shortened[i] = true;
+            }
+        }
+    }
+    for (size_t s = 0; s < n; ++s) {
+        if (!alive[s] || !shortened[s]) continue;
+        for (size_t j = 0; j < n && alive[s]; ++j) {
+            if (j == s || !alive[j]) continue;
+            Parts p = compare(t[s], t[j]);
+            if (!p.common || p.onlyA > 0) continue;
+            if (p.onlyB > 0 || j < s) alive[j] = false;
+            else alive[s] = false;
+        }
+    }
+    Terms out;
+    for (size_t i = 0; i < n; ++i)
+        if (alive[i]) out.push_back(t[i]);
+    return out;
+}
+
+// The reduction compares only the terms that can merge or absorb: it gives
+// exactly what comparing all pairs gives, on small and on wider conditions
+// (more indices, longer terms, repeated literals, many terms of one size).
+TEST(AwlTerms, ReductionMatchesThePairwiseRule) {
+    std::mt19937 rng(35);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        const int indices = pick(1, round % 3 == 0 ? 4 : 12);
+        const int longest = pick(1, round % 2 ? 4 : 9);
+        Terms in(static_cast<size_t>(pick(0, 60)));
+        for (auto& term : in) {
+            term.resize(static_cast<size_t>(pick(1, longest)));
+            for (auto& v : term) v = pick(1, indices) * (pick(0, 1) ? 1 : -1);
+        }
+        auto dis = Dis(in);
+        dis->ReduziereDisjunktionSuboptimal();
+        ASSERT_EQ(Read(*dis), PairwiseReduction(in)) << "round " << round;
     }
 }
 

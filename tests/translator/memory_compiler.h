@@ -35,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -143,13 +144,23 @@ public:
         member->ParentKey = parentKey;
         member->TypeKey = typeKey;
         member->VerticalPos = verticalPos;
+        // Members cleared beside Add: the index starts again.
+        if (Members.size() < FIndexed) Reindex();
         Members.push_back(std::move(member));
+        if (FIndexed + 1 == Members.size()) IndexLast();
         return *Members.back();
     }
+    // The first member with the key, found through an index of Members (a
+    // walk would make a build of many members grow with their square).
     TMemoryMember* Find(std::int32_t key) const {
-        for (const auto& m : Members)
-            if (m->Key == key) return m.get();
-        return nullptr;
+        if (FIndexed != Members.size()) Reindex();
+        const auto it = FByKey.find(key);
+        if (it == FByKey.end()) return nullptr;
+        if (Members[it->second]->Key != key) {
+            Reindex();
+            return Find(key);
+        }
+        return Members[it->second].get();
     }
     TMemoryMember& Member(std::int32_t key) const {
         TMemoryMember* m = Find(key);
@@ -296,6 +307,22 @@ protected:
         MsrList.LanguageDefinitions->GetStrings(lines);
         Member(ID).LanguageDefinitions = lines.Text();
     }
+
+private:
+    void Reindex() const {
+        FByKey.clear();
+        FIndexed = 0;
+        while (FIndexed < Members.size()) IndexLast();
+    }
+    void IndexLast() const {
+        FByKey.emplace(Members[FIndexed]->Key, FIndexed);
+        ++FIndexed;
+    }
+
+    // Key -> position in Members of the first member with the key, for the
+    // first FIndexed members.
+    mutable std::unordered_map<std::int32_t, std::size_t> FByKey;
+    mutable std::size_t FIndexed = 0;
 };
 
 // The variables of a ring net: process variables p1 .. p<conditions>

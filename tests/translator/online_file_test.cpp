@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +34,9 @@ namespace fs = std::filesystem;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -264,6 +267,81 @@ TEST_F(OnlineFileTest, InsertMovesOnlyLaterAreas) {
     EXPECT_EQ(onl.GetStartPos(cntProgType), progStart + 535);
     EXPECT_EQ(onl.ReadProgType(2).Text3, "vars");
     EXPECT_EQ(onl.ReadPrapType(3).Text1, "yy");
+}
+
+// A new file is laid out in one pass (when it is closed, before it is read,
+// and whenever its waiting containers outgrow what it holds), an existing
+// one takes each container at once: the two give the same bytes, whatever
+// the order of the areas, the reads in between and the sizes (here near
+// 3 MB, so that the waiting containers outgrow the file several times).
+TEST_F(OnlineFileTest, NewFileIsLaidOutAsAnExistingOneGrows) {
+    struct TAddition {
+        TContainerType Area;
+        std::int32_t Key;
+        std::string Text1, Text2, Text3;
+    };
+    std::mt19937 rng(35);
+    std::string letters;
+    while (letters.size() < 200000) letters += "abcdefghijklmnopqrstuvwxyz0123456789";
+    const auto text = [&](std::size_t most) {
+        return letters.substr(rng() % 36, rng() % most);
+    };
+    const TContainerType areas[] = {cntFBType,       cntProgType,   cntStructureType,
+                                    cntProgInstance, cntFBInstance, cntStructureInstance};
+    std::vector<TAddition> additions;
+    for (std::int32_t key = 1; key <= 60; ++key) {
+        const TContainerType area = areas[rng() % std::size(areas)];
+        additions.push_back({area, key, text(60000), text(400), text(80000)});
+    }
+    additions.push_back({cntResource, 500, "", "", text(300)});
+    additions.push_back({cntResource, 500, "", "", "[C]\r\nEnableOnline=true\r\n"});
+    const auto add = [](TOnlineFile& onl, const TAddition& a) {
+        const std::string name = Format("M%d", a.Key);
+        switch (a.Area) {
+        case cntFBType: onl.AddFBType(a.Key, name, a.Text1, a.Text2, a.Text3); break;
+        case cntProgType: onl.AddProgType(a.Key, name, a.Text3); break;
+        case cntStructureType: onl.AddStructureType(a.Key, name, a.Text3); break;
+        case cntResource: onl.AddResource(a.Key, name, a.Text3); break;
+        default: onl.AddInstance(a.Key, a.Key - 1, a.Key + 1, a.Area, name, a.Text3); break;
+        }
+    };
+    const auto finish = [](TOnlineFile& onl) {
+        onl.ChangeHardware(0, "[Hardware]\r\nMPI=2\r\n");
+        onl.SetResKey(500);
+        onl.SetConfigKey(7);
+        onl.Close();
+    };
+
+    const std::string laidOut = (dir / "laid.onl").string();
+    {
+        TOnlineFile onl(laidOut, "R1");
+        onl.SetResLanguage(Lng_C);
+        for (std::size_t i = 0; i < additions.size(); ++i) {
+            add(onl, additions[i]);
+            if (i != 10 && i != 50) continue;
+            // A read lays out what waits; later containers wait again.
+            const TAddition& a = additions[i];
+            EXPECT_EQ(onl.ReadTypeHeader(a.Key, a.Area).Name, Format("M%d", a.Key)) << i;
+            EXPECT_EQ(onl.ReadHardware(0).Text, "R1");
+        }
+        finish(onl);
+    }
+    {
+        TOnlineFile created(file, "R1");
+        created.SetResLanguage(Lng_C);
+    }
+    {
+        TOnlineFile onl(file, omReadWrite, true);
+        for (const TAddition& a : additions) add(onl, a);
+        finish(onl);
+    }
+    const std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 2500000u);
+    EXPECT_TRUE(ReadBytes(laidOut) == bytes);
+    TOnlineFile onl(laidOut, omRead, true);
+    EXPECT_EQ(onl.GetCount(cntResource), 2);
+    const TAddition& last = additions[additions.size() - 3];
+    EXPECT_EQ(onl.ReadInstanceHeaderByIndex(onl.GetCount(last.Area) - 1, last.Area).Key, last.Key);
 }
 
 TEST_F(OnlineFileTest, WriteAndLookupErrors) {
