@@ -20,6 +20,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/member_checks.h"
+#include "projectui/member_write_back.h"
 #include "shared/domain_enums.h"
 #include "shared/exception.h"
 #include "shared/io_const.h"
@@ -352,6 +353,12 @@ public:
     virtual void WriteBack();
     // Stores name and description only.
     virtual void UpDateDescription();
+    // The rows of the parameter grid with the node's variables and the
+    // indices they stand at (empty without a grid).
+    virtual std::vector<TMsrGridRow> MSRGridRows();
+    // A structure type's instances take its fields (filled by the instance
+    // parameters).
+    virtual void UpDateAllStructInstanceVariable();
 
     // --- Parameter grid (filled by the member variables) -----------------------------
     virtual void ClearAllParams();
@@ -442,6 +449,10 @@ private:
     int PageIndex(const char* name) const;
     // Gives the component's handlers back and clears the frame's.
     void Unhook();
+    // The write-back over the dialog's fields; what it changed comes back
+    // into the fields, also when it raised.
+    void RunWriteBack(bool descriptionOnly);
+    TMemberFields WriteBackFields();
 
     TDBZelkData* FDataModule = nullptr;
     int FChanging = 0;

@@ -1,6 +1,7 @@
 // The operations of the member dialog that its checks, its write-back, its
-// parameter grid and its instance parameters fill. Until they are, each
-// does what leaves the dialog usable: it checks, writes and lists nothing,
+// parameter grid and its instance parameters fill. The checks and the
+// write-back are here; until the grid and the instance parameters are,
+// each of theirs does what leaves the dialog usable: it lists nothing,
 // keeps the proposals of new records and reports every node as having
 // variables.
 
@@ -105,12 +106,74 @@ void TMemberDialog::DeriveOBNumber() {
 
 // --- Write-back ----------------------------------------------------------------------------
 
-void TMemberDialog::WriteBack() {}
-void TMemberDialog::UpDateDescription() {}
+TMemberFields TMemberDialog::WriteBackFields() {
+    TMemberFields f;
+    f.Kind = MemberKind;
+    f.Language = ResourceLanguage;
+    f.MemberID = MemberID;
+    f.ResourceID = ResourceID;
+    f.ParentKey = ParentKey;
+    f.ConfigurationKey = ConfigurationKey;
+    f.GlobalResourceKey = GlobalResourceKey;
+    f.Identification = DBIdentification.Text;
+    f.Description = DBDescription.Text;
+    f.TypeField = DBmemberType.Text;
+    f.TypeText = cboTypes.Text;
+    f.TypeKey = cboTypes.Key();
+    f.TypesEnabled = cboTypes.Enabled;
+    f.TaskText = cboTASKS.Text;
+    f.TaskKey = cboTASKS.Key();
+    f.TasksEnabled = cboTASKS.Enabled;
+    f.Numbers = {edFBNumber.Text, edSFCNumber.Text, edOBNumber.Text, edDBNumber.Text,
+                 edUDTNumber.Text, edFCNumber.Text, SubRoutNo.Text};
+    f.FB_FC = FB_FC;
+    f.CheckedSystemBlock = CheckedSystemBlock;
+    f.GridRows = MSRGridRows();
+    return f;
+}
+
+void TMemberDialog::RunWriteBack(bool descriptionOnly) {
+    TChange change(*this);
+    TMemberWriteBack service(GetDataModule(), *LanguageDefinitions, WriteBackFields());
+    service.OnFindings = [this](const TCheckFindings& findings) { return ApplyFindings(findings); };
+    service.OnStatusInformation = OnStatusInformation;
+    service.OnUpDateAllStructInstanceVariable = [this] { UpDateAllStructInstanceVariable(); };
+    service.DescriptionWarned = !DescriptionCheck;
+    service.SingleText = SingleText;
+    service.IntervalText = IntervalText;
+    const auto takeBack = [&] {
+        const TMemberFields& f = service.Fields();
+        DBIdentification.Text = f.Identification;
+        edOBNumber.Text = f.Numbers.edOBNumber;
+        ResourceLanguage = f.Language;
+        if (MemberKind == etResource)
+            DBmemberType.Text = f.TypeField;
+        SingleText = service.SingleText;
+        IntervalText = service.IntervalText;
+        DescriptionCheck = !service.DescriptionWarned;
+        // The component's events are the dialog's again.
+        SetDataModule(FDataModule);
+    };
+    try {
+        if (descriptionOnly)
+            service.ExecuteDescription();
+        else
+            service.Execute();
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    takeBack();
+}
+
+void TMemberDialog::WriteBack() { RunWriteBack(false); }
+void TMemberDialog::UpDateDescription() { RunWriteBack(true); }
+void TMemberDialog::UpDateAllStructInstanceVariable() {}
 
 // --- Parameter grid --------------------------------------------------------------------------
 
 void TMemberDialog::ClearAllParams() {}
+std::vector<TMsrGridRow> TMemberDialog::MSRGridRows() { return {}; }
 bool TMemberDialog::CheckGlobalVariables(bool /*orderByName*/) { return true; }
 void TMemberDialog::ShowPrapTypeParameters(bool /*orderByName*/) {}
 void TMemberDialog::SetFirstRun() {}
@@ -135,7 +198,10 @@ void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& /*record*/) {}
 void TMemberDialog::InitInstanceFB() {}
 void TMemberDialog::InitInstanceProgram() {}
 void TMemberDialog::InitInstanceStructure() {}
-void TMemberDialog::InitCallFunction() {}
+void TMemberDialog::InitCallFunction() {
+    if (IsS7Language(ResourceLanguage))
+        ShowFindings(CheckS7CallFunctionName(DBIdentification.Text));
+}
 void TMemberDialog::InitTypeStructure() {}
 void TMemberDialog::ChangeParameterList() {}
 void TMemberDialog::actDisconnectActualParamExecute() {}
