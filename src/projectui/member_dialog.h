@@ -21,6 +21,7 @@
 #include "projectdb/db_zelk_data.h"
 #include "projectui/member_checks.h"
 #include "projectui/member_write_back.h"
+#include "projectui/param_grid.h"
 #include "shared/domain_enums.h"
 #include "shared/exception.h"
 #include "shared/io_const.h"
@@ -249,6 +250,14 @@ public:
     TButtonState btnShowParameter;
     TComboState cboTypes;
     TComboState cboTASKS;
+    // The parameter grid (member_variables.cpp).
+    TParamGrid cbParams1;
+    // The usage and comment the last connection gave its variable.
+    TStorageType LastUsage = ioNotSpecified;
+    std::string LastComment;
+    // Shows the I/O window: its caption and its lines.
+    std::function<void(const std::string& caption, const std::vector<std::string>& lines)>
+        OnShowIOParameters;
     // The parameter grid: whether it may be used and its pop-up menu, and
     // the "Order by Variable Name" item of that menu.
     bool GridEnabled = true;
@@ -381,6 +390,19 @@ public:
     virtual void DoOnScrollAccessTable(void* sender);
     virtual void DoOnNewAccessRecord(TNewAccessRecord& record);
     virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record);
+    // A click on a row (single selection).
+    virtual void cbParamsClick();
+    // A data row was moved in the grid.
+    void cbParams1RowMoved(int from, int to);
+    // Connects the access variable to the node (types, functions,
+    // resources, configurations and structure types).
+    void InsertGlobalVariables(std::int32_t accessKey, TStorageParams& params);
+    // True when the member's variables of the list kind hold the access
+    // variable with another usage, name, data type, address, automation
+    // point or initial value than the frame's current record.
+    bool CheckVariable(std::int32_t memberKey, std::int32_t accessKey, TListType listType);
+    // Removes the grid row's variable from the node.
+    void DisconnectSingleGlobalVariable(int row);
 
     // --- Instance parameters (filled by the instance parameters) ---------------------
     // The type and task lists, the frame and the grid of the kind.

@@ -1,9 +1,7 @@
 // The operations of the member dialog that its checks, its write-back, its
 // parameter grid and its instance parameters fill. The checks and the
-// write-back are here; until the grid and the instance parameters are,
-// each of theirs does what leaves the dialog usable: it lists nothing,
-// keeps the proposals of new records and reports every node as having
-// variables.
+// write-back are here (the parameter grid is member_variables.cpp); until
+// the instance parameters are, each of theirs does nothing.
 
 #include "projectui/member_dialog.h"
 
@@ -169,29 +167,6 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
 void TMemberDialog::WriteBack() { RunWriteBack(false); }
 void TMemberDialog::UpDateDescription() { RunWriteBack(true); }
 void TMemberDialog::UpDateAllStructInstanceVariable() {}
-
-// --- Parameter grid --------------------------------------------------------------------------
-
-void TMemberDialog::ClearAllParams() {}
-std::vector<TMsrGridRow> TMemberDialog::MSRGridRows() { return {}; }
-bool TMemberDialog::CheckGlobalVariables(bool /*orderByName*/) { return true; }
-void TMemberDialog::ShowPrapTypeParameters(bool /*orderByName*/) {}
-void TMemberDialog::SetFirstRun() {}
-void TMemberDialog::btnlocalVariablesClick() {}
-void TMemberDialog::btnShowParameterClick() {}
-void TMemberDialog::actDeleteVarExecute() {}
-void TMemberDialog::actSearchVariableExecute() {}
-void TMemberDialog::ShowINOUTParameters1Click() {}
-void TMemberDialog::actOrderByVarnameExecute() {}
-void TMemberDialog::DoOnSingleResult(void* /*sender*/, std::int32_t /*accessKey*/,
-                                     TStorageParams& /*params*/) {}
-void TMemberDialog::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
-                                         TStorageParams& /*params*/) {}
-void TMemberDialog::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
-                                       TStorageParams& /*params*/) {}
-void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {}
-void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& /*record*/) {}
-void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& /*record*/) {}
 
 // --- Instance parameters -----------------------------------------------------------------------
 
