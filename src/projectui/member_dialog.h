@@ -403,6 +403,10 @@ public:
     bool CheckVariable(std::int32_t memberKey, std::int32_t accessKey, TListType listType);
     // Removes the grid row's variable from the node.
     void DisconnectSingleGlobalVariable(int row);
+    // A structure type may use only the structure types above it in the
+    // tree; false (after the box) when one of its variables, or the one
+    // connected, names one below it.
+    bool StructuresDeclaredBefore(std::int32_t accessKey);
 
     // --- Instance parameters (filled by the instance parameters) ---------------------
     // The type and task lists, the frame and the grid of the kind.

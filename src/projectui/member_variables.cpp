@@ -259,6 +259,8 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
             return;
         }
     }
+    if (MemberKind == etTypeStructure && !StructuresDeclaredBefore(accessKey))
+        return;
     const TWorkQueryPtr uses = data.GetVarData(accessKey, MemberID, ltNotSpecified);
     if (uses->RecordCount() > 1) {
         MessageDlg("Please select only one variable to change their usage!", mtInformation,
@@ -358,6 +360,42 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
         CheckGlobalVariables(OrderByVarName);
     else
         ShowPrapTypeParameters(OrderByVarName);
+}
+
+bool TMemberDialog::StructuresDeclaredBefore(std::int32_t accessKey) {
+    TDBZelkData& data = GetDataModule();
+    const TWorkQueryPtr types = data.GetMembersByResourcKeyAndType(ResourceID, etTypeStructure);
+    if (types->RecordCount() <= 1)
+        return true;
+    // The data types of the type's variables and of the one connected.
+    std::vector<std::string> dataTypes;
+    const TWorkQueryPtr variables = data.GetVarData(MemberID, ltVar);
+    for (int row = 0; row < variables->RecordCount(); ++row)
+        dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
+    const TProjectDataSet& access = data.Q_ACCESS();
+    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
+        dataTypes.push_back(access.FieldByName("VARDATATYPE"));
+    std::int32_t ownPosition = -1;
+    for (int row = 0; row < types->RecordCount(); ++row)
+        if (types->AsInteger(row, "SERIALNO") == MemberID)
+            ownPosition = types->AsInteger(row, "VERTICALPOS");
+    for (const std::string& dataType : dataTypes) {
+        const TDataType type = Str2DataType(dataType);
+        if (type >= dtBOOL && type <= dtString)
+            continue;
+        for (int row = 0; row < types->RecordCount(); ++row)
+            if (types->FieldByName(row, "MEMBER") == dataType &&
+                types->AsInteger(row, "VERTICALPOS") > ownPosition) {
+                MessageDlg("Within the project tree\n\rthe member " + dataType +
+                               "\n\rmust be deklared before the member " +
+                               MemberField("MEMBER") +
+                               ".\n\rHINT: Use Drag and Drop to shift the members to a correct "
+                               "position.",
+                           mtError, mbOKOnly());
+                return false;
+            }
+    }
+    return true;
 }
 
 void TMemberDialog::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,

@@ -148,6 +148,34 @@ TEST_F(MemberVariablesTest, ConnectingAskForTheUsageTheKindExpects) {
     EXPECT_EQ(VariablesRows(), before + 1);
 }
 
+TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t gear = AddMember("Gear", res, etTypeStructure, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    Open();
+    const std::int32_t ofGear = std::stoi(AccessKeyOf(AddVariable(line, "G1", "Gear")));
+    const std::int32_t ofMotor = std::stoi(AccessKeyOf(AddVariable(line, "M1", "Motor")));
+    TStorageParams usage{ioLocalStatic, "", "", ""};
+
+    auto dialog = Make(motor, res);
+    Data.GetAccessSelectSQL(ofGear);
+    dialog->DoOnSingleResult(dialog.get(), ofGear, usage);
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.LastText(), "Within the project tree\n\rthe member Gear\n\rmust be deklared "
+                             "before the member Motor.\n\rHINT: Use Drag and Drop to shift the "
+                             "members to a correct position.");
+    EXPECT_EQ(Data.GetVarData(motor, ltVar)->RecordCount(), 0);
+    dialog.reset();
+
+    Ui.ClearShown();
+    dialog = Make(gear, res);
+    Data.GetAccessSelectSQL(ofMotor);
+    dialog->DoOnSingleResult(dialog.get(), ofMotor, usage);
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"M1"});
+}
+
 TEST_F(MemberVariablesTest, TheFirstRunVariableByLanguage) {
     struct TCase {
         const char* Name;
