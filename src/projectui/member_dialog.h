@@ -102,6 +102,12 @@ TDerivedTypeChoice DerivedTypeChoices(TLanguage language);
 // them: the display texts of the foreign, PRAP, function and system types.
 std::vector<std::string> MemberTypeChoices();
 
+// The address of a structure field in the instance's data block: STEP 7
+// "DB<number>.<bit position>", other languages the bit position alone;
+// position runs on.
+std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumber,
+                                   TDataType dataType, std::int32_t& position);
+
 // The languages a member other than a resource or configuration may have.
 bool AcceptedMemberLanguage(TLanguage language);
 // Instances, calls, the root and unspecified nodes need a type name on OK.
@@ -421,6 +427,19 @@ public:
     virtual void Connectedwith1Click();
     virtual void actReCalcStructInstanceExecute();
     virtual void actShowStructfieldsExecute();
+    // The key of the chosen type; -1 without one.
+    std::int32_t GetMemberTypeID() const;
+    // Binds the access variable to the formal parameter of the selected row
+    // (FB instances and calls).
+    void BindActualParameter(std::int32_t accessKey, TStorageParams& params);
+    // Removes the binding of the grid row.
+    void DisconnectSingleVariable(int row);
+    // The inputs of other instances the formal output is coupled to, as
+    // "member.variable".
+    std::vector<std::string> ConnectedInputs(std::int32_t formalVariablesKey);
+    // The fields of the structure instance: inserted where missing,
+    // re-addressed where their address differs, and shown in the grid.
+    void UpDateStructInstance(std::int32_t typeKey);
 
 protected:
     TAccessTable& AccessTblFrame1;
@@ -456,6 +475,18 @@ private:
     void InitSystemFC();
     void InitTypeProgram();
     void InitFunction();
+    // The type list of the kinds and the task list of the resource, the
+    // node's type and task chosen.
+    void FillTypes(const TMemberTypes& kinds);
+    void FillFBTasks();
+    // The text of an instance row's first column for its binding; empty
+    // when it is not bound or coupled.
+    std::string BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
+                          std::int32_t& variablesKey, std::int32_t& actualMember);
+    // The fields of a structure instance with its data block; the grid
+    // shows them when the instance is the node.
+    void SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
+                          const std::string& dbNumber);
     // The caption, help contexts, menu and grid of the kind's table row.
     void ApplyKindSetUp(TMemberType kind);
     // The structure type's definition in its TYPE field and cboTypes.

@@ -166,22 +166,9 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
 
 void TMemberDialog::WriteBack() { RunWriteBack(false); }
 void TMemberDialog::UpDateDescription() { RunWriteBack(true); }
-void TMemberDialog::UpDateAllStructInstanceVariable() {}
 
 // --- Instance parameters -----------------------------------------------------------------------
 
-void TMemberDialog::InitInstanceFB() {}
-void TMemberDialog::InitInstanceProgram() {}
-void TMemberDialog::InitInstanceStructure() {}
-void TMemberDialog::InitCallFunction() {
-    if (IsS7Language(ResourceLanguage))
-        ShowFindings(CheckS7CallFunctionName(DBIdentification.Text));
-}
-void TMemberDialog::InitTypeStructure() {}
-void TMemberDialog::ChangeParameterList() {}
-void TMemberDialog::actDisconnectActualParamExecute() {}
-void TMemberDialog::Connectedwith1Click() {}
-void TMemberDialog::actReCalcStructInstanceExecute() {}
 void TMemberDialog::actShowStructfieldsExecute() {}
 
 }  // namespace zelk

@@ -198,8 +198,13 @@ void TMemberDialog::SetFirstRun() {
 void TMemberDialog::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey,
                                      TStorageParams& params) {
     TChange change(*this);
+    if (MemberKind == etInstanceFB || MemberKind == etCallFunction) {
+        if (cbParams1.SingleSelection())
+            BindActualParameter(accessKey, params);
+        return;
+    }
     if (!IsFormalKind(MemberKind) && !IsOwnVariableKind(MemberKind))
-        return;  // instances and calls bind actual parameters
+        return;
     LastUsage = params.StorageType;
     if (cbParams1.MultipleSelection()) {
         if (MessageDlg("Change Usage for selected variables?", mtConfirmation, mbYesNo()) != mrYes)

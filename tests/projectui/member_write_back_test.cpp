@@ -153,7 +153,7 @@ TEST_F(MemberWriteBackTest, ARenamedTypeIsTheDataTypeOfItsVariablesAndRenamesNoO
     AddVariable(line, "Start", "BOOL");
     AddVariable(line, "Drive1", "INT");
     AddVariable(other, "Spare", "Motor");
-    AddVariable(motor, "Speed", "INT");
+    AddVariable(other, "Speed", "INT");
     const std::string before = AccessRows();
 
     auto dialog = Make(motor, res, res.Member);

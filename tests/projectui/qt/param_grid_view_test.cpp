@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QImage>
 #include <QTableView>
@@ -105,6 +106,34 @@ TEST_F(ParamGridViewTest, AnInstancesUnboundRowIsRed) {
     };
     EXPECT_EQ(colourAt(0), QColor(Qt::red));
     EXPECT_NE(colourAt(1), QColor(Qt::red));
+}
+
+TEST_F(ParamGridViewTest, ChoosingATypeGivesOneNoneRowPerFormalParameter) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t mixer = AddMember("Mixer", res, etTypePrapFB, res.Member);
+    AddMember("Valve", res, etTypePrapFB, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t m1 = AddMember("M1", res, etInstanceFB, line);
+    Open();
+    for (const auto& [name, usage] : {std::pair{"Start", ioIn}, std::pair{"Done", ioOut}})
+        Data.InsertInVariables(name, "", "", "", "", "BOOL", false, usage, mixer, false, -1,
+                               ltVar, fcNotSpecified, -1, -1);
+    auto dialog = Show(m1, res, line);
+    QTableView& grid = Grid(*dialog);
+    EXPECT_EQ(grid.model()->rowCount(), 1);  // the empty row
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cboTypes"));
+    ASSERT_NE(types, nullptr);
+    const int index = types->findText(QStringLiteral("Mixer"));
+    ASSERT_GE(index, 0);
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ACTUAL"));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(grid.model()->index(row, 0).data().toString(), QStringLiteral("none"));
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Start"));
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QStringLiteral("Done"));
+    EXPECT_EQ(dialog->Dialog().GetMemberTypeID(), mixer);
 }
 
 }  // namespace
