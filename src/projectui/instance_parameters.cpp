@@ -247,6 +247,16 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
             use = r;
     const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
     const std::string varName = uses->FieldByName(use, "VARNAME");
+    const TWorkQueryPtr parent = data.GetMembersByIndex(ParentKey);
+    if (parent->RecordCount() > 0 &&
+        Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypePrapFB) {
+        MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
+                   "assignments of actual parameters must be located within the formulas of that "
+                   "function block\n\rand not in the member dialog.",
+                   mtInformation, mbOKOnly());
+        if (varName.rfind(strFirstrun, 0) != 0)
+            return;
+    }
 
     // The variable must belong to the resource, the program (the parent),
     // or be a field of a structure instance of either.

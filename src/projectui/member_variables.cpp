@@ -35,13 +35,6 @@ bool IsElementary(const std::string& dataType) {
     return type >= dtBOOL && type <= dtRF_Trig;
 }
 
-bool IsDataTypeText(const std::string& text) {
-    for (const char* name : strDataType)
-        if (text == name)
-            return true;
-    return false;
-}
-
 constexpr char UsageNotSetFormat[] =
     "USAGE not set !\n\rThere is a mismatch between the marked NAME of variable in\n\rthe "
     "PARAMETER of MEMBER and the ACCESS TABLE with NAME: %s\n\rHINT: The line in the access "
@@ -415,7 +408,7 @@ void TMemberDialog::DisconnectSingleGlobalVariable(int row) {
         return;
     TDBZelkData& data = GetDataModule();
     const TSerialNoObject keys = *cbParams1.Row(row).Object;
-    const std::string name = cbParams1.Cell(IsFormalKind(MemberKind) ? 0 : 0, row);
+    const std::string name = cbParams1.Cell(0, row);
     std::int32_t variables = -1;
     if (keys.FormalVariablesID >= 0) {
         const std::string formalName =
@@ -444,13 +437,9 @@ void TMemberDialog::DisconnectSingleGlobalVariable(int row) {
         variables = keys.FormalVariablesID;
     } else if (keys.VariablesID >= 0 &&
                (IsOwnVariableKind(MemberKind) || MemberKind == etTypeStructure)) {
-        // The clicked row's own variable, by its name and data type.
-        const std::string dataType = cbParams1.Cell(1, row);
-        if (!IsDataTypeText(dataType)) {
-            data.DeleteStructureInstance(MemberID, name, dataType);
-            if (data.GetMemberNamesByType(TMemberTypes{etInstanceStructure})->RecordCount() == 0)
-                MessageDlg("None Structure Instances found!", mtInformation, mbOKOnly());
-        }
+        // The clicked row's own variable, by its name and data type (a
+        // data type's text has no structure instances).
+        data.DeleteStructureInstance(MemberID, name, cbParams1.Cell(1, row));
         variables = keys.VariablesID;
     }
     if (variables < 0 || !data.DeleteVariables(variables))
@@ -496,8 +485,14 @@ void TMemberDialog::cbParamsClick() {
     const bool instanceLike = cbParams1.ShowsActuals();
     data.VarFilters.MemberKey = instanceLike ? ParentKey : MemberID;
     const std::int32_t accessKey = IsFormalKind(MemberKind) ? keys->FormalAccessID : keys->AccessID;
-    if (!instanceLike && accessKey >= 0)
-        AccessTblFrame1.Navigate(this, accessKey);
+    if (!instanceLike) {
+        if (accessKey >= 0)
+            AccessTblFrame1.Navigate(this, accessKey);
+    } else if (keys->VariablesID <= 0) {
+        AccessTblFrame1.DoOnInformation("Variable not yet bound to member! By click OK it will be.");
+    } else if (keys->AccessID >= 0) {
+        AccessTblFrame1.Navigate(this, keys->AccessID);
+    }
 }
 
 void TMemberDialog::btnlocalVariablesClick() {

@@ -180,8 +180,19 @@ TEST_F(InstanceParametersTest, WhatAKindOffersInSTEP7) {
     AddMember("Main", res, etTask, res.Member);
     const std::int32_t call = AddMember("TIME_S5TI", res, etCallFunction, line, "", timeFunction);
     const std::int32_t m1 = AddMember("M1", res, etInstanceFB, line, "", mixer);
+    const std::int32_t longCall =
+        AddMember("Call_With_A_Long_Name_025", res, etCallFunction, line, "", timeFunction);
     Open();
-    auto dialog = Make(call, res, line);
+    auto dialog = Make(longCall, res, line);
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.Shown()[0].Kind, mtWarning);
+    EXPECT_NE(Ui.LastText().find("\"Call_With_A_Long_Name_025\" with 25 characters is a problem."),
+              std::string::npos)
+        << Ui.LastText();
+    dialog.reset();
+    Ui.ClearShown();
+    dialog = Make(call, res, line);
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_FALSE(dialog->GridEnabled);
     EXPECT_FALSE(dialog->btnShowParameter.Enabled);
     EXPECT_FALSE(dialog->DBIdentification.Enabled);

@@ -176,6 +176,27 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"M1"});
 }
 
+TEST_F(MemberVariablesTest, DisconnectingAStructureVariableTakesTheClickedRowsInstance) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
+    const std::int32_t fan = AddMember("Fan", res, etInstanceStructure, line, "", motor);
+    Open();
+    AddVariable(line, "Pump", "Motor", ioLocalStatic);
+    const std::int32_t fanVariable = AddVariable(line, "Fan", "Motor", ioLocalStatic);
+    auto dialog = Make(line, res);
+    ASSERT_EQ(Names(dialog->cbParams1), (std::vector<std::string>{"Pump", "Fan"}));
+    // The access table stands on another variable than the clicked row's.
+    Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(fanVariable)));
+    dialog->cbParams1.SetSingleSelection(1);
+    dialog->actDeleteVarExecute();
+    EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"Fan"});
+    EXPECT_EQ(Data.GetMembersByIndex(pump)->RecordCount(), 0);
+    EXPECT_EQ(Data.GetMembersByIndex(fan)->RecordCount(), 1);
+    EXPECT_TRUE(dialog->Dirty);
+}
+
 TEST_F(MemberVariablesTest, TheFirstRunVariableByLanguage) {
     struct TCase {
         const char* Name;
