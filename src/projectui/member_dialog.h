@@ -20,6 +20,8 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/member_checks.h"
+#include "projectui/member_write_back.h"
+#include "projectui/param_grid.h"
 #include "shared/domain_enums.h"
 #include "shared/exception.h"
 #include "shared/io_const.h"
@@ -99,6 +101,12 @@ TDerivedTypeChoice DerivedTypeChoices(TLanguage language);
 // The items cboTypes offers every other kind until its own set-up replaces
 // them: the display texts of the foreign, PRAP, function and system types.
 std::vector<std::string> MemberTypeChoices();
+
+// The address of a structure field in the instance's data block: STEP 7
+// "DB<number>.<bit position>", other languages the bit position alone;
+// position runs on.
+std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumber,
+                                   TDataType dataType, std::int32_t& position);
 
 // The languages a member other than a resource or configuration may have.
 bool AcceptedMemberLanguage(TLanguage language);
@@ -248,6 +256,14 @@ public:
     TButtonState btnShowParameter;
     TComboState cboTypes;
     TComboState cboTASKS;
+    // The parameter grid (member_variables.cpp).
+    TParamGrid cbParams1;
+    // The usage and comment the last connection gave its variable.
+    TStorageType LastUsage = ioNotSpecified;
+    std::string LastComment;
+    // Shows the I/O window: its caption and its lines.
+    std::function<void(const std::string& caption, const std::vector<std::string>& lines)>
+        OnShowIOParameters;
     // The parameter grid: whether it may be used and its pop-up menu, and
     // the "Order by Variable Name" item of that menu.
     bool GridEnabled = true;
@@ -352,6 +368,12 @@ public:
     virtual void WriteBack();
     // Stores name and description only.
     virtual void UpDateDescription();
+    // The rows of the parameter grid with the node's variables and the
+    // indices they stand at (empty without a grid).
+    virtual std::vector<TMsrGridRow> MSRGridRows();
+    // A structure type's instances take its fields (filled by the instance
+    // parameters).
+    virtual void UpDateAllStructInstanceVariable();
 
     // --- Parameter grid (filled by the member variables) -----------------------------
     virtual void ClearAllParams();
@@ -374,6 +396,23 @@ public:
     virtual void DoOnScrollAccessTable(void* sender);
     virtual void DoOnNewAccessRecord(TNewAccessRecord& record);
     virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record);
+    // A click on a row (single selection).
+    virtual void cbParamsClick();
+    // A data row was moved in the grid.
+    void cbParams1RowMoved(int from, int to);
+    // Connects the access variable to the node (types, functions,
+    // resources, configurations and structure types).
+    void InsertGlobalVariables(std::int32_t accessKey, TStorageParams& params);
+    // True when the member's variables of the list kind hold the access
+    // variable with another usage, name, data type, address, automation
+    // point or initial value than the frame's current record.
+    bool CheckVariable(std::int32_t memberKey, std::int32_t accessKey, TListType listType);
+    // Removes the grid row's variable from the node.
+    void DisconnectSingleGlobalVariable(int row);
+    // A structure type may use only the structure types above it in the
+    // tree; false (after the box) when one of its variables, or the one
+    // connected, names one below it.
+    bool StructuresDeclaredBefore(std::int32_t accessKey);
 
     // --- Instance parameters (filled by the instance parameters) ---------------------
     // The type and task lists, the frame and the grid of the kind.
@@ -388,6 +427,19 @@ public:
     virtual void Connectedwith1Click();
     virtual void actReCalcStructInstanceExecute();
     virtual void actShowStructfieldsExecute();
+    // The key of the chosen type; -1 without one.
+    std::int32_t GetMemberTypeID() const;
+    // Binds the access variable to the formal parameter of the selected row
+    // (FB instances and calls).
+    void BindActualParameter(std::int32_t accessKey, TStorageParams& params);
+    // Removes the binding of the grid row.
+    void DisconnectSingleVariable(int row);
+    // The inputs of other instances the formal output is coupled to, as
+    // "member.variable".
+    std::vector<std::string> ConnectedInputs(std::int32_t formalVariablesKey);
+    // The fields of the structure instance: inserted where missing,
+    // re-addressed where their address differs, and shown in the grid.
+    void UpDateStructInstance(std::int32_t typeKey);
 
 protected:
     TAccessTable& AccessTblFrame1;
@@ -423,6 +475,18 @@ private:
     void InitSystemFC();
     void InitTypeProgram();
     void InitFunction();
+    // The type list of the kinds and the task list of the resource, the
+    // node's type and task chosen.
+    void FillTypes(const TMemberTypes& kinds);
+    void FillFBTasks();
+    // The text of an instance row's first column for its binding; empty
+    // when it is not bound or coupled.
+    std::string BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
+                          std::int32_t& variablesKey, std::int32_t& actualMember);
+    // The fields of a structure instance with its data block; the grid
+    // shows them when the instance is the node.
+    void SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
+                          const std::string& dbNumber);
     // The caption, help contexts, menu and grid of the kind's table row.
     void ApplyKindSetUp(TMemberType kind);
     // The structure type's definition in its TYPE field and cboTypes.
@@ -442,6 +506,10 @@ private:
     int PageIndex(const char* name) const;
     // Gives the component's handlers back and clears the frame's.
     void Unhook();
+    // The write-back over the dialog's fields; what it changed comes back
+    // into the fields, also when it raised.
+    void RunWriteBack(bool descriptionOnly);
+    TMemberFields WriteBackFields();
 
     TDBZelkData* FDataModule = nullptr;
     int FChanging = 0;

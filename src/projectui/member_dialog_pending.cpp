@@ -1,8 +1,7 @@
 // The operations of the member dialog that its checks, its write-back, its
-// parameter grid and its instance parameters fill. Until they are, each
-// does what leaves the dialog usable: it checks, writes and lists nothing,
-// keeps the proposals of new records and reports every node as having
-// variables.
+// parameter grid and its instance parameters fill. The checks and the
+// write-back are here (the parameter grid is member_variables.cpp); until
+// the instance parameters are, each of theirs does nothing.
 
 #include "projectui/member_dialog.h"
 
@@ -105,42 +104,71 @@ void TMemberDialog::DeriveOBNumber() {
 
 // --- Write-back ----------------------------------------------------------------------------
 
-void TMemberDialog::WriteBack() {}
-void TMemberDialog::UpDateDescription() {}
+TMemberFields TMemberDialog::WriteBackFields() {
+    TMemberFields f;
+    f.Kind = MemberKind;
+    f.Language = ResourceLanguage;
+    f.MemberID = MemberID;
+    f.ResourceID = ResourceID;
+    f.ParentKey = ParentKey;
+    f.ConfigurationKey = ConfigurationKey;
+    f.GlobalResourceKey = GlobalResourceKey;
+    f.Identification = DBIdentification.Text;
+    f.Description = DBDescription.Text;
+    f.TypeField = DBmemberType.Text;
+    f.TypeText = cboTypes.Text;
+    f.TypeKey = cboTypes.Key();
+    f.TypesEnabled = cboTypes.Enabled;
+    f.TaskText = cboTASKS.Text;
+    f.TaskKey = cboTASKS.Key();
+    f.TasksEnabled = cboTASKS.Enabled;
+    f.Numbers = {edFBNumber.Text, edSFCNumber.Text, edOBNumber.Text, edDBNumber.Text,
+                 edUDTNumber.Text, edFCNumber.Text, SubRoutNo.Text};
+    f.FB_FC = FB_FC;
+    f.CheckedSystemBlock = CheckedSystemBlock;
+    f.GridRows = MSRGridRows();
+    return f;
+}
 
-// --- Parameter grid --------------------------------------------------------------------------
+void TMemberDialog::RunWriteBack(bool descriptionOnly) {
+    TChange change(*this);
+    TMemberWriteBack service(GetDataModule(), *LanguageDefinitions, WriteBackFields());
+    service.OnFindings = [this](const TCheckFindings& findings) { return ApplyFindings(findings); };
+    service.OnStatusInformation = OnStatusInformation;
+    service.OnUpDateAllStructInstanceVariable = [this] { UpDateAllStructInstanceVariable(); };
+    service.DescriptionWarned = !DescriptionCheck;
+    service.SingleText = SingleText;
+    service.IntervalText = IntervalText;
+    const auto takeBack = [&] {
+        const TMemberFields& f = service.Fields();
+        DBIdentification.Text = f.Identification;
+        edOBNumber.Text = f.Numbers.edOBNumber;
+        ResourceLanguage = f.Language;
+        if (MemberKind == etResource)
+            DBmemberType.Text = f.TypeField;
+        SingleText = service.SingleText;
+        IntervalText = service.IntervalText;
+        DescriptionCheck = !service.DescriptionWarned;
+        // The component's events are the dialog's again.
+        SetDataModule(FDataModule);
+    };
+    try {
+        if (descriptionOnly)
+            service.ExecuteDescription();
+        else
+            service.Execute();
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    takeBack();
+}
 
-void TMemberDialog::ClearAllParams() {}
-bool TMemberDialog::CheckGlobalVariables(bool /*orderByName*/) { return true; }
-void TMemberDialog::ShowPrapTypeParameters(bool /*orderByName*/) {}
-void TMemberDialog::SetFirstRun() {}
-void TMemberDialog::btnlocalVariablesClick() {}
-void TMemberDialog::btnShowParameterClick() {}
-void TMemberDialog::actDeleteVarExecute() {}
-void TMemberDialog::actSearchVariableExecute() {}
-void TMemberDialog::ShowINOUTParameters1Click() {}
-void TMemberDialog::actOrderByVarnameExecute() {}
-void TMemberDialog::DoOnSingleResult(void* /*sender*/, std::int32_t /*accessKey*/,
-                                     TStorageParams& /*params*/) {}
-void TMemberDialog::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
-                                         TStorageParams& /*params*/) {}
-void TMemberDialog::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
-                                       TStorageParams& /*params*/) {}
-void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {}
-void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& /*record*/) {}
-void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& /*record*/) {}
+void TMemberDialog::WriteBack() { RunWriteBack(false); }
+void TMemberDialog::UpDateDescription() { RunWriteBack(true); }
 
 // --- Instance parameters -----------------------------------------------------------------------
 
-void TMemberDialog::InitInstanceFB() {}
-void TMemberDialog::InitInstanceProgram() {}
-void TMemberDialog::InitInstanceStructure() {}
-void TMemberDialog::InitCallFunction() {}
-void TMemberDialog::InitTypeStructure() {}
-void TMemberDialog::ChangeParameterList() {}
-void TMemberDialog::actDisconnectActualParamExecute() {}
-void TMemberDialog::Connectedwith1Click() {}
-void TMemberDialog::actReCalcStructInstanceExecute() {}
 void TMemberDialog::actShowStructfieldsExecute() {}
 
 }  // namespace zelk

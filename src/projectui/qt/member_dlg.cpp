@@ -73,7 +73,9 @@ TMemberDlg::TMemberDlg(std::unique_ptr<TAccessTblFrame> frame,
                        std::unique_ptr<TMemberDialog> dialog, QWidget* parent)
     : TZelkDialog(parent, "MemberDlg", MemberDialogCaption),
       FDialog(std::move(dialog)),
-      FAccessTblFrame1(frame.release()) {
+      FAccessTblFrame1(frame.release()),
+      FcbParams1Model(FDialog->cbParams1),
+      FcbParams1Delegate(FDialog->cbParams1) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowContextHelpButtonHint);
 
     // Pages left, the access table frame right.
@@ -165,6 +167,8 @@ void TMemberDlg::BuildGlobalsPage(QWidget& page) {
     }
     FLabel4.setBuddy(&FcboTypes);
     FLabel6.setBuddy(&FcboTASKS);
+    FcbParams1.setModel(&FcbParams1Model);
+    FcbParams1.setItemDelegate(&FcbParams1Delegate);
     FcbParams1.setSelectionBehavior(QAbstractItemView::SelectRows);
     FcbParams1.setEditTriggers(QAbstractItemView::NoEditTriggers);
     FcbParams1.verticalHeader()->setDefaultSectionSize(16);
@@ -356,6 +360,26 @@ void TMemberDlg::Connect() {
             [this] { Run([this] { FDialog->btnShowParameterClick(); }); });
     connect(&FcbParams1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& place) { ShowGridMenu(place); });
+    connect(FcbParams1.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { GridSelectionChanged(); });
+    connect(&FcbParams1, &QTableView::clicked, this,
+            [this] { Run([this] { FDialog->cbParamsClick(); }); });
+    connect(FcbParams1.verticalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) {
+                // The grid itself takes the row to its new place: the view's
+                // order stays the model's.
+                QHeaderView& header = *FcbParams1.verticalHeader();
+                const QSignalBlocker blocker(header);
+                header.moveSection(to, from);
+                Run([this, from, to] {
+                    FDialog->cbParams1RowMoved(TParamGridModel::GridRow(from),
+                                               TParamGridModel::GridRow(to));
+                });
+            });
+    FDialog->OnShowIOParameters = [this](const std::string& caption,
+                                         const std::vector<std::string>& lines) {
+        ShowIOParameters(caption, lines);
+    };
 
     connect(&FOKBtn, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(&FCancelBtn, &QPushButton::clicked, this, [this] { reject(); });
@@ -450,6 +474,52 @@ void TMemberDlg::ShowCombo(QComboBox& box, const TComboState& state, unsigned& r
     Paint(box, state.Color);
 }
 
+void TMemberDlg::ShowGrid() {
+    const TParamGrid& grid = FDialog->cbParams1;
+    FcbParams1Model.Refresh();
+    FcbParams1.verticalHeader()->setSectionsMovable(grid.RowsMovable());
+    QItemSelectionModel& selection = *FcbParams1.selectionModel();
+    const int top = grid.SelectionTop();
+    if (top <= 0) {
+        selection.clearSelection();
+        return;
+    }
+    const QModelIndex first = FcbParams1Model.index(TParamGridModel::ViewRow(top), 0);
+    const QModelIndex last = FcbParams1Model.index(TParamGridModel::ViewRow(grid.SelectionBottom()),
+                                                   std::max(0, grid.ColCount() - 1));
+    selection.select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+}
+
+void TMemberDlg::GridSelectionChanged() {
+    if (FSyncing || !FDialog)
+        return;
+    const QModelIndexList rows = FcbParams1.selectionModel()->selectedRows();
+    int top = -1;
+    int bottom = -1;
+    for (const QModelIndex& row : rows) {
+        const int grid = TParamGridModel::GridRow(row.row());
+        top = top < 0 ? grid : std::min(top, grid);
+        bottom = std::max(bottom, grid);
+    }
+    FDialog->cbParams1.SetSelection(top, bottom);
+}
+
+void TMemberDlg::ShowIOParameters(const std::string& caption,
+                                  const std::vector<std::string>& lines) {
+    TSortIODlg window(this);
+    window.setWindowTitle(QString::fromLatin1(caption));
+    TStringList text;
+    std::size_t longest = 0;
+    for (const std::string& line : lines) {
+        text.Add(line);
+        longest = std::max(longest, line.size());
+    }
+    window.SetLines(text);
+    window.move(pos() + QPoint(30, 275));
+    window.resize(static_cast<int>(8 * longest + 30), static_cast<int>(14 * lines.size() + 30));
+    window.exec();
+}
+
 void TMemberDlg::UpdateView() {
     if (!FDialog)
         return;
@@ -477,6 +547,7 @@ void TMemberDlg::UpdateView() {
     ShowCombo(FcboTypes, d.cboTypes, FTypesRevision);
     ShowCombo(FcboTASKS, d.cboTASKS, FTasksRevision);
     FcbParams1.setEnabled(d.GridEnabled);
+    ShowGrid();
     FOrderByName->setEnabled(d.OrderByNameEnabled);
     FOrderByName->setChecked(d.OrderByVarName);
 

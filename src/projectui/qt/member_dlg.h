@@ -16,6 +16,7 @@
 #include "projectui/member_dialog.h"
 #include "projectui/project_tree.h"
 #include "projectui/qt/access_tbl_frame.h"
+#include "projectui/qt/param_grid_view.h"
 #include "projectui/qt/picker_forms.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <array>
@@ -70,6 +71,11 @@ private:
     void ShowHelp();
     void ShowGridMenu(const QPoint& place);
     void UpdateView();
+    // The grid's rows and selection from the dialog's grid.
+    void ShowGrid();
+    // The view's selection handed to the dialog's grid.
+    void GridSelectionChanged();
+    void ShowIOParameters(const std::string& caption, const std::vector<std::string>& lines);
     void ShowCombo(QComboBox& box, const TComboState& state, unsigned& revision);
     QWidget& PageWidget(const char* name);
 
@@ -92,7 +98,9 @@ private:
     QLabel FLabel4, FLabel6, FlbVariables;
     QComboBox FcboTypes, FcboTASKS;
     QToolButton FbtnShowParameter;
-    QTableWidget FcbParams1;
+    QTableView FcbParams1;
+    TParamGridModel FcbParams1Model;
+    TParamGridDelegate FcbParams1Delegate;
     // The language pages.
     QLabel FlblFBName;
     QLineEdit FedFBNumber, FedDBNumber, FedOBNumber, FedUDTNumber, FedFCNumber, FedSFCNumber,
