@@ -602,7 +602,32 @@ TIsNetObject FirstIn(const TGraphicItemList& list, TEditSelection kind, const TR
     return index < 0 ? NoObject : HitOf(kind, index, *list.GetItem(index));
 }
 
+// The element of the list at the world point; with index other than -1
+// only that element counts.
+TIsNetObject FirstAt(const TGraphicItemList& list, TEditSelection kind, const TPoint& point,
+                     int index) {
+    const int found = list.IsAssigned(point);
+    if (found < 0 || (index != -1 && found != index)) return NoObject;
+    return HitOf(kind, found, *list.GetItem(found));
+}
+
 }  // namespace
+
+void TNetPanel::IsPosition(const TPoint& Point, int Index, TIsNetObject& Hit) const {
+    Hit = FirstAt(FDrawing->Places, esPlaceDetect, Point, Index);
+}
+
+void TNetPanel::IsTransition(const TPoint& Point, int Index, TIsNetObject& Hit) const {
+    Hit = FirstAt(FDrawing->Transitions, esTransitionDetect, Point, Index);
+}
+
+void TNetPanel::IsConnector(const TPoint& Point, int Index, TIsNetObject& Hit) const {
+    Hit = FirstAt(FDrawing->Connectors, esConnectorDetect, Point, Index);
+}
+
+void TNetPanel::IsEdge(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Edges, esEdgeDetect, Rect);
+}
 
 void TNetPanel::IsPosition(const TRect& Rect, TIsNetObject& Hit) const {
     Hit = FirstIn(FDrawing->Places, esPlaceDetect, Rect);

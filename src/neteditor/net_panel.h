@@ -18,6 +18,7 @@
 
 #include "neteditor/choice_list.h"
 #include "neteditor/graph_panel.h"
+#include "neteditor/move_nodes.h"
 #include "neteditor/net_drawing.h"
 #include "neteditor/net_editor_types.h"
 #include "neteditor/net_element.h"
@@ -178,6 +179,8 @@ struct TPanelEditState {
     bool Online = false;
     bool CompleteCheck = false;
     bool CheckError = false;
+    // Escape is held down in one of the panel's controls.
+    bool EscapeHeld = false;
     // PaintGrid as it was before the 25 % zoom switched the grid off.
     bool SavedPaintGrid = true;
     // The operation number typed over an operation.
@@ -385,6 +388,10 @@ public:
     // removes the selected edges, places and transitions; a focused scroll
     // bar handles its own keys.
     bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
+    // A key let go in one of the panel's controls (or the keyboard lost to
+    // another window: VK_ESCAPE); Escape held at a click ends the edge being
+    // drawn without linking it.
+    void DoOnKeyUp(std::uint16_t key);
     // The pointer left the drawing: the digit buffer is emptied and, unless
     // something is dragged, the mode returns to the tool.
     void DoOnMouseLeave();
@@ -530,6 +537,31 @@ public:
     void DoOnConnectConnector(const TChoiceList& Sender);
     // Indexes of the edges that have a way point at the world point.
     std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
+    // The junction test handed to every edge: Accept when another edge
+    // reaches the world way point (X, Y) of edge EdgeNumber from another way
+    // point; the edge then draws an arrow head there.
+    void DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
+                            bool& Accept) const;
+    TOnDetectFitNodes FitNodesEvent() const;
+
+    // --- Way-point nodes ---
+    // Fills the move list with every edge that has an inner way point at the
+    // pixel point, draws the rubber lines to their neighbours and starts the
+    // node move (esMoveNode); gives the node's pixel position. No way point
+    // there: the move list stays empty, (0, 0), the mode unchanged.
+    TPoint NodeMovePrepare(std::int32_t X, std::int32_t Y);
+    // The edges of the node being moved (or the edge being drawn).
+    const TMoveNodeList& MoveList() const { return FMoveList; }
+    // World points: the segment A-B lies along an edge's segment or B lies
+    // on an edge; false without edges.
+    bool CheckCollision(const TPoint& A, const TPoint& B) const;
+    // To moved off the edges seen from From: by raster steps towards the
+    // side From lies away from, x and y in turn, at most 26 moves.
+    TPoint SingleNodeChange(const TPoint& From, const TPoint& To) const;
+    // Start moved by raster steps (x and y in turn, at most 26 moves) until
+    // neither segment from P1 nor from P2 collides and it equals neither.
+    TPoint DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const;
+
     // Whether an edge is being drawn (one entry in the move list).
     bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
 
@@ -545,6 +577,13 @@ public:
     void IsPosition(const TRect& Rect, TIsNetObject& Hit) const;
     void IsTransition(const TRect& Rect, TIsNetObject& Hit) const;
     void IsConnector(const TRect& Rect, TIsNetObject& Hit) const;
+    // The place, transition or connector at the world point (the list's
+    // own test); with Index other than -1 only that element counts.
+    void IsPosition(const TPoint& Point, int Index, TIsNetObject& Hit) const;
+    void IsTransition(const TPoint& Point, int Index, TIsNetObject& Hit) const;
+    void IsConnector(const TPoint& Point, int Index, TIsNetObject& Hit) const;
+    // The first edge meeting the world rectangle; NoObject when none.
+    void IsEdge(const TRect& Rect, TIsNetObject& Hit) const;
     // The first text field (of places, connectors, transitions) meeting the
     // world rectangle; NoObject when none.
     void IsTextField(const TRect& Rect, TIsNetObject& Hit);
@@ -587,16 +626,12 @@ public:
     void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
-    // One edge at the node being worked on: the edge being drawn (owned
-    // until it joins the edge list) with the pixel point its next segment
-    // starts from.
-    struct TMoveNode {
-        TNetEdge* Edge = nullptr;
-        std::unique_ptr<TNetEdge> Drawn;
-        // The way point at the node; -1: none.
-        int Index = -1;
-        TPoint FirstPoint{-1, -1};
-    };
+    // The node move while dragging: the rubber lines follow the pointer.
+    void DragNode(std::int32_t X, std::int32_t Y);
+    // The node move ends: every edge of the move list takes the last point.
+    void DropNode();
+    // The move list's rubber lines to the pixel point, drawn or taken away.
+    void NodeRubberLines(const TNodePoints& points, TPoint to);
     // A left click while an edge is drawn or started.
     void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift);
     void StartEdge(const TIsNetObject& hit);
@@ -699,7 +734,7 @@ private:
     INetPanelView* FView = nullptr;
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
-    std::vector<TMoveNode> FMoveList;
+    TMoveNodeList FMoveList;
     std::minstd_rand FRandom{std::random_device{}()};
 
     TRasterValue FRaster = Raster16;

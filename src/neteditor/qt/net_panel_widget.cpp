@@ -105,6 +105,14 @@ bool TNetPanelWidget::eventFilter(QObject* watched, QEvent* event) {
         });
         return taken;
     }
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) RunEventGuarded([&] { FPanel->DoOnKeyUp(VirtualKeyOf(*key)); });
+        return false;
+    }
+    // A key let go in another window is never seen here.
+    if (event->type() == QEvent::FocusOut)
+        RunEventGuarded([&] { FPanel->DoOnKeyUp(VK_ESCAPE); });
     if (event->type() == QEvent::Leave && watched == FGraphPanel->PaintArea()) {
         RunEventGuarded([&] { FPanel->DoOnMouseLeave(); });
         return false;

@@ -301,6 +301,69 @@ TEST_F(EditingWidget, ClicksDrawAnEdgeThroughAWayPoint) {
     EXPECT_TRUE(transition->PreLines.has(1));
 }
 
+TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
+    Add(Panel().Drawing().Transitions, 2, 288, 96);
+    Panel().DoOnEditorBtnChange(esEdgeStart);
+    Click({96, 96});
+    MoveTo({150, 150}, Qt::LeftButton);
+    W->GraphPanel()->setFocus();
+    QTest::keyPress(W->GraphPanel(), Qt::Key_Escape);
+    Click({192, 200});
+    QTest::keyRelease(W->GraphPanel(), Qt::Key_Escape);
+    EXPECT_EQ(Panel().Drawing().Edges.Count(), 0);
+    EXPECT_EQ(place->PostObjects.Count(), 0);
+    EXPECT_TRUE(Panel().MoveList().empty());
+    // The rubber line went with the edge; the tool waits for the next one.
+    EXPECT_TRUE(Panel().PaintBox().Overlay().empty());
+    EXPECT_EQ(Panel().GetBS_Mode(), esEdgeStart);
+
+    // Let go, the next edge is drawn as usual.
+    Click({96, 96});
+    Click({288, 96});
+    EXPECT_EQ(Panel().Drawing().Edges.Count(), 1);
+}
+
+TEST_F(EditingWidget, DeleteRemovesTheSelectedPlacesUpToARefusal) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TTypedItemList<TNetPlace>& places = Panel().Drawing().Places;
+    for (int i = 0; i < 3; ++i) Add(places, i + 1, 96 + 100 * i, 96);
+    const auto selectAllAndDelete = [&] {
+        Drag({40, 40}, {400, 150});
+        ASSERT_EQ(StatusText(spSelection), "3");
+        W->GraphPanel()->setFocus();
+        QTest::keyClick(W->GraphPanel(), Qt::Key_Delete);
+    };
+    selectAllAndDelete();
+    EXPECT_EQ(places.Count(), 0);
+    EXPECT_TRUE(Boxes.Shown().empty());
+
+    // The middle one has an edge: the first goes, the refusal shows.
+    TNetPlace* first = Add(places, 1, 96, 96);
+    TNetPlace* linked = Add(places, 2, 196, 96);
+    TNetPlace* last = Add(places, 3, 296, 96);
+    TNetTransition* t = Add(Panel().Drawing().Transitions, 4, 196, 300);
+    auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
+                                           knPetri, nullptr);
+    edge->SetObjNr(1);
+    edge->WayPoints.Add("196 96");
+    edge->WayPoints.Add("196 300");
+    edge->SetPreObject(linked);
+    edge->SetPostObject(t);
+    linked->PostLines.Add(1);
+    t->PreLines.Add(1);
+    Panel().Drawing().Edges.Add(std::move(edge));
+    selectAllAndDelete();
+    EXPECT_EQ(places.FindObjectIndex(first), -1);
+    EXPECT_NE(places.FindObjectIndex(linked), -1);
+    EXPECT_NE(places.FindObjectIndex(last), -1);
+    ASSERT_EQ(Boxes.Shown().size(), 1u);
+    EXPECT_EQ(Boxes.LastText(), "Object can not be deleted, because of existing edges!");
+}
+
 TEST_F(EditingWidget, ASnappedDragAndAMask) {
     Bind(knPetri);
     ShowActive(*W);
