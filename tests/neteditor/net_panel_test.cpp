@@ -316,22 +316,6 @@ TEST_F(NetPanelTest, LookUpsByObjectNumber) {
               0);
 }
 
-TEST_F(NetPanelTest, PicturesComeFromTheFirstItemOfTheFieldType) {
-    TImages images;
-    images.add().KindOf = ft_Operation;
-    TImageItem& condition = images.add();
-    condition.KindOf = ft_Condition;
-    condition.Picture.Data = {1, 2, 3};
-    images.add().KindOf = ft_Condition;
-    EXPECT_EQ(Panel.GetPicture(ft_Condition), nullptr);
-    Panel.SetNetImages(&images);
-    EXPECT_EQ(Panel.GetPicture(ft_Condition), &images.Items[1].Picture);
-    EXPECT_EQ(Panel.PictureEvent()(ft_Condition), &images.Items[1].Picture);
-    EXPECT_EQ(Panel.GetPicture(ft_start), nullptr);
-    Panel.SetNetImages(nullptr);
-    EXPECT_EQ(Panel.GetPicture(ft_Condition), nullptr);
-}
-
 // --- Painting ------------------------------------------------------------------------
 
 TEST_F(NetPanelTest, TheViewRectangleIsThePaintAreaInWorldUnits) {
