@@ -214,12 +214,33 @@ void TNetPanel::SetArrowSize(std::uint8_t value) {
 }
 
 void TNetPanel::SetAutoDistance(std::uint8_t value) {
+    const std::int32_t d0 = GetRasterAsInteger() * FAutoDistance;
     FAutoDistance = std::clamp<std::uint8_t>(value, 3, 50);
+    const std::int32_t d1 = GetRasterAsInteger() * FAutoDistance;
+    if (d0 == 0) return;
+    TNetDrawing& d = *FDrawing;
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
+                                   static_cast<TGraphicItemList*>(&d.Transitions),
+                                   static_cast<TGraphicItemList*>(&d.Connectors)})
+        for (int i = 0; i < list->Count(); ++i) {
+            TWayPoint& p = list->GetItem(i)->Position();
+            p.SetX(p.X() / d0 * d1);
+            p.SetY(p.Y() / d0 * d1);
+        }
+    RebuildEdges();
+    Repaint();
 }
 
 void TNetPanel::SetObjectSize(std::uint8_t value) {
+    FGraphPanel.SetObjectSize(value);
     FObjectSize = std::clamp<std::uint8_t>(value, 1, 5);
-    FGraphPanel.SetObjectSize(FObjectSize);
+    TNetDrawing& d = *FDrawing;
+    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
+    d.Places.NewObjectSize(ElementSize());
+    d.Transitions.NewObjectSize(ElementSize());
+    d.Connectors.NewObjectSize(ElementSize());
+    RebuildEdges();
+    Repaint();
 }
 
 void TNetPanel::SetShowText(bool value) {
@@ -278,7 +299,10 @@ void TNetPanel::Loaded() {
     if (!FNetInterface) MessageBox("Datainterface not loaded!", "Error", mtError, mbOKOnly());
 }
 
-void TNetPanel::BuildFromModel() { ClearAll(); }
+void TNetPanel::BuildFromModel() {
+    if (FNetKind == knPetri) GetStaProData();
+    else ClearAll();
+}
 
 void TNetPanel::FocusGraphPanel() {
     IGraphPanelView* view = FGraphPanel.View();
@@ -291,7 +315,11 @@ void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
             BuildFromModel();
             FocusGraphPanel();
             break;
-        case flRedraw: FocusGraphPanel(); break;
+        case flRedraw:
+            if (FNetKind == knPetri) UpdateStaProData();
+            else if (FNetKind == knPRAP) RetrieveData();
+            FocusGraphPanel();
+            break;
         case flClear:
             ClearAll();
             Repaint();

@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -100,6 +101,11 @@ public:
     // Shows the connector choice dialog modally with the connectors
     // offered; its OK reports the choice through onChoose.
     virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
+    // Puts a bitmap of width x height pixels, filled with white and then
+    // painted by paint on its canvas, onto the clipboard. A window without
+    // a clipboard does nothing.
+    virtual void CopyBitmapToClipboard(std::int32_t /*width*/, std::int32_t /*height*/,
+                                       const std::function<void(TCanvas&)>& /*paint*/) {}
 };
 
 // The element editor window, the tool window in which the user chooses what
@@ -194,6 +200,9 @@ struct TPanelEditState {
 inline constexpr std::int32_t OperationEntryTag = 1234;
 // Object numbers of Petri-net places and transitions lie in 1..32000.
 inline constexpr std::int32_t HighestPetriNumber = 32000;
+
+// Removes every occurrence of the value (an edge number from the lines of a node).
+void RemoveValue(TIntegerList& list, std::int32_t value);
 
 class TNetPanel {
 public:
@@ -349,6 +358,35 @@ public:
     const TPicture* GetPicture(TFieldTypes typeOf) const;
     // GetPicture as the picture event handed to every element.
     TGetPictureEvent PictureEvent() const;
+
+    // --- Petri-net layout from the model (module 0) ---
+    // The whole drawing anew: places from the steps (the start step first),
+    // transitions with their pre and post places, layers from the start
+    // step, unreached elements in the columns after the widest row, scaled
+    // by raster x AutoDistance, edges numbered from 1 and routed; each step
+    // reports a status line. A model without transitions gives only places.
+    void GetStaProData();
+    // The same, keeping the positions and text offsets stored in the held
+    // graph file and the way points of stored lines between the same two
+    // elements; elements without a stored position go to the extra columns,
+    // right of the stored drawing.
+    void UpdateStaProData();
+    // Appends the way points of an automatic route from From to To (world
+    // units) by the edge constraints, clear of the other edges.
+    void PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge);
+
+    // --- Loading and storing ---
+    // Rebuilds the drawing from the held graph file, whole or not at all (a
+    // refused file changes nothing), the model rewriting its script; repaints.
+    void RetrieveData();
+    // Writes the drawing into the held graph file (made when none is held).
+    void StoreData();
+    // Frees every element of the drawing.
+    void FreeCollections() { ClearAll(); }
+    // A bitmap of the whole drawing (origin 0, no grid, framed, with the logo
+    // strip) onto the clipboard through the window; nothing without elements
+    // or a window. The origin is restored on every way out.
+    void Copy2ClipBoard();
 
     // --- Model access (module 0 of the bound model; none and 0 unbound) ---
     TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
@@ -647,6 +685,23 @@ private:
     bool JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
     // The place, transition or connector at the pixel point (hit record).
     TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
+    // --- Layout helpers ---
+    void LayoutStatus(const std::string& text);
+    std::int32_t ElementSize() const { return GetRasterAsInteger() * FObjectSize; }
+    TNetPlace* AddLayoutPlace(TNetDrawing& drawing, const TInterField& field);
+    TNetTransition* AddLayoutTransition(TNetDrawing& drawing, const TInterField& field);
+    std::unique_ptr<TNetEdge> NewEdge(std::int32_t number) const;
+    // A new edge from one node to the other, its number booked in both;
+    // stored gives its way points, else it is routed.
+    TNetEdge* AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_t number,
+                            const TNetEdge* stored);
+    bool LayoutElements(bool withStartMessage);
+    void ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row);
+    // Edges along the transitions' pre and post objects, numbered from 1.
+    void LinkLayoutEdges(const std::vector<const TNetEdge*>& stored);
+    void FinishLayout(const char* lastStep);
+    // The edges between places and transitions routed anew, numbered from 1.
+    void RebuildEdges();
     // --- Editing helpers ---
     void SetCursorTo(TPanelCursor cursor);
     void GraphIsChanged();

@@ -29,12 +29,11 @@ bool HasLines(const TNetObject& element) {
     return element.PreLines.Count() > 0 || element.PostLines.Count() > 0;
 }
 
-// Removes every occurrence of the value.
+}  // namespace
+
 void RemoveValue(TIntegerList& list, std::int32_t value) {
     for (int i = list.where(value); i >= 0; i = list.where(value)) list.Delete(i);
 }
-
-}  // namespace
 
 // --- Snapping and numbers ------------------------------------------------------------
 

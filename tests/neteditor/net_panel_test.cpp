@@ -270,13 +270,12 @@ TEST_F(NetPanelTest, TheFieldOfTheElementLastHit) {
 }
 
 TEST_F(NetPanelTest, PetriFieldsByObjectNumber) {
+    // Reading the script lays the net out.
     Bind(knPetri, PetriScript);
-    AddPlace(2);
-    AddTransition(3);
-    Panel.EditState.LastTransition = 0;
+    Panel.EditState.LastTransition = Panel.GetTransitionByNumber(3);
     EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "T3");
     Panel.EditState.LastTransition = -1;
-    Panel.EditState.LastPlace = 0;
+    Panel.EditState.LastPlace = Panel.GetStelleByNumber(2);
     EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "Run");
 }
 

@@ -1,8 +1,12 @@
 #include "neteditor/qt/net_panel_widget.h"
 
+#include "neteditor/qt/qt_canvas.h"
 #include "shared/qt/latin1_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -209,6 +213,18 @@ void TNetPanelWidget::ShowConnverb(const TChoiceList& connectors, const TChooseE
 TPoint TNetPanelWidget::ClientOrigin() const {
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     return {origin.x(), origin.y()};
+}
+
+void TNetPanelWidget::CopyBitmapToClipboard(std::int32_t width, std::int32_t height,
+                                            const std::function<void(TCanvas&)>& paint) {
+    if (width <= 0 || height <= 0) return;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TQtCanvas canvas(image);
+        paint(canvas);
+    }
+    QGuiApplication::clipboard()->setImage(image);
 }
 
 }  // namespace zelk

@@ -11,6 +11,8 @@
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QApplication>
@@ -482,6 +484,41 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
         EXPECT_TRUE(Extent(image, qRgb(0, 255, 0), box).isNull());
         EXPECT_FALSE(Extent(image, Rgb(p.PlacePenColor()), box).isNull());
     }
+}
+
+TEST(NetPanelRenderTest, TheDrawingGoesToTheClipboardFramedWithTheLogo) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPetri);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+    p.PaintBox().CoordX = 32;
+    // Nothing to copy: the clipboard and the origin stay.
+    p.Copy2ClipBoard();
+    EXPECT_EQ(clipboard->text(), "before");
+    EXPECT_TRUE(clipboard->image().isNull());
+    EXPECT_EQ(p.PaintBox().CoordX, 32);
+
+    w.Add<TNetPlace>(1, 96, 96, "P1");
+    w.Add<TNetTransition>(2, 300, 200, "T2");
+    p.PaintBox().CoordX = 0;
+    p.Repaint();
+    // The extent of the drawing as it shows, with the overhead.
+    std::int32_t x = 0, y = 0;
+    p.CalculateMaxPos(x, y);
+    x += p.Overhead();
+    y += p.Overhead();
+    p.PaintBox().CoordX = 32;
+    p.Copy2ClipBoard();
+    EXPECT_EQ(p.PaintBox().CoordX, 32);
+    const QImage image = clipboard->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(x + 40, y + 20));
+    // The frame, the logo in its strip below the drawing, no grid.
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(x + 19, 5), qRgb(0, 0, 0));
+    EXPECT_FALSE(Extent(image, qRgb(0, 0, 0), QRect(20, y + 2, x - 22, 16)).isNull());
+    EXPECT_TRUE(Extent(image, GridPixel).isNull());
+    EXPECT_FALSE(Extent(image, Rgb(p.PlaceColor())).isNull());
 }
 
 }  // namespace
