@@ -95,9 +95,10 @@ void TNetPanel::CreatePopupMenus() {
     PopUpMenu1 = TPopupMenu(
         "PopUpMenu1",
         {Item("Elemente-Info"), Separator(), Item("Check Graph"), Item("Save Interface"),
-         Item("Save Graph"), Separator(),
+         Item("Save Graph", [this] { StoreData(); }), Separator(),
          Submenu("Refresh", {Item("Load from Memory", [this] { Repaint(); }),
-                             Item("Load from file"), Item("Get Import file")}),
+                             Item("Load from file", [this] { RetrieveData(); }),
+                             Item("Get Import file", [this] { GetStaProData(); })}),
          Separator(), Item("Editor", [this] { ElementEditor(); }, "Editorfenster1"),
          Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { Resize25(); }),
                                             Item("50%", [this] { Resize50(); }),
@@ -110,7 +111,8 @@ void TNetPanel::CreatePopupMenus() {
                                            Item("Insert Node", [this] { InsertNode(); }),
                                            Separator(),
                                            Item("Delete Edge", [this] { KillLine(); }),
-                                           Item("Change Edge Properties")});
+                                           Item("Change Edge Properties",
+                                                [this] { ChangeKindOfEdge(); })});
     PopUpMenu3 = TPopupMenu(
         "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
                        Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
@@ -301,6 +303,7 @@ void TNetPanel::Loaded() {
 
 void TNetPanel::BuildFromModel() {
     if (FNetKind == knPetri) GetStaProData();
+    else if (FNetKind == knPRAP) GetPrapData();
     else ClearAll();
 }
 

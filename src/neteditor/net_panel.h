@@ -25,6 +25,7 @@
 #include "neteditor/net_graph_file.h"
 #include "neteditor/node_pictures.h"
 #include "neteditor/panel_menu.h"
+#include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/canvas.h"
 #include "shared/enum_set.h"
@@ -375,6 +376,24 @@ public:
     // units) by the edge constraints, clear of the other edges.
     void PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge);
 
+    // --- PRAP layout from the model (module 0) ---
+    // The whole drawing anew: one transition per operation (the initial one
+    // first when it heads its class), one place per use of a condition along
+    // the stability and transition paths, layers below the chains that lead
+    // to them, leftovers in extra columns, empty rows closed, edges with
+    // their Yes/No meanings; the model's script and the graph file are
+    // stored. A drawing that cannot be completed leaves the one shown.
+    void GetPrapData();
+    // One path list of the model for the operation number (module 0):
+    // TI_operations its stability paths, TI_destinations the transition
+    // paths to destination Index (Index becomes its operation number),
+    // TI_equivalence, TI_all_conditions, TI_first_condition; nothing for
+    // other kinds or unbound.
+    TNetDataFieldGraph::TRawData GetInterfacePathLists(std::int32_t Number, TKindType Kind,
+                                                       std::int32_t& Index) const;
+    // Swaps Yes and No of the selected edge; nothing without one.
+    void ChangeKindOfEdge();
+
     // --- Loading and storing ---
     // Rebuilds the drawing from the held graph file, whole or not at all (a
     // refused file changes nothing), the model rewriting its script; repaints.
@@ -702,6 +721,19 @@ private:
     void FinishLayout(const char* lastStep);
     // The edges between places and transitions routed anew, numbered from 1.
     void RebuildEdges();
+    // --- PRAP layout helpers ---
+    struct TPrapLayout;
+    TNetPlace* PrapCopy(TPrapLayout& layout, const TNetPlace& source);
+    // The place standing for entry i of the path from S towards D.
+    TNetPlace* ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                           const TPath& path, int i, TNetPlace* prev);
+    void BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                     const TPathList& paths);
+    void SetMeaningsAlong(TNetTransition& S, TNetTransition& D, const TPath& path);
+    void ForgetDrawingState();
+    void LayOutPrap(TNetDataFieldGraph& model);
+    void CloseEmptyRows();
+    void FinishPrapLayout(TNetDataFieldGraph& model);
     // --- Editing helpers ---
     void SetCursorTo(TPanelCursor cursor);
     void GraphIsChanged();

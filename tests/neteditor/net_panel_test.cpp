@@ -270,12 +270,13 @@ TEST_F(NetPanelTest, TheFieldOfTheElementLastHit) {
 }
 
 TEST_F(NetPanelTest, PetriFieldsByObjectNumber) {
-    // Reading the script lays the net out.
     Bind(knPetri, PetriScript);
-    Panel.EditState.LastTransition = Panel.GetTransitionByNumber(3);
+    AddPlace(2);
+    AddTransition(3);
+    Panel.EditState.LastTransition = 0;
     EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "T3");
     Panel.EditState.LastTransition = -1;
-    Panel.EditState.LastPlace = Panel.GetStelleByNumber(2);
+    Panel.EditState.LastPlace = 0;
     EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "Run");
 }
 
@@ -289,7 +290,12 @@ TEST_F(NetPanelTest, LoadingAndClearingTheModel) {
 
     AddPlace(1);
     Panel.LoadInterfaceList(&source);
-    EXPECT_EQ(Interface.DataFieldGraph()->Lines().Text(), source.Lines().Text());
+    // The layout writes the script anew, with its time stamp.
+    TStringList written = Interface.DataFieldGraph()->Lines();
+    ASSERT_EQ(written.Lines()[2].rfind("TIME STAMP = ", 0), 0u);
+    written.Delete(2);
+    EXPECT_EQ(written.Text(), source.Lines().Text());
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 2);
     EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 2);
     Panel.LoadInterfaceList(nullptr);
     EXPECT_EQ(Interface.DataFieldGraph()->Count(), 0);
