@@ -199,6 +199,8 @@ struct TPanelEditState {
 
 // PointerTag while the pointer rests on an operation.
 inline constexpr std::int32_t OperationEntryTag = 1234;
+// The tag of the element editor window's check button.
+inline constexpr std::int32_t CheckButtonTag = 20;
 // Object numbers of Petri-net places and transitions lie in 1..32000.
 inline constexpr std::int32_t HighestPetriNumber = 32000;
 
@@ -393,6 +395,46 @@ public:
                                                        std::int32_t& Index) const;
     // Swaps Yes and No of the selected edge; nothing without one.
     void ChangeKindOfEdge();
+
+    // --- Drawing to model (PRAP) ---
+    // The drawn operations' stability paths and destinations, the
+    // conditions and the classes written into the bound model (module 0
+    // made when missing). Every path is searched before the model changes:
+    // a wrong one stops with the model as it was. False for other net kinds.
+    bool GraphicNet2IntModel();
+    // After an edit: the drawing into the model (PRAP), the model's script
+    // written anew.
+    void WriteDrawingToModel();
+    // The path's place numbers become condition identifiers, signs kept; in
+    // check mode a condition on both branches is warned of. Always true.
+    bool CorrectPathID(TPath* Path);
+    // The field's name (lines split at backslash, n, blank) given to the
+    // elements drawing it; an operation also takes its integer list as
+    // executed variables.
+    void DataAccess(TInterField* Field);
+    // The name split into text lines at every backslash, n, blank.
+    static std::vector<std::string> SplitFieldName(const std::string& name);
+    // The places standing for condition Old stand for New's field instead.
+    void ChangeAncestor(std::int32_t Old, std::int32_t New);
+    // The model writes its script for the panel's net kind.
+    bool StoreInterface();
+    // The largest model identifier of operations or conditions; -1 else.
+    std::int32_t GetMaxAncestorID(TFieldTypes FieldType) const;
+    TNetEdge* DoOnGetKantenInstanceByNumber(std::int32_t Number) const;
+    void DoOnDupNotifyEvent(TNetPlace* Sender);
+
+    // --- Net check (PRAP) ---
+    // Converts the drawing into the model and checks it: conditions with a
+    // Yes and a No edge, one condition after every operation, a launch
+    // operation, stability paths, strongly connected operations and the
+    // model's cycle analysis. Every finding is a status line; faulty
+    // elements are selected, status panel 5 shows their count. True when the
+    // net passed.
+    bool GetGraphIsCorrect();
+    bool CheckGraph();
+    // The check button (tag CheckButtonTag) switches check mode on and
+    // checks; any other tag switches it off.
+    void DoOnCheckChange(std::int32_t Tag);
 
     // --- Loading and storing ---
     // Rebuilds the drawing from the held graph file, whole or not at all (a
@@ -721,6 +763,9 @@ private:
     void FinishLayout(const char* lastStep);
     // The edges between places and transitions routed anew, numbered from 1.
     void RebuildEdges();
+    // The path search from an operation's successor (a place, or the place
+    // after a connector's partner); false when none ran.
+    bool RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList& targets, bool& unclear);
     // --- PRAP layout helpers ---
     struct TPrapLayout;
     TNetPlace* PrapCopy(TPrapLayout& layout, const TNetPlace& source);

@@ -292,6 +292,7 @@ void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t 
         FMoveList.clear();
         TNetEdge* added = FDrawing->Edges.Add(std::move(drawn));
         added->Paint(false);
+        WriteDrawingToModel();
         if (FNetInterface) FNetInterface->DoOnUpDateData(this);
         GraphIsChanged();
     }

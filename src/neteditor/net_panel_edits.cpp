@@ -94,6 +94,7 @@ void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
         case esMultiSelect: MoveSelection(X, Y, Mode); break;
         default: break;
     }
+    WriteDrawingToModel();
 }
 
 template <class Node>
@@ -270,6 +271,7 @@ void TNetPanel::DeleteField(TInterField& field, TGraphicNodeType nodeType) {
 }
 
 void TNetPanel::ElementsDeleted() {
+    WriteDrawingToModel();
     if (FNetInterface) FNetInterface->DoOnUpDateData(this);
     GraphIsChanged();
 }

@@ -493,7 +493,7 @@ void TNetPanel::ChangeKindOfEdge() {
     edge->SetEdgeProp(!edge->IsInhibit);
     edge->Paint(false);
     if (selected) edge->Select();
-    if (TNetDataFieldGraph* model = Model()) model->WriteDataFieldGraph();
+    WriteDrawingToModel();
     GraphIsChanged();
 }
 

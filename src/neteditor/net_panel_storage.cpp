@@ -31,7 +31,7 @@ void TNetPanel::RetrieveData() {
     EditState.SelectedEdge = EditState.ChosenEdge = -1;
     EditState.LastPlace = EditState.LastTransition = EditState.LastConnector = -1;
     FMoveList.clear();
-    if (TNetDataFieldGraph* model = Model()) model->WriteInterface(FNetKind);
+    WriteDrawingToModel();
     Repaint();
 }
 
