@@ -37,26 +37,33 @@ bool OfConnector(const TNetObject* node) {
 
 void TNetPanel::LayoutStatus(const std::string& text) { DoOnStatusInformation(flHint, text); }
 
+namespace {
+
+// A node of the Petri layout drawing the field: its ID as number, its name
+// and type, at (0, 0).
+template <class Node>
+std::unique_ptr<Node> LayoutNode(TGraphPaintBox& box, const TNetColorsRect& colors,
+                                 std::int32_t size, const TGetPictureEvent& pictures,
+                                 TKindOfNet kind, const TInterField& field) {
+    auto node = std::make_unique<Node>(box, colors, size, pictures, kind);
+    node->SetObjNr(field.ID());
+    node->SetObjName(field.Name());
+    node->SetFieldType(field.FieldType());
+    node->Position().SetX(0);
+    node->Position().SetY(0);
+    return node;
+}
+
+}  // namespace
+
 TNetPlace* TNetPanel::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
-    auto place = std::make_unique<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
-                                             PictureEvent(), FNetKind);
-    place->SetObjNr(field.ID());
-    place->SetObjName(field.Name());
-    place->SetFieldType(field.FieldType());
-    place->Position().SetX(0);
-    place->Position().SetY(0);
-    return drawing.Places.Add(std::move(place));
+    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
+                                                    PictureEvent(), FNetKind, field));
 }
 
 TNetTransition* TNetPanel::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
-    auto transition = std::make_unique<TNetTransition>(PaintBox(), FTransitionColors,
-                                                       ElementSize(), PictureEvent(), FNetKind);
-    transition->SetObjNr(field.ID());
-    transition->SetObjName(field.Name());
-    transition->SetFieldType(field.FieldType());
-    transition->Position().SetX(0);
-    transition->Position().SetY(0);
-    return drawing.Transitions.Add(std::move(transition));
+    return drawing.Transitions.Add(LayoutNode<TNetTransition>(
+        PaintBox(), FTransitionColors, ElementSize(), PictureEvent(), FNetKind, field));
 }
 
 std::unique_ptr<TNetEdge> TNetPanel::NewEdge(std::int32_t number) const {

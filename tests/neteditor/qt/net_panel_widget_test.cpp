@@ -299,6 +299,15 @@ TEST_F(EditingWidget, ClicksDrawAnEdgeThroughAWayPoint) {
     EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(192, 200));
     EXPECT_EQ(place->PostObjects.Count(), 1);
     EXPECT_TRUE(transition->PreLines.has(1));
+
+    // As stored: the edge with its ends and its way point, the place's link.
+    Panel().StoreData();
+    const TMappedIniFile& file = *Panel().GraphFile().File();
+    EXPECT_EQ(file.ReadString("K1", "PreLink", ""), "1");
+    EXPECT_EQ(file.ReadString("K1", "PostLink", ""), "2");
+    EXPECT_EQ(file.ReadString("K1", "WayPoints", ""), "3");
+    EXPECT_EQ(file.ReadString("K1", "WayPoint1", ""), "192 200");
+    EXPECT_EQ(file.ReadString("1", "PostObjects", ""), "2");
 }
 
 TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
