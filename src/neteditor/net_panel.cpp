@@ -94,7 +94,8 @@ TNetPanel::~TNetPanel() {
 void TNetPanel::CreatePopupMenus() {
     PopUpMenu1 = TPopupMenu(
         "PopUpMenu1",
-        {Item("Elemente-Info"), Separator(), Item("Check Graph"), Item("Save Interface"),
+        {Item("Elemente-Info"), Separator(), Item("Check Graph", [this] { CheckGraph(); }),
+         Item("Save Interface", [this] { StoreInterface(); }),
          Item("Save Graph", [this] { StoreData(); }), Separator(),
          Submenu("Refresh", {Item("Load from Memory", [this] { Repaint(); }),
                              Item("Load from file", [this] { RetrieveData(); }),
@@ -116,7 +117,8 @@ void TNetPanel::CreatePopupMenus() {
     PopUpMenu3 = TPopupMenu(
         "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
                        Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
-                       Item("Launch Operation"), Separator(), Item("Object Information")});
+                       Item("Launch Operation"), Separator(),
+                       Item("Object Information", [this] { GetOperationInfo(); })});
 }
 
 // --- Colours -----------------------------------------------------------------------

@@ -410,8 +410,15 @@ public:
     bool CorrectPathID(TPath* Path);
     // The field's name (lines split at backslash, n, blank) given to the
     // elements drawing it; an operation also takes its integer list as
-    // executed variables.
-    void DataAccess(TInterField* Field);
+    // executed variables (Modified, when given and still false, tells
+    // whether they differed). The model's editing state ends inactive.
+    void DataAccess(TInterField* Field, bool* Modified = nullptr);
+    // Petri net: UpdateStaProData; PRAP net: RetrieveData.
+    void UpDateData();
+    // One box per condition path after the last-hit operation, captioned
+    // with the number of the operation it leads to; refusals for another
+    // net kind, no operation, or an operation without successor.
+    void GetOperationInfo();
     // The name split into text lines at every backslash, n, blank.
     static std::vector<std::string> SplitFieldName(const std::string& name);
     // The places standing for condition Old stand for New's field instead.

@@ -243,7 +243,7 @@ std::vector<std::string> TNetPanel::SplitFieldName(const std::string& name) {
     return lines;
 }
 
-void TNetPanel::DataAccess(TInterField* Field) {
+void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
     TNetDataFieldGraph* model = Model();
     if (FNetKind != knPRAP || !Field || !model) return;
     DoOnStatusInformation(flHint, "[Hint] Editing Field: (" + Field->Name() + " )");
@@ -266,9 +266,16 @@ void TNetPanel::DataAccess(TInterField* Field) {
                 element.SetContents(text);
             }
         };
-        if (Field->FieldType() == ft_Initial_Operation || Field->FieldType() == ft_Operation)
+        if (Field->FieldType() == ft_Initial_Operation || Field->FieldType() == ft_Operation) {
             apply(FDrawing->Transitions);
-        else if (Field->FieldType() == ft_Condition)
+            // The operation executes the field's variables.
+            const int m = model->GetNrofModuls() > 0 ? std::min(module, model->GetNrofModuls() - 1)
+                                                     : -1;
+            if (TNetOperation* op = model->GetobjOperationByID(std::max(m, 0), Field->ID())) {
+                if (Modified && !*Modified) *Modified = !op->OpVarList->IsIdentical(&Field->Numbers());
+                op->OpVarList->Copy(&Field->Numbers());
+            }
+        } else if (Field->FieldType() == ft_Condition)
             apply(FDrawing->Places);
     }
     Repaint();
@@ -289,6 +296,40 @@ void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
     for (int i = 0; i < places.Count(); ++i) {
         TNetPlace& place = *places.GetItem(i);
         if (place.GetAncestor() && place.GetAncestor()->ID() == Old) place.SetAncestor(target);
+    }
+}
+
+void TNetPanel::UpDateData() {
+    if (FNetKind == knPetri) UpdateStaProData();
+    else if (FNetKind == knPRAP) RetrieveData();
+}
+
+void TNetPanel::GetOperationInfo() {
+    constexpr const char* Caption = "Refused";
+    if (FNetKind != knPRAP) {
+        MessageBox("Only for PRAP nets!", Caption, mtWarning, mbOKOnly());
+        return;
+    }
+    TNetTransition* operation = FDrawing->Transitions.GetItem(EditState.LastTransition);
+    if (!operation) {
+        MessageBox("Only for Operations!", Caption, mtWarning, mbOKOnly());
+        return;
+    }
+    if (operation->PostObjects.Count() == 0) {
+        MessageBox("This Operation has no following Process Variable!", Caption, mtWarning,
+                   mbOKOnly());
+        return;
+    }
+    TPathList paths;
+    TIntegerList targets;
+    bool unclear = false;
+    // A connector leads on through its partner, as the conversion does.
+    if (!RunPathSearch(*operation->PostObjects.GetItem(0), paths, targets, unclear)) return;
+    for (int i = 0; i < paths.Count() && i < targets.Count(); ++i) {
+        const std::string target = IntToStr(targets.GetValue(i));
+        MessageBox(paths.GetPath(i)->GetOnlyValuesAsString(),
+                   "Way to Target Operation " + (target.size() > 2 ? target.substr(2, 3) : ""),
+                   mtInformation, mbOKOnly());
     }
 }
 

@@ -216,6 +216,28 @@ TEST_F(NetPanelCheckTest, AConditionOnBothBranchesIsADeathPathInCheckMode) {
     EXPECT_EQ(Status.front(), "[Warning] Death-Path with Process Variable :Tank full in Path (1,-1)");
 }
 
+TEST_F(NetPanelCheckTest, TheWaysAfterAnOperation) {
+    TNetTransition* fill = Op(1, 100, 100);
+    TNetTransition* drain = Op(3, 300, 100);
+    Step(fill, 1, drain);
+    Panel.GetOperationInfo();
+    EXPECT_EQ(Boxes.LastText(), "Only for Operations!");
+    Panel.EditState.LastTransition = 1;
+    Panel.GetOperationInfo();
+    EXPECT_EQ(Boxes.LastText(), "This Operation has no following Process Variable!");
+    Boxes.ClearShown();
+    Panel.EditState.LastTransition = 0;
+    Panel.GetOperationInfo();
+    ASSERT_EQ(Boxes.Shown().size(), 2u);
+    std::vector<std::string> captions{Boxes.Shown()[0].Caption, Boxes.Shown()[1].Caption};
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Way to Target Operation 001",
+                                                  "Way to Target Operation 003"}));
+    Panel.SetNetKind(knPetri);
+    Panel.GetOperationInfo();
+    EXPECT_EQ(Boxes.LastText(), "Only for PRAP nets!");
+}
+
 TEST_F(NetPanelCheckTest, FieldNamesAndAncestors) {
     EXPECT_EQ(TNetPanel::SplitFieldName("Fill tank\\n start pump"),
               (std::vector<std::string>{"Fill tank", "start pump"}));
@@ -231,6 +253,19 @@ TEST_F(NetPanelCheckTest, FieldNamesAndAncestors) {
     EXPECT_EQ(old->Name(), "Tank full");
     Panel.ChangeAncestor(5, 9);
     EXPECT_EQ(Boxes.LastText(), "The choosen Variable is not bind to a Process Variable!");
+
+    // An edited operation field: its drawing takes the name as two lines,
+    // the model's operation its variables; the editing state ends inactive.
+    TNetTransition* fill = Op(1, 100, 300);
+    TInterField field(*fill->GetAncestor());
+    field.SetName("Fill tank\\n start pump");
+    field.Numbers().Add(101);
+    bool modified = false;
+    Panel.DataAccess(&field, &modified);
+    EXPECT_EQ(fill->GetContents().Lines(), (std::vector<std::string>{"Fill tank", "start pump"}));
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(M().GetobjOperationByID(0, 1)->OpVarList->has(101));
+    EXPECT_EQ(Interface.State(), piInactive);
 }
 
 }  // namespace
