@@ -251,6 +251,20 @@ protected:
         return list.Add(std::move(node));
     }
 
+    // Edge 1 straight from one node to the other, known to both.
+    void Edge(TNetObject* from, TNetObject* to) {
+        auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
+                                               knPetri, nullptr);
+        edge->SetObjNr(1);
+        edge->WayPoints.Add(WayPointText(from->Position().X(), from->Position().Y()));
+        edge->WayPoints.Add(WayPointText(to->Position().X(), to->Position().Y()));
+        edge->SetPreObject(from);
+        edge->SetPostObject(to);
+        from->PostLines.Add(1);
+        to->PreLines.Add(1);
+        Panel().Drawing().Edges.Add(std::move(edge));
+    }
+
     TScriptedUserInteraction Boxes;
     TNetInterface Interface;
     std::unique_ptr<TNetPanelWidget> Owned = std::make_unique<TNetPanelWidget>();
@@ -355,16 +369,7 @@ TEST_F(EditingWidget, DeleteRemovesTheSelectedPlacesUpToARefusal) {
     TNetPlace* linked = Add(places, 2, 196, 96);
     TNetPlace* last = Add(places, 3, 296, 96);
     TNetTransition* t = Add(Panel().Drawing().Transitions, 4, 196, 300);
-    auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
-                                           knPetri, nullptr);
-    edge->SetObjNr(1);
-    edge->WayPoints.Add("196 96");
-    edge->WayPoints.Add("196 300");
-    edge->SetPreObject(linked);
-    edge->SetPostObject(t);
-    linked->PostLines.Add(1);
-    t->PreLines.Add(1);
-    Panel().Drawing().Edges.Add(std::move(edge));
+    Edge(linked, t);
     selectAllAndDelete();
     EXPECT_EQ(places.FindObjectIndex(first), -1);
     EXPECT_NE(places.FindObjectIndex(linked), -1);
@@ -444,16 +449,7 @@ TEST_F(EditingWidget, DeletingAPlaceWithEdgesIsRefusedInABox) {
     ShowActive(*W);
     TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
     TNetTransition* transition = Add(Panel().Drawing().Transitions, 2, 296, 96);
-    auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
-                                           knPetri, nullptr);
-    edge->SetObjNr(1);
-    edge->WayPoints.Add("96 96");
-    edge->WayPoints.Add("296 96");
-    edge->SetPreObject(place);
-    edge->SetPostObject(transition);
-    place->PostLines.Add(1);
-    transition->PreLines.Add(1);
-    Panel().Drawing().Edges.Add(std::move(edge));
+    Edge(place, transition);
 
     // Without a host the object menu shows at once.
     Click({96, 96}, Qt::RightButton);
