@@ -94,10 +94,12 @@ TNetPanel::~TNetPanel() {
 void TNetPanel::CreatePopupMenus() {
     PopUpMenu1 = TPopupMenu(
         "PopUpMenu1",
-        {Item("Elemente-Info"), Separator(), Item("Check Graph"), Item("Save Interface"),
-         Item("Save Graph"), Separator(),
+        {Item("Elemente-Info"), Separator(), Item("Check Graph", [this] { CheckGraph(); }),
+         Item("Save Interface", [this] { StoreInterface(); }),
+         Item("Save Graph", [this] { StoreData(); }), Separator(),
          Submenu("Refresh", {Item("Load from Memory", [this] { Repaint(); }),
-                             Item("Load from file"), Item("Get Import file")}),
+                             Item("Load from file", [this] { RetrieveData(); }),
+                             Item("Get Import file", [this] { GetStaProData(); })}),
          Separator(), Item("Editor", [this] { ElementEditor(); }, "Editorfenster1"),
          Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { Resize25(); }),
                                             Item("50%", [this] { Resize50(); }),
@@ -110,11 +112,13 @@ void TNetPanel::CreatePopupMenus() {
                                            Item("Insert Node", [this] { InsertNode(); }),
                                            Separator(),
                                            Item("Delete Edge", [this] { KillLine(); }),
-                                           Item("Change Edge Properties")});
+                                           Item("Change Edge Properties",
+                                                [this] { ChangeKindOfEdge(); })});
     PopUpMenu3 = TPopupMenu(
         "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
                        Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
-                       Item("Launch Operation"), Separator(), Item("Object Information")});
+                       Item("Launch Operation"), Separator(),
+                       Item("Object Information", [this] { GetOperationInfo(); })});
 }
 
 // --- Colours -----------------------------------------------------------------------
@@ -214,12 +218,33 @@ void TNetPanel::SetArrowSize(std::uint8_t value) {
 }
 
 void TNetPanel::SetAutoDistance(std::uint8_t value) {
+    const std::int32_t d0 = GetRasterAsInteger() * FAutoDistance;
     FAutoDistance = std::clamp<std::uint8_t>(value, 3, 50);
+    const std::int32_t d1 = GetRasterAsInteger() * FAutoDistance;
+    if (d0 == 0) return;
+    TNetDrawing& d = *FDrawing;
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
+                                   static_cast<TGraphicItemList*>(&d.Transitions),
+                                   static_cast<TGraphicItemList*>(&d.Connectors)})
+        for (int i = 0; i < list->Count(); ++i) {
+            TWayPoint& p = list->GetItem(i)->Position();
+            p.SetX(p.X() / d0 * d1);
+            p.SetY(p.Y() / d0 * d1);
+        }
+    RebuildEdges();
+    Repaint();
 }
 
 void TNetPanel::SetObjectSize(std::uint8_t value) {
+    FGraphPanel.SetObjectSize(value);
     FObjectSize = std::clamp<std::uint8_t>(value, 1, 5);
-    FGraphPanel.SetObjectSize(FObjectSize);
+    TNetDrawing& d = *FDrawing;
+    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
+    d.Places.NewObjectSize(ElementSize());
+    d.Transitions.NewObjectSize(ElementSize());
+    d.Connectors.NewObjectSize(ElementSize());
+    RebuildEdges();
+    Repaint();
 }
 
 void TNetPanel::SetShowText(bool value) {
@@ -278,7 +303,11 @@ void TNetPanel::Loaded() {
     if (!FNetInterface) MessageBox("Datainterface not loaded!", "Error", mtError, mbOKOnly());
 }
 
-void TNetPanel::BuildFromModel() { ClearAll(); }
+void TNetPanel::BuildFromModel() {
+    if (FNetKind == knPetri) GetStaProData();
+    else if (FNetKind == knPRAP) GetPrapData();
+    else ClearAll();
+}
 
 void TNetPanel::FocusGraphPanel() {
     IGraphPanelView* view = FGraphPanel.View();
@@ -291,7 +320,11 @@ void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
             BuildFromModel();
             FocusGraphPanel();
             break;
-        case flRedraw: FocusGraphPanel(); break;
+        case flRedraw:
+            if (FNetKind == knPetri) UpdateStaProData();
+            else if (FNetKind == knPRAP) RetrieveData();
+            FocusGraphPanel();
+            break;
         case flClear:
             ClearAll();
             Repaint();
@@ -602,7 +635,32 @@ TIsNetObject FirstIn(const TGraphicItemList& list, TEditSelection kind, const TR
     return index < 0 ? NoObject : HitOf(kind, index, *list.GetItem(index));
 }
 
+// The element of the list at the world point; with index other than -1
+// only that element counts.
+TIsNetObject FirstAt(const TGraphicItemList& list, TEditSelection kind, const TPoint& point,
+                     int index) {
+    const int found = list.IsAssigned(point);
+    if (found < 0 || (index != -1 && found != index)) return NoObject;
+    return HitOf(kind, found, *list.GetItem(found));
+}
+
 }  // namespace
+
+void TNetPanel::IsPosition(const TPoint& Point, int Index, TIsNetObject& Hit) const {
+    Hit = FirstAt(FDrawing->Places, esPlaceDetect, Point, Index);
+}
+
+void TNetPanel::IsTransition(const TPoint& Point, int Index, TIsNetObject& Hit) const {
+    Hit = FirstAt(FDrawing->Transitions, esTransitionDetect, Point, Index);
+}
+
+void TNetPanel::IsConnector(const TPoint& Point, int Index, TIsNetObject& Hit) const {
+    Hit = FirstAt(FDrawing->Connectors, esConnectorDetect, Point, Index);
+}
+
+void TNetPanel::IsEdge(const TRect& Rect, TIsNetObject& Hit) const {
+    Hit = FirstIn(FDrawing->Edges, esEdgeDetect, Rect);
+}
 
 void TNetPanel::IsPosition(const TRect& Rect, TIsNetObject& Hit) const {
     Hit = FirstIn(FDrawing->Places, esPlaceDetect, Rect);

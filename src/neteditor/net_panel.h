@@ -18,12 +18,14 @@
 
 #include "neteditor/choice_list.h"
 #include "neteditor/graph_panel.h"
+#include "neteditor/move_nodes.h"
 #include "neteditor/net_drawing.h"
 #include "neteditor/net_editor_types.h"
 #include "neteditor/net_element.h"
 #include "neteditor/net_graph_file.h"
 #include "neteditor/node_pictures.h"
 #include "neteditor/panel_menu.h"
+#include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/canvas.h"
 #include "shared/enum_set.h"
@@ -32,6 +34,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -99,6 +102,11 @@ public:
     // Shows the connector choice dialog modally with the connectors
     // offered; its OK reports the choice through onChoose.
     virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
+    // Puts a bitmap of width x height pixels, filled with white and then
+    // painted by paint on its canvas, onto the clipboard. A window without
+    // a clipboard does nothing.
+    virtual void CopyBitmapToClipboard(std::int32_t /*width*/, std::int32_t /*height*/,
+                                       const std::function<void(TCanvas&)>& /*paint*/) {}
 };
 
 // The element editor window, the tool window in which the user chooses what
@@ -178,6 +186,8 @@ struct TPanelEditState {
     bool Online = false;
     bool CompleteCheck = false;
     bool CheckError = false;
+    // Escape is held down in one of the panel's controls.
+    bool EscapeHeld = false;
     // PaintGrid as it was before the 25 % zoom switched the grid off.
     bool SavedPaintGrid = true;
     // The operation number typed over an operation.
@@ -189,8 +199,13 @@ struct TPanelEditState {
 
 // PointerTag while the pointer rests on an operation.
 inline constexpr std::int32_t OperationEntryTag = 1234;
+// The tag of the element editor window's check button.
+inline constexpr std::int32_t CheckButtonTag = 20;
 // Object numbers of Petri-net places and transitions lie in 1..32000.
 inline constexpr std::int32_t HighestPetriNumber = 32000;
+
+// Removes every occurrence of the value (an edge number from the lines of a node).
+void RemoveValue(TIntegerList& list, std::int32_t value);
 
 class TNetPanel {
 public:
@@ -347,6 +362,100 @@ public:
     // GetPicture as the picture event handed to every element.
     TGetPictureEvent PictureEvent() const;
 
+    // --- Petri-net layout from the model (module 0) ---
+    // The whole drawing anew: places from the steps (the start step first),
+    // transitions with their pre and post places, layers from the start
+    // step, unreached elements in the columns after the widest row, scaled
+    // by raster x AutoDistance, edges numbered from 1 and routed; each step
+    // reports a status line. A model without transitions gives only places.
+    void GetStaProData();
+    // The same, keeping the positions and text offsets stored in the held
+    // graph file and the way points of stored lines between the same two
+    // elements; elements without a stored position go to the extra columns,
+    // right of the stored drawing.
+    void UpdateStaProData();
+    // Appends the way points of an automatic route from From to To (world
+    // units) by the edge constraints, clear of the other edges.
+    void PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge);
+
+    // --- PRAP layout from the model (module 0) ---
+    // The whole drawing anew: one transition per operation (the initial one
+    // first when it heads its class), one place per use of a condition along
+    // the stability and transition paths, layers below the chains that lead
+    // to them, leftovers in extra columns, empty rows closed, edges with
+    // their Yes/No meanings; the model's script and the graph file are
+    // stored. A drawing that cannot be completed leaves the one shown.
+    void GetPrapData();
+    // One path list of the model for the operation number (module 0):
+    // TI_operations its stability paths, TI_destinations the transition
+    // paths to destination Index (Index becomes its operation number),
+    // TI_equivalence, TI_all_conditions, TI_first_condition; nothing for
+    // other kinds or unbound.
+    TNetDataFieldGraph::TRawData GetInterfacePathLists(std::int32_t Number, TKindType Kind,
+                                                       std::int32_t& Index) const;
+    // Swaps Yes and No of the selected edge; nothing without one.
+    void ChangeKindOfEdge();
+
+    // --- Drawing to model (PRAP) ---
+    // The drawn operations' stability paths and destinations, the
+    // conditions and the classes written into the bound model (module 0
+    // made when missing). Every path is searched before the model changes:
+    // a wrong one stops with the model as it was. False for other net kinds.
+    bool GraphicNet2IntModel();
+    // After an edit: the drawing into the model (PRAP), the model's script
+    // written anew.
+    void WriteDrawingToModel();
+    // The path's place numbers become condition identifiers, signs kept; in
+    // check mode a condition on both branches is warned of. Always true.
+    bool CorrectPathID(TPath* Path);
+    // The field's name (lines split at backslash, n, blank) given to the
+    // elements drawing it; an operation also takes its integer list as
+    // executed variables (Modified, when given and still false, tells
+    // whether they differed). The model's editing state ends inactive.
+    void DataAccess(TInterField* Field, bool* Modified = nullptr);
+    // Petri net: UpdateStaProData; PRAP net: RetrieveData.
+    void UpDateData();
+    // One box per condition path after the last-hit operation, captioned
+    // with the number of the operation it leads to; refusals for another
+    // net kind, no operation, or an operation without successor.
+    void GetOperationInfo();
+    // The name split into text lines at every backslash, n, blank.
+    static std::vector<std::string> SplitFieldName(const std::string& name);
+    // The places standing for condition Old stand for New's field instead.
+    void ChangeAncestor(std::int32_t Old, std::int32_t New);
+    // The model writes its script for the panel's net kind.
+    bool StoreInterface();
+    // The largest model identifier of operations or conditions; -1 else.
+    std::int32_t GetMaxAncestorID(TFieldTypes FieldType) const;
+    TNetEdge* DoOnGetKantenInstanceByNumber(std::int32_t Number) const;
+    void DoOnDupNotifyEvent(TNetPlace* Sender);
+
+    // --- Net check (PRAP) ---
+    // Converts the drawing into the model and checks it: conditions with a
+    // Yes and a No edge, one condition after every operation, a launch
+    // operation, stability paths, strongly connected operations and the
+    // model's cycle analysis. Every finding is a status line; faulty
+    // elements are selected, status panel 5 shows their count. True when the
+    // net passed.
+    bool GetGraphIsCorrect();
+    bool CheckGraph();
+    // The check button (tag CheckButtonTag) switches check mode on and
+    // checks; any other tag switches it off.
+    void DoOnCheckChange(std::int32_t Tag);
+
+    // --- Loading and storing ---
+    // Rebuilds the drawing from the held graph file, whole or not at all (a
+    // refused file changes nothing), the model rewriting its script; repaints.
+    void RetrieveData();
+    // Writes the drawing into the held graph file (made when none is held).
+    void StoreData();
+    // Frees every element of the drawing.
+    void FreeCollections() { ClearAll(); }
+    // A bitmap of the whole drawing (origin 0, no grid, framed, with the logo
+    // strip) onto the clipboard through the window; nothing without elements
+    // or a window. The origin is restored on every way out.
+    void Copy2ClipBoard();
+
     // --- Model access (module 0 of the bound model; none and 0 unbound) ---
     TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
     int GetInterfaceCount(TKindType kind, int index) const;
@@ -385,6 +494,10 @@ public:
     // removes the selected edges, places and transitions; a focused scroll
     // bar handles its own keys.
     bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
+    // A key let go in one of the panel's controls (or the keyboard lost to
+    // another window: VK_ESCAPE); Escape held at a click ends the edge being
+    // drawn without linking it.
+    void DoOnKeyUp(std::uint16_t key);
     // The pointer left the drawing: the digit buffer is emptied and, unless
     // something is dragged, the mode returns to the tool.
     void DoOnMouseLeave();
@@ -530,6 +643,31 @@ public:
     void DoOnConnectConnector(const TChoiceList& Sender);
     // Indexes of the edges that have a way point at the world point.
     std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
+    // The junction test handed to every edge: Accept when another edge
+    // reaches the world way point (X, Y) of edge EdgeNumber from another way
+    // point; the edge then draws an arrow head there.
+    void DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
+                            bool& Accept) const;
+    TOnDetectFitNodes FitNodesEvent() const;
+
+    // --- Way-point nodes ---
+    // Fills the move list with every edge that has an inner way point at the
+    // pixel point, draws the rubber lines to their neighbours and starts the
+    // node move (esMoveNode); gives the node's pixel position. No way point
+    // there: the move list stays empty, (0, 0), the mode unchanged.
+    TPoint NodeMovePrepare(std::int32_t X, std::int32_t Y);
+    // The edges of the node being moved (or the edge being drawn).
+    const TMoveNodeList& MoveList() const { return FMoveList; }
+    // World points: the segment A-B lies along an edge's segment or B lies
+    // on an edge; false without edges.
+    bool CheckCollision(const TPoint& A, const TPoint& B) const;
+    // To moved off the edges seen from From: by raster steps towards the
+    // side From lies away from, x and y in turn, at most 26 moves.
+    TPoint SingleNodeChange(const TPoint& From, const TPoint& To) const;
+    // Start moved by raster steps (x and y in turn, at most 26 moves) until
+    // neither segment from P1 nor from P2 collides and it equals neither.
+    TPoint DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const;
+
     // Whether an edge is being drawn (one entry in the move list).
     bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
 
@@ -545,6 +683,13 @@ public:
     void IsPosition(const TRect& Rect, TIsNetObject& Hit) const;
     void IsTransition(const TRect& Rect, TIsNetObject& Hit) const;
     void IsConnector(const TRect& Rect, TIsNetObject& Hit) const;
+    // The place, transition or connector at the world point (the list's
+    // own test); with Index other than -1 only that element counts.
+    void IsPosition(const TPoint& Point, int Index, TIsNetObject& Hit) const;
+    void IsTransition(const TPoint& Point, int Index, TIsNetObject& Hit) const;
+    void IsConnector(const TPoint& Point, int Index, TIsNetObject& Hit) const;
+    // The first edge meeting the world rectangle; NoObject when none.
+    void IsEdge(const TRect& Rect, TIsNetObject& Hit) const;
     // The first text field (of places, connectors, transitions) meeting the
     // world rectangle; NoObject when none.
     void IsTextField(const TRect& Rect, TIsNetObject& Hit);
@@ -587,16 +732,12 @@ public:
     void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
-    // One edge at the node being worked on: the edge being drawn (owned
-    // until it joins the edge list) with the pixel point its next segment
-    // starts from.
-    struct TMoveNode {
-        TNetEdge* Edge = nullptr;
-        std::unique_ptr<TNetEdge> Drawn;
-        // The way point at the node; -1: none.
-        int Index = -1;
-        TPoint FirstPoint{-1, -1};
-    };
+    // The node move while dragging: the rubber lines follow the pointer.
+    void DragNode(std::int32_t X, std::int32_t Y);
+    // The node move ends: every edge of the move list takes the last point.
+    void DropNode();
+    // The move list's rubber lines to the pixel point, drawn or taken away.
+    void NodeRubberLines(const TNodePoints& points, TPoint to);
     // A left click while an edge is drawn or started.
     void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift);
     void StartEdge(const TIsNetObject& hit);
@@ -612,6 +753,39 @@ private:
     bool JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
     // The place, transition or connector at the pixel point (hit record).
     TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
+    // --- Layout helpers ---
+    void LayoutStatus(const std::string& text);
+    std::int32_t ElementSize() const { return GetRasterAsInteger() * FObjectSize; }
+    TNetPlace* AddLayoutPlace(TNetDrawing& drawing, const TInterField& field);
+    TNetTransition* AddLayoutTransition(TNetDrawing& drawing, const TInterField& field);
+    std::unique_ptr<TNetEdge> NewEdge(std::int32_t number) const;
+    // A new edge from one node to the other, its number booked in both;
+    // stored gives its way points, else it is routed.
+    TNetEdge* AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_t number,
+                            const TNetEdge* stored);
+    bool LayoutElements(bool withStartMessage);
+    void ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row);
+    // Edges along the transitions' pre and post objects, numbered from 1.
+    void LinkLayoutEdges(const std::vector<const TNetEdge*>& stored);
+    void FinishLayout(const char* lastStep);
+    // The edges between places and transitions routed anew, numbered from 1.
+    void RebuildEdges();
+    // The path search from an operation's successor (a place, or the place
+    // after a connector's partner); false when none ran.
+    bool RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList& targets, bool& unclear);
+    // --- PRAP layout helpers ---
+    struct TPrapLayout;
+    TNetPlace* PrapCopy(TPrapLayout& layout, const TNetPlace& source);
+    // The place standing for entry i of the path from S towards D.
+    TNetPlace* ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                           const TPath& path, int i, TNetPlace* prev);
+    void BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                     const TPathList& paths);
+    void SetMeaningsAlong(TNetTransition& S, TNetTransition& D, const TPath& path);
+    void ForgetDrawingState();
+    void LayOutPrap(TNetDataFieldGraph& model);
+    void CloseEmptyRows();
+    void FinishPrapLayout(TNetDataFieldGraph& model);
     // --- Editing helpers ---
     void SetCursorTo(TPanelCursor cursor);
     void GraphIsChanged();
@@ -699,7 +873,7 @@ private:
     INetPanelView* FView = nullptr;
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
-    std::vector<TMoveNode> FMoveList;
+    TMoveNodeList FMoveList;
     std::minstd_rand FRandom{std::random_device{}()};
 
     TRasterValue FRaster = Raster16;

@@ -165,10 +165,10 @@ void TNetPanel::StartEdge(const TIsNetObject& hit) {
         }
     }
     FMoveList.clear();
-    TMoveNode& node = FMoveList.emplace_back();
+    TMoveNode& node = FMoveList.Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
         PaintBox(), FEdgeColors, GetRasterAsInteger() * FObjectSize, FArrowSize, FNetKind,
-        TOnDetectFitNodes{});
+        FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
     SetBS_Mode(esEdgeContinue);
@@ -262,7 +262,9 @@ void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t 
         Recorrect(X, Y, size);
     }
     edge.WayPoints.Add(node.FirstPoint.X, node.FirstPoint.Y);
-    const bool ends = hit.Kind == esEdgeDetect || IsElementKind(hit.Kind);
+    // Escape held at the click ends the edge without linking it.
+    const bool escape = s.EscapeHeld;
+    const bool ends = escape || hit.Kind == esEdgeDetect || IsElementKind(hit.Kind);
     if (!ends) {
         // A way point: the next segment starts here.
         node.FirstPoint = {X, Y};
@@ -273,17 +275,24 @@ void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t 
     std::unique_ptr<TNetEdge> drawn = std::move(node.Drawn);
     FMoveList.clear();
     edge.WayPoints.Add(X, Y);
+    if (escape) {
+        if (!shift) SetBS_Mode(esArrow);
+        return;
+    }
     if (hit.Kind == esEdgeDetect && !JoinEdge(edge, hit, X, Y)) return;
     const TWayPoint* first = edge.WayPoints.GetItem(0);
     const TWayPoint* lastPoint = edge.WayPoints.GetItem(edge.WayPoints.Count() - 1);
     const TIsNetObject from = ElementAt(first->rX(), first->rY());
     const TIsNetObject to = ElementAt(lastPoint->rX(), lastPoint->rY());
     if (IsElementKind(from.Kind) && IsElementKind(to.Kind) && CheckEdge(from, to) == 0) {
-        FMoveList.push_back({&edge, nullptr, -1, {-1, -1}});
+        TMoveNode linked;
+        linked.Edge = &edge;
+        FMoveList.Add(std::move(linked));
         LinkObjects(from, to);
         FMoveList.clear();
         TNetEdge* added = FDrawing->Edges.Add(std::move(drawn));
         added->Paint(false);
+        WriteDrawingToModel();
         if (FNetInterface) FNetInterface->DoOnUpDateData(this);
         GraphIsChanged();
     }

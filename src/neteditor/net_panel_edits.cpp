@@ -29,12 +29,11 @@ bool HasLines(const TNetObject& element) {
     return element.PreLines.Count() > 0 || element.PostLines.Count() > 0;
 }
 
-// Removes every occurrence of the value.
+}  // namespace
+
 void RemoveValue(TIntegerList& list, std::int32_t value) {
     for (int i = list.where(value); i >= 0; i = list.where(value)) list.Delete(i);
 }
-
-}  // namespace
 
 // --- Snapping and numbers ------------------------------------------------------------
 
@@ -95,6 +94,7 @@ void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
         case esMultiSelect: MoveSelection(X, Y, Mode); break;
         default: break;
     }
+    WriteDrawingToModel();
 }
 
 template <class Node>
@@ -271,6 +271,7 @@ void TNetPanel::DeleteField(TInterField& field, TGraphicNodeType nodeType) {
 }
 
 void TNetPanel::ElementsDeleted() {
+    WriteDrawingToModel();
     if (FNetInterface) FNetInterface->DoOnUpDateData(this);
     GraphIsChanged();
 }

@@ -42,6 +42,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // --- Keys ----------------------------------------------------------------------------
 
 bool TNetPanel::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
+    if (key == VK_ESCAPE) EditState.EscapeHeld = true;
     if (EditState.PointerTag == OperationEntryTag && key != 0) TypeOperationDigit(key);
     IGraphPanelView* view = FGraphPanel.View();
     if (!view || !view->GraphPanelFocused()) return false;
@@ -53,6 +54,10 @@ bool TNetPanel::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
         RemoveSelectedTRansitions();
     }
     return true;
+}
+
+void TNetPanel::DoOnKeyUp(std::uint16_t key) {
+    if (key == VK_ESCAPE) EditState.EscapeHeld = false;
 }
 
 void TNetPanel::TypeOperationDigit(std::uint16_t key) {

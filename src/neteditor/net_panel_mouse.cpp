@@ -258,10 +258,19 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
         case esEdgeDetect: {
             if (IsOneOf(s.Mode, {esEdgeStart, esEdgeContinue, esMoveNode})) break;
             TNetEdge* edge = edges.GetItem(hit.Index);
-            if (edge && !edge->GetSelected()) {
+            if (!edge) break;
+            if (s.SelectedEdge >= 0 &&
+                SharedWayPoint(edge, edges.GetItem(s.SelectedEdge), wx, wy)) {
+                // A node of the selected edge: it is dragged with every edge
+                // meeting there.
+                s.SelectionCount = 1;
+                s.LastPoint = NodeMovePrepare(X, Y);
+            } else if (!edge->GetSelected()) {
                 edge->Select();
                 ++s.SelectionCount;
                 s.SelectedEdge = hit.Index;
+            } else if (s.SelectionCount >= 1) {
+                s.LastPoint = NodeMovePrepare(X, Y);
             }
             break;
         }
@@ -344,9 +353,7 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
             if (s.ChosenWayPoint >= 0)
                 for (int i : NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
-                    TNetEdge* meeting = FDrawing->Edges.GetItem(i);
-                    FMoveList.push_back(
-                        {meeting, nullptr, meeting->Matches(s.MouseDown.X, s.MouseDown.Y), {-1, -1}});
+                    FMoveList.Add(TMoveNode(FDrawing->Edges.GetItem(i), X, Y));
                 }
             PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
             PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
@@ -454,6 +461,8 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
                 PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
                 PaintMaskRectangle(X, Y, false);
                 break;
+            case esMoveNode:
+            case esMoveEndNode: DragNode(X, Y); break;
             default: break;
         }
         s.LastPoint = last;
@@ -564,6 +573,11 @@ void TNetPanel::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
             SetBS_Mode(esArrow);
             break;
         }
+        case esMoveNode:
+        case esMoveEndNode:
+            DropNode();
+            SetBS_Mode(esArrow);
+            break;
         case esTextFieldMove:
             if (s.MoveBoxDrawn) PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
             PaintText(s.TextFieldNumber, false);

@@ -100,6 +100,12 @@ int TCustomObjectList::findIndxByKey(TKindOfNet kind, std::int32_t id) const {
     return it == FOpIndex.end() ? -1 : it->second;
 }
 
+void TCustomObjectList::Delete(int index) {
+    if (index < 0 || index >= Count()) return;
+    FItems.erase(FItems.begin() + index);
+    Reindex();
+}
+
 void TCustomObjectList::Reindex() const {
     FIndexedAt = TInterField::KeyChanges();
     FOpIndex.clear();

@@ -40,6 +40,8 @@ public:
     TInterField* find(const std::string& name) const;
     // The field at a list index, null outside the list.
     TInterField* GeTInterField(int index) const;
+    // Frees the field with the ID; false when absent.
+    bool Remove(std::int32_t key) { return DeleteKey(key); }
 
 protected:
     void discard(std::int32_t key) override { DeleteKey(key); }
@@ -82,6 +84,8 @@ public:
     // Index of the (first) operation whose field ID is ID; -1 when absent
     // and for any kind other than knPRAP.
     int findIndxByKey(TKindOfNet kind, std::int32_t id) const;
+    // Frees the object at the index; nothing outside the list.
+    void Delete(int index);
 
 private:
     // Indexes the operations by their fields' IDs as they are now.
@@ -150,6 +154,11 @@ public:
     TKindOfNet KindOfNet() const { return FKindOfNet; }
     void SetKindOfNet(TKindOfNet kind) { FKindOfNet = kind; }
     const TModulList& ModulList() const { return *FModulList; }
+    // Appends a module written behind "[MODUL] number"; gives its index.
+    int AddModul(std::unique_ptr<TModuls> modul, std::int32_t number) {
+        FModulNumbers.push_back(number);
+        return FModulList->Add(std::move(modul));
+    }
     // The numbers written behind the "[MODUL]" lines, one per module read.
     const std::vector<std::int32_t>& ModulNumbers() const { return FModulNumbers; }
 

@@ -69,30 +69,38 @@ TEST_F(NetPanelEditsTest, PrapOperationsAndConnectorsAreNumberedFromTheirBases) 
 
 TEST_F(NetPanelEditsTest, PrapFieldsFollowTheModelsHighestIdentifiers) {
     Bind(knPRAP, PrapScript);
+    // The drawing shows what the model holds (an edit writes the drawing
+    // into the model).
+    TNetDataFieldGraph& held = *Interface.DataFieldGraph();
+    At(AddPlace(1, held.GeTInterFieldFromSteps(0, 1)), 500, 100);
+    At(AddPlace(2, held.GeTInterFieldFromSteps(0, 2)), 500, 300);
+    for (std::int32_t n : {0, 1})
+        At(AddTransition(10000 + n), 600, 100 + 200 * n)
+            ->SetAncestor(held.GeTInterFieldFromTransition(0, n));
     // Operations 0 and 1 are in the model: the next is 2, its name counts
     // the transitions drawn.
     Insert(esTransition, 200, 200);
-    const TNetTransition* operation = Panel.Drawing().Transitions.GetItem(0);
+    const TNetTransition* operation = Panel.Drawing().Transitions.GetItem(2);
     EXPECT_EQ(operation->GetObjNr(), 10002);
-    EXPECT_EQ(operation->GetObjName(), "Op Nr. 10000");
+    EXPECT_EQ(operation->GetObjName(), "Op Nr. 10002");
     EXPECT_TRUE(ScriptHas("[SOURCE] 2"));
 
     // Conditions 1 and 2 are in the model: the new ones are 3 and 4.
     Insert(esPlace, 200, 400);
     Insert(esPlace, 400, 400);
-    ASSERT_EQ(Panel.Drawing().Places.Count(), 2);
+    ASSERT_EQ(Panel.Drawing().Places.Count(), 4);
     for (int i = 0; i < 2; ++i) {
-        const TNetPlace* place = Panel.Drawing().Places.GetItem(i);
-        EXPECT_EQ(place->GetObjNr(), i + 1);
-        EXPECT_EQ(place->GetObjName(), "PV Nr. " + std::to_string(i + 1));
+        const TNetPlace* place = Panel.Drawing().Places.GetItem(i + 2);
+        EXPECT_EQ(place->GetObjNr(), i + 3);
+        EXPECT_EQ(place->GetObjName(), "PV Nr. " + std::to_string(i + 3));
         ASSERT_NE(place->GetAncestor(), nullptr);
         EXPECT_EQ(place->GetAncestor()->ID(), i + 3);
         EXPECT_TRUE(ScriptHas("ID = " + std::to_string(i + 3)));
-        EXPECT_TRUE(ScriptHas("NAME = PV Nr. " + std::to_string(i + 1)));
+        EXPECT_TRUE(ScriptHas("NAME = PV Nr. " + std::to_string(i + 3)));
     }
     const TNetDataFieldGraph& model = *Interface.DataFieldGraph();
     const int conditionsEnd = model.Lines().IndexOf("[END CONDITIONS] 0");
-    EXPECT_LT(model.Lines().IndexOf("NAME = PV Nr. 2"), conditionsEnd);
+    EXPECT_LT(model.Lines().IndexOf("NAME = PV Nr. 4"), conditionsEnd);
 }
 
 TEST_F(NetPanelEditsTest, WhatTheModelRefusesOrAToolOnAnElementInsertsNothing) {
@@ -230,6 +238,9 @@ TEST_F(NetPanelEditsTest, DeletingAnElementDeletesItsFieldFromTheModel) {
     At(AddPlace(2, condition), 300, 100);
     TNetTransition* operation = At(AddTransition(10001), 300, 300);
     operation->SetAncestor(model.GeTInterFieldFromTransition(0, 1));
+    // What else the model holds is drawn too.
+    At(AddPlace(3, model.GeTInterFieldFromSteps(0, 1)), 500, 100);
+    At(AddTransition(10000), 500, 300)->SetAncestor(model.GeTInterFieldFromTransition(0, 0));
     int updates = 0, changes = 0;
     Interface.OnUpdateData = [&](void*) { ++updates; };
     Panel.OnGraphIsChanged = [&](void*) { ++changes; };
@@ -238,18 +249,18 @@ TEST_F(NetPanelEditsTest, DeletingAnElementDeletesItsFieldFromTheModel) {
     // another place draws it.
     Panel.EditState.LastPlace = 0;
     Panel.KillObject();
-    EXPECT_EQ(Panel.Drawing().Places.Count(), 1);
+    EXPECT_EQ(Panel.Drawing().Places.Count(), 2);
     EXPECT_EQ(Panel.EditState.LastPlace, -1);
     EXPECT_TRUE(ScriptHas("NAME = PV Nr. 2"));
     Panel.EditState.LastPlace = 0;
     Panel.KillObject();
-    EXPECT_EQ(Panel.Drawing().Places.Count(), 0);
+    EXPECT_EQ(Panel.Drawing().Places.Count(), 1);
     EXPECT_FALSE(ScriptHas("NAME = PV Nr. 2"));
     EXPECT_TRUE(ScriptHas("NAME = PV Nr. 1"));
 
     Panel.EditState.LastTransition = 0;
     Panel.KillObject();
-    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 0);
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 1);
     EXPECT_FALSE(ScriptHas("[SOURCE] 1"));
     EXPECT_TRUE(ScriptHas("[SOURCE] 0"));
     EXPECT_EQ(updates, 3);

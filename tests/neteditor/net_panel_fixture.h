@@ -110,6 +110,8 @@ protected:
         Panel.SetNetInterface(&Interface);
         Interface.DataFieldGraph()->Assign(Lines(script));
         ASSERT_TRUE(Interface.DataFieldGraph()->ReadDataFieldGraph(flBuild));
+        // The build laid the net out; the tests draw their own elements.
+        Panel.ClearAll();
     }
 
     // A window of 800 x 600 pixels with scroll bars of 16.

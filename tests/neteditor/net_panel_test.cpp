@@ -290,7 +290,12 @@ TEST_F(NetPanelTest, LoadingAndClearingTheModel) {
 
     AddPlace(1);
     Panel.LoadInterfaceList(&source);
-    EXPECT_EQ(Interface.DataFieldGraph()->Lines().Text(), source.Lines().Text());
+    // The layout writes the script anew, with its time stamp.
+    TStringList written = Interface.DataFieldGraph()->Lines();
+    ASSERT_EQ(written.Lines()[2].rfind("TIME STAMP = ", 0), 0u);
+    written.Delete(2);
+    EXPECT_EQ(written.Text(), source.Lines().Text());
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 2);
     EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 2);
     Panel.LoadInterfaceList(nullptr);
     EXPECT_EQ(Interface.DataFieldGraph()->Count(), 0);
@@ -314,22 +319,6 @@ TEST_F(NetPanelTest, LookUpsByObjectNumber) {
     EXPECT_EQ(Panel.Drawing().Places.Count() + Panel.Drawing().Transitions.Count() +
                   Panel.Drawing().Connectors.Count(),
               0);
-}
-
-TEST_F(NetPanelTest, PicturesComeFromTheFirstItemOfTheFieldType) {
-    TImages images;
-    images.add().KindOf = ft_Operation;
-    TImageItem& condition = images.add();
-    condition.KindOf = ft_Condition;
-    condition.Picture.Data = {1, 2, 3};
-    images.add().KindOf = ft_Condition;
-    EXPECT_EQ(Panel.GetPicture(ft_Condition), nullptr);
-    Panel.SetNetImages(&images);
-    EXPECT_EQ(Panel.GetPicture(ft_Condition), &images.Items[1].Picture);
-    EXPECT_EQ(Panel.PictureEvent()(ft_Condition), &images.Items[1].Picture);
-    EXPECT_EQ(Panel.GetPicture(ft_start), nullptr);
-    Panel.SetNetImages(nullptr);
-    EXPECT_EQ(Panel.GetPicture(ft_Condition), nullptr);
 }
 
 // --- Painting ------------------------------------------------------------------------

@@ -1,8 +1,12 @@
 #include "neteditor/qt/net_panel_widget.h"
 
+#include "neteditor/qt/qt_canvas.h"
 #include "shared/qt/latin1_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -105,6 +109,14 @@ bool TNetPanelWidget::eventFilter(QObject* watched, QEvent* event) {
         });
         return taken;
     }
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) RunEventGuarded([&] { FPanel->DoOnKeyUp(VirtualKeyOf(*key)); });
+        return false;
+    }
+    // A key let go in another window is never seen here.
+    if (event->type() == QEvent::FocusOut)
+        RunEventGuarded([&] { FPanel->DoOnKeyUp(VK_ESCAPE); });
     if (event->type() == QEvent::Leave && watched == FGraphPanel->PaintArea()) {
         RunEventGuarded([&] { FPanel->DoOnMouseLeave(); });
         return false;
@@ -201,6 +213,18 @@ void TNetPanelWidget::ShowConnverb(const TChoiceList& connectors, const TChooseE
 TPoint TNetPanelWidget::ClientOrigin() const {
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     return {origin.x(), origin.y()};
+}
+
+void TNetPanelWidget::CopyBitmapToClipboard(std::int32_t width, std::int32_t height,
+                                            const std::function<void(TCanvas&)>& paint) {
+    if (width <= 0 || height <= 0) return;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TQtCanvas canvas(image);
+        paint(canvas);
+    }
+    QGuiApplication::clipboard()->setImage(image);
 }
 
 }  // namespace zelk

@@ -63,6 +63,8 @@ public:
     TPoint ClientOrigin() const override;
     void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) override;
     void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) override;
+    void CopyBitmapToClipboard(std::int32_t width, std::int32_t height,
+                               const std::function<void(TCanvas&)>& paint) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

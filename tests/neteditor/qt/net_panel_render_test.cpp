@@ -2,12 +2,17 @@
 // grid, nodes and edges in their painting rectangles, and the feedback
 // shapes drawn over the drawing and taken away again.
 
+#include "neteditor/bitmap_bytes.h"
 #include "neteditor/net_edge.h"
 #include "neteditor/net_nodes.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "rendered_image.h"
+#include "shared/mapped_ini_file.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/scripted_user_interaction.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QApplication>
@@ -18,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace zelk {
@@ -320,6 +326,199 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
     EXPECT_TRUE(Extent(last, Rgb(clYellow), QRect(0, 0, 150, 130)).isNull());
     EXPECT_EQ(p.Drawing().Places.Count(), 2);
     EXPECT_EQ(connector->RelTextPosition().X(), 50);
+}
+
+// The mouse over the paint area of a panel window.
+class Mouse {
+public:
+    explicit Mouse(PanelWindow& w) : FArea(w.W.GraphPanel()->PaintArea()) {}
+    void Move(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
+        QMouseEvent e(QEvent::MouseMove, at, FArea->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(FArea, &e);
+    }
+    void Click(QPoint at) {
+        Move(at);
+        QTest::mouseClick(FArea, Qt::LeftButton, {}, at);
+    }
+    void Drag(QPoint from, QPoint to) {
+        Move(from);
+        QTest::mousePress(FArea, Qt::LeftButton, {}, from);
+        Move((from + to) / 2, Qt::LeftButton);
+        Move(to, Qt::LeftButton);
+        QTest::mouseRelease(FArea, Qt::LeftButton, {}, to);
+    }
+
+private:
+    QWidget* FArea;
+};
+
+TEST(NetPanelRenderTest, AWayPointSharedByTwoEdgesIsDraggedInBoth) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPetri);
+    w.Add<TNetPlace>(1, 64, 64, "P1");
+    w.Add<TNetPlace>(2, 64, 288, "P2");
+    w.Add<TNetTransition>(3, 352, 176, "T3");
+    TNetEdge* upper = w.AddEdge({{64, 64}, {208, 176}, {352, 176}});
+    TNetEdge* lower = w.AddEdge({{64, 288}, {208, 176}, {352, 176}});
+    p.Repaint();
+    Mouse mouse(w);
+    // The first click selects the edge, the drag takes the node.
+    mouse.Click({208, 176});
+    ASSERT_TRUE(upper->GetSelected());
+    mouse.Move({208, 176});
+    QTest::mousePress(w.W.GraphPanel()->PaintArea(), Qt::LeftButton, {}, {208, 176});
+    mouse.Move({230, 140}, Qt::LeftButton);
+    EXPECT_EQ(p.GetBS_Mode(), esMoveNode);
+    // One rubber line to each neighbour; the end both edges share counts once.
+    int lines = 0;
+    for (const TOverlayShape& shape : p.PaintBox().Overlay()) lines += shape.Kind == okLine;
+    EXPECT_EQ(lines, 3);
+    mouse.Move({243, 122}, Qt::LeftButton);
+    QTest::mouseRelease(w.W.GraphPanel()->PaintArea(), Qt::LeftButton, {}, {243, 122});
+    EXPECT_EQ(p.GetBS_Mode(), esArrow);
+    EXPECT_TRUE(p.MoveList().Selected);
+
+    // Snapped to the raster of 16, stored in both edges.
+    p.GraphFile().StoreData(p.Drawing(), knPetri);
+    const TMappedIniFile& file = *p.GraphFile().File();
+    for (const char* edge : {"K1", "K2"}) {
+        EXPECT_EQ(file.ReadString(edge, "WayPoints", ""), "3") << edge;
+        EXPECT_EQ(file.ReadString(edge, "WayPoint1", ""), "240 128") << edge;
+    }
+    EXPECT_EQ(file.ReadString("K1", "WayPoint0", ""), "64 64");
+    EXPECT_EQ(file.ReadString("K2", "WayPoint0", ""), "64 288");
+    EXPECT_TRUE(lower->WayPoints.GetItem(1)->Equals(240, 128));
+
+    // The rubber lines went with the release: over the drawing lie only the
+    // handles, and the picture is the drawing's.
+    for (const TOverlayShape& shape : p.PaintBox().Overlay()) EXPECT_NE(shape.Kind, okLine);
+    const QImage shown = w.Grab();
+    p.Repaint();
+    EXPECT_EQ(Differences(shown, w.Grab()), 0);
+    // No line stays where the node was.
+    EXPECT_EQ(shown.pixel(136, 232), White);
+    EXPECT_EQ(shown.pixel(136, 120), White);
+}
+
+TEST(NetPanelRenderTest, AJunctionArrowShowsWhereEdgesArriveFromDifferentPoints) {
+    // Two edges meeting at (200, 100) and leaving it towards different points.
+    const struct {
+        const char* name;
+        TPoint otherStart;
+        bool arrow;
+    } cases[] = {
+        {"arriving from above", {200, 20}, true},
+        {"sharing the segment before", {60, 100}, false},
+    };
+    for (const auto& c : cases) {
+        PanelWindow w;
+        TNetPanel& p = w.Panel();
+        p.SetNetKind(knPetri);
+        p.SetPaintGrid(false);
+        // A drawing without nodes paints no edges.
+        w.Add<TNetPlace>(1, 450, 300, "P1");
+        const auto add = [&](std::initializer_list<TPoint> points) {
+            auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.EdgeColors(), 16,
+                                                   p.ArrowSize(), knPetri, p.FitNodesEvent());
+            for (const TPoint& pt : points) edge->WayPoints.Add(WayPointText(pt.X, pt.Y));
+            edge->SetObjNr(p.Drawing().Edges.Count() + 1);
+            p.Drawing().Edges.Add(std::move(edge));
+        };
+        add({{60, 100}, {200, 100}, {200, 260}});
+        add({c.otherStart, {200, 100}, {340, 100}});
+        bool accept = false;
+        p.DoOnDetectFitNodes(200, 100, 1, accept);
+        EXPECT_EQ(accept, c.arrow) << c.name;
+        p.Repaint();
+        const QImage image = w.Grab();
+        // Off the straight lines through the junction only an arrow paints.
+        int off = 0;
+        for (int y = 80; y <= 120; ++y)
+            for (int x = 180; x <= 220; ++x)
+                if (x != 200 && y != 100 && image.pixel(x, y) != White) ++off;
+        EXPECT_EQ(off > 0, c.arrow) << c.name << ": " << off;
+    }
+}
+
+TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
+    TScriptedUserInteraction boxes;
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPRAP);
+    p.SetPaintGrid(false);
+    TNetPlace* conditions[] = {w.Add<TNetPlace>(1, 120, 100, "Full"),
+                               w.Add<TNetPlace>(2, 320, 200, "Empty")};
+    for (TNetPlace* c : conditions) c->SetFieldType(ft_Condition);
+    TImages images;
+    TImageItem& item = images.add();
+    item.SetKindOf(ft_Condition);
+    const std::vector<std::uint8_t> green = BitmapBytes(4, 4, 0x00ff00, 0xff0000);
+    std::istringstream stream(std::string(green.begin(), green.end()));
+    ASSERT_TRUE(item.Image().LoadFromStream(stream));
+    p.SetNetImages(&images);
+    p.Repaint();
+    QImage image = w.Grab();
+    for (TNetPlace* c : conditions) {
+        const TRect r = c->GetMyRect();
+        const QRect box = ToQRect(r);
+        // Stretched over the box; the red of the bottom-left pixel lets through.
+        EXPECT_EQ(Extent(image, qRgb(0, 255, 0), box.adjusted(-2, -2, 2, 2)), box);
+        EXPECT_TRUE(Extent(image, qRgb(255, 0, 0), box).isNull());
+        EXPECT_EQ(image.pixel(r.Left + 1, r.Bottom - 2), White);
+        EXPECT_TRUE(Extent(image, Rgb(p.PlacePenColor()), box).isNull());
+    }
+
+    // Bytes that are no picture are not taken: the shape is drawn.
+    TImages corrupt;
+    TImageItem& bad = corrupt.add();
+    bad.SetKindOf(ft_Condition);
+    std::istringstream noBitmap("BM this is no bitmap at all");
+    EXPECT_FALSE(bad.Image().LoadFromStream(noBitmap));
+    p.SetNetImages(&corrupt);
+    p.Repaint();
+    image = w.Grab();
+    for (TNetPlace* c : conditions) {
+        const QRect box = ToQRect(c->GetMyRect());
+        EXPECT_TRUE(Extent(image, qRgb(0, 255, 0), box).isNull());
+        EXPECT_FALSE(Extent(image, Rgb(p.PlacePenColor()), box).isNull());
+    }
+}
+
+TEST(NetPanelRenderTest, TheDrawingGoesToTheClipboardFramedWithTheLogo) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPetri);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+    p.PaintBox().CoordX = 32;
+    // Nothing to copy: the clipboard and the origin stay.
+    p.Copy2ClipBoard();
+    EXPECT_EQ(clipboard->text(), "before");
+    EXPECT_TRUE(clipboard->image().isNull());
+    EXPECT_EQ(p.PaintBox().CoordX, 32);
+
+    w.Add<TNetPlace>(1, 96, 96, "P1");
+    w.Add<TNetTransition>(2, 300, 200, "T2");
+    p.PaintBox().CoordX = 0;
+    p.Repaint();
+    // The extent of the drawing as it shows, with the overhead.
+    std::int32_t x = 0, y = 0;
+    p.CalculateMaxPos(x, y);
+    x += p.Overhead();
+    y += p.Overhead();
+    p.PaintBox().CoordX = 32;
+    p.Copy2ClipBoard();
+    EXPECT_EQ(p.PaintBox().CoordX, 32);
+    const QImage image = clipboard->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(x + 40, y + 20));
+    // The frame, the logo in its strip below the drawing, no grid.
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(x + 19, 5), qRgb(0, 0, 0));
+    EXPECT_FALSE(Extent(image, qRgb(0, 0, 0), QRect(20, y + 2, x - 22, 16)).isNull());
+    EXPECT_TRUE(Extent(image, GridPixel).isNull());
+    EXPECT_FALSE(Extent(image, Rgb(p.PlaceColor())).isNull());
 }
 
 }  // namespace

@@ -251,6 +251,20 @@ protected:
         return list.Add(std::move(node));
     }
 
+    // Edge 1 straight from one node to the other, known to both.
+    void Edge(TNetObject* from, TNetObject* to) {
+        auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
+                                               knPetri, nullptr);
+        edge->SetObjNr(1);
+        edge->WayPoints.Add(WayPointText(from->Position().X(), from->Position().Y()));
+        edge->WayPoints.Add(WayPointText(to->Position().X(), to->Position().Y()));
+        edge->SetPreObject(from);
+        edge->SetPostObject(to);
+        from->PostLines.Add(1);
+        to->PreLines.Add(1);
+        Panel().Drawing().Edges.Add(std::move(edge));
+    }
+
     TScriptedUserInteraction Boxes;
     TNetInterface Interface;
     std::unique_ptr<TNetPanelWidget> Owned = std::make_unique<TNetPanelWidget>();
@@ -299,6 +313,69 @@ TEST_F(EditingWidget, ClicksDrawAnEdgeThroughAWayPoint) {
     EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(192, 200));
     EXPECT_EQ(place->PostObjects.Count(), 1);
     EXPECT_TRUE(transition->PreLines.has(1));
+
+    // As stored: the edge with its ends and its way point, the place's link.
+    Panel().StoreData();
+    const TMappedIniFile& file = *Panel().GraphFile().File();
+    EXPECT_EQ(file.ReadString("K1", "PreLink", ""), "1");
+    EXPECT_EQ(file.ReadString("K1", "PostLink", ""), "2");
+    EXPECT_EQ(file.ReadString("K1", "WayPoints", ""), "3");
+    EXPECT_EQ(file.ReadString("K1", "WayPoint1", ""), "192 200");
+    EXPECT_EQ(file.ReadString("1", "PostObjects", ""), "2");
+}
+
+TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
+    Add(Panel().Drawing().Transitions, 2, 288, 96);
+    Panel().DoOnEditorBtnChange(esEdgeStart);
+    Click({96, 96});
+    MoveTo({150, 150}, Qt::LeftButton);
+    W->GraphPanel()->setFocus();
+    QTest::keyPress(W->GraphPanel(), Qt::Key_Escape);
+    Click({192, 200});
+    QTest::keyRelease(W->GraphPanel(), Qt::Key_Escape);
+    EXPECT_EQ(Panel().Drawing().Edges.Count(), 0);
+    EXPECT_EQ(place->PostObjects.Count(), 0);
+    EXPECT_TRUE(Panel().MoveList().empty());
+    // The rubber line went with the edge; the tool waits for the next one.
+    EXPECT_TRUE(Panel().PaintBox().Overlay().empty());
+    EXPECT_EQ(Panel().GetBS_Mode(), esEdgeStart);
+
+    // Let go, the next edge is drawn as usual.
+    Click({96, 96});
+    Click({288, 96});
+    EXPECT_EQ(Panel().Drawing().Edges.Count(), 1);
+}
+
+TEST_F(EditingWidget, DeleteRemovesTheSelectedPlacesUpToARefusal) {
+    Bind(knPetri);
+    ShowActive(*W);
+    TTypedItemList<TNetPlace>& places = Panel().Drawing().Places;
+    for (int i = 0; i < 3; ++i) Add(places, i + 1, 96 + 100 * i, 96);
+    const auto selectAllAndDelete = [&] {
+        Drag({40, 40}, {400, 150});
+        ASSERT_EQ(StatusText(spSelection), "3");
+        W->GraphPanel()->setFocus();
+        QTest::keyClick(W->GraphPanel(), Qt::Key_Delete);
+    };
+    selectAllAndDelete();
+    EXPECT_EQ(places.Count(), 0);
+    EXPECT_TRUE(Boxes.Shown().empty());
+
+    // The middle one has an edge: the first goes, the refusal shows.
+    TNetPlace* first = Add(places, 1, 96, 96);
+    TNetPlace* linked = Add(places, 2, 196, 96);
+    TNetPlace* last = Add(places, 3, 296, 96);
+    TNetTransition* t = Add(Panel().Drawing().Transitions, 4, 196, 300);
+    Edge(linked, t);
+    selectAllAndDelete();
+    EXPECT_EQ(places.FindObjectIndex(first), -1);
+    EXPECT_NE(places.FindObjectIndex(linked), -1);
+    EXPECT_NE(places.FindObjectIndex(last), -1);
+    ASSERT_EQ(Boxes.Shown().size(), 1u);
+    EXPECT_EQ(Boxes.LastText(), "Object can not be deleted, because of existing edges!");
 }
 
 TEST_F(EditingWidget, ASnappedDragAndAMask) {
@@ -372,16 +449,7 @@ TEST_F(EditingWidget, DeletingAPlaceWithEdgesIsRefusedInABox) {
     ShowActive(*W);
     TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
     TNetTransition* transition = Add(Panel().Drawing().Transitions, 2, 296, 96);
-    auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
-                                           knPetri, nullptr);
-    edge->SetObjNr(1);
-    edge->WayPoints.Add("96 96");
-    edge->WayPoints.Add("296 96");
-    edge->SetPreObject(place);
-    edge->SetPostObject(transition);
-    place->PostLines.Add(1);
-    transition->PreLines.Add(1);
-    Panel().Drawing().Edges.Add(std::move(edge));
+    Edge(place, transition);
 
     // Without a host the object menu shows at once.
     Click({96, 96}, Qt::RightButton);

@@ -1,0 +1,490 @@
+// The net panel's Petri-net layout from the net model: places from the
+// steps, transitions with their pre and post places, layers from the start
+// step, scaling, the routing of each edge, and the rescaling by the object
+// size and the layout distance.
+
+#include "neteditor/net_panel.h"
+
+#include "shared/format.h"
+#include "shared/inter_field.h"
+#include "shared/mapped_ini_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+// Layout state of an element.
+enum TLayoutState : std::uint8_t { lsNotReached = 0, lsWaiting = 1, lsPlaced = 2 };
+// Added to the state of an element whose position came from the graph file.
+constexpr std::uint8_t StoredPosition = 16;
+
+bool OfPlace(const TNetObject* node) { return dynamic_cast<const TNetPlace*>(node) != nullptr; }
+bool OfTransition(const TNetObject* node) {
+    return dynamic_cast<const TNetTransition*>(node) != nullptr;
+}
+bool OfConnector(const TNetObject* node) {
+    return dynamic_cast<const TNetConnector*>(node) != nullptr;
+}
+
+}  // namespace
+
+// --- Elements of a layout --------------------------------------------------------------
+
+void TNetPanel::LayoutStatus(const std::string& text) { DoOnStatusInformation(flHint, text); }
+
+namespace {
+
+// A node of the Petri layout drawing the field: its ID as number, its name
+// and type, at (0, 0).
+template <class Node>
+std::unique_ptr<Node> LayoutNode(TGraphPaintBox& box, const TNetColorsRect& colors,
+                                 std::int32_t size, const TGetPictureEvent& pictures,
+                                 TKindOfNet kind, const TInterField& field) {
+    auto node = std::make_unique<Node>(box, colors, size, pictures, kind);
+    node->SetObjNr(field.ID());
+    node->SetObjName(field.Name());
+    node->SetFieldType(field.FieldType());
+    node->Position().SetX(0);
+    node->Position().SetY(0);
+    return node;
+}
+
+}  // namespace
+
+TNetPlace* TNetPanel::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
+    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
+                                                    PictureEvent(), FNetKind, field));
+}
+
+TNetTransition* TNetPanel::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
+    return drawing.Transitions.Add(LayoutNode<TNetTransition>(
+        PaintBox(), FTransitionColors, ElementSize(), PictureEvent(), FNetKind, field));
+}
+
+std::unique_ptr<TNetEdge> TNetPanel::NewEdge(std::int32_t number) const {
+    auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), FEdgeColors,
+                                           ElementSize(), FArrowSize, FNetKind, FitNodesEvent());
+    edge->SetObjNr(number);
+    edge->SetObjName(IntToStr(number));
+    return edge;
+}
+
+TNetEdge* TNetPanel::AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_t number,
+                                   const TNetEdge* stored) {
+    std::unique_ptr<TNetEdge> edge = NewEdge(number);
+    edge->SetPreObject(&from);
+    edge->SetPostObject(&to);
+    edge->PreLink = from.GetObjNr();
+    edge->PostLink = to.GetObjNr();
+    if (stored && stored->WayPoints.Count() > 0) {
+        for (int i = 0; i < stored->WayPoints.Count(); ++i)
+            edge->WayPoints.Add(stored->WayPoints.GetWayPointAsString(i));
+    } else {
+        PathFinder(from, to, *edge);
+    }
+    from.PostLines.Add(number);
+    to.PreLines.Add(number);
+    return FDrawing->Edges.Add(std::move(edge));
+}
+
+// Builds the places and transitions of module 0 into the drawing: the start
+// step first, then the other steps, then every transition with its pre and
+// post places. False when the model has no transition.
+bool TNetPanel::LayoutElements(bool withStartMessage) {
+    TNetDrawing& d = *FDrawing;
+    const int steps = GetInterfaceCount(TI_step, 0);
+    const TInterField* start = GetInterfaceComponent(0, TI_1step, 0);
+    if (start) {
+        if (withStartMessage) LayoutStatus("[Hint]: Start-Place exists");
+        AddLayoutPlace(d, *start);
+    }
+    for (int i = 0; i < steps; ++i) {
+        const TInterField* field = GetInterfaceComponent(i, TI_step, 0);
+        if (field && !(start && field->ID() == start->ID())) AddLayoutPlace(d, *field);
+    }
+    LayoutStatus("[Hint]: " + IntToStr(d.Places.Count()) + " Places created");
+    LayoutStatus("END Step 2-1");
+    const int transitions = GetInterfaceCount(TI_all, 0);
+    if (transitions == 0) return false;
+    const auto placeOf = [&](const TInterField& field) -> TNetPlace* {
+        if (TNetPlace* place = d.Places.FindObject(field.ID())) return place;
+        return AddLayoutPlace(d, field);
+    };
+    for (int i = 0; i < transitions; ++i) {
+        const TInterField* field = GetInterfaceComponent(i, TI_all, 0);
+        if (!field) continue;
+        TNetTransition* t = AddLayoutTransition(d, *field);
+        for (int j = 0; j < GetInterfaceCount(TI_pre, i); ++j)
+            if (const TInterField* pre = GetInterfaceComponent(i, TI_pre, j)) {
+                TNetPlace* place = placeOf(*pre);
+                t->PreObjects.Add(place);
+                place->PostObjects.Add(t);
+            }
+        for (int j = 0; j < GetInterfaceCount(TI_post, i); ++j)
+            if (const TInterField* post = GetInterfaceComponent(i, TI_post, j)) {
+                TNetPlace* place = placeOf(*post);
+                t->PostObjects.Add(place);
+                place->PreObjects.Add(t);
+            }
+    }
+    LayoutStatus("[Hint]: " + IntToStr(d.Places.Count()) + " Places found");
+    LayoutStatus("END Step 2-2");
+    LayoutStatus("[Hint]: " + IntToStr(transitions) + " Transitions found");
+    LayoutStatus("END Step 2-3");
+    return true;
+}
+
+void TNetPanel::ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row) {
+    const std::int32_t d = GetRasterAsInteger() * FAutoDistance;
+    element.Position().SetX(column * d);
+    element.Position().SetY(row * d);
+}
+
+void TNetPanel::LinkLayoutEdges(const std::vector<const TNetEdge*>& stored) {
+    TNetDrawing& d = *FDrawing;
+    std::int32_t number = 0;
+    const auto storedBetween = [&](const TNetObject& from, const TNetObject& to) {
+        const TNetEdge* found = nullptr;
+        for (const TNetEdge* edge : stored)
+            if (edge->PreLink == from.GetObjNr() && edge->PostLink == to.GetObjNr()) found = edge;
+        return found;
+    };
+    for (int i = 0; i < d.Transitions.Count(); ++i) {
+        TNetTransition& t = *d.Transitions.GetItem(i);
+        for (int j = 0; j < t.PreObjects.Count(); ++j)
+            if (TNetObject* place = t.PreObjects.GetItem(j))
+                AddRoutedEdge(*place, t, ++number, storedBetween(*place, t));
+        for (int j = 0; j < t.PostObjects.Count(); ++j)
+            if (TNetObject* place = t.PostObjects.GetItem(j))
+                AddRoutedEdge(t, *place, ++number, storedBetween(t, *place));
+    }
+}
+
+void TNetPanel::FinishLayout(const char* lastStep) {
+    TGraphPaintBox& box = PaintBox();
+    box.CoordX = 0;
+    box.CoordY = 0;
+    FGraphPanel.Adapting();
+    Repaint();
+    LayoutStatus(lastStep);
+}
+
+// --- The full layout ---------------------------------------------------------------------
+
+void TNetPanel::GetStaProData() {
+    LayoutStatus("START GetData");
+    ClearAll();
+    LayoutStatus("END Step 1-1");
+    if (!LayoutElements(true)) return;
+    TNetDrawing& d = *FDrawing;
+    const int places = d.Places.Count(), transitions = d.Transitions.Count();
+    std::vector<std::uint8_t> posVec(static_cast<std::size_t>(places), lsNotReached);
+    std::vector<std::uint8_t> transVec(static_cast<std::size_t>(transitions), lsNotReached);
+    std::vector<TPoint> placeCell(posVec.size()), transitionCell(transVec.size());
+
+    std::int32_t row = 1, widest = 1;
+    if (GetInterfaceComponent(0, TI_1step, 0)) {
+        if (places > 0) posVec[0] = lsWaiting;
+    } else if (const TNetTransition* first = d.Transitions.GetItem(0)) {
+        for (int j = 0; j < first->PreObjects.Count(); ++j) {
+            const int index = d.Places.FindObjectIndex(first->PreObjects.GetItem(j));
+            if (index >= 0) posVec[static_cast<std::size_t>(index)] = lsWaiting;
+        }
+    }
+    const auto waiting = [](const std::vector<std::uint8_t>& v) {
+        return std::find(v.begin(), v.end(), lsWaiting) != v.end();
+    };
+    while (waiting(posVec)) {
+        std::int32_t column = 1;
+        for (int p = 0; p < places; ++p) {
+            if (posVec[static_cast<std::size_t>(p)] != lsWaiting) continue;
+            const TNetPlace* place = d.Places.GetItem(p);
+            placeCell[static_cast<std::size_t>(p)] = {column, row};
+            widest = std::max(widest, column);
+            ++column;
+            for (int t = 0; t < transitions; ++t)
+                if (transVec[static_cast<std::size_t>(t)] == lsNotReached &&
+                    d.Transitions.GetItem(t)->PreObjects.has(place))
+                    transVec[static_cast<std::size_t>(t)] = lsWaiting;
+            posVec[static_cast<std::size_t>(p)] = lsPlaced;
+        }
+        ++row;
+        column = 1;
+        for (int t = 0; t < transitions; ++t) {
+            if (transVec[static_cast<std::size_t>(t)] != lsWaiting) continue;
+            const TNetTransition* transition = d.Transitions.GetItem(t);
+            transitionCell[static_cast<std::size_t>(t)] = {column, row};
+            widest = std::max(widest, column);
+            ++column;
+            for (int j = 0; j < transition->PostObjects.Count(); ++j) {
+                const int index = d.Places.FindObjectIndex(transition->PostObjects.GetItem(j));
+                if (index >= 0 && posVec[static_cast<std::size_t>(index)] == lsNotReached)
+                    posVec[static_cast<std::size_t>(index)] = lsWaiting;
+            }
+            transVec[static_cast<std::size_t>(t)] = lsPlaced;
+        }
+        ++row;
+    }
+    LayoutStatus("END Step 3-1");
+
+    std::int32_t extraRow = 1;
+    for (int p = 0; p < places; ++p)
+        if (posVec[static_cast<std::size_t>(p)] == lsNotReached)
+            placeCell[static_cast<std::size_t>(p)] = {widest + 1, extraRow++};
+    extraRow = 1;
+    for (int t = 0; t < transitions; ++t)
+        if (transVec[static_cast<std::size_t>(t)] == lsNotReached)
+            transitionCell[static_cast<std::size_t>(t)] = {widest + 2, extraRow++};
+    LayoutStatus("END Step 3-2");
+
+    for (int t = 0; t < transitions; ++t) {
+        const TPoint cell = transitionCell[static_cast<std::size_t>(t)];
+        ScaleToGrid(*d.Transitions.GetItem(t), cell.X, cell.Y);
+    }
+    for (int p = 0; p < places; ++p) {
+        const TPoint cell = placeCell[static_cast<std::size_t>(p)];
+        ScaleToGrid(*d.Places.GetItem(p), cell.X, cell.Y);
+    }
+    LayoutStatus("END Step 3-3");
+
+    LinkLayoutEdges({});
+    LayoutStatus("[Hint]: " + IntToStr(d.Edges.Count()) + " Edges created");
+    LayoutStatus("END Step 4-0");
+    FinishLayout("END Step 5-2");
+}
+
+// --- The layout keeping the stored positions ----------------------------------------------
+
+void TNetPanel::UpdateStaProData() {
+    LayoutStatus("START UpdateData");
+    ClearAll();
+    LayoutStatus("END Step 1-1");
+    if (!LayoutElements(true)) return;
+    LayoutStatus("END Step 3-1");
+    TNetDrawing& d = *FDrawing;
+    const int places = d.Places.Count(), transitions = d.Transitions.Count();
+    std::vector<std::uint8_t> posVec(static_cast<std::size_t>(places), lsNotReached);
+    std::vector<std::uint8_t> transVec(static_cast<std::size_t>(transitions), lsNotReached);
+    const TMappedIniFile* file = FGraphFile.File();
+
+    // Stored positions and text offsets, by the index sections of the file.
+    const auto readStored = [&](auto& list, std::vector<std::uint8_t>& vec, const char* count,
+                                const char* section, const char* key, auto make) {
+        if (!file) return;
+        const int n = StrToIntDef(file->ReadString("Main", count, "0"), 0);
+        for (int k = 1; k <= n; ++k) {
+            const std::string value = file->ReadString(section, key + IntToStr(k), "nix");
+            if (value == "nix") continue;
+            const std::int32_t number = StrToIntDef(value, -1);
+            const int index = list.FindObjectIndex(number);
+            if (index < 0) continue;
+            auto stored = make();
+            stored->SetObjNr(number);
+            try {
+                stored->ReadFromFile(*file);
+            } catch (const std::exception&) {
+                continue;
+            }
+            TNetObject& element = *list.GetItem(index);
+            element.Position().SetX(stored->Position().X());
+            element.Position().SetY(stored->Position().Y());
+            element.RelTextPosition().SetX(stored->RelTextPosition().X());
+            element.RelTextPosition().SetY(stored->RelTextPosition().Y());
+            vec[static_cast<std::size_t>(index)] += StoredPosition;
+        }
+    };
+    readStored(d.Places, posVec, "NumberOfPositions", "Positions", "Position", [&] {
+        return std::make_unique<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
+                                           TGetPictureEvent{}, FNetKind);
+    });
+    LayoutStatus("Step 3-2: Reading of Place-Information");
+    readStored(d.Transitions, transVec, "NumberOfTransitions", "Transitions", "Transition", [&] {
+        return std::make_unique<TNetTransition>(PaintBox(), FTransitionColors, ElementSize(),
+                                                TGetPictureEvent{}, FNetKind);
+    });
+    LayoutStatus("END Step 3-3");
+
+    std::int32_t maxX = 0;
+    for (int p = 0; p < places; ++p)
+        if (posVec[static_cast<std::size_t>(p)] >= StoredPosition)
+            maxX = std::max(maxX, d.Places.GetItem(p)->Position().X());
+    for (int t = 0; t < transitions; ++t)
+        if (transVec[static_cast<std::size_t>(t)] >= StoredPosition)
+            maxX = std::max(maxX, d.Transitions.GetItem(t)->Position().X());
+    LayoutStatus("END Step 3-4");
+    LayoutStatus("END Step 4-1");
+
+    // Every element without a stored position goes into the extra columns,
+    // right of the stored drawing.
+    std::vector<TPoint> placeCell(posVec.size()), transitionCell(transVec.size());
+    std::int32_t extraRow = 1;
+    for (int p = 0; p < places; ++p)
+        if (posVec[static_cast<std::size_t>(p)] < StoredPosition)
+            placeCell[static_cast<std::size_t>(p)] = {2, extraRow++};
+    extraRow = 1;
+    for (int t = 0; t < transitions; ++t)
+        if (transVec[static_cast<std::size_t>(t)] < StoredPosition)
+            transitionCell[static_cast<std::size_t>(t)] = {3, extraRow++};
+    LayoutStatus("END Step 4-2");
+    const auto placeExtra = [&](TNetObject& element, TPoint cell) {
+        ScaleToGrid(element, cell.X, cell.Y);
+        if (element.Position().X() < maxX) element.Position().SetX(element.Position().X() + maxX);
+    };
+    for (int t = 0; t < transitions; ++t)
+        if (transVec[static_cast<std::size_t>(t)] < StoredPosition)
+            placeExtra(*d.Transitions.GetItem(t), transitionCell[static_cast<std::size_t>(t)]);
+    for (int p = 0; p < places; ++p)
+        if (posVec[static_cast<std::size_t>(p)] < StoredPosition)
+            placeExtra(*d.Places.GetItem(p), placeCell[static_cast<std::size_t>(p)]);
+    LayoutStatus("END Step 4-3");
+
+    // Stored lines keep their way points between the same two elements.
+    std::vector<std::unique_ptr<TNetEdge>> storedLines;
+    if (file) {
+        const int n = StrToIntDef(file->ReadString("Main", "NumberOfLines", "0"), 0);
+        for (int k = 1; k <= n; ++k) {
+            const std::string value = file->ReadString("Lines", "Line" + IntToStr(k), "nix");
+            if (value.size() < 2 || value[0] != 'K') continue;
+            const std::int32_t number = StrToIntDef(value.substr(1), -1);
+            if (number < 0) continue;
+            std::unique_ptr<TNetEdge> edge = NewEdge(number);
+            try {
+                edge->ReadFromFile(*file);
+            } catch (const std::exception&) {
+                continue;
+            }
+            storedLines.push_back(std::move(edge));
+        }
+    }
+    LayoutStatus("END Step 5-1");
+    std::vector<const TNetEdge*> stored;
+    for (const auto& edge : storedLines) stored.push_back(edge.get());
+    LinkLayoutEdges(stored);
+    LayoutStatus("END Step 5-2");
+    LayoutStatus("[Hint]: " + IntToStr(d.Edges.Count()) + " Edges created");
+    LayoutStatus("END Step 5-2");
+    FinishLayout("END Step 6-2");
+}
+
+// --- Routing -------------------------------------------------------------------------------
+
+void TNetPanel::PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge) {
+    LayoutStatus("[Hint] Create Edge (" + Edge.GetObjName() + ") leaving (" + From.GetObjName() +
+                 ") upwards to (" + To.GetObjName() + ")");
+    const TPoint S{From.Position().X(), From.Position().Y()};
+    const TPoint T{To.Position().X(), To.Position().Y()};
+    const std::int32_t a = GetRasterAsInteger() * FObjectSize;
+    const std::int32_t h = a / 2;
+    TPoint previous = S;
+    const auto append = [&](TPoint p) {
+        Edge.WayPoints.Add(WayPointText(p.X, p.Y));
+        previous = p;
+    };
+    // The candidate, moved off the edges it would meet.
+    const auto appendFree = [&](TPoint candidate) {
+        if (CheckCollision(previous, candidate)) candidate = SingleNodeChange(previous, candidate);
+        append(candidate);
+    };
+    const TEdgeConstraints constraints = FEdgeConstraints;
+    const TPoint endCentre{T.X + h, T.Y + h};
+    if (S.Y < T.Y) {
+        append(S);
+        if (!constraints.Contains(ec_direct)) {
+            const TPoint startCentre{S.X + h, S.Y + h};
+            if (CheckCollision(startCentre, endCentre))
+                append(DoubleNodeChange(startCentre, endCentre, {S.X + h, S.Y + 3 * h}));
+        }
+        append(T);
+        return;
+    }
+    append(S);
+    if (constraints.Contains(ec_direct)) {
+        append(T);
+        return;
+    }
+    previous = {S.X + h, S.Y + h};
+    if (!constraints.Contains(ec_easy)) appendFree({S.X + h, S.Y + 3 * h});
+    std::int32_t x;
+    if (S.X < T.X) {
+        x = (T.X - S.X) / 2 + S.X + h;
+    } else {
+        x = (S.X - T.X) / 2 + T.X + h;
+        if (S.X == T.X) x += h;
+    }
+    appendFree({x, S.Y + 3 * h});
+    if (!constraints.Contains(ec_downIn)) appendFree({x, T.Y - a});
+    if (constraints.Empty()) {
+        TPoint candidate{T.X + h, T.Y - a};
+        if (CheckCollision(previous, candidate) || CheckCollision(endCentre, candidate))
+            candidate = DoubleNodeChange(previous, endCentre, candidate);
+        append(candidate);
+    }
+    append(T);
+}
+
+// --- Rescaling -----------------------------------------------------------------------------
+
+void TNetPanel::RebuildEdges() {
+    TNetDrawing& d = *FDrawing;
+    // Edges of connectors stay (their ends follow their nodes); the others
+    // are routed anew, keeping their Y/N meaning.
+    struct TMeaning {
+        std::int32_t From, To;
+        bool Inhibit;
+    };
+    std::vector<TMeaning> meanings;
+    std::vector<std::int32_t> kept;
+    for (int i = d.Edges.Count() - 1; i >= 0; --i) {
+        TNetEdge* edge = d.Edges.GetItem(i);
+        TNetObject* from = edge->GetPreObject();
+        TNetObject* to = edge->GetPostObject();
+        if (OfConnector(from) || OfConnector(to)) {
+            kept.push_back(edge->GetObjNr());
+            const int last = edge->WayPoints.Count() - 1;
+            if (from && last >= 0) edge->WayPoints.ReplaceWorld(from->Position().X(), from->Position().Y(), 0);
+            if (to && last > 0) edge->WayPoints.ReplaceWorld(to->Position().X(), to->Position().Y(), last);
+            continue;
+        }
+        meanings.push_back({edge->PreLink, edge->PostLink, edge->IsInhibit});
+        const std::int32_t number = edge->GetObjNr();
+        if (from) RemoveValue(from->PostLines, number);
+        if (to) RemoveValue(to->PreLines, number);
+        d.Edges.Delete(i);
+    }
+    std::int32_t number = 0;
+    const auto nextNumber = [&] {
+        do ++number;
+        while (std::find(kept.begin(), kept.end(), number) != kept.end());
+        return number;
+    };
+    const auto link = [&](TNetObject& from, TNetObject& to) {
+        TNetEdge* edge = AddRoutedEdge(from, to, nextNumber(), nullptr);
+        for (const TMeaning& m : meanings)
+            if (m.From == from.GetObjNr() && m.To == to.GetObjNr()) edge->SetEdgeProp(m.Inhibit);
+    };
+    for (int i = 0; i < d.Transitions.Count(); ++i) {
+        TNetTransition& t = *d.Transitions.GetItem(i);
+        for (int j = 0; j < t.PreObjects.Count(); ++j)
+            if (TNetObject* pre = t.PreObjects.GetItem(j); OfPlace(pre)) link(*pre, t);
+        for (int j = 0; j < t.PostObjects.Count(); ++j)
+            if (TNetObject* post = t.PostObjects.GetItem(j); OfPlace(post)) link(t, *post);
+    }
+    for (int i = 0; i < d.Places.Count(); ++i) {
+        TNetPlace& p = *d.Places.GetItem(i);
+        for (int j = 0; j < p.PreObjects.Count(); ++j)
+            if (TNetObject* pre = p.PreObjects.GetItem(j);
+                OfTransition(pre) && !d.Edges.SearchEdge(pre, &p))
+                link(*pre, p);
+        for (int j = 0; j < p.PostObjects.Count(); ++j)
+            if (TNetObject* post = p.PostObjects.GetItem(j);
+                OfTransition(post) && !d.Edges.SearchEdge(&p, post))
+                link(p, *post);
+    }
+}
+
+}  // namespace zelk

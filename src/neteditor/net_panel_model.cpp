@@ -1,0 +1,349 @@
+// The net panel's drawing written into the net model (a PRAP net's
+// stability paths, destinations and classes), and the commands that carry an
+// edited field or a launch operation into drawing and model.
+
+#include "neteditor/net_panel.h"
+
+#include "netmodel/net_data_field_graph.h"
+#include "shared/format.h"
+#include "shared/inter_field.h"
+#include "shared/user_interaction.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+// What the path search of one drawn operation found.
+struct TOperationPaths {
+    TNetTransition* Transition = nullptr;
+    TPathList Paths;
+    TIntegerList Targets;
+};
+
+}  // namespace
+
+TNetEdge* TNetPanel::DoOnGetKantenInstanceByNumber(std::int32_t Number) const {
+    return FDrawing->Edges.FindObject(Number);
+}
+
+void TNetPanel::DoOnDupNotifyEvent(TNetPlace* Sender) {
+    if (Sender)
+        DoOnStatusInformation(flError,
+                              "[Error] Death-Path with Process Variable : " + Sender->GetObjName());
+}
+
+bool TNetPanel::RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList& targets,
+                              bool& unclear) {
+    unclear = false;
+    TNetPlace* place = dynamic_cast<TNetPlace*>(&start);
+    if (auto* connector = dynamic_cast<TNetConnector*>(&start)) {
+        if (connector->OpponentNr <= 0) return false;
+        const TNetConnector* partner = FDrawing->Connectors.FindObject(connector->OpponentNr);
+        if (!partner || partner->PostObjects.Count() != 1) return false;
+        place = dynamic_cast<TNetPlace*>(partner->PostObjects.GetItem(0));
+    }
+    if (!place) return false;
+    unclear = place->GetPathInfo(
+        TPath{}, paths, targets,
+        [this](std::int32_t n) { return DoOnGetKantenInstanceByNumber(n); },
+        [this](TNetPlace* p) { DoOnDupNotifyEvent(p); },
+        [this](std::int32_t n) { return FDrawing->Connectors.FindObject(n); });
+    return true;
+}
+
+bool TNetPanel::CorrectPathID(TPath* Path) {
+    if (!Path || Path->Count() == 0) return true;
+    for (int i = 0; i < Path->Count(); ++i) {
+        const std::int32_t v = Path->GetValue(i);
+        const TNetPlace* place = FDrawing->Places.FindObject(std::abs(v));
+        if (place && place->GetAncestor())
+            Path->SetValue(i, v < 0 ? -place->GetAncestor()->ID() : place->GetAncestor()->ID());
+    }
+    if (!EditState.CompleteCheck) return true;
+    for (int i = 0; i < Path->Count(); ++i) {
+        const std::int32_t v = Path->GetValue(i);
+        if (!Path->has(-v)) continue;
+        const TPlaceList& places = FDrawing->Places;
+        const TNetPlace* place = places.GetItem(places.IndxStelleByAncestorNumber(std::abs(v)));
+        const std::string name =
+            place && place->GetAncestor() ? place->GetAncestor()->Name() : std::string();
+        DoOnStatusInformation(flWarning,
+                              Format("[Warning] Death-Path with Process Variable :%s in Path (%s)",
+                                     name.c_str(), Path->GetOnlyValuesAsString().c_str()));
+    }
+    return true;
+}
+
+bool TNetPanel::GraphicNet2IntModel() {
+    TNetDataFieldGraph* model = Model();
+    if (FNetKind != knPRAP || !model) return false;
+    TNetDrawing& d = *FDrawing;
+    const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };
+
+    // Every path is searched first: a wrong one stops the conversion before
+    // the model is touched.
+    std::vector<TOperationPaths> found(static_cast<std::size_t>(d.Transitions.Count()));
+    for (int i = 0; i < d.Transitions.Count(); ++i) {
+        TOperationPaths& f = found[static_cast<std::size_t>(i)];
+        TNetTransition* t = d.Transitions.GetItem(i);
+        f.Transition = t;
+        if (t->PostObjects.Count() != 1) continue;
+        TNetObject* next = t->PostObjects.GetItem(0);
+        const std::int32_t n = t->GetObjNr() - OperationNumberBase;
+        if (auto* connector = dynamic_cast<TNetConnector*>(next);
+            connector && connector->OpponentNr <= 0) {
+            error("[ERROR] Connector of Operation (" + t->GetObjName() + ")(" + IntToStr(n) +
+                  ") has no Partner!");
+            continue;
+        }
+        bool unclear = false;
+        if (RunPathSearch(*next, f.Paths, f.Targets, unclear) && unclear &&
+            dynamic_cast<TNetPlace*>(next))
+            error("[ERROR] Situation unclear with Operation No: " + IntToStr(n) +
+                  ", Name: " + t->GetObjName());
+        for (int k = 0; k < f.Targets.Count(); ++k)
+            if (f.Targets.GetValue(k) < 0) {
+                const std::int32_t id = t->GetAncestor() ? t->GetAncestor()->ID() : n;
+                error("[ERROR] A stability path of operation " + IntToStr(id) + " is wrong!");
+                return false;
+            }
+    }
+
+    if (model->GetNrofModuls() == 0) {
+        TInterField header;
+        header.SetID(-1);
+        header.SetFieldType(ft_Initial_Operation);
+        header.SetModulNrStr("0");
+        model->AddModul(std::make_unique<TModuls>(knPRAP, header), 0);
+    }
+    for (int m = 0; m < model->GetNrofModuls(); ++m) {
+        TModuls& modul = *model->GetobjModulByIndx(m);
+        // Conditions: names follow the drawing, drawn ones are added, and
+        // conditions no place stands for any more go.
+        for (int p = 0; p < d.Places.Count(); ++p) {
+            const TInterField* ancestor = d.Places.GetItem(p)->GetAncestor();
+            if (!ancestor) continue;
+            if (TInterField* held = modul.Steps->find(ancestor->ID())) {
+                if (held != ancestor) held->SetName(ancestor->Name());
+            } else {
+                modul.Steps->Add(std::make_unique<TInterField>(*ancestor));
+            }
+        }
+        for (int k = modul.Steps->Count() - 1; k >= 0; --k) {
+            const std::int32_t id = modul.Steps->GetKey(k);
+            if (d.Places.IndxStelleByAncestorNumber(id) < 0) modul.Steps->Remove(id);
+        }
+        // Operations and their paths.
+        for (TOperationPaths& f : found) {
+            TNetTransition& t = *f.Transition;
+            const TInterField* ancestor = t.GetAncestor();
+            if (!ancestor) continue;
+            const std::int32_t n = t.GetObjNr() - OperationNumberBase;
+            TNetOperation* op =
+                modul.GetNetOperation(modul.Transitions->findIndxByKey(knPRAP, ancestor->ID()));
+            if (!op) {
+                const int at = modul.AddNetOperation(std::make_unique<TNetOperation>(*ancestor));
+                op = modul.GetNetOperation(at);
+                if (!op) continue;
+            }
+            op->StabilityPaths->Clear();
+            op->Destinations->Clear();
+            if (op->Field().FieldType() == ft_Initial_Operation) {
+                modul.SetName(op->Field().Name());
+                modul.SetID(op->Field().ID());
+                modul.SetFieldType(ft_Initial_Operation);
+            }
+            std::vector<bool> taken(static_cast<std::size_t>(f.Targets.Count()), false);
+            for (int k = 0; k < f.Targets.Count(); ++k) {
+                if (f.Targets.GetValue(k) != t.GetObjNr()) continue;
+                auto path = std::make_unique<TPath>(*f.Paths.GetPath(k));
+                CorrectPathID(path.get());
+                op->StabilityPaths->Add(std::move(path));
+                taken[static_cast<std::size_t>(k)] = true;
+            }
+            for (int k = 0; k < f.Targets.Count(); ++k) {
+                if (taken[static_cast<std::size_t>(k)]) continue;
+                const std::int32_t v = f.Targets.GetValue(k);
+                taken[static_cast<std::size_t>(k)] = true;
+                if (v < OperationNumberBase) continue;
+                auto entry = std::make_unique<TDestOpEntry>(v - OperationNumberBase);
+                for (int j = k; j < f.Targets.Count(); ++j) {
+                    if (f.Targets.GetValue(j) != v) continue;
+                    taken[static_cast<std::size_t>(j)] = true;
+                    auto path = std::make_unique<TPath>(*f.Paths.GetPath(j));
+                    CorrectPathID(path.get());
+                    entry->Paths->Add(std::move(path));
+                }
+                if (entry->Paths->Count() > 0) op->Destinations->Add(std::move(entry));
+            }
+            if (op->StabilityPaths->Count() == 0) {
+                EditState.CheckError = true;
+                error("[ERROR] For Operation (" + t.GetObjName() + ")(" + IntToStr(n) +
+                      ") no Stability Path found!");
+            }
+            if (op->Destinations->Count() == 0)
+                error("[ERROR]  For Operation (" + t.GetObjName() + ")(" + IntToStr(n) +
+                      ") no Destination Path found!");
+        }
+        // Operations no transition draws any more go; one a transition still
+        // draws stays, its field being that transition's.
+        if (modul.Transitions->Count() > d.Transitions.Count())
+            for (int k = modul.Transitions->Count() - 1; k >= 0; --k) {
+                const TNetOperation* op = modul.GetNetOperation(k);
+                if (!op) continue;
+                bool drawn = false;
+                for (int i = 0; i < d.Transitions.Count() && !drawn; ++i) {
+                    const TInterField* a = d.Transitions.GetItem(i)->GetAncestor();
+                    drawn = a && (a == &op->Field() || a->ID() == op->Field().ID());
+                }
+                if (!drawn) modul.Transitions->Delete(k);
+            }
+        // Classes of mutually exclusive operations, computed anew.
+        modul.Equivalences->Clear();
+        TIntListList classes;
+        model->GetEquivalencerelations(m, classes);
+        if (classes.Count() > 0) {
+            modul.AddEquivalence(classes);
+            DoOnStatusInformation(flInfo, Format("[INFO] %d Equivalence relations found",
+                                                 classes.Count()));
+            for (int c = 0; c < classes.Count(); ++c)
+                DoOnStatusInformation(
+                    flInfo, Format("[INFO] Equivalence relation (%d): (%s)", c,
+                                   classes.GetIntegerList(c)->GetOnlyValuesAsString().c_str()));
+        }
+    }
+    return true;
+}
+
+void TNetPanel::WriteDrawingToModel() {
+    TNetDataFieldGraph* model = Model();
+    if (!model) return;
+    GraphicNet2IntModel();
+    model->WriteInterface(FNetKind);
+}
+
+// --- Fields edited by the user ---------------------------------------------------------
+
+std::vector<std::string> TNetPanel::SplitFieldName(const std::string& name) {
+    static const std::string separator = "\\n ";
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = name.find(separator); at != std::string::npos;
+         at = name.find(separator, start)) {
+        lines.push_back(name.substr(start, at - start));
+        start = at + separator.size();
+    }
+    if (start == 0 || start < name.size()) lines.push_back(name.substr(start));
+    return lines;
+}
+
+void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
+    TNetDataFieldGraph* model = Model();
+    if (FNetKind != knPRAP || !Field || !model) return;
+    DoOnStatusInformation(flHint, "[Hint] Editing Field: (" + Field->Name() + " )");
+    // The editing state always comes back to inactive.
+    struct TStateGate {
+        TNetInterface& Gate;
+        ~TStateGate() { Gate.DoStateChange(piInactive); }
+    } gate{*FNetInterface};
+    FNetInterface->DoStateChange(piChange);
+    const std::int32_t module = StrToIntDef(Field->GetModulNrStr(), -1);
+    if (module >= 0) {
+        TStringList text;
+        for (const std::string& line : SplitFieldName(Field->Name())) text.Add(line);
+        const auto apply = [&](TGraphicItemList& list) {
+            for (int i = 0; i < list.Count(); ++i) {
+                TNetObject& element = *list.GetItem(i);
+                if (!element.GetAncestor() || element.GetAncestor()->ID() != Field->ID())
+                    continue;
+                element.SetObjName(Field->Name());
+                element.SetContents(text);
+            }
+        };
+        if (Field->FieldType() == ft_Initial_Operation || Field->FieldType() == ft_Operation) {
+            apply(FDrawing->Transitions);
+            // The operation executes the field's variables.
+            const int m = model->GetNrofModuls() > 0 ? std::min(module, model->GetNrofModuls() - 1)
+                                                     : -1;
+            if (TNetOperation* op = model->GetobjOperationByID(std::max(m, 0), Field->ID())) {
+                if (Modified && !*Modified) *Modified = !op->OpVarList->IsIdentical(&Field->Numbers());
+                op->OpVarList->Copy(&Field->Numbers());
+            }
+        } else if (Field->FieldType() == ft_Condition)
+            apply(FDrawing->Places);
+    }
+    Repaint();
+}
+
+void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
+    if (Old == New) return;
+    TPlaceList& places = FDrawing->Places;
+    TInterField* target = nullptr;
+    for (int i = 0; i < places.Count() && !target; ++i)
+        if (const TInterField* a = places.GetItem(i)->GetAncestor(); a && a->ID() == New)
+            target = places.GetItem(i)->GetAncestor();
+    if (!target) {
+        MessageDlg("The choosen Variable is not bind to a Process Variable!", mtWarning,
+                   mbOKOnly());
+        return;
+    }
+    for (int i = 0; i < places.Count(); ++i) {
+        TNetPlace& place = *places.GetItem(i);
+        if (place.GetAncestor() && place.GetAncestor()->ID() == Old) place.SetAncestor(target);
+    }
+}
+
+void TNetPanel::UpDateData() {
+    if (FNetKind == knPetri) UpdateStaProData();
+    else if (FNetKind == knPRAP) RetrieveData();
+}
+
+void TNetPanel::GetOperationInfo() {
+    constexpr const char* Caption = "Refused";
+    if (FNetKind != knPRAP) {
+        MessageBox("Only for PRAP nets!", Caption, mtWarning, mbOKOnly());
+        return;
+    }
+    TNetTransition* operation = FDrawing->Transitions.GetItem(EditState.LastTransition);
+    if (!operation) {
+        MessageBox("Only for Operations!", Caption, mtWarning, mbOKOnly());
+        return;
+    }
+    if (operation->PostObjects.Count() == 0) {
+        MessageBox("This Operation has no following Process Variable!", Caption, mtWarning,
+                   mbOKOnly());
+        return;
+    }
+    TPathList paths;
+    TIntegerList targets;
+    bool unclear = false;
+    // A connector leads on through its partner, as the conversion does.
+    if (!RunPathSearch(*operation->PostObjects.GetItem(0), paths, targets, unclear)) return;
+    for (int i = 0; i < paths.Count() && i < targets.Count(); ++i) {
+        const std::string target = IntToStr(targets.GetValue(i));
+        MessageBox(paths.GetPath(i)->GetOnlyValuesAsString(),
+                   "Way to Target Operation " + (target.size() > 2 ? target.substr(2, 3) : ""),
+                   mtInformation, mbOKOnly());
+    }
+}
+
+bool TNetPanel::StoreInterface() {
+    TNetDataFieldGraph* model = Model();
+    return model && model->WriteInterface(FNetKind);
+}
+
+std::int32_t TNetPanel::GetMaxAncestorID(TFieldTypes FieldType) const {
+    const TNetDataFieldGraph* model = Model();
+    if (!model) return -1;
+    if (FieldType == ft_Operation) return model->GetMaxAncestorID(0, gntOperation);
+    if (FieldType == ft_Condition) return model->GetMaxAncestorID(0, gntCondition);
+    return -1;
+}
+
+}  // namespace zelk

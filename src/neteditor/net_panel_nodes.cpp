@@ -1,0 +1,176 @@
+// The net panel's way-point nodes: dragging a node with every edge that
+// meets there, the junction arrows where edges meet, and pushing a routed
+// point off the other edges.
+
+#include "neteditor/net_panel.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+// Moves a point off the edges give up after so many raster steps.
+constexpr int MaxNodeChanges = 26;
+
+}  // namespace
+
+// --- Junctions -----------------------------------------------------------------------
+
+void TNetPanel::DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
+                                   bool& Accept) const {
+    Accept = false;
+    const TEdgeList& edges = FDrawing->Edges;
+    const TNetEdge* asking = edges.FindObject(EdgeNumber);
+    if (!asking) return;
+    const int j = asking->WayPoints.WayPointExists(X, Y);
+    if (j <= 0) return;
+    const TWayPoint* askingBefore = asking->WayPoints.GetItem(j - 1);
+    for (int e = 0; e < edges.Count(); ++e) {
+        const TNetEdge* other = edges.GetItem(e);
+        if (other == asking || other->GetObjNr() == EdgeNumber) continue;
+        const int i = other->WayPoints.WayPointExists(X, Y);
+        if (i <= 0) continue;
+        const TWayPoint* before = other->WayPoints.GetItem(i - 1);
+        if (before->X() != askingBefore->X() || before->Y() != askingBefore->Y()) {
+            Accept = true;
+            return;
+        }
+    }
+}
+
+TOnDetectFitNodes TNetPanel::FitNodesEvent() const {
+    return [this](std::int32_t X, std::int32_t Y, std::int32_t number, bool& accept) {
+        DoOnDetectFitNodes(X, Y, number, accept);
+    };
+}
+
+// --- Moving a node -------------------------------------------------------------------
+
+TPoint TNetPanel::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
+    FMoveList.clear();
+    TPoint point{0, 0};
+    const TGraphPaintBox& box = PaintBox();
+    const std::vector<int> found = NodeCheck(box.XLogic2World(X), box.YLogic2World(Y));
+    if (found.empty()) return point;
+    for (int index : found) FMoveList.Add(TMoveNode(FDrawing->Edges.GetItem(index), X, Y));
+    FMoveList.UnSelect();
+    for (TMoveNode& node : FMoveList) node.ElasticRopePoints();
+    FMoveList.RopePoints_dupIgnore();
+    bool first = true;
+    for (TMoveNode& node : FMoveList) {
+        point = node.AssignNode();
+        if (first) PaintARect(node.EdgeRectOnPoint(point, FObjectSize), -1);
+        first = false;
+        // The two segments at the node give way to the rubber lines.
+        node.Edge->Paint(static_cast<std::int32_t>(node.Index));
+    }
+    NodeRubberLines(FMoveList.FirstPoints, point);
+    NodeRubberLines(FMoveList.SecondPoints, point);
+    SetBS_Mode(esMoveNode);
+    return point;
+}
+
+void TNetPanel::NodeRubberLines(const TNodePoints& points, TPoint to) {
+    for (int i = 0; i < points.Count(); ++i) {
+        const TPoint from = points.GetPoint(i);
+        MakeLine(from.X, from.Y, to.X, to.Y);
+    }
+}
+
+void TNetPanel::DragNode(std::int32_t X, std::int32_t Y) {
+    const TPoint last = EditState.LastPoint;
+    if (EditState.Mode == esMoveEndNode) {
+        NodeRubberLines(FMoveList.FirstPoints, last);
+        NodeRubberLines(FMoveList.SecondPoints, {X, Y});
+        FMoveList.Select();
+        return;
+    }
+    for (const TNodePoints* points : {&FMoveList.FirstPoints, &FMoveList.SecondPoints}) {
+        NodeRubberLines(*points, last);
+        NodeRubberLines(*points, {X, Y});
+    }
+}
+
+void TNetPanel::DropNode() {
+    TPoint to = EditState.LastPoint;
+    NodeRubberLines(FMoveList.FirstPoints, to);
+    NodeRubberLines(FMoveList.SecondPoints, to);
+    if (FMoveList.empty() || to.X < 0 || to.Y < 0) return;
+    if (FFitOnGrid) Recorrect(to.X, to.Y, PaintBox().InZoom(GetRasterAsInteger()));
+    // The area the edges covered before and after, repainted at once.
+    TRect area{0, 0, 0, 0};
+    bool any = false;
+    const auto cover = [&](const TRect& r) {
+        area = any ? TRect{std::min(area.Left, r.Left), std::min(area.Top, r.Top),
+                           std::max(area.Right, r.Right), std::max(area.Bottom, r.Bottom)}
+                   : r;
+        any = true;
+    };
+    std::vector<TNetEdge*> reselect;
+    for (TMoveNode& node : FMoveList) {
+        TNetEdge* edge = node.Edge;
+        if (!edge) continue;
+        if (edge->GetSelected()) {
+            edge->UnSelect();
+            reselect.push_back(edge);
+        }
+        cover(edge->OwnRect());
+        edge->Paint(true);
+        if (EditState.Mode == esMoveEndNode) {
+            const int end = node.Index != 0 ? edge->WayPoints.Count() - 1 : 0;
+            edge->WayPoints.Replace(to.X, to.Y, end);
+        } else {
+            edge->WayPoints.Replace(to.X, to.Y, node.Index);
+        }
+        cover(edge->OwnRect());
+    }
+    PaintARect(area, -1);
+    for (TMoveNode& node : FMoveList)
+        if (node.Edge) node.Edge->PaintPartners(PaintElements{pre, post});
+    for (TNetEdge* edge : reselect) edge->Select();
+    FMoveList.Select();
+    GraphIsChanged();
+}
+
+// --- Collisions ----------------------------------------------------------------------
+
+bool TNetPanel::CheckCollision(const TPoint& A, const TPoint& B) const {
+    const TEdgeList& edges = FDrawing->Edges;
+    // Every edge is asked.
+    bool collides = false;
+    for (int i = 0; i < edges.Count(); ++i) {
+        const TNetEdge& edge = *edges.GetItem(i);
+        if (edge.Collisions(A, B) || edge.PointOnKante(B.X, B.Y)) collides = true;
+    }
+    return collides;
+}
+
+TPoint TNetPanel::SingleNodeChange(const TPoint& From, const TPoint& To) const {
+    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t stepX = From.X < To.X ? raster : -raster;
+    const std::int32_t stepY = From.Y < To.Y ? raster : -raster;
+    TPoint p = To;
+    bool alongX = true;
+    for (int moves = 0; moves < MaxNodeChanges && CheckCollision(From, p); ++moves) {
+        (alongX ? p.X : p.Y) += alongX ? stepX : stepY;
+        alongX = !alongX;
+    }
+    return p;
+}
+
+TPoint TNetPanel::DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const {
+    const std::int32_t raster = GetRasterAsInteger();
+    TPoint p = Start;
+    bool alongX = true;
+    const auto blocked = [&] {
+        return p == P1 || p == P2 || CheckCollision(P1, p) || CheckCollision(P2, p);
+    };
+    for (int moves = 0; moves < MaxNodeChanges && blocked(); ++moves) {
+        (alongX ? p.X : p.Y) += raster;
+        alongX = !alongX;
+    }
+    return p;
+}
+
+}  // namespace zelk

@@ -1,0 +1,500 @@
+// The net panel's PRAP layout from the net model: one transition per
+// operation, one place per use of a condition along the stability and
+// transition paths, laid out in layers below the condition chains that lead
+// to them, the edges with their Yes/No meanings; and the Yes/No switch of
+// an edge.
+
+#include "neteditor/net_panel.h"
+
+#include "netmodel/net_data_field_graph.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/inter_field.h"
+#include "shared/user_interaction.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+constexpr const char* NetOperationNotDefined = "Net-Operation not defined!";
+
+// An operation without its transition: the layout cannot go on.
+class ERangeError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Layout state of an operation.
+enum TOperationState : std::uint8_t {
+    osUnreached = 0, osCurrent = 1, osLaidOut = 2, osDestination = 3
+};
+
+// Adds the reference unless it is there or the list is full.
+void Follow(TGraphicReferencList& list, TNetObject* node) {
+    if (node && !list.has(node) && list.Count() < list.GetLimit()) list.Add(node);
+}
+
+TNetPlace* AsPlace(TNetObject* node) { return dynamic_cast<TNetPlace*>(node); }
+
+}  // namespace
+
+// What one PRAP layout works with.
+struct TNetPanel::TPrapLayout {
+    TNetDataFieldGraph& Model;
+    std::vector<std::uint8_t> State;
+    // The next column of every row (plain integers: a row may hold any
+    // number of elements).
+    std::map<std::int32_t, std::int32_t> NextColumn;
+    std::int32_t Row = 1;
+    // The destination position last asked for.
+    int LastDestination = 0;
+    TIntListList Classes;
+
+    std::int32_t TakeColumn(std::int32_t row) {
+        auto [it, added] = NextColumn.try_emplace(row, 1);
+        return it->second++;
+    }
+    // The class of mutually exclusive operations holding the operation; null
+    // when none.
+    const TIntegerList* ClassOf(std::int32_t number) const {
+        for (int i = 0; i < Classes.Count(); ++i)
+            if (Classes.GetIntegerList(i)->has(number)) return Classes.GetIntegerList(i);
+        return nullptr;
+    }
+};
+
+TNetDataFieldGraph::TRawData TNetPanel::GetInterfacePathLists(std::int32_t Number, TKindType Kind,
+                                                              std::int32_t& Index) const {
+    const TNetDataFieldGraph* model = Model();
+    if (!model) return {};
+    TGraphicNodeType type;
+    switch (Kind) {
+        case TI_operations: type = gntStabilityPath; break;
+        case TI_destinations: type = gntTransitionPath; break;
+        case TI_equivalence: type = gntEqual; break;
+        case TI_all_conditions: type = gntAllConditions; break;
+        case TI_first_condition: type = gntFirstCondition; break;
+        default: return {};
+    }
+    return model->GetRawDataList(0, Number, type, Index);
+}
+
+TNetPlace* TNetPanel::PrapCopy(TPrapLayout&, const TNetPlace& source) {
+    return FDrawing->Places.CreateNewPlace(PaintBox(), source);
+}
+
+TNetPlace* TNetPanel::ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                                  const TPath& path, int i, TNetPlace* prev) {
+    TPlaceList& places = FDrawing->Places;
+    const std::int32_t v = path.GetValue(i);
+    TNetPlace* F = places.GetItem(places.IndxStelleByAncestorNumber(std::abs(v)));
+    if (!F) return nullptr;
+    const bool prevSign = i > 0 && path.GetValue(i - 1) > 0;
+    const bool ownSign = v > 0;
+    const bool last = i == path.Count() - 1;
+    if (i == 0) return F->PostObjects.Count() == 0 || S.PostObjects.has(F) ? F : PrapCopy(layout, *F);
+    if (prev && prev->PostObjects.Count() == 2)
+        if (TNetPlace* next = AsPlace(prev->GetOutputAccess(prevSign))) return next;
+    if (F->GetOutputAccess(0) && F->GetOutputAccess(1)) {
+        TNetPlace* place = F;
+        return places.WrongPlace(place, prev, ownSign, prevSign) ? PrapCopy(layout, *place)
+                                                                 : place;
+    }
+    if (!F->GetOutputAccess(ownSign)) {
+        TNetPlace* next = AsPlace(TPlaceList::FoundNextPlace(F, prev, i, path, prevSign, &D));
+        return next ? next : PrapCopy(layout, *F);
+    }
+    TNetPlace* choice = F;
+    bool stands = false;
+    if (last) {
+        if (auto* target = dynamic_cast<TNetTransition*>(F->GetOutputAccess(ownSign))) {
+            bool found = layout.Model.foundDestinationProcVar(v, i, path, *target, S, D);
+            if (TNetPlace* chosen = AsPlace(TPlaceList::foundDestPlace(found, ownSign, F, prev)))
+                choice = chosen;
+            stands = found;
+        }
+    } else {
+        if (prev)
+            if (TNetPlace* other = AsPlace(prev->GetOutputAccess(prevSign)); other && other != F)
+                choice = other;
+        const TNetObject* successor = choice->GetOutputAccess(ownSign);
+        stands = successor && successor->GetAncestor() &&
+                 successor->GetAncestor()->ID() == std::abs(path.GetValue(i + 1));
+    }
+    return stands ? choice : PrapCopy(layout, *choice);
+}
+
+void TNetPanel::BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                            const TPathList& paths) {
+    for (int p = 0; p < paths.Count(); ++p) {
+        const TPath& path = *paths.GetPath(p);
+        TNetPlace* prev = nullptr;
+        for (int i = 0; i < path.Count(); ++i) {
+            TNetPlace* place = ChoosePlace(layout, S, D, path, i, prev);
+            if (!place) {
+                DoOnStatusInformation(flHint, "Reference to an none-registered Process Variable");
+                prev = nullptr;
+                continue;
+            }
+            const bool prevSign = i > 0 && path.GetValue(i - 1) > 0;
+            TNetObject* before = i == 0 ? static_cast<TNetObject*>(&S) : prev;
+            if (i > 0 && prev && !prev->PostObjects.has(place)) {
+                Follow(prev->PostObjects, place);
+                prev->SetOutputAccess(prevSign, place);
+            }
+            if (i == path.Count() - 1) place->SetOutputAccess(path.GetValue(i) > 0, &D);
+            if (i == 0 && !S.PostObjects.has(place)) {
+                Follow(S.PostObjects, place);
+                S.SetOutputAccess(0, place);
+            }
+            if (before) Follow(place->PreObjects, before);
+            if (place->Position().X() == 0) {
+                const std::int32_t row = layout.Row + i + 1;
+                place->Position().SetX(layout.TakeColumn(row));
+                place->Position().SetY(row);
+            }
+            place->SetSourceOperation(&S);
+            prev = place;
+        }
+        if (prev) {
+            Follow(D.PreObjects, prev);
+            Follow(prev->PostObjects, &D);
+        }
+    }
+}
+
+void TNetPanel::SetMeaningsAlong(TNetTransition& S, TNetTransition& D, const TPath& path) {
+    if (path.Count() == 0) return;
+    TPlaceList& places = FDrawing->Places;
+    TNetObject* current =
+        places.GetItem(places.IndxStelleWithCorrectInstance(S, path.GetValue(0), 2));
+    if (!current) return;
+    const auto mean = [&](TNetObject* from, TNetObject* to, bool yes) {
+        if (TNetEdge* edge = FDrawing->Edges.SearchEdge(from, to)) edge->SetEdgeProp(yes);
+        else DoOnStatusInformation(flHint, "Found Edge to be inserted!");
+    };
+    for (int b = 1; b < path.Count() && current; ++b) {
+        const bool yes = path.GetValue(b - 1) > 0;
+        TNetObject* next = places.GetItem(
+            places.IndxStelleWithCorrectInstance(*current, path.GetValue(b), yes ? 1 : 0));
+        if (next) mean(current, next, yes);
+        current = next;
+    }
+    if (current) mean(current, &D, path.GetValue(path.Count() - 1) > 0);
+}
+
+void TNetPanel::GetPrapData() {
+    EditState.CheckError = false;
+    DoOnStatusInformation(flHint, "[Hint] START GetData");
+    if (FNetKind != knPRAP) DoOnStatusInformation(flError, "[Error] Wrong Net Kind");
+    // The layout builds a drawing of its own; the one shown goes only when
+    // the new one is complete.
+    std::unique_ptr<TNetDrawing> shown = std::move(FDrawing);
+    FDrawing = std::make_unique<TNetDrawing>();
+    DoOnStatusInformation(flHint, "[Hint] END of Step 1-1");
+    TNetDataFieldGraph* model = Model();
+    if (!model || model->Lines().Count() == 0) {
+        ForgetDrawingState();
+        Repaint();
+        return;
+    }
+    try {
+        LayOutPrap(*model);
+    } catch (const ERangeError& e) {
+        FDrawing = std::move(shown);
+        DoOnStatusInformation(flError, e.what());
+        MessageBox(e.what(), "Error", mtError, mbOKOnly());
+        return;
+    }
+    ForgetDrawingState();
+    FinishPrapLayout(*model);
+}
+
+void TNetPanel::ForgetDrawingState() {
+    TPanelEditState& s = EditState;
+    s.SelectionCount = 0;
+    s.SelectedEdge = s.ChosenEdge = s.ChosenWayPoint = -1;
+    s.LastPlace = s.LastTransition = s.LastConnector = -1;
+    FMoveList.clear();
+    PaintBox().RemoveOverlay(nullptr);
+}
+
+void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
+    TNetDrawing& d = *FDrawing;
+    const auto hint = [this](const std::string& text) { DoOnStatusInformation(flHint, text); };
+    const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };
+    TPrapLayout layout{model, {}, {}, 1, 0, {}};
+    model.GetEquivalencerelations(0, layout.Classes);
+
+    // Operations, the initial one first when it heads its class.
+    const int operations = model.GetNrofTransition(0);
+    const auto newTransition = [&](TInterField* field) {
+        if (!field) field = d.AdoptField(std::make_unique<TInterField>());
+        d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, PictureEvent(),
+                                          ElementSize(), FTransitionColors);
+    };
+    std::int32_t first = -1;
+    if (const TInterField* initial = model.GeTInterField(0, 0, gntInitialOperation, 0);
+        initial && initial->ID() != -1) {
+        hint("[Hint]: Initialoperation found");
+        const TIntegerList* cls = layout.ClassOf(initial->ID());
+        if (!cls || cls->GetValue(0) == initial->ID()) {
+            if (TInterField* field = model.GeTInterFieldFromTransition(0, initial->ID())) {
+                first = initial->ID();
+                newTransition(field);
+            }
+        }
+    }
+    for (int i = 0; i < operations; ++i) {
+        TInterField* field = model.GeTInterField(0, i, gntOperation, 0);
+        if (field && field->ID() == first) continue;
+        newTransition(field);
+    }
+    hint("[Hint]: " + IntToStr(d.Transitions.Count()) + " Operations created");
+    hint("[Hint] END of Step 2-1");
+
+    const int conditions = model.GetNrofSteps(0);
+    for (int k = 0; k < conditions; ++k)
+        if (TInterField* field = model.GeTInterField(0, 0, gntCondition, k))
+            d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, PictureEvent(), ElementSize(),
+                                    FPlaceColors);
+    hint("[Hint]: " + IntToStr(d.Places.Count()) + " Proces Variables found");
+    hint("[Hint] END of Step 2-2");
+
+    const int transitions = d.Transitions.Count();
+    layout.State.assign(static_cast<std::size_t>(transitions), osUnreached);
+    hint("[Hint]: " + IntToStr(operations) + " Operations found");
+    hint("[Hint] END Step 2-3");
+
+    // Layers.
+    const auto numberOf = [](const TNetTransition& t) {
+        return t.GetObjNr() - OperationNumberBase;
+    };
+    const auto transitionAt = [&](int i) -> TNetTransition& {
+        TNetTransition* t = d.Transitions.GetItem(i);
+        if (!t) throw ERangeError(NetOperationNotDefined);
+        return *t;
+    };
+    if (transitions > 0) layout.State[0] = osCurrent;
+    const auto any = [&](std::uint8_t state) {
+        return std::find(layout.State.begin(), layout.State.end(), state) != layout.State.end();
+    };
+    while (any(osCurrent)) {
+        std::vector<std::uint8_t> selected(static_cast<std::size_t>(operations), 0);
+        for (int i = 0; i < transitions; ++i) {
+            if (layout.State[static_cast<std::size_t>(i)] != osCurrent) continue;
+            TNetTransition& t = transitionAt(i);
+            t.Position().SetX(layout.TakeColumn(layout.Row));
+            t.Position().SetY(layout.Row);
+            // The model's own operation, by number.
+            const int index = model.GetobjOperationIndx(0, numberOf(t));
+            if (index >= 0 && index < operations) selected[static_cast<std::size_t>(index)] = 1;
+        }
+        const int longest = std::max(1, model.GetMaxPath(knPRAP, selected, 0));
+        for (int i = 0; i < transitions; ++i) {
+            if (layout.State[static_cast<std::size_t>(i)] != osCurrent) continue;
+            TNetTransition& t = transitionAt(i);
+            const std::int32_t n = numberOf(t);
+            const TIntegerList* cls = layout.ClassOf(n);
+            const bool head = !cls || cls->GetValue(0) == n;
+            std::int32_t unused = 0;
+            if (head) {
+                const TPathList* paths = model.GetRawDataList(0, n, gntStabilityPath, unused).Paths;
+                if (paths && paths->Count() > 0) {
+                    BuildChains(layout, t, t, *paths);
+                } else {
+                    EditState.CheckError = true;
+                    error("Stability Path (" + IntToStr(layout.LastDestination) + ") of Source (" +
+                          IntToStr(n) + ") not defined");
+                }
+            } else {
+                const std::int32_t condition = model.FirstOpInFirstStabiltyPath(
+                    0, model.GetobjOperationIndx(0, cls->GetValue(0)));
+                if (condition != 0) {
+                    TNetPlace* place =
+                        d.Places.GetItem(d.Places.IndxStelle(condition, cls->GetValue(0)));
+                    if (!place) error("[ERROR] Process Variable not found!");
+                    else Follow(t.PostObjects, place);
+                }
+            }
+            if (!head) continue;
+            const int destinations = model.GetNrofPrePlacesByID(0, n);
+            for (int q = 0; q < destinations; ++q) {
+                std::int32_t target = q;
+                const TPathList* paths =
+                    model.GetRawDataList(0, n, gntTransitionPath, target).Paths;
+                layout.LastDestination = q;
+                const int di = d.Transitions.FindObjectIndex(target + OperationNumberBase);
+                TNetTransition* dest = d.Transitions.GetItem(di);
+                if (paths && paths->Count() > 0 && dest) BuildChains(layout, t, *dest, *paths);
+                else
+                    error("Path (" + IntToStr(q) + ") of Source (" + IntToStr(n) +
+                          ") not defined");
+                if (di >= 0 && layout.State[static_cast<std::size_t>(di)] == osUnreached)
+                    layout.State[static_cast<std::size_t>(di)] = osDestination;
+            }
+        }
+        for (std::uint8_t& state : layout.State)
+            state = state == osCurrent ? osLaidOut : state == osDestination ? osCurrent : state;
+        layout.Row += longest + 1;
+    }
+
+    // Conditions that lead nowhere go.
+    for (int p = d.Places.Count() - 1; p >= 0; --p) {
+        const TNetPlace* place = d.Places.GetItem(p);
+        if (place->PostObjects.Count() > 0) continue;
+        hint("[Hint] Deleting (" + place->GetObjName() + " )... !");
+        d.Places.Delete(p);
+    }
+    hint("[Hint] END of Step 3-1");
+    hint("[Hint] 0 Edges deleted");
+
+    // Leftovers right of the widest row.
+    std::int32_t column = 2;
+    for (const auto& [row, next] : layout.NextColumn)
+        if (row <= layout.Row - 2) column = std::max(column, next + 1);
+    std::int32_t row = 1;
+    for (int i = 0; i < transitions; ++i)
+        if (layout.State[static_cast<std::size_t>(i)] == osUnreached) {
+            TNetTransition& t = transitionAt(i);
+            t.Position().SetX(column);
+            t.Position().SetY(row++);
+        }
+    if (row > 1) error("[ERROR] " + IntToStr(row - 1) + " Operations are not integrated");
+    row = 1;
+    for (int p = 0; p < d.Places.Count(); ++p)
+        if (TNetPlace* place = d.Places.GetItem(p); place->Position().X() == 0) {
+            place->Position().SetX(column + 1);
+            place->Position().SetY(row++);
+        }
+    if (row > 1) error("[ERROR] " + IntToStr(row - 1) + " Process Variables are not integrated");
+    hint("[Hint] END of Step 3-2");
+
+    CloseEmptyRows();
+    for (int i = 0; i < transitions; ++i) {
+        TNetTransition& t = *d.Transitions.GetItem(i);
+        ScaleToGrid(t, t.Position().X(), t.Position().Y());
+    }
+    for (int p = 0; p < d.Places.Count(); ++p) {
+        TNetPlace& place = *d.Places.GetItem(p);
+        ScaleToGrid(place, place.Position().X(), place.Position().Y());
+    }
+    hint("[Hint] END of Step 3-3");
+
+    // Edges along the drawing's links.
+    std::int32_t counter = 0;
+    const auto edge = [&](TNetObject& from, TNetObject& to) {
+        std::unique_ptr<TNetEdge> e = NewEdge(++counter);
+        e->SetPreObject(&from);
+        e->SetPostObject(&to);
+        e->PreLink = from.GetObjNr();
+        e->PostLink = to.GetObjNr();
+        if (d.Edges.Exist(*e)) return false;
+        PathFinder(from, to, *e);
+        from.PostLines.Add(e->GetObjNr());
+        to.PreLines.Add(e->GetObjNr());
+        d.Edges.Add(std::move(e));
+        return true;
+    };
+    for (int i = 0; i < transitions; ++i) {
+        TNetTransition& t = *d.Transitions.GetItem(i);
+        for (int j = 0; j < t.PreObjects.Count(); ++j)
+            if (TNetObject* place = t.PreObjects.GetItem(j)) edge(*place, t);
+        for (int j = 0; j < t.PostObjects.Count(); ++j)
+            if (TNetObject* place = t.PostObjects.GetItem(j)) edge(t, *place);
+        hint("[Hint] Operation (" + IntToStr(i + 1) + "/" + IntToStr(transitions) + ") edited");
+    }
+    hint("[Hint]: " + IntToStr(d.Edges.Count()) + " Edges in Step 4-1 created");
+    int between = 0;
+    for (int p = 0; p < d.Places.Count(); ++p) {
+        TNetPlace& place = *d.Places.GetItem(p);
+        for (int j = 0; j < place.PostObjects.Count(); ++j)
+            if (TNetPlace* next = AsPlace(place.PostObjects.GetItem(j)))
+                between += edge(place, *next);
+    }
+    hint("[Hint]: " + IntToStr(between) + " Edges in Step 4-2 created");
+    hint("[Hint] END of Step 4");
+
+    // Yes and No along the paths.
+    for (int i = 0; i < transitions; ++i) {
+        TNetTransition& t = transitionAt(i);
+        const std::int32_t n = numberOf(t);
+        std::int32_t unused = 0;
+        const TPathList* paths = model.GetRawDataList(0, n, gntStabilityPath, unused).Paths;
+        if (!paths || paths->Count() == 0) {
+            error("Stability Path (" + IntToStr(layout.LastDestination) + ") of Source (" +
+                  IntToStr(n) + ") not defined");
+            continue;
+        }
+        for (int p = 0; p < paths->Count(); ++p) SetMeaningsAlong(t, t, *paths->GetPath(p));
+    }
+    hint("[Hint] END of Step 5-1");
+    for (int i = 0; i < transitions; ++i) {
+        TNetTransition& t = transitionAt(i);
+        const std::int32_t n = numberOf(t);
+        for (int q = 0; q < model.GetNrofPrePlacesByID(0, n); ++q) {
+            std::int32_t target = q;
+            const TPathList* paths = model.GetRawDataList(0, n, gntTransitionPath, target).Paths;
+            TNetTransition* dest = d.Transitions.FindObject(target + OperationNumberBase);
+            if (!paths || paths->Count() == 0 || !dest) {
+                error("Path (" + IntToStr(q) + ") of Source (" + IntToStr(n) + ") not defined");
+                continue;
+            }
+            for (int p = 0; p < paths->Count(); ++p) SetMeaningsAlong(t, *dest, *paths->GetPath(p));
+        }
+    }
+    hint("[Hint] END of Step 5-2");
+}
+
+void TNetPanel::CloseEmptyRows() {
+    TNetDrawing& d = *FDrawing;
+    std::vector<TNetObject*> nodes;
+    for (int i = 0; i < d.Transitions.Count(); ++i) nodes.push_back(d.Transitions.GetItem(i));
+    for (int i = 0; i < d.Places.Count(); ++i) nodes.push_back(d.Places.GetItem(i));
+    std::int32_t maxRow = 0;
+    for (const TNetObject* node : nodes) maxRow = std::max(maxRow, node->Position().Y());
+    const auto used = [&](std::int32_t row) {
+        return std::any_of(nodes.begin(), nodes.end(),
+                           [row](const TNetObject* n) { return n->Position().Y() == row; });
+    };
+    for (std::int32_t q = 1; q <= maxRow; ++q) {
+        if (used(q)) continue;
+        std::int32_t k = q + 1;
+        while (k <= maxRow && !used(k)) ++k;
+        if (k > maxRow) break;
+        for (TNetObject* node : nodes)
+            if (node->Position().Y() == k) node->Position().SetY(q);
+    }
+}
+
+void TNetPanel::FinishPrapLayout(TNetDataFieldGraph& model) {
+    TGraphPaintBox& box = PaintBox();
+    box.CoordX = 0;
+    box.CoordY = 0;
+    FGraphPanel.Adapting();
+    Repaint();
+    model.WriteInterface(knPRAP);
+    StoreData();
+    DoOnStatusInformation(flHint, "[Hint] END of Step 6-2");
+}
+
+void TNetPanel::ChangeKindOfEdge() {
+    TNetEdge* edge = FDrawing->Edges.GetItem(EditState.SelectedEdge);
+    if (!edge) return;
+    const bool selected = edge->GetSelected();
+    if (selected) edge->UnSelect();
+    edge->Paint(true);
+    edge->SetEdgeProp(!edge->IsInhibit);
+    edge->Paint(false);
+    if (selected) edge->Select();
+    WriteDrawingToModel();
+    GraphIsChanged();
+}
+
+}  // namespace zelk

@@ -1,0 +1,79 @@
+// The net panel's drawing between the element lists and the held graph
+// file, and its copy onto the clipboard.
+
+#include "neteditor/net_panel.h"
+
+#include "netmodel/net_data_field_graph.h"
+
+namespace zelk {
+
+void TNetPanel::RetrieveData() {
+    if (!FGraphFile.File() || !FNetInterface) return;
+    TGraphLoadSettings settings;
+    settings.Raster = GetRasterAsInteger();
+    settings.ObjectSize = FObjectSize;
+    settings.ArrowSize = FArrowSize;
+    settings.PlaceColors = FPlaceColors;
+    settings.TransitionColors = FTransitionColors;
+    settings.ConnectorColors = FConnectorColors;
+    settings.EdgeColors = FEdgeColors;
+    settings.PictureEvent = PictureEvent();
+    settings.FitNodes = FitNodesEvent();
+    TKindOfNet kind = FNetKind;
+    // The file is read into a drawing of its own: a refused file leaves the
+    // panel, the file and the model as they were.
+    std::unique_ptr<TNetDrawing> loaded =
+        FGraphFile.RetrieveData(PaintBox(), *FNetInterface, settings, kind);
+    if (!loaded) return;
+    FDrawing = std::move(loaded);
+    FNetKind = kind;
+    EditState.SelectionCount = 0;
+    EditState.SelectedEdge = EditState.ChosenEdge = -1;
+    EditState.LastPlace = EditState.LastTransition = EditState.LastConnector = -1;
+    FMoveList.clear();
+    WriteDrawingToModel();
+    Repaint();
+}
+
+void TNetPanel::StoreData() {
+    Repaint();
+    FGraphFile.StoreData(*FDrawing, FNetKind);
+}
+
+void TNetPanel::Copy2ClipBoard() {
+    TGraphPaintBox& box = PaintBox();
+    // The origin and the screen come back on every way out.
+    struct TRestore {
+        TGraphPaintBox& Box;
+        std::int32_t X, Y;
+        ~TRestore() {
+            Box.SetBitMapCanvas(nullptr);
+            Box.CoordX = X;
+            Box.CoordY = Y;
+        }
+    } restore{box, box.CoordX, box.CoordY};
+    box.CoordX = 0;
+    box.CoordY = 0;
+    std::int32_t x = 0, y = 0;
+    CalculateMaxPos(x, y);
+    x += FOverhead;
+    y += FOverhead;
+    const TNetDrawing& d = *FDrawing;
+    if (FView && d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() > 0) {
+        FView->CopyBitmapToClipboard(x + 40, y + 20, [&](TCanvas& canvas) {
+            box.SetBitMapCanvas(&canvas);
+            DoOnPaint();
+            box.SetBitMapCanvas(nullptr);
+            canvas.Brush = {clBlack, bsSolid};
+            canvas.FrameRect({0, 0, x + 20, y});
+            canvas.Brush = {clWhite, bsSolid};
+            canvas.Pen = {clBlack, 1, psSolid};
+            canvas.Rectangle(0, y, x, y + 20);
+            canvas.TextOut(20, y, FLogoTerm);
+            canvas.FrameRect({0, y, x, y + 20});
+        });
+    }
+    DoOnStatusInformation(flHint, "[Hint] Copying to clip board finished");
+}
+
+}  // namespace zelk

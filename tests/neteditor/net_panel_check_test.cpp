@@ -1,0 +1,272 @@
+// The drawing written into the net model and the net check of a PRAP
+// drawing; status lines compared line by line.
+
+#include "neteditor/net_panel.h"
+
+#include "neteditor/net_panel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+std::string Script(const std::string& name) {
+    std::ifstream in(std::string(ZELK_TEST_DATA_DIR) + "/neteditor/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    TStringList lines;
+    lines.SetText(text);
+    return lines.Lines();
+}
+
+// Three operations (1 the launch operation) and three conditions without
+// paths: the drawing gives them.
+class NetPanelCheckTest : public NetPanelFixture {
+protected:
+    NetPanelCheckTest() {
+        ShowInView();
+        Bind(knPRAP, Split(Script("prap_four_ops.mtx")));
+        Interface.OnStatusInformation = [this](TGraphFlags, const std::string& text) {
+            Status.push_back(text);
+        };
+    }
+    TNetDataFieldGraph& M() { return *Interface.DataFieldGraph(); }
+    TNetTransition* Op(std::int32_t n, std::int32_t x, std::int32_t y) {
+        TNetTransition* t = At(AddTransition(OperationNumberBase + n), x, y, "Op" + std::to_string(n));
+        t->SetAncestor(M().GeTInterFieldFromTransition(0, n));
+        // Operation 1 is the launch operation.
+        t->SetFieldType(n == 1 ? ft_Initial_Operation : ft_Operation);
+        return t;
+    }
+    TNetPlace* Cond(std::int32_t id, std::int32_t x, std::int32_t y) {
+        return At(AddPlace(id, M().GeTInterFieldFromSteps(0, id)), x, y, "PV" + std::to_string(id));
+    }
+    // An edge with its Yes/No meaning.
+    void Edge(TNetObject* from, TNetObject* to, bool yes = false) {
+        Link(from, to, Panel.Drawing().Edges.GetMaxNumber() + 1)->SetEdgeProp(yes);
+    }
+    // Operation n followed by its condition, which leads on Yes to next and
+    // on No back to n.
+    TNetPlace* Step(TNetTransition* op, std::int32_t condition, TNetTransition* next,
+                    bool noMeaning = false) {
+        TNetPlace* p = Cond(condition, op->Position().X(), op->Position().Y() + 100);
+        Edge(op, p);
+        Edge(p, next, true);
+        Edge(p, op, noMeaning);
+        return p;
+    }
+    bool Has(const std::string& line) const {
+        return std::find(Status.begin(), Status.end(), line) != Status.end();
+    }
+    std::vector<std::string> Status;
+};
+
+TEST_F(NetPanelCheckTest, OneOperationWithAYesAndANoEdgeBackPasses) {
+    TNetTransition* fill = Op(1, 100, 100);
+    Step(fill, 1, fill);
+    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+    EXPECT_EQ(Status.front(), "[CHECK] Graph Checking...");
+    EXPECT_TRUE(Has("[CHECK] Launch Operation No. 1 found."));
+    EXPECT_TRUE(Has("[CHECK] Process Variable passed..."));
+    EXPECT_TRUE(Has("[HINT] The PRAP is strongly connected."));
+    EXPECT_EQ(Status.back(), "[INFO] !! CHECK SUCCESSFULLY PASSED !!");
+    // The model took the two stability paths, condition numbers signed.
+    const TNetOperation* op = M().GetobjOperationByID(0, 1);
+    ASSERT_NE(op, nullptr);
+    ASSERT_EQ(op->StabilityPaths->Count(), 2);
+    std::vector<std::int32_t> firsts;
+    for (int i = 0; i < 2; ++i) firsts.push_back(op->StabilityPaths->GetPath(i)->GetValue(0));
+    std::sort(firsts.begin(), firsts.end());
+    EXPECT_EQ(firsts, (std::vector<std::int32_t>{-1, 1}));
+}
+
+TEST_F(NetPanelCheckTest, Findings) {
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        std::vector<std::string> lines;
+        int selected;
+    };
+    const Case cases[] = {
+        {"no launch operation",
+         [&] {
+             TNetTransition* heat = Op(2, 100, 100);
+             Step(heat, 2, heat);
+             Op(3, 300, 100);
+         },
+         {"[ERROR]  For Operation (Op2)(2) no Destination Path found!",
+          "[ERROR] For Operation (Op3)(3) no Stability Path found!",
+          "[ERROR]  For Operation (Op3)(3) no Destination Path found!",
+          "[ERROR] No Launch Operation found",
+          "[ERROR]  After (Op3)(3) a Process Variable is required!",
+          "[ERROR] Graph is not correct!"},
+         1},
+        {"two Yes edges",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             Step(fill, 1, fill, true);
+         },
+         {"[ERROR] Situation unclear with Operation No: 1, Name: Op1",
+          "[ERROR]  For Operation (Op1)(1) no Destination Path found!",
+          "[ERROR] For (PV1 ) (1) Post-Edges have to be a different Meaning (Yes and No)!",
+          "[ERROR] Graph is not correct!"},
+         1},
+        {"an operation nobody returns to",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             TNetTransition* heat = Op(2, 300, 100);
+             TNetTransition* drain = Op(3, 500, 100);
+             Step(fill, 1, heat);
+             Step(heat, 2, drain);
+             Step(drain, 3, heat);
+         },
+         {"[ERROR] The PRAP is not strongly connected, with regard to Operation(s): 1",
+          "[ERROR] Graph is not correct!"},
+         0},
+    };
+    for (const Case& c : cases) {
+        // Each case on the model as read (a check writes the drawing into it).
+        Bind(knPRAP, Split(Script("prap_four_ops.mtx")));
+        Panel.EditState.SelectionCount = 0;
+        c.draw();
+        Status.clear();
+        EXPECT_FALSE(Panel.GetGraphIsCorrect()) << c.name;
+        std::vector<std::string> errors;
+        for (const std::string& line : Status)
+            if (line.rfind("[ERROR]", 0) == 0) errors.push_back(line);
+        EXPECT_EQ(errors, c.lines) << c.name;
+        EXPECT_FALSE(Has("[CHECK] Process Variable passed...") && c.selected == 1) << c.name;
+        EXPECT_EQ(Panel.StatusPanel(spSelection).Text, std::to_string(c.selected)) << c.name;
+    }
+}
+
+TEST_F(NetPanelCheckTest, AWrongPathLeavesTheModelAsItWas) {
+    TNetTransition* fill = Op(1, 100, 100);
+    TNetPlace* full = Step(fill, 1, fill);
+    // The No branch leads along an edge that ends nowhere.
+    Panel.Drawing().Edges.Delete(Panel.Drawing().Edges.Count() - 1);
+    RemoveValue(full->PostLines, 3);
+    full->PostObjects.Remove(fill);
+    auto loose = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4, knPRAP,
+                                            nullptr);
+    loose->SetObjNr(9);
+    loose->WayPoints.Add("100 200");
+    loose->WayPoints.Add("300 300");
+    loose->SetPreObject(full);
+    full->PostLines.Add(9);
+    Panel.Drawing().Edges.Add(std::move(loose));
+    const std::string before = M().Lines().Text();
+    EXPECT_FALSE(Panel.GraphicNet2IntModel());
+    EXPECT_TRUE(Has("[ERROR] A stability path of operation 1 is wrong!"));
+    EXPECT_EQ(M().GetobjOperationByID(0, 1)->StabilityPaths->Count(), 0);
+    M().WriteDataFieldGraph();
+    std::vector<std::string> a = Split(before), b = M().Lines().Lines();
+    // Only the time stamp differs.
+    const auto stamp = [](std::vector<std::string>& v) {
+        v.erase(std::remove_if(v.begin(), v.end(),
+                               [](const std::string& l) { return l.rfind("TIME STAMP", 0) == 0; }),
+                v.end());
+    };
+    stamp(a);
+    stamp(b);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(NetPanelCheckTest, TheConvertedScriptReadsBackUnchanged) {
+    TNetTransition* fill = Op(1, 100, 100);
+    TNetTransition* heat = Op(2, 300, 100);
+    Step(fill, 1, heat);
+    Step(heat, 2, fill);
+    ASSERT_TRUE(Panel.GraphicNet2IntModel());
+    ASSERT_TRUE(M().WriteDataFieldGraph());
+    const TNetOperation* op = M().GetobjOperationByID(0, 1);
+    ASSERT_EQ(op->StabilityPaths->Count(), 1);
+    EXPECT_EQ(op->StabilityPaths->GetPath(0)->GetValue(0), -1);
+    ASSERT_EQ(op->Destinations->Count(), 1);
+    EXPECT_EQ(op->Destinations->GetDestOpEntry(0)->OpNr, 2);
+    EXPECT_EQ(op->Destinations->GetDestOpEntry(0)->Paths->GetPath(0)->GetValue(0), 1);
+
+    TNetDataFieldGraph reread(knPRAP);
+    reread.Assign(M().Lines());
+    ASSERT_TRUE(reread.ReadInterface(knPRAP));
+    ASSERT_TRUE(reread.WriteInterface(knPRAP));
+    std::vector<std::string> a = M().Lines().Lines(), b = reread.Lines().Lines();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].rfind("TIME STAMP", 0) != 0) EXPECT_EQ(a[i], b[i]) << i;
+}
+
+TEST_F(NetPanelCheckTest, AConditionOnBothBranchesIsADeathPathInCheckMode) {
+    Cond(1, 100, 100);
+    TPath path;
+    for (std::int32_t v : {1, -1}) path.Add(v);
+    Panel.CorrectPathID(&path);
+    EXPECT_TRUE(Status.empty());
+    Panel.EditState.CompleteCheck = true;
+    Panel.CorrectPathID(&path);
+    ASSERT_FALSE(Status.empty());
+    EXPECT_EQ(Status.front(), "[Warning] Death-Path with Process Variable :Tank full in Path (1,-1)");
+}
+
+TEST_F(NetPanelCheckTest, TheWaysAfterAnOperation) {
+    TNetTransition* fill = Op(1, 100, 100);
+    TNetTransition* drain = Op(3, 300, 100);
+    Step(fill, 1, drain);
+    Panel.GetOperationInfo();
+    EXPECT_EQ(Boxes.LastText(), "Only for Operations!");
+    Panel.EditState.LastTransition = 1;
+    Panel.GetOperationInfo();
+    EXPECT_EQ(Boxes.LastText(), "This Operation has no following Process Variable!");
+    Boxes.ClearShown();
+    Panel.EditState.LastTransition = 0;
+    Panel.GetOperationInfo();
+    ASSERT_EQ(Boxes.Shown().size(), 2u);
+    std::vector<std::string> captions{Boxes.Shown()[0].Caption, Boxes.Shown()[1].Caption};
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Way to Target Operation 001",
+                                                  "Way to Target Operation 003"}));
+    Panel.SetNetKind(knPetri);
+    Panel.GetOperationInfo();
+    EXPECT_EQ(Boxes.LastText(), "Only for PRAP nets!");
+}
+
+TEST_F(NetPanelCheckTest, FieldNamesAndAncestors) {
+    EXPECT_EQ(TNetPanel::SplitFieldName("Fill tank\\n start pump"),
+              (std::vector<std::string>{"Fill tank", "start pump"}));
+    EXPECT_EQ(TNetPanel::SplitFieldName("Fill tank"), (std::vector<std::string>{"Fill tank"}));
+
+    TNetPlace* a = Cond(1, 100, 100);
+    TNetPlace* b = Cond(1, 200, 100);
+    TNetPlace* c = Cond(2, 300, 100);
+    TInterField* old = M().GeTInterFieldFromSteps(0, 1);
+    Panel.ChangeAncestor(1, 2);
+    for (const TNetPlace* p : {a, b, c}) EXPECT_EQ(p->GetAncestor(), c->GetAncestor());
+    EXPECT_EQ(M().GeTInterFieldFromSteps(0, 1), old);
+    EXPECT_EQ(old->Name(), "Tank full");
+    Panel.ChangeAncestor(5, 9);
+    EXPECT_EQ(Boxes.LastText(), "The choosen Variable is not bind to a Process Variable!");
+
+    // An edited operation field: its drawing takes the name as two lines,
+    // the model's operation its variables; the editing state ends inactive.
+    TNetTransition* fill = Op(1, 100, 300);
+    TInterField field(*fill->GetAncestor());
+    field.SetName("Fill tank\\n start pump");
+    field.Numbers().Add(101);
+    bool modified = false;
+    Panel.DataAccess(&field, &modified);
+    EXPECT_EQ(fill->GetContents().Lines(), (std::vector<std::string>{"Fill tank", "start pump"}));
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(M().GetobjOperationByID(0, 1)->OpVarList->has(101));
+    EXPECT_EQ(Interface.State(), piInactive);
+}
+
+}  // namespace
+}  // namespace zelk
