@@ -2,8 +2,10 @@
 
 #include "manager/main_actions.h"
 #include "neteditor/net_panel.h"
+#include "projectdb/db_zelk_threads.h"
 #include "projectdb/report_engine.h"
 #include "projectui/project_tree.h"
+#include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/qt/form_position.h"
 #include "shared/user_interaction.h"
@@ -31,6 +33,20 @@ void SetDesignEnvironmentPresets(TNetPanel& panel) {
     panel.SetScrollerWidth(8);
     panel.SetEdgeConstraints(TEdgeConstraints{ec_direct});
     panel.SetNetKind(knPRAP);
+}
+
+// Where the folder part of a path ends: after its last delimiter; 0 for
+// none.
+std::size_t FolderPartEnd(const std::string& path) {
+    const std::size_t delimiter = path.find_last_of("/\\");
+    return delimiter == std::string::npos ? 0 : delimiter + 1;
+}
+
+// The name of a file without its folder (nor the server of a connection
+// string).
+std::string FileNamePart(const std::string& path) {
+    const std::size_t delimiter = path.find_last_of("/\\:");
+    return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
 }
 
 }  // namespace
@@ -84,12 +100,17 @@ TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
     ReopenList.IsRegistered = [this](const std::string& alias) {
         return DBZelkData.AliasExists(alias) >= 0;
     };
+    FCheck.OnMessage = [this](TProjectMsgFlags kind, const std::string& text, std::int32_t code,
+                              const TErrorReference&) {
+        ProjectMessage(kind, text, &FCheck, code);
+    };
 }
 
 TDesignManager::~TDesignManager() {
     NetPanel1.SetNetInterface(nullptr);
     ZelkTree.SetDataModule(nullptr);
     ZelkTree.OnActivateZelkAction = nullptr;
+    ZelkTree.OnStatusInformation = nullptr;
 }
 
 void TDesignManager::FormCreate(std::unique_ptr<TReportEngine> reportEngine) {
@@ -170,6 +191,8 @@ void TDesignManager::MsgListBoxClick(std::optional<TMsgInfo> selected) {
     }
     if (MessageDetails)
         MessageDetails(selected->Code);
+    else
+        FCheck.ShowMessageDetail(selected->Code);
 }
 
 void TDesignManager::ReadReopenList() { ReopenList.ReadReopenList(FormPositionKey); }
@@ -236,12 +259,138 @@ bool TDesignManager::CloseCurrentProject() {
     return true;
 }
 
-void TDesignManager::AddMessage(TProjectMsgFlags kind, const std::string& text) {
+// --- Messages -------------------------------------------------------------------------
+
+void TDesignManager::ProjectMessage(TProjectMsgFlags kind, const std::string& text, void*,
+                                    std::int32_t code) {
     if (FView == nullptr)
         return;
-    FView->AppendCompilerNotes("");
-    FView->AppendCompilerNotes(text);
-    FView->AddMsgListEntry(text, TMsgInfo{kind, -1});
+    const auto noted = [&] {
+        FView->AppendCompilerNotes("");
+        FView->AppendCompilerNotes(text);
+        FView->AddMsgListEntry(text, TMsgInfo{kind, code});
+    };
+    switch (kind) {
+    case flInfo:
+    case flError:
+        noted();
+        break;
+    case flHint:
+        if (ShowHints)
+            noted();
+        break;
+    case flWarning:
+        if (ShowWarnings)
+            noted();
+        break;
+    case flBuild: case flRedraw: case flClear: case flBuilderInfo: case flBuilderStatus:
+    case flBuilderLines: case flBuilderTotalLines: case flBuilderCaption: case flPrepareBuild:
+    case flWriteOutput:
+        return;
+    case flProjectSaved:
+    case flProjectCreated:
+        break;
+    case flProjectLoaded:
+    case flProjectClosed:
+        FView->SetStatusText(0, text);
+        break;
+    case flProjectMessage:
+    case flProjectChanged:
+        FView->AddMsgListEntry(text, TMsgInfo{flInfo, code});
+        break;
+    }
+    FView->SelectLastMsgListEntry();
+}
+
+void TDesignManager::AddMessage(TProjectMsgFlags kind, const std::string& text) {
+    ProjectMessage(kind, text, this, -1);
+}
+
+// --- Events of the components ---------------------------------------------------------
+
+void TDesignManager::DBZelkDataMessages(TProjectMsgFlags kind, const std::string& text,
+                                        void* sender) {
+    ProjectMessage(kind, text, sender, -1);
+}
+
+void TDesignManager::DBCompiler1CompilerMessages(TProjectMsgFlags kind, const std::string& text,
+                                                 void* sender) {
+    ProjectMessage(kind, text, sender, -1);
+    SearchMemberKey = -1;
+    SearchFormulaKey = -1;
+    SearchVariableKey = -1;
+}
+
+void TDesignManager::ZelkTreeStatusInformation(TProjectMsgFlags kind, const std::string& text) {
+    if (kind <= flRedraw)
+        ProjectMessage(kind, text, this, 0);
+}
+
+TLoadStandardBaseThread* TDesignManager::LoadThreadOf(void* sender) const {
+    auto* load = dynamic_cast<TLoadStandardBaseThread*>(DBZelkData.DataBaseThread());
+    return load != nullptr && load->Sender() == sender ? load : nullptr;
+}
+
+void TDesignManager::DBZelkDataTerminateDataBaseThread(void* sender) {
+    if (FView != nullptr) {
+        FView->SetStatusText(2, FileNamePart(DBZelkData.DatabaseName));
+        FView->SetStatusText(3, Format("%s@%s", DBZelkData.UserName, DBZelkData.ServerName));
+    }
+    const TLoadStandardBaseThread* load = LoadThreadOf(sender);
+    if (load == nullptr)
+        return;
+    if (load->Failed) {
+        ZelkTree.SetSelected(nullptr);
+        TTreeNodes& nodes = ZelkTree.Items();
+        nodes.BeginReset();
+        nodes.Clear();
+        nodes.EndReset();
+    } else {
+        ZelkTree.BuildTree();
+    }
+}
+
+void TDesignManager::DBZelkDataChangeActualProject(void* sender) {
+    if (FView != nullptr)
+        FView->RepaintStatusBar();
+    if (LoadThreadOf(sender) != nullptr && GetOptions)
+        GetOptions();
+}
+
+void TDesignManager::DBZelkDataReadDataBasis(bool& ok) {
+    LocalWorkingFolder.clear();
+    if (!ok)
+        return;
+    const std::string& name = DBZelkData.DatabaseName;
+    const std::string folder = name.substr(0, FolderPartEnd(name));
+    switch (DBZelkData.Protocol) {
+    case TCP:
+    case NamedPipe:
+        if (folder.size() > DBZelkData.ServerName.size() + 1)
+            LocalWorkingFolder = folder.substr(DBZelkData.ServerName.size() + 1);
+        break;
+    case Local:
+        LocalWorkingFolder = folder;
+        break;
+    default:
+        break;
+    }
+    if (GetOptions)
+        GetOptions();
+}
+
+// --- Commands on the selected tree node -------------------------------------------------
+
+void TDesignManager::ShowEATroubleActionExecute() {
+    std::int32_t level = -1, index = -1, member = -1, resource = -1, configuration = -1;
+    ZelkTree.GetPosAndKeysOfSelectedNode(level, index, member, resource, configuration);
+    FCheck.ShowEATroubleActionExecute(configuration, resource);
+}
+
+void TDesignManager::actImportVarListExecute(const TXLSVarImportDialog& dialog) {
+    std::int32_t level = -1, index = -1, member = -1, resource = -1, configuration = -1;
+    ZelkTree.GetPosAndKeysOfSelectedNode(level, index, member, resource, configuration);
+    zelk::actImportVarListExecute(DBZelkData, member, resource, dialog);
 }
 
 }  // namespace zelk

@@ -9,7 +9,9 @@
 // Commands that other parts of the manager add later reach it through the
 // hooks below; each hook left empty behaves as described with it.
 
+#include "manager/import_var_list.h"
 #include "manager/msg_info.h"
+#include "manager/project_check.h"
 #include "manager/reopen_list.h"
 #include "netmodel/net_interface.h"
 #include "projectdb/db_zelk_data.h"
@@ -26,6 +28,7 @@
 
 namespace zelk {
 
+class TLoadStandardBaseThread;
 class TNetPanel;
 class TReportEngine;
 class TZelkProjectTree;
@@ -40,11 +43,16 @@ public:
     virtual void ShowPage(TMainPage page) = 0;
     // Appends the text as a line of the compiler notes.
     virtual void AppendCompilerNotes(const std::string& text) = 0;
-    // One entry of the message list, scrolled into view; the oldest goes
-    // when the list would hold more than MaxMessageCount.
+    // One entry at the end of the message list; the oldest goes when the
+    // list would hold more than MaxMessageCount.
     virtual void AddMsgListEntry(const std::string& text, TMsgInfo info) = 0;
+    // The last entry of the message list becomes the selected one and is
+    // scrolled into view; nothing when the list is empty.
+    virtual void SelectLastMsgListEntry() = 0;
     // The status bar's panel (0 to 4).
     virtual void SetStatusText(int panel, const std::string& text) = 0;
+    // The status bar is drawn again (its lock mode and connection images).
+    virtual void RepaintStatusBar() = 0;
     // Closes the window as the user would.
     virtual void CloseForm() = 0;
 };
@@ -117,6 +125,13 @@ public:
     bool NetChanged = false;
     std::unique_ptr<TStringList> OnlineVariableList;
     std::string HelpFile = StartHelpFile;
+    // The member, formula and variable a search information is about; -1
+    // for none. Every compiler message sets all three to -1.
+    std::int32_t SearchMemberKey = -1;
+    std::int32_t SearchFormulaKey = -1;
+    std::int32_t SearchVariableKey = -1;
+    // The consistency check ("Chec&k Project"); its lines go to the router.
+    TProjectCheck FCheck{DBZelkData};
 
     // --- Hooks --------------------------------------------------------------
     // May the window leave the net in the panel? Without it: true unless
@@ -132,8 +147,12 @@ public:
     // The search information of a clicked message: appends its lines to
     // the compiler notes and gives a last text to append (empty: none).
     std::function<std::string()> SearchInformation;
-    // The project check's details of a clicked message's code.
+    // The project check's details of a clicked message's code; without
+    // it FCheck.ShowMessageDetail.
     std::function<void(std::int32_t code)> MessageDetails;
+    // Reads the options of the current resource (ShowHints, ShowWarnings,
+    // CaseSensitive); without it nothing is read.
+    std::function<void()> GetOptions;
 
     // --- Window events --------------------------------------------------------
     // What creating the window does beyond its widgets: the reopen list read,
@@ -168,13 +187,54 @@ public:
 
     // The net may be left: CanLeaveCurrentNet, or its default.
     bool LeaveCurrentNet();
-    // A message of the window: an empty line and the text in the compiler
-    // notes, and an entry of the message list.
+
+    // --- Messages ---------------------------------------------------------------
+    // The one router of every message the window shows. Nothing happens
+    // without a view. flInfo and flError (flHint only with ShowHints,
+    // flWarning only with ShowWarnings): an empty line and the text in the
+    // compiler notes, and an entry (kind, code) in the message list.
+    // flProjectLoaded and flProjectClosed: status panel 0.
+    // flProjectMessage and flProjectChanged: an entry (flInfo, code) in the
+    // message list only. flProjectSaved and flProjectCreated: not shown.
+    // The build's progress kinds (flBuild to flWriteOutput) are dropped;
+    // after every other kind the last entry of the list is selected. The
+    // sender is not used.
+    void ProjectMessage(TProjectMsgFlags kind, const std::string& text, void* sender,
+                        std::int32_t code);
+    // A message of the window itself: ProjectMessage with code -1.
     void AddMessage(TProjectMsgFlags kind, const std::string& text);
+
+    // --- Events of the components -------------------------------------------------
+    void DBZelkDataMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
+    // Also clears the search positions.
+    void DBCompiler1CompilerMessages(TProjectMsgFlags kind, const std::string& text,
+                                     void* sender);
+    // The tree's status lines: flInfo to flRedraw with code 0, others dropped.
+    void ZelkTreeStatusInformation(TProjectMsgFlags kind, const std::string& text);
+    // A database thread ended or the project was closed: the database file
+    // name in panel 2, "user@server" in panel 3; after a load the tree is
+    // built, or emptied when the load failed.
+    void DBZelkDataTerminateDataBaseThread(void* sender);
+    // The current project or the lock mode changed: the status bar is drawn
+    // again, and during a load the options are read.
+    void DBZelkDataChangeActualProject(void* sender);
+    // A project was read (ok) or not: LocalWorkingFolder follows the
+    // database's folder, then the options are read.
+    void DBZelkDataReadDataBasis(bool& ok);
+    // The tree's selection is about to change: nothing to do.
+    void ZelkTreeChanging() {}
+
+    // --- Commands on the selected tree node ------------------------------------------
+    // "Chec&k Project" on the selected node's configuration and resource.
+    void ShowEATroubleActionExecute();
+    // "Import Variable List" into the selected node's member.
+    void actImportVarListExecute(const TXLSVarImportDialog& dialog);
 
 private:
     // CloseProject, or its default.
     bool CloseCurrentProject();
+    // The load that runs when the sender is it; nullptr otherwise.
+    TLoadStandardBaseThread* LoadThreadOf(void* sender) const;
 
     IMainFormView* FView = nullptr;
 };

@@ -2,6 +2,7 @@
 // with a changed net, and reopening a project from the reopen list.
 
 #include "manager/design_manager.h"
+#include "manager/recording_view.h"
 
 #include "neteditor/net_panel.h"
 #include "projectdb/settings_folder.h"
@@ -20,22 +21,7 @@
 namespace zelk {
 namespace {
 
-// A window that records what it is asked to show.
-class TRecordingView : public IMainFormView {
-public:
-    void ShowPage(TMainPage page) override { Pages.push_back(page); }
-    void AppendCompilerNotes(const std::string& text) override { Notes.push_back(text); }
-    void AddMsgListEntry(const std::string& text, TMsgInfo info) override {
-        Entries.emplace_back(text, info);
-    }
-    void SetStatusText(int, const std::string&) override {}
-    void CloseForm() override { ++Closed; }
-
-    std::vector<TMainPage> Pages;
-    std::vector<std::string> Notes;
-    std::vector<std::pair<std::string, TMsgInfo>> Entries;
-    int Closed = 0;
-};
+using test::TRecordingView;
 
 class DesignManagerTest : public ::testing::Test {
 protected:

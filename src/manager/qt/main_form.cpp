@@ -2,6 +2,7 @@
 
 #include "manager/main_actions.h"
 #include "manager/qt/main_images.h"
+#include "manager/qt/xls_var_import.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectdb/qt/project_db_windows.h"
 #include "projectdb/qt/qt_report.h"
@@ -441,8 +442,42 @@ void TMainForm::ConnectHandlers() {
     connect(FMsgListBox, &QListWidget::itemClicked, this, clicked);
     connect(FMsgListBox, &QListWidget::itemActivated, this, clicked);
 
+    on("ShowEATroubleAction", [this] { FDesign->ShowEATroubleActionExecute(); });
+    on("actImportVarList", [this] { FDesign->actImportVarListExecute(ExecuteXLSVarImport); });
+
     FDesign->ReopenList.OnChange = [this] { RebuildReopenMenu(); };
     FZelkTree->Tree().OnActivateZelkAction = [this](void*) { UpdateActionStates(); };
+    // ZelkTreeChange: also when the selection goes with a rebuild.
+    connect(FZelkTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateActionStates(); });
+    connect(&FZelkTree->Model(), &QAbstractItemModel::modelReset, this,
+            [this] { UpdateActionStates(); });
+    BindComponentEvents();
+}
+
+void TMainForm::BindComponentEvents() {
+    TDesignManager& design = *FDesign;
+    design.DBZelkData.OnMessages = [&design](TProjectMsgFlags kind, const std::string& text,
+                                             void* sender) {
+        design.DBZelkDataMessages(kind, text, sender);
+    };
+    design.DBZelkData.OnTerminateDataBaseThread = [&design](void* sender) {
+        design.DBZelkDataTerminateDataBaseThread(sender);
+    };
+    design.DBZelkData.OnChangeActualProject = [&design](void* sender) {
+        design.DBZelkDataChangeActualProject(sender);
+    };
+    design.DBZelkData.OnReadDataBasis = [&design](bool& ok) {
+        design.DBZelkDataReadDataBasis(ok);
+    };
+    design.DBCompiler1.OnCompilerMessages = [&design](TProjectMsgFlags kind,
+                                                      const std::string& text, void* sender) {
+        design.DBCompiler1CompilerMessages(kind, text, sender);
+    };
+    FZelkTree->Tree().OnStatusInformation = [&design](TProjectMsgFlags kind,
+                                                      const std::string& text) {
+        design.ZelkTreeStatusInformation(kind, text);
+    };
 }
 
 // --- Window events --------------------------------------------------------------
@@ -551,8 +586,16 @@ void TMainForm::HelpAboutItemClick() {
 }
 
 void TMainForm::UpdateActionStates() {
-    // The rules by the kind of the selected node come with the message
-    // routing and action states.
+    TZelkProjectTree& tree = FZelkTree->Tree();
+    for (std::string_view name : SelectionActions())
+        Action(std::string(name))->setEnabled(false);
+    for (std::string_view name : EnabledActions(tree.GetSelectedType()))
+        Action(std::string(name))->setEnabled(true);
+    if (const TTreeNode* selected = tree.Selected())
+        Action("actPrapClose")
+            ->setEnabled(selected->StateIndex() == TZelkProjectTree::NetLoadedStateIndex);
+    if (FDesign->NetInterface1.DataFieldGraph() != nullptr)
+        Action("GraphFileDelete1")->setEnabled(true);
 }
 
 // --- Reopen ---------------------------------------------------------------------
@@ -593,8 +636,14 @@ void TMainForm::AddMsgListEntry(const std::string& text, TMsgInfo info) {
     FMsgListBox->addItem(item);
     while (FMsgListBox->count() > MaxMessageCount)
         delete FMsgListBox->takeItem(0);
-    FMsgListBox->setCurrentItem(item);
-    FMsgListBox->scrollToItem(item);
+}
+
+void TMainForm::SelectLastMsgListEntry() {
+    QListWidgetItem* last = FMsgListBox->item(FMsgListBox->count() - 1);
+    if (last == nullptr)
+        return;
+    FMsgListBox->setCurrentItem(last);
+    FMsgListBox->scrollToItem(last);
 }
 
 std::optional<TMsgInfo> TMainForm::SelectedMessage() const {
@@ -615,6 +664,8 @@ QString TMainForm::StatusText(int panel) const {
                ? FStatusPanels[static_cast<std::size_t>(panel)]->text()
                : QString();
 }
+
+void TMainForm::RepaintStatusBar() { statusBar()->update(); }
 
 void TMainForm::CloseForm() { close(); }
 

@@ -84,7 +84,9 @@ public:
     void ShowPage(TMainPage page) override;
     void AppendCompilerNotes(const std::string& text) override;
     void AddMsgListEntry(const std::string& text, TMsgInfo info) override;
+    void SelectLastMsgListEntry() override;
     void SetStatusText(int panel, const std::string& text) override;
+    void RepaintStatusBar() override;
     void CloseForm() override;
 
     // Handlers of the window's own commands.
@@ -92,8 +94,10 @@ public:
     void ShowApplicationHint(const QString& hint);
     void Selected1Click();
     void All1Click();
-    // Runs the rules that enable the actions by the node selected in the
-    // tree.
+    // Enables the actions by the kind of the node selected in the tree
+    // (EnabledActions); actPrapClose follows the selected node's net-loaded
+    // mark (unchanged with nothing selected), GraphFileDelete1 is enabled
+    // while the net interface holds a net model.
     void UpdateActionStates();
 
 protected:
@@ -113,6 +117,9 @@ private:
     void LoadScreenCursors();
     void RebuildReopenMenu();
     void ConnectHandlers();
+    // The events of the project database component, the compiler and the
+    // tree go to the manager's handlers.
+    void BindComponentEvents();
     // The actions of the names in order; an empty name is a separator.
     void AddActions(QMenu* menu, std::initializer_list<const char*> names);
     QMenu* NewMenu(const char* name, const QString& title, QWidget* parent);
