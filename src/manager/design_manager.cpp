@@ -1,5 +1,6 @@
 #include "manager/design_manager.h"
 
+#include "manager/code_views.h"
 #include "manager/main_actions.h"
 #include "neteditor/net_panel.h"
 #include "projectdb/db_zelk_threads.h"
@@ -184,11 +185,9 @@ void TDesignManager::MsgListBoxClick(std::optional<TMsgInfo> selected) {
         return;
     if (FView != nullptr)
         FView->ShowPage(pgCompilerNotes);
-    if (SearchInformation) {
-        const std::string text = SearchInformation();
-        if (!text.empty() && FView != nullptr)
-            FView->AppendCompilerNotes(text);
-    }
+    const std::string text = SearchInformation();
+    if (!text.empty() && FView != nullptr)
+        FView->AppendCompilerNotes(text);
     if (MessageDetails)
         MessageDetails(selected->Code);
     else
@@ -251,12 +250,7 @@ void TDesignManager::ReopenProjectClick(int index) {
 }
 
 bool TDesignManager::CloseCurrentProject() {
-    if (CloseProject)
-        return CloseProject();
-    if (!LeaveCurrentNet())
-        return false;
-    DBZelkData.Closeproject();
-    return true;
+    return CloseProject ? CloseProject() : mnuCloseProjectClick();
 }
 
 // --- Messages -------------------------------------------------------------------------
@@ -332,6 +326,7 @@ TLoadStandardBaseThread* TDesignManager::LoadThreadOf(void* sender) const {
 }
 
 void TDesignManager::DBZelkDataTerminateDataBaseThread(void* sender) {
+    ProjectConnected = DBZelkData.Connected();
     if (FView != nullptr) {
         FView->SetStatusText(2, FileNamePart(DBZelkData.DatabaseName));
         FView->SetStatusText(3, Format("%s@%s", DBZelkData.UserName, DBZelkData.ServerName));
@@ -351,6 +346,7 @@ void TDesignManager::DBZelkDataTerminateDataBaseThread(void* sender) {
 }
 
 void TDesignManager::DBZelkDataChangeActualProject(void* sender) {
+    ProjectConnected = DBZelkData.Connected();
     if (FView != nullptr)
         FView->RepaintStatusBar();
     if (LoadThreadOf(sender) != nullptr && GetOptions)
@@ -381,16 +377,132 @@ void TDesignManager::DBZelkDataReadDataBasis(bool& ok) {
 
 // --- Commands on the selected tree node -------------------------------------------------
 
+TDesignManager::TSelectedKeys TDesignManager::SelectedKeys() {
+    TSelectedKeys keys;
+    ZelkTree.GetPosAndKeysOfSelectedNode(keys.Level, keys.AbsoluteIndex, keys.Member,
+                                         keys.Resource, keys.Configuration);
+    return keys;
+}
+
 void TDesignManager::ShowEATroubleActionExecute() {
-    std::int32_t level = -1, index = -1, member = -1, resource = -1, configuration = -1;
-    ZelkTree.GetPosAndKeysOfSelectedNode(level, index, member, resource, configuration);
-    FCheck.ShowEATroubleActionExecute(configuration, resource);
+    const TSelectedKeys keys = SelectedKeys();
+    FCheck.ShowEATroubleActionExecute(keys.Configuration, keys.Resource);
 }
 
 void TDesignManager::actImportVarListExecute(const TXLSVarImportDialog& dialog) {
-    std::int32_t level = -1, index = -1, member = -1, resource = -1, configuration = -1;
-    ZelkTree.GetPosAndKeysOfSelectedNode(level, index, member, resource, configuration);
-    zelk::actImportVarListExecute(DBZelkData, member, resource, dialog);
+    const TSelectedKeys keys = SelectedKeys();
+    zelk::actImportVarListExecute(DBZelkData, keys.Member, keys.Resource, dialog);
+}
+
+// --- Project commands -------------------------------------------------------------------
+
+bool TDesignManager::mnuCloseProjectClick() {
+    if (!LeaveCurrentNet())
+        return false;
+    DBZelkData.WriteLastUserToRegistry();
+    if (NetMemberKey != -1)
+        NetPanel1.ClearGraphicPanel();
+    DBZelkData.Closeproject();
+    ZelkTree.SetSelected(nullptr);
+    TTreeNodes& nodes = ZelkTree.Items();
+    nodes.BeginReset();
+    nodes.Clear();
+    nodes.EndReset();
+    if (FView != nullptr)
+        FView->ClearCodeViews();
+    NetChanged = false;
+    SetLoadedNetMember(-1);
+    return true;
+}
+
+void TDesignManager::SetLoadedNetMember(std::int32_t memberKey) {
+    NetMemberKey = memberKey;
+    ZelkTree.LoadedNetMemberKey = memberKey;
+    ZelkTree.ChangeStateImages();
+}
+
+void TDesignManager::actImportDataBaseExecute(QObject* sender) {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Resource <= 0)
+        return;
+    DBZelkData.ImportResID = keys.Resource;
+    DBZelkData.CurrentMemberID = keys.Member;
+    DBZelkData.ImportHorzPos = keys.Level;
+    DBZelkData.ImportVertPos = keys.AbsoluteIndex + 1;
+    DBZelkData.ImportFromLibraryExecute(sender);
+    ZelkTree.BuildTree();
+}
+
+void TDesignManager::actExportDataBaseExecute(QObject* sender) {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Member <= 0)
+        return;
+    DBZelkData.CurrentMemberID = keys.Member;
+    DBZelkData.GetMemberSelectSQL(keys.Member);
+    if (DBZelkData.Q_MEMBER().AsInteger("RESOURCEKEY") > 0)
+        DBZelkData.ExportToLibraryExecute(sender);
+}
+
+void TDesignManager::actDBReportExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Member < 1) {
+        ShowDataBaseActionExecute();
+        return;
+    }
+    TBusyCursor busy;
+    DBZelkData.GetMemberSelectSQL(keys.Member);
+    const TMemberType type = Str2MemberType(DBZelkData.Q_MEMBER().FieldByName("MEMBERTYPE"));
+    ReportModule->MemberKey = keys.Member;
+    ReportModule->SetDataModule(&DBZelkData);
+    ReportModule->ProjectName = ReportProjectName(DBZelkData.DatabaseName);
+    ReportModule->UserName = DBZelkData.UserName;
+    ReportModule->ShowReport(type);
+}
+
+void TDesignManager::ShowDataBaseActionExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    DBZelkData.GetConfigurationSelectSQL(keys.Configuration);
+    if (keys.Configuration <= 0)
+        return;
+    TBusyCursor busy;
+    if (DBZelkData.GetMembersListByConfigurationID(keys.Configuration)->RecordCount() > 0)
+        MessageDlg(CompositeReport, mtInformation, mbOKOnly());
+}
+
+std::string TDesignManager::SearchInformation() {
+    if (!DBZelkData.CheckIn())
+        return "";
+    const auto append = [this](const std::string& line) {
+        if (FView != nullptr)
+            FView->AppendCompilerNotes(line);
+    };
+    append("");
+    bool made = false;
+    if (SearchMemberKey != -1) {
+        std::string name;
+        DBZelkData.GetMemberNameByIndx(SearchMemberKey, name);
+        append(Format(SearchedMember, SearchMemberKey, name));
+        made = true;
+    }
+    if (SearchFormulaKey != -1) {
+        TFormulaType type = fcNotSpecified;
+        const TWorkQueryPtr formula = DBZelkData.GetFormula(SearchFormulaKey, type);
+        if (formula->RecordCount() > 0) {
+            append(Format(SearchedFormula, SearchFormulaKey, formula->FieldByName(0, "FORMULA")));
+            made = true;
+        }
+    }
+    if (SearchVariableKey != -1) {
+        const TWorkQueryPtr variables = DBZelkData.GetAccessVar(SearchVariableKey);
+        for (int row = 0; row < variables->RecordCount(); ++row)
+            append(Format(SearchedVariable, SearchVariableKey,
+                          variables->FieldByName(row, "VARNAME"),
+                          variables->AsInteger(row, "MEMBERID")));
+        if (variables->RecordCount() == 0)
+            append(VariableNotFound);
+        made = true;
+    }
+    return made ? "" : NoInformationFound;
 }
 
 }  // namespace zelk

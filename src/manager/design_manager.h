@@ -53,6 +53,9 @@ public:
     virtual void SetStatusText(int panel, const std::string& text) = 0;
     // The status bar is drawn again (its lock mode and connection images).
     virtual void RepaintStatusBar() = 0;
+    // Empties the project tree's window, the code editor and the compiler
+    // notes, as closing a project does.
+    virtual void ClearCodeViews() = 0;
     // Closes the window as the user would.
     virtual void CloseForm() = 0;
 };
@@ -132,6 +135,9 @@ public:
     std::int32_t SearchVariableKey = -1;
     // The consistency check ("Chec&k Project"); its lines go to the router.
     TProjectCheck FCheck{DBZelkData};
+    // A project is connected, as the last event of the project database
+    // component left it; the status bar draws from it.
+    bool ProjectConnected = false;
 
     // --- Hooks --------------------------------------------------------------
     // May the window leave the net in the panel? Without it: true unless
@@ -144,9 +150,6 @@ public:
     // it: the net is left (LeaveCurrentNet) and the component closes the
     // project.
     std::function<bool()> CloseProject;
-    // The search information of a clicked message: appends its lines to
-    // the compiler notes and gives a last text to append (empty: none).
-    std::function<std::string()> SearchInformation;
     // The project check's details of a clicked message's code; without
     // it FCheck.ShowMessageDetail.
     std::function<void(std::int32_t code)> MessageDetails;
@@ -224,6 +227,32 @@ public:
     // The tree's selection is about to change: nothing to do.
     void ZelkTreeChanging() {}
 
+    // --- Project commands -----------------------------------------------------------
+    // Closes the project: the net may be left first (else nothing happens
+    // and false), the last user is recorded, a loaded net leaves the panel,
+    // the component closes the project, and tree, code views and net state
+    // are cleared.
+    bool mnuCloseProjectClick();
+    // The net of the member is the one in the panel (-1: none), marked in
+    // the tree.
+    void SetLoadedNetMember(std::int32_t memberKey);
+    // Imports a member library below the selected node; nothing unless it
+    // belongs to a resource. The tree is built again.
+    void actImportDataBaseExecute(QObject* sender);
+    // Exports the selected member as a library; nothing unless it is a
+    // member of a resource.
+    void actExportDataBaseExecute(QObject* sender);
+    // The report of the selected member by its type with the project's and
+    // the user's name; without a member the database view.
+    void actDBReportExecute();
+    // The view of the selected node's configuration.
+    void ShowDataBaseActionExecute();
+    // The lines of what the search positions name, appended to the compiler
+    // notes after an empty line; gives "No Information found!" when no line
+    // was made (for the caller to append), else nothing. Nothing at all
+    // without an open project.
+    std::string SearchInformation();
+
     // --- Commands on the selected tree node ------------------------------------------
     // "Chec&k Project" on the selected node's configuration and resource.
     void ShowEATroubleActionExecute();
@@ -233,6 +262,12 @@ public:
 private:
     // CloseProject, or its default.
     bool CloseCurrentProject();
+    // The keys of the selected tree node (all -1 when none is selected).
+    struct TSelectedKeys {
+        std::int32_t Level = -1, AbsoluteIndex = -1, Member = -1, Resource = -1,
+                     Configuration = -1;
+    };
+    TSelectedKeys SelectedKeys();
     // The load that runs when the sender is it; nullptr otherwise.
     TLoadStandardBaseThread* LoadThreadOf(void* sender) const;
 

@@ -93,13 +93,13 @@ TEST_F(DesignManagerTest, TheHelpOnAMessageFollowsItsCode) {
 
 TEST_F(DesignManagerTest, AClickedMessageShowsTheNotesWithItsSearchInformationAndDetails) {
     std::vector<std::int32_t> details;
-    Manager().SearchInformation = [] { return std::string("No Information found!"); };
     Manager().MessageDetails = [&](std::int32_t code) { details.push_back(code); };
     Manager().MsgListBoxClick(std::nullopt);
     EXPECT_TRUE(View.Pages.empty());
     Manager().MsgListBoxClick(TMsgInfo{flInfo, 6});
     EXPECT_EQ(View.Pages, std::vector<TMainPage>{pgCompilerNotes});
-    EXPECT_EQ(View.Notes, std::vector<std::string>{"No Information found!"});
+    // No project: no search information.
+    EXPECT_TRUE(View.Notes.empty());
     EXPECT_EQ(details, std::vector<std::int32_t>{6});
 }
 

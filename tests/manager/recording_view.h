@@ -28,6 +28,7 @@ public:
         Calls.push_back("panel " + std::to_string(panel) + " " + text);
     }
     void RepaintStatusBar() override { Calls.push_back("repaint"); }
+    void ClearCodeViews() override { Calls.push_back("clear code views"); }
     void CloseForm() override { ++Closed; }
 
     std::vector<TMainPage> Pages;
