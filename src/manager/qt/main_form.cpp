@@ -152,6 +152,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
     FormDestroy();
+    // The frame works on the components.
+    FreeAdministrationFrame();
     // The components go before the windows that show them.
     FDesign.reset();
 }
@@ -713,6 +715,12 @@ void TMainForm::SetStatusText(int panel, const std::string& text) {
 QString TMainForm::StatusText(int panel) const {
     return panel >= 0 && panel < static_cast<int>(FStatusPanels.size())
                ? FStatusPanels[static_cast<std::size_t>(panel)]->text()
+               : QString();
+}
+
+QString TMainForm::StatusShownText(int panel) const {
+    return panel >= 0 && panel < static_cast<int>(FStatusPanels.size())
+               ? FStatusPanels[static_cast<std::size_t>(panel)]->ShownText()
                : QString();
 }
 

@@ -75,8 +75,10 @@ public:
     QMenu* ReopenMenu() const { return FReopenMenu; }
     // The action of the action list with that name; nullptr when none.
     QAction* Action(const std::string& name) const;
-    // The text of a status bar panel.
+    // The text of a status bar panel, as the events set it, and as the
+    // panel shows it.
     QString StatusText(int panel) const;
+    QString StatusShownText(int panel) const;
     // The screen cursor of a number (1 to 6: the net panel's tools); the
     // arrow for any other number.
     QCursor ScreenCursor(int number) const;

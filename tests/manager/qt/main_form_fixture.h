@@ -4,6 +4,7 @@
 // the reopen list, and fixtures with and without a project database.
 
 #include "manager/qt/main_form.h"
+#include "projectui/qt/zelk_tree_view.h"
 
 #include "projectdb/project_db_fixture.h"
 #include "projectdb/settings_folder.h"
@@ -76,6 +77,23 @@ inline void ReopenEntry(TMainForm& form, int index = 0) {
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(ProcessEventsUntil(
         [&] { return form.Design().DBZelkData.DataBaseThread() == nullptr; }));
+}
+
+// Clicks the first node of the kind; false when there is none.
+inline bool ClickNode(TMainForm& form, TMemberType kind) {
+    TZelkTreeView& view = *form.ZelkTree();
+    view.expandAll();
+    const TTreeNodes& nodes = view.Tree().Items();
+    for (int index = 0; index < nodes.Count(); ++index) {
+        TTreeNode* node = nodes.Item(index);
+        if (TZelkProjectTree::GetType(node) != kind)
+            continue;
+        const QModelIndex item = view.Model().IndexOf(node);
+        view.scrollTo(item);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(item).center());
+        return view.Tree().Selected() == node;
+    }
+    return false;
 }
 
 struct TFolders {

@@ -7,7 +7,6 @@
 #include "manager/qt/main_form_fixture.h"
 
 #include "manager/main_actions.h"
-#include "projectui/qt/zelk_tree_view.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -25,6 +24,7 @@ using test::MainFormTest;
 using test::RegisterProject;
 using test::ReopenEntry;
 using test::ReopenTest;
+using test::ClickNode;
 
 // The names of the actions whose state follows the selection that are
 // enabled now.
@@ -34,23 +34,6 @@ std::set<std::string> EnabledSelectionActions(const TMainForm& form) {
         if (form.Action(std::string(name))->isEnabled())
             enabled.emplace(name);
     return enabled;
-}
-
-// Clicks the first node of the kind; false when there is none.
-bool ClickNode(TMainForm& form, TMemberType kind) {
-    TZelkTreeView& view = *form.ZelkTree();
-    view.expandAll();
-    const TTreeNodes& nodes = view.Tree().Items();
-    for (int index = 0; index < nodes.Count(); ++index) {
-        TTreeNode* node = nodes.Item(index);
-        if (TZelkProjectTree::GetType(node) != kind)
-            continue;
-        const QModelIndex item = view.Model().IndexOf(node);
-        view.scrollTo(item);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(item).center());
-        return view.Tree().Selected() == node;
-    }
-    return false;
 }
 
 TEST_F(MainFormTest, WithNothingSelectedOnlyTheMemberDialogAndTheGraphFileDeleteAreEnabled) {
