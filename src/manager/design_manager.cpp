@@ -105,6 +105,14 @@ TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
                               const TErrorReference&) {
         ProjectMessage(kind, text, &FCheck, code);
     };
+    GetOptions = [this] {
+        const TSelectedKeys keys = SelectedKeys();
+        try {
+            ReadOptions(keys.Configuration, keys.Resource);
+        } catch (const Exception& e) {
+            AddMessage(flError, std::string("[Error] ") + e.what());
+        }
+    };
 }
 
 TDesignManager::~TDesignManager() {

@@ -11,6 +11,7 @@
 
 #include "manager/import_var_list.h"
 #include "manager/msg_info.h"
+#include "manager/options_editor.h"
 #include "manager/project_check.h"
 #include "manager/reopen_list.h"
 #include "netmodel/net_interface.h"
@@ -56,6 +57,11 @@ public:
     // Empties the project tree's window, the code editor and the compiler
     // notes, as closing a project does.
     virtual void ClearCodeViews() = 0;
+    // The code editor shows the lines (in place of what it showed).
+    virtual void SetCode(const TStringList& lines) = 0;
+    // How the code editor colours its text: as C and C++ or as an
+    // instruction list.
+    virtual void SetCodeHighlighting(bool cpp) = 0;
     // Closes the window as the user would.
     virtual void CloseForm() = 0;
 };
@@ -153,9 +159,17 @@ public:
     // The project check's details of a clicked message's code; without
     // it FCheck.ShowMessageDetail.
     std::function<void(std::int32_t code)> MessageDetails;
-    // Reads the options of the current resource (ShowHints, ShowWarnings,
-    // CaseSensitive); without it nothing is read.
+    // Reads the options of the selected node's resource into ShowHints,
+    // ShowWarnings, CaseSensitive and the process-wide AddressPlaceHolder
+    // (and its language into ProjectLanguage); by default ReadOptions with
+    // the selected node's keys.
     std::function<void()> GetOptions;
+    // The program's version and file date (the About box made hidden);
+    // without it both are empty.
+    TReadVersionFacts ReadVersionFacts;
+    // Moves the selected tree node one place among its siblings, which is
+    // its place in the build order; without it nothing moves.
+    std::function<void(TDirection direction)> MoveTreeItem;
 
     // --- Window events --------------------------------------------------------
     // What creating the window does beyond its widgets: the reopen list read,
@@ -252,6 +266,36 @@ public:
     // was made (for the caller to append), else nothing. Nothing at all
     // without an open project.
     std::string SearchInformation();
+
+    // --- Options and builds -------------------------------------------------------------
+    // The options of the resource, read through the options dialog's logic
+    // without a window.
+    void ReadOptions(std::int32_t configurationKey, std::int32_t resourceKey);
+    // Compile: the selected member with the options as they are.
+    void actCompileExecute();
+    // Build: the selected resource, or on a configuration every resource of
+    // the project, each with its own options; commits at the end.
+    void actBuildExecute();
+    // Translates when the address place holder suits the language, else
+    // after the question (Yes: not built). Languages without a writer of
+    // their own in the build do nothing.
+    void CheckAddressPlaceHolderAndBuild(TLanguage language, std::int32_t memberKey,
+                                         std::int32_t resourceKey,
+                                         const std::string& configurationName);
+    void TranslateMember(std::int32_t memberKey, std::int32_t resourceKey,
+                         bool preventOnlinePresentation, const std::string& configurationName);
+    // ProjectLanguage and ProcessorType of the resource, and the code
+    // editor's highlighting.
+    void PrepareResourceLanguage(std::int32_t resourceKey);
+    // The stored code of the selected node in the code editor ("Code"
+    // page); nothing but an empty editor unless enabled.
+    void actShowCompilatExecute(bool enabled);
+    // Appends the stored code of one resource or member to the lines; with
+    // a configuration member the resource's own member under it.
+    void ShowResourceCode(std::int32_t resourceKey, std::int32_t memberKey,
+                          std::int32_t configurationMember, TStringList& lines);
+    void actBuildSoonerExecute();
+    void actBuildLaterExecute();
 
     // --- Commands on the selected tree node ------------------------------------------
     // "Chec&k Project" on the selected node's configuration and resource.

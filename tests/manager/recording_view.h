@@ -29,6 +29,12 @@ public:
     }
     void RepaintStatusBar() override { Calls.push_back("repaint"); }
     void ClearCodeViews() override { Calls.push_back("clear code views"); }
+    void SetCode(const TStringList& lines) override {
+        Code.clear();
+        for (int index = 0; index < lines.Count(); ++index)
+            Code.push_back(lines[index]);
+    }
+    void SetCodeHighlighting(bool cpp) override { CppHighlighting = cpp; }
     void CloseForm() override { ++Closed; }
 
     std::vector<TMainPage> Pages;
@@ -37,6 +43,9 @@ public:
     // Every call but those for pages and notes.
     std::vector<std::string> Calls;
     std::array<std::string, 5> Status;
+    // The lines of the code editor.
+    std::vector<std::string> Code;
+    bool CppHighlighting = false;
     int Selected = -1;
     int Closed = 0;
 };

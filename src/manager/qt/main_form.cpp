@@ -5,6 +5,8 @@
 #include "manager/qt/code_editor.h"
 #include "manager/qt/find_dialog.h"
 #include "manager/qt/main_images.h"
+#include "manager/qt/options_dlg.h"
+#include "manager/run_then_finish.h"
 #include "manager/qt/xls_var_import.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectdb/qt/project_db_windows.h"
@@ -740,6 +742,15 @@ void TMainForm::RepaintStatusBar() {
     }
 }
 
+void TMainForm::SetCode(const TStringList& lines) {
+    QStringList text;
+    for (int index = 0; index < lines.Count(); ++index)
+        text << FromLatin1(lines[index]);
+    FCompilatEditor->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void TMainForm::SetCodeHighlighting(bool cpp) { FCppHighlighting = cpp; }
+
 void TMainForm::ClearCodeViews() {
     FCompilatEditor->clear();
     FCompilerNotesEditor->clear();
@@ -775,6 +786,41 @@ void TMainForm::ConnectProjectCommands() {
     on(Action("actTreeRefresh"), [this] { FZelkTree->Tree().BuildTree(); });
     on(Action("actDBReport"), [&design] { design.actDBReportExecute(); });
     on(Action("ShowDataBaseAction"), [&design] { design.ShowDataBaseActionExecute(); });
+    on(Action("actOptions"), [this] { actOptionsExecute(); });
+    on(Action("actCompile"), [&design] { design.actCompileExecute(); });
+    on(Action("actBuild"), [&design] { design.actBuildExecute(); });
+    on(Action("actShowCompilat"), [this, &design] {
+        design.actShowCompilatExecute(Action("actShowCompilat")->isEnabled());
+    });
+    on(Action("actBuildSooner"), [&design] { design.actBuildSoonerExecute(); });
+    on(Action("actBuildLater"), [&design] { design.actBuildLaterExecute(); });
+    design.ReadVersionFacts = [this] {
+        const TAboutBox about(this);
+        return TVersionFacts{about.VersionText, about.FileDateText};
+    };
+}
+
+void TMainForm::actOptionsExecute() {
+    const TMemberShip* node = FZelkTree->Tree().GetSelectedMemberShips();
+    if (node == nullptr || node->ResourceKey < 0)
+        return;
+    TDesignManager& design = *FDesign;
+    hide();
+    RunThenFinish(
+        [&] {
+            TOptionsDlg dialog(this, &design.DBZelkData, node->ConfigurationKey,
+                               node->ResourceKey, design.ReadVersionFacts);
+            design.DBZelkData.SetLockMode(lmUser);
+            if (dialog.exec() == QDialog::Accepted) {
+                design.ShowHints = dialog.Editor().HintsResult;
+                design.ShowWarnings = dialog.Editor().WarningsResult;
+                design.CaseSensitive = dialog.Editor().CaseResult;
+            }
+        },
+        [&] {
+            show();
+            design.DBZelkData.SetLockMode(lmUnlocked);
+        });
 }
 
 void TMainForm::actLoadProjectExecute() {

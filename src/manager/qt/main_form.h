@@ -101,6 +101,11 @@ public:
     void SetStatusText(int panel, const std::string& text) override;
     void RepaintStatusBar() override;
     void ClearCodeViews() override;
+    void SetCode(const TStringList& lines) override;
+    void SetCodeHighlighting(bool cpp) override;
+    // The code editor colours its text as C and C++ (else as an
+    // instruction list).
+    bool CppHighlighting() const { return FCppHighlighting; }
     void CloseForm() override;
 
     // Handlers of the window's own commands.
@@ -118,6 +123,9 @@ public:
     void ShowAdministrationView(TAdministrationView view);
     void UncheckViewMenu();
     void actShowProjectDescriptionExecute();
+    // The options dialog of the selected resource, the main window hidden
+    // meanwhile; its OK sets which messages show and the case of names.
+    void actOptionsExecute();
 
     // --- Code views and search -----------------------------------------------------
     void ZELKPageControlChange();
@@ -188,6 +196,7 @@ private:
     // event reaches.
     bool FAccessFrameHooked = false;
     bool FShown = false;
+    bool FCppHighlighting = false;
 };
 
 }  // namespace zelk
