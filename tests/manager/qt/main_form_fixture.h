@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,14 +80,14 @@ inline void ReopenEntry(TMainForm& form, int index = 0) {
         [&] { return form.Design().DBZelkData.DataBaseThread() == nullptr; }));
 }
 
-// Clicks the first node of the kind; false when there is none.
-inline bool ClickNode(TMainForm& form, TMemberType kind) {
+// Clicks the first node that passes the test; false when there is none.
+inline bool ClickNodeWhere(TMainForm& form, const std::function<bool(const TTreeNode*)>& test) {
     TZelkTreeView& view = *form.ZelkTree();
     view.expandAll();
     const TTreeNodes& nodes = view.Tree().Items();
     for (int index = 0; index < nodes.Count(); ++index) {
         TTreeNode* node = nodes.Item(index);
-        if (TZelkProjectTree::GetType(node) != kind)
+        if (!test(node))
             continue;
         const QModelIndex item = view.Model().IndexOf(node);
         view.scrollTo(item);
@@ -94,6 +95,21 @@ inline bool ClickNode(TMainForm& form, TMemberType kind) {
         return view.Tree().Selected() == node;
     }
     return false;
+}
+
+// Clicks the first node of the kind.
+inline bool ClickNode(TMainForm& form, TMemberType kind) {
+    return ClickNodeWhere(form, [kind](const TTreeNode* node) {
+        return TZelkProjectTree::GetType(node) == kind;
+    });
+}
+
+// Clicks the node of the member.
+inline bool ClickMember(TMainForm& form, std::int32_t memberKey) {
+    return ClickNodeWhere(form, [memberKey](const TTreeNode* node) {
+        const TMemberShip* keys = TZelkProjectTree::MemberShipOfNode(node);
+        return keys != nullptr && keys->MemberKey == memberKey;
+    });
 }
 
 struct TFolders {
