@@ -10,10 +10,8 @@
 
 #include "manager/qt/options_dlg.h"
 #include "manager/resource_options.h"
-#include "projectui/db_compiler.h"
-#include "projectui/db_compiler_fixture.h"
+#include "projectui/c_press_resource.h"
 #include "translator/targets/c_cpp/c_compile.h"
-#include "translator/targets/c_cpp/c_program_entry.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -35,11 +33,11 @@ using test::RegisterProject;
 using test::ReopenEntry;
 using test::TFormHolder;
 
-class WindowBuildTest : public test::DBCompilerTest {
+class WindowBuildTest : public test::CPressResourceTest {
 protected:
     void TearDown() override {
         Window.reset();
-        DBCompilerTest::TearDown();
+        CPressResourceTest::TearDown();
     }
     TMainForm& OpenLoaded() {
         RegisterProject("project", Path);
@@ -133,34 +131,13 @@ TEST_F(WindowBuildTest, TheOptionsDialogWritesWhatTheUserChose) {
               std::vector<std::string>{"The press line"});
 }
 
-// The resource Res runs the program type Main through its instance P1;
-// Main calls F1, an instance of the PRAP type Press, wired to inputs and
-// outputs.
+// The C resource of c_press_resource.h, built with Ctrl+Shift+F10 on its
+// tree node.
 TEST_F(WindowBuildTest, ACResourceBuiltFromTheWindowCompilesAgainstTheRuntime) {
-    const std::int32_t res = NewResource("Res", Lng_C);
-    const std::int32_t press = RingType("Press", "[C]\r\nNumber=1\r\n", 3, 2);
-    ASSERT_GT(Data.InsertInVariables("FirstRun", "", "", "TRUE", "", "BOOL", false, ioLocalStatic,
-                                     press, false, -1, ltVar, fcNotSpecified, -1, -1),
-              0);
-    const std::int32_t main = Add("Main", etTypeProgram, res, 0, 2);
-    Add("P1", etInstanceProgram, res, main, 1);
-    const std::int32_t f1 = Add("F1", etInstanceFB, main, press, 3);
-    const auto pressVariables = Data.GetVarData(press, ltNotSpecified);
-    const std::pair<const char*, const char*> wires[] = {{"p1", "I0.0"}, {"Out1", "Q0.0"}};
-    for (const auto& [formal, address] : wires) {
-        const bool input = address[0] == 'I';
-        const std::int32_t actual = Data.InsertInVariables(
-            std::string("a_") + formal, "", address, "", "", "BOOL", false,
-            input ? ioAddrIn : ioAddrOut, main, false, -1, ltVar, fcNotSpecified, -1, -1);
-        std::int32_t formalKey = -1;
-        for (int row = 0; row < pressVariables->RecordCount(); ++row)
-            if (pressVariables->FieldByName(row, "VARNAME") == formal)
-                formalKey = pressVariables->AsInteger(row, "VARIABLESID");
-        ASSERT_GT(Data.InsertInInstances(f1, actual, press, formalKey, -1), 0) << formal;
-    }
+    MakePressResource();
     TMainForm& form = OpenLoaded();
     form.findChild<QAction*>(QStringLiteral("Prevent1"))->trigger();
-    ASSERT_TRUE(ClickMember(form, res));
+    ASSERT_TRUE(ClickMember(form, Res));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.ZelkTree()->setFocus();
@@ -173,22 +150,8 @@ TEST_F(WindowBuildTest, ACResourceBuiltFromTheWindowCompilesAgainstTheRuntime) {
     Connect();
     TDBCompiler compiler;
     compiler.SetDBZelkData(&Data);
-    const TProgramEntry_C names(etNotSpecified, nullptr, nullptr, "", nullptr);
-    std::vector<std::string> sources;
-    for (const auto& [key, name] : {std::pair{press, "Press"}, std::pair{main, "Main"},
-                                    std::pair{res, "Res"}}) {
-        TStringList implementation, declaration;
-        compiler.GetCodeLists(key, implementation, declaration, nullptr);
-        ASSERT_EQ(implementation.Count(), 1) << name;
-        ASSERT_EQ(declaration.Count(), 1) << name;
-        const std::string path = Folder.File(name);
-        TStringList header, source;
-        header.SetText(declaration[0]);
-        source.SetText(implementation[0]);
-        header.SaveToFile(names.FormatDeclarationFileName(path));
-        sources.push_back(names.FormatImplementationFileName(path));
-        source.SaveToFile(sources.back());
-    }
+    const std::vector<std::string> sources = SaveStoredCode(compiler);
+    ASSERT_EQ(sources.size(), 3u);
     const fixtures::TRunResult link = fixtures::LinkC(sources, Folder.File("Res"));
     EXPECT_EQ(link.Status, 0) << link.Output << notes;
 }
