@@ -106,9 +106,12 @@ TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
         ProjectMessage(kind, text, &FCheck, code);
     };
     GetOptions = [this] {
-        const TSelectedKeys keys = SelectedKeys();
+        // Without a selection (as while a project loads) the first resource;
+        // that is no case for the tree's warning.
+        const TMemberShip* node = ZelkTree.GetSelectedMemberShips();
         try {
-            ReadOptions(keys.Configuration, keys.Resource);
+            ReadOptions(node != nullptr ? node->ConfigurationKey : -1,
+                        node != nullptr ? node->ResourceKey : -1);
         } catch (const Exception& e) {
             AddMessage(flError, std::string("[Error] ") + e.what());
         }

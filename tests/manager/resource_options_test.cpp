@@ -49,6 +49,15 @@ TEST(ResourceOptionsTest, MissingSwitchesAndTheirTexts) {
         EXPECT_EQ(AddressPlaceHolderDefault(language), preset) << strLanguage[language];
 }
 
+TEST(OptionsEditorWithoutComponentTest, RaisesThatTheDataModuleIsMissing) {
+    try {
+        TOptionsEditor editor(nullptr, -1, -1, {});
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "DataModule not initialized!");
+    }
+}
+
 class OptionsEditorTest : public test::BuildCommandsTest {
 protected:
     TOptionsEditor Editor(std::int32_t resourceKey) {
