@@ -1,9 +1,12 @@
 #include "manager/design_manager.h"
 
+#include "manager/code_views.h"
 #include "manager/main_actions.h"
 #include "neteditor/net_panel.h"
+#include "projectdb/db_zelk_threads.h"
 #include "projectdb/report_engine.h"
 #include "projectui/project_tree.h"
+#include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/qt/form_position.h"
 #include "shared/user_interaction.h"
@@ -31,6 +34,20 @@ void SetDesignEnvironmentPresets(TNetPanel& panel) {
     panel.SetScrollerWidth(8);
     panel.SetEdgeConstraints(TEdgeConstraints{ec_direct});
     panel.SetNetKind(knPRAP);
+}
+
+// Where the folder part of a path ends: after its last delimiter; 0 for
+// none.
+std::size_t FolderPartEnd(const std::string& path) {
+    const std::size_t delimiter = path.find_last_of("/\\");
+    return delimiter == std::string::npos ? 0 : delimiter + 1;
+}
+
+// The name of a file without its folder (nor the server of a connection
+// string).
+std::string FileNamePart(const std::string& path) {
+    const std::size_t delimiter = path.find_last_of("/\\:");
+    return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
 }
 
 }  // namespace
@@ -84,12 +101,28 @@ TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
     ReopenList.IsRegistered = [this](const std::string& alias) {
         return DBZelkData.AliasExists(alias) >= 0;
     };
+    FCheck.OnMessage = [this](TProjectMsgFlags kind, const std::string& text, std::int32_t code,
+                              const TErrorReference&) {
+        ProjectMessage(kind, text, &FCheck, code);
+    };
+    GetOptions = [this] {
+        // Without a selection (as while a project loads) the first resource;
+        // that is no case for the tree's warning.
+        const TMemberShip* node = ZelkTree.GetSelectedMemberShips();
+        try {
+            ReadOptions(node != nullptr ? node->ConfigurationKey : -1,
+                        node != nullptr ? node->ResourceKey : -1);
+        } catch (const Exception& e) {
+            AddMessage(flError, std::string("[Error] ") + e.what());
+        }
+    };
 }
 
 TDesignManager::~TDesignManager() {
     NetPanel1.SetNetInterface(nullptr);
     ZelkTree.SetDataModule(nullptr);
     ZelkTree.OnActivateZelkAction = nullptr;
+    ZelkTree.OnStatusInformation = nullptr;
 }
 
 void TDesignManager::FormCreate(std::unique_ptr<TReportEngine> reportEngine) {
@@ -163,13 +196,13 @@ void TDesignManager::MsgListBoxClick(std::optional<TMsgInfo> selected) {
         return;
     if (FView != nullptr)
         FView->ShowPage(pgCompilerNotes);
-    if (SearchInformation) {
-        const std::string text = SearchInformation();
-        if (!text.empty() && FView != nullptr)
-            FView->AppendCompilerNotes(text);
-    }
+    const std::string text = SearchInformation();
+    if (!text.empty() && FView != nullptr)
+        FView->AppendCompilerNotes(text);
     if (MessageDetails)
         MessageDetails(selected->Code);
+    else
+        FCheck.ShowMessageDetail(selected->Code);
 }
 
 void TDesignManager::ReadReopenList() { ReopenList.ReadReopenList(FormPositionKey); }
@@ -228,20 +261,259 @@ void TDesignManager::ReopenProjectClick(int index) {
 }
 
 bool TDesignManager::CloseCurrentProject() {
-    if (CloseProject)
-        return CloseProject();
-    if (!LeaveCurrentNet())
-        return false;
-    DBZelkData.Closeproject();
-    return true;
+    return CloseProject ? CloseProject() : mnuCloseProjectClick();
+}
+
+// --- Messages -------------------------------------------------------------------------
+
+void TDesignManager::ProjectMessage(TProjectMsgFlags kind, const std::string& text, void*,
+                                    std::int32_t code) {
+    if (FView == nullptr)
+        return;
+    const auto noted = [&] {
+        FView->AppendCompilerNotes("");
+        FView->AppendCompilerNotes(text);
+        FView->AddMsgListEntry(text, TMsgInfo{kind, code});
+    };
+    switch (kind) {
+    case flInfo:
+    case flError:
+        noted();
+        break;
+    case flHint:
+        if (ShowHints)
+            noted();
+        break;
+    case flWarning:
+        if (ShowWarnings)
+            noted();
+        break;
+    case flBuild: case flRedraw: case flClear: case flBuilderInfo: case flBuilderStatus:
+    case flBuilderLines: case flBuilderTotalLines: case flBuilderCaption: case flPrepareBuild:
+    case flWriteOutput:
+        return;
+    case flProjectSaved:
+    case flProjectCreated:
+        break;
+    case flProjectLoaded:
+    case flProjectClosed:
+        FView->SetStatusText(0, text);
+        break;
+    case flProjectMessage:
+    case flProjectChanged:
+        FView->AddMsgListEntry(text, TMsgInfo{flInfo, code});
+        break;
+    }
+    FView->SelectLastMsgListEntry();
 }
 
 void TDesignManager::AddMessage(TProjectMsgFlags kind, const std::string& text) {
-    if (FView == nullptr)
+    ProjectMessage(kind, text, this, -1);
+}
+
+// --- Events of the components ---------------------------------------------------------
+
+void TDesignManager::DBZelkDataMessages(TProjectMsgFlags kind, const std::string& text,
+                                        void* sender) {
+    ProjectMessage(kind, text, sender, -1);
+}
+
+void TDesignManager::DBCompiler1CompilerMessages(TProjectMsgFlags kind, const std::string& text,
+                                                 void* sender) {
+    ProjectMessage(kind, text, sender, -1);
+    SearchMemberKey = -1;
+    SearchFormulaKey = -1;
+    SearchVariableKey = -1;
+}
+
+void TDesignManager::ZelkTreeStatusInformation(TProjectMsgFlags kind, const std::string& text) {
+    if (kind <= flRedraw)
+        ProjectMessage(kind, text, this, 0);
+}
+
+TLoadStandardBaseThread* TDesignManager::LoadThreadOf(void* sender) const {
+    auto* load = dynamic_cast<TLoadStandardBaseThread*>(DBZelkData.DataBaseThread());
+    return load != nullptr && load->Sender() == sender ? load : nullptr;
+}
+
+void TDesignManager::DBZelkDataTerminateDataBaseThread(void* sender) {
+    ProjectConnected = DBZelkData.Connected();
+    if (FView != nullptr) {
+        FView->SetStatusText(2, FileNamePart(DBZelkData.DatabaseName));
+        FView->SetStatusText(3, Format("%s@%s", DBZelkData.UserName, DBZelkData.ServerName));
+    }
+    const TLoadStandardBaseThread* load = LoadThreadOf(sender);
+    if (load == nullptr)
         return;
-    FView->AppendCompilerNotes("");
-    FView->AppendCompilerNotes(text);
-    FView->AddMsgListEntry(text, TMsgInfo{kind, -1});
+    if (load->Failed) {
+        ZelkTree.SetSelected(nullptr);
+        TTreeNodes& nodes = ZelkTree.Items();
+        nodes.BeginReset();
+        nodes.Clear();
+        nodes.EndReset();
+    } else {
+        ZelkTree.BuildTree();
+    }
+}
+
+void TDesignManager::DBZelkDataChangeActualProject(void* sender) {
+    ProjectConnected = DBZelkData.Connected();
+    if (FView != nullptr)
+        FView->RepaintStatusBar();
+    if (LoadThreadOf(sender) != nullptr && GetOptions)
+        GetOptions();
+}
+
+void TDesignManager::DBZelkDataReadDataBasis(bool& ok) {
+    LocalWorkingFolder.clear();
+    if (!ok)
+        return;
+    const std::string& name = DBZelkData.DatabaseName;
+    const std::string folder = name.substr(0, FolderPartEnd(name));
+    switch (DBZelkData.Protocol) {
+    case TCP:
+    case NamedPipe:
+        if (folder.size() > DBZelkData.ServerName.size() + 1)
+            LocalWorkingFolder = folder.substr(DBZelkData.ServerName.size() + 1);
+        break;
+    case Local:
+        LocalWorkingFolder = folder;
+        break;
+    default:
+        break;
+    }
+    if (GetOptions)
+        GetOptions();
+}
+
+// --- Commands on the selected tree node -------------------------------------------------
+
+TDesignManager::TSelectedKeys TDesignManager::SelectedKeys() {
+    TSelectedKeys keys;
+    ZelkTree.GetPosAndKeysOfSelectedNode(keys.Level, keys.AbsoluteIndex, keys.Member,
+                                         keys.Resource, keys.Configuration);
+    return keys;
+}
+
+void TDesignManager::ShowEATroubleActionExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    FCheck.ShowEATroubleActionExecute(keys.Configuration, keys.Resource);
+}
+
+void TDesignManager::actImportVarListExecute(const TXLSVarImportDialog& dialog) {
+    const TSelectedKeys keys = SelectedKeys();
+    zelk::actImportVarListExecute(DBZelkData, keys.Member, keys.Resource, dialog);
+}
+
+// --- Project commands -------------------------------------------------------------------
+
+bool TDesignManager::mnuCloseProjectClick() {
+    if (!LeaveCurrentNet())
+        return false;
+    DBZelkData.WriteLastUserToRegistry();
+    if (NetMemberKey != -1)
+        NetPanel1.ClearGraphicPanel();
+    DBZelkData.Closeproject();
+    ZelkTree.SetSelected(nullptr);
+    TTreeNodes& nodes = ZelkTree.Items();
+    nodes.BeginReset();
+    nodes.Clear();
+    nodes.EndReset();
+    if (FView != nullptr)
+        FView->ClearCodeViews();
+    NetChanged = false;
+    SetLoadedNetMember(-1);
+    return true;
+}
+
+void TDesignManager::SetLoadedNetMember(std::int32_t memberKey) {
+    NetMemberKey = memberKey;
+    ZelkTree.LoadedNetMemberKey = memberKey;
+    ZelkTree.ChangeStateImages();
+}
+
+void TDesignManager::actImportDataBaseExecute(QObject* sender) {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Resource <= 0)
+        return;
+    DBZelkData.ImportResID = keys.Resource;
+    DBZelkData.CurrentMemberID = keys.Member;
+    DBZelkData.ImportHorzPos = keys.Level;
+    DBZelkData.ImportVertPos = keys.AbsoluteIndex + 1;
+    DBZelkData.ImportFromLibraryExecute(sender);
+    ZelkTree.BuildTree();
+}
+
+void TDesignManager::actExportDataBaseExecute(QObject* sender) {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Member <= 0)
+        return;
+    DBZelkData.CurrentMemberID = keys.Member;
+    DBZelkData.GetMemberSelectSQL(keys.Member);
+    if (DBZelkData.Q_MEMBER().AsInteger("RESOURCEKEY") > 0)
+        DBZelkData.ExportToLibraryExecute(sender);
+}
+
+void TDesignManager::actDBReportExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Member < 1) {
+        ShowDataBaseActionExecute();
+        return;
+    }
+    TBusyCursor busy;
+    DBZelkData.GetMemberSelectSQL(keys.Member);
+    const TMemberType type = Str2MemberType(DBZelkData.Q_MEMBER().FieldByName("MEMBERTYPE"));
+    ReportModule->MemberKey = keys.Member;
+    ReportModule->SetDataModule(&DBZelkData);
+    ReportModule->ProjectName = ReportProjectName(DBZelkData.DatabaseName);
+    ReportModule->UserName = DBZelkData.UserName;
+    ReportModule->ShowReport(type);
+}
+
+void TDesignManager::ShowDataBaseActionExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    DBZelkData.GetConfigurationSelectSQL(keys.Configuration);
+    if (keys.Configuration <= 0)
+        return;
+    TBusyCursor busy;
+    if (DBZelkData.GetMembersListByConfigurationID(keys.Configuration)->RecordCount() > 0)
+        MessageDlg(CompositeReport, mtInformation, mbOKOnly());
+}
+
+std::string TDesignManager::SearchInformation() {
+    if (!DBZelkData.CheckIn())
+        return "";
+    const auto append = [this](const std::string& line) {
+        if (FView != nullptr)
+            FView->AppendCompilerNotes(line);
+    };
+    append("");
+    bool made = false;
+    if (SearchMemberKey != -1) {
+        std::string name;
+        DBZelkData.GetMemberNameByIndx(SearchMemberKey, name);
+        append(Format(SearchedMember, SearchMemberKey, name));
+        made = true;
+    }
+    if (SearchFormulaKey != -1) {
+        TFormulaType type = fcNotSpecified;
+        const TWorkQueryPtr formula = DBZelkData.GetFormula(SearchFormulaKey, type);
+        if (formula->RecordCount() > 0) {
+            append(Format(SearchedFormula, SearchFormulaKey, formula->FieldByName(0, "FORMULA")));
+            made = true;
+        }
+    }
+    if (SearchVariableKey != -1) {
+        const TWorkQueryPtr variables = DBZelkData.GetAccessVar(SearchVariableKey);
+        for (int row = 0; row < variables->RecordCount(); ++row)
+            append(Format(SearchedVariable, SearchVariableKey,
+                          variables->FieldByName(row, "VARNAME"),
+                          variables->AsInteger(row, "MEMBERID")));
+        if (variables->RecordCount() == 0)
+            append(VariableNotFound);
+        made = true;
+    }
+    return made ? "" : NoInformationFound;
 }
 
 }  // namespace zelk

@@ -9,7 +9,10 @@
 // Commands that other parts of the manager add later reach it through the
 // hooks below; each hook left empty behaves as described with it.
 
+#include "manager/import_var_list.h"
 #include "manager/msg_info.h"
+#include "manager/options_editor.h"
+#include "manager/project_check.h"
 #include "manager/reopen_list.h"
 #include "netmodel/net_interface.h"
 #include "projectdb/db_zelk_data.h"
@@ -26,6 +29,7 @@
 
 namespace zelk {
 
+class TLoadStandardBaseThread;
 class TNetPanel;
 class TReportEngine;
 class TZelkProjectTree;
@@ -40,11 +44,24 @@ public:
     virtual void ShowPage(TMainPage page) = 0;
     // Appends the text as a line of the compiler notes.
     virtual void AppendCompilerNotes(const std::string& text) = 0;
-    // One entry of the message list, scrolled into view; the oldest goes
-    // when the list would hold more than MaxMessageCount.
+    // One entry at the end of the message list; the oldest goes when the
+    // list would hold more than MaxMessageCount.
     virtual void AddMsgListEntry(const std::string& text, TMsgInfo info) = 0;
+    // The last entry of the message list becomes the selected one and is
+    // scrolled into view; nothing when the list is empty.
+    virtual void SelectLastMsgListEntry() = 0;
     // The status bar's panel (0 to 4).
     virtual void SetStatusText(int panel, const std::string& text) = 0;
+    // The status bar is drawn again (its lock mode and connection images).
+    virtual void RepaintStatusBar() = 0;
+    // Empties the project tree's window, the code editor and the compiler
+    // notes, as closing a project does.
+    virtual void ClearCodeViews() = 0;
+    // The code editor shows the lines (in place of what it showed).
+    virtual void SetCode(const TStringList& lines) = 0;
+    // How the code editor colours its text: as C and C++ or as an
+    // instruction list.
+    virtual void SetCodeHighlighting(bool cpp) = 0;
     // Closes the window as the user would.
     virtual void CloseForm() = 0;
 };
@@ -117,6 +134,16 @@ public:
     bool NetChanged = false;
     std::unique_ptr<TStringList> OnlineVariableList;
     std::string HelpFile = StartHelpFile;
+    // The member, formula and variable a search information is about; -1
+    // for none. Every compiler message sets all three to -1.
+    std::int32_t SearchMemberKey = -1;
+    std::int32_t SearchFormulaKey = -1;
+    std::int32_t SearchVariableKey = -1;
+    // The consistency check ("Chec&k Project"); its lines go to the router.
+    TProjectCheck FCheck{DBZelkData};
+    // A project is connected, as the last event of the project database
+    // component left it; the status bar draws from it.
+    bool ProjectConnected = false;
 
     // --- Hooks --------------------------------------------------------------
     // May the window leave the net in the panel? Without it: true unless
@@ -129,11 +156,20 @@ public:
     // it: the net is left (LeaveCurrentNet) and the component closes the
     // project.
     std::function<bool()> CloseProject;
-    // The search information of a clicked message: appends its lines to
-    // the compiler notes and gives a last text to append (empty: none).
-    std::function<std::string()> SearchInformation;
-    // The project check's details of a clicked message's code.
+    // The project check's details of a clicked message's code; without
+    // it FCheck.ShowMessageDetail.
     std::function<void(std::int32_t code)> MessageDetails;
+    // Reads the options of the selected node's resource into ShowHints,
+    // ShowWarnings, CaseSensitive and the process-wide AddressPlaceHolder
+    // (and its language into ProjectLanguage); by default ReadOptions with
+    // the selected node's keys.
+    std::function<void()> GetOptions;
+    // The program's version and file date (the About box made hidden);
+    // without it both are empty.
+    TReadVersionFacts ReadVersionFacts;
+    // Moves the selected tree node one place among its siblings, which is
+    // its place in the build order; without it nothing moves.
+    std::function<void(TDirection direction)> MoveTreeItem;
 
     // --- Window events --------------------------------------------------------
     // What creating the window does beyond its widgets: the reopen list read,
@@ -168,13 +204,116 @@ public:
 
     // The net may be left: CanLeaveCurrentNet, or its default.
     bool LeaveCurrentNet();
-    // A message of the window: an empty line and the text in the compiler
-    // notes, and an entry of the message list.
+
+    // --- Messages ---------------------------------------------------------------
+    // The one router of every message the window shows. Nothing happens
+    // without a view. flInfo and flError (flHint only with ShowHints,
+    // flWarning only with ShowWarnings): an empty line and the text in the
+    // compiler notes, and an entry (kind, code) in the message list.
+    // flProjectLoaded and flProjectClosed: status panel 0.
+    // flProjectMessage and flProjectChanged: an entry (flInfo, code) in the
+    // message list only. flProjectSaved and flProjectCreated: not shown.
+    // The build's progress kinds (flBuild to flWriteOutput) are dropped;
+    // after every other kind the last entry of the list is selected. The
+    // sender is not used.
+    void ProjectMessage(TProjectMsgFlags kind, const std::string& text, void* sender,
+                        std::int32_t code);
+    // A message of the window itself: ProjectMessage with code -1.
     void AddMessage(TProjectMsgFlags kind, const std::string& text);
+
+    // --- Events of the components -------------------------------------------------
+    void DBZelkDataMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
+    // Also clears the search positions.
+    void DBCompiler1CompilerMessages(TProjectMsgFlags kind, const std::string& text,
+                                     void* sender);
+    // The tree's status lines: flInfo to flRedraw with code 0, others dropped.
+    void ZelkTreeStatusInformation(TProjectMsgFlags kind, const std::string& text);
+    // A database thread ended or the project was closed: the database file
+    // name in panel 2, "user@server" in panel 3; after a load the tree is
+    // built, or emptied when the load failed.
+    void DBZelkDataTerminateDataBaseThread(void* sender);
+    // The current project or the lock mode changed: the status bar is drawn
+    // again, and during a load the options are read.
+    void DBZelkDataChangeActualProject(void* sender);
+    // A project was read (ok) or not: LocalWorkingFolder follows the
+    // database's folder, then the options are read.
+    void DBZelkDataReadDataBasis(bool& ok);
+    // The tree's selection is about to change: nothing to do.
+    void ZelkTreeChanging() {}
+
+    // --- Project commands -----------------------------------------------------------
+    // Closes the project: the net may be left first (else nothing happens
+    // and false), the last user is recorded, a loaded net leaves the panel,
+    // the component closes the project, and tree, code views and net state
+    // are cleared.
+    bool mnuCloseProjectClick();
+    // The net of the member is the one in the panel (-1: none), marked in
+    // the tree.
+    void SetLoadedNetMember(std::int32_t memberKey);
+    // Imports a member library below the selected node; nothing unless it
+    // belongs to a resource. The tree is built again.
+    void actImportDataBaseExecute(QObject* sender);
+    // Exports the selected member as a library; nothing unless it is a
+    // member of a resource.
+    void actExportDataBaseExecute(QObject* sender);
+    // The report of the selected member by its type with the project's and
+    // the user's name; without a member the database view.
+    void actDBReportExecute();
+    // The view of the selected node's configuration.
+    void ShowDataBaseActionExecute();
+    // The lines of what the search positions name, appended to the compiler
+    // notes after an empty line; gives "No Information found!" when no line
+    // was made (for the caller to append), else nothing. Nothing at all
+    // without an open project.
+    std::string SearchInformation();
+
+    // --- Options and builds -------------------------------------------------------------
+    // The options of the resource, read through the options dialog's logic
+    // without a window.
+    void ReadOptions(std::int32_t configurationKey, std::int32_t resourceKey);
+    // Compile: the selected member with the options as they are.
+    void actCompileExecute();
+    // Build: the selected resource, or on a configuration every resource of
+    // the project, each with its own options; commits at the end.
+    void actBuildExecute();
+    // Translates when the address place holder suits the language, else
+    // after the question (Yes: not built). Languages without a writer of
+    // their own in the build do nothing.
+    void CheckAddressPlaceHolderAndBuild(TLanguage language, std::int32_t memberKey,
+                                         std::int32_t resourceKey,
+                                         const std::string& configurationName);
+    void TranslateMember(std::int32_t memberKey, std::int32_t resourceKey,
+                         bool preventOnlinePresentation, const std::string& configurationName);
+    // ProjectLanguage and ProcessorType of the resource, and the code
+    // editor's highlighting.
+    void PrepareResourceLanguage(std::int32_t resourceKey);
+    // The stored code of the selected node in the code editor ("Code"
+    // page); nothing but an empty editor unless enabled.
+    void actShowCompilatExecute(bool enabled);
+    // Appends the stored code of one resource or member to the lines; with
+    // a configuration member the resource's own member under it.
+    void ShowResourceCode(std::int32_t resourceKey, std::int32_t memberKey,
+                          std::int32_t configurationMember, TStringList& lines);
+    void actBuildSoonerExecute();
+    void actBuildLaterExecute();
+
+    // --- Commands on the selected tree node ------------------------------------------
+    // "Chec&k Project" on the selected node's configuration and resource.
+    void ShowEATroubleActionExecute();
+    // "Import Variable List" into the selected node's member.
+    void actImportVarListExecute(const TXLSVarImportDialog& dialog);
 
 private:
     // CloseProject, or its default.
     bool CloseCurrentProject();
+    // The keys of the selected tree node (all -1 when none is selected).
+    struct TSelectedKeys {
+        std::int32_t Level = -1, AbsoluteIndex = -1, Member = -1, Resource = -1,
+                     Configuration = -1;
+    };
+    TSelectedKeys SelectedKeys();
+    // The load that runs when the sender is it; nullptr otherwise.
+    TLoadStandardBaseThread* LoadThreadOf(void* sender) const;
 
     IMainFormView* FView = nullptr;
 };

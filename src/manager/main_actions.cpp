@@ -1,5 +1,7 @@
 #include "manager/main_actions.h"
 
+#include "shared/enum_set.h"
+
 #include <algorithm>
 #include <array>
 
@@ -146,7 +148,69 @@ constexpr auto Actions = std::to_array<TMainAction>({
     {"actPrapClose", catNetPanel, "Close Flow Chart", "Ctrl+C", asTree},
 });
 
+using TMemberTypes = EnumSet<TMemberType>;
+
+// Every kind a tree node can have, etNotSpecified (nothing selected) too.
+TMemberTypes AllKinds() { return TMemberTypes::Range(etNotSpecified, etCallFunction); }
+
+// One rule of the action states: the actions enabled for the kinds.
+struct TSelectionRule {
+    std::vector<std::string_view> Names;
+    TMemberTypes Kinds;
+};
+
+const std::vector<TSelectionRule>& SelectionRules() {
+    static const std::vector<TSelectionRule> rules = [] {
+        const TMemberTypes compiled = {etTypeForeignFB, etTypePrapFB, etTypeProgram, etResource,
+                                       etFunction};
+        return std::vector<TSelectionRule>{
+            {{"actBuildSooner", "actBuildLater"},
+             AllKinds() - TMemberTypes{etNotSpecified, etconfiguration, etProjectRoot}},
+            {{"actDeleteMember", "ShowDataBaseAction"},
+             AllKinds() - TMemberTypes{etNotSpecified, etProjectRoot}},
+            {{"actCompile"}, compiled},
+            {{"actBuild", "actSaveToFile", "actShowCompilat"},
+             compiled + TMemberTypes{etconfiguration}},
+            {{"actShowProjectDescription", "actInsertResource"}, {etconfiguration}},
+            {{"actExportDataBase"},
+             {etTypeForeignFB, etTypePrapFB, etTypeSystemFB, etTypeStructure, etFunction}},
+            {{"GraphFileLoad1"}, {etTypePrapFB}},
+            {{"actOptions", "actInsertTypeProgram", "actInsertTypePrapFB",
+              "actInsertTypeForeignFB", "actInsertTypeSystemFB", "actInsertTask",
+              "actInsertInstanceProgram", "actInsertStructure", "actInsertFC",
+              "actImportDataBase", "ShowEATroubleAction", "actBuildStructs"},
+             {etResource}},
+            {{"actInsertConfiguration"}, {etProjectRoot}},
+            {{"actInsertInstanceFB", "actInsertCallFC", "actCopyGlobalVariables"},
+             {etTypeProgram}},
+            {{"actInsertStructInstances", "actImportVarList"}, {etTypeProgram, etResource}},
+            {{"actEditFunction"}, {etTypeForeignFB, etFunction}},
+            {{"actChangeOwner"}, {etInstanceFB}},
+            {{"actOpenMemberDlg"}, AllKinds() - TMemberTypes{etProjectRoot}},
+        };
+    }();
+    return rules;
+}
+
 }  // namespace
+
+std::span<const std::string_view> SelectionActions() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const TSelectionRule& rule : SelectionRules())
+            all.insert(all.end(), rule.Names.begin(), rule.Names.end());
+        return all;
+    }();
+    return names;
+}
+
+std::vector<std::string_view> EnabledActions(TMemberType selected) {
+    std::vector<std::string_view> enabled;
+    for (const TSelectionRule& rule : SelectionRules())
+        if (rule.Kinds.Contains(selected))
+            enabled.insert(enabled.end(), rule.Names.begin(), rule.Names.end());
+    return enabled;
+}
 
 std::span<const TMainAction> MainActions() { return Actions; }
 

@@ -4,9 +4,12 @@
 // window its key works in, and its image. The window makes one action of
 // each entry; the handlers are the window's.
 
+#include "shared/domain_enums.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zelk {
 
@@ -50,5 +53,14 @@ inline constexpr char catNetPanelZoom[] = "NetPanelZoom";
 std::span<const TMainAction> MainActions();
 // The action of that name; nullptr when there is none.
 const TMainAction* FindMainAction(std::string_view name);
+
+// The actions whose state follows the kind of the node selected in the
+// project tree, in the order of their rules. actPrapClose and
+// GraphFileDelete1 follow rules of their own (the net in the panel) and are
+// not among them.
+std::span<const std::string_view> SelectionActions();
+// Those of SelectionActions enabled while a node of the kind is selected
+// (etNotSpecified: nothing is selected), in the order of SelectionActions.
+std::vector<std::string_view> EnabledActions(TMemberType selected);
 
 }  // namespace zelk

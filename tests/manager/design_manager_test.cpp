@@ -2,6 +2,7 @@
 // with a changed net, and reopening a project from the reopen list.
 
 #include "manager/design_manager.h"
+#include "manager/recording_view.h"
 
 #include "neteditor/net_panel.h"
 #include "projectdb/settings_folder.h"
@@ -20,22 +21,7 @@
 namespace zelk {
 namespace {
 
-// A window that records what it is asked to show.
-class TRecordingView : public IMainFormView {
-public:
-    void ShowPage(TMainPage page) override { Pages.push_back(page); }
-    void AppendCompilerNotes(const std::string& text) override { Notes.push_back(text); }
-    void AddMsgListEntry(const std::string& text, TMsgInfo info) override {
-        Entries.emplace_back(text, info);
-    }
-    void SetStatusText(int, const std::string&) override {}
-    void CloseForm() override { ++Closed; }
-
-    std::vector<TMainPage> Pages;
-    std::vector<std::string> Notes;
-    std::vector<std::pair<std::string, TMsgInfo>> Entries;
-    int Closed = 0;
-};
+using test::TRecordingView;
 
 class DesignManagerTest : public ::testing::Test {
 protected:
@@ -107,13 +93,13 @@ TEST_F(DesignManagerTest, TheHelpOnAMessageFollowsItsCode) {
 
 TEST_F(DesignManagerTest, AClickedMessageShowsTheNotesWithItsSearchInformationAndDetails) {
     std::vector<std::int32_t> details;
-    Manager().SearchInformation = [] { return std::string("No Information found!"); };
     Manager().MessageDetails = [&](std::int32_t code) { details.push_back(code); };
     Manager().MsgListBoxClick(std::nullopt);
     EXPECT_TRUE(View.Pages.empty());
     Manager().MsgListBoxClick(TMsgInfo{flInfo, 6});
     EXPECT_EQ(View.Pages, std::vector<TMainPage>{pgCompilerNotes});
-    EXPECT_EQ(View.Notes, std::vector<std::string>{"No Information found!"});
+    // No project: no search information.
+    EXPECT_TRUE(View.Notes.empty());
     EXPECT_EQ(details, std::vector<std::int32_t>{6});
 }
 

@@ -1,11 +1,21 @@
 #include "manager/qt/main_form.h"
 
 #include "manager/main_actions.h"
+#include "manager/qt/about_box.h"
+#include "manager/qt/code_editor.h"
+#include "manager/qt/find_dialog.h"
 #include "manager/qt/main_images.h"
+#include "manager/qt/options_dlg.h"
+#include "manager/run_then_finish.h"
+#include "manager/qt/xls_var_import.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectdb/qt/project_db_windows.h"
 #include "projectdb/qt/qt_report.h"
+#include "projectui/qt/access_tbl_frame.h"
+#include "projectui/qt/member_frame.h"
+#include "projectui/qt/project_text_frames.h"
 #include "projectui/qt/zelk_tree_view.h"
+#include "shared/global_settings.h"
 #include "shared/exception.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
@@ -18,6 +28,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,6 +105,37 @@ QWidget* NewPage(QTabWidget& pages, const char* name, const char* title, QWidget
 
 }  // namespace
 
+// A panel of the status bar: its text as the events set it, drawn as the
+// window decided (an image and the text shown for it).
+class TStatusBarPanel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void SetShown(const QIcon& image, const QString& text, int indent) {
+        FImage = image;
+        FShownText = text;
+        FIndent = indent;
+        update();
+    }
+    const QString& ShownText() const { return FShownText; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.fillRect(area, palette().window());
+        if (!FImage.isNull())
+            FImage.paint(&painter, QRect(area.left() + 2, area.top() + 2, 16, 16));
+        painter.drawText(area.adjusted(FIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         FShownText);
+    }
+
+private:
+    QIcon FImage;
+    QString FShownText;
+    int FIndent = 2;
+};
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QLatin1String(MainFormCaption));
@@ -111,6 +154,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
     FormDestroy();
+    // The frame works on the components.
+    FreeAdministrationFrame();
     // The components go before the windows that show them.
     FDesign.reset();
 }
@@ -125,11 +170,12 @@ void TMainForm::CreateComponents() {
     FPageControl = new QTabWidget(horizontal);
     FPageControl->setObjectName(QStringLiteral("ZELKPageControl"));
 
-    FCompilatEditor = new QPlainTextEdit;
+    FCompilatEditor = new TCodeEditor(true, 25);
     FCompilatEditor->setObjectName(QStringLiteral("CompilatEditor"));
-    FCompilerNotesEditor = new QPlainTextEdit;
+    FCompilerNotesEditor = new TCodeEditor(false, CompilerNotesGutterWidth);
     FCompilerNotesEditor->setObjectName(QStringLiteral("CompilerNotesEditor"));
-    for (QPlainTextEdit* editor : {FCompilatEditor, FCompilerNotesEditor}) {
+    for (TCodeEditor* editor : {FCompilatEditor, FCompilerNotesEditor}) {
+        editor->viewport()->installEventFilter(this);
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
         QFont font = editor->font();
         font.setFamily(QStringLiteral("Monospace"));
@@ -158,11 +204,13 @@ void TMainForm::CreateComponents() {
     vertical->setStretchFactor(0, 1);
     vertical->setSizes({550, 150});
     setCentralWidget(vertical);
+    FFindDialog1 = new TFindDialog("FindDialog1", this);
+    FFindDialog2 = new TFindDialog("FindDialog2", this);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     for (std::size_t panel = 0; panel < FStatusPanels.size(); ++panel) {
-        auto* label = new QLabel(bar);
+        auto* label = new TStatusBarPanel(bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
         label->setFixedWidth(StatusPanelWidths[panel]);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -441,8 +489,48 @@ void TMainForm::ConnectHandlers() {
     connect(FMsgListBox, &QListWidget::itemClicked, this, clicked);
     connect(FMsgListBox, &QListWidget::itemActivated, this, clicked);
 
+    on("ShowEATroubleAction", [this] { FDesign->ShowEATroubleActionExecute(); });
+    on("actImportVarList", [this] { FDesign->actImportVarListExecute(ExecuteXLSVarImport); });
+    ConnectProjectCommands();
+    ConnectCodeViewCommands();
+    ShowAboutBox = [](QWidget* owner) {
+        TAboutBox box(owner);
+        box.exec();
+    };
+
     FDesign->ReopenList.OnChange = [this] { RebuildReopenMenu(); };
     FZelkTree->Tree().OnActivateZelkAction = [this](void*) { UpdateActionStates(); };
+    // ZelkTreeChange: also when the selection goes with a rebuild.
+    connect(FZelkTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateActionStates(); });
+    connect(&FZelkTree->Model(), &QAbstractItemModel::modelReset, this,
+            [this] { UpdateActionStates(); });
+    BindComponentEvents();
+}
+
+void TMainForm::BindComponentEvents() {
+    TDesignManager& design = *FDesign;
+    design.DBZelkData.OnMessages = [&design](TProjectMsgFlags kind, const std::string& text,
+                                             void* sender) {
+        design.DBZelkDataMessages(kind, text, sender);
+    };
+    design.DBZelkData.OnTerminateDataBaseThread = [&design](void* sender) {
+        design.DBZelkDataTerminateDataBaseThread(sender);
+    };
+    design.DBZelkData.OnChangeActualProject = [&design](void* sender) {
+        design.DBZelkDataChangeActualProject(sender);
+    };
+    design.DBZelkData.OnReadDataBasis = [&design](bool& ok) {
+        design.DBZelkDataReadDataBasis(ok);
+    };
+    design.DBCompiler1.OnCompilerMessages = [&design](TProjectMsgFlags kind,
+                                                      const std::string& text, void* sender) {
+        design.DBCompiler1CompilerMessages(kind, text, sender);
+    };
+    FZelkTree->Tree().OnStatusInformation = [&design](TProjectMsgFlags kind,
+                                                      const std::string& text) {
+        design.ZelkTreeStatusInformation(kind, text);
+    };
 }
 
 // --- Window events --------------------------------------------------------------
@@ -474,13 +562,14 @@ void TMainForm::FormCreate() {
     FZelkTree->Model().SetStateImages(StateImageList());
     FZelkTree->setProperty(HelpContextProperty, hcProjectTree);
     // 11.
-    delete AdministrationFrame;
-    AdministrationFrame = nullptr;
+    FreeAdministrationFrame();
     UpdateActionStates();
     Action("GraphUpDateNet1")->setEnabled(false);
     // 13.
     findChild<QAction*>(QStringLiteral("with1"))->setChecked(true);
     RebuildReopenMenu();
+    ZELKPageControlChange();
+    RepaintStatusBar();
 }
 
 void TMainForm::SetHelpContexts() {
@@ -551,8 +640,16 @@ void TMainForm::HelpAboutItemClick() {
 }
 
 void TMainForm::UpdateActionStates() {
-    // The rules by the kind of the selected node come with the message
-    // routing and action states.
+    TZelkProjectTree& tree = FZelkTree->Tree();
+    for (std::string_view name : SelectionActions())
+        Action(std::string(name))->setEnabled(false);
+    for (std::string_view name : EnabledActions(tree.GetSelectedType()))
+        Action(std::string(name))->setEnabled(true);
+    if (const TTreeNode* selected = tree.Selected())
+        Action("actPrapClose")
+            ->setEnabled(selected->StateIndex() == TZelkProjectTree::NetLoadedStateIndex);
+    if (FDesign->NetInterface1.DataFieldGraph() != nullptr)
+        Action("GraphFileDelete1")->setEnabled(true);
 }
 
 // --- Reopen ---------------------------------------------------------------------
@@ -593,8 +690,14 @@ void TMainForm::AddMsgListEntry(const std::string& text, TMsgInfo info) {
     FMsgListBox->addItem(item);
     while (FMsgListBox->count() > MaxMessageCount)
         delete FMsgListBox->takeItem(0);
-    FMsgListBox->setCurrentItem(item);
-    FMsgListBox->scrollToItem(item);
+}
+
+void TMainForm::SelectLastMsgListEntry() {
+    QListWidgetItem* last = FMsgListBox->item(FMsgListBox->count() - 1);
+    if (last == nullptr)
+        return;
+    FMsgListBox->setCurrentItem(last);
+    FMsgListBox->scrollToItem(last);
 }
 
 std::optional<TMsgInfo> TMainForm::SelectedMessage() const {
@@ -608,6 +711,7 @@ std::optional<TMsgInfo> TMainForm::SelectedMessage() const {
 void TMainForm::SetStatusText(int panel, const std::string& text) {
     if (panel >= 0 && panel < static_cast<int>(FStatusPanels.size()))
         FStatusPanels[static_cast<std::size_t>(panel)]->setText(FromLatin1(text));
+    RepaintStatusBar();
 }
 
 QString TMainForm::StatusText(int panel) const {
@@ -616,7 +720,339 @@ QString TMainForm::StatusText(int panel) const {
                : QString();
 }
 
+QString TMainForm::StatusShownText(int panel) const {
+    return panel >= 0 && panel < static_cast<int>(FStatusPanels.size())
+               ? FStatusPanels[static_cast<std::size_t>(panel)]->ShownText()
+               : QString();
+}
+
+void TMainForm::RepaintStatusBar() {
+    // From what the events left: painting never asks the database.
+    const QList<QIcon> images = MainImageList();
+    const TDBLockMode lockMode = FDesign ? FDesign->DBZelkData.GetLockMode() : lmUnlocked;
+    const bool connected = FDesign && FDesign->ProjectConnected;
+    for (std::size_t panel = 0; panel < FStatusPanels.size(); ++panel) {
+        const int number = static_cast<int>(panel);
+        const std::int32_t image = StatusPanelImage(number, connected, lockMode);
+        const QIcon icon = image >= 0 && image < images.size() ? images[image] : QIcon();
+        const QString text = number == 4 ? QString()
+                                         : FromLatin1(StatusPanelText(
+                                               number, ToLatin1(FStatusPanels[panel]->text())));
+        FStatusPanels[panel]->SetShown(icon, text, number == 0 ? StatusTextIndent : 2);
+    }
+}
+
+void TMainForm::SetCode(const TStringList& lines) {
+    QStringList text;
+    for (int index = 0; index < lines.Count(); ++index)
+        text << FromLatin1(lines[index]);
+    FCompilatEditor->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void TMainForm::SetCodeHighlighting(bool cpp) { FCppHighlighting = cpp; }
+
+void TMainForm::ClearCodeViews() {
+    FCompilatEditor->clear();
+    FCompilerNotesEditor->clear();
+}
+
 void TMainForm::CloseForm() { close(); }
+
+// --- Project commands -------------------------------------------------------------
+
+void TMainForm::ConnectProjectCommands() {
+    const auto on = [this](QAction* action, std::function<void()> handler) {
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
+            try {
+                handler();
+            } catch (const std::exception& e) {
+                MessageDlg(e.what(), mtError, mbOKOnly());
+            }
+        });
+    };
+    TDesignManager& design = *FDesign;
+    on(Action("actLoadProject"), [this] { actLoadProjectExecute(); });
+    on(findChild<QAction*>(QStringLiteral("mnuNewProject")), [this] { mnuNewProjectClick(); });
+    on(Action("actNewProject"), [this, &design] { design.DBZelkData.NewProjectExecute(this); });
+    on(Action("actBackUp"), [this] { actBackUpExecute(); });
+    on(findChild<QAction*>(QStringLiteral("mnuCloseProject")),
+       [&design] { design.mnuCloseProjectClick(); });
+    on(Action("actImportDataBase"), [this, &design] { design.actImportDataBaseExecute(this); });
+    on(Action("actExportDataBase"), [this, &design] { design.actExportDataBaseExecute(this); });
+    for (int view = 0; view < AdministrationViewCount; ++view)
+        on(Action(AdministrationViewAction(static_cast<TAdministrationView>(view))),
+           [this, view] { ShowAdministrationView(static_cast<TAdministrationView>(view)); });
+    on(Action("actShowProjectDescription"), [this] { actShowProjectDescriptionExecute(); });
+    on(Action("actTreeRefresh"), [this] { FZelkTree->Tree().BuildTree(); });
+    on(Action("actDBReport"), [&design] { design.actDBReportExecute(); });
+    on(Action("ShowDataBaseAction"), [&design] { design.ShowDataBaseActionExecute(); });
+    on(Action("actOptions"), [this] { actOptionsExecute(); });
+    on(Action("actCompile"), [&design] { design.actCompileExecute(); });
+    on(Action("actBuild"), [&design] { design.actBuildExecute(); });
+    on(Action("actShowCompilat"), [this, &design] {
+        design.actShowCompilatExecute(Action("actShowCompilat")->isEnabled());
+    });
+    on(Action("actBuildSooner"), [&design] { design.actBuildSoonerExecute(); });
+    on(Action("actBuildLater"), [&design] { design.actBuildLaterExecute(); });
+    design.ReadVersionFacts = [this] {
+        const TAboutBox about(this);
+        return TVersionFacts{about.VersionText, about.FileDateText};
+    };
+}
+
+void TMainForm::actOptionsExecute() {
+    const TMemberShip* node = FZelkTree->Tree().GetSelectedMemberShips();
+    if (node == nullptr || node->ResourceKey < 0)
+        return;
+    TDesignManager& design = *FDesign;
+    hide();
+    RunThenFinish(
+        [&] {
+            TOptionsDlg dialog(this, &design.DBZelkData, node->ConfigurationKey,
+                               node->ResourceKey, design.ReadVersionFacts);
+            design.DBZelkData.SetLockMode(lmUser);
+            if (dialog.exec() == QDialog::Accepted) {
+                design.ShowHints = dialog.Editor().HintsResult;
+                design.ShowWarnings = dialog.Editor().WarningsResult;
+                design.CaseSensitive = dialog.Editor().CaseResult;
+            }
+        },
+        [&] {
+            show();
+            design.DBZelkData.SetLockMode(lmUnlocked);
+        });
+}
+
+void TMainForm::actLoadProjectExecute() {
+    TDBZelkData& data = FDesign->DBZelkData;
+    Globals().InfoAbout_M = true;
+    data.LoadProjectExecute(this);
+    if (!data.AliasName.empty() && FDesign->ReopenList.FindReopenItem(data.AliasName) < 0)
+        FDesign->ReopenList.AddReopenItem(data.AliasName);
+    Action("GraphUpDateNet1")->setEnabled(false);
+}
+
+void TMainForm::mnuNewProjectClick() {
+    FDesign->DBZelkData.NewProjectExecute(this);
+    Action("GraphUpDateNet1")->setEnabled(false);
+}
+
+void TMainForm::actBackUpExecute() {
+    // The wizard knows the back-up by the action's caption.
+    FDesign->DBZelkData.NewProjectExecute(Action("actBackUp"));
+}
+
+void TMainForm::UncheckViewMenu() {
+    for (int view = 0; view < AdministrationViewCount; ++view)
+        Action(AdministrationViewAction(static_cast<TAdministrationView>(view)))
+            ->setChecked(false);
+}
+
+void TMainForm::FreeAdministrationFrame() {
+    if (FAccessFrameHooked && FDesign)
+        FDesign->DBZelkData.OnScrollAccessTable = nullptr;
+    FAccessFrameHooked = false;
+    delete FAdministrationFrame;
+    FAdministrationFrame = nullptr;
+}
+
+void TMainForm::ShowAdministrationView(TAdministrationView view) {
+    QAction* item = Action(AdministrationViewAction(view));
+    TDBZelkData& data = FDesign->DBZelkData;
+    if (!data.CheckIn()) {
+        item->setChecked(false);
+        FDesign->AddMessage(flInfo, PleaseCheckIn);
+        return;
+    }
+    UncheckViewMenu();
+    ShowPage(pgDBAdministration);
+    FreeAdministrationFrame();
+    if (view == avConfiguration && !data.Q_CONFIGURATION().Active())
+        data.GetConfigurationSelectAllSQL();
+    FAdministrationFrame = ShowAdministrationFrame(view);
+    data.SetLockMode(lmUser);
+    item->setChecked(true);
+    if (view == avAccessVariables) {
+        auto* frame = static_cast<TAccessTblFrame*>(FAdministrationFrame);
+        data.OnScrollAccessTable = [frame](void* sender) { frame->DoOnScrollAccessTable(sender); };
+        FAccessFrameHooked = true;
+        frame->SingleResultButton().hide();
+        frame->HelpContexts[ToLatin1(frame->objectName())] = hcAllVariables;
+        frame->ShowVariables();
+    }
+}
+
+QWidget* TMainForm::ShowAdministrationFrame(TAdministrationView view) {
+    TDBZelkData& data = FDesign->DBZelkData;
+    QWidget* page = FPageControl->widget(pgDBAdministration);
+    QWidget* frame = nullptr;
+    switch (view) {
+    case avConfiguration: {
+        auto* configurations = new TConfigurationTblFrame(&data, page);
+        configurations->FormShow();
+        frame = configurations;
+        break;
+    }
+    case avResources: {
+        auto* resources = new TResourceTblFrame(&data, page);
+        resources->FormShow();
+        frame = resources;
+        break;
+    }
+    case avMembers: {
+        auto* members = new TMemberFrame(
+            &data,
+            [this](TProjectMsgFlags kind, const std::string& text) {
+                FDesign->AddMessage(kind, text);
+            },
+            page);
+        members->FormShow();
+        frame = members;
+        break;
+    }
+    case avVariables:
+        if (CreateVariablesTblFrame) {
+            frame = CreateVariablesTblFrame(page, data);
+        } else {
+            auto* missing = new QLabel(
+                QStringLiteral("The variables table is not available in this version."), page);
+            missing->setObjectName(QStringLiteral("VariablesTblFrame"));
+            missing->setAlignment(Qt::AlignCenter);
+            frame = missing;
+        }
+        break;
+    case avAccessVariables: {
+        auto* access = new TAccessTblFrame(page);
+        access->SetDataModule(&data);
+        QWidget* usage = access->findChild<QWidget*>(QStringLiteral("frmcbStorageType"));
+        if (usage != nullptr) {
+            QPalette grey = usage->palette();
+            grey.setColor(QPalette::Base, palette().color(QPalette::Inactive, QPalette::Window));
+            usage->setPalette(grey);
+            usage->setEnabled(false);
+        }
+        access->SingleResultButton().setEnabled(false);
+        access->FormShow(access);
+        frame = access;
+        break;
+    }
+    }
+    page->layout()->addWidget(frame);
+    frame->show();
+    return frame;
+}
+
+void TMainForm::actShowProjectDescriptionExecute() {
+    const TMemberShip* node = FZelkTree->Tree().GetSelectedMemberShips();
+    if (node == nullptr || node->ConfigurationKey <= 0)
+        return;
+    FDesign->DBZelkData.GetConfigurationSelectSQL(node->ConfigurationKey);
+    ShowAdministrationView(avConfiguration);
+}
+
+// --- Code views and search -----------------------------------------------------------
+
+void TMainForm::ConnectCodeViewCommands() {
+    connect(FPageControl, &QTabWidget::currentChanged, this, [this] { ZELKPageControlChange(); });
+    connect(Action("actSearch"), &QAction::triggered, this, [this] { actSearchExecute(); });
+    connect(Action("actSearchAgain"), &QAction::triggered, this,
+            [this] { actSearchAgainExecute(); });
+    FFindDialog1->OnFind = [this] { actSearchAgainExecute(); };
+    FFindDialog2->OnFind = [this] { FindDialog2Find(); };
+    connect(Action("actDeleteCompilerNotes"), &QAction::triggered, this,
+            [this] { FCompilerNotesEditor->clear(); });
+    connect(Action("actCollapseTree"), &QAction::triggered, this,
+            [this] { FZelkTree->collapseAll(); });
+    connect(Action("actExpandTree"), &QAction::triggered, this,
+            [this] { FZelkTree->expandAll(); });
+    connect(Action("actFindMember"), &QAction::triggered, this, [this] {
+        FFindDialog2->show();
+        FFindDialog2->raise();
+    });
+}
+
+void TMainForm::ZELKPageControlChange() {
+    FActiveEditor = nullptr;
+    if (FDesign)
+        FDesign->DBZelkData.SetLockMode(lmUnlocked);
+    switch (FPageControl->currentIndex()) {
+    case pgCode:
+        FActiveEditor = FCompilatEditor;
+        Action("actDeleteCompilerNotes")->setEnabled(false);
+        break;
+    case pgCompilerNotes:
+        FActiveEditor = FCompilerNotesEditor;
+        Action("actDeleteCompilerNotes")->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == FCompilatEditor->viewport()) {
+            FActiveEditor = FCompilatEditor;
+            FCompilatEditor->setProperty(HelpContextProperty, 98);
+        } else if (watched == FCompilerNotesEditor->viewport()) {
+            FActiveEditor = FCompilerNotesEditor;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::mouseDoubleClickEvent(QMouseEvent* event) {
+    UserInteraction().ShowHelp(hcMainForm);
+    event->accept();
+}
+
+void TMainForm::actSearchExecute() {
+    if (FActiveEditor == nullptr)
+        return;
+    QTextCursor cursor = FActiveEditor->textCursor();
+    cursor.select(QTextCursor::WordUnderCursor);
+    FFindDialog1->SetFindText(ToLatin1(cursor.selectedText()));
+    FFindDialog1->show();
+    FFindDialog1->raise();
+}
+
+void TMainForm::actSearchAgainExecute() {
+    if (FActiveEditor == nullptr)
+        return;
+    const std::string text = ToLatin1(FActiveEditor->toPlainText());
+    const std::string find = FFindDialog1->FindText();
+    const QTextCursor cursor = FActiveEditor->textCursor();
+    const auto start = static_cast<std::size_t>(cursor.selectionStart());
+    const auto length = static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart());
+    const bool matchCase = FFindDialog1->MatchCase();
+    const auto found = FindInText(text, find, EditorSearchStart(text, find, start, length, matchCase),
+                                  matchCase);
+    if (!found)
+        return;
+    QTextCursor hit(FActiveEditor->document());
+    hit.setPosition(static_cast<int>(*found));
+    hit.setPosition(static_cast<int>(*found + find.size()), QTextCursor::KeepAnchor);
+    FActiveEditor->setTextCursor(hit);
+}
+
+void TMainForm::FindDialog2Find() {
+    TZelkProjectTree& tree = FZelkTree->Tree();
+    if (tree.Items().Count() == 0)
+        return;
+    FZelkTree->expandAll();
+    FZelkTree->setFocus();
+    if (tree.Selected() == nullptr)
+        tree.SetSelected(tree.Items().Item(0));
+    const std::unique_ptr<TStringList> texts = tree.GetNodesTextAsList();
+    std::vector<std::string> lines;
+    for (int index = 0; index < texts->Count(); ++index)
+        lines.push_back(texts->Strings(index));
+    const int found = FindNodeText(lines, tree.Selected()->AbsoluteIndex(),
+                                   FFindDialog2->FindText(), FFindDialog2->Down(),
+                                   FFindDialog2->MatchCase());
+    if (found >= 0)
+        tree.SetSelected(tree.Items().Item(found));
+}
 
 // --- Copy Notes -----------------------------------------------------------------
 

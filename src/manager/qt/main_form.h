@@ -13,7 +13,9 @@
 // "PopupHaupt", "popMsgListBox", "popCompilerEditor", and every action of
 // the action list by its name.
 
+#include "manager/code_views.h"
 #include "manager/design_manager.h"
+#include "manager/qt/code_editor.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -27,7 +29,6 @@
 #include <string>
 
 class QAction;
-class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -35,7 +36,9 @@ class QTabWidget;
 
 namespace zelk {
 
+class TFindDialog;
 class TNetPanelWidget;
+class TStatusBarPanel;
 class TZelkTreeView;
 
 // The widths of the status bar's five panels.
@@ -60,21 +63,31 @@ public:
     TZelkTreeView* ZelkTree() const { return FZelkTree; }
     TNetPanelWidget* NetPanel1() const { return FNetPanel; }
     QTabWidget* ZELKPageControl() const { return FPageControl; }
-    QPlainTextEdit* CompilatEditor() const { return FCompilatEditor; }
-    QPlainTextEdit* CompilerNotesEditor() const { return FCompilerNotesEditor; }
+    TCodeEditor* CompilatEditor() const { return FCompilatEditor; }
+    TCodeEditor* CompilerNotesEditor() const { return FCompilerNotesEditor; }
+    TFindDialog* FindDialog1() const { return FFindDialog1; }
+    TFindDialog* FindDialog2() const { return FFindDialog2; }
+    // The editor the search commands work on; nullptr for none.
+    TCodeEditor* ActiveEditor() const { return FActiveEditor; }
+    // The frame of the "Database Administration" page; nullptr for none.
+    QWidget* AdministrationFrame() const { return FAdministrationFrame; }
     QListWidget* MsgListBox() const { return FMsgListBox; }
     QMenu* ReopenMenu() const { return FReopenMenu; }
     // The action of the action list with that name; nullptr when none.
     QAction* Action(const std::string& name) const;
-    // The text of a status bar panel.
+    // The text of a status bar panel, as the events set it, and as the
+    // panel shows it.
     QString StatusText(int panel) const;
+    QString StatusShownText(int panel) const;
     // The screen cursor of a number (1 to 6: the net panel's tools); the
     // arrow for any other number.
     QCursor ScreenCursor(int number) const;
 
-    // The About box: made by its owner's factory and shown modally; none
-    // while no factory is set.
+    // The About box, shown modally and freed when it closes.
     std::function<void(QWidget* owner)> ShowAboutBox;
+    // Makes the frame of the variables view on the page; without it the
+    // page shows that the view is not available.
+    std::function<QWidget*(QWidget* page, TDBZelkData& data)> CreateVariablesTblFrame;
 
     // The message of the selected entry of the message list; none when
     // nothing is selected.
@@ -84,7 +97,15 @@ public:
     void ShowPage(TMainPage page) override;
     void AppendCompilerNotes(const std::string& text) override;
     void AddMsgListEntry(const std::string& text, TMsgInfo info) override;
+    void SelectLastMsgListEntry() override;
     void SetStatusText(int panel, const std::string& text) override;
+    void RepaintStatusBar() override;
+    void ClearCodeViews() override;
+    void SetCode(const TStringList& lines) override;
+    void SetCodeHighlighting(bool cpp) override;
+    // The code editor colours its text as C and C++ (else as an
+    // instruction list).
+    bool CppHighlighting() const { return FCppHighlighting; }
     void CloseForm() override;
 
     // Handlers of the window's own commands.
@@ -92,14 +113,41 @@ public:
     void ShowApplicationHint(const QString& hint);
     void Selected1Click();
     void All1Click();
-    // Runs the rules that enable the actions by the node selected in the
-    // tree.
+    // --- Project commands ---------------------------------------------------------
+    void actLoadProjectExecute();
+    void mnuNewProjectClick();
+    void actBackUpExecute();
+    // A database administration view: its frame alone on the page, its View
+    // item alone checked, the project in lmUser; without an open project
+    // only "[Info] Please first Check-In...".
+    void ShowAdministrationView(TAdministrationView view);
+    void UncheckViewMenu();
+    void actShowProjectDescriptionExecute();
+    // The options dialog of the selected resource, the main window hidden
+    // meanwhile; its OK sets which messages show and the case of names.
+    void actOptionsExecute();
+
+    // --- Code views and search -----------------------------------------------------
+    void ZELKPageControlChange();
+    // The word at the active editor's caret in FindDialog1, which opens.
+    void actSearchExecute();
+    // The next match of FindDialog1's text in the active editor.
+    void actSearchAgainExecute();
+    // The next node whose text holds FindDialog2's text, in its direction.
+    void FindDialog2Find();
+
+    // Enables the actions by the kind of the node selected in the tree
+    // (EnabledActions); actPrapClose follows the selected node's net-loaded
+    // mark (unchanged with nothing selected), GraphFileDelete1 is enabled
+    // while the net interface holds a net model.
     void UpdateActionStates();
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void CreateComponents();
@@ -113,6 +161,14 @@ private:
     void LoadScreenCursors();
     void RebuildReopenMenu();
     void ConnectHandlers();
+    // The events of the project database component, the compiler and the
+    // tree go to the manager's handlers.
+    void BindComponentEvents();
+    void ConnectProjectCommands();
+    void ConnectCodeViewCommands();
+    // The frame of the view, shown on the "Database Administration" page.
+    QWidget* ShowAdministrationFrame(TAdministrationView view);
+    void FreeAdministrationFrame();
     // The actions of the names in order; an empty name is a separator.
     void AddActions(QMenu* menu, std::initializer_list<const char*> names);
     QMenu* NewMenu(const char* name, const QString& title, QWidget* parent);
@@ -121,20 +177,26 @@ private:
     std::unique_ptr<TDesignManager> FDesign;
     TZelkTreeView* FZelkTree = nullptr;
     QTabWidget* FPageControl = nullptr;
-    QPlainTextEdit* FCompilatEditor = nullptr;
-    QPlainTextEdit* FCompilerNotesEditor = nullptr;
+    TCodeEditor* FCompilatEditor = nullptr;
+    TCodeEditor* FCompilerNotesEditor = nullptr;
+    TCodeEditor* FActiveEditor = nullptr;
+    TFindDialog* FFindDialog1 = nullptr;
+    TFindDialog* FFindDialog2 = nullptr;
     TNetPanelWidget* FNetPanel = nullptr;
     QListWidget* FMsgListBox = nullptr;
-    std::array<QLabel*, StatusPanelWidths.size()> FStatusPanels{};
+    std::array<TStatusBarPanel*, StatusPanelWidths.size()> FStatusPanels{};
     std::map<std::string, QAction*> FActions;
     QMenu* FReopenMenu = nullptr;
     QMenu* FTreePopup = nullptr;
     QMenu* FEditorPopup = nullptr;
     QMenu* FMsgListPopup = nullptr;
     std::map<int, QCursor> FScreenCursors;
-    // The table frame of the "Database Administration" page; none yet.
-    QWidget* AdministrationFrame = nullptr;
+    QWidget* FAdministrationFrame = nullptr;
+    // The frame is the all-variables view, which the component's scroll
+    // event reaches.
+    bool FAccessFrameHooked = false;
     bool FShown = false;
+    bool FCppHighlighting = false;
 };
 
 }  // namespace zelk

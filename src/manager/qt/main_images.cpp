@@ -59,6 +59,11 @@ QList<QIcon> MainImageList() {
         {48, QColor(0, 176, 96), "p"},     // program instance
         {51, QColor(96, 0, 160), "C"},     // configuration
         {60, QColor(32, 32, 32), "Z"},     // project root
+        {65, QColor(0, 160, 0), "+"},      // connected
+        {67, QColor(192, 0, 0), "-"},      // not connected
+        {69, QColor(0, 160, 0), "o"},      // unlocked
+        {70, QColor(224, 160, 0), "u"},    // locked by a user's dialog
+        {71, QColor(192, 0, 0), "c"},      // locked by a build
         {72, QColor(208, 128, 32), "s"},   // structure instance
         {74, QColor(160, 32, 32), "f"},    // function
         {75, QColor(208, 80, 80), "c"},    // call of a function

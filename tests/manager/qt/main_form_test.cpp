@@ -3,6 +3,7 @@
 // message list, Copy Notes and closing.
 
 #include "manager/qt/main_form.h"
+#include "manager/qt/main_form_fixture.h"
 #include "manager/qt/start_up.h"
 
 #include "manager/main_actions.h"
@@ -42,63 +43,10 @@
 namespace zelk {
 namespace {
 
-// The window of a test, with the file types going to a data folder of the
-// test's own.
-class TFormHolder {
-public:
-    explicit TFormHolder(const test::TTempFolder& folder) {
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.File("data")));
-    }
-    ~TFormHolder() {
-        Form.reset();
-        qunsetenv("XDG_DATA_HOME");
-    }
-    TFormHolder(const TFormHolder&) = delete;
-    TFormHolder& operator=(const TFormHolder&) = delete;
-
-    TMainForm& Open() {
-        Form = std::make_unique<TMainForm>();
-        Form->show();
-        Form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        return *Form;
-    }
-    TDBZelkData& Data() { return Form->Design().DBZelkData; }
-
-    TScriptedUserInteraction Ui;
-    std::unique_ptr<TMainForm> Form;
-};
-
-// Registers the project file under the alias and puts it in the reopen
-// list's first place, before a window reads both.
-void RegisterProject(const std::string& alias, const std::string& file) {
-    TDBZelkData data;
-    ASSERT_TRUE(data.RegisterServer("Local_Server", "Local_Server", "", "", Local));
-    ASSERT_TRUE(data.RegisterDatabase("Local_Server", alias, "OWNER", "READANDWRITE", file, Local));
-    QSettings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"))
-        .setValue(QStringLiteral("SOFTWARE/BRELMARK/ZELK/Alias0"), QString::fromStdString(alias));
-}
-
-struct TFolders {
-    test::TSettingsFolder Settings;
-    test::TTempFolder Folder;
-};
-
-// A window without a project database.
-class MainFormTest : public ::testing::Test, protected TFolders, public TFormHolder {
-protected:
-    MainFormTest() : TFormHolder(Folder) {}
-};
-
-// A window and a project database of the test's own.
-class ReopenTest : public test::ProjectDbTest {
-protected:
-    void TearDown() override {
-        Window.reset();
-        ProjectDbTest::TearDown();
-    }
-    std::unique_ptr<TFormHolder> Window = std::make_unique<TFormHolder>(Folder);
-};
+using test::MainFormTest;
+using test::RegisterProject;
+using test::ReopenTest;
+using test::TFormHolder;
 
 TEST_F(MainFormTest, TheWindowHoldsItsPartsByName) {
     TMainForm& form = Open();
@@ -257,12 +205,12 @@ TEST_F(MainFormTest, TheMessageListKeepsTheNewestThousandAndAClickShowsTheNotes)
     TMainForm& form = Open();
     QListWidget* list = form.MsgListBox();
     for (int i = 1; i <= MaxMessageCount + 1; ++i)
-        form.AddMsgListEntry("line " + std::to_string(i), TMsgInfo{flInfo, i});
+        form.Design().ProjectMessage(flInfo, "line " + std::to_string(i), nullptr, i);
     ASSERT_EQ(list->count(), MaxMessageCount);
     EXPECT_EQ(list->item(0)->text(), "line 2");
     EXPECT_EQ(form.SelectedMessage(), (TMsgInfo{flInfo, MaxMessageCount + 1}));
 
-    form.AddMsgListEntry("with help", TMsgInfo{flError, 34});
+    form.Design().ProjectMessage(flError, "with help", nullptr, 34);
     std::vector<std::int32_t> details;
     form.Design().MessageDetails = [&](std::int32_t code) { details.push_back(code); };
     form.ShowPage(pgCode);

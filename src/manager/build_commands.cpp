@@ -1,0 +1,260 @@
+// The design manager's build commands: Compile, Build with the address
+// place holder check, Show Compilat and the build order.
+
+#include "manager/design_manager.h"
+
+#include "manager/run_then_finish.h"
+#include "projectui/language_definitions.h"
+#include "projectui/project_tree.h"
+#include "shared/global_settings.h"
+#include "shared/user_interaction.h"
+
+namespace zelk {
+
+namespace {
+
+inline constexpr char CompilerVersion[] = "1.4";
+inline constexpr char DeclarationBanner[] =
+    "//############################### DECLARATION #################################";
+inline constexpr char ImplementationBanner[] =
+    "//############################# IMPLEMENTATION ################################";
+
+// The languages Build translates, by the address place holder they expect.
+bool ExpectsPlaceHolderOff(TLanguage language) {
+    switch (language) {
+    case Lng_S7_200: case Lng_S7_300: case Lng_S7_400: case Lng_Structured_Text: case Lng_Cpp:
+    case Lng_C:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ExpectsPlaceHolderOn(TLanguage language) {
+    return language == Lng_ST_Phoenix || language == Lng_ST_BuR;
+}
+
+bool IsStructuredText(TLanguage language) {
+    return language == Lng_Structured_Text || language == Lng_ST_Phoenix ||
+           language == Lng_ST_BuR;
+}
+
+std::string PlaceHolderQuestion(TLanguage language, bool disable) {
+    const std::string lines[] = {
+        std::string("CURRENT LANGUAGE: ") + strLanguage[language],
+        disable ? "You are recommended to disable the address place holder!"
+                : "You are recommended to enable the address place holder!",
+        disable ? "Click YES and Open the OPTIONS of the resource and uncheck it."
+                : "Click YES and Open the OPTIONS of the resource and check it.",
+        disable ? "Click NO and the precompiler will translate by using place holders instead "
+                  "of correct addresses."
+                : "Click NO and the precompiler will translate and error messages will raise at "
+                  "empty address fields."};
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n\r") + line;
+    return text;
+}
+
+}  // namespace
+
+void TDesignManager::ReadOptions(std::int32_t configurationKey, std::int32_t resourceKey) {
+    const TOptionsEditor options(&DBZelkData, configurationKey, resourceKey, ReadVersionFacts);
+    ShowHints = options.Checks[ocShowHints];
+    ShowWarnings = options.Checks[ocShowWarnings];
+    CaseSensitive = options.Checks[ocCaseSensitive];
+    Globals().AddressPlaceHolder = options.Checks[ocAddressPlaceHolder];
+}
+
+void TDesignManager::actCompileExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    std::string configuration;
+    DBZelkData.GetMemberNameByIndx(keys.Configuration, configuration);
+    TranslateMember(keys.Member, keys.Resource, PreventOnlinePresentation, configuration);
+}
+
+void TDesignManager::actBuildExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    RunThenFinish(
+        [&] {
+            const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+            if (member->RecordCount() == 0)
+                return;
+            const TMemberType type = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
+            if (type == etconfiguration) {
+                const std::string configuration = member->FieldByName(0, "MEMBER");
+                const TWorkQueryPtr resources = DBZelkData.GetMembersByType({etResource});
+                for (int row = 0; row < resources->RecordCount(); ++row) {
+                    const std::int32_t resourceKey = resources->AsInteger(row, "RESOURCEKEY");
+                    const std::int32_t memberKey = resources->AsInteger(row, "SERIALNO");
+                    const TWorkQueryPtr resource = DBZelkData.GetResourceQuery(resourceKey);
+                    const std::string language =
+                        resource->RecordCount() > 0 ? resource->FieldByName(0, "LANGUAGE") : "";
+                    ReadOptions(keys.Configuration, resourceKey);
+                    CheckAddressPlaceHolderAndBuild(Str2Language(language), memberKey,
+                                                    resourceKey, configuration);
+                }
+                return;
+            }
+            std::string configuration;
+            if (type == etResource)
+                DBZelkData.GetMemberNameByIndx(member->AsInteger(0, "PARENTKEY"), configuration);
+            if (GetOptions)
+                GetOptions();
+            CheckAddressPlaceHolderAndBuild(Globals().ProjectLanguage, keys.Member, keys.Resource,
+                                            configuration);
+        },
+        [this] {
+            if (DBZelkData.InTransaction())
+                DBZelkData.Transaction().CommitRetaining();
+        });
+}
+
+void TDesignManager::CheckAddressPlaceHolderAndBuild(TLanguage language, std::int32_t memberKey,
+                                                     std::int32_t resourceKey,
+                                                     const std::string& configurationName) {
+    const bool off = ExpectsPlaceHolderOff(language);
+    if (!off && !ExpectsPlaceHolderOn(language))
+        return;
+    if (Globals().AddressPlaceHolder == off) {
+        const TModalResult answer = MessageDlg(PlaceHolderQuestion(language, off), mtError,
+                                               {mbYes, mbNo, mbHelp}, hcOptionsDialog);
+        if (answer != mrNo)
+            return;
+    }
+    TranslateMember(memberKey, resourceKey, PreventOnlinePresentation, configurationName);
+}
+
+void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resourceKey,
+                                     bool preventOnlinePresentation,
+                                     const std::string& configurationName) {
+    PrepareResourceLanguage(resourceKey);
+    DBCompiler1.SetVersion(CompilerVersion);
+    DBCompiler1.SetCaseSensitive(CaseSensitive);
+    DBCompiler1.TranslateTree(resourceKey, memberKey, true, preventOnlinePresentation,
+                              configurationName);
+}
+
+void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
+    Globals().ProcessorType.clear();
+    DBZelkData.GetResourceSelectSQL(resourceKey);
+    const TProjectDataSet& resource = DBZelkData.Q_RESOURCE();
+    const TLanguage language = Str2Language(resource.FieldByName("LANGUAGE"));
+    Globals().ProjectLanguage = language;
+    if (language == Lng_S7_200 || language == Lng_ST_Phoenix || language == Lng_ST_BuR) {
+        const std::string name = resource.FieldByName("NAME");
+        const TWorkQueryPtr members =
+            DBZelkData.GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
+        int found = members->RecordCount() - 1;
+        for (int row = 0; row < members->RecordCount(); ++row)
+            if (members->FieldByName(row, "MEMBER") == name) {
+                found = row;
+                break;
+            }
+        if (found >= 0) {
+            TStringList lines;
+            lines.SetText(members->FieldByName(found, "LANGUAGEDEFINITIONS"));
+            Globals().ProcessorType = ProcessorOf(TMappedIniFile(lines), language);
+        }
+    }
+    if (FView != nullptr)
+        FView->SetCodeHighlighting(language == Lng_Cpp || language == Lng_C);
+}
+
+void TDesignManager::actShowCompilatExecute(bool enabled) {
+    TStringList lines;
+    if (FView != nullptr)
+        FView->SetCode(lines);
+    if (!enabled)
+        return;
+    const TSelectedKeys keys = SelectedKeys();
+    {
+        TBusyCursor busy;
+        const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+        if (member->RecordCount() > 0) {
+            if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etconfiguration) {
+                lines.Add("CONFIGURATION   " + member->FieldByName(0, "MEMBER"));
+                const TWorkQueryPtr resources = DBZelkData.GetMembersByType({etResource});
+                for (int row = 0; row < resources->RecordCount(); ++row)
+                    ShowResourceCode(resources->AsInteger(row, "RESOURCEKEY"),
+                                     resources->AsInteger(row, "SERIALNO"), keys.Member, lines);
+                lines.Add("END_CONFIGURATION");
+            } else {
+                ShowResourceCode(keys.Resource, keys.Member, -1, lines);
+            }
+        }
+    }
+    if (FView != nullptr) {
+        FView->SetCode(lines);
+        FView->ShowPage(pgCode);
+    }
+}
+
+void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t memberKey,
+                                      std::int32_t configurationMember, TStringList& lines) {
+    PrepareResourceLanguage(resourceKey);
+    const TLanguage language = Globals().ProjectLanguage;
+    const bool configuration = configurationMember != -1;
+    std::int32_t codeMember = memberKey;
+    TStringList definitions;
+    if (configuration) {
+        codeMember = -1;
+        const std::string name = DBZelkData.Q_RESOURCE().FieldByName("NAME");
+        const TWorkQueryPtr members = DBZelkData.GetMemberByParentIndex(configurationMember);
+        for (int row = 0; row < members->RecordCount(); ++row)
+            if (members->FieldByName(row, "MEMBER") == name) {
+                codeMember = members->AsInteger(row, "SERIALNO");
+                definitions.SetText(members->FieldByName(row, "LANGUAGEDEFINITIONS"));
+                break;
+            }
+    }
+    if (language != spr_none_Language && !IsStructuredText(language)) {
+        if (configuration) {
+            const TMappedIniFile ini(definitions);
+            lines.Add("");
+            lines.Add("RESOURCE  " + DBZelkData.Q_RESOURCE().FieldByName("NAME") + "  ON " +
+                      ini.ReadString("S7", "Processor", "PROCESSOR zero"));
+        }
+        lines.Add(DeclarationBanner);
+        TStringList declaration;
+        DBZelkData.GetDeclarationfile(codeMember, declaration);
+        if (declaration.Count() > 0)
+            declaration.Delete(0);
+        if (declaration.Count() == 0) {
+            lines.Add("No declarations.");
+        } else {
+            if (declaration[0].find('\t') != std::string::npos)
+                for (int index = 0; index < declaration.Count(); ++index) {
+                    std::string line = declaration[index];
+                    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
+                         tab = line.find('\t', tab + 2))
+                        line.replace(tab, 1, ", ");
+                    declaration.SetStrings(index, line);
+                }
+            lines.AddStrings(declaration);
+        }
+        lines.Add(ImplementationBanner);
+    }
+    lines.Add("");
+    TStringList implementation;
+    DBZelkData.GetImplementationfile(codeMember, implementation);
+    lines.AddStrings(implementation);
+    if (configuration && language != Lng_Structured_Text) {
+        if (lines.Count() > 0)
+            lines.Delete(lines.Count() - 1);
+        lines.Add("END_RESOURCE");
+        lines.Add("");
+    }
+}
+
+void TDesignManager::actBuildSoonerExecute() {
+    if (MoveTreeItem)
+        MoveTreeItem(dirBackward);
+}
+
+void TDesignManager::actBuildLaterExecute() {
+    if (MoveTreeItem)
+        MoveTreeItem(dirForward);
+}
+
+}  // namespace zelk

@@ -1,0 +1,77 @@
+#include "manager/qt/about_box.h"
+
+#include "shared/global_settings.h"
+#include "shared/qt/latin1_text.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+std::string FileDateTimeText(const std::string& fileName) {
+    const QFileInfo file(FromLatin1(fileName));
+    if (!file.exists())
+        return "";
+    return ToLatin1(QLocale().toString(file.lastModified(), QLocale::ShortFormat));
+}
+
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner), FProductName(QStringLiteral("ZELK")), FOK(QStringLiteral("&Close")) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    const std::pair<QLabel*, const char*> labels[] = {
+        {&FProductName, "ProductName"}, {&FVersion, "Version"},
+        {&FZelkVersion, "lblZelkVersion"}, {&FMadeBy, "lblMadeBy"},
+        {&FCopyRight, "lblCopyRight"}, {&FDate, "lblDate"}};
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* inner = new QVBoxLayout(panel);
+    for (const auto& [label, name] : labels) {
+        label->setObjectName(QLatin1String(name));
+        inner->addWidget(label);
+    }
+    QFont heading = FProductName.font();
+    heading.setBold(true);
+    heading.setPixelSize(19);
+    FProductName.setFont(heading);
+    FVersion.setFont(heading);
+    QFont date = FDate.font();
+    date.setBold(true);
+    date.setPixelSize(12);
+    FDate.setFont(date);
+
+    FOK.setObjectName(QStringLiteral("OK"));
+    FOK.setDefault(true);
+    connect(&FOK, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&FOK);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    resize(290, 213);
+
+    // FormCreate.
+    VersionText = ProgramVersion;
+    FileDateText = FileDateTimeText(ToLatin1(QCoreApplication::applicationFilePath()));
+    Globals().VersionDate = FileDateText;
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    FVersion.setText(FromLatin1(VersionText));
+    FDate.setText(FromLatin1(FileDateText));
+    FZelkVersion.setText(QLatin1String(EditionText));
+    FCopyRight.setText(QLatin1String(MakerText));
+    FMadeBy.setText(QLatin1String(MadeByText));
+    QDialog::showEvent(event);
+}
+
+}  // namespace zelk

@@ -1,0 +1,277 @@
+// The main window's project commands, About box, code views and searches,
+// offscreen over real embedded project databases: the administration
+// views, closing with a changed net, the guards of import and back-up,
+// the About box's texts, the gutters, Search Again, the tree search and
+// the database report read back from its PDF file.
+
+#include "manager/qt/main_form.h"
+#include "manager/qt/main_form_fixture.h"
+
+#include "manager/qt/about_box.h"
+#include "manager/qt/find_dialog.h"
+#include "projectdb/new_project_wizard.h"
+#include "projectdb/qt/qt_report.h"
+#include "projectui/qt/member_frame.h"
+#include "shared/global_settings.h"
+#include "shared/run_command.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+using test::ClickNode;
+using test::MainFormTest;
+using test::RegisterProject;
+using test::ReopenEntry;
+using test::ReopenTest;
+
+constexpr const char* ViewActions[] = {"actShowConfiguration", "actShowResources",
+                                       "actShowMember", "actShowVariable",
+                                       "actShowAccessVariables"};
+
+std::vector<std::string> CheckedViews(const TMainForm& form) {
+    std::vector<std::string> checked;
+    for (const char* name : ViewActions)
+        if (form.Action(name)->isChecked())
+            checked.emplace_back(name);
+    return checked;
+}
+
+std::string Lines(int count) {
+    std::string text;
+    for (int line = 1; line <= count; ++line)
+        text += "line " + std::to_string(line) + (line < count ? "\n" : "");
+    return text;
+}
+
+// A project with a configuration, its resource and a program type in it.
+class LoadedProjectTest : public ReopenTest {
+protected:
+    void AddMembers() {
+        const std::int64_t resource = NewResource("Res");
+        const std::int64_t configuration = NewMember("Conf", resource, 0, 0, "Configuration");
+        const std::int64_t node = NewMember("Res", resource, configuration, 0, "Resource");
+        NewMember("Main", resource, node, 0, "Program (Type)");
+    }
+    TMainForm& OpenLoaded(const std::string& alias, const std::string& file) {
+        RegisterProject(alias, file);
+        TMainForm& form = Window->Open();
+        ReopenEntry(form);
+        EXPECT_TRUE(Window->Data().Connected());
+        return form;
+    }
+};
+
+TEST_F(MainFormTest, WithoutAProjectTheViewsAskForACheckInAndBackUpStartsTheWizard) {
+    TMainForm& form = Open();
+    for (const char* name : ViewActions) {
+        SCOPED_TRACE(name);
+        form.MsgListBox()->clear();
+        form.Action(name)->trigger();
+        EXPECT_FALSE(form.Action(name)->isChecked());
+        ASSERT_EQ(form.MsgListBox()->count(), 1);
+        EXPECT_EQ(form.MsgListBox()->item(0)->text(), "[Info] Please first Check-In...");
+        EXPECT_EQ(form.AdministrationFrame(), nullptr);
+    }
+
+    int page = -1;
+    TPromptScript script({{"NewProjectDlgForm", [&](QWidget& wizard) {
+                               page = FindChild<QTabWidget>(wizard, "PageControl")->currentIndex();
+                               QTest::keyClick(&wizard, Qt::Key_Escape);
+                           }}});
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(page, pStarting);
+}
+
+TEST_F(LoadedProjectTest, TheViewsShowOneFrameAtATimeAndTheGuardsHold) {
+    AddMembers();
+    TMainForm& form = OpenLoaded("project", Path);
+    TDBZelkData& data = Window->Data();
+
+    form.Action("actShowMember")->trigger();
+    EXPECT_NE(dynamic_cast<TMemberFrame*>(form.AdministrationFrame()), nullptr);
+    EXPECT_EQ(CheckedViews(form), std::vector<std::string>{"actShowMember"});
+    form.Action("actShowVariable")->trigger();
+    QWidget* page = form.ZELKPageControl()->widget(pgDBAdministration);
+    EXPECT_EQ(form.ZELKPageControl()->currentIndex(), pgDBAdministration);
+    ASSERT_NE(form.AdministrationFrame(), nullptr);
+    EXPECT_EQ(dynamic_cast<TMemberFrame*>(form.AdministrationFrame()), nullptr);
+    EXPECT_EQ(page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
+              QList<QWidget*>{form.AdministrationFrame()});
+    EXPECT_EQ(CheckedViews(form), std::vector<std::string>{"actShowVariable"});
+    EXPECT_EQ(data.GetLockMode(), lmUser);
+    form.Action("actShowAccessVariables")->trigger();
+    EXPECT_EQ(CheckedViews(form), std::vector<std::string>{"actShowAccessVariables"});
+    EXPECT_TRUE(data.OnScrollAccessTable);
+
+    // Import below the root: its resource key is -1, so nothing opens.
+    int imports = 0;
+    data.ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return ++imports, false; };
+    ASSERT_TRUE(ClickNode(form, etProjectRoot));
+    form.Design().actImportDataBaseExecute(&form);
+    EXPECT_EQ(imports, 0);
+
+    // The tree search upwards from the first node finds nothing.
+    TFindDialog& find = *form.FindDialog2();
+    find.SetFindText("Main");
+    FindChild<QRadioButton>(find, "Up")->setChecked(true);
+    form.FindDialog2Find();
+    EXPECT_EQ(form.ZelkTree()->Tree().Selected()->AbsoluteIndex(), 0);
+    FindChild<QRadioButton>(find, "Down")->setChecked(true);
+    form.FindDialog2Find();
+    EXPECT_EQ(form.ZelkTree()->Tree().Selected()->Text().rfind("Main", 0), 0u);
+}
+
+TEST_F(LoadedProjectTest, ClosingWithAChangedNetAsksAndOkClearsTheProject) {
+    AddMembers();
+    TMainForm& form = OpenLoaded("project", Path);
+    TDesignManager& design = form.Design();
+    const int nodes = form.ZelkTree()->Tree().Items().Count();
+    ASSERT_GT(nodes, 1);
+    EXPECT_EQ(form.StatusShownText(2), "project.fdb");
+    form.CompilatEditor()->setPlainText(QStringLiteral("code"));
+    form.CompilerNotesEditor()->setPlainText(QStringLiteral("notes"));
+    design.NetChanged = true;
+    design.NetMemberKey = 7;
+    QAction* close = form.findChild<QAction*>(QStringLiteral("mnuCloseProject"));
+
+    Window->Ui.Answer(mrCancel);
+    close->trigger();
+    EXPECT_EQ(Window->Ui.LastText(), "Save last Graphic?");
+    EXPECT_TRUE(Window->Data().Connected());
+    EXPECT_EQ(form.ZelkTree()->Tree().Items().Count(), nodes);
+    EXPECT_EQ(design.NetMemberKey, 7);
+
+    Window->Ui.ClearShown();
+    Window->Ui.Answer(mrOk);
+    close->trigger();
+    EXPECT_EQ(Window->Ui.LastText(), "Save last Graphic?");
+    EXPECT_FALSE(Window->Data().Connected());
+    EXPECT_EQ(form.ZelkTree()->Tree().Items().Count(), 0);
+    EXPECT_TRUE(form.CompilatEditor()->toPlainText().isEmpty());
+    EXPECT_TRUE(form.CompilerNotesEditor()->toPlainText().isEmpty());
+    EXPECT_EQ(design.NetMemberKey, -1);
+    EXPECT_FALSE(design.NetChanged);
+    EXPECT_EQ(form.StatusText(2), "");
+    EXPECT_EQ(form.StatusShownText(2), "NO DATABASE");
+}
+
+TEST_F(MainFormTest, TheAboutBoxStampsTheProgramsDateAndShowsTheSameTextsTwice) {
+    const std::string date =
+        FileDateTimeText(QCoreApplication::applicationFilePath().toStdString());
+    ASSERT_FALSE(date.empty());
+    Globals().VersionDate.clear();
+    std::string version;
+    {
+        TAboutBox hidden;
+        version = hidden.VersionText;
+        EXPECT_EQ(hidden.FileDateText, date);
+    }
+    EXPECT_EQ(Globals().VersionDate, date);
+    EXPECT_EQ(version, ProgramVersion);
+
+    TMainForm& form = Open();
+    std::vector<std::vector<std::string>> shown;
+    const auto read = [&](QWidget& box) {
+        std::vector<std::string> texts;
+        for (const char* name : {"ProductName", "Version", "lblZelkVersion", "lblMadeBy",
+                                 "lblCopyRight", "lblDate"})
+            texts.push_back(FindChild<QLabel>(box, name)->text().toStdString());
+        shown.push_back(texts);
+        FindChild<QPushButton>(box, "OK")->click();
+    };
+    TPromptScript script({{"AboutBox", read}, {"AboutBox", read}});
+    form.Action("AboutAction")->trigger();
+    form.Action("AboutAction")->trigger();
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"ZELK", ProgramVersion, "ALPHA - VERSION",
+                                                  "Made by", MakerText, date}));
+}
+
+TEST_F(MainFormTest, GuttersAndTheEditorSearch) {
+    TMainForm& form = Open();
+    TCodeEditor& code = *form.CompilatEditor();
+    for (const auto& [lines, width] : {std::pair{99, 24}, {100, 28}, {1001, 32}}) {
+        code.setPlainText(QString::fromStdString(Lines(lines)));
+        EXPECT_EQ(code.GutterWidth(), width) << lines;
+    }
+    EXPECT_EQ(form.CompilerNotesEditor()->GutterWidth(), 0);
+
+    // Search Again moves on from the match it selected and then stays.
+    form.ShowPage(pgCode);
+    ASSERT_EQ(form.ActiveEditor(), &code);
+    code.setPlainText(QStringLiteral("ab ab"));
+    form.FindDialog1()->SetFindText("ab");
+    FindChild<QPushButton>(*form.FindDialog1(), "FindNext")->click();
+    std::vector<std::pair<int, int>> selections;
+    const auto selection = [&] {
+        return std::pair{code.textCursor().selectionStart(), code.textCursor().selectionEnd()};
+    };
+    selections.push_back(selection());
+    QTest::keyClick(&form, Qt::Key_F3);
+    selections.push_back(selection());
+    QTest::keyClick(&form, Qt::Key_F3);
+    selections.push_back(selection());
+    EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{0, 2}, {3, 5}, {3, 5}}));
+
+    // A text only before the selection is not found.
+    code.setPlainText(QStringLiteral("xy ab"));
+    QTextCursor cursor = code.textCursor();
+    cursor.setPosition(3);
+    code.setTextCursor(cursor);
+    form.FindDialog1()->SetFindText("xy");
+    form.Action("actSearchAgain")->trigger();
+    EXPECT_EQ(selection(), (std::pair{3, 3}));
+
+    // Search takes the word at the caret; on the charts page it does nothing.
+    form.Action("actSearch")->trigger();
+    EXPECT_EQ(form.FindDialog1()->FindText(), "ab");
+    form.FindDialog1()->hide();
+    form.ShowPage(pgCharts);
+    EXPECT_EQ(form.ActiveEditor(), nullptr);
+    form.FindDialog1()->SetFindText("");
+    form.Action("actSearch")->trigger();
+    EXPECT_FALSE(form.FindDialog1()->isVisible());
+    EXPECT_EQ(form.FindDialog1()->FindText(), "");
+    EXPECT_FALSE(form.Action("actDeleteCompilerNotes")->isEnabled());
+    form.ShowPage(pgCompilerNotes);
+    EXPECT_TRUE(form.Action("actDeleteCompilerNotes")->isEnabled());
+}
+
+// The report of a member of the project file "proj" (no extension) names
+// the project by the whole file name and the user who printed it.
+TEST_F(LoadedProjectTest, TheReportNamesTheProjectFileAndTheUser) {
+    AddMembers();
+    Db.Detach();
+    const std::string file = Folder.File("proj");
+    std::filesystem::copy_file(Path, file);
+    Db.Attach(Path);
+    TMainForm& form = OpenLoaded("proj", file);
+    ASSERT_TRUE(ClickNode(form, etTypeProgram));
+    form.Action("actDBReport")->trigger();
+    auto& report = static_cast<TQtReport&>(form.Design().ReportModule->SingleReport());
+    const std::string pdf = Folder.File("report.pdf");
+    report.ExportPdf(pdf);
+    const test::TRunResult text = test::RunCommand(std::string(ZELK_PDFTOTEXT) + " -enc UTF-8 " +
+                                                   test::ShellQuoted(pdf) + " -");
+    ASSERT_EQ(text.Status, 0) << text.Output;
+    EXPECT_NE(text.Output.find("Project proj"), std::string::npos) << text.Output;
+    EXPECT_NE(text.Output.find("Printed by OWNER"), std::string::npos) << text.Output;
+}
+
+}  // namespace
+}  // namespace zelk
