@@ -158,9 +158,10 @@ void TOnlineViewForm::CreateControlBar() {
 
     ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    const auto check = [this](const char* name, const char* hint,
+    // Short captions; the hints name what the buttons do.
+    const auto check = [this](const char* name, const char* caption, const char* hint,
                               void (TOnlineView::*handler)(bool)) {
-        QAction* action = NamedAction(this, name, hint);
+        QAction* action = NamedAction(this, name, caption);
         action->setCheckable(true);
         action->setToolTip(QString::fromLatin1(hint));
         connect(action, &QAction::triggered, this, [this, handler](bool down) {
@@ -169,32 +170,35 @@ void TOnlineViewForm::CreateControlBar() {
         ToolBar1->addAction(action);
         return action;
     };
-    const auto push = [this](const char* name, const char* hint) {
-        QAction* action = NamedAction(this, name, hint);
+    const auto push = [this](const char* name, const char* caption, const char* hint) {
+        QAction* action = NamedAction(this, name, caption);
         action->setToolTip(QString::fromLatin1(hint));
         ToolBar1->addAction(action);
         return action;
     };
-    btnConnectToHardware = check("btnConnectToHardware", "Connection to Hardware",
+    btnConnectToHardware = check("btnConnectToHardware", "Connect", "Connection to Hardware",
                                  &TOnlineView::btnConnectToHardwareClick);
-    btnLogging = check("btnLogging", "ONLINE: Logging ON/OFF", &TOnlineView::btnLoggingClick);
-    btnVisuOnline = check("btnVisuOnline", "Display Online View", &TOnlineView::btnVisuOnlineClick);
-    btnOnePercentBack = push("btnOnePercentBack", "one percent backward");
-    btnOneStepBack = push("btnOneStepBack", "one step backward");
+    btnLogging = check("btnLogging", "Logging", "ONLINE: Logging ON/OFF",
+                       &TOnlineView::btnLoggingClick);
+    btnVisuOnline = check("btnVisuOnline", "Online", "Display Online View",
+                          &TOnlineView::btnVisuOnlineClick);
+    btnOnePercentBack = push("btnOnePercentBack", "<<", "one percent backward");
+    btnOneStepBack = push("btnOneStepBack", "<", "one step backward");
     edtVisuSequence = new QLineEdit;
     edtVisuSequence->setObjectName(QStringLiteral("edtVisuSequence"));
     edtVisuSequence->setReadOnly(true);
-    edtVisuSequence->setMaximumWidth(80);
+    edtVisuSequence->setMaximumWidth(70);
     ToolBar1->addWidget(edtVisuSequence);
     sldPosSeq = new QSlider(Qt::Horizontal);
     sldPosSeq->setObjectName(QStringLiteral("sldPosSeq"));
     sldPosSeq->setTickInterval(100);
     sldPosSeq->setTickPosition(QSlider::TicksBelow);
     ToolBar1->addWidget(sldPosSeq);
-    btnOneStepForward = push("btnOneStepForward", "one step forward");
-    btnOnePercentForward = push("btnOnePercentForward", "one percent forwardward");
+    btnOneStepForward = push("btnOneStepForward", ">", "one step forward");
+    btnOnePercentForward = push("btnOnePercentForward", ">>", "one percent forwardward");
     ToolBar1->addSeparator();
-    btnAddVisuData = push("btnAddVisuData", "Static, No Logging: Save current visible graphic");
+    btnAddVisuData =
+        push("btnAddVisuData", "Save", "Static, No Logging: Save current visible graphic");
     // Releasing the mouse over the live display button while it is up.
     if (QWidget* button = ToolBar1->widgetForAction(btnVisuOnline))
         button->installEventFilter(this);
