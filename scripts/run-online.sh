@@ -7,12 +7,9 @@
 # the normal way.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: run $0 on a desktop, or without one as: QT_QPA_PLATFORM=offscreen $0" >&2
-  exit 1
-fi
 # shellcheck source=scripts/build-config.sh
 source "$here/scripts/build-config.sh"
+zelk_require_display "$0"
 program="$zelk_build/src/online/qt/online"
 if [ ! -x "$program" ]; then
   "$here/scripts/setup-and-test.sh"

@@ -21,9 +21,7 @@ TEST(OnlineStartTest, TheScriptShowsTheMainWindowAndItClosesTheNormalWay) {
     test::TTempFolder home;
     const std::string config = home.File("config");
     const std::string command =
-        "env QT_QPA_PLATFORM=offscreen HOME=" + ShellQuoted(home.Path().string()) +
-        " XDG_CONFIG_HOME=" + ShellQuoted(config) + " XDG_DATA_HOME=" +
-        ShellQuoted(home.File("data")) + " XDG_CACHE_HOME=" + ShellQuoted(home.File("cache")) +
+        "env QT_QPA_PLATFORM=offscreen " + test::OwnUserFolders(home.Path().string()) +
         " ZELK_BUILD_DIR=" + ShellQuoted(ZELK_BUILD_DIR) +
         " timeout --preserve-status -s TERM 3 " +
         ShellQuoted(std::string(ZELK_SOURCE_DIR) + "/scripts/run-online.sh");
