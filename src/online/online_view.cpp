@@ -87,6 +87,10 @@ TOnlineView::TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLink
 }
 
 TOnlineView::~TOnlineView() {
+    if (FVarGrid != nullptr) {
+        FVarGrid->Resource = nullptr;
+        FVarGrid->OnMessages = nullptr;
+    }
     FNetPanel.OnRightButtonDown = nullptr;
     FNetPanel.SetNetInterface(nullptr);
 }
@@ -130,7 +134,20 @@ void TOnlineView::OpenFile(const std::string& fileName) {
         FControls.ControlBarEnabled = true;
     }
     ShownInstanceIndex = -1;
+    if (FVarGrid != nullptr) {
+        FVarGrid->Resource = FResource.get();
+        FVarGrid->SetInstance(nullptr);
+    }
     ControlsChanged();
+}
+
+void TOnlineView::SetVarGrid(TVarGrid* grid) {
+    FVarGrid = grid;
+    if (FVarGrid == nullptr) return;
+    FVarGrid->Resource = FResource.get();
+    FVarGrid->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
+        DoOnMessages(kind, text);
+    };
 }
 
 void TOnlineView::AskPlaceHolder(TLanguage language) {
@@ -181,6 +198,10 @@ void TOnlineView::Close1Click() {
     FTree.clear();
     FWindow.TreeChanged();
     FNetPanel.ClearGraphicPanel();
+    if (FVarGrid != nullptr) {
+        FVarGrid->Resource = nullptr;
+        FVarGrid->SetInstance(nullptr);
+    }
     FResource.reset();
     SelectedField = nullptr;
     ShownInstanceIndex = -1;

@@ -12,6 +12,7 @@
 // the hooks below.
 
 #include "netmodel/net_interface.h"
+#include "online/var_grid.h"
 #include "runtimelink/cpp_resource.h"
 #include "runtimelink/cycle_timer.h"
 #include "runtimelink/resource.h"
@@ -181,6 +182,10 @@ public:
     std::string IPText;
     bool AutoSituationChange = false;
     bool ShowVarWindow = false;
+    // The variable grid below the tree; not owned. Its error lines reach
+    // the message pane.
+    void SetVarGrid(TVarGrid* grid);
+    TVarGrid* VarGrid() const { return FVarGrid; }
 
     // --- Hooks ---------------------------------------------------------------
     // The hardware dialog of an S7 resource; gives whether OK stored the
@@ -215,6 +220,7 @@ private:
     std::vector<TInstanceNode> FTree;
     std::unique_ptr<TMappedIniFile> FResourceIni;
     std::unique_ptr<TResource> FResource;
+    TVarGrid* FVarGrid = nullptr;
     bool FHardwareConnected = false;
     bool FInRefresh = false;
     bool FFlagsPosted = false;

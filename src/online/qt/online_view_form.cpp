@@ -4,6 +4,7 @@
 #include "neteditor/qt/net_panel_widget.h"
 #include "online/online_texts.h"
 #include "online/qt/hw_config.h"
+#include "online/qt/var_grid_frame.h"
 #include "shared/global_settings.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
@@ -73,8 +74,8 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setRootIsDecorated(true);
-    VarGrid = new QWidget;
-    VarGrid->setObjectName(QStringLiteral("VarGrid"));
+    VarGrid = new TVarGridFrame;
+    FView->SetVarGrid(&VarGrid->Grid());
     MessageListBox = new QPlainTextEdit;
     MessageListBox->setObjectName(QStringLiteral("MessageListBox"));
     MessageListBox->setReadOnly(true);

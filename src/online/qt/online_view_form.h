@@ -26,6 +26,7 @@ class QTreeWidget;
 namespace zelk {
 
 class TNetPanelWidget;
+class TVarGridFrame;
 
 class TOnlineViewForm final : public QMainWindow, public IOnlineWindow {
 public:
@@ -68,7 +69,7 @@ public:
     QLineEdit* edtCycleTime;
     QLineEdit* edtTimestamp;
     QTreeWidget* TreeView1;
-    QWidget* VarGrid;
+    TVarGridFrame* VarGrid;
     TNetPanelWidget* NetPanel1;
     QPlainTextEdit* MessageListBox;
     QMenu* PopupObject;
