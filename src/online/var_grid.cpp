@@ -410,9 +410,7 @@ void TVarGrid::UpdateRow(std::int32_t row, TOnlineVariable& v, const std::string
         } else if (v.DataType == dtBOOL) {
             CoupledValue(row, v, executed, list);
         } else {
-            SetVarValue(row, v.GetValue());
-            if (list != nullptr && KeyValue(*list, KeyOf(v), actual, value))
-                SetAddrName(row, actual);
+            LiveWithActual(row, v, list);
         }
         return;
     case ioOut:
@@ -426,12 +424,17 @@ void TVarGrid::UpdateRow(std::int32_t row, TOnlineVariable& v, const std::string
         } else if (v.DataType == dtBOOL) {
             CoupledValue(row, v, executed, list);
         } else {
-            SetVarValue(row, v.GetValue());
-            if (list != nullptr && KeyValue(*list, KeyOf(v), actual, value))
-                SetAddrName(row, actual);
+            LiveWithActual(row, v, list);
         }
         return;
     }
+}
+
+void TVarGrid::LiveWithActual(std::int32_t row, TOnlineVariable& v, TStringList* list) {
+    SetVarValue(row, v.GetValue());
+    std::string actual;
+    std::string value;
+    if (list != nullptr && KeyValue(*list, KeyOf(v), actual, value)) SetAddrName(row, actual);
 }
 
 void TVarGrid::CoupledValue(std::int32_t row, TOnlineVariable& v, const std::string& executed,

@@ -143,6 +143,8 @@ private:
                   std::string& value, int* valueLine = nullptr);
     void UpdateRow(std::int32_t row, TOnlineVariable& variable, const std::string& executed,
                    TStringList* list);
+    // The live value, and the key's actual variable in the address cell.
+    void LiveWithActual(std::int32_t row, TOnlineVariable& variable, TStringList* list);
     void CoupledValue(std::int32_t row, TOnlineVariable& variable, const std::string& executed,
                       TStringList* list);
     void FormalValue(std::int32_t row, TOnlineVariable& variable, TStringList& list);

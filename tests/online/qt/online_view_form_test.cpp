@@ -60,6 +60,12 @@ protected:
         Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
         Form->actOpenFileExecute();
     }
+    // Opens the small C++ resource with these resource options.
+    void OpenWithOptions(const std::string& options) {
+        TOnlSpec spec = CppSpec();
+        spec.Options = options;
+        OpenThroughDialog(Fx.Write(spec));
+    }
     std::string Pane() const { return Form->MessageListBox->toPlainText().toStdString(); }
     std::string FirstLine() const { return Pane().substr(0, Pane().find('\n')); }
     TCppResource& Cpp() { return dynamic_cast<TCppResource&>(*Form->View().OnlineResource()); }
@@ -118,11 +124,7 @@ TEST_F(OnlineViewFormTest, OpeningShowsCaptionAndTreeAndEnablesTheControlBar) {
 }
 
 TEST_F(OnlineViewFormTest, ConnectShowsTheConnectionAndADatagramFiresTheRefresh) {
-    OpenThroughDialog(Fx.Write([] {
-        TOnlSpec spec = CppSpec();
-        spec.Options = "[Cpp]\r\nPortLabel=5000\r\nIP=127.0.0.1\r\n";
-        return spec;
-    }()));
+    OpenWithOptions("[Cpp]\r\nPortLabel=5000\r\nIP=127.0.0.1\r\n");
     Form->btnConnectToHardware->trigger();
     EXPECT_TRUE(Form->btnConnectToHardware->isChecked());
     EXPECT_EQ(Pane(), "Connection Data...IP: 127.0.0.1   Port: 5000");
@@ -158,11 +160,7 @@ TEST_F(OnlineViewFormTest, ConnectShowsTheConnectionAndADatagramFiresTheRefresh)
 }
 
 TEST_F(OnlineViewFormTest, APortLabelThatIsNoPortLeavesTheButtonUpWithAnErrorLine) {
-    OpenThroughDialog(Fx.Write([] {
-        TOnlSpec spec = CppSpec();
-        spec.Options = "[Cpp]\r\nPortLabel=port\r\nIP=127.0.0.1\r\n";
-        return spec;
-    }()));
+    OpenWithOptions("[Cpp]\r\nPortLabel=port\r\nIP=127.0.0.1\r\n");
     Form->btnConnectToHardware->trigger();
     EXPECT_FALSE(Form->btnConnectToHardware->isChecked());
     EXPECT_EQ(Pane(), "errormsg: The port \"port\" of the online data is no number from 1 to "
@@ -171,11 +169,7 @@ TEST_F(OnlineViewFormTest, APortLabelThatIsNoPortLeavesTheButtonUpWithAnErrorLin
 
 TEST_F(OnlineViewFormTest, ARefreshIsNeverReenteredFromAModalBox) {
     const int port = FreePort();
-    OpenThroughDialog(Fx.Write([port] {
-        TOnlSpec spec = CppSpec();
-        spec.Options = "[Cpp]\r\nPortLabel=" + std::to_string(port) + "\r\nIP=127.0.0.1\r\n";
-        return spec;
-    }()));
+    OpenWithOptions("[Cpp]\r\nPortLabel=" + std::to_string(port) + "\r\nIP=127.0.0.1\r\n");
     Form->btnConnectToHardware->trigger();
     Form->btnVisuOnline->trigger();
     int refreshes = 0;
