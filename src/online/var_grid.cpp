@@ -19,7 +19,10 @@ constexpr char OutStart[] = "  . . .";
 const TGridCell EmptyCell{};
 
 bool IsIn(const std::string& executed, std::int32_t varKey) {
-    return executed.find("," + IntToStr(varKey) + ",") != std::string::npos;
+    std::string key(1, ',');
+    key += IntToStr(varKey);
+    key += ',';
+    return executed.find(key) != std::string::npos;
 }
 
 const char* TrueFalse(bool value) { return value ? strTRUE : strFALSE; }
@@ -196,8 +199,8 @@ void TVarGrid::SetInstance(TInstance* instance) {
 
 void TVarGrid::SetExtendedDataView(bool value) {
     FExtendedDataView = value;
+    SetColCount(value ? 7 : 5);
     if (value) {
-        SetColCount(7);
         At(ColHWStartBit, 0).Text = "HWStartBit";
         At(ColBufferStartBit, 0).Text = "BufferStartBit";
     }
