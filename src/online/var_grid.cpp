@@ -240,8 +240,9 @@ void TVarGrid::InitGrid() {
         }
     } else if (FInstance == nullptr && Resource != nullptr &&
                Resource->VariableList.Count() > 0) {
+        // Its first line is the count line: the titles stand in its row.
         const TStringList& lines = Resource->VariableList;
-        SetRowCount(lines.Count() + 1);
+        SetRowCount(lines.Count());
         SetTitles("Actual Variable", "Address");
         for (int i = 1; i < lines.Count(); ++i) {
             const std::vector<std::string> fields = Fields(lines[i], true);

@@ -269,6 +269,7 @@ TEST(VarGridTest, WithoutInstanceTheResourceVariablesShowRestValuesAndAddresses)
     grid.Resource = resource.get();
     grid.SetInstance(nullptr);
     EXPECT_EQ(grid.Cell(TVarGrid::ColName, 0).Text, "Actual Variable");
+    EXPECT_EQ(grid.RowCount(), 4);
     const std::vector<std::vector<std::string>> rows = {
         {"go", "I0.0", "False", "BOOL", strStorageType[ioAddrIn]},
         {"level", "QW2", "0", "INT", strStorageType[ioAddrOut]},
