@@ -170,11 +170,12 @@ void TOnlineView::AskPlaceHolder(TLanguage language) {
 
 std::unique_ptr<TResource> TOnlineView::CreateOnlineResource(TLanguage language,
                                                              const std::string& fileName) {
+    // Only S7-300 and S7-400 have a software configuration; no other file
+    // keeps the one of an S7 file opened before.
     std::int32_t softwareConfig = 0;
-    if (language == Lng_S7_300 || language == Lng_S7_400) {
+    if (language == Lng_S7_300 || language == Lng_S7_400)
         softwareConfig = DecideSoftwareConfig(*FResourceIni);
-        Globals().S7.SoftwareConfig = softwareConfig;
-    }
+    Globals().S7.SoftwareConfig = softwareConfig;
     switch (ResourceClassFor(language, softwareConfig)) {
     case rcCpp:
         FControls.CycleTimeEnabled = language == Lng_S7_300 || language == Lng_S7_400;
