@@ -6,12 +6,9 @@
 # the program loads makes LeakSanitizer fail at exit.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: run $0 on a desktop, or without one as: QT_QPA_PLATFORM=offscreen $0 --quit-after 3000" >&2
-  exit 1
-fi
 # shellcheck source=scripts/build-config.sh
 source "$here/scripts/build-config.sh"
+zelk_require_display "$0" --quit-after 3000
 "$here/scripts/install-deps.sh"
 zelk_configure
 cmake --build "$zelk_build" --target zelk -j "$(nproc)"

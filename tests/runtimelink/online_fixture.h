@@ -61,6 +61,8 @@ struct TTypeSpec {
 struct TOnlSpec {
     TLanguage Language = Lng_Cpp;
     std::string Name = "Res";
+    // The name of the resource container; empty: Name.
+    std::string ContainerName;
     std::int32_t ResKey = 10;
     std::int32_t ConfigKey = 1;
     std::string FormalActual;       // lines before the resource's variable list
@@ -100,8 +102,8 @@ inline void WriteOnlFile(const std::string& path, const TOnlSpec& spec) {
         text += spec.ResourceVariables.empty() ? VarText({}) : spec.ResourceVariables;
     if (!spec.Hardware.empty()) file.ChangeHardware(0, spec.Hardware);
     file.AddResource(spec.ResKey, spec.Name, text);
-    file.AddInstance(spec.ResKey, spec.ConfigKey, spec.ResKey, cntResource, spec.Name,
-                     spec.Options);
+    file.AddInstance(spec.ResKey, spec.ConfigKey, spec.ResKey, cntResource,
+                     spec.ContainerName.empty() ? spec.Name : spec.ContainerName, spec.Options);
     file.Close();
 }
 

@@ -37,4 +37,13 @@ inline std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
+// The environment words that give a program started by a test user folders
+// of its own below home: HOME and the XDG configuration, data and cache
+// folders ("config", "data", "cache").
+inline std::string OwnUserFolders(const std::string& home) {
+    return "HOME=" + ShellQuoted(home) + " XDG_CONFIG_HOME=" + ShellQuoted(home + "/config") +
+           " XDG_DATA_HOME=" + ShellQuoted(home + "/data") + " XDG_CACHE_HOME=" +
+           ShellQuoted(home + "/cache");
+}
+
 }  // namespace zelk::test

@@ -23,11 +23,9 @@ using test::ShellQuoted;
 TEST(ZelkStartTest, TheProgramRunsAndClosesTheNormalWay) {
     test::TTempFolder home;
     const std::string config = home.File("config");
-    const std::string command =
-        "env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 HOME=" +
-        ShellQuoted(home.Path().string()) + " XDG_CONFIG_HOME=" + ShellQuoted(config) +
-        " XDG_DATA_HOME=" + ShellQuoted(home.File("data")) + " XDG_CACHE_HOME=" +
-        ShellQuoted(home.File("cache")) + " " + ShellQuoted(ZELK_PROGRAM) + " --quit-after 3000";
+    const std::string command = "env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                                test::OwnUserFolders(home.Path().string()) + " " +
+                                ShellQuoted(ZELK_PROGRAM) + " --quit-after 3000";
     const test::TRunResult result = RunCommand(command);
     ASSERT_EQ(result.Status, 0) << result.Output;
 

@@ -1,0 +1,36 @@
+#pragma once
+// The texts the live display's main window shows: its caption, the two
+// questions on the address place holder, its status lines, the lines of a
+// right click on the net and the About text.
+
+#include "shared/domain_enums.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelk {
+
+class TInterField;
+
+inline constexpr char OnlineCaption[] = "Project Check and Online Presentation";
+// The line while the live display is on.
+inline constexpr char VisuOnlineLine[] = "Display of Quorvid and Variables";
+
+// The caption with the resource name of the file's header.
+std::string OnlineCaptionOf(const std::string& resourceName);
+// Question A: the place holder is on; "Yes" switches it off.
+std::string PlaceHolderOnQuestion(TLanguage language);
+// Question B: the place holder is off; "OK" switches it on.
+std::string PlaceHolderOffQuestion(TLanguage language);
+// "Connection Data...IP: <ip>   Port: <port>".
+std::string ConnectionLine(const std::string& ipText, const std::string& portText);
+// The line of a resource message: "HINT: ..." for hints, "errormsg: ..."
+// for errors; empty for every other kind, which is not shown.
+std::string ResourceMessageLine(TProjectMsgFlags kind, const std::string& text);
+// The line of a right click on the net: the object clicked (null: none)
+// and how the offline check changes the situation.
+std::string RightClickLine(const TInterField* object, bool autoSituationChange);
+// The three lines of the About box, the program file's date in the last.
+std::string OnlineAboutText(const std::string& versionDate);
+
+}  // namespace zelk

@@ -1,0 +1,427 @@
+#include "online/online_view.h"
+
+#include "neteditor/net_panel.h"
+#include "netmodel/net_data_field_graph.h"
+#include "online/online_texts.h"
+#include "shared/canvas.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/inter_field.h"
+#include "shared/user_interaction.h"
+#include "translator/online_file.h"
+#include "translator/resource_s7.h"
+
+#include <exception>
+#include <unordered_set>
+#include <utility>
+
+namespace zelk {
+
+namespace {
+
+// The live display's presets of its net panel.
+void SetOnlinePresets(TNetPanel& panel) {
+    panel.SetNetKind(knPRAP);
+    panel.SetRaster(Raster8);
+    panel.SetArrowSize(12);
+    // $E0FAFA: a light cream.
+    panel.SetPlaceColor(RGB(0xFA, 0xFA, 0xE0));
+    panel.SetTransitionColor(RGB(0xFA, 0xFA, 0xE0));
+    panel.SetPlacePenColor(clGreen);
+    panel.SetTransitionPenColor(clOlive);
+    panel.SetEdgeColor(clSilver);
+    panel.SetConnectColor(clMaroon);
+    panel.SetSignaledColor(clRed);
+    panel.SetBackgroundColor(clWhite);
+    panel.SetGridColor(clGray);
+    // $FA0000: a strong blue.
+    panel.SetPageMarkerColor(RGB(0, 0, 0xFA));
+    panel.SetShowText(true);
+}
+
+// Runs the step on leaving a scope, whether the scope ends normally or by
+// an exception.
+template <class F>
+class TFinally {
+public:
+    explicit TFinally(F step) : FStep(std::move(step)) {}
+    ~TFinally() { FStep(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F FStep;
+};
+
+}  // namespace
+
+TOnlineResourceClass ResourceClassFor(TLanguage language, std::int32_t softwareConfig) {
+    switch (language) {
+    case Lng_S7_200:
+    case Lng_Structured_Text:
+    case Lng_ST_Phoenix:
+    case Lng_Cpp:
+    case Lng_C:
+        return rcCpp;
+    case Lng_S7_300:
+    case Lng_S7_400:
+        if (softwareConfig == 0 || (softwareConfig >= 20 && softwareConfig <= 24)) return rcCpp;
+        if (softwareConfig == 10 || softwareConfig == 11) return rcS7;
+        return rcNone;
+    default:
+        return rcNone;
+    }
+}
+
+TOnlineView::TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLinks links)
+    : FWindow(window), FNetPanel(netPanel), FLinks(std::move(links)) {
+    SetOnlinePresets(FNetPanel);
+    FNetInterface.OnStatusInformation = [this](TGraphFlags flag, const std::string& text) {
+        NetInterface1StatusInformation(flag, text);
+    };
+    FNetPanel.SetNetInterface(&FNetInterface);
+    FNetPanel.OnRightButtonDown = [this](TInterField* sender, TPoint position,
+                                         TGraphicTypes kinds, bool& accept, bool forced) {
+        NetPanel1RightButtonDown(sender, position, kinds, accept, forced);
+    };
+}
+
+TOnlineView::~TOnlineView() {
+    if (FVarGrid != nullptr) {
+        FVarGrid->Resource = nullptr;
+        FVarGrid->OnMessages = nullptr;
+    }
+    FNetPanel.OnRightButtonDown = nullptr;
+    FNetPanel.SetNetInterface(nullptr);
+}
+
+// ------------------------------------------------------------ opening
+
+void TOnlineView::OpenFile(const std::string& fileName) {
+    Close1Click();
+    TLanguage language = spr_none_Language;
+    std::string displayName;
+    {
+        TOnlineFile file(fileName, omReadWrite, true);
+        language = file.GetResLanguage();
+        Globals().ProjectLanguage = language;
+        FControls.Caption = OnlineCaptionOf(file.GetResName());
+        ControlsChanged();
+        Globals().AddressPlaceHolder = file.GetAddrPlaceHolder();
+        std::int32_t parentKey = 0;
+        std::int32_t typeKey = 0;
+        TStringList options;
+        file.ReadInstance(0, cntResource, parentKey, typeKey, displayName, options);
+        FResourceIni = std::make_unique<TMappedIniFile>(options);
+    }
+
+    const std::string section = LanguageShortCut(language);
+    const bool online = FResourceIni->ReadString(section, "EnableOnline", "") != "false";
+    FControls.ConnectEnabled = online;
+    FControls.VisuOnlineEnabled = online;
+
+    AskPlaceHolder(language);
+    FResource = CreateOnlineResource(language, fileName);
+    if (FResource) {
+        FResource->OnNewVisuDataAvail = [this](TResource*) { OnNewVisuSequence(); };
+        FResource->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
+            DoOnMessages(kind, text);
+        };
+        FResource->DisplayName = displayName;
+        InitTree();
+        FResource->SetCycleTime(0);
+        FControls.CycleTimeText = "00000";
+        FControls.ControlBarEnabled = true;
+    }
+    ShownInstanceIndex = -1;
+    if (FVarGrid != nullptr) {
+        FVarGrid->Resource = FResource.get();
+        FVarGrid->SetInstance(nullptr);
+    }
+    ControlsChanged();
+}
+
+void TOnlineView::SetVarGrid(TVarGrid* grid) {
+    FVarGrid = grid;
+    if (FVarGrid == nullptr) return;
+    FVarGrid->Resource = FResource.get();
+    FVarGrid->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
+        DoOnMessages(kind, text);
+    };
+}
+
+void TOnlineView::AskPlaceHolder(TLanguage language) {
+    bool& placeHolder = Globals().AddressPlaceHolder;
+    switch (ResourceClassFor(language, 0) == rcNone ? spr_none_Language : language) {
+    case Lng_ST_Phoenix:
+        if (!placeHolder &&
+            MessageDlg(PlaceHolderOffQuestion(language), mtConfirmation, {mbNo, mbOK}) == mrOk)
+            placeHolder = true;
+        break;
+    case spr_none_Language:
+        break;
+    default:
+        if (placeHolder &&
+            MessageDlg(PlaceHolderOnQuestion(language), mtConfirmation, {mbYes, mbOK}) == mrYes)
+            placeHolder = false;
+        break;
+    }
+}
+
+std::unique_ptr<TResource> TOnlineView::CreateOnlineResource(TLanguage language,
+                                                             const std::string& fileName) {
+    // Only S7-300 and S7-400 have a software configuration; no other file
+    // keeps the one of an S7 file opened before.
+    std::int32_t softwareConfig = 0;
+    if (language == Lng_S7_300 || language == Lng_S7_400)
+        softwareConfig = DecideSoftwareConfig(*FResourceIni);
+    Globals().S7.SoftwareConfig = softwareConfig;
+    switch (ResourceClassFor(language, softwareConfig)) {
+    case rcCpp:
+        FControls.CycleTimeEnabled = language == Lng_S7_300 || language == Lng_S7_400;
+        return CreateResource<TCppResource>(fileName, FLinks.Udp);
+    case rcS7:
+        FControls.CycleTimeEnabled = true;
+        return CreateResource<TS7Resource>(fileName, FLinks.S7Backend, FLinks.S7Timer);
+    case rcNone:
+        break;
+    }
+    return nullptr;
+}
+
+void TOnlineView::Close1Click() {
+    // The resource goes, and with it its connection and its logging.
+    FControls.VisuOnlineDown = false;
+    FControls.ConnectDown = false;
+    FControls.LoggingDown = false;
+    FHardwareConnected = false;
+    FControls.ControlBarEnabled = false;
+    FTree.clear();
+    FWindow.TreeChanged();
+    FNetPanel.ClearGraphicPanel();
+    if (FVarGrid != nullptr) {
+        FVarGrid->Resource = nullptr;
+        FVarGrid->SetInstance(nullptr);
+    }
+    FResource.reset();
+    SelectedField = nullptr;
+    ShownInstanceIndex = -1;
+    ControlsChanged();
+}
+
+// ------------------------------------------------------------ the tree
+
+void TOnlineView::InitTree() {
+    FTree.clear();
+    FTree.push_back({FResource->DisplayName, nullptr, -1});
+    AddNodeByParentKey(FResource->GetResKey(), 0);
+    FWindow.TreeChanged();
+}
+
+void TOnlineView::AddNodeByParentKey(std::int32_t key, std::int32_t node) {
+    // Depth first, the children of a key in list order; every instance
+    // once, and no recursion, whatever keys the file holds.
+    struct TFrame {
+        std::int32_t Key;
+        std::int32_t Node;
+        std::int32_t Start;
+    };
+    std::vector<TFrame> stack{{key, node, 0}};
+    std::unordered_set<const TInstance*> shown;
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        TInstance* instance = FResource->Instances.FindNextByParentKey(frame.Start, frame.Key);
+        if (instance == nullptr) {
+            stack.pop_back();
+            continue;
+        }
+        if (!shown.insert(instance).second) continue;
+        FTree.push_back({instance->MemberName, instance, frame.Node});
+        stack.push_back({instance->Key, static_cast<std::int32_t>(FTree.size()) - 1, 0});
+    }
+}
+
+// ------------------------------------------------------------ connection
+
+bool TOnlineView::Configure1Click() {
+    if (!FResource) return false;
+    FHardwareConnected = false;
+    if (auto* cpp = dynamic_cast<TCppResource*>(FResource.get())) {
+        const std::string section = LanguageShortCut(Globals().ProjectLanguage);
+        PortText = FResourceIni->ReadString(section, "PortLabel", "");
+        IPText = FResourceIni->ReadString(section, "IP", "");
+        // The stream names no peer: the link listens on every local address.
+        FHardwareConnected = cpp->Connect(PortText, "");
+        return FHardwareConnected;
+    }
+    if (ConfigureS7 && ConfigureS7(*FResource)) FHardwareConnected = true;
+    return true;
+}
+
+void TOnlineView::btnConnectToHardwareClick(bool down) {
+    if (!FResource) return;
+    const TFinally shown([this] {
+        FControls.ConnectDown = FResource && FResource->GetConnectionActive();
+        FHardwareConnected = FControls.ConnectDown;
+        ControlsChanged();
+    });
+    if (FHardwareConnected) {
+        FResource->SetConnectionActive(down);
+        if (!down) ClearMessages();
+        return;
+    }
+    // A connection that cannot be configured leaves its error line.
+    if (!Configure1Click()) return;
+    FResource->SetConnectionActive(down);
+    ClearMessages();
+    if (FResource->GetConnectionActive()) AddStatusLine(ConnectionLine(IPText, PortText));
+    if (FResource->VisuOnline()) AddStatusLine(VisuOnlineLine);
+}
+
+void TOnlineView::btnLoggingClick(bool down) {
+    if (!FResource) return;
+    const TFinally shown([this] {
+        FControls.LoggingDown = FResource && FResource->Logging();
+        ControlsChanged();
+    });
+    FResource->SetLogging(down);
+}
+
+void TOnlineView::btnVisuOnlineClick(bool down) {
+    if (!FResource) return;
+    const TFinally shown([this] { ShowResourceFlags(); });
+    FResource->SetVisuOnline(down);
+    if (FResource->VisuOnline()) {
+        AddStatusLine(VisuOnlineLine);
+    } else {
+        ClearMessages();
+        if (FHardwareConnected) AddStatusLine(ConnectionLine(IPText, PortText));
+    }
+}
+
+void TOnlineView::btnVisuOnlineMouseUp() {
+    if (FControls.VisuOnlineDown) return;
+    FControls.TimeStamp.reset();
+    ControlsChanged();
+}
+
+void TOnlineView::edtCycleTimeExit(const std::string& text) {
+    if (!FResource) return;
+    FResource->SetCycleTime(static_cast<std::uint32_t>(StrToInt(Trim(text))));
+}
+
+void TOnlineView::ShowResourceFlags() {
+    if (FResource) {
+        FControls.LoggingDown = FResource->Logging();
+        FControls.VisuOnlineDown = FResource->VisuOnline();
+    }
+    FControls.ToggleValueEnabled = !FControls.VisuOnlineDown;
+    FControls.GraphCheckEnabled = !FControls.VisuOnlineDown;
+    ControlsChanged();
+}
+
+// ------------------------------------------------------------ events
+
+void TOnlineView::DoOnMessages(TProjectMsgFlags kind, const std::string& text) {
+    const std::string line = ResourceMessageLine(kind, text);
+    if (!line.empty()) AddStatusLine(line);
+    // A link error may switch logging and the live display off once its
+    // lines are out: the buttons follow as soon as the cycle is over.
+    if (FFlagsPosted) return;
+    FFlagsPosted = true;
+    FWindow.Post([this] {
+        FFlagsPosted = false;
+        ShowResourceFlags();
+    });
+}
+
+void TOnlineView::OnNewVisuSequence() {
+    if (FInRefresh || !FResource) return;
+    FInRefresh = true;
+    const TFinally done([this] { FInRefresh = false; });
+    try {
+        const std::int32_t count = FResource->GetDataCount();
+        FControls.VisuSequenceText = IntToStr(FResource->GetVisuSequence());
+        FControls.SequenceMax = count;
+        FControls.SequencePosition = FResource->GetVisuSequence();
+        FControls.TimeStamp = FResource->GetVisuTimeStamp();
+        ControlsChanged();
+        if (OnRefresh) OnRefresh();
+    } catch (...) {
+        FResource->SetVisuOnline(false);
+        ShowResourceFlags();
+        throw;
+    }
+}
+
+void TOnlineView::NetPanel1RightButtonDown(TInterField* sender, TPoint position,
+                                           TGraphicTypes kinds, bool& accept, bool) {
+    accept = false;
+    if (!FResource || FResource->VisuOnline()) return;
+    AddStatusLine(RightClickLine(sender, AutoSituationChange));
+    const auto show = [&](TOnlinePopup popup) {
+        if (ShowPopup) ShowPopup(popup, position);
+    };
+    if (kinds.Contains(gntEdge) && sender == nullptr) show(popKante);
+    if (!kinds.Contains(gntEdge) && !kinds.Contains(gntNotSpecified)) {
+        SelectedField = sender;
+        show(popObject);
+    }
+    if (kinds.Contains(gntNotSpecified) && sender == nullptr) show(popHaupt);
+}
+
+void TOnlineView::NetInterface1StatusInformation(TGraphFlags, const std::string& text) {
+    AddStatusLine(text);
+}
+
+void TOnlineView::GraphDataAccess1Execute() {
+    if (SelectedField == nullptr || !InputQuery) return;
+    std::string name = SelectedField->Name();
+    if (!InputQuery("Input Datafield-Name", "Prompt", name)) return;
+    SelectedField->SetName(name);
+    FNetPanel.Repaint();
+}
+
+// ------------------------------------------------------------ the pane
+
+void TOnlineView::AddStatusLine(const std::string& line) {
+    FMessages.Insert(0, line);
+    FWindow.MessageInserted(line);
+}
+
+void TOnlineView::ClearMessages() {
+    FMessages.Clear();
+    FWindow.MessagesChanged();
+}
+
+void TOnlineView::actShowStructure() {
+    FMessages.Clear();
+    if (const TNetInterface* net = FNetPanel.GetNetInterface())
+        FMessages.SetText(net->DataFieldGraph()->Text());
+    FWindow.MessagesChanged();
+}
+
+void TOnlineView::actShowGraphic() {
+    FMessages.Clear();
+    FNetPanel.GetPlexorFile(&FMessages);
+    FWindow.MessagesChanged();
+}
+
+void TOnlineView::actAboutExecute() {
+    if (StampVersionDate) StampVersionDate();
+    MessageDlg(OnlineAboutText(Globals().VersionDate), mtInformation, mbOKOnly());
+}
+
+void TOnlineView::actHelpExecute() { UserInteraction().ShowHelp(HelpContextMain); }
+void TOnlineView::Help2Click() { UserInteraction().ShowHelp(HelpContextInstance); }
+void TOnlineView::Help3Click() { UserInteraction().ShowHelp(HelpContextPanel); }
+
+void TOnlineView::Run(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), mtError, mbOKOnly());
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,229 @@
+#pragma once
+// TOnlineView: the live display program's main window without its widgets.
+// It opens an online data file, chooses the resource class by the file's
+// language (and for S7-300/400 by the software configuration of its
+// processor), shows the resource's instances as a tree, connects to the
+// controller, switches logging and the live display, and keeps the message
+// pane and the states of the window's controls. The window (qt/) shows
+// this state whenever IOnlineWindow tells it that something changed.
+//
+// Message boxes go through the user interaction; what needs a window of its
+// own (the S7 hardware dialog, an input box, the pop-up menus) goes through
+// the hooks below.
+
+#include "netmodel/net_interface.h"
+#include "online/var_grid.h"
+#include "runtimelink/cpp_resource.h"
+#include "runtimelink/cycle_timer.h"
+#include "runtimelink/resource.h"
+#include "runtimelink/s7_resource.h"
+#include "shared/io_const.h"
+#include "shared/mapped_ini_file.h"
+#include "shared/string_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+class TInterField;
+class TNetPanel;
+
+// What the window is told.
+class IOnlineWindow {
+public:
+    virtual ~IOnlineWindow() = default;
+    // Caption, enabled and pressed states or edit texts changed.
+    virtual void ControlsChanged() = 0;
+    // The instance tree was built anew (or emptied).
+    virtual void TreeChanged() = 0;
+    // A line was inserted at the top of the message pane.
+    virtual void MessageInserted(const std::string& line) = 0;
+    // The pane's lines were replaced (cleared, or set anew).
+    virtual void MessagesChanged() = 0;
+    // Runs the action once the event being handled is done.
+    virtual void Post(std::function<void()> action) = 0;
+};
+
+// The pop-up menus of the net panel.
+enum TOnlinePopup : std::uint8_t { popObject, popHaupt, popKante };
+
+// The resource class that suits a file.
+enum TOnlineResourceClass : std::uint8_t { rcNone, rcCpp, rcS7 };
+
+// The class for a language; for S7-300 and S7-400 by the software
+// configuration code (0 and 20 to 24 the PC resource, 10 and 11 the S7
+// resource, any other none).
+TOnlineResourceClass ResourceClassFor(TLanguage language, std::int32_t softwareConfig);
+
+// The links the resources are made with.
+struct TOnlineLinks {
+    TLinkFactory Udp;
+    TS7BackendFactory S7Backend;
+    TCycleTimerFactory S7Timer;
+};
+
+// The states of the window's controls.
+struct TOnlineControls {
+    std::string Caption = "Project Check and Online Presentation";
+    bool ControlBarEnabled = false;
+    bool ConnectEnabled = true;
+    bool VisuOnlineEnabled = true;
+    bool CycleTimeEnabled = true;
+    bool ConnectDown = false;
+    bool LoggingDown = false;
+    bool VisuOnlineDown = false;
+    std::string CycleTimeText;
+    // The displayed record: its number, the track bar's range and the
+    // time stamp (days since 1899-12-30; none: the edit is empty).
+    std::string VisuSequenceText;
+    std::int32_t SequenceMax = 0;
+    std::int32_t SequencePosition = 0;
+    std::optional<double> TimeStamp;
+    // The pop-up items "Toggle Value" and "Set situation automatically".
+    bool ToggleValueEnabled = true;
+    bool GraphCheckEnabled = true;
+};
+
+// One node of the instance tree.
+struct TInstanceNode {
+    std::string Text;
+    TInstance* Instance = nullptr;  // null for the root
+    std::int32_t Parent = -1;       // index of the parent node; -1 for the root
+};
+
+class TOnlineView {
+public:
+    // The help contexts of the window's help commands.
+    static constexpr std::int32_t HelpContextMain = 1;
+    static constexpr std::int32_t HelpContextPanel = 10;
+    static constexpr std::int32_t HelpContextInstance = 11;
+
+    TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLinks links);
+    ~TOnlineView();
+    TOnlineView(const TOnlineView&) = delete;
+    TOnlineView& operator=(const TOnlineView&) = delete;
+
+    // --- Opening and closing ---------------------------------------------
+    // Closes the file open, then opens this one: its language, address
+    // place holder and resource options, the questions on the place
+    // holder, the resource of the class that suits it with its tree. A file
+    // that cannot be read raises; the previous one is closed then.
+    void OpenFile(const std::string& fileName);
+    // Frees the resource and empties the tree; the controls as without a
+    // file.
+    void Close1Click();
+
+    // --- Commands ----------------------------------------------------------
+    // Reads the connection settings and connects (PC resource) or shows the
+    // hardware dialog (S7 resource). Gives whether the hardware is
+    // connected now.
+    bool Configure1Click();
+    // The buttons, pressed (down) or released by the user.
+    void btnConnectToHardwareClick(bool down);
+    void btnLoggingClick(bool down);
+    void btnVisuOnlineClick(bool down);
+    void btnVisuOnlineMouseUp();
+    // The cycle time edit left with this text.
+    void edtCycleTimeExit(const std::string& text);
+    // The message pane's lines become the net model's, or the net graph
+    // file's.
+    void actShowStructure();
+    void actShowGraphic();
+    // Help by context through the user interaction.
+    void actHelpExecute();
+    void Help2Click();
+    void Help3Click();
+    // The net object's name asked in an input box.
+    void GraphDataAccess1Execute();
+    // The About text with the program file's date (VersionDate, set first
+    // by StampVersionDate).
+    void actAboutExecute();
+
+    // --- Events --------------------------------------------------------------
+    // The resource's messages: hints and errors become lines of the pane.
+    void DoOnMessages(TProjectMsgFlags kind, const std::string& text);
+    // The display record has new content: its number and time stamp are
+    // shown, then OnRefresh runs. A refresh that arrives while one runs
+    // (from a modal box it opened) is dropped.
+    void OnNewVisuSequence();
+    // A right click on the net panel.
+    void NetPanel1RightButtonDown(TInterField* sender, TPoint position, TGraphicTypes kinds,
+                                  bool& accept, bool forcedAccess);
+    // A status line of the net interface.
+    void NetInterface1StatusInformation(TGraphFlags flag, const std::string& text);
+
+    // --- The message pane ----------------------------------------------------
+    // Inserts the line at the top.
+    void AddStatusLine(const std::string& line);
+    void ClearMessages();
+    const TStringList& Messages() const { return FMessages; }
+
+    // Runs a command; what it raises is shown in an error box.
+    void Run(const std::function<void()>& command);
+
+    // --- State -----------------------------------------------------------------
+    const TOnlineControls& Controls() const { return FControls; }
+    const std::vector<TInstanceNode>& Tree() const { return FTree; }
+    TResource* OnlineResource() const { return FResource.get(); }
+    const TMappedIniFile* ResourceIni() const { return FResourceIni.get(); }
+    bool HardwareConnected() const { return FHardwareConnected; }
+    TNetInterface& NetInterface1() { return FNetInterface; }
+
+    std::int32_t ShownInstanceIndex = -1;
+    std::int32_t DrawnOperation = 0;
+    std::int32_t NextOperation = 0;
+    TInterField* SelectedField = nullptr;
+    std::string PortText;
+    std::string IPText;
+    bool AutoSituationChange = false;
+    bool ShowVarWindow = false;
+    // The variable grid below the tree; not owned. Its error lines reach
+    // the message pane.
+    void SetVarGrid(TVarGrid* grid);
+    TVarGrid* VarGrid() const { return FVarGrid; }
+
+    // --- Hooks ---------------------------------------------------------------
+    // The hardware dialog of an S7 resource; gives whether OK stored the
+    // station.
+    std::function<bool(TResource& resource)> ConfigureS7;
+    // An input box; gives false when it was cancelled.
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>
+        InputQuery;
+    // Shows a pop-up menu at a point of the panel.
+    std::function<void(TOnlinePopup popup, TPoint position)> ShowPopup;
+    // Sets VersionDate to the program file's date and time.
+    std::function<void()> StampVersionDate;
+    // What the windows that show the display record do at every refresh.
+    std::function<void()> OnRefresh;
+
+private:
+    std::unique_ptr<TResource> CreateOnlineResource(TLanguage language,
+                                                    const std::string& fileName);
+    void AskPlaceHolder(TLanguage language);
+    void InitTree();
+    void AddNodeByParentKey(std::int32_t key, std::int32_t node);
+    // The buttons show the resource's flags.
+    void ShowResourceFlags();
+    void ControlsChanged() { FWindow.ControlsChanged(); }
+
+    IOnlineWindow& FWindow;
+    TNetPanel& FNetPanel;
+    TOnlineLinks FLinks;
+    TNetInterface FNetInterface;
+    TOnlineControls FControls;
+    TStringList FMessages;
+    std::vector<TInstanceNode> FTree;
+    std::unique_ptr<TMappedIniFile> FResourceIni;
+    std::unique_ptr<TResource> FResource;
+    TVarGrid* FVarGrid = nullptr;
+    bool FHardwareConnected = false;
+    bool FInRefresh = false;
+    bool FFlagsPosted = false;
+};
+
+}  // namespace zelk

@@ -1,0 +1,68 @@
+// The live display program: its main window and message loop. It reads no
+// command line. A termination request (SIGTERM, as a session ending sends
+// it) closes the window the normal way.
+
+#include "online/qt/online_view_form.h"
+#include "runtimelink/qt/plc_link.h"
+#include "runtimelink/qt/prodave_library.h"
+#include "runtimelink/qt/qt_cycle_timer.h"
+#include "shared/qt/qt_user_interaction.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int TerminationPipe[2] = {-1, -1};
+
+extern "C" void OnTermination(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(TerminationPipe[0], &byte, 1);
+}
+
+// Turns SIGTERM into a call of close on the window, on the main thread.
+void CloseOnTermination(QWidget& window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, TerminationPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(TerminationPipe[1], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(TerminationPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        window.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantor"));
+    zelk::TQtUserInteraction interaction;
+
+    zelk::TOnlineLinks links{zelk::PlcLinkFactory(), zelk::ProDaveLibraryFactory(),
+                             zelk::QtCycleTimerFactory()};
+    auto form = std::make_unique<zelk::TOnlineViewForm>(std::move(links));
+    // No help files are installed: the help asked for is named in the
+    // message pane.
+    interaction.OnShowHelp = [&form](std::int32_t context) {
+        form->View().AddStatusLine("No help installed (help context " + std::to_string(context) +
+                                   ")");
+    };
+    CloseOnTermination(*form);
+    form->show();
+    const int result = QApplication::exec();
+    form.reset();
+    return result;
+}
