@@ -7,7 +7,7 @@
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
 
-#include "manager/qt/about_box.h"
+#include "shared/qt/about_box.h"
 #include "manager/qt/find_dialog.h"
 #include "projectdb/new_project_wizard.h"
 #include "projectdb/qt/qt_report.h"
