@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -170,7 +172,10 @@ TEST_F(LoadedProjectTest, ClosingWithAChangedNetAsksAndOkClearsTheProject) {
 
 TEST_F(MainFormTest, TheAboutBoxStampsTheProgramsDateAndShowsTheSameTextsTwice) {
     const std::string date =
-        FileDateTimeText(QCoreApplication::applicationFilePath().toStdString());
+        QLocale()
+            .toString(QFileInfo(QCoreApplication::applicationFilePath()).lastModified(),
+                      QLocale::ShortFormat)
+            .toStdString();
     ASSERT_FALSE(date.empty());
     Globals().VersionDate.clear();
     std::string version;
