@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/inter_field.h"
 #include "shared/io_const.h"
+#include "shared/string_list.h"
 
 namespace zelk {
 
@@ -53,6 +54,16 @@ std::string RightClickLine(const TInterField* object, bool autoSituationChange) 
 std::string OnlineAboutText(const std::string& versionDate) {
     return std::string("Offline Check and Online Presentation") + BoxBreak +
            "The Tool belongs to the ZeLk Manager" + BoxBreak + "        " + versionDate;
+}
+
+std::string InstableCycleBoxText(const std::string& instanceName, const TStringList& cycleList) {
+    return "In the instance \"" + instanceName + " \"\n\rraised an instable cycle of\n\r"
+           "operations: \n\r" + cycleList.Text();
+}
+
+std::string InstableCycleLine(const std::string& instanceName, const TStringList& cycleList) {
+    return "In the instance \"" + instanceName + "\" raised an instable cycle of operations: " +
+           cycleList.CommaText();
 }
 
 }  // namespace zelk

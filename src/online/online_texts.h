@@ -11,6 +11,7 @@
 namespace zelk {
 
 class TInterField;
+class TStringList;
 
 inline constexpr char OnlineCaption[] = "Project Check and Online Presentation";
 // The line while the live display is on.
@@ -30,6 +31,11 @@ std::string ResourceMessageLine(TProjectMsgFlags kind, const std::string& text);
 // The line of a right click on the net: the object clicked (null: none)
 // and how the offline check changes the situation.
 std::string RightClickLine(const TInterField* object, bool autoSituationChange);
+// The error box of an instable cycle of operations in the instance: its
+// name, the cycle list's lines.
+std::string InstableCycleBoxText(const std::string& instanceName, const TStringList& cycleList);
+// The pane's line of the same cycle, with the list as comma text.
+std::string InstableCycleLine(const std::string& instanceName, const TStringList& cycleList);
 // The three lines of the About box, the program file's date in the last.
 std::string OnlineAboutText(const std::string& versionDate);
 

@@ -340,18 +340,243 @@ void TOnlineView::OnNewVisuSequence() {
     FInRefresh = true;
     const TFinally done([this] { FInRefresh = false; });
     try {
-        const std::int32_t count = FResource->GetDataCount();
-        FControls.VisuSequenceText = IntToStr(FResource->GetVisuSequence());
-        FControls.SequenceMax = count;
-        FControls.SequencePosition = FResource->GetVisuSequence();
-        FControls.TimeStamp = FResource->GetVisuTimeStamp();
-        ControlsChanged();
-        if (OnRefresh) OnRefresh();
+        // The automatic situation change refreshes once per operation
+        // reached; every pass adds a new operation to the cycle list or
+        // ends, so it ends after at most one pass per operation plus one.
+        TStringList cycleList;
+        std::int32_t p = 0;
+        while (RefreshDisplay(p) && ChangeSituation(p, cycleList)) {
+        }
     } catch (...) {
         FResource->SetVisuOnline(false);
         ShowResourceFlags();
         throw;
     }
+}
+
+bool TOnlineView::RefreshDisplay(std::int32_t& p) {
+    const bool live = FResource->VisuOnline();
+    FControls.VisuSequenceText = IntToStr(FResource->GetVisuSequence());
+    FControls.SequenceMax = FResource->GetDataCount();
+    FControls.SequencePosition = FResource->GetVisuSequence();
+    FControls.TimeStamp = FResource->GetVisuTimeStamp();
+    ControlsChanged();
+    if (OnRefresh) OnRefresh();
+    if (GetFloatingVarGrids) {
+        const std::string executed = live ? std::string() : GetTrueOpVars(0, ShownInstanceIndex);
+        for (const TFloatingVarGrid& window : GetFloatingVarGrids())
+            window.Grid->UpdateValues(executed, &FResource->FormalActualVarList);
+    }
+
+    TInstance* instance = ShownInstance();
+    if (instance == nullptr || instance->ContainerType != cntFBInstance) return false;
+    p = instance->ActiveOperation;
+    const bool marked = NetMarking != nullptr && instance->fStructureList.Count() > 0;
+    if (marked) {
+        NetMarking->StopDrawingOnPanel();
+        std::int32_t scratch = 0;
+        NetMarking->OnlineOperation(DrawnOperation, scratch, true, false);
+        for (std::int32_t i = 0; i < instance->Count(); ++i) {
+            TOnlineVariable* variable = instance->GetOnlineVariable(i);
+            if (variable->ListType == ltPVar)
+                NetMarking->DoChangePlaceItem(variable->VarKey, variable->GetBOOL());
+        }
+        if (live) {
+            p = LiveOperation(*instance);
+        } else {
+            p = instance->TargetOperation;
+            instance->SetActiveOperation(p);
+        }
+        NetMarking->OnlineOperation(p, NextOperation, true, true);
+        NetMarking->StartDrawingOnPanel();
+        DrawnOperation = p;
+    }
+    if (live) {
+        RefreshInstanceVarWindow(p);
+        return false;
+    }
+    if (!marked) {
+        // No net to follow: the situation is as it stands.
+        RefreshInstanceVarWindow(p);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t TOnlineView::LiveOperation(TInstance& instance) const {
+    static constexpr char prefix[] = "Operation ";
+    constexpr std::size_t prefixLength = sizeof(prefix) - 1;
+    std::int32_t p = instance.ActiveOperation;
+    for (std::int32_t i = 0; i < instance.Count(); ++i) {
+        const TOnlineVariable* variable = instance.GetOnlineVariable(i);
+        if (variable->Name.compare(0, prefixLength, prefix) == 0 &&
+            variable->GetValue() == strTRUE) {
+            std::int32_t number = 0;
+            // A name whose three characters are no number names no operation.
+            if (TryStrToInt(variable->Name.substr(prefixLength, 3), number))
+                instance.SetActiveOperation(number);
+        }
+        p = instance.ActiveOperation;
+    }
+    return p;
+}
+
+void TOnlineView::RefreshInstanceVarWindow(std::int32_t operation) {
+    const TInstance* instance = ShownInstance();
+    if (instance == nullptr || !GetFloatingVarGrids) return;
+    for (const TFloatingVarGrid& window : GetFloatingVarGrids()) {
+        if (window.Caption != instance->MemberName) continue;
+        window.Grid->UpdateValues(GetTrueOpVars(operation, ShownInstanceIndex),
+                                  &FResource->FormalActualVarList);
+        return;
+    }
+}
+
+bool TOnlineView::ChangeSituation(std::int32_t p, TStringList& cycleList) {
+    if (NextOperation == p) {
+        RefreshInstanceVarWindow(p);
+        return false;
+    }
+    if (!AutoSituationChange) return false;
+    TInstance& instance = *ShownInstance();
+    const std::string entry = std::string(CycleListIndent, ' ') + IntToStr(NextOperation);
+    if (cycleList.IndexOf(entry) < 0) {
+        cycleList.Add(entry);
+        instance.TargetOperation = NextOperation;
+        return true;
+    }
+    if (cycleList.Count() > 1) {
+        MessageDlg(InstableCycleBoxText(instance.MemberName, cycleList), mtError, mbOKOnly());
+        AddStatusLine(InstableCycleLine(instance.MemberName, cycleList));
+    }
+    return false;
+}
+
+TInstance* TOnlineView::ShownInstance() const {
+    if (!FResource || ShownInstanceIndex < 0 ||
+        ShownInstanceIndex >= FResource->Instances.Count())
+        return nullptr;
+    return FResource->Instances.GetInstances(ShownInstanceIndex);
+}
+
+std::string TOnlineView::GetTrueOpVars(std::int32_t operation,
+                                       std::int32_t instanceIndex) const {
+    static constexpr char marker[] = "EXECUTED VARIABLES IN OPERATION =";
+    if (!FResource || instanceIndex < 0 || instanceIndex >= FResource->Instances.Count())
+        return {};
+    const TStringList& script = FResource->Instances.GetInstances(instanceIndex)->fStructureList;
+    if (script.Count() == 0) return {};
+    const int section = script.IndexOf("[SOURCE] " + IntToStr(operation));
+    if (section < 0 || section + 4 >= script.Count()) return ",,";
+    const std::string& line = script[section + 4];
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos) return ",,";
+    std::string keys;
+    for (const char c : line.substr(at + sizeof(marker) - 1))
+        if (c != ' ') keys += c;
+    return "," + keys + ",";
+}
+
+// ------------------------------------------------------------ stepping
+
+void TOnlineView::StepTo(std::int32_t sequence) {
+    if (!FResource) return;
+    FResource->SetVisuSequence(sequence);
+}
+
+void TOnlineView::btnOneStepBackClick() {
+    if (FResource) StepTo(FResource->GetVisuSequence() - 1);
+}
+
+void TOnlineView::btnOneStepForwardClick() {
+    if (FResource) StepTo(FResource->GetVisuSequence() + 1);
+}
+
+void TOnlineView::btnOnePercentBackClick() {
+    if (FResource) StepTo(FResource->GetVisuSequence() - FResource->GetDataCount() / 10);
+}
+
+void TOnlineView::btnOnePercentForwardClick() {
+    if (FResource) StepTo(FResource->GetVisuSequence() + FResource->GetDataCount() / 10);
+}
+
+void TOnlineView::sldPosSeqChange(std::int32_t position) {
+    if (!FResource || FResource->VisuOnline()) return;
+    StepTo(position);
+}
+
+void TOnlineView::btnAddVisuDataClick() {
+    TInstance* instance = ShownInstance();
+    if (instance == nullptr) return;
+    const std::int32_t reached = NextOperation;
+    instance->SetActiveOperation(reached);
+    FResource->SaveVisuData();
+    instance->TargetOperation = reached;
+    OnNewVisuSequence();
+}
+
+void TOnlineView::actDeleteLoggedDataExecute() {
+    if (!FResource || !LoggingBuffer) return;
+    std::string startIndex;
+    std::string endIndex;
+    if (!LoggingBuffer(startIndex, endIndex)) return;
+    const std::int32_t last = StrToInt(Trim(endIndex));
+    const std::int32_t first = StrToInt(Trim(startIndex));
+    FResource->DeleteLoggedData(first, last);
+}
+
+// ------------------------------------------------------------ offline check
+
+void ToggleActualVar(TStringList& list, const std::string& key) {
+    const int line = list.IndexOf(key);
+    if (line < 0 || line + 1 >= list.Count()) return;
+    const std::string& text = list[line + 1];
+    const std::size_t comma = text.find(',');
+    const std::string actual = text.substr(0, comma);
+    const std::string value = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+    std::string flipped = strCCFALSE;
+    if (value == strTRUE)
+        flipped = strFALSE;
+    else if (value == strFALSE)
+        flipped = strTRUE;
+    else if (value == strCCTRUE)
+        flipped = strCCFALSE;
+    else if (value == strCCFALSE)
+        flipped = strCCTRUE;
+    list.SetStrings(line + 1, actual + "," + flipped);
+}
+
+void TOnlineView::GraphCheck1Execute() {
+    if (!FResource) return;
+    if (FResource->VisuOnline()) {
+        FControls.GraphCheckEnabled = false;
+        ControlsChanged();
+        return;
+    }
+    FControls.GraphCheckEnabled = true;
+    AutoSituationChange = !AutoSituationChange;
+    FControls.GraphCheckCaption =
+        AutoSituationChange ? "Set situation manually" : "Set situation automatically";
+    ControlsChanged();
+    DoOnMessages(flHint, AutoSituationChange ? "Situation changes automatically"
+                                             : "Situation changes manually step by step");
+}
+
+void TOnlineView::actToggelValueExecute() {
+    TInstance* instance = ShownInstance();
+    if (instance == nullptr || SelectedField == nullptr) return;
+    if (SelectedField->NodeType() == gntCondition) {
+        TOnlineVariable* variable = instance->FindPVarOpVar(ltPVar, SelectedField->ID());
+        variable->SetBool(!variable->GetBOOL());
+        if (!FResource->VisuOnline()) {
+            ToggleActualVar(FResource->FormalActualVarList,
+                            instance->MemberName + "." + variable->Name);
+            if (FVarGrid != nullptr) FVarGrid->UpdateValues("", &FResource->FormalActualVarList);
+        }
+    } else if (SelectedField->NodeType() == gntOperation) {
+        instance->TargetOperation = SelectedField->ID();
+    }
+    OnNewVisuSequence();
 }
 
 void TOnlineView::NetPanel1RightButtonDown(TInterField* sender, TPoint position,

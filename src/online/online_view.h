@@ -21,6 +21,7 @@
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,34 @@ public:
     // Runs the action once the event being handled is done.
     virtual void Post(std::function<void()> action) = 0;
 };
+
+// The net panel's online marking as a refresh uses it: painting suspended
+// and resumed around one record, an operation marked (or unmarked) and
+// followed through the conditions to the next operation, whose number it
+// gives in activeOp, and a condition's value set.
+class IOnlineNetMarking {
+public:
+    virtual ~IOnlineNetMarking() = default;
+    virtual void StopDrawingOnPanel() = 0;
+    virtual void StartDrawingOnPanel() = 0;
+    virtual void OnlineOperation(std::int32_t operation, std::int32_t& activeOp, bool active,
+                                 bool follow) = 0;
+    virtual void DoChangePlaceItem(std::int32_t conditionId, bool value) = 0;
+};
+
+// A floating variable window: its caption and its grid (not owned).
+struct TFloatingVarGrid {
+    std::string Caption;
+    TVarGrid* Grid = nullptr;
+};
+
+// The number of blanks before an operation number in a CycleList entry.
+inline constexpr std::size_t CycleListIndent = 21;
+
+// Flips the value of the formal/actual list's entry of the key ("True" and
+// "False", "CCTRUE" and "CCFALSE" swap; any other value becomes "CCFALSE");
+// nothing when the key is not in the list.
+void ToggleActualVar(TStringList& list, const std::string& key);
 
 // The pop-up menus of the net panel.
 enum TOnlinePopup : std::uint8_t { popObject, popHaupt, popKante };
@@ -84,9 +113,11 @@ struct TOnlineControls {
     std::int32_t SequenceMax = 0;
     std::int32_t SequencePosition = 0;
     std::optional<double> TimeStamp;
-    // The pop-up items "Toggle Value" and "Set situation automatically".
+    // The pop-up items "Toggle Value" and "Set situation automatically",
+    // and the latter's caption.
     bool ToggleValueEnabled = true;
     bool GraphCheckEnabled = true;
+    std::string GraphCheckCaption = "Set situation automatically";
 };
 
 // One node of the instance tree.
@@ -144,12 +175,44 @@ public:
     // by StampVersionDate).
     void actAboutExecute();
 
+    // --- Recorded cycles and the offline check ------------------------------
+    // The displayed record one back or forward, or a tenth of the recorded
+    // records; each switches the live display off.
+    void btnOneStepBackClick();
+    void btnOneStepForwardClick();
+    void btnOnePercentBackClick();
+    void btnOnePercentForwardClick();
+    // The track bar moved: that record, unless the live display is on.
+    void sldPosSeqChange(std::int32_t position);
+    // Saves the displayed record as a new one with the shown instance's
+    // reached operation active; nothing without a shown instance.
+    void btnAddVisuDataClick();
+    // Deletes the recorded records that LoggingBuffer names; an index that
+    // is no integer raises and deletes nothing.
+    void actDeleteLoggedDataExecute();
+    // Switches between the automatic and the manual situation change;
+    // while the live display is on only disables its item.
+    void GraphCheck1Execute();
+    // Negates the clicked condition's process variable, or makes the
+    // clicked operation the next one active; then refreshes.
+    void actToggelValueExecute();
+    // The executed variables of an operation of the instance at the index,
+    // as ",5,12,"; "" when the instance has no script or none is given, ",,"
+    // when its script has no such section or no marker.
+    std::string GetTrueOpVars(std::int32_t operation, std::int32_t instanceIndex) const;
+    // The instance at ShownInstanceIndex; null when none is shown.
+    TInstance* ShownInstance() const;
+
     // --- Events --------------------------------------------------------------
     // The resource's messages: hints and errors become lines of the pane.
     void DoOnMessages(TProjectMsgFlags kind, const std::string& text);
     // The display record has new content: its number and time stamp are
-    // shown, then OnRefresh runs. A refresh that arrives while one runs
-    // (from a modal box it opened) is dropped.
+    // shown, OnRefresh runs, the floating variable windows, the shown
+    // instance's net and its variable window follow it; with the live
+    // display off the automatic situation change goes on from operation to
+    // operation until the net is stable or an operation comes again. A
+    // refresh that arrives while one runs (from a modal box it opened) is
+    // dropped. A refresh that fails switches the live display off.
     void OnNewVisuSequence();
     // A right click on the net panel.
     void NetPanel1RightButtonDown(TInterField* sender, TPoint position, TGraphicTypes kinds,
@@ -200,6 +263,12 @@ public:
     std::function<void()> StampVersionDate;
     // What the windows that show the display record do at every refresh.
     std::function<void()> OnRefresh;
+    // The floating variable windows in list order; none when unset.
+    std::function<std::vector<TFloatingVarGrid>()> GetFloatingVarGrids;
+    // The net panel's marking; without one no net is marked.
+    IOnlineNetMarking* NetMarking = nullptr;
+    // The dialog "Delete LoggingBuffer"; gives false when it was cancelled.
+    std::function<bool(std::string& startIndex, std::string& endIndex)> LoggingBuffer;
 
 private:
     std::unique_ptr<TResource> CreateOnlineResource(TLanguage language,
@@ -210,6 +279,18 @@ private:
     // The buttons show the resource's flags.
     void ShowResourceFlags();
     void ControlsChanged() { FWindow.ControlsChanged(); }
+    void StepTo(std::int32_t sequence);
+    // One pass of the refresh; true when the automatic situation change
+    // decides on what it marked (live display off, net marked), with the
+    // operation made active in p.
+    bool RefreshDisplay(std::int32_t& p);
+    // The live display's active operation from the "Operation NNN"
+    // variables that are true.
+    std::int32_t LiveOperation(TInstance& instance) const;
+    // The first floating variable window of the shown instance.
+    void RefreshInstanceVarWindow(std::int32_t operation);
+    // One step of the automatic situation change; true when it goes on.
+    bool ChangeSituation(std::int32_t p, TStringList& cycleList);
 
     IOnlineWindow& FWindow;
     TNetPanel& FNetPanel;

@@ -5,6 +5,7 @@
 // the right click texts and help.
 
 #include "online/online_view.h"
+#include "online_view_fixture.h"
 
 #include "neteditor/net_panel.h"
 #include "online/online_texts.h"
@@ -25,34 +26,6 @@ namespace zelk {
 namespace {
 
 using namespace fixtures;
-
-// A link that listens without a socket; datagrams are handed to it.
-class TTestLink : public TDatagramLink {
-public:
-    bool GetActive() const override { return FActive; }
-    void SetActive(bool value) override { FActive = value; }
-
-private:
-    bool FActive = false;
-};
-
-class TRecordingWindow : public IOnlineWindow {
-public:
-    void ControlsChanged() override { ++Changes; }
-    void TreeChanged() override { ++TreeChanges; }
-    void MessageInserted(const std::string&) override {}
-    void MessagesChanged() override {}
-    void Post(std::function<void()> action) override { Posted.push_back(std::move(action)); }
-    // Runs what was posted, as the message loop does after the event.
-    void RunPosted() {
-        auto posted = std::move(Posted);
-        for (auto& action : posted) action();
-    }
-
-    int Changes = 0;
-    int TreeChanges = 0;
-    std::vector<std::function<void()>> Posted;
-};
 
 class OnlineViewTest : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct TTypeSpec {
     std::vector<std::pair<std::string, std::int32_t>> Instances;
     // The instance text of every instance.
     std::string InstanceText = "[Instance]\r\n";
+    // A function block's net interface script; none: a line naming it.
+    std::optional<std::string> Script;
 };
 
 // The content of a fixture file.
@@ -88,8 +91,8 @@ inline void WriteOnlFile(const std::string& path, const TOnlSpec& spec) {
             else if (area == cntStructureInstance)
                 file.AddStructureType(t.Key, t.Name, t.Variables);
             else
-                file.AddFBType(t.Key, t.Name, "graph of " + t.Name, "script of " + t.Name,
-                               t.Variables);
+                file.AddFBType(t.Key, t.Name, "graph of " + t.Name,
+                               t.Script.value_or("script of " + t.Name), t.Variables);
             for (const auto& [name, parent] : t.Instances)
                 file.AddInstance(instanceKey++, parent, t.Key, area, name, t.InstanceText);
         }

@@ -1,7 +1,7 @@
 #include "manager/qt/main_form.h"
 
 #include "manager/main_actions.h"
-#include "manager/qt/about_box.h"
+#include "shared/qt/about_box.h"
 #include "manager/qt/code_editor.h"
 #include "manager/qt/find_dialog.h"
 #include "manager/qt/main_images.h"

@@ -4,11 +4,11 @@
 #include "neteditor/qt/net_panel_widget.h"
 #include "online/online_texts.h"
 #include "online/qt/hw_config.h"
+#include "online/qt/logging_buffer.h"
 #include "online/qt/var_grid_frame.h"
-#include "shared/global_settings.h"
+#include "shared/qt/about_box.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/qt/program_file.h"
 #include "shared/user_interaction.h"
 
 #include <QCloseEvent>
@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
 #include <QTextCursor>
@@ -119,7 +120,15 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
                                                                            : PopupHaupt;
         menu->popup(QPoint(position.X, position.Y));
     };
-    view.StampVersionDate = [] { Globals().VersionDate = ProgramFileDateText(); };
+    // The About box, made and freed unseen, stamps the program file's date.
+    view.StampVersionDate = [this] { const TAboutBox about(this); };
+    view.LoggingBuffer = [this](std::string& startIndex, std::string& endIndex) {
+        TLoggingBuffer dialog(this);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        startIndex = ToLatin1(dialog.edtStartIndex->text());
+        endIndex = ToLatin1(dialog.edtEndIndex->text());
+        return true;
+    };
     OpenDialog1 = [this]() -> std::optional<std::string> {
         QFileDialog dialog(this, QStringLiteral("Load Net Structure"));
         dialog.setObjectName(QStringLiteral("OpenDialog1"));
@@ -171,9 +180,12 @@ void TOnlineViewForm::CreateControlBar() {
         ToolBar1->addAction(action);
         return action;
     };
-    const auto push = [this](const char* name, const char* caption, const char* hint) {
+    const auto push = [this](const char* name, const char* caption, const char* hint,
+                             void (TOnlineView::*handler)()) {
         QAction* action = NamedAction(this, name, caption);
         action->setToolTip(QString::fromLatin1(hint));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { FView->Run([this, handler] { ((*FView).*handler)(); }); });
         ToolBar1->addAction(action);
         return action;
     };
@@ -183,8 +195,10 @@ void TOnlineViewForm::CreateControlBar() {
                        &TOnlineView::btnLoggingClick);
     btnVisuOnline = check("btnVisuOnline", "Online", "Display Online View",
                           &TOnlineView::btnVisuOnlineClick);
-    btnOnePercentBack = push("btnOnePercentBack", "<<", "one percent backward");
-    btnOneStepBack = push("btnOneStepBack", "<", "one step backward");
+    btnOnePercentBack = push("btnOnePercentBack", "<<", "one percent backward",
+                             &TOnlineView::btnOnePercentBackClick);
+    btnOneStepBack = push("btnOneStepBack", "<", "one step backward",
+                          &TOnlineView::btnOneStepBackClick);
     edtVisuSequence = new QLineEdit;
     edtVisuSequence->setObjectName(QStringLiteral("edtVisuSequence"));
     edtVisuSequence->setReadOnly(true);
@@ -194,12 +208,18 @@ void TOnlineViewForm::CreateControlBar() {
     sldPosSeq->setObjectName(QStringLiteral("sldPosSeq"));
     sldPosSeq->setTickInterval(100);
     sldPosSeq->setTickPosition(QSlider::TicksBelow);
+    connect(sldPosSeq, &QSlider::valueChanged, this, [this](int position) {
+        FView->Run([this, position] { FView->sldPosSeqChange(position); });
+    });
     ToolBar1->addWidget(sldPosSeq);
-    btnOneStepForward = push("btnOneStepForward", ">", "one step forward");
-    btnOnePercentForward = push("btnOnePercentForward", ">>", "one percent forwardward");
+    btnOneStepForward = push("btnOneStepForward", ">", "one step forward",
+                             &TOnlineView::btnOneStepForwardClick);
+    btnOnePercentForward = push("btnOnePercentForward", ">>", "one percent forwardward",
+                                &TOnlineView::btnOnePercentForwardClick);
     ToolBar1->addSeparator();
     btnAddVisuData =
-        push("btnAddVisuData", "Save", "Static, No Logging: Save current visible graphic");
+        push("btnAddVisuData", "Save", "Static, No Logging: Save current visible graphic",
+             &TOnlineView::btnAddVisuDataClick);
     // Releasing the mouse over the live display button while it is up.
     if (QWidget* button = ToolBar1->widgetForAction(btnVisuOnline))
         button->installEventFilter(this);
@@ -251,7 +271,8 @@ void TOnlineViewForm::CreateMenus() {
     hardware->addAction(Command("Configure1", "Configure", [&view] { view.Configure1Click(); }));
 
     QMenu* logging = menuBar()->addMenu(QStringLiteral("&Logging"));
-    logging->addAction(NamedAction(this, "actDeleteLoggedData", "DeleteLoggedData"));
+    logging->addAction(Command("actDeleteLoggedData", "DeleteLoggedData",
+                               [&view] { view.actDeleteLoggedDataExecute(); }));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* helpAction = Command("actHelp", "Help", [&view] { view.actHelpExecute(); });
@@ -296,7 +317,8 @@ void TOnlineViewForm::CreatePopups() {
         Command("actShowGraphic", "Show Graphic", [&view] { view.actShowGraphic(); }));
     PopupHaupt->addAction(
         Command("ClearPanel", "Clear Panel", [&panel] { panel.ClearGraphicPanel(); }));
-    GraphCheck1 = NamedAction(this, "GraphCheck1", "Set situation automatically");
+    GraphCheck1 = Command("GraphCheck1", "Set situation automatically",
+                          [&view] { view.GraphCheck1Execute(); });
     PopupHaupt->addAction(GraphCheck1);
     PopupHaupt->addAction(Command("Help3", "Help", [&view] { view.Help3Click(); }));
 
@@ -305,7 +327,8 @@ void TOnlineViewForm::CreatePopups() {
     PopupObject->addAction(
         Command("GraphDataAccess1", "Data Access", [&view] { view.GraphDataAccess1Execute(); }));
     PopupObject->addAction(Command("GraphObjectAdjective1", "Object Adjective", [] {}));
-    ToggleValue1 = NamedAction(this, "ToggleValue1", "Toggle Value");
+    ToggleValue1 =
+        Command("ToggleValue1", "Toggle Value", [&view] { view.actToggelValueExecute(); });
     PopupObject->addAction(ToggleValue1);
 
     PopupKante = new QMenu(this);
@@ -362,11 +385,16 @@ void TOnlineViewForm::ControlsChanged() {
     btnVisuOnline->setChecked(c.VisuOnlineDown);
     if (!edtCycleTime->hasFocus()) edtCycleTime->setText(FromLatin1(c.CycleTimeText));
     edtVisuSequence->setText(FromLatin1(c.VisuSequenceText));
-    sldPosSeq->setMaximum(c.SequenceMax);
-    sldPosSeq->setValue(c.SequencePosition);
+    {
+        // Showing the record is no move of the track bar.
+        const QSignalBlocker quiet(sldPosSeq);
+        sldPosSeq->setMaximum(c.SequenceMax);
+        sldPosSeq->setValue(c.SequencePosition);
+    }
     edtTimestamp->setText(c.TimeStamp ? FromLatin1(TimeStampText(*c.TimeStamp)) : QString());
     ToggleValue1->setEnabled(c.ToggleValueEnabled);
     GraphCheck1->setEnabled(c.GraphCheckEnabled);
+    GraphCheck1->setText(FromLatin1(c.GraphCheckCaption));
 }
 
 void TOnlineViewForm::TreeChanged() {

@@ -7,7 +7,7 @@
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
 
-#include "manager/qt/about_box.h"
+#include "shared/qt/about_box.h"
 #include "manager/qt/find_dialog.h"
 #include "projectdb/new_project_wizard.h"
 #include "projectdb/qt/qt_report.h"
@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -170,7 +172,10 @@ TEST_F(LoadedProjectTest, ClosingWithAChangedNetAsksAndOkClearsTheProject) {
 
 TEST_F(MainFormTest, TheAboutBoxStampsTheProgramsDateAndShowsTheSameTextsTwice) {
     const std::string date =
-        FileDateTimeText(QCoreApplication::applicationFilePath().toStdString());
+        QLocale()
+            .toString(QFileInfo(QCoreApplication::applicationFilePath()).lastModified(),
+                      QLocale::ShortFormat)
+            .toStdString();
     ASSERT_FALSE(date.empty());
     Globals().VersionDate.clear();
     std::string version;

@@ -1,23 +1,14 @@
-#include "manager/qt/about_box.h"
+#include "shared/qt/about_box.h"
 
 #include "shared/global_settings.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/program_file.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace zelk {
-
-std::string FileDateTimeText(const std::string& fileName) {
-    const QFileInfo file(FromLatin1(fileName));
-    if (!file.exists())
-        return "";
-    return ToLatin1(QLocale().toString(file.lastModified(), QLocale::ShortFormat));
-}
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner), FProductName(QStringLiteral("ZELK")), FOK(QStringLiteral("&Close")) {
@@ -61,7 +52,7 @@ TAboutBox::TAboutBox(QWidget* owner)
 
     // FormCreate.
     VersionText = ProgramVersion;
-    FileDateText = FileDateTimeText(ToLatin1(QCoreApplication::applicationFilePath()));
+    FileDateText = ProgramFileDateText();
     Globals().VersionDate = FileDateText;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// TAboutBox: the small window of the Help menu's "&About..." command. It is
-// also where the program reads its own version and the date of its program
+// TAboutBox: the small window of the Help menu's "&About..." command of both
+// programs. It is also where a program reads its own version and the date of its program
 // file: made and freed without being shown, it still fills VersionText,
 // FileDateText and the shared VersionDate, which the resource options and
 // the live display take from it.
@@ -18,10 +18,6 @@ inline constexpr char ProgramVersion[] = "1.0.0";
 inline constexpr char EditionText[] = "ALPHA - VERSION";
 inline constexpr char MadeByText[] = "Made by";
 inline constexpr char MakerText[] = "The ZELK developers";
-
-// The date and time of the file's last change in the locale's short form;
-// empty when the file cannot be read.
-std::string FileDateTimeText(const std::string& fileName);
 
 class TAboutBox final : public QDialog {
 public:

@@ -1,0 +1,145 @@
+// The live display's main window offscreen stepping through recorded
+// records: the stepping buttons and the track bar, the "Delete
+// LoggingBuffer" dialog, and the mode item of the offline check.
+
+#include "online/qt/online_view_form.h"
+
+#include "runtimelink/cpp_datagrams.h"
+#include "runtimelink/online_fixture.h"
+#include "runtimelink/qt/plc_link.h"
+#include "shared/global_settings.h"
+#include "shared/qt/prompt_script.h"
+#include "shared/qt/qt_test_environment.h"
+#include "shared/qt/qt_user_interaction.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace zelk {
+namespace {
+
+using namespace fixtures;
+
+class RecordedCyclesFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       Dir.path());
+    Form = std::make_unique<TOnlineViewForm>(
+        TOnlineLinks{PlcLinkFactory(), {}, {}});
+    Form->show();
+  }
+  void TearDown() override {
+    Form.reset();
+    Globals().AddressPlaceHolder = false;
+  }
+  // Opens the C++ fixture with that many recorded records.
+  void Open(int records) {
+    const std::string file = Fx.Write(CppSpec());
+    Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
+    Form->actOpenFileExecute();
+    TResource &resource = Res();
+    for (int i = 0; i < records; ++i) {
+      TDataContainer record = resource.DisplayRecord;
+      resource.OnlineFile->AddDataContainer(record);
+    }
+  }
+  TResource &Res() { return *Form->View().OnlineResource(); }
+  void Trigger(const char *action) {
+    Form->findChild<QAction *>(action)->trigger();
+  }
+
+  QTemporaryDir Dir;
+  TQtUserInteraction UI;
+  TOnlFixture Fx;
+  std::unique_ptr<TOnlineViewForm> Form;
+};
+
+TEST_F(RecordedCyclesFormTest, TheButtonsAndTheTrackBarStepThroughTheRecords) {
+  Open(25);
+  Form->sldPosSeq->setMaximum(25);
+  Form->sldPosSeq->setValue(4);
+  EXPECT_EQ(Res().GetVisuSequence(), 4);
+  EXPECT_EQ(Form->edtVisuSequence->text(), "4");
+  EXPECT_EQ(Form->sldPosSeq->maximum(), 25);
+  EXPECT_EQ(Form->edtTimestamp->text().toStdString(),
+            TimeStampText(Res().GetVisuTimeStamp()));
+
+  Trigger("btnOnePercentForward");
+  EXPECT_EQ(Form->edtVisuSequence->text(), "6");
+  EXPECT_EQ(Form->sldPosSeq->value(), 6);
+  Trigger("btnOneStepBack");
+  EXPECT_EQ(Form->edtVisuSequence->text(), "5");
+  Trigger("btnOnePercentBack");
+  Trigger("btnOneStepForward");
+  EXPECT_EQ(Form->edtVisuSequence->text(), "4");
+}
+
+TEST_F(RecordedCyclesFormTest, TheDeleteDialogDeletesTheRecordsItNames) {
+  Open(5);
+  {
+    TPromptScript script(
+        {{"LoggingBuffer", [](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Delete LoggingBuffer");
+            dialog.findChild<QLineEdit *>("edtStartIndex")->setText("0");
+            dialog.findChild<QLineEdit *>("edtEndIndex")->setText("1");
+            dialog.findChild<QAbstractButton *>("OK")->click();
+          }}});
+    Trigger("actDeleteLoggedData");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(Res().GetDataCount(), 3);
+  }
+
+  // A start that is no integer: the error box, nothing deleted.
+  std::string error;
+  TPromptScript wrong(
+      {{"LoggingBuffer",
+        [](QWidget &dialog) {
+          dialog.findChild<QLineEdit *>("edtStartIndex")->setText("x");
+          dialog.findChild<QLineEdit *>("edtEndIndex")->setText("1");
+          dialog.findChild<QAbstractButton *>("OK")->click();
+        }},
+       {"MessageDlg", [&](QWidget &box) {
+          error = static_cast<QMessageBox &>(box).text().toStdString();
+          static_cast<QMessageBox &>(box).accept();
+        }}});
+  Trigger("actDeleteLoggedData");
+  EXPECT_TRUE(wrong.Done());
+  EXPECT_NE(error.find("'x' is not a valid integer value"), std::string::npos)
+      << error;
+  EXPECT_EQ(Res().GetDataCount(), 3);
+}
+
+TEST_F(RecordedCyclesFormTest, TheModeItemSwitchesAndIsDisabledWhileLive) {
+  Open(2);
+  QAction *item = Form->GraphCheck1;
+  EXPECT_EQ(item->text(), "Set situation automatically");
+  item->trigger();
+  EXPECT_EQ(item->text(), "Set situation manually");
+  EXPECT_TRUE(Form->View().AutoSituationChange);
+  EXPECT_TRUE(Form->MessageListBox->toPlainText().startsWith(
+      "HINT: Situation changes automatically"));
+
+  Res().SetVisuOnline(true);
+  item->trigger();
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_TRUE(Form->View().AutoSituationChange);
+  // The track bar while live changes nothing.
+  Form->sldPosSeq->setValue(1);
+  EXPECT_TRUE(Res().VisuOnline());
+}
+
+} // namespace
+} // namespace zelk
