@@ -87,13 +87,12 @@ void TNetCommands::SetEnabled(const std::string& name, bool enabled) {
 
 bool TNetCommands::CanLeaveCurrentNet() {
     TDesignManager& d = FDesign;
-    if (!d.DBZelkData.CheckIn())
-        return true;
     // A changed net is never left without the question.
     if (d.NetChanged) {
         switch (MessageDlg(SaveLastGraphic, mtConfirmation, {mbNo, mbOK, mbCancel})) {
         case mrOk:
-            GraphSave1Execute();
+            if (d.DBZelkData.CheckIn())
+                GraphSave1Execute();
             break;
         case mrNo:
             break;
@@ -101,6 +100,8 @@ bool TNetCommands::CanLeaveCurrentNet() {
             return false;
         }
     }
+    if (!d.DBZelkData.CheckIn())
+        return true;
     std::int32_t level = -1, index = -1, member = -1, resource = -1, configuration = -1;
     d.ZelkTree.GetPosAndKeysOfSelectedNode(level, index, member, resource, configuration);
     if (d.ZelkTree.Selected() == nullptr || level < 3)
