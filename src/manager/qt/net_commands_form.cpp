@@ -6,6 +6,7 @@
 #include "shared/user_interaction.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -48,7 +49,7 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
         const QString folder = QFileDialog::getExistingDirectory(
             &FForm, QStringLiteral("Local working folder"), QString(),
             QFileDialog::ShowDirsOnly);
-        return folder.toStdString();
+        return QFile::encodeName(folder).toStdString();
     };
     for (const char* name : NetActions) {
         const std::string action = name;
