@@ -1,4 +1,5 @@
 #include "manager/qt/main_form.h"
+#include "manager/qt/net_commands_form.h"
 
 #include "manager/main_actions.h"
 #include "shared/qt/about_box.h"
@@ -149,6 +150,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateMenus();
     CreatePopupMenus();
     ConnectHandlers();
+    FNetCommands = new TNetCommandsForm(*this);
     FormCreate();
 }
 
@@ -156,6 +158,9 @@ TMainForm::~TMainForm() {
     FormDestroy();
     // The frame works on the components.
     FreeAdministrationFrame();
+    // The net commands are bound to the components.
+    delete FNetCommands;
+    FNetCommands = nullptr;
     // The components go before the windows that show them.
     FDesign.reset();
 }

@@ -37,6 +37,7 @@ class QTabWidget;
 namespace zelk {
 
 class TFindDialog;
+class TNetCommandsForm;
 class TNetPanelWidget;
 class TStatusBarPanel;
 class TZelkTreeView;
@@ -60,6 +61,8 @@ public:
     ~TMainForm() override;
 
     TDesignManager& Design() { return *FDesign; }
+    // The net commands with the window's actions bound to them.
+    TNetCommandsForm& NetCommands() { return *FNetCommands; }
     TZelkTreeView* ZelkTree() const { return FZelkTree; }
     TNetPanelWidget* NetPanel1() const { return FNetPanel; }
     QTabWidget* ZELKPageControl() const { return FPageControl; }
@@ -175,6 +178,7 @@ private:
     QAction* NewItem(QMenu* menu, const char* name, const QString& caption);
 
     std::unique_ptr<TDesignManager> FDesign;
+    TNetCommandsForm* FNetCommands = nullptr;
     TZelkTreeView* FZelkTree = nullptr;
     QTabWidget* FPageControl = nullptr;
     TCodeEditor* FCompilatEditor = nullptr;

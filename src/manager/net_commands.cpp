@@ -1,0 +1,555 @@
+#include "manager/net_commands.h"
+
+#include "manager/design_manager.h"
+#include "netmodel/net_data_field_graph.h"
+#include "neteditor/net_panel.h"
+#include "projectdb/work_query.h"
+#include "projectui/project_tree.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/inter_field.h"
+#include "shared/user_interaction.h"
+
+#include <filesystem>
+#include <cstdlib>
+#include <map>
+
+namespace zelk {
+
+namespace {
+
+bool IsOperation(const TInterField* field) {
+    return field != nullptr &&
+           (field->FieldType() == ft_Initial_Operation || field->FieldType() == ft_Operation);
+}
+
+bool IsCondition(const TInterField* field) {
+    return field != nullptr && field->FieldType() == ft_Condition;
+}
+
+// Restores the project's lock mode on every way out.
+class TLockModeKeeper {
+public:
+    explicit TLockModeKeeper(TDBZelkData& data) : FData(data), FMode(data.GetLockMode()) {}
+    ~TLockModeKeeper() { FData.SetLockMode(FMode); }
+    TLockModeKeeper(const TLockModeKeeper&) = delete;
+    TLockModeKeeper& operator=(const TLockModeKeeper&) = delete;
+
+private:
+    TDBZelkData& FData;
+    TDBLockMode FMode;
+};
+
+}  // namespace
+
+TNetCommands::TNetCommands(TDesignManager& design) : FDesign(design) {
+    FDesign.CanLeaveCurrentNet = [this] { return CanLeaveCurrentNet(); };
+    FDesign.GraphSave1Execute = [this] { GraphSave1Execute(); };
+    TNetPanel& panel = FDesign.NetPanel1;
+    panel.OnGraphIsChanged = [this](void*) { NetPanel1GraphIsChanged(); };
+    panel.OnHintInformation = [this](TInterField* object, TPoint, TGraphicNodeType kind,
+                                     std::string& text) {
+        NetPanel1HintInformation(object, kind, text);
+    };
+    panel.OnRightButtonDown = [this](TInterField* object, TPoint position, TGraphicTypes types,
+                                     bool& accept, const bool forced) {
+        NetPanel1RightButtonDown(object, position, types, accept, forced);
+    };
+    TNetInterface& net = FDesign.NetInterface1;
+    net.OnStateChange = [this](void*) { NetInterface1StateChange(); };
+    net.OnStatusInformation = [this](TGraphFlags kind, const std::string& text) {
+        NetInterface1StatusInformation(kind, text);
+    };
+    net.OnDataChange = [this](TNetInterfaceState state, TInterField* field, bool& accept) {
+        NetInterface1DataChange(state, field, accept);
+    };
+    net.OnUpdateData = [this](void* sender) { NetInterface1UpdateData(sender); };
+}
+
+TNetCommands::~TNetCommands() {
+    FDesign.CanLeaveCurrentNet = nullptr;
+    FDesign.GraphSave1Execute = nullptr;
+    FDesign.NetPanel1.OnGraphIsChanged = nullptr;
+    FDesign.NetPanel1.OnHintInformation = nullptr;
+    FDesign.NetPanel1.OnRightButtonDown = nullptr;
+    FDesign.NetInterface1.OnStateChange = nullptr;
+    FDesign.NetInterface1.OnStatusInformation = nullptr;
+    FDesign.NetInterface1.OnDataChange = nullptr;
+    FDesign.NetInterface1.OnUpdateData = nullptr;
+}
+
+void TNetCommands::SetEnabled(const std::string& name, bool enabled) {
+    if (FView != nullptr)
+        FView->SetItemEnabled(name, enabled);
+}
+
+// --- Net state ---------------------------------------------------------------------------
+
+bool TNetCommands::CanLeaveCurrentNet() {
+    TDesignManager& d = FDesign;
+    // A changed net is never left without the question.
+    if (d.NetChanged) {
+        switch (MessageDlg(SaveLastGraphic, mtConfirmation, {mbNo, mbOK, mbCancel})) {
+        case mrOk:
+            if (d.DBZelkData.CheckIn())
+                GraphSave1Execute();
+            break;
+        case mrNo:
+            break;
+        default:
+            return false;
+        }
+    }
+    if (!d.DBZelkData.CheckIn())
+        return true;
+    std::int32_t level = -1, index = -1, member = -1, resource = -1, configuration = -1;
+    d.ZelkTree.GetPosAndKeysOfSelectedNode(level, index, member, resource, configuration);
+    if (d.ZelkTree.Selected() == nullptr || level < 3)
+        return true;
+    d.SetLoadedNetMember(member);
+    d.NetResourceKey = resource;
+    d.NetMemberName.clear();
+    if (d.NetMemberKey == -1 || d.NetResourceKey == -1)
+        return false;
+    const TWorkQueryPtr row = d.DBZelkData.GetMembersByIndex(d.NetMemberKey);
+    if (row->RecordCount() != 1)
+        return false;
+    d.NetMemberName = TrimRight(row->FieldByName(0, "MEMBER"));
+    d.NetParentKey = row->AsInteger(0, "PARENTKEY");
+    const TMemberType type = Str2MemberType(row->FieldByName(0, "MEMBERTYPE"));
+    if (type == etTypePrapFB || type == etInstanceFB)
+        d.NetChanged = false;
+    return true;
+}
+
+std::string TNetCommands::GetLocalWorkingFolder() {
+    std::string& folder = FDesign.LocalWorkingFolder;
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+        // A cancelled choice leaves no folder: an empty text must not turn
+        // into the root folder by the separator below.
+        folder = ChooseFolder ? ChooseFolder() : std::string();
+        if (folder.empty())
+            return {};
+    }
+    if (folder.back() != '\\' && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+void TNetCommands::GraphFileLoad1Execute() {
+    TDesignManager& d = FDesign;
+    if (!d.DBZelkData.CheckIn())
+        return;
+    const TMemberShip* node = d.ZelkTree.GetSelectedMemberShips();
+    if (node == nullptr)
+        return;
+    const TWorkQueryPtr member = d.DBZelkData.GetMembersByIndex(node->MemberKey);
+    if (member->RecordCount() == 1) {
+        const std::int32_t resource = member->AsInteger(0, "RESOURCEKEY");
+        if (d.DBZelkData.GetResourceQuery(resource)->RecordCount() == 1)
+            d.PrepareResourceLanguage(resource);
+    }
+    std::string folder;
+    if (member->RecordCount() != 1 || !CanLeaveCurrentNet() ||
+        (folder = GetLocalWorkingFolder()).empty() ||
+        !std::filesystem::is_directory(folder)) {
+        d.ProjectMessage(flError, LoadingNotAllowed, nullptr, -1);
+        return;
+    }
+    TBusyCursor busy;
+    TNetPanel& panel = d.NetPanel1;
+    panel.ClearGraphicPanel();
+    if (member->IsNull(0, "GRAPHIC") && member->IsNull(0, "STRUCTURE"))
+        d.AddMessage(flWarning, PrapNotExists);
+    panel.SetHint(member->FieldByName(0, "DESCRIPTION"));
+    panel.SetProjectTerm(member->FieldByName(0, "MEMBER"));
+    TStringList graphic;
+    d.DBZelkData.GetGraphicfile(d.NetMemberKey, graphic);
+    TGraphFlags flag = flBuild;
+    if (graphic.Count() > 0) {
+        panel.SetPlexorFile(&graphic);
+        flag = flRedraw;
+    }
+    TStringList structure;
+    d.DBZelkData.GetStructurefile(node->MemberKey, structure);
+    TNetDataFieldGraph& model = *d.NetInterface1.DataFieldGraph();
+    model.Clear();
+    model.Assign(structure);
+    model.ReadDataFieldGraph(flag);
+    // The net as read is the one stored: reading it is no change.
+    d.NetChanged = false;
+    if (FView != nullptr) {
+        FView->ShowChartsPage();
+        FView->ClearNetStatus();
+    }
+}
+
+bool TNetCommands::StoreNetTexts(const TStringList& graphic, const TStringList& structure) {
+    TDBZelkData& data = FDesign.DBZelkData;
+    // Both writes in one transaction, committed only when both succeeded.
+    data.SetLockMode(lmUnlocked);
+    data.SetLockMode(lmUser);
+    bool stored = false;
+    {
+        TSavepoint both(data.Transaction());
+        stored = data.SetGraphicfile(FDesign.NetMemberKey, graphic) &&
+                 data.SetStructurefile(FDesign.NetMemberKey, structure);
+        if (stored)
+            both.Release();
+        else
+            both.Rollback();
+    }
+    data.SetLockMode(lmUnlocked);
+    return stored;
+}
+
+void TNetCommands::GraphSave1Execute() {
+    TDesignManager& d = FDesign;
+    TBusyCursor busy;
+    {
+        TLockModeKeeper keeper(d.DBZelkData);
+        try {
+            TNetPanel& panel = d.NetPanel1;
+            panel.StoreData();
+            TStringList graphic;
+            panel.GetPlexorFile(&graphic);
+            ExecuteAction("GraphInterfaceSave1");
+            TNetDataFieldGraph& model = *d.NetInterface1.DataFieldGraph();
+            model.SetNetChecked(panel.GetGraphIsCorrect());
+            if (!StoreNetTexts(graphic, model.Lines()))
+                d.AddMessage(flError, Format(NetNotStored, d.NetMemberName));
+        } catch (const std::exception& e) {
+            d.AddMessage(flError, Format(NetNotStored, d.NetMemberName) + " " + e.what());
+        }
+    }
+    SetEnabled("GraphUpDateNet1", false);
+}
+
+void TNetCommands::actPrapCloseExecute() {
+    TDesignManager& d = FDesign;
+    const TMemberShip* node = d.ZelkTree.GetSelectedMemberShips();
+    if (node == nullptr || node->MemberKey != d.NetMemberKey || !CanLeaveCurrentNet())
+        return;
+    d.NetMemberName.clear();
+    d.SetLoadedNetMember(-1);
+    d.NetResourceKey = -1;
+    d.NetChanged = false;
+    d.NetPanel1.ClearGraphicPanel();
+    if (FView != nullptr)
+        FView->ClearNetStatus();
+}
+
+void TNetCommands::actClearGraphicPanelExecute() { FDesign.NetPanel1.ClearGraphicPanel(); }
+
+bool TNetCommands::ExecuteAction(const std::string& name) {
+    TDesignManager& d = FDesign;
+    TNetPanel& panel = d.NetPanel1;
+    using TRun = void (*)(TNetCommands&, TNetPanel&);
+    static const std::map<std::string, TRun> plain = {
+        {"Graph25Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize25(); }},
+        {"Graph50Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize50(); }},
+        {"Graph75Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize75(); }},
+        {"Graph100Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize100(); }},
+        {"Graph150Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize150(); }},
+        {"Graph200Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize200(); }},
+        {"GraphConfiguration1", [](TNetCommands&, TNetPanel& p) { p.KonfiEdit(); }},
+        {"GraphCopy2Clip1", [](TNetCommands&, TNetPanel& p) { p.Copy2ClipBoard(); }},
+        {"GraphEditor1", [](TNetCommands&, TNetPanel& p) { p.ElementEditor(); }},
+        {"GraphInterfaceSave1",
+         [](TNetCommands&, TNetPanel& p) {
+             p.GraphicNet2IntModel();
+             p.StoreInterface();
+         }},
+        {"GraphInterfaceLoad1",
+         [](TNetCommands&, TNetPanel& p) {
+             if (p.GetNetInterface() != nullptr)
+                 p.LoadInterfaceList(p.GetNetInterface()->DataFieldGraph());
+         }},
+        {"GraphMemoryLoad1", [](TNetCommands&, TNetPanel& p) { p.RetrieveData(); }},
+        {"GraphUpDateNet1", [](TNetCommands&, TNetPanel& p) { p.UpDateData(); }},
+        {"GraphEdgeDelete1", [](TNetCommands&, TNetPanel& p) { p.KillLine(); }},
+        {"GraphEdgeKindChange1", [](TNetCommands&, TNetPanel& p) { p.ChangeKindOfEdge(); }},
+        {"GraphKillAllNodes1", [](TNetCommands&, TNetPanel& p) { p.KillAllNodes(); }},
+        {"GraphNodeDelete1", [](TNetCommands&, TNetPanel& p) { p.KillNode(); }},
+        {"GraphNodeInsert1", [](TNetCommands&, TNetPanel& p) { p.InsertNode(); }},
+        {"GraphConnectorConnect1", [](TNetCommands&, TNetPanel& p) { p.ConnectConnector(); }},
+        {"GraphRouteInformation1", [](TNetCommands&, TNetPanel& p) { p.GetOperationInfo(); }},
+        {"GraphDataAccess1",
+         [](TNetCommands& c, TNetPanel& p) {
+             if (c.DataAccessObject() != nullptr)
+                 p.DataAccess(c.DataAccessObject());
+         }},
+    };
+    if (const auto found = plain.find(name); found != plain.end()) {
+        found->second(*this, panel);
+        return true;
+    }
+    if (name == "GraphConnectorDisconnect1" || name == "GraphDataAncestorChange1")
+        return true;  // run through the data access and the connector dialog
+    if (name == "GraphSave1") {
+        GraphSave1Execute();
+    } else if (name == "GraphFileLoad1") {
+        GraphFileLoad1Execute();
+    } else if (name == "GraphCheck1") {
+        if (FView != nullptr)
+            FView->ClearMessages();
+        panel.CheckGraph();
+    } else if (name == "GraphInfo1") {
+        if (OrderInformationExecute)
+            OrderInformationExecute();
+    } else if (name == "GraphPrint1") {
+        panel.SetLogoTerm(NetLogoTerm);
+        if (PrintNet)
+            PrintNet();
+    } else if (name == "GraphFileDelete1") {
+        panel.ClearGraphicPanel();
+        d.NetChanged = false;
+    } else if (name == "GraphObjectAdjective1") {
+        TInterField* object = FDataAccessObject;
+        if (IsOperation(object)) {
+            d.AddMessage(flWarning, ChangingInitialOperation + object->GetIDAsString());
+            d.NetInterface1.DataFieldGraph()->SetOperationAdjective(0, 0, gntInitialOperation,
+                                                                     *object);
+            panel.Repaint();
+        } else if (IsCondition(object)) {
+            d.AddMessage(flWarning, ForConditionsNotDefined);
+        }
+    } else if (name == "GraphObjectDelete1") {
+        popDataAccessClick(true);
+        if (!Globals().ObjectToDelete)
+            panel.KillObject();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// --- Events -------------------------------------------------------------------------------------
+
+void TNetCommands::NetPanel1GraphIsChanged() { SetEnabled("GraphUpDateNet1", true); }
+
+void TNetCommands::NetInterface1StateChange() {
+    switch (FDesign.NetInterface1.State()) {
+    case piChange:
+    case piUpDate:
+    case piDelete:
+    case piInsert:
+        FDesign.NetChanged = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TNetCommands::NetInterface1StatusInformation(TGraphFlags kind, const std::string& text) {
+    FDesign.NetChanged = true;
+    FDesign.ProjectMessage(static_cast<TProjectMsgFlags>(kind), text, &FDesign.NetInterface1,
+                           -1);
+}
+
+void TNetCommands::NetInterface1DataChange(TNetInterfaceState state, TInterField* field,
+                                           bool& accept) {
+    if (state == piOnline) {
+        MessageDlg(OnlineChangeRefused, mtInformation, {mbOK});
+        accept = false;
+        return;
+    }
+    if (state == piDelete && IsCondition(field)) {
+        TDBZelkData& data = FDesign.DBZelkData;
+        const std::int32_t key =
+            data.GetVariablesIndxFromLineIndicator(FDesign.NetMemberKey, field->ID(), ltPVar);
+        if (key != -1)
+            data.DeleteVariables(key);
+    }
+    accept = true;
+}
+
+void TNetCommands::NetInterface1UpdateData(void* sender) {
+    if (sender == &FDesign.NetInterface1 && FDesign.NetInterface1.State() == piChange)
+        GraphSave1Execute();
+}
+
+void TNetCommands::NetPanel1HintInformation(TInterField* object, TGraphicNodeType nodeType,
+                                            std::string& text) {
+    if (nodeType != gntTransition && nodeType != gntCondition)
+        return;
+    FDataAccessObject = object;
+    if (FDesign.ShowHints)
+        DataAccessList(text, text);
+    else
+        text = HintsDisabled;
+}
+
+void TNetCommands::ConnectorPopup(TPoint position) {
+    SetEnabled("GraphConnectorConnect1", true);
+    SetEnabled("GraphConnectorDisconnect1", true);
+    SetEnabled("popObjectAdjective", false);
+    SetEnabled("popDataAccess", false);
+    if (FView != nullptr)
+        FView->PopupNetMenu(npObject, position);
+}
+
+void TNetCommands::NetPanel1RightButtonDown(TInterField* object, TPoint position,
+                                            TGraphicTypes graphicTypes, bool& accept,
+                                            bool forcedAccess) {
+    accept = false;
+    if (!FDesign.ZelkTree.GetPrapGraphLoaded())
+        return;
+    const bool edge = graphicTypes.Contains(gntEdge);
+    const bool background = graphicTypes.Contains(gntNotSpecified);
+    const bool connector = graphicTypes.Contains(gntConnector);
+    if (edge && object == nullptr && FView != nullptr)
+        FView->PopupNetMenu(npKante, position);
+    bool objectPopup = false;
+    if (!edge && !background) {
+        FDataAccessObject = object;
+        if (forcedAccess) {
+            popDataAccessClick(false);
+        } else if (object != nullptr) {
+            if (IsOperation(object)) {
+                SetEnabled("GraphConnectorConnect1", false);
+                SetEnabled("GraphConnectorDisconnect1", false);
+                SetEnabled("popObjectAdjective", true);
+                SetEnabled("popDataAccess", true);
+            } else if (IsCondition(object)) {
+                SetEnabled("GraphConnectorConnect1", false);
+                SetEnabled("GraphConnectorDisconnect1", false);
+                SetEnabled("popObjectAdjective", false);
+                SetEnabled("popDataAccess", true);
+            }
+            if (FView != nullptr)
+                FView->PopupNetMenu(npObject, position);
+            objectPopup = true;
+        } else if (connector) {
+            ConnectorPopup(position);
+            objectPopup = true;
+        }
+    }
+    if (background && object == nullptr) {
+        SetEnabled("GraphConnectorConnect1", false);
+        SetEnabled("GraphConnectorDisconnect1", false);
+        if (FView != nullptr)
+            FView->PopupNetMenu(npHaupt, position);
+    }
+    if (connector && object == nullptr && !objectPopup)
+        ConnectorPopup(position);
+}
+
+void TNetCommands::PopupObjectPopup() { SetEnabled("GraphDataAccess1", true); }
+
+// --- Data access --------------------------------------------------------------------------------
+
+void TNetCommands::DataAccessList(const std::string& filter, std::string& text) {
+    TStringList lines;
+    TDBZelkData& data = FDesign.DBZelkData;
+    TInterField* object = FDataAccessObject;
+    if (data.CheckIn() && object != nullptr) {
+        if (IsOperation(object)) {
+            const TWorkQueryPtr list = data.GetListVariables(FDesign.NetMemberKey, ltOVar);
+            const TIntegerList& numbers = object->Numbers();
+            if (numbers.Count() == 0) {
+                lines.Add(NoOperationVariable);
+            } else {
+                for (int row = 0; row < list->RecordCount(); ++row) {
+                    const std::int32_t n = list->AsInteger(row, "VARLISTINDICATOR");
+                    if (!filter.empty()) {
+                        char* end = nullptr;
+                        const long wanted = std::strtol(filter.c_str(), &end, 10);
+                        if (end != filter.c_str() && *end == '\0' && wanted == n)
+                            AddVariableDescription(lines, ltOVar, *list, row);
+                        continue;
+                    }
+                    for (int i = 0; i < numbers.Count(); ++i)
+                        if (numbers.GetValue(i) == n)
+                            lines.Add(std::to_string(n) + ": " +
+                                      list->FieldByName(row, "VARLISTCOMMENT"));
+                }
+            }
+        } else if (IsCondition(object)) {
+            const TWorkQueryPtr list = data.GetListVariables(FDesign.NetMemberKey, ltPVar);
+            for (int row = 0; row < list->RecordCount(); ++row)
+                if (list->AsInteger(row, "VARLISTINDICATOR") == object->ID())
+                    AddVariableDescription(lines, ltPVar, *list, row);
+        }
+    }
+    text = lines.Text();
+}
+
+void TNetCommands::AddVariableDescription(TStringList& lines, TListType listKind,
+                                          const TWorkQuery& list, int row) {
+    TDBZelkData& data = FDesign.DBZelkData;
+    const std::int32_t key = data.GetVariablesIndxFromLineIndicator(
+        FDesign.NetMemberKey, list.AsInteger(row, "VARLISTINDICATOR"), listKind);
+    const TWorkQueryPtr access = data.GetAccessVar(key);
+    if (access->RecordCount() > 0) {
+        lines.Add("Variable Name (Flag): " + access->FieldByName(0, "VARNAME"));
+        if (!access->FieldByName(0, "VARADDRESS").empty())
+            lines.Add("ADDRESS: " + access->FieldByName(0, "VARADDRESS"));
+        if (!access->FieldByName(0, "ACCESSINITIAL").empty())
+            lines.Add("Initial value: " + access->FieldByName(0, "ACCESSINITIAL"));
+        if (!access->FieldByName(0, "MEASUREMENT").empty())
+            lines.Add("Point of Automation: " + access->FieldByName(0, "MEASUREMENT"));
+    }
+    lines.Add("Variable Usage: " + list.FieldByName(row, "VARSTORAGETYPE"));
+    const std::string function = list.FieldByName(row, "VARFUNCTION");
+    if (function != strFormulaType[fcNotSpecified]) {
+        lines.Add("Choose a function: " + function);
+        TFormulaType type = fcNotSpecified;
+        const TWorkQueryPtr formula = data.GetFormula(list.AsInteger(row, "FORMULAID"), type);
+        if (formula->RecordCount() > 0)
+            lines.Add("Formula: " + formula->FieldByName(0, "FORMULA"));
+    }
+}
+
+void TNetCommands::popDataAccessClick(bool forDelete) {
+    TDesignManager& d = FDesign;
+    TDBZelkData& data = d.DBZelkData;
+    TInterField* object = FDataAccessObject;
+    if (!data.CheckIn() || object == nullptr)
+        return;
+    if (d.NetResourceKey != -1)
+        d.PrepareResourceLanguage(d.NetResourceKey);
+    if (IsOperation(object)) {
+        if (forDelete) {
+            Globals().ObjectToDelete = false;
+            return;
+        }
+        d.AddMessage(flWarning, std::string(DataAccessOperation) + strListType[ltOVar]);
+    } else if (IsCondition(object)) {
+        Globals().ObjectToDelete = forDelete;
+        d.AddMessage(flWarning, std::string(DataAccessCondition) + strListType[ltPVar]);
+    } else {
+        return;
+    }
+    const std::string oldName = TrimRight(object->Name());
+    const std::int32_t oldID = object->ID();
+    if (FormulaCreate) {
+        if (!FormulaCreate(*object, forDelete))
+            return;
+    } else if (IsCondition(object) && forDelete) {
+        // Without the dialog the delete is decided as it would decide it: a
+        // process variable that still has a formula keeps its condition.
+        const std::int32_t key =
+            data.GetVariablesIndxFromLineIndicator(d.NetMemberKey, oldID, ltPVar);
+        data.GetVariablesSelectSQL(key);
+        const std::int32_t formula =
+            key == -1 ? -1 : data.Q_VARIABLES().AsInteger("FORMULAKEY");
+        Globals().ObjectToDelete = formula > 1;
+        if (Globals().ObjectToDelete)
+            MessageDlg(DeleteFormulaFirst, mtWarning, {mbOK});
+        return;
+    } else {
+        return;
+    }
+    bool changed = TrimRight(object->Name()) != oldName;
+    if (IsCondition(object) && object->ID() != oldID)
+        d.NetPanel1.ChangeAncestor(oldID, object->ID());
+    d.NetPanel1.DataAccess(object, &changed);
+    if (changed)
+        GraphSave1Execute();
+}
+
+}  // namespace zelk

@@ -1,0 +1,296 @@
+// The main window's net commands offscreen over a real embedded project
+// database: loading, editing and saving a net (both texts read back with
+// isql-fb), leaving a changed net, the object commands and pop-ups, the
+// hint text, a refused folder choice and a save that the database refuses.
+
+#include "manager/qt/main_form.h"
+#include "manager/qt/main_form_fixture.h"
+#include "manager/qt/net_commands_form.h"
+
+#include "neteditor/net_panel.h"
+#include "neteditor/qt/net_panel_widget.h"
+#include "netmodel/net_data_field_graph.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/inter_field.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+using test::ClickMember;
+using test::RegisterProject;
+using test::ReopenEntry;
+using test::ReopenTest;
+
+// Two operations (10000 initial, 10001) and two conditions (1, 2).
+constexpr const char* PrapScriptText =
+    "VERSION = 1.1.1.0\r\nNETKIND = ZUVI-ZEZ\r\n[MODUL] 0\r\nID = -1\r\nNAME = \r\n"
+    "TYPE = INITIAL_OPERATION\r\n[CONDITIONS] 0\r\nID = 1\r\nNAME = PV Nr. 1\r\n"
+    "TYPE = CONDITION\r\nID = 2\r\nNAME = PV Nr. 2\r\nTYPE = CONDITION\r\n"
+    "[END CONDITIONS] 0\r\n[SOURCE] 0\r\nID = 0\r\nNAME = Op Nr. 10000\r\n"
+    "TYPE = OPERATION\r\nEXECUTED VARIABLES IN OPERATION = \r\n[DESTINATION] 1\r\n"
+    "TRANSITION PATH = 1\r\n[END DESTINATION] 1\r\n[END SOURCE] 0\r\n[SOURCE] 1\r\n"
+    "ID = 1\r\nNAME = Op Nr. 10001\r\nTYPE = OPERATION\r\n"
+    "EXECUTED VARIABLES IN OPERATION = \r\nSTABILITY PATH = 2\r\n[DESTINATION] 0\r\n"
+    "TRANSITION PATH = -2\r\n[END DESTINATION] 0\r\n[END SOURCE] 1\r\n[END MODUL] 0";
+
+class NetCommandsTest : public ReopenTest {
+protected:
+    void AddMembers() {
+        const std::int64_t resource = NewResource("Res");
+        const std::int64_t configuration = NewMember("Conf", resource, 0, 0, "Configuration");
+        const std::int64_t node = NewMember("Res", resource, configuration, 0, "Resource");
+        Valve = static_cast<std::int32_t>(NewMember("Valve", resource, node, 0));
+        Pump = static_cast<std::int32_t>(NewMember("Pump", resource, node, 1));
+        // Valve's net: two operations and two conditions, without a drawing.
+        Run("UPDATE MEMBER SET STRUCTURE = ? WHERE SERIALNO = ?",
+            {std::string(PrapScriptText), std::int64_t{Valve}});
+    }
+    TMainForm& OpenLoaded() {
+        AddMembers();
+        return OpenProject();
+    }
+    TMainForm& OpenProject() {
+        RegisterProject("NetAlias", Path);
+        TMainForm& form = Window->Open();
+        ReopenEntry(form);
+        EXPECT_TRUE(Window->Data().Connected());
+        const std::string work = Folder.File("work");
+        std::filesystem::create_directories(work);
+        form.Design().LocalWorkingFolder = work;
+        return form;
+    }
+    // Selects the member and runs "Edit Flow Chart"; warnings are shown.
+    void Load(TMainForm& form, std::int32_t member) {
+        ASSERT_TRUE(ClickMember(form, member));
+        form.Design().ShowWarnings = true;
+        form.Action("GraphFileLoad1")->trigger();
+    }
+    static std::vector<std::string> Messages(const TMainForm& form) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < form.MsgListBox()->count(); ++row)
+            texts.push_back(form.MsgListBox()->item(row)->text().toStdString());
+        return texts;
+    }
+    static bool HasMessage(const TMainForm& form, const std::string& text) {
+        for (const std::string& line : Messages(form))
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    // What isql-fb reads of the member's texts: "null" or "set" for the
+    // graphic, and where the check's value stands in the script (0: not).
+    // isql-fb runs once the window and the test's connection have let go
+    // of the database (the embedded engine holds it while they are open).
+    std::string RunIsql(const std::string& script) {
+        if (Window->Data().Connected())
+            Window->Data().Disconnect();
+        if (Db.Connected())
+            Db.Detach();
+        return test::RunIsql(Folder, Path, script);
+    }
+    std::string GraphicState(std::int32_t member) {
+        const std::string output =
+            RunIsql(
+                          "SELECT IIF(GRAPHIC IS NULL, 'null', 'set') AS G FROM MEMBER "
+                          "WHERE SERIALNO = " + std::to_string(member) + ";");
+        const std::vector<std::string> values = test::ListValues(output, "G");
+        return values.empty() ? output : TrimRight(values.front());
+    }
+    std::string ScriptHolds(std::int32_t member, const std::string& text) {
+        const std::string output =
+            RunIsql("SELECT IIF(POSITION('" + text +
+                              "' IN STRUCTURE) > 0, 'yes', 'no') AS S FROM MEMBER "
+                              "WHERE SERIALNO = " + std::to_string(member) + ";");
+        const std::vector<std::string> values = test::ListValues(output, "S");
+        return values.empty() ? output : TrimRight(values.front());
+    }
+    TNetPanel& Panel(TMainForm& form) { return form.NetPanel1()->Panel(); }
+    // Draws a new element as a click of the tool does.
+    static void Draw(TNetPanel& panel, std::int32_t x, std::int32_t y, TEditSelection tool) {
+        panel.EditState.LastPoint = TPoint{x, y};
+        panel.PaintNetObject(x, y, tool);
+    }
+
+    std::int32_t Valve = -1;
+    std::int32_t Pump = -1;
+};
+
+TEST_F(NetCommandsTest, LoadEditAndSaveStoreBothTextsWithTheFailedCheck) {
+    TMainForm& form = OpenLoaded();
+    // A member without texts: the warning and an empty net.
+    Load(form, Pump);
+    EXPECT_EQ(form.Design().NetMemberKey, Pump);
+    EXPECT_EQ(form.Design().NetMemberName, "Pump");
+    EXPECT_TRUE(HasMessage(form, PrapNotExists));
+    EXPECT_EQ(Panel(form).Drawing().Transitions.Count(), 0);
+    EXPECT_EQ(Panel(form).Drawing().Places.Count(), 0);
+    EXPECT_EQ(Panel(form).ProjectTerm(), "Pump");
+    EXPECT_EQ(form.ZELKPageControl()->tabText(form.ZELKPageControl()->currentIndex()),
+              QStringLiteral("Charts"));
+
+    // A net from its script alone is laid out.
+    form.MsgListBox()->clear();
+    Load(form, Valve);
+    EXPECT_EQ(form.Design().NetMemberKey, Valve);
+    EXPECT_FALSE(HasMessage(form, PrapNotExists));
+    const int operations = Panel(form).Drawing().Transitions.Count();
+    ASSERT_EQ(operations, 2);
+
+    // An operation without edges: the check fails, and the net is saved
+    // all the same.
+    Draw(Panel(form), 900, 700, esTransition);
+    ASSERT_EQ(Panel(form).Drawing().Transitions.Count(), operations + 1);
+    EXPECT_TRUE(form.Design().NetChanged);
+    form.Action("GraphSave1")->trigger();
+    EXPECT_EQ(Window->Data().GetLockMode(), lmUnlocked);
+
+    // Loaded again, the net comes back from its drawing.
+    form.Design().NetChanged = false;
+    Load(form, Pump);
+    Load(form, Valve);
+    EXPECT_EQ(Panel(form).Drawing().Transitions.Count(), operations + 1);
+
+    EXPECT_EQ(GraphicState(Valve), "set");
+    EXPECT_EQ(ScriptHolds(Valve, "[NetCheck]"), "yes");
+    EXPECT_EQ(ScriptHolds(Valve, "Value = False"), "yes");
+    EXPECT_EQ(GraphicState(Pump), "null");
+}
+
+TEST_F(NetCommandsTest, LoadingOverAChangedNetAsksAndCancelKeepsIt) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    Draw(Panel(form), 900, 700, esTransition);
+    ASSERT_TRUE(form.Design().NetChanged);
+
+    Window->Ui.Answer(mrCancel);
+    Load(form, Pump);
+    EXPECT_EQ(Window->Ui.LastText(), SaveLastGraphic);
+    EXPECT_EQ(form.Design().NetMemberKey, Valve);
+    EXPECT_EQ(Panel(form).Drawing().Transitions.Count(), 3);
+    EXPECT_TRUE(HasMessage(form, LoadingNotAllowed));
+
+    Window->Ui.ClearShown();
+    Window->Ui.Answer(mrNo);
+    Load(form, Pump);
+    EXPECT_EQ(Window->Ui.LastText(), SaveLastGraphic);
+    EXPECT_EQ(form.Design().NetMemberKey, Pump);
+    EXPECT_FALSE(form.Design().NetChanged);
+    EXPECT_EQ(Panel(form).Drawing().Transitions.Count(), 0);
+    EXPECT_EQ(GraphicState(Valve), "null");
+}
+
+TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
+    // The process variable of the condition drawn next (3) has a formula.
+    AddMembers();
+    Run("INSERT INTO FORMULACOMPARTMENT (SERIALNO, NAME, FORMULA, REFERENCECOUNTER) "
+        "VALUES (900, 'F', 'a AND b', 1)");
+    const std::int64_t variable = NewVariable(Valve, "Flag");
+    Run("UPDATE VARIABLES SET KINDOF = 'Process Variable', VARLISTINDICATOR = 3, "
+        "FORMULAKEY = 900 WHERE SERIALNO = ?",
+        {variable});
+    TMainForm& form = OpenProject();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    const int places = panel.Drawing().Places.Count();
+    const int operations = panel.Drawing().Transitions.Count();
+    Draw(panel, 900, 500, esPlace);
+    Draw(panel, 900, 800, esTransition);
+    ASSERT_EQ(panel.Drawing().Places.Count(), places + 1);
+    ASSERT_EQ(panel.Drawing().Transitions.Count(), operations + 1);
+    TInterField* condition = panel.Drawing().Places.GetItem(places)->GetAncestor();
+    TInterField* operation = panel.Drawing().Transitions.GetItem(operations)->GetAncestor();
+    ASSERT_NE(condition, nullptr);
+    ASSERT_NE(operation, nullptr);
+
+    ASSERT_EQ(condition->ID(), 3);
+
+    TNetCommands& commands = form.NetCommands().Commands();
+    panel.EditState.LastPlace = places;
+    commands.SetDataAccessObject(condition);
+    form.Action("GraphObjectDelete1")->trigger();
+    EXPECT_EQ(panel.Drawing().Places.Count(), places + 1);
+    EXPECT_EQ(Window->Ui.LastText(), DeleteFormulaFirst);
+    EXPECT_TRUE(HasMessage(form, std::string(DataAccessCondition) + "Process Variable"));
+
+    panel.EditState.LastPlace = -1;
+    panel.EditState.LastTransition = operations;
+    commands.SetDataAccessObject(operation);
+    form.Action("GraphObjectDelete1")->trigger();
+    EXPECT_EQ(panel.Drawing().Transitions.Count(), operations);
+    EXPECT_FALSE(Globals().ObjectToDelete);
+
+    // A connector without object: the object pop-up once, its connector
+    // items alone enabled.
+    auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+    int shown = 0;
+    QObject::connect(objects, &QMenu::aboutToShow, [&] { ++shown; });
+    bool accept = true;
+    panel.OnRightButtonDown(nullptr, TPoint{50, 50}, TGraphicTypes{gntConnector}, accept, false);
+    EXPECT_FALSE(accept);
+    EXPECT_EQ(shown, 1);
+    const auto enabled = [&](const char* name) {
+        return objects->findChild<QAction*>(QLatin1String(name)) != nullptr
+                   ? objects->findChild<QAction*>(QLatin1String(name))->isEnabled()
+                   : form.Action(name)->isEnabled();
+    };
+    EXPECT_TRUE(enabled("GraphConnectorConnect1"));
+    EXPECT_TRUE(enabled("GraphConnectorDisconnect1"));
+    EXPECT_FALSE(enabled("popObjectAdjective"));
+    EXPECT_FALSE(enabled("popDataAccess"));
+    objects->close();
+
+    // With hints off a transition's hint says so.
+    form.Design().ShowHints = false;
+    std::string hint = "before";
+    panel.OnHintInformation(operation, TPoint{0, 0}, gntTransition, hint);
+    EXPECT_EQ(hint, HintsDisabled);
+}
+
+TEST_F(NetCommandsTest, ACancelledFolderChoiceRefusesTheLoad) {
+    TMainForm& form = OpenLoaded();
+    form.Design().LocalWorkingFolder.clear();
+    int asked = 0;
+    form.NetCommands().Commands().ChooseFolder = [&] {
+        ++asked;
+        return std::string();
+    };
+    Load(form, Valve);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(HasMessage(form, LoadingNotAllowed));
+    EXPECT_TRUE(form.Design().LocalWorkingFolder.empty());
+    EXPECT_FALSE(HasMessage(form, PrapNotExists));
+}
+
+TEST_F(NetCommandsTest, ASaveTheDatabaseRefusesLeavesBothTextsAsTheyWere) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    Draw(Panel(form), 900, 700, esTransition);
+    form.MsgListBox()->clear();
+    {
+        // Another connection holds the member's row.
+        TFbTransaction other(Db);
+        other.Execute("UPDATE MEMBER SET DESCRIPTION = 'held' WHERE SERIALNO = ?",
+                      {std::int64_t{Valve}});
+        form.Action("GraphSave1")->trigger();
+        other.Rollback();
+    }
+    EXPECT_TRUE(HasMessage(form, "Net of Valve not stored"));
+    EXPECT_EQ(Window->Data().GetLockMode(), lmUnlocked);
+    EXPECT_EQ(GraphicState(Valve), "null");
+    EXPECT_EQ(ScriptHolds(Valve, "[NetCheck]"), "no");
+}
+
+}  // namespace
+}  // namespace zelk
