@@ -423,6 +423,12 @@ public:
     static std::vector<std::string> SplitFieldName(const std::string& name);
     // The places standing for condition Old stand for New's field instead.
     void ChangeAncestor(std::int32_t Old, std::int32_t New);
+    // Makes the field's operation the launch operation: the script's
+    // initial-operation block replaced, the drawn transitions retyped, the
+    // model's module header marked. Raises ERangeError while the model has
+    // no script; a field the drawing and model do not hold is reported. The
+    // model's editing state ends inactive. Null: only the old block goes.
+    void SetObjectAdjective(TInterField* Field);
     // The model writes its script for the panel's net kind.
     bool StoreInterface();
     // The largest model identifier of operations or conditions; -1 else.
@@ -449,6 +455,12 @@ public:
     void RetrieveData();
     // Writes the drawing into the held graph file (made when none is held).
     void StoreData();
+    // Forgets the held graph file and lays the net out again from the model
+    // (a PRAP model re-reads its script first).
+    void DeleteGraphfile();
+    // Updates only the header keys of the held graph file (made when none
+    // is held).
+    void StoreGraphicInformation();
     // Frees every element of the drawing.
     void FreeCollections() { ClearAll(); }
     // A bitmap of the whole drawing (origin 0, no grid, framed, with the logo
