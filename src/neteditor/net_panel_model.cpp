@@ -283,7 +283,6 @@ void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
 }
 
 void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
-    if (Old == New) return;
     TPlaceList& places = FDrawing->Places;
     TInterField* target = nullptr;
     for (int i = 0; i < places.Count() && !target; ++i)
@@ -294,6 +293,7 @@ void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
                    mbOKOnly());
         return;
     }
+    if (Old == New) return;
     for (int i = 0; i < places.Count(); ++i) {
         TNetPlace& place = *places.GetItem(i);
         if (place.GetAncestor() && place.GetAncestor()->ID() == Old) place.SetAncestor(target);
