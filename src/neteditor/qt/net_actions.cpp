@@ -15,9 +15,13 @@ void TNetPanelAction::ExecuteTarget(QObject* Target) {
     if (auto* window = dynamic_cast<TNetPanelWidget*>(Target)) Run(window->Panel());
 }
 
-#define ZELK_NET_PANEL_ACTION(Name, Caption, Call)                             \
-    Name::Name(QObject* owner) : TNetPanelAction(Caption, owner) {}            \
+#define ZELK_NET_PANEL_ACTION_OF(Base, Name, Caption, Call)                   \
+    Name::Name(QObject* owner) : Base(Caption, owner) {}                       \
     void Name::Run(TNetPanel& panel) { Call; }
+#define ZELK_NET_PANEL_ACTION(Name, Caption, Call) \
+    ZELK_NET_PANEL_ACTION_OF(TNetPanelAction, Name, Caption, Call)
+#define ZELK_NET_PANEL_FIELD_ACTION(Name, Caption, Call) \
+    ZELK_NET_PANEL_ACTION_OF(TNetPanelFieldAction, Name, Caption, Call)
 
 ZELK_NET_PANEL_ACTION(TGraphInfo, "Element-Info", panel.StoreGraphicInformation())
 ZELK_NET_PANEL_ACTION(TGraphSave, "Save Graphic", panel.StoreData())
@@ -37,9 +41,9 @@ ZELK_NET_PANEL_ACTION(TGraph100Zoom, "Zoom (100%)", panel.Resize100())
 ZELK_NET_PANEL_ACTION(TGraph150Zoom, "Zoom (150%)", panel.Resize150())
 ZELK_NET_PANEL_ACTION(TGraph200Zoom, "Zoom (200%)", panel.Resize200())
 ZELK_NET_PANEL_ACTION(TGraphRouteInformation, "Route Information", panel.GetOperationInfo())
-ZELK_NET_PANEL_ACTION(TGraphObjectAdjective, "Object Adjective", panel.SetObjectAdjective(Field))
-ZELK_NET_PANEL_ACTION(TGraphObjectDelete, "Delete Object", panel.KillObject())
-ZELK_NET_PANEL_ACTION(TGraphDataAccess, "Data Access", panel.DataAccess(Field, &Modified))
+ZELK_NET_PANEL_FIELD_ACTION(TGraphObjectAdjective, "Object Adjective", panel.SetObjectAdjective(Field))
+ZELK_NET_PANEL_FIELD_ACTION(TGraphObjectDelete, "Delete Object", panel.KillObject())
+ZELK_NET_PANEL_FIELD_ACTION(TGraphDataAccess, "Data Access", panel.DataAccess(Field, &Modified))
 ZELK_NET_PANEL_ACTION(TGraphDataAncestorChange, "Ancestor Change",
                       panel.ChangeAncestor(OldAncestor, NewAncestor))
 ZELK_NET_PANEL_ACTION(TGraphConnectorConnect, "Connect to Connector", panel.ConnectConnector())
@@ -53,6 +57,8 @@ ZELK_NET_PANEL_ACTION(TGraphFileDelete, "Delete Graphfile", panel.DeleteGraphfil
 ZELK_NET_PANEL_ACTION(TGraphKillAllNodes, "Delete All Nodes", panel.KillAllNodes())
 ZELK_NET_PANEL_ACTION(TGraphCopy2Clip, "Copy to ClipBoard", panel.Copy2ClipBoard())
 
+#undef ZELK_NET_PANEL_FIELD_ACTION
 #undef ZELK_NET_PANEL_ACTION
+#undef ZELK_NET_PANEL_ACTION_OF
 
 }  // namespace zelk

@@ -69,32 +69,37 @@ ZELK_NET_PANEL_ACTION(TGraphCopy2Clip);
 
 #undef ZELK_NET_PANEL_ACTION
 
-// The operation that is to become the launch operation (not owned).
-class TGraphObjectAdjective : public TNetPanelAction {
+// An action about one interface field, which the host sets before it runs
+// the action (not owned).
+class TNetPanelFieldAction : public TNetPanelAction {
 public:
-    explicit TGraphObjectAdjective(QObject* owner = nullptr);
     TInterField* Field = nullptr;
 
 protected:
-    void Run(TNetPanel& panel) override;
+    using TNetPanelAction::TNetPanelAction;
 };
 
-// The element concerned (not owned); the panel's delete does not read it.
-class TGraphObjectDelete : public TNetPanelAction {
-public:
-    explicit TGraphObjectDelete(QObject* owner = nullptr);
-    TInterField* Field = nullptr;
+#define ZELK_NET_PANEL_FIELD_ACTION(Name)                 \
+    class Name : public TNetPanelFieldAction {            \
+    public:                                               \
+        explicit Name(QObject* owner = nullptr);          \
+                                                          \
+    protected:                                            \
+        void Run(TNetPanel& panel) override;              \
+    }
 
-protected:
-    void Run(TNetPanel& panel) override;
-};
+// Field: the operation that is to become the launch operation.
+ZELK_NET_PANEL_FIELD_ACTION(TGraphObjectAdjective);
+// Field: the element concerned; the panel's delete does not read it.
+ZELK_NET_PANEL_FIELD_ACTION(TGraphObjectDelete);
 
-// The interface field whose name and texts were edited (not owned);
-// Modified becomes true when the operation's executed variables differed.
-class TGraphDataAccess : public TNetPanelAction {
+#undef ZELK_NET_PANEL_FIELD_ACTION
+
+// Field: the interface field whose name and texts were edited; Modified
+// becomes true when the operation's executed variables differed.
+class TGraphDataAccess : public TNetPanelFieldAction {
 public:
     explicit TGraphDataAccess(QObject* owner = nullptr);
-    TInterField* Field = nullptr;
     bool Modified = false;
 
 protected:
