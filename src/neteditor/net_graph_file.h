@@ -81,6 +81,8 @@ public:
     void StoreData(const TNetDrawing& drawing, TKindOfNet netKind);
     // Updates only the header of the file (made when none is held).
     void StoreGraphicInformation(TKindOfNet netKind);
+    // Holds no file any more (the header texts stay).
+    void Forget() { FFile.reset(); }
 
     // A new drawing built from the file held, its elements painting on the
     // paint box and drawing new fields of the net model; netKind takes the

@@ -117,7 +117,13 @@ void TNetPanel::CreatePopupMenus() {
     PopUpMenu3 = TPopupMenu(
         "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
                        Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
-                       Item("Launch Operation"), Separator(),
+                       Item("Launch Operation",
+                            [this] {
+                                TNetTransition* t =
+                                    FDrawing->Transitions.GetItem(EditState.LastTransition);
+                                if (t) SetObjectAdjective(t->GetAncestor());
+                            }),
+                       Separator(),
                        Item("Object Information", [this] { GetOperationInfo(); })});
 }
 

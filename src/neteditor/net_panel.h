@@ -285,6 +285,7 @@ public:
     void SetConnectPenColor(TColor value);
     // Stored only (the online display uses it).
     TColor SignaledColor() const { return FBaseColors[ncBackgroundSignaled]; }
+    TColor GetSignaledColor() const { return SignaledColor(); }
     void SetSignaledColor(TColor value);
     // The drawing's background: the erase colour of every set; the next
     // repaint fills the surface with it.
@@ -423,6 +424,12 @@ public:
     static std::vector<std::string> SplitFieldName(const std::string& name);
     // The places standing for condition Old stand for New's field instead.
     void ChangeAncestor(std::int32_t Old, std::int32_t New);
+    // Makes the field's operation the launch operation: the script's
+    // initial-operation block replaced, the drawn transitions retyped, the
+    // model's module header marked. Raises ERangeError while the model has
+    // no script; a field the drawing and model do not hold is reported. The
+    // model's editing state ends inactive. Null: only the old block goes.
+    void SetObjectAdjective(TInterField* Field);
     // The model writes its script for the panel's net kind.
     bool StoreInterface();
     // The largest model identifier of operations or conditions; -1 else.
@@ -449,6 +456,12 @@ public:
     void RetrieveData();
     // Writes the drawing into the held graph file (made when none is held).
     void StoreData();
+    // Forgets the held graph file and lays the net out again from the model
+    // (a PRAP model re-reads its script first).
+    void DeleteGraphfile();
+    // Updates only the header keys of the held graph file (made when none
+    // is held).
+    void StoreGraphicInformation();
     // Frees every element of the drawing.
     void FreeCollections() { ClearAll(); }
     // A bitmap of the whole drawing (origin 0, no grid, framed, with the logo
@@ -572,6 +585,44 @@ public:
     void DoOnEditorBtnChange(std::int32_t Tag);
     // The window shows at the last mouse-down point and reports its tool.
     void DoOnEditorShow();
+
+    // --- Online display (PRAP) ---
+    // Painting is suspended while it lives and resumed when it goes, also
+    // when a cycle ends with an error.
+    class TDrawingSuspension {
+    public:
+        explicit TDrawingSuspension(TNetPanel& panel);
+        ~TDrawingSuspension();
+        TDrawingSuspension(const TDrawingSuspension&) = delete;
+        TDrawingSuspension& operator=(const TDrawingSuspension&) = delete;
+
+    private:
+        TNetPanel& FPanel;
+    };
+    // Online colouring of every element on or off; the other flags stay.
+    void SetOnline(bool Value);
+    bool GetOnline() const { return EditState.Online; }
+    // The operation with that number (Exception "No operation %d found.
+    // Please open an instance." without one), marked active or inactive;
+    // Follow takes its post edge on to the next operation, whose number
+    // ActiveOp receives. The errors of a net that is not fit for the live
+    // display (more than one post edge, a condition without two, a
+    // connector's partner without one, a post line naming no edge, an edge
+    // to nowhere) are Exceptions; the flags set before stay.
+    void OnlineOperation(std::int32_t N, std::int32_t& ActiveOp, bool Active, bool Follow);
+    void OnlineOperation(TNetTransition& T, std::int32_t& ActiveOp, bool Active, bool Follow);
+    void OnlineEdge(TNetEdge& E, std::int32_t& ActiveOp, bool Active, bool Value, bool Force);
+    void OnlineCondition(TNetPlace& P, std::int32_t& ActiveOp, bool Active);
+    void OnlineConnector(TNetConnector& C, std::int32_t& ActiveOp, bool Signalled, bool Active);
+    // The condition's value on every place standing for it, its two post
+    // edges evaluated anew.
+    void DoChangePlaceItem(std::int32_t ConditionId, bool Value);
+    // Painting of this panel suspended, and resumed with the drawing
+    // repainted.
+    void StopDrawingOnPanel();
+    void StartDrawingOnPanel();
+    // Repaints only the elements whose flags changed since last painted.
+    void DrawOnPanelWhileDataChanged();
 
     // --- Zoom ---
     void Resize25();

@@ -5,6 +5,7 @@
 #include "neteditor/net_panel.h"
 
 #include "netmodel/net_data_field_graph.h"
+#include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/inter_field.h"
 #include "shared/user_interaction.h"
@@ -282,7 +283,6 @@ void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
 }
 
 void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
-    if (Old == New) return;
     TPlaceList& places = FDrawing->Places;
     TInterField* target = nullptr;
     for (int i = 0; i < places.Count() && !target; ++i)
@@ -293,10 +293,60 @@ void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
                    mbOKOnly());
         return;
     }
+    if (Old == New) return;
     for (int i = 0; i < places.Count(); ++i) {
         TNetPlace& place = *places.GetItem(i);
         if (place.GetAncestor() && place.GetAncestor()->ID() == Old) place.SetAncestor(target);
     }
+}
+
+void TNetPanel::SetObjectAdjective(TInterField* Field) {
+    TNetDataFieldGraph* model = Model();
+    if (FNetKind != knPRAP || !model) return;
+    if (model->Count() == 0) throw ERangeError("To Change Initial Operation, please save first!");
+    // The field must be an operation the drawing shows, checked before
+    // anything changes.
+    TTransitionList& transitions = FDrawing->Transitions;
+    TNetTransition* launch = nullptr;
+    if (Field) {
+        for (int i = 0; i < transitions.Count() && !launch; ++i)
+            if (transitions.GetItem(i)->GetObjNr() - OperationNumberBase == Field->ID())
+                launch = transitions.GetItem(i);
+        if (!launch) {
+            DoOnStatusInformation(flError, "[ERROR] Access Violation!");
+            return;
+        }
+    }
+    // The editing state always comes back to inactive.
+    struct TStateGate {
+        TNetDataFieldGraph& Model;
+        ~TStateGate() { Model.SetState(piInactive); }
+    } gate{*model};
+    if (const TInterField* header = model->GeTInterField(0, 0, gntInitialOperation, 0)) {
+        TInterField old(*header);
+        if (old.GetModulNrStr().empty()) old.SetModulNrStr("0");
+        model->SetState(piDelete);
+        model->DeleteField(old, gntInitialOperation);
+        model->SetState(piInactive);
+    }
+    if (Field) {
+        const auto retype = [](TNetTransition& t, TFieldTypes type) {
+            t.SetFieldType(type);
+            if (t.GetAncestor()) t.GetAncestor()->SetFieldType(type);
+        };
+        for (int i = 0; i < transitions.Count(); ++i)
+            if (transitions.GetItem(i)->GetFieldType() == ft_Initial_Operation)
+                retype(*transitions.GetItem(i), ft_Operation);
+        retype(*launch, ft_Initial_Operation);
+        model->SetState(piInsert);
+        Field->SetFieldType(ft_Initial_Operation);
+        model->InsertField(gntInitialOperation, StrToIntDef(Field->GetModulNrStr(), 0), *Field);
+        model->SetOperationAdjective(0, 0, gntInitialOperation, *Field);
+        Field->SetFieldType(ft_Operation);
+        model->SetState(piInactive);
+    }
+    Repaint();
+    if (Field) DoOnStatusInformation(flHint, "[Hint] Editing: (" + Field->Name() + ")");
 }
 
 void TNetPanel::UpDateData() {

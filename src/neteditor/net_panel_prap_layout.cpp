@@ -24,12 +24,6 @@ namespace {
 
 constexpr const char* NetOperationNotDefined = "Net-Operation not defined!";
 
-// An operation without its transition: the layout cannot go on.
-class ERangeError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // Layout state of an operation.
 enum TOperationState : std::uint8_t {
     osUnreached = 0, osCurrent = 1, osLaidOut = 2, osDestination = 3

@@ -40,6 +40,19 @@ void TNetPanel::StoreData() {
     FGraphFile.StoreData(*FDrawing, FNetKind);
 }
 
+void TNetPanel::DeleteGraphfile() {
+    FGraphFile.Forget();
+    if (FNetKind == knPRAP) {
+        ClearAll();
+        if (TNetDataFieldGraph* model = Model()) model->ReadInterface(knPRAP);
+    } else if (FNetKind == knNotSpecified) {
+        return;
+    }
+    DoOnBuildEvent(this, flBuild);
+}
+
+void TNetPanel::StoreGraphicInformation() { FGraphFile.StoreGraphicInformation(FNetKind); }
+
 void TNetPanel::Copy2ClipBoard() {
     TGraphPaintBox& box = PaintBox();
     // The origin and the screen come back on every way out.

@@ -26,6 +26,12 @@ public:
     using Exception::Exception;
 };
 
+// A value lay outside the range an operation can work on.
+class ERangeError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // An entry was not of the class the caller expected.
 class EInvalidCast : public Exception {
 public:

@@ -4,6 +4,7 @@
 #include "neteditor/net_panel.h"
 
 #include "neteditor/net_panel_fixture.h"
+#include "shared/exception.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,23 @@ TEST_F(NetPanelCheckTest, Findings) {
          {"[ERROR] The PRAP is not strongly connected, with regard to Operation(s): 1",
           "[ERROR] Graph is not correct!"},
          0},
+        {"a cycle found by the model",
+         [&] {
+             // Both operations go on when condition 1 holds, each to the
+             // other: the model's cycle analysis finds 1, 2, 1.
+             TNetTransition* fill = Op(1, 100, 100);
+             TNetTransition* heat = Op(2, 300, 100);
+             Step(fill, 1, heat);
+             TNetPlace* again = At(AddPlace(11, M().GeTInterFieldFromSteps(0, 1)), 300, 200, "PV1");
+             Edge(heat, again);
+             Edge(again, fill, true);
+             Edge(again, heat);
+         },
+         {"[ERROR] 1)-->2)-->1)", "[ERROR] Cycle deteced: ", "[ERROR] From Root:[1]",
+          "[ERROR] End of Path",
+          "[ERROR] !! CHECK PASSED WITH ERRORS !! Look above this message or in COMPILER NOTES.",
+          "[ERROR] Graph is not correct!"},
+         0},
     };
     for (const Case& c : cases) {
         // Each case on the model as read (a check writes the drawing into it).
@@ -146,6 +164,74 @@ TEST_F(NetPanelCheckTest, Findings) {
         EXPECT_FALSE(Has("[CHECK] Process Variable passed...") && c.selected == 1) << c.name;
         EXPECT_EQ(Panel.StatusPanel(spSelection).Text, std::to_string(c.selected)) << c.name;
     }
+}
+
+TEST_F(NetPanelCheckTest, TheLaunchOperationMovesInDrawingScriptAndModel) {
+    TNetTransition* fill = Op(1, 100, 100);
+    TNetTransition* heat = Op(2, 300, 100);
+    TInterField field(*M().GeTInterFieldFromTransition(0, 2));
+    Panel.SetObjectAdjective(&field);
+    EXPECT_EQ(fill->GetFieldType(), ft_Operation);
+    EXPECT_EQ(heat->GetFieldType(), ft_Initial_Operation);
+    EXPECT_EQ(M().GetobjModulByIndx(0)->ID(), 2);
+    EXPECT_EQ(field.FieldType(), ft_Operation);
+    EXPECT_EQ(Interface.State(), piInactive);
+    EXPECT_EQ(Status.back(), "[Hint] Editing: (Heat)");
+    // The script holds one launch block, operation 2's, in the module head.
+    const std::vector<std::string> lines = M().Lines().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TYPE = INITIAL_OPERATION"), 1);
+    const auto type = std::find(lines.begin(), lines.end(), "TYPE = INITIAL_OPERATION");
+    ASSERT_GE(type - lines.begin(), 2);
+    EXPECT_EQ(*(type - 2), "ID = 2");
+    EXPECT_EQ(*(type - 1), "NAME = Heat");
+    // Read back, the model's module names operation 2 as launch operation.
+    TNetDataFieldGraph reread(knPRAP);
+    reread.Assign(M().Lines());
+    ASSERT_TRUE(reread.ReadInterface(knPRAP));
+    EXPECT_EQ(reread.GetobjModulByIndx(0)->ID(), 2);
+
+    // An operation the drawing does not show changes nothing.
+    const std::string before = M().Lines().Text();
+    TInterField stranger(field);
+    stranger.SetID(9);
+    Panel.SetObjectAdjective(&stranger);
+    EXPECT_EQ(Status.back(), "[ERROR] Access Violation!");
+    EXPECT_EQ(M().Lines().Text(), before);
+    EXPECT_EQ(heat->GetFieldType(), ft_Initial_Operation);
+
+    // Without a script the user must save first.
+    M().Assign(TStringList());
+    try {
+        Panel.SetObjectAdjective(&field);
+        ADD_FAILURE() << "no error raised";
+    } catch (const ERangeError& e) {
+        EXPECT_EQ(e.Message(), "To Change Initial Operation, please save first!");
+    }
+}
+
+TEST_F(NetPanelCheckTest, TheGraphFileHeaderAndItsDeletion) {
+    Panel.SetCurrentEditor("Anna");
+    Panel.SetCurrentOrder("A-17");
+    Panel.SetCurrentObject(Lines({"Mixer", "Line 2"}));
+    Panel.GraphFile().Forget();
+    Panel.StoreGraphicInformation();
+    ASSERT_NE(Panel.GraphFile().File(), nullptr);
+    TStringList text;
+    Panel.GraphFile().GetPlexorFile(&text);
+    const std::vector<std::string> lines = text.Lines();
+    for (const char* line : {"NetKind=PRAP", "Editor=Anna", "Order=A-17", "ObjectCount=2",
+                             "Object0=Mixer", "Object1=Line 2"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_FALSE(Panel.GraphFile().LastAccess.empty());
+
+    // Deleting the file lays the net out from the model again (the layout
+    // stores its own file): the one operation drawn by hand is gone.
+    Op(1, 100, 100);
+    Panel.StoreData();
+    Panel.DeleteGraphfile();
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 3);
+    Panel.RetrieveData();
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 3);
 }
 
 TEST_F(NetPanelCheckTest, AWrongPathLeavesTheModelAsItWas) {

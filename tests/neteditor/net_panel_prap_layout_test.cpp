@@ -152,6 +152,30 @@ TEST_F(NetPanelPrapLayoutTest, AConditionTheChainsRejectIsDrawnAgainAsACopy) {
     EXPECT_EQ(copies, drawings - 1);
 }
 
+TEST_F(NetPanelPrapLayoutTest, MembersOfAClassShareTheConditionOfTheClassHead) {
+    // Open and Close exclude each other: one condition decides between them.
+    LayOut(knPRAP, Script("prap_class.mtx"));
+    TIntListList classes;
+    Interface.DataFieldGraph()->GetEquivalencerelations(0, classes);
+    ASSERT_EQ(classes.Count(), 1);
+    EXPECT_EQ(classes.GetIntegerList(0)->GetOnlyValuesAsString(), "1,2");
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    const TNetDrawing& d = Panel.Drawing();
+    ASSERT_EQ(d.Transitions.Count(), 2);
+    ASSERT_EQ(d.Places.Count(), 1);
+    const TNetPlace* demand = d.Places.GetItem(0);
+    EXPECT_EQ(demand->GetAncestor()->ID(), 1);
+    for (int i = 0; i < 2; ++i) {
+        const TNetTransition* op = d.Transitions.GetItem(i);
+        ASSERT_EQ(op->PostObjects.Count(), 1) << i;
+        EXPECT_EQ(op->PostObjects.GetItem(0), demand) << i;
+    }
+    const TNetTransition* open = d.Transitions.FindObject(OperationNumberBase + 1);
+    const TNetTransition* close = d.Transitions.FindObject(OperationNumberBase + 2);
+    EXPECT_EQ(Meaning(demand, open), "Y");
+    EXPECT_EQ(Meaning(demand, close), "N");
+}
+
 TEST_F(NetPanelPrapLayoutTest, TheLayoutDistanceAndRasterScaleTheGrid) {
     Panel.SetRaster(Raster8);
     Panel.SetAutoDistance(12);

@@ -82,6 +82,7 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
         watched->installEventFilter(this);
 
     FKonfiEditor = new TKonfiEditor(this);
+    FEditorForm = new TEditorForm(*FPanel, this);
 
     FPanel->SetView(this);
     resize(800, 400);
@@ -89,6 +90,7 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
 
 TNetPanelWidget::~TNetPanelWidget() {
     FPanel->SetView(nullptr);
+    delete std::exchange(FEditorForm, nullptr);
     // The windows over the panel's parts go before the panel; the events
     // they send while they go are no longer the panel's.
     delete std::exchange(FGraphPanel, nullptr);

@@ -13,6 +13,7 @@
 // shown in a message box.
 
 #include "neteditor/net_panel.h"
+#include "neteditor/qt/editor_form.h"
 #include "neteditor/qt/graph_panel_widget.h"
 #include "neteditor/qt/panel_dialogs.h"
 
@@ -49,6 +50,8 @@ public:
 
     // The configuration dialog.
     TKonfiEditor* KonfiEditor() const { return FKonfiEditor; }
+    // The element editor window, the panel's from the start.
+    TEditorForm* EditorForm() const { return FEditorForm; }
 
     // The six tool cursors by their names ("StartCursor" ... "NodeMoveCursor",
     // ToolCursorNames), loaded once by the host for every panel; a tool
@@ -79,6 +82,7 @@ private:
     QLabel* FHint;
     QTimer FHintTimer;
     TKonfiEditor* FKonfiEditor;
+    TEditorForm* FEditorForm;
 };
 
 }  // namespace zelk

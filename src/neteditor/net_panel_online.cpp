@@ -1,0 +1,146 @@
+// The live display on the net panel: online colouring, the active operation
+// with the path that leads from it through the conditions to the next
+// operation, the conditions' values, and painting suspended while a whole
+// cycle of values is applied.
+
+#include "neteditor/net_panel.h"
+
+#include "shared/exception.h"
+#include "shared/format.h"
+
+#include <string>
+
+namespace zelk {
+
+namespace {
+
+// The edge of the element's post line at index; a line naming no edge, or
+// a missing line, ends the path with an error.
+TNetEdge& PostEdge(const TEdgeList& edges, const TNetObject& element, int index) {
+    if (index >= element.PostLines.Count())
+        throw Exception(Format("Element %d has no post edge %d", element.GetObjNr(), index + 1));
+    const std::int32_t line = element.PostLines.GetValue(index);
+    TNetEdge* edge = edges.FindObject(line);
+    if (!edge)
+        throw Exception(Format("Post edge %d of element %d not found", line, element.GetObjNr()));
+    return *edge;
+}
+
+}  // namespace
+
+TNetPanel::TDrawingSuspension::TDrawingSuspension(TNetPanel& panel) : FPanel(panel) {
+    FPanel.StopDrawingOnPanel();
+}
+
+TNetPanel::TDrawingSuspension::~TDrawingSuspension() { FPanel.StartDrawingOnPanel(); }
+
+void TNetPanel::SetOnline(bool Value) {
+    EditState.Online = Value;
+    TDrawingSuspension suspended(*this);
+    TNetDrawing& d = *FDrawing;
+    for (TGraphicItemList* list :
+         {static_cast<TGraphicItemList*>(&d.Places), static_cast<TGraphicItemList*>(&d.Edges),
+          static_cast<TGraphicItemList*>(&d.Transitions),
+          static_cast<TGraphicItemList*>(&d.Connectors)})
+        for (int i = 0; i < list->Count(); ++i) list->GetItem(i)->SetStatusFlag(flOnline, Value);
+}
+
+void TNetPanel::OnlineOperation(std::int32_t N, std::int32_t& ActiveOp, bool Active, bool Follow) {
+    TNetTransition* t = FDrawing->Transitions.FindObject(N + OperationNumberBase);
+    if (!t) throw Exception(Format("No operation %d found. Please open an instance.", N));
+    OnlineOperation(*t, ActiveOp, Active, Follow);
+}
+
+void TNetPanel::OnlineOperation(TNetTransition& T, std::int32_t& ActiveOp, bool Active,
+                                bool Follow) {
+    T.SetStatusFlag(flSignaled, Active);
+    T.SetStatusFlag(flActivePath, Active);
+    if (T.PostLines.Count() > 1)
+        throw Exception(Format("Too many postedges %d", T.PostLines.Count()));
+    if (Follow)
+        OnlineEdge(PostEdge(FDrawing->Edges, T, 0), ActiveOp, Active,
+                   !T.GetStatusFlag(flSignaled), true);
+    else if (Active)
+        ActiveOp = T.GetObjNr() - OperationNumberBase;
+}
+
+void TNetPanel::OnlineEdge(TNetEdge& E, std::int32_t& ActiveOp, bool Active, bool Value,
+                           bool Force) {
+    const bool kindMatches = E.IsInhibit == Value;
+    const bool followed =
+        (E.GetStatusFlag(flActivePath) && !Active) || (kindMatches && Active) || Force;
+    if (followed) {
+        TNetObject* next = E.GetPostObject();
+        if (auto* t = dynamic_cast<TNetTransition*>(next)) {
+            OnlineOperation(*t, ActiveOp, Active, false);
+        } else if (auto* p = dynamic_cast<TNetPlace*>(next)) {
+            OnlineCondition(*p, ActiveOp, Active);
+        } else if (auto* c = dynamic_cast<TNetConnector*>(next)) {
+            OnlineConnector(*c, ActiveOp, kindMatches, Active && E.GetStatusFlag(flSignaled));
+        } else {
+            throw Exception(Format("Unexpected class %s", next ? "TNetObject" : "nil"));
+        }
+    }
+    E.SetStatusFlag(flSignaled, kindMatches);
+    E.SetStatusFlag(flActivePath, Active && kindMatches);
+}
+
+void TNetPanel::OnlineCondition(TNetPlace& P, std::int32_t& ActiveOp, bool Active) {
+    P.SetStatusFlag(flActivePath, Active);
+    if (P.PostObjects.Count() != 2)
+        throw Exception(
+            Format("A Condition must have 2 PostEdges not %d", P.PostObjects.Count()));
+    for (int i = 0; i < 2; ++i)
+        OnlineEdge(PostEdge(FDrawing->Edges, P, i), ActiveOp, Active,
+                   P.GetStatusFlag(flSignaled), false);
+}
+
+void TNetPanel::OnlineConnector(TNetConnector& C, std::int32_t& ActiveOp, bool Signalled,
+                                bool Active) {
+    C.SetStatusFlag(flActivePath, Active);
+    C.SetStatusFlag(flSignaled, Signalled);
+    TNetConnector* partner = FDrawing->Connectors.FindObject(C.OpponentNr);
+    const int count = partner ? partner->PostObjects.Count() : 0;
+    if (partner) {
+        partner->SetStatusFlag(flActivePath, Active);
+        partner->SetStatusFlag(flSignaled, Signalled);
+    }
+    if (count != 1) throw Exception(Format("A Connector must have 1 PostEdges not %d", count));
+    OnlineEdge(PostEdge(FDrawing->Edges, *partner, 0), ActiveOp, Active, Signalled, true);
+}
+
+void TNetPanel::DoChangePlaceItem(std::int32_t ConditionId, bool Value) {
+    TPlaceList& places = FDrawing->Places;
+    std::int32_t dummy = 0;
+    for (int i = 0; i < places.Count(); ++i) {
+        TNetPlace& place = *places.GetItem(i);
+        if (!place.GetAncestor() || place.GetAncestor()->ID() != ConditionId) continue;
+        place.SetStatusFlag(flSignaled, Value);
+        for (int k = 0; k < 2; ++k)
+            OnlineEdge(PostEdge(FDrawing->Edges, place, k), dummy, false, Value, false);
+    }
+}
+
+void TNetPanel::StopDrawingOnPanel() {
+    PaintBox().StopDrawRect = {0, 0, 1, 1};
+    PaintBox().StopDrawing = true;
+}
+
+void TNetPanel::StartDrawingOnPanel() {
+    PaintBox().StopDrawing = false;
+    PaintARect(PaintBox().StopDrawRect, -1);
+}
+
+void TNetPanel::DrawOnPanelWhileDataChanged() {
+    PaintBox().StopDrawing = false;
+    TNetDrawing& d = *FDrawing;
+    for (TGraphicItemList* list :
+         {static_cast<TGraphicItemList*>(&d.Connectors),
+          static_cast<TGraphicItemList*>(&d.Transitions), static_cast<TGraphicItemList*>(&d.Places),
+          static_cast<TGraphicItemList*>(&d.Edges)})
+        for (int i = 0; i < list->Count(); ++i)
+            if (TNetObject& element = *list->GetItem(i); element.GetIsToRedraw())
+                element.Paint(false);
+}
+
+}  // namespace zelk
