@@ -250,11 +250,15 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
 void TDesignManager::actBuildSoonerExecute() {
     if (MoveTreeItem)
         MoveTreeItem(dirBackward);
+    else
+        ZelkTree.MoveItem(dirBackward);
 }
 
 void TDesignManager::actBuildLaterExecute() {
     if (MoveTreeItem)
         MoveTreeItem(dirForward);
+    else
+        ZelkTree.MoveItem(dirForward);
 }
 
 }  // namespace zelk

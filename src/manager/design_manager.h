@@ -168,7 +168,8 @@ public:
     // without it both are empty.
     TReadVersionFacts ReadVersionFacts;
     // Moves the selected tree node one place among its siblings, which is
-    // its place in the build order; without it nothing moves.
+    // its place in the build order; without it the tree moves the node and
+    // stores the new places (TZelkProjectTree::MoveItem).
     std::function<void(TDirection direction)> MoveTreeItem;
 
     // --- Window events --------------------------------------------------------
@@ -297,6 +298,41 @@ public:
     void actBuildSoonerExecute();
     void actBuildLaterExecute();
 
+    // --- Save to file (save_commands.cpp) ---------------------------------------------
+    // "Save to file": the stored code of the selected node's resource into
+    // its repository, or on a configuration of every resource of the
+    // project, each with its own language, repository and processor. A
+    // resource without an existing repository is not saved (the project
+    // database component reports it); the others still are.
+    void actSaveToFileExecute();
+    // OnlineVariableList made anew for the resource.
+    void BuildOnlineVariableList(std::int32_t resourceKey);
+    // The processor of ProjectLanguage in the resource member's language
+    // definitions; when there is none a warning, and the empty text.
+    std::string ReadResourceProcessor(const std::string& languageDefinitions);
+    // The tree pop-up "Online Presentation": "Prevention" and "Inclusion".
+    void Prevent1Click() { PreventOnlinePresentation = true; }
+    void with1Click() { PreventOnlinePresentation = false; }
+
+    // --- Member commands (member_commands.cpp) -------------------------------------------
+    // Raises EAccessViolation "ERROR: The Name \"<name>\" exists already.
+    // Choose an other one." when a member other than exceptKey has the name
+    // (compared exactly).
+    void CheckUniqueMemberName(const std::string& name, std::int32_t exceptKey);
+    // The formula dialogs' OnInsertMember: the FB instance (of typeName) or
+    // the function call named name below the selected member, which must be
+    // ownerKey (unless the name is "TIM_S5TI"; else the selection error).
+    // An existing one of the selected member gives its key negated. The
+    // tree is built again.
+    void InsertSubMember(TMemberType kind, const std::string& name, const std::string& typeName,
+                         std::int32_t ownerKey, std::int32_t& newMemberKey);
+    // "Remove Member": the selected member, with the instance variable of an
+    // instance or call in its parent and the variables of a structure
+    // instance, as one unit: a step that fails undoes the whole delete and
+    // is reported; the closing information only after a delete that
+    // succeeded.
+    void actDeleteMemberExecute();
+
     // --- Commands on the selected tree node ------------------------------------------
     // "Chec&k Project" on the selected node's configuration and resource.
     void ShowEATroubleActionExecute();
@@ -312,6 +348,14 @@ private:
                      Configuration = -1;
     };
     TSelectedKeys SelectedKeys();
+    // The steps of a member delete by the member's kind; false when one
+    // was refused, or failed (then failed is set).
+    bool DeleteSelectedMember(TMemberType kind, const TSelectedKeys& keys, bool& failed);
+    // Save to file of one resource: its online list, processor and
+    // repository, then the compiler's save.
+    void SaveResourceToFile(std::int32_t resourceKey, std::int32_t memberKey,
+                            std::int32_t resourceCount, const std::string& caption,
+                            bool readLanguage);
     // The load that runs when the sender is it; nullptr otherwise.
     TLoadStandardBaseThread* LoadThreadOf(void* sender) const;
 

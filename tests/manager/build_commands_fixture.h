@@ -2,7 +2,8 @@
 // A project database with resources of given languages (made through the
 // fixture's own component) and a design manager logged in to it over its
 // own component, with a recording window, the project tree built and the
-// program's version facts fixed.
+// program's version facts fixed. ManagerOver puts the manager over any
+// fixture of the database side of a build.
 
 #include "manager/design_manager.h"
 #include "manager/recording_view.h"
@@ -21,11 +22,12 @@ namespace zelk::test {
 inline constexpr char TestVersion[] = "9.9";
 inline constexpr char TestDate[] = "01.12.2026 10:00";
 
-class BuildCommandsTest : public DBCompilerTest {
+template <class Base>
+class ManagerOver : public Base {
 protected:
     void TearDown() override {
         Design.reset();
-        DBCompilerTest::TearDown();
+        Base::TearDown();
     }
 
     // The manager logged in as the owner; the tree built.
@@ -42,7 +44,7 @@ protected:
         TDBZelkData& data = Design->DBZelkData;
         data.UserName = "OWNER";
         data.Password = "pw";
-        data.DatabaseName = Path;
+        data.DatabaseName = this->Path;
         data.AliasName = "project";
         data.ServerName = "Local_Server";
         data.Protocol = Local;
@@ -65,12 +67,12 @@ protected:
         ADD_FAILURE() << "no node of member " << memberKey;
     }
     void SetOptions(std::int32_t resourceKey, const std::string& text) {
-        Data.ExecuteWriter("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
+        this->Data.ExecuteWriter("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
                            {text, std::int64_t{resourceKey}});
     }
     // The resource row's column as another connection reads it.
     std::string ResourceColumn(std::int32_t resourceKey, const std::string& column) {
-        return Value("SELECT " + column + " FROM RESOURCE WHERE SERIALNO = ?",
+        return this->Value("SELECT " + column + " FROM RESOURCE WHERE SERIALNO = ?",
                      {std::int64_t{resourceKey}});
     }
 
@@ -79,5 +81,7 @@ protected:
     TRecordingView View;
     std::unique_ptr<TDesignManager> Design;
 };
+
+class BuildCommandsTest : public ManagerOver<DBCompilerTest> {};
 
 }  // namespace zelk::test

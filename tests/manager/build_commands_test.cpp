@@ -136,5 +136,43 @@ TEST_F(BuildTest, ShowCompilatListsTheStoredCode) {
     EXPECT_TRUE(View.Code.empty());
 }
 
+// Build Sooner and Later move the selected member among its siblings in
+// the tree and store its place, which is its place in the build order.
+TEST_F(BuildTest, BuildSoonerAndLaterMoveTheMemberInTheTreeAndTheDatabase) {
+    const std::int32_t resource = NewResource("Res", Lng_C);
+    const std::int32_t first = Add("First", etTypeProgram, resource, 0, 2);
+    const std::int32_t second = Add("Second", etTypeProgram, resource, 0, 3);
+    Open();
+    const auto children = [&] {
+        std::string names;
+        TTreeNodes& nodes = Tree.Items();
+        for (int index = 0; index < nodes.Count(); ++index) {
+            const TMemberShip* keys = TZelkProjectTree::MemberShipOfNode(nodes.Item(index));
+            if (keys != nullptr && keys->MemberKey == resource)
+                for (const TTreeNode* child : nodes.Item(index)->Children())
+                    names += child->Text().substr(0, child->Text().find(' ')) + " ";
+        }
+        return names;
+    };
+    // The stored order as another connection reads it.
+    const auto stored = [&] {
+        return Value("SELECT LIST(MEMBER, ' ') FROM (SELECT MEMBER FROM MEMBER WHERE "
+                     "PARENTKEY = ? ORDER BY VERTICALPOS)",
+                     {std::int64_t{resource}});
+    };
+    ASSERT_EQ(children(), "First Second ");
+
+    Select(second);
+    Design->actBuildSoonerExecute();
+    EXPECT_EQ(children(), "Second First ");
+    EXPECT_EQ(stored(), "Second First");
+
+    Select(second);
+    Design->actBuildLaterExecute();
+    EXPECT_EQ(children(), "First Second ");
+    EXPECT_EQ(stored(), "First Second");
+    (void)first;
+}
+
 }  // namespace
 }  // namespace zelk

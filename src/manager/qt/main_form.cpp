@@ -400,10 +400,12 @@ void TMainForm::CreatePopupMenus() {
         item->setCheckable(true);
         choice->addAction(item);
     }
-    connect(prevent, &QAction::triggered, this,
-            [this] { FDesign->PreventOnlinePresentation = true; });
-    connect(include, &QAction::triggered, this,
-            [this] { FDesign->PreventOnlinePresentation = false; });
+    // The checked item shows the choice; the online presentation is
+    // included until the user prevents it.
+    prevent->setChecked(FDesign->PreventOnlinePresentation);
+    include->setChecked(!FDesign->PreventOnlinePresentation);
+    connect(prevent, &QAction::triggered, this, [this] { FDesign->Prevent1Click(); });
+    connect(include, &QAction::triggered, this, [this] { FDesign->with1Click(); });
     FTreePopup->addMenu(online);
     AddActions(FTreePopup, {"", "actTreeRefresh", "actDBReport", "actImportVarList",
                             "actFindMember", "actCollapseTree", "actExpandTree"});
@@ -799,6 +801,7 @@ void TMainForm::ConnectProjectCommands() {
     });
     on(Action("actBuildSooner"), [&design] { design.actBuildSoonerExecute(); });
     on(Action("actBuildLater"), [&design] { design.actBuildLaterExecute(); });
+    on(Action("actSaveToFile"), [&design] { design.actSaveToFileExecute(); });
     design.ReadVersionFacts = [this] {
         const TAboutBox about(this);
         return TVersionFacts{about.VersionText, about.FileDateText};

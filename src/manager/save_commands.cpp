@@ -1,0 +1,93 @@
+// The design manager's Save to file: the stored code of a resource, with
+// its online variable list, written into the resource's repository.
+
+#include "manager/design_manager.h"
+
+#include "manager/online_variable_list.h"
+#include "projectui/box_text.h"
+#include "projectui/language_definitions.h"
+#include "projectui/project_tree.h"
+#include "shared/global_settings.h"
+#include "shared/mapped_ini_file.h"
+#include "shared/user_interaction.h"
+
+#include <exception>
+
+namespace zelk {
+
+void TDesignManager::actSaveToFileExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+    if (member->RecordCount() == 0)
+        return;
+    if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etconfiguration) {
+        const std::string configuration = member->FieldByName(0, "MEMBER");
+        const TWorkQueryPtr resources = DBZelkData.GetMembersByType({etResource});
+        for (int row = 0; row < resources->RecordCount(); ++row)
+            SaveResourceToFile(resources->AsInteger(row, "RESOURCEKEY"),
+                               resources->AsInteger(row, "SERIALNO"), resources->RecordCount(),
+                               configuration, true);
+    } else {
+        const TWorkQueryPtr resourceMembers =
+            DBZelkData.GetMembersByResourcKeyAndType(keys.Resource, etResource);
+        const std::string caption =
+            resourceMembers->RecordCount() > 0 ? resourceMembers->FieldByName(0, "MEMBER") : "";
+        SaveResourceToFile(keys.Resource, keys.Member, 0, caption, false);
+    }
+    OnlineVariableList.reset();
+}
+
+void TDesignManager::SaveResourceToFile(std::int32_t resourceKey, std::int32_t memberKey,
+                                        std::int32_t resourceCount, const std::string& caption,
+                                        bool readLanguage) {
+    const TWorkQueryPtr resourceMembers =
+        DBZelkData.GetMembersByResourcKeyAndType(resourceKey, etResource);
+    if (readLanguage) {
+        const TWorkQueryPtr resource = DBZelkData.GetResourceQuery(resourceKey);
+        Globals().ProjectLanguage =
+            Str2Language(resource->RecordCount() > 0 ? resource->FieldByName(0, "LANGUAGE") : "");
+    }
+    const bool single =
+        resourceMembers->RecordCount() == 1 && resourceMembers->AsInteger(0, "SERIALNO") != -1;
+    BuildOnlineVariableList(resourceKey);
+    Globals().ProcessorType = ReadResourceProcessor(
+        resourceMembers->RecordCount() > 0 ? resourceMembers->FieldByName(0, "LANGUAGEDEFINITIONS")
+                                           : std::string());
+    std::string repository;
+    DBZelkData.GetResourceRepository(resourceKey, repository);
+    // Without its folder the resource is not saved: the component has said
+    // so, and nothing goes anywhere else.
+    if (repository.empty())
+        return;
+    DBCompiler1.SetRepository(repository);
+    try {
+        DBCompiler1.SaveGenerated(resourceKey, resourceCount, memberKey, false, single,
+                                  *OnlineVariableList, caption, PreventOnlinePresentation);
+    } catch (const std::exception& e) {
+        // The save has reported what stopped it; the next resource is saved
+        // all the same.
+        AddMessage(flError, std::string("[Error] ") + e.what());
+    }
+}
+
+void TDesignManager::BuildOnlineVariableList(std::int32_t resourceKey) {
+    TProjectOnlineQueries queries(DBZelkData);
+    OnlineVariableList =
+        std::make_unique<TStringList>(zelk::BuildOnlineVariableList(queries, resourceKey));
+}
+
+std::string TDesignManager::ReadResourceProcessor(const std::string& languageDefinitions) {
+    TStringList lines;
+    lines.SetText(languageDefinitions);
+    const TLanguage language = Globals().ProjectLanguage;
+    const std::string processor = ProcessorOf(TMappedIniFile(lines), language);
+    if (processor.empty())
+        MessageDlg(
+            BoxLines({std::string("You choosed the language ") + strLanguage[language] + " but",
+                      "you forgot to enter a processor",
+                      "into the concerning field of the resource", "and to click OK."}),
+            mtWarning, {mbOK}, 0);
+    return processor;
+}
+
+}  // namespace zelk

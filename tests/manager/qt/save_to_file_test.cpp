@@ -1,0 +1,131 @@
+// The first whole user path through the real windows, offscreen over a real
+// embedded project database: File "Open...", the registered project's row,
+// "Load", the password and OK; the tree shows the project; the resource's
+// options set to C with a repository; Build; Save to file. The saved files
+// compile and link with gcc against the runtime, and the online data file
+// opens and starts its resource container with the online variable list.
+
+#include "manager/qt/main_form.h"
+#include "manager/qt/main_form_fixture.h"
+
+#include "projectui/c_press_resource.h"
+#include "translator/online_file.h"
+#include "translator/targets/c_cpp/c_compile.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+using test::ClickMember;
+using test::RegisterProject;
+using test::TFormHolder;
+using test::TTempFolder;
+
+class WindowSaveTest : public test::CPressResourceTest {
+protected:
+    void TearDown() override {
+        Window.reset();
+        CPressResourceTest::TearDown();
+    }
+    std::string ResourceColumn(const std::string& column) {
+        return Value("SELECT " + column + " FROM RESOURCE WHERE SERIALNO = ?",
+                     {std::int64_t{ResourceKey}});
+    }
+
+    std::unique_ptr<TFormHolder> Window = std::make_unique<TFormHolder>(Folder);
+};
+
+TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
+    MakePressResource();
+    Definitions(Res, "[C]\r\nProcessor=Host\r\n");
+    // The user chooses the language: the resource starts as another one.
+    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+                       {std::string("S7-300"), std::int64_t{ResourceKey}});
+    RegisterProject("project", Path);
+    TMainForm& form = Window->Open();
+
+    // File "Open...": the project's row, "Load", the password, OK.
+    {
+        TPromptScript open({{"AliasForm",
+                             [](QWidget& aliases) {
+                                 auto* grid = FindChild<QTableView>(aliases, "ListBox");
+                                 for (int row = 0; row < grid->model()->rowCount(); ++row)
+                                     if (grid->model()->index(row, 0).data().toString() ==
+                                         "project")
+                                         grid->setCurrentIndex(grid->model()->index(row, 0));
+                                 FindChild<QPushButton>(aliases, "OkBtn")->click();
+                             }},
+                            {"PasswordDlg", [](QWidget& login) {
+                                 QTest::keyClicks(FindChild<QLineEdit>(login, "edPassword"), "pw");
+                                 FindChild<QPushButton>(login, "OKBtn")->click();
+                             }}});
+        form.Action("actLoadProject")->trigger();
+        EXPECT_TRUE(open.Done());
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return form.Design().DBZelkData.DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(Window->Data().Connected());
+
+    // The tree shows the project: the resource is there to select.
+    ASSERT_TRUE(ClickMember(form, Res));
+    TTempFolder repository;
+    {
+        TPromptScript options({{"OptionsDlg", [&](QWidget& dialog) {
+                                    FindChild<QRadioButton>(dialog, "grpOtherStandard1")->click();
+                                    auto* shared = FindChild<QLineEdit>(dialog, "SharedDir");
+                                    shared->clear();
+                                    QTest::keyClicks(
+                                        shared, QString::fromStdString(repository.Path().string()));
+                                    FindChild<QAbstractButton>(dialog, "btnOK")->click();
+                                }}});
+        form.Action("actOptions")->trigger();
+        EXPECT_TRUE(options.Done());
+    }
+    EXPECT_EQ(ResourceColumn("LANGUAGE"), "C - simple C");
+
+    ASSERT_TRUE(ClickMember(form, Res));
+    // Without the live display's questions during the build.
+    form.findChild<QAction*>(QStringLiteral("Prevent1"))->trigger();
+    Window->Ui.ClearShown();
+    form.Action("actBuild")->trigger();
+    EXPECT_TRUE(Window->Ui.Shown().empty()) << Window->Ui.LastText();
+    const std::string notes = form.CompilerNotesEditor()->toPlainText().toStdString();
+    EXPECT_EQ(notes.find("[Error]"), std::string::npos) << notes;
+    form.Action("actSaveToFile")->trigger();
+
+    std::vector<std::string> sources;
+    for (const char* name : {"Press.c", "Main.c", "Res.c"}) {
+        sources.push_back(repository.File(name));
+        EXPECT_TRUE(std::filesystem::exists(sources.back())) << name;
+    }
+    for (const char* name : {"Press.h", "Main.h", "Res.h"})
+        EXPECT_TRUE(std::filesystem::exists(repository.File(name))) << name;
+    const fixtures::TRunResult link = fixtures::LinkC(sources, repository.File("program"));
+    EXPECT_EQ(link.Status, 0) << link.Output
+                              << form.CompilerNotesEditor()->toPlainText().toStdString();
+
+    TOnlineFile onl(repository.File("Res.onl"), omRead, true);
+    EXPECT_EQ(onl.GetResName(), "Res");
+    std::int32_t parent = 0, type = 0;
+    std::string name;
+    TStringList lines;
+    onl.ReadInstance(0, cntResource, parent, type, name, lines);
+    lines.SetText(onl.ResourceText());
+    ASSERT_GE(lines.Count(), 2);
+    EXPECT_EQ(lines[0], "P1.a1");
+    EXPECT_EQ(lines[1], "Main.a1,False");
+}
+
+}  // namespace
+}  // namespace zelk
