@@ -144,8 +144,10 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
         DBIdentification.Text = f.Identification;
         edOBNumber.Text = f.Numbers.edOBNumber;
         ResourceLanguage = f.Language;
-        if (MemberKind == etResource)
+        if (MemberKind == etResource || MemberKind == etTypeStructure)
             DBmemberType.Text = f.TypeField;
+        if (MemberKind == etTypeStructure)
+            cboTypes.Text = f.TypeText;
         SingleText = service.SingleText;
         IntervalText = service.IntervalText;
         DescriptionCheck = !service.DescriptionWarned;

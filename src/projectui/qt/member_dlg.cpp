@@ -376,6 +376,15 @@ void TMemberDlg::Connect() {
                                                TParamGridModel::GridRow(to));
                 });
             });
+    connect(&FcbParams1, &QTableView::doubleClicked, this,
+            [this] { Run([this] { FDialog->cbParamsDblClick(); }); });
+    FDialog->OnShowMemberDialog = [this](std::int32_t memberKey) {
+        const TMemberDialog& d = *FDialog;
+        CreateMemberDlg({d.GetDataModule(), memberKey, d.ResourceID, -1, d.ConfigurationKey,
+                         false, d.OnStatusInformation},
+                        this)
+            ->ShowModal();
+    };
     FDialog->OnShowIOParameters = [this](const std::string& caption,
                                          const std::vector<std::string>& lines) {
         ShowIOParameters(caption, lines);
