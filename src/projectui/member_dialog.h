@@ -289,6 +289,11 @@ public:
     // Shows a second member dialog modally for the member key (a double
     // click on a row of a program type or resource).
     std::function<void(std::int32_t memberKey)> OnShowMemberDialog;
+    // Shows the structure instance window modally: the instance's name, its
+    // type's name and the member whose fields it lists.
+    std::function<void(const std::string& instance, const std::string& type,
+                       std::int32_t memberKey)>
+        OnShowStructFields;
     // The dialog is shown; false while OK writes back.
     bool Visible = false;
     // The dialog closed itself while it was made.

@@ -428,7 +428,7 @@ void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
             data.GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
         for (int field = 0; field < fields->RecordCount(); ++field) {
             const TWorkQueryPtr uses =
-                data.GetInstancesByAccessID(fields->AsInteger(field, "ACCESSID"));
+                data.GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
             for (int use = 0; use < uses->RecordCount(); ++use)
                 lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
                                        uses->FieldByName(use, "MEMBERNAME"),
@@ -452,21 +452,19 @@ void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
 void TMemberDialog::DoOnScrollAccessTable(void* sender) {
     TChange change(*this);
     ScrolledRowBound = false;
-    if (!FDataModule || cbParams1.RowCount() == 0)
-        return;
     TDBZelkData& data = GetDataModule();
     const TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
         return;
+    const TSerialNoObject* row = cbParams1.SingleSelection() ? cbParams1.Selected() : nullptr;
+    if (row) {
+        const bool actual = cbParams1.ShowsActuals() || MemberKind == etTypeProgram ||
+                            MemberKind == etResource || MemberKind == etconfiguration;
+        ScrolledRowBound =
+            access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
+    }
     // The frame shows the scrolled variable's usage and owner.
     AccessTblFrame1.DoOnScrollAccessTable(sender);
-    const TSerialNoObject* row = cbParams1.SingleSelection() ? cbParams1.Selected() : nullptr;
-    if (!row)
-        return;
-    const bool actual = cbParams1.ShowsActuals() || MemberKind == etTypeProgram ||
-                        MemberKind == etResource || MemberKind == etconfiguration;
-    ScrolledRowBound =
-        access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
 }
 
 // --- Disconnecting --------------------------------------------------------------------
@@ -582,8 +580,9 @@ void TMemberDialog::cbParamsDblClick() {
         OnShowMemberDialog(named.front());
         // The second dialog had the component: its events and the user
         // transaction are this dialog's again.
-        SetDataModule(FDataModule);
-        FDataModule->SetLockMode(lmUser);
+        TDBZelkData& database = data;
+        SetDataModule(&database);
+        database.SetLockMode(lmUser);
     }
 }
 

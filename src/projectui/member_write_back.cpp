@@ -619,8 +619,8 @@ TCheckFindings StoreStructureDefinition(TMappedIniFile& definitions, const std::
     TCheckFindings findings;
     std::string key;
     std::string value;
-    const TDataType named = Str2DataType(Upper(typeField));
-    if (named != dtNotSpecified && Upper(typeField) == strDataType[named]) {
+    const TDataType named = Str2DataType(UpperCase(typeField));
+    if (named != dtNotSpecified && UpperCase(typeField) == strDataType[named]) {
         key = typeField;
         value = typeText;
     } else if (typeField.empty()) {
@@ -646,14 +646,14 @@ TCheckFindings StoreStructureDefinition(TMappedIniFile& definitions, const std::
             typeField = typeText;
             typeText = key;
         }
-        definitions.WriteString(section, key, Upper(typeField));
+        definitions.WriteString(section, key, UpperCase(typeField));
     } else {
         check(value);
         for (const TDataType kind : kinds)
             if (key != strDataType[kind] &&
                 !definitions.ReadString(section, strDataType[kind], "").empty())
                 definitions.DeleteKey(section, strDataType[kind]);
-        definitions.WriteString(section, key, Upper(value));
+        definitions.WriteString(section, key, UpperCase(value));
     }
     return findings;
 }

@@ -315,7 +315,7 @@ TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInsta
     const std::int32_t access = std::stoi(AccessKeyOf(speed));
 
     auto dialog = Make(motor, res);
-    ASSERT_EQ(dialog->cbParams1.RowOfVariablesID(speed), 1);
+    ASSERT_EQ(dialog->cbParams1.Row(1).Object->FormalVariablesID, speed);
     dialog->cbParams1.SetSingleSelection(1);
     Data.GetAccessSelectSQL(access);
     TStorageParams renamed{ioLocalStatic, "", "Velocity", ""};
@@ -356,6 +356,7 @@ TEST_F(MemberVariablesTest, ScrollingTheAccessTableAndADoubleClick) {
 
     grid.SetSingleSelection(startRow);
     dialog->btnlocalVariablesClick();
+    Frame.FormShow(nullptr);
     Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(start)));
     dialog->DoOnScrollAccessTable(&Data);
     EXPECT_TRUE(dialog->ScrolledRowBound);
