@@ -449,7 +449,7 @@ void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
                mtWarning, mbOKOnly(), 242);
 }
 
-void TMemberDialog::DoOnScrollAccessTable(void* sender) {
+void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {
     TChange change(*this);
     ScrolledRowBound = false;
     TDBZelkData& data = GetDataModule();
@@ -463,8 +463,9 @@ void TMemberDialog::DoOnScrollAccessTable(void* sender) {
         ScrolledRowBound =
             access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
     }
-    // The frame shows the scrolled variable's usage and owner.
-    AccessTblFrame1.DoOnScrollAccessTable(sender);
+    // The frame shows the scrolled variable's usage and owner (for the
+    // frame, the component scrolled, whoever moved it).
+    AccessTblFrame1.DoOnScrollAccessTable(&data);
 }
 
 // --- Disconnecting --------------------------------------------------------------------
