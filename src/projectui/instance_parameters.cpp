@@ -231,8 +231,10 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
 
     // The chosen variable's uses: the first list kind that has any.
     TWorkQueryPtr uses;
+    TListType listKind = ltNotSpecified;
     for (const TListType kind : {ltOVar, ltPVar, ltVar}) {
         uses = data.GetVar(accessKey, kind);
+        listKind = kind;
         if (uses->RecordCount() > 0)
             break;
     }
@@ -258,17 +260,50 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
             return;
     }
 
+    // The instance the frame's member filter names (FB_ID): its variables
+    // are bound with it as the actual member.
+    const std::string memberFilter = AccessTblFrame1.FilterMembers.Text();
+    std::int32_t fbId = -1;
+    std::int32_t fbType = -1;
+    if (!memberFilter.empty()) {
+        const TWorkQueryPtr list = data.GetInstanceListByResourceID(ResourceID);
+        for (int r = 0; r < list->RecordCount() && fbId < 0; ++r) {
+            const TMemberType kind = Str2MemberType(list->FieldByName(r, "KIND"));
+            if ((kind == etInstanceFB || kind == etCallFunction) &&
+                memberFilter.rfind(list->FieldByName(r, "NAME"), 0) == 0) {
+                fbId = list->AsInteger(r, "FB_ID");
+                fbType = list->AsInteger(r, "FB_TYPE_ID");
+            }
+        }
+    }
+    if (fbId >= 0) {
+        // Only what the other instance writes may drive the parameter.
+        const TStorageType usage = str2StorageType(uses->FieldByName(use, "VARSTORAGETYPE"));
+        const bool allowed = usage == ioInAndOut || usage == ioAddrMem ||
+                             (listKind != ltPVar && usage == ioOut);
+        if (!allowed)
+            throw EAccessViolation(Format("Do not assign a variable \"%s\" as an actual parameter "
+                                          "regarding to USAGE = %s.",
+                                          varName, strStorageType[usage]));
+    }
+
     // The variable must belong to the resource, the program (the parent),
-    // or be a field of a structure instance of either.
+    // the instance the filter names, or be a field of a structure instance
+    // of the program or the resource (a derived data type).
     const TWorkQueryPtr ownerRow = data.GetMembersByIndex(owner);
     const TMemberType ownerKind =
         ownerRow->RecordCount() > 0 ? Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE"))
                                     : etNotSpecified;
     const std::int32_t ownerParent =
         ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
-    const bool derivedField = ownerKind == etInstanceStructure &&
-                              (ownerParent == ParentKey || ownerParent == GlobalResourceKey);
-    if (owner != GlobalResourceKey && owner != ParentKey && !derivedField) {
+    std::string prefix;
+    if (ownerKind == etInstanceStructure && ownerParent == ParentKey)
+        data.GetMemberNameByIndx(ParentKey, prefix);
+    else if (ownerKind == etInstanceStructure && ownerParent == GlobalResourceKey)
+        data.GetMemberNameByIndx(GlobalResourceKey, prefix);
+    const bool derivedField = !prefix.empty();
+    const bool ofInstance = fbId >= 0 && (owner == fbId || owner == fbType);
+    if (owner != GlobalResourceKey && owner != ParentKey && !derivedField && !ofInstance) {
         std::string member, resource, program;
         data.GetMemberNameByIndx(owner, member);
         data.GetMemberNameByIndx(GlobalResourceKey, resource);
@@ -288,21 +323,23 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
         return;
     }
     const std::int32_t variablesKey = uses->AsInteger(use, "VARIABLESID");
-    if (row->VariablesID == variablesKey)
+    if (row->VariablesID == variablesKey && row->ActualMemID == fbId)
         return;
     // A row bound before gives up its binding first.
     if (row->VariablesID > 0)
         DisconnectSingleVariable(gridRow);
     row = cbParams1.Selected();
     const std::int32_t bound =
-        data.InsertInInstances(MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, -1);
+        data.InsertInInstances(MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
     if (bound < 0 && data.ParameterExists(MemberID, row->FormalVariablesID)->RecordCount() == 0)
         return;  // the component has said why
     row->AccessID = accessKey;
     row->VariablesID = variablesKey;
+    row->ActualMemID = fbId;
     std::string ownerName;
-    data.GetMemberNameByIndx(owner, ownerName);
-    cbParams1.SetCell(0, gridRow, ownerName + "." + varName);
+    data.GetMemberNameByIndx(ofInstance ? fbId : owner, ownerName);
+    cbParams1.SetCell(0, gridRow, (derivedField ? prefix + "." : std::string()) + ownerName +
+                                      "." + varName);
     Status(flInfo, "New actual parameter assigned.");
 }
 
@@ -434,6 +471,12 @@ void TMemberDialog::actReCalcStructInstanceExecute() {
         UpDateStructInstance(GetMemberTypeID());
     else if (MemberKind == etTypeStructure)
         ShowPrapTypeParameters(false);
+}
+
+void TMemberDialog::actShowStructfieldsExecute() {
+    if (!cbParams1.SingleSelection() || !OnShowStructFields)
+        return;
+    OnShowStructFields(DBIdentification.Text, cboTypes.Text, GetMemberTypeID());
 }
 
 }  // namespace zelk

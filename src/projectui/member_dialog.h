@@ -282,6 +282,18 @@ public:
     std::string CheckedSystemBlock;
     // The access table frame is shown.
     bool AccessFrameVisible = false;
+    // The variable the access table scrolled to is the selected row's (its
+    // actual one for instances, calls, program types, resources and
+    // configurations, else its formal one).
+    bool ScrolledRowBound = false;
+    // Shows a second member dialog modally for the member key (a double
+    // click on a row of a program type or resource).
+    std::function<void(std::int32_t memberKey)> OnShowMemberDialog;
+    // Shows the structure instance window modally: the instance's name, its
+    // type's name and the member whose fields it lists.
+    std::function<void(const std::string& instance, const std::string& type,
+                       std::int32_t memberKey)>
+        OnShowStructFields;
     // The dialog is shown; false while OK writes back.
     bool Visible = false;
     // The dialog closed itself while it was made.
@@ -398,6 +410,9 @@ public:
     virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record);
     // A click on a row (single selection).
     virtual void cbParamsClick();
+    // A double click on a row: the member named by a program type's or
+    // resource's row opens in a second dialog.
+    virtual void cbParamsDblClick();
     // A data row was moved in the grid.
     void cbParams1RowMoved(int from, int to);
     // Connects the access variable to the node (types, functions,
@@ -413,6 +428,9 @@ public:
     // tree; false (after the box) when one of its variables, or the one
     // connected, names one below it.
     bool StructuresDeclaredBefore(std::int32_t accessKey);
+    // A variable of a structure type renamed from oldName to newName: warns
+    // of the instances' fields of the old name and where they are bound.
+    void WarnOldStructureVariable(const std::string& oldName, const std::string& newName);
 
     // --- Instance parameters (filled by the instance parameters) ---------------------
     // The type and task lists, the frame and the grid of the kind.

@@ -1,7 +1,7 @@
 // The operations of the member dialog that its checks, its write-back, its
 // parameter grid and its instance parameters fill. The checks and the
-// write-back are here (the parameter grid is member_variables.cpp); until
-// the instance parameters are, each of theirs does nothing.
+// write-back are here (the parameter grid is member_variables.cpp, the
+// instance parameters instance_parameters.cpp).
 
 #include "projectui/member_dialog.h"
 
@@ -144,8 +144,10 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
         DBIdentification.Text = f.Identification;
         edOBNumber.Text = f.Numbers.edOBNumber;
         ResourceLanguage = f.Language;
-        if (MemberKind == etResource)
+        if (MemberKind == etResource || MemberKind == etTypeStructure)
             DBmemberType.Text = f.TypeField;
+        if (MemberKind == etTypeStructure)
+            cboTypes.Text = f.TypeText;
         SingleText = service.SingleText;
         IntervalText = service.IntervalText;
         DescriptionCheck = !service.DescriptionWarned;
@@ -167,8 +169,5 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
 void TMemberDialog::WriteBack() { RunWriteBack(false); }
 void TMemberDialog::UpDateDescription() { RunWriteBack(true); }
 
-// --- Instance parameters -----------------------------------------------------------------------
-
-void TMemberDialog::actShowStructfieldsExecute() {}
 
 }  // namespace zelk

@@ -257,8 +257,25 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
             return;
         }
     }
-    if (MemberKind == etTypeStructure && !StructuresDeclaredBefore(accessKey))
-        return;
+    if (MemberKind == etTypeStructure) {
+        // A variable renamed in the frame: its old name is the one the
+        // selected row still shows.
+        const TSerialNoObject* selected = cbParams1.Selected();
+        const int top = cbParams1.SelectionTop();
+        const std::string oldName =
+            selected && selected->FormalAccessID == accessKey
+                ? cbParams1.Cell(cbParams1.ShowsActuals() ? 1 : 0, top)
+                : std::string();
+        if (!oldName.empty() && !params.Text2.empty() && params.Text2 != oldName)
+            WarnOldStructureVariable(oldName, params.Text2);
+        else if (!StructuresDeclaredBefore(accessKey))
+            return;
+    }
+    if (MemberKind == etFunction && AccessTblFrame1.FunctionRenamed && !params.Section.empty()) {
+        // The frame renamed the function after its result variable.
+        AccessTblFrame1.FunctionRenamed = false;
+        DBIdentification.Text = params.Section;
+    }
     const TWorkQueryPtr uses = data.GetVarData(accessKey, MemberID, ltNotSpecified);
     if (uses->RecordCount() > 1) {
         MessageDlg("Please select only one variable to change their usage!", mtInformation,
@@ -399,7 +416,57 @@ bool TMemberDialog::StructuresDeclaredBefore(std::int32_t accessKey) {
 void TMemberDialog::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
                                          TStorageParams& /*params*/) {}
 
-void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {}
+void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
+                                             const std::string& newName) {
+    TDBZelkData& data = GetDataModule();
+    std::vector<std::string> lines;
+    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(MemberID);
+    for (int row = 0; row < instances->RecordCount(); ++row) {
+        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+            continue;
+        const TWorkQueryPtr fields =
+            data.GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
+        for (int field = 0; field < fields->RecordCount(); ++field) {
+            const TWorkQueryPtr uses =
+                data.GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
+            for (int use = 0; use < uses->RecordCount(); ++use)
+                lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
+                                       uses->FieldByName(use, "MEMBERNAME"),
+                                       uses->FieldByName(use, "MEMBERTYPE"),
+                                       uses->FieldByName(use, "ACTUALSOURCEKEY")));
+        }
+    }
+    const std::string head = "Old DDT-Variable \"" + oldName + "\"  was ";
+    if (lines.empty()) {
+        MessageDlg(head + "0 times found in instances.", mtWarning, mbOKOnly(), 242);
+        return;
+    }
+    std::string text = head + std::to_string(lines.size()) + " times found:\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
+    MessageDlg(text + "\n\rChange in the named inctance(s) to new variable \"" + newName +
+                   "\" manually!",
+               mtWarning, mbOKOnly(), 242);
+}
+
+void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {
+    TChange change(*this);
+    ScrolledRowBound = false;
+    TDBZelkData& data = GetDataModule();
+    const TProjectDataSet& access = data.Q_ACCESS();
+    if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
+        return;
+    const TSerialNoObject* row = cbParams1.SingleSelection() ? cbParams1.Selected() : nullptr;
+    if (row) {
+        const bool actual = cbParams1.ShowsActuals() || MemberKind == etTypeProgram ||
+                            MemberKind == etResource || MemberKind == etconfiguration;
+        ScrolledRowBound =
+            access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
+    }
+    // The frame shows the scrolled variable's usage and owner (for the
+    // frame, the component scrolled, whoever moved it).
+    AccessTblFrame1.DoOnScrollAccessTable(&data);
+}
 
 // --- Disconnecting --------------------------------------------------------------------
 
@@ -492,6 +559,31 @@ void TMemberDialog::cbParamsClick() {
         AccessTblFrame1.DoOnInformation("Variable not yet bound to member! By click OK it will be.");
     } else if (keys->AccessID >= 0) {
         AccessTblFrame1.Navigate(this, keys->AccessID);
+    }
+}
+
+void TMemberDialog::cbParamsDblClick() {
+    TChange change(*this);
+    if (MemberKind != etTypeProgram && MemberKind != etResource)
+        return;
+    if (!cbParams1.SingleSelection() || cbParams1.SelectionTop() <= 0)
+        return;
+    TDBZelkData& data = GetDataModule();
+    // The members of the resource of any kind named like the row.
+    const std::string name = cbParams1.Cell(0, cbParams1.SelectionTop());
+    const TWorkQueryPtr members = data.GetMembersByResourcKey(ResourceID);
+    std::vector<std::int32_t> named;
+    for (int row = 0; row < members->RecordCount(); ++row)
+        if (members->FieldByName(row, "MEMBER") == name)
+            named.push_back(members->AsInteger(row, "SERIALNO"));
+    if (named.size() == 1 && OnShowMemberDialog) {
+        btnlocalVariablesClick();
+        OnShowMemberDialog(named.front());
+        // The second dialog had the component: its events and the user
+        // transaction are this dialog's again.
+        TDBZelkData& database = data;
+        SetDataModule(&database);
+        database.SetLockMode(lmUser);
     }
 }
 

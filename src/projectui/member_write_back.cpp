@@ -133,6 +133,7 @@ void TMemberWriteBack::Execute() {
         case etProjectRoot: break;
         case etTypeStructure:
             UpDateMSRIndex(ltVar);
+            UpDateStructureDefinition();
             UpDateAllStructInstanceVariable();
             break;
         case etTypeForeignFB:
@@ -608,6 +609,62 @@ void TMemberWriteBack::UpDateDescription() {
             Apply(CheckNameAndNumbersAsSingleInProject(node, rows, FFields.Language));
         }
         SetMember("DESCRIPTION", FFields.Description);
+    });
+}
+
+TCheckFindings StoreStructureDefinition(TMappedIniFile& definitions, const std::string& section,
+                                        const std::string& identification, std::string& typeField,
+                                        std::string& typeText, bool hasStructVariable) {
+    static constexpr TDataType kinds[] = {dtArray, dtStruct, dtString, dtEnum};
+    TCheckFindings findings;
+    std::string key;
+    std::string value;
+    const TDataType named = Str2DataType(UpperCase(typeField));
+    if (named != dtNotSpecified && UpperCase(typeField) == strDataType[named]) {
+        key = typeField;
+        value = typeText;
+    } else if (typeField.empty()) {
+        findings.push_back({"No DDT choosed!", mtWarning, 0, false});
+        return findings;
+    } else if (const std::size_t open = typeField.find('['); open == std::string::npos) {
+        key = typeField == identification ? strDataType[dtStruct] : strDataType[dtEnum];
+        // An enumeration typed into the TYPE field with its kind chosen in
+        // cboTypes is the definition itself, not the kind's name.
+        value = key == strDataType[dtEnum] && typeText == key ? typeField : typeText;
+    } else {
+        key = typeField.substr(0, open);
+        value = typeField;
+    }
+    const auto check = [&](const std::string& text) {
+        const TCheckFindings found = CheckStructureDefinition(key, text, hasStructVariable);
+        findings.insert(findings.end(), found.begin(), found.end());
+    };
+    const std::string stored = definitions.ReadString(section, key, "");
+    if (!stored.empty()) {
+        if (stored != typeField || typeText != key) {
+            check(typeText);
+            typeField = typeText;
+            typeText = key;
+        }
+        definitions.WriteString(section, key, UpperCase(typeField));
+    } else {
+        check(value);
+        for (const TDataType kind : kinds)
+            if (key != strDataType[kind] &&
+                !definitions.ReadString(section, strDataType[kind], "").empty())
+                definitions.DeleteKey(section, strDataType[kind]);
+        definitions.WriteString(section, key, UpperCase(value));
+    }
+    return findings;
+}
+
+void TMemberWriteBack::UpDateStructureDefinition() {
+    Step([&] {
+        const TCheckFindings findings = StoreStructureDefinition(
+            FDefinitions, Section(), FFields.Identification, FFields.TypeField, FFields.TypeText,
+            !FFields.GridRows.empty());
+        StoreDefinitions();
+        Apply(findings);
     });
 }
 

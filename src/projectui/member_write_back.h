@@ -64,6 +64,16 @@ struct TMemberFields {
     std::vector<TMsrGridRow> GridRows;
 };
 
+// The structure definition of a structure type as OK stores it in the
+// section of its language: typeField is the TYPE field, typeText the
+// cboTypes text; both are left as the dialog shows them afterwards.
+// hasStructVariable: the grid holds a field. The findings are the checks of
+// the definition and "No DDT choosed!" when nothing was given (then nothing
+// is stored).
+TCheckFindings StoreStructureDefinition(TMappedIniFile& definitions, const std::string& section,
+                                        const std::string& identification, std::string& typeField,
+                                        std::string& typeText, bool hasStructVariable);
+
 inline constexpr char MSRIndexChangedFormat[] = "MSRIndex of variable \"%s\" from %d to %d changed";
 
 class TMemberWriteBack {
@@ -110,6 +120,7 @@ public:
     void UpDate_S7_LangDefs();
     void UpDate_ST_LangDefs();
     void UpDateDescription();
+    void UpDateStructureDefinition();
     void UpDateAllStructInstanceVariable();
     // With access set, renames the access variable of the node's use
     // variablesKey (its address kept; its data type becomes dataType when

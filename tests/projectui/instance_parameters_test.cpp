@@ -204,5 +204,53 @@ TEST_F(InstanceParametersTest, WhatAKindOffersInSTEP7) {
     EXPECT_TRUE(dialog->GridEnabled);
 }
 
+TEST_F(InstanceParametersTest, ActualsOfAnotherInstanceAndOfStructureFields) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t mixer = AddMember("Mixer", res, etTypePrapFB, res.Member);
+    const std::int32_t drive = AddMember("Drive", res, etTypePrapFB, res.Member);
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t m1 = AddMember("M1", res, etInstanceFB, line, "", mixer);
+    const std::int32_t drive1 = AddMember("Drive1", res, etInstanceFB, line, "", drive);
+    const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
+    Open();
+    AddVariable(mixer, "IN");
+    const std::int32_t done = AccessOf(AddVariable(drive, "Done", "BOOL", ioOut));
+    const std::int32_t busy = AccessOf(AddVariable(drive, "Busy", "BOOL", ioIn));
+    const std::int32_t on = AccessOf(AddVariable(pump, "On", "BOOL", ioAddrMem));
+
+    auto dialog = Make(m1, res, line);
+    TParamGrid& grid = dialog->cbParams1;
+    // The frame's member filter names the other instance.
+    Frame.FilterMembers.Add("Drive1", drive1);
+    Frame.FilterMembers.ItemIndex = 0;
+    EXPECT_THROW(
+        {
+            try {
+                Bind(*dialog, 1, busy);
+            } catch (const EAccessViolation& e) {
+                EXPECT_EQ(e.Message(), "Do not assign a variable \"Busy\" as an actual parameter "
+                                       "regarding to USAGE = Input.");
+                throw;
+            }
+        },
+        EAccessViolation);
+    EXPECT_EQ(Bindings(m1), 0);
+    Bind(*dialog, 1, done);
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    EXPECT_EQ(grid.Cell(0, 1), "Drive1.Done");
+    const TWorkQueryPtr bound = Data.ParameterExists(m1);
+    ASSERT_EQ(bound->RecordCount(), 1);
+    EXPECT_EQ(bound->AsInteger(0, "ACTUALMEMBERID"), drive1);
+
+    // A field of a structure instance of the program: a derived data type,
+    // shown with the program in front.
+    Frame.FilterMembers.ItemIndex = -1;
+    Bind(*dialog, 1, on);
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    EXPECT_EQ(grid.Cell(0, 1), "Line.Pump.On");
+    EXPECT_EQ(Bindings(m1), 1);
+}
+
 }  // namespace
 }  // namespace zelk

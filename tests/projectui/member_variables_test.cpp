@@ -300,5 +300,80 @@ TEST_F(MemberVariablesTest, NewRecordsAndOrderAndSearch) {
     EXPECT_EQ(variables.VarFunction, "not specified");
 }
 
+TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInstances) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
+    const std::int32_t drive = AddMember("Drive", res, etTypePrapFB, res.Member);
+    const std::int32_t drive1 = AddMember("Drive1", res, etInstanceFB, line, "", drive);
+    Open();
+    const std::int32_t speed = AddVariable(motor, "Speed", "INT", ioLocalStatic);
+    const std::int32_t pumpSpeed = AddVariable(pump, "Speed", "INT", ioAddrMem);
+    const std::int32_t formal = AddVariable(drive, "Setpoint", "INT", ioIn);
+    ASSERT_GT(Data.InsertInInstances(drive1, pumpSpeed, drive, formal, -1), 0);
+    const std::int32_t access = std::stoi(AccessKeyOf(speed));
+
+    auto dialog = Make(motor, res);
+    ASSERT_EQ(dialog->cbParams1.Row(1).Object->FormalVariablesID, speed);
+    dialog->cbParams1.SetSingleSelection(1);
+    Data.GetAccessSelectSQL(access);
+    TStorageParams renamed{ioLocalStatic, "", "Velocity", ""};
+    dialog->DoOnSingleResult(dialog.get(), access, renamed);
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.LastText(), "Old DDT-Variable \"Speed\"  was 1 times found:\n>> Used in instance  "
+                             "\"Drive1\" (Member type: FB Instance, TypeID: " +
+                                 std::to_string(drive) +
+                                 ")\n\n\rChange in the named inctance(s) to new variable "
+                                 "\"Velocity\" manually!");
+    EXPECT_EQ(Ui.Shown().back().HelpContext, 242);
+
+    // Without a use in an instance; the same name warns of nothing.
+    Data.DeleteInstancesByformalVarID(formal);
+    Ui.ClearShown();
+    dialog->DoOnSingleResult(dialog.get(), access, renamed);
+    EXPECT_EQ(Ui.LastText(), "Old DDT-Variable \"Speed\"  was 0 times found in instances.");
+    Ui.ClearShown();
+    TStorageParams same{ioLocalStatic, "", "Speed", ""};
+    dialog->DoOnSingleResult(dialog.get(), access, same);
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+}
+
+TEST_F(MemberVariablesTest, ScrollingTheAccessTableAndADoubleClick) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
+    Open();
+    const std::int32_t start = AddVariable(line, "Start");
+    const std::int32_t pumpVariable = AddVariable(line, "Pump", "Motor", ioLocalStatic);
+    auto dialog = Make(line, res);
+    std::vector<std::int32_t> opened;
+    dialog->OnShowMemberDialog = [&](std::int32_t key) { opened.push_back(key); };
+    TParamGrid& grid = dialog->cbParams1;
+    const int startRow = grid.RowOfVariablesID(start);
+    const int pumpRow = grid.RowOfVariablesID(pumpVariable);
+
+    grid.SetSingleSelection(startRow);
+    dialog->btnlocalVariablesClick();
+    Frame.FormShow(nullptr);
+    Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(start)));
+    dialog->DoOnScrollAccessTable(&Data);
+    EXPECT_TRUE(dialog->ScrolledRowBound);
+    EXPECT_EQ(Frame.StorageTypes.Text(), "Input");
+    Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(pumpVariable)));
+    dialog->DoOnScrollAccessTable(&Data);
+    EXPECT_FALSE(dialog->ScrolledRowBound);
+    EXPECT_EQ(Frame.StorageTypes.Text(), "Local Static");
+
+    // "Start" names no member; "Pump" names the structure instance.
+    dialog->cbParamsDblClick();
+    EXPECT_TRUE(opened.empty());
+    grid.SetSingleSelection(pumpRow);
+    dialog->cbParamsDblClick();
+    EXPECT_EQ(opened, std::vector<std::int32_t>{pump});
+    EXPECT_TRUE(Data.InTransaction());
+}
+
 }  // namespace
 }  // namespace zelk

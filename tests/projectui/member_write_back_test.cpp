@@ -296,10 +296,12 @@ TEST_F(MemberWriteBackTest, ARefusedOrFailingOKKeepsWhatRanBeforeUntilCancel) {
 
 TEST_F(MemberWriteBackTest, TheDescriptionOfSTEP7IsWarnedOfOncePerOK) {
     const TResourceKeys s7 = AddResource("Press", Lng_S7_300, "[S7]\r\nProcessor=CPU314\r\n");
-    const std::int32_t motor = AddMember("Motor", s7, etTypeStructure, s7.Member,
-                                         "[S7]\r\nUDTNumber=3\r\n");
+    const std::int32_t motor =
+        AddMember("Motor", s7, etTypeStructure, s7.Member,
+                  "[S7]\r\nUDTNumber=3\r\nSTRUCTURE (TYPE)=STRUCTURE (TYPE)\r\n");
     const TResourceKeys st = AddResource("Plc", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
-    const std::int32_t drive = AddMember("Drive", st, etTypeStructure, st.Member);
+    const std::int32_t drive = AddMember("Drive", st, etTypeStructure, st.Member,
+                                         "[ST]\r\nSTRUCTURE (TYPE)=STRUCTURE (TYPE)\r\n");
     Open();
     auto dialog = Make(motor, s7, s7.Member);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -386,6 +388,76 @@ TEST_F(MemberWriteBackTest, TheChecksOfOK) {
         }
         dialog->CancelBtnClick();
     }
+}
+
+TEST(StructureDefinitionTest, OKStoresOneDefinitionPerStructureType) {
+    struct TCase {
+        const char* Name;
+        const char* Before;
+        std::string TypeField;
+        std::string TypeText;
+        const char* After;  // the [ST] section afterwards
+        std::string ShownField, ShownText;
+        const char* Finding;  // a part of the first finding; empty: none
+    };
+    const TCase cases[] = {
+        {"kind in TYPE, definition in cboTypes", "", "ENUMERATION", "(red,green)",
+         "[ST]\r\nENUMERATION=(RED,GREEN)\r\n", "ENUMERATION", "(red,green)", ""},
+        {"reopened array unchanged", "[ST]\r\nARRAY=ARRAY[1..10] OF INT\r\n",
+         "ARRAY[1..10] OF INT", "ARRAY", "[ST]\r\nARRAY=ARRAY[1..10] OF INT\r\n",
+         "ARRAY[1..10] OF INT", "ARRAY", ""},
+        {"a new kind replaces the old definition", "[ST]\r\nARRAY=ARRAY[1..10] OF INT\r\n",
+         "STRING[80]", "STRING", "[ST]\r\nSTRING=STRING[80]\r\n", "STRING[80]", "STRING", ""},
+        {"enumeration typed into TYPE", "", "(A,B)", "ENUMERATION",
+         "[ST]\r\nENUMERATION=(A,B)\r\n", "(A,B)", "ENUMERATION", ""},
+        {"array of a structure is refused but kept", "", "ARRAY[1..2] OF Motor", "ARRAY",
+         "[ST]\r\nARRAY=ARRAY[1..2] OF MOTOR\r\n", "ARRAY[1..2] OF Motor", "ARRAY",
+         "has to be \"OF <data type: BOOL .. REAL>\""},
+        {"the type's own name is a structure", "", "Motor", "STRUCTURE (TYPE)",
+         "[ST]\r\nSTRUCTURE (TYPE)=STRUCTURE (TYPE)\r\n", "Motor", "STRUCTURE (TYPE)", ""},
+        {"nothing chosen", "[ST]\r\nSTRING=STRING[8]\r\n", "", "Choose the type here ..",
+         "[ST]\r\nSTRING=STRING[8]\r\n", "", "Choose the type here ..", "No DDT choosed!"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto definitions = ReadLanguageDefinitions(c.Before);
+        std::string field = c.TypeField;
+        std::string text = c.TypeText;
+        const TCheckFindings findings =
+            StoreStructureDefinition(*definitions, "ST", "Motor", field, text, true);
+        std::string stored = LanguageDefinitionsText(*definitions);
+        while (stored.size() > 4 && stored.compare(stored.size() - 4, 4, "\r\n\r\n") == 0)
+            stored.erase(stored.size() - 2);
+        EXPECT_EQ(stored, c.After);
+        EXPECT_EQ(field, c.ShownField);
+        EXPECT_EQ(text, c.ShownText);
+        if (*c.Finding) {
+            ASSERT_FALSE(findings.empty());
+            EXPECT_NE(findings[0].Text.find(c.Finding), std::string::npos) << findings[0].Text;
+            EXPECT_FALSE(findings[0].Blocks);
+        } else {
+            EXPECT_TRUE(findings.empty()) << findings[0].Text;
+        }
+    }
+}
+
+TEST_F(MemberWriteBackTest, OKOfAStructureTypeStoresItsDefinition) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t colour =
+        AddMember("Colour", res, etTypeStructure, res.Member, "[ST]\r\nARRAY=ARRAY[1..2] OF INT\r\n");
+    Open();
+    auto dialog = Make(colour, res, res.Member);
+    dialog->DBmemberType.Text = "(Red,Green)";
+    dialog->cboTypes.Text = "ENUMERATION";
+    EXPECT_TRUE(OK(*dialog));
+    EXPECT_EQ(ReadLanguageDefinitions(PendingDefinitions(colour))->ReadString("ST", "ENUMERATION", ""),
+              "(RED,GREEN)");
+    EXPECT_EQ(ReadLanguageDefinitions(PendingDefinitions(colour))->ReadString("ST", "ARRAY", ""), "");
+    dialog.reset();
+    EXPECT_NE(Isql("SET BLOB ALL; SELECT LANGUAGEDEFINITIONS FROM MEMBER WHERE SERIALNO = " +
+                   std::to_string(colour) + ";")
+                  .find("ENUMERATION=(RED,GREEN)"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -300,6 +300,7 @@ void TMemberDlg::BuildActions() {
 
     Name(FpopStructInstances, strGridMenu[gmStructInstances]);
     FpopStructInstances.addAction(&FactRecalcBitPositions);
+    FpopStructInstances.addAction(&FactShowStructfields);
 
     Name(FpopUDTs, strGridMenu[gmUDTs]);
     item(FpopUDTs, "DisconnectVariable2", "Disconnect Variable",
@@ -376,6 +377,22 @@ void TMemberDlg::Connect() {
                                                TParamGridModel::GridRow(to));
                 });
             });
+    connect(&FcbParams1, &QTableView::doubleClicked, this,
+            [this] { Run([this] { FDialog->cbParamsDblClick(); }); });
+    FDialog->OnShowMemberDialog = [this](std::int32_t memberKey) {
+        TMemberDialog& d = *FDialog;
+        CreateMemberDlg({d.GetDataModule(), memberKey, d.ResourceID, -1, d.ConfigurationKey,
+                         false, d.OnStatusInformation},
+                        this)
+            ->ShowModal();
+    };
+    FDialog->OnShowStructFields = [this](const std::string& instance, const std::string& type,
+                                         std::int32_t memberKey) {
+        TStructInstancesForm window(this);
+        window.SetDataModule(&FDialog->GetDataModule());
+        window.SetInstance(instance, type, memberKey);
+        window.Execute();
+    };
     FDialog->OnShowIOParameters = [this](const std::string& caption,
                                          const std::vector<std::string>& lines) {
         ShowIOParameters(caption, lines);

@@ -287,5 +287,37 @@ TEST_F(MemberDlgTest, TheTreesDoubleClickOpensTheDialog) {
     EXPECT_EQ(Data.GetLockMode(), lmUnlocked);
 }
 
+TEST_F(MemberDlgTest, ShowStructureFieldsOpensTheStructureInstanceWindow) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
+    Open();
+    Data.InsertInVariables("On", "", "", "", "", "BOOL", false, ioLocalStatic, motor, false, -1,
+                           ltVar, fcNotSpecified, -1, -1);
+    Data.InsertInVariables("Speed", "", "", "", "", "INT", false, ioLocalStatic, motor, false, -1,
+                           ltVar, fcNotSpecified, -1, -1);
+    auto dialog = Show(pump, res, line);
+    dialog->Dialog().cbParams1.SetSingleSelection(1);
+
+    std::string caption, instance, type;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto* window = dynamic_cast<TStructInstancesForm*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        caption = window->windowTitle().toStdString();
+        instance = window->List().InstanceName;
+        type = window->List().TypeName;
+        rows = window->List().DataSet()->RecordCount();
+        window->reject();
+    });
+    dialog->findChild<QAction*>(QStringLiteral("actShowStructfields"))->trigger();
+    EXPECT_EQ(caption, "Structure Instance");
+    EXPECT_EQ(instance, "Pump");
+    EXPECT_EQ(type, "Motor");
+    EXPECT_EQ(rows, 2);
+}
+
 }  // namespace
 }  // namespace zelk
