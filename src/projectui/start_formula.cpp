@@ -162,13 +162,7 @@ void TStartFormula::btnEditVariableClick() {
         if (dialog.FVariableKey == -1) {
             MessageDlg(EditedVariableMissingText, mtError, mbOKOnly());
         } else {
-            dialog.FListKind = ltOVar;
-            dialog.FMemberKey = MemberKey;
-            dialog.FMemberName = MemberName;
-            dialog.FResourceKey = ResourceKey;
-            dialog.FListIndicator = number;
-            dialog.Caption = "Operation Variables";
-            runner->SetHelpContexts(OpVarHelpContexts);
+            SetVarFunctionRow(*runner, ltOVar, MemberKey, MemberName, ResourceKey, number);
             if (runner->ShowModal())
                 Changed = FillCheckList();
         }
@@ -292,13 +286,7 @@ void TStartFormula::PFormula(bool caseSensitive) {
             }
         }
         if (goOn) {
-            dialog.FListKind = ltPVar;
-            dialog.FMemberKey = MemberKey;
-            dialog.FMemberName = MemberName;
-            dialog.FResourceKey = ResourceKey;
-            dialog.FListIndicator = ListIndicator;
-            dialog.Caption = "Process Variables";
-            runner->SetHelpContexts(PVarHelpContexts);
+            SetVarFunctionRow(*runner, ltPVar, MemberKey, MemberName, ResourceKey, ListIndicator);
             if (Globals().ObjectToDelete)
                 dialog.FormShow();
             else

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace zelk {
 
@@ -46,5 +47,12 @@ private:
 };
 
 std::unique_ptr<IVarFunctionRunner> CreatePlainVarFunction();
+
+// Points the dialog at a member's operation (ltOVar) or process variable
+// (ltPVar): its kind, member, resource and list indicator, the caption and
+// the help contexts of the kind.
+void SetVarFunctionRow(IVarFunctionRunner& runner, TListType kind, std::int32_t memberKey,
+                       const std::string& memberName, std::int32_t resourceKey,
+                       std::int32_t listIndicator);
 
 }  // namespace zelk

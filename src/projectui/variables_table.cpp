@@ -379,14 +379,8 @@ void TVariablesTable::actVarFctDlgExecute() {
             if (kind == ltOVar)
                 MessageDlg(OpVariableMissingText, mtError, mbOKOnly());
         } else {
-            dialog.FListKind = kind;
-            dialog.FMemberKey = memberKey;
-            dialog.FMemberName = memberName;
             dialog.FParentKey = parentKey;
-            dialog.FResourceKey = resourceKey;
-            dialog.FListIndicator = listIndicator;
-            dialog.Caption = kind == ltOVar ? "Operation Variables" : "Process Variables";
-            runner->SetHelpContexts(kind == ltOVar ? OpVarHelpContexts : PVarHelpContexts);
+            SetVarFunctionRow(*runner, kind, memberKey, memberName, resourceKey, listIndicator);
             const bool ok = runner->ShowModal();
             if (data.InTransaction()) {
                 if (ok)
