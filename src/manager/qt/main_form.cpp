@@ -15,6 +15,7 @@
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/member_frame.h"
 #include "projectui/qt/project_text_frames.h"
+#include "projectui/qt/variables_tbl_frame.h"
 #include "projectui/qt/zelk_tree_view.h"
 #include "shared/global_settings.h"
 #include "shared/exception.h"
@@ -143,6 +144,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     resize(1000, 700);
     CreateComponents();
     FDesign = std::make_unique<TDesignManager>(FZelkTree->Tree(), FNetPanel->Panel());
+    CreateVariablesTblFrame = [](QWidget* page, TDBZelkData& data) -> QWidget* {
+        auto* variables = new TVariablesTblFrame(page);
+        variables->SetDataModule(&data);
+        variables->FormShow();
+        return variables;
+    };
     FDesign->SetView(this);
     InstallProjectDbWindows(FDesign->DBZelkData);
     FNetPanel->Panel().Loaded();

@@ -12,6 +12,7 @@
 #include "projectdb/new_project_wizard.h"
 #include "projectdb/qt/qt_report.h"
 #include "projectui/qt/member_frame.h"
+#include "projectui/qt/variables_tbl_frame.h"
 #include "shared/global_settings.h"
 #include "shared/run_command.h"
 
@@ -109,7 +110,11 @@ TEST_F(LoadedProjectTest, TheViewsShowOneFrameAtATimeAndTheGuardsHold) {
     QWidget* page = form.ZELKPageControl()->widget(pgDBAdministration);
     EXPECT_EQ(form.ZELKPageControl()->currentIndex(), pgDBAdministration);
     ASSERT_NE(form.AdministrationFrame(), nullptr);
-    EXPECT_EQ(dynamic_cast<TMemberFrame*>(form.AdministrationFrame()), nullptr);
+    auto* variables = dynamic_cast<TVariablesTblFrame*>(form.AdministrationFrame());
+    ASSERT_NE(variables, nullptr);
+    EXPECT_TRUE(variables->isVisible());
+    ASSERT_NE(variables->Rows(), nullptr);
+    EXPECT_TRUE(variables->Rows()->Active());
     EXPECT_EQ(page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
               QList<QWidget*>{form.AdministrationFrame()});
     EXPECT_EQ(CheckedViews(form), std::vector<std::string>{"actShowVariable"});

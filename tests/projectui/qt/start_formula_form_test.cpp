@@ -1,0 +1,57 @@
+// The formula builder start dialog's window offscreen over a real project
+// database: the close box refused before OK or Cancel, a checked item
+// returned by OK.
+
+#include "projectui/qt/start_formula_form.h"
+
+#include "projectui/db_msr_list_fixture.h"
+#include "shared/qt/prompt_script.h"
+#include "shared/qt/qt_test_environment.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zelk {
+namespace {
+
+class StartFormulaFormTest : public test::DBMsrListTest {};
+
+TEST_F(StartFormulaFormTest, CloseBoxIsRefusedBeforeOkAndACheckedItemIsReturned) {
+    Var(Member, "o1", "BOOL", ioOut, ltOVar, 1, "one");
+    Var(Member, "o2", "BOOL", ioOut, ltOVar, 2, "two");
+    TStartFormulaForm form;
+    form.SetDataModule(&Data);
+    form.MemberKey = Member;
+    form.Statement = "S";
+    bool stayedOpen = false;
+    QStringList texts;
+    TPromptScript script({{"StartFormulaForm", [&](QWidget& window) {
+                               window.close();
+                               stayedOpen = window.isVisible();
+                               auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                               for (int i = 0; i < list->count(); ++i)
+                                   texts << list->item(i)->text();
+                               QListWidgetItem* second = list->item(1);
+                               const QRect box = list->visualItemRect(second);
+                               // The check box sits at the left of the item.
+                               QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                                 QPoint(box.left() + 8, box.center().y()));
+                               QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"),
+                                                 Qt::LeftButton);
+                           }}});
+    TIntegerList given;
+    TIntegerList* list = &given;
+    form.FormulaCreate(list, false);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(texts, (QStringList{"1: one", "2: two"}));
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetValue(0), 2);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace zelk
