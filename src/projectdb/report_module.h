@@ -27,8 +27,8 @@ std::string ReportProjectName(const std::string& databaseName);
 
 // The templates of the three reports, as the engine loads them.
 inline constexpr char FBReportTemplate[] = "VariablesManuelReport";
-inline constexpr char PTReportTemplate[] = "VariablesManuelReport_Part2";
-inline constexpr char IReportTemplate[] = "InstanceReport_Part2";
+inline constexpr char PTReportTemplate[] = "ProgramTypeReport";
+inline constexpr char IReportTemplate[] = "InstanceReport";
 
 class TReportModule : public TDataModuleLink {
 public:
