@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/tools.h"
+#include "shared/stream_part_placer.h"
 
 #include <algorithm>
 
@@ -201,17 +202,11 @@ void TCppProvider::LayoutByAddress(TInstance& instance, std::int64_t windowStart
                        v.Name));
     }
 
-    // Each part numbered from 0.0 in list order: a BOOL takes the next bit
-    // (bit 0 of the next byte after a value or a full byte), any other value
-    // the byte after the previous one.
+    // Each part placed as the C and C++ writers place it.
     bool any = false;
     bool wide = false;
     const auto part = [&](std::initializer_list<TStorageType> storages, std::int32_t& size) {
-        bool started = false;
-        bool previousBool = false;
-        std::int64_t previousBytes = 0;
-        std::int64_t byte = 0;
-        std::int32_t bit = 0;
+        TStreamPartPlacer placer;
         for (TStorageType storage : storages)
             for (std::int32_t i = instance.GetStartSec(storage); i <= instance.GetEndSec(storage);
                  ++i) {
@@ -220,25 +215,12 @@ void TCppProvider::LayoutByAddress(TInstance& instance, std::int64_t windowStart
                 v.SetAlignment(8);
                 v.SetSizeInBit(bits);
                 if (bits == 0) continue;  // not sent: no place
-                if (!started) {
-                    started = true;
-                } else if (bits == 1 && previousBool) {
-                    if (++bit == 8) {
-                        ++byte;
-                        bit = 0;
-                    }
-                } else {
-                    byte += previousBool ? 1 : previousBytes;
-                    bit = 0;
-                }
-                const std::int64_t start = bits == 1 ? byte * 8 + bit : byte * 8;
+                const std::int64_t start = placer.Place(bits);
                 if (start + bits > std::int64_t{TResource::MaxDataSizeInByte} * 8)
                     throw Exception(Format("The variables of \"%s\" exceed the online data.",
                                            instance.MemberName));
                 v.SetHWStartBit(static_cast<std::int32_t>(start));
                 size = static_cast<std::int32_t>(start + bits);
-                previousBool = bits == 1;
-                previousBytes = bits / 8;
                 any = true;
                 wide = wide || bits > 8;
             }

@@ -3,6 +3,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/stream_part_placer.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "translator/targets/c_cpp/c_cpp_texts.h"
@@ -199,36 +200,17 @@ std::int32_t TStreamWindow::PartStart(TStorageType storage) const {
 TStreamWindow LayoutByAddress(const TStreamMember& member) {
     TStreamWindow window;
     window.Places.resize(member.Variables.size());
-    // Each part numbered from 0.0 in the variables' order: a BOOL takes the
-    // next bit (bit 0 of the next byte after a value or a full byte), any
-    // other value the byte after the previous value.
+    // Each part numbered from 0.0 in the variables' order.
     const auto part = [&](std::initializer_list<TStorageType> storages, std::int32_t& size) {
-        bool started = false;
-        bool previousBool = false;
-        std::int32_t previousBytes = 0;
-        std::int32_t byte = 0;
-        std::int32_t bit = 0;
+        TStreamPartPlacer placer;
         for (std::size_t i = 0; i < member.Variables.size(); ++i) {
             const TStreamVariable& v = member.Variables[i];
             if (std::find(storages.begin(), storages.end(), v.Storage) == storages.end()) continue;
             const std::int32_t bits = WindowBits(v.DataType);
             if (bits == 0) continue;
-            if (!started) {
-                started = true;
-            } else if (bits == 1 && previousBool) {
-                if (++bit == 8) {
-                    ++byte;
-                    bit = 0;
-                }
-            } else {
-                byte += previousBool ? 1 : previousBytes;
-                bit = 0;
-            }
-            const std::int32_t start = bits == 1 ? byte * 8 + bit : byte * 8;
+            const auto start = static_cast<std::int32_t>(placer.Place(bits));
             window.Places[i] = {start, bits};
             size = start + bits;
-            previousBool = bits == 1;
-            previousBytes = bits / 8;
         }
     };
     part({ioAddrIn}, window.InSizeInBit);
