@@ -5,6 +5,7 @@
 #include "neteditor/net_panel.h"
 #include "projectdb/work_query.h"
 #include "projectui/project_tree.h"
+#include "projectui/start_formula.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/inter_field.h"
@@ -287,9 +288,11 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
         found->second(*this, panel);
         return true;
     }
-    if (name == "GraphConnectorDisconnect1" || name == "GraphDataAncestorChange1")
-        return true;  // run through the data access and the connector dialog
-    if (name == "GraphSave1") {
+    if (name == "GraphConnectorDisconnect1") {
+        panel.KillConnection();
+    } else if (name == "GraphDataAncestorChange1") {
+        panel.ChangeAncestor(OldAncestor, NewAncestor);
+    } else if (name == "GraphSave1") {
         GraphSave1Execute();
     } else if (name == "GraphFileLoad1") {
         GraphFileLoad1Execute();
@@ -298,8 +301,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
             FView->ClearMessages();
         panel.CheckGraph();
     } else if (name == "GraphInfo1") {
-        if (OrderInformationExecute)
-            OrderInformationExecute();
+        OrderInformationExecute();
     } else if (name == "GraphPrint1") {
         panel.SetLogoTerm(NetLogoTerm);
         if (PrintNet)
@@ -510,46 +512,123 @@ void TNetCommands::popDataAccessClick(bool forDelete) {
     TInterField* object = FDataAccessObject;
     if (!data.CheckIn() || object == nullptr)
         return;
+    const bool operation = IsOperation(object);
+    if (!operation && !IsCondition(object))
+        return;
     if (d.NetResourceKey != -1)
         d.PrepareResourceLanguage(d.NetResourceKey);
-    if (IsOperation(object)) {
-        if (forDelete) {
-            Globals().ObjectToDelete = false;
+    if (forDelete) {
+        // An operation keeps no variables of its own, and a condition without
+        // a process variable has nothing to keep: both are deleted without
+        // asking (the dialog would offer to create the variable first).
+        Globals().ObjectToDelete =
+            !operation &&
+            data.GetVariablesIndxFromLineIndicator(d.NetMemberKey, object->ID(), ltPVar) != -1;
+        if (!Globals().ObjectToDelete)
             return;
-        }
+    } else if (!operation) {
+        Globals().ObjectToDelete = false;
+    }
+    const std::unique_ptr<TStartFormula> dialog =
+        CreateStartFormula ? CreateStartFormula() : std::make_unique<TStartFormula>();
+    dialog->OnInsertMember = [&d](TMemberType kind, const std::string& name,
+                                  const std::string& typeName, std::int32_t ownerKey,
+                                  std::int32_t& newMemberKey) {
+        d.InsertSubMember(kind, name, typeName, ownerKey, newMemberKey);
+    };
+    dialog->OnDisconnectOpVar = [this](void* sender) { ResetDisconnectedOpVar(sender); };
+    dialog->SetDataModule(&data);
+    dialog->MemberKey = d.NetMemberKey;
+    dialog->ResourceKey = d.NetResourceKey;
+    dialog->MemberName = d.NetMemberName;
+    dialog->ParentKey = d.NetParentKey;
+    if (operation) {
+        dialog->ListIndicator = -1;
+        dialog->Mode = ltOVar;
         d.AddMessage(flWarning, std::string(DataAccessOperation) + strListType[ltOVar]);
-    } else if (IsCondition(object)) {
-        Globals().ObjectToDelete = forDelete;
+    } else {
+        dialog->ListIndicator = object->ID();
+        dialog->Mode = ltPVar;
         d.AddMessage(flWarning, std::string(DataAccessCondition) + strListType[ltPVar]);
-    } else {
-        return;
     }
-    const std::string oldName = TrimRight(object->Name());
-    const std::int32_t oldID = object->ID();
-    if (FormulaCreate) {
-        if (!FormulaCreate(*object, forDelete))
-            return;
-    } else if (IsCondition(object) && forDelete) {
-        // Without the dialog the delete is decided as it would decide it: a
-        // process variable that still has a formula keeps its condition.
-        const std::int32_t key =
-            data.GetVariablesIndxFromLineIndicator(d.NetMemberKey, oldID, ltPVar);
-        data.GetVariablesSelectSQL(key);
-        const std::int32_t formula =
-            key == -1 ? -1 : data.Q_VARIABLES().AsInteger("FORMULAKEY");
-        Globals().ObjectToDelete = formula > 1;
-        if (Globals().ObjectToDelete)
-            MessageDlg(DeleteFormulaFirst, mtWarning, {mbOK});
-        return;
-    } else {
-        return;
+    const std::string name = TrimRight(object->Name());
+    dialog->Statement = name;
+    // The dialog works on the object's own list of operation variables.
+    TIntegerList* numbers = &object->Numbers();
+    FStartFormula = dialog.get();
+    struct TForget {
+        TStartFormula*& Dialog;
+        ~TForget() { Dialog = nullptr; }
+    } forget{FStartFormula};
+    dialog->FormulaCreate(numbers, d.CaseSensitive);
+    if (numbers != &object->Numbers())
+        object->Numbers().Copy(numbers);
+    bool changed = false;
+    if (dialog->Statement != name) {
+        changed = true;
+        object->SetName(dialog->Statement);
     }
-    bool changed = TrimRight(object->Name()) != oldName;
-    if (IsCondition(object) && object->ID() != oldID)
-        d.NetPanel1.ChangeAncestor(oldID, object->ID());
+    if (!operation && dialog->ListIndicator != object->ID()) {
+        OldAncestor = object->ID();
+        NewAncestor = dialog->ListIndicator;
+        ExecuteAction("GraphDataAncestorChange1");
+        object->SetID(NewAncestor);
+    }
     d.NetPanel1.DataAccess(object, &changed);
     if (changed)
         GraphSave1Execute();
+}
+
+void TNetCommands::ResetDisconnectedOpVar(void* sender) {
+    if (FStartFormula == nullptr || sender != static_cast<void*>(FStartFormula))
+        return;
+    TNetInterface* net = FDesign.NetPanel1.GetNetInterface();
+    if (net != nullptr && net->DataFieldGraph() != nullptr)
+        net->DataFieldGraph()->ResetExecutableInOperations(0, FStartFormula->DisconnectedOpVar);
+}
+
+// --- Net information ----------------------------------------------------------------------
+
+TNetInformation TNetCommands::NetInformation() {
+    TDesignManager& d = FDesign;
+    TNetPanel& panel = d.NetPanel1;
+    const TNetGraphFile& file = panel.GraphFile();
+    TNetInformation texts;
+    texts.Editor = file.Editor;
+    static constexpr char In[] = " in: ";
+    const std::string term = panel.ProjectTerm();
+    const std::string quoted = "\"" + d.NetMemberName + "\"" + In;
+    if (!d.NetMemberName.empty() && term.find(d.NetMemberName) == 1) {
+        texts.Project = term;
+        texts.Description = file.Objects;
+    } else if (term.find(In) == std::string::npos) {
+        texts.Project = quoted + term;
+        texts.Description = file.Objects;
+    } else {
+        // The term names another member: only its project part is kept.
+        panel.SetProjectTerm(term.substr(term.find(In) + std::string(In).size()));
+        texts.Project = quoted + panel.ProjectTerm();
+    }
+    texts.Order = file.Order;
+    texts.LastAccess = file.LastAccess;
+    return texts;
+}
+
+void TNetCommands::OrderInformationExecute() {
+    TNetInformation texts = NetInformation();
+    if (!ShowNetInformation || !ShowNetInformation(texts))
+        return;
+    TNetPanel& panel = FDesign.NetPanel1;
+    if (texts.Changed || texts.DescriptionChanged) {
+        panel.SetCurrentEditor(texts.Editor);
+        panel.SetCurrentProject(texts.Project);
+        panel.SetCurrentOrder(texts.Order);
+        panel.SetCurrentLastAccess(texts.LastAccess);
+    }
+    // A description the dialog did not show is kept unless it was written
+    // anew.
+    if (texts.DescriptionChanged)
+        panel.SetCurrentObject(texts.Description);
 }
 
 }  // namespace zelk

@@ -16,12 +16,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zelk {
 
 class TDesignManager;
 class TInterField;
+class TStartFormula;
 class TWorkQuery;
 
 // The window's texts of the net commands.
@@ -35,10 +37,22 @@ inline constexpr char HintsDisabled[] = "Hints disabled!";
 inline constexpr char NoOperationVariable[] = "                    none";
 inline constexpr char DataAccessOperation[] = "[Achtung] Datenzugriff auf : ";
 inline constexpr char DataAccessCondition[] = "[Messages] Data Access to : ";
-inline constexpr char DeleteFormulaFirst[] = "DELETE the existing FORMULA first!";
 inline constexpr char NetLogoTerm[] = "Brelmark";
 inline constexpr char NetNotStored[] = "[Error] Net of %s not stored: GRAPHIC and STRUCTURE "
                                        "are left as they were!";
+
+// The texts of the net information dialog ("Information and Description").
+struct TNetInformation {
+    std::string Editor;
+    std::string Project;
+    std::string Order;
+    std::string LastAccess;
+    TStringList Description;
+    // One of the four texts above was edited.
+    bool Changed = false;
+    // The description was edited.
+    bool DescriptionChanged = false;
+};
 
 // The pop-up menus of the net panel and the items the commands switch.
 enum TNetPopup : std::uint8_t { npKante, npObject, npHaupt };
@@ -74,14 +88,19 @@ public:
     // The folder browse dialog: the chosen folder, or empty when the choice
     // was cancelled. Without it no folder is chosen.
     std::function<std::string()> ChooseFolder;
-    // The formula builder start dialog over the object (data access); true
-    // when it ran. Without it a condition's delete is decided from its
-    // process variable's formula, and nothing else happens.
-    std::function<bool(TInterField& object, bool forDelete)> FormulaCreate;
+    // Makes the formula builder start dialog of the data access; without it
+    // the dialog without a window is used.
+    std::function<std::unique_ptr<TStartFormula>()> CreateStartFormula;
     // Prints the net of the panel; without it nothing is printed.
     std::function<void()> PrintNet;
-    // The net information dialog over the panel's texts; without it nothing.
-    std::function<void()> OrderInformationExecute;
+    // Shows the net information dialog over the texts; true with OK.
+    // Without it nothing is shown and nothing changes.
+    std::function<bool(TNetInformation& texts)> ShowNetInformation;
+    // The two condition identifiers of "Change Ancestor"
+    // (GraphDataAncestorChange1): the places standing for OldAncestor stand
+    // for NewAncestor afterwards.
+    std::int32_t OldAncestor = 0;
+    std::int32_t NewAncestor = 0;
 
     // --- Net state ---------------------------------------------------------------
     // True when the net in the panel may be left (a changed one after
@@ -125,8 +144,20 @@ public:
     // The description lines of the variable of the row of a variable list.
     void AddVariableDescription(TStringList& lines, TListType listKind, const TWorkQuery& list,
                                 int row);
-    // The data access of the object; forDelete: asked by "Delete Object".
+    // The data access of the object through the formula builder start
+    // dialog; forDelete: asked by "Delete Object", which then runs only when
+    // Globals().ObjectToDelete is left false.
     void popDataAccessClick(bool forDelete);
+    // The start dialog's OnDisconnectOpVar: the variable it disconnected is
+    // no longer executed by any operation of the panel's net model.
+    void ResetDisconnectedOpVar(void* sender);
+
+    // --- Net information -------------------------------------------------------------
+    // The net information dialog over the panel's header texts; OK with a
+    // change writes them back.
+    void OrderInformationExecute();
+    // The dialog's texts from the panel (the project text by its rules).
+    TNetInformation NetInformation();
 
 private:
     // The pop-up of a connector without object: only its items enabled.
@@ -138,6 +169,8 @@ private:
     TDesignManager& FDesign;
     INetCommandsView* FView = nullptr;
     TInterField* FDataAccessObject = nullptr;
+    // The start dialog while the data access runs.
+    TStartFormula* FStartFormula = nullptr;
 };
 
 }  // namespace zelk

@@ -1,8 +1,10 @@
 #include "manager/qt/net_commands_form.h"
 
 #include "manager/qt/main_form.h"
+#include "manager/qt/net_information_form.h"
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"
+#include "projectui/qt/start_formula_form.h"
 #include "shared/user_interaction.h"
 
 #include <QAction>
@@ -30,7 +32,7 @@ constexpr const char* NetActions[] = {
     "GraphUpDateNet1",     "GraphEdgeDelete1",     "GraphEdgeKindChange1",
     "GraphKillAllNodes1",  "GraphNodeDelete1",     "GraphNodeInsert1",
     "GraphConnectorConnect1", "GraphConnectorDisconnect1", "GraphObjectAdjective1",
-    "GraphObjectDelete1",  "GraphRouteInformation1"};
+    "GraphObjectDelete1",  "GraphRouteInformation1", "GraphDataAncestorChange1"};
 
 void Guarded(const std::function<void()>& run) {
     try {
@@ -50,6 +52,13 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
             &FForm, QStringLiteral("Local working folder"), QString(),
             QFileDialog::ShowDirsOnly);
         return QFile::encodeName(folder).toStdString();
+    };
+    FCommands->CreateStartFormula = [this]() -> std::unique_ptr<TStartFormula> {
+        return std::make_unique<TStartFormulaForm>(&FForm);
+    };
+    FCommands->ShowNetInformation = [this](TNetInformation& texts) {
+        TOForm dialog(&FForm, texts);
+        return dialog.exec() == QDialog::Accepted;
     };
     for (const char* name : NetActions) {
         const std::string action = name;

@@ -15,12 +15,17 @@
 #include "shared/inter_field.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +122,45 @@ protected:
         return values.empty() ? output : TrimRight(values.front());
     }
     TNetPanel& Panel(TMainForm& form) { return form.NetPanel1()->Panel(); }
+    // A variable of the member in a list, with its number and comment.
+    void ListVariable(std::int32_t member, const std::string& name, const char* kind,
+                      std::int64_t number, const std::string& comment) {
+        const std::int64_t variable = NewVariable(member, name);
+        Run("UPDATE VARIABLES SET KINDOF = ?, VARLISTINDICATOR = ?, VARLISTCOMMENT = ? "
+            "WHERE SERIALNO = ?",
+            {std::string(kind), number, comment, variable});
+    }
+    // The model field the drawn operation of that name stands for.
+    static TInterField* Operation(TNetPanel& panel, const std::string& name) {
+        for (int i = 0; i < panel.Drawing().Transitions.Count(); ++i)
+            if (TInterField* field = panel.Drawing().Transitions.GetItem(i)->GetAncestor();
+                field != nullptr && field->Name() == name)
+                return field;
+        return nullptr;
+    }
+    // The identifiers of the conditions the drawn places stand for.
+    static std::vector<std::int32_t> PlaceConditions(TNetPanel& panel) {
+        std::vector<std::int32_t> ids;
+        for (int i = 0; i < panel.Drawing().Places.Count(); ++i)
+            ids.push_back(panel.Drawing().Places.GetItem(i)->GetAncestor()->ID());
+        return ids;
+    }
+    // Opens the object pop-up over the net object and clicks its item.
+    static void ClickObjectItem(TMainForm& form, TInterField* object, TGraphicNodeType kind,
+                                const char* item) {
+        auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+        bool accept = true;
+        form.NetPanel1()->Panel().OnRightButtonDown(object, TPoint{40, 40}, TGraphicTypes{kind},
+                                                    accept, false);
+        ASSERT_TRUE(objects->isVisible());
+        objects->close();
+        QAction* action = objects->findChild<QAction*>(QLatin1String(item));
+        if (action == nullptr)
+            action = form.Action(item);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    }
     // Draws a new element as a click of the tool does.
     static void Draw(TNetPanel& panel, std::int32_t x, std::int32_t y, TEditSelection tool) {
         panel.EditState.LastPoint = TPoint{x, y};
@@ -221,7 +265,9 @@ TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
     commands.SetDataAccessObject(condition);
     form.Action("GraphObjectDelete1")->trigger();
     EXPECT_EQ(panel.Drawing().Places.Count(), places + 1);
-    EXPECT_EQ(Window->Ui.LastText(), DeleteFormulaFirst);
+    EXPECT_EQ(Window->Ui.LastText().rfind("DELETE the existing FORMULA first:", 0), 0u)
+        << Window->Ui.LastText();
+    EXPECT_NE(Window->Ui.LastText().find("a AND b"), std::string::npos);
     EXPECT_TRUE(HasMessage(form, std::string(DataAccessCondition) + "Process Variable"));
 
     panel.EditState.LastPlace = -1;
@@ -256,6 +302,198 @@ TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
     std::string hint = "before";
     panel.OnHintInformation(operation, TPoint{0, 0}, gntTransition, hint);
     EXPECT_EQ(hint, HintsDisabled);
+}
+
+TEST_F(NetCommandsTest, DataAccessOfAnOperationRunsTheStartDialogAndStoresTheNet) {
+    AddMembers();
+    ListVariable(Valve, "Inlet", "Operation Variable", 1, "one");
+    ListVariable(Valve, "Outlet", "Operation Variable", 2, "two");
+    TMainForm& form = OpenProject();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    TInterField* first = Operation(panel, "Op Nr. 10000");
+    TInterField* second = Operation(panel, "Op Nr. 10001");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // The first operation executes variable 1, which the dialog disconnects.
+    TNetOperation* executing =
+        form.Design().NetInterface1.DataFieldGraph()->GetobjOperationByID(0, first->ID());
+    ASSERT_NE(executing, nullptr);
+    executing->OpVarList->Add(1);
+
+    QStringList shown;
+    TPromptScript script({{"StartFormulaForm", [&](QWidget& window) {
+                               auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                               for (int i = 0; i < list->count(); ++i)
+                                   shown << list->item(i)->text();
+                               list->setCurrentRow(0);
+                               FindChild<QAction>(window, "actDeleteOVar")->trigger();
+                               ASSERT_EQ(list->count(), 1);
+                               list->item(0)->setCheckState(Qt::Checked);
+                               auto* statement = FindChild<QLineEdit>(window, "edComment");
+                               statement->selectAll();
+                               QTest::keyClicks(statement, QStringLiteral("Fill Tank"));
+                               QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"),
+                                                 Qt::LeftButton);
+                           }}});
+    ClickObjectItem(form, second, gntTransition, "popDataAccess");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shown, (QStringList{"1: one", "2: two"}));
+    EXPECT_TRUE(HasMessage(form, std::string(DataAccessOperation) + "Operation Variable"));
+    EXPECT_EQ(second->Name(), "Fill Tank");
+    ASSERT_EQ(second->Numbers().Count(), 1);
+    EXPECT_EQ(second->Numbers().GetValue(0), 2);
+    EXPECT_FALSE(executing->OpVarList->has(1));
+    // The changed object is stored at once, the variable it dropped is gone.
+    EXPECT_EQ(ScriptHolds(Valve, "Fill Tank"), "yes");
+    const std::string rows =
+        RunIsql("SELECT COUNT(*) AS N FROM VARIABLES WHERE MEMBERKEY = " + std::to_string(Valve) +
+                " AND KINDOF = 'Operation Variable';");
+    EXPECT_EQ(test::ListValues(rows, "N"), std::vector<std::string>{"1"}) << rows;
+}
+
+TEST_F(NetCommandsTest, AConditionTakingAnotherVariableMovesItsPlacesToThatCondition) {
+    AddMembers();
+    ListVariable(Valve, "Level", "Process Variable", 2, "Level high");
+    TMainForm& form = OpenProject();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    TInterField* condition = nullptr;
+    for (int i = 0; i < panel.Drawing().Places.Count() && condition == nullptr; ++i)
+        if (panel.Drawing().Places.GetItem(i)->GetAncestor()->ID() == 1)
+            condition = panel.Drawing().Places.GetItem(i)->GetAncestor();
+    ASSERT_NE(condition, nullptr);
+    const std::vector<std::int32_t> before = PlaceConditions(panel);
+    ASSERT_NE(std::count(before.begin(), before.end(), 2), 0);
+
+    // Condition 1 has no process variable: retry with the one of condition 2.
+    Window->Ui.Answer(mrRetry);
+    QStringList choices;
+    TPromptScript script(
+        {{"RetryUsingForm",
+          [&](QWidget& window) {
+              auto* list = FindChild<QListWidget>(window, "List");
+              for (int i = 0; i < list->count(); ++i)
+                  choices << list->item(i)->text();
+              list->setCurrentRow(0);
+              QTest::mouseClick(FindChild<QPushButton>(window, "OK"), Qt::LeftButton);
+          }},
+         {"VarFunctionForm", [&](QWidget& window) {
+              QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+          }}});
+    bool accept = true;
+    panel.OnRightButtonDown(condition, TPoint{40, 40}, TGraphicTypes{gntCondition}, accept, true);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(choices, QStringList{"Level high"});
+    EXPECT_TRUE(HasMessage(form, std::string(DataAccessCondition) + "Process Variable"));
+    EXPECT_EQ(condition->ID(), 2);
+    EXPECT_EQ(condition->Name(), "Level high");
+    const std::vector<std::int32_t> after = PlaceConditions(panel);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 1), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 2),
+              std::count(before.begin(), before.end(), 1) +
+                  std::count(before.begin(), before.end(), 2));
+    EXPECT_EQ(ScriptHolds(Valve, "Level high"), "yes");
+}
+
+TEST_F(NetCommandsTest, AConditionWithoutProcessVariableIsDeletedWithoutAsking) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    const int places = panel.Drawing().Places.Count();
+    Draw(panel, 900, 500, esPlace);
+    ASSERT_EQ(panel.Drawing().Places.Count(), places + 1);
+    TNetCommands& commands = form.NetCommands().Commands();
+    commands.SetDataAccessObject(panel.Drawing().Places.GetItem(places)->GetAncestor());
+    panel.EditState.LastPlace = places;
+    Window->Ui.ClearShown();
+    form.Action("GraphObjectDelete1")->trigger();
+    EXPECT_TRUE(Window->Ui.Shown().empty()) << Window->Ui.LastText();
+    EXPECT_EQ(panel.Drawing().Places.Count(), places);
+    EXPECT_FALSE(Globals().ObjectToDelete);
+}
+
+TEST_F(NetCommandsTest, DisconnectConnectorUnlinksThePartners) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    Draw(panel, 900, 500, esConnector);
+    Draw(panel, 1100, 500, esConnector);
+    ASSERT_EQ(panel.Drawing().Connectors.Count(), 2);
+    TNetConnector* a = panel.Drawing().Connectors.GetItem(0);
+    TNetConnector* b = panel.Drawing().Connectors.GetItem(1);
+    a->Opponent = "B";
+    a->OpponentNr = b->GetObjNr();
+    b->Opponent = "A";
+    b->OpponentNr = a->GetObjNr();
+    panel.EditState.LastConnector = 0;
+    ClickObjectItem(form, nullptr, gntConnector, "GraphConnectorDisconnect1");
+    EXPECT_EQ(a->OpponentNr, 0);
+    EXPECT_EQ(b->OpponentNr, 0);
+    EXPECT_TRUE(a->Opponent.empty() && b->Opponent.empty());
+}
+
+TEST_F(NetCommandsTest, NetInformationTakesTheProjectTextByItsRules) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    TStringList lines;
+    lines.Add("Fills the tank");
+    struct Case {
+        const char* Term;
+        const char* Project;
+        const char* TermAfter;
+        bool Description;
+    };
+    const Case cases[] = {
+        {"\"Valve\" in: Plant", "\"Valve\" in: Plant", "\"Valve\" in: Plant", true},
+        {"Plant", "\"Valve\" in: Plant", "Plant", true},
+        {"\"Pump\" in: Plant", "\"Valve\" in: Plant", "Plant", false},
+    };
+    TNetCommands& commands = form.NetCommands().Commands();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        panel.SetProjectTerm(c.Term);
+        panel.SetCurrentObject(lines);
+        const TNetInformation texts = commands.NetInformation();
+        EXPECT_EQ(texts.Project, c.Project);
+        EXPECT_EQ(panel.ProjectTerm(), c.TermAfter);
+        EXPECT_EQ(texts.Description.Count(), c.Description ? 1 : 0);
+    }
+
+    // Through the window: the description it did not show survives an OK
+    // that changed the order.
+    panel.SetProjectTerm("\"Pump\" in: Plant");
+    panel.SetCurrentEditor("Smith");
+    panel.SetCurrentOrder("A-1");
+    panel.SetCurrentObject(lines);
+    std::vector<QString> edits;
+    TPromptScript script({{"OForm", [&](QWidget& window) {
+                               EXPECT_EQ(window.windowTitle(),
+                                         QStringLiteral("Information and Description"));
+                               for (const char* name :
+                                    {"EditorEdit", "ProjectEdit", "OrderEdit"})
+                                   edits.push_back(FindChild<QLineEdit>(window, name)->text());
+                               EXPECT_TRUE(FindChild<QPlainTextEdit>(window, "objectedit")
+                                               ->toPlainText()
+                                               .isEmpty());
+                               QTest::mouseClick(FindChild<QPushButton>(window, "Help"),
+                                                 Qt::LeftButton);
+                               auto* order = FindChild<QLineEdit>(window, "OrderEdit");
+                               order->end(false);
+                               QTest::keyClicks(order, QStringLiteral("/2"));
+                               QTest::mouseClick(FindChild<QPushButton>(window, "OK"),
+                                                 Qt::LeftButton);
+                           }}});
+    // "Descriptions" of the background pop-up.
+    form.Action("GraphInfo1")->trigger();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(edits, (std::vector<QString>{"Smith", "\"Valve\" in: Plant", "A-1"}));
+    EXPECT_EQ(Window->Ui.HelpShown(), std::vector<std::int32_t>{175});
+    EXPECT_EQ(panel.GraphFile().Order, "A-1/2");
+    EXPECT_EQ(panel.GraphFile().Project, "\"Valve\" in: Plant");
+    ASSERT_EQ(panel.GraphFile().Objects.Count(), 1);
+    EXPECT_EQ(panel.GraphFile().Objects[0], "Fills the tank");
 }
 
 TEST_F(NetCommandsTest, ACancelledFolderChoiceRefusesTheLoad) {
