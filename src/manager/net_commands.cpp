@@ -618,17 +618,19 @@ void TNetCommands::OrderInformationExecute() {
     TNetInformation texts = NetInformation();
     if (!ShowNetInformation || !ShowNetInformation(texts))
         return;
+    if (!texts.Changed && !texts.DescriptionChanged)
+        return;
     TNetPanel& panel = FDesign.NetPanel1;
-    if (texts.Changed || texts.DescriptionChanged) {
-        panel.SetCurrentEditor(texts.Editor);
-        panel.SetCurrentProject(texts.Project);
-        panel.SetCurrentOrder(texts.Order);
-        panel.SetCurrentLastAccess(texts.LastAccess);
-    }
+    panel.SetCurrentEditor(texts.Editor);
+    panel.SetCurrentProject(texts.Project);
+    panel.SetCurrentOrder(texts.Order);
+    panel.SetCurrentLastAccess(texts.LastAccess);
     // A description the dialog did not show is kept unless it was written
     // anew.
     if (texts.DescriptionChanged)
         panel.SetCurrentObject(texts.Description);
+    // The texts are stored with the net: leaving it now asks first.
+    FDesign.NetChanged = true;
 }
 
 }  // namespace zelk

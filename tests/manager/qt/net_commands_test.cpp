@@ -494,6 +494,17 @@ TEST_F(NetCommandsTest, NetInformationTakesTheProjectTextByItsRules) {
     EXPECT_EQ(panel.GraphFile().Project, "\"Valve\" in: Plant");
     ASSERT_EQ(panel.GraphFile().Objects.Count(), 1);
     EXPECT_EQ(panel.GraphFile().Objects[0], "Fills the tank");
+
+    // The texts are the net's: leaving it asks, and they come back stored.
+    EXPECT_TRUE(form.Design().NetChanged);
+    Window->Ui.ClearShown();
+    Window->Ui.Answer(mrOk);
+    Load(form, Valve);
+    EXPECT_EQ(Window->Ui.LastText(), SaveLastGraphic);
+    EXPECT_EQ(panel.GraphFile().Order, "A-1/2");
+    EXPECT_EQ(panel.GraphFile().Project, "\"Valve\" in: Plant");
+    ASSERT_EQ(panel.GraphFile().Objects.Count(), 1);
+    EXPECT_EQ(panel.GraphFile().Objects[0], "Fills the tank");
 }
 
 TEST_F(NetCommandsTest, ACancelledFolderChoiceRefusesTheLoad) {
