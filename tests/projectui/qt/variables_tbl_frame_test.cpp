@@ -21,16 +21,24 @@
 namespace zelk {
 namespace {
 
-class VariablesTblFrameTest : public test::DBMsrListTest {};
+class VariablesTblFrameTest : public test::DBMsrListTest {
+protected:
+    // The frame over the project, shown as the main window shows it.
+    TVariablesTblFrame& Show() {
+        Frame.SetDataModule(&Data);
+        Frame.FormShow();
+        Frame.show();
+        return Frame;
+    }
+
+    TVariablesTblFrame Frame;
+};
 
 TEST_F(VariablesTblFrameTest, TheMemberFilterShowsTheMembersRowsOnly) {
     const std::int32_t press = AddMember("Press");
     Var(Member, "a", "BOOL", ioOut, ltOVar, 1, "a");
     Var(press, "b", "BOOL", ioOut, ltOVar, 1, "b");
-    TVariablesTblFrame frame;
-    frame.SetDataModule(&Data);
-    frame.FormShow();
-    frame.show();
+    TVariablesTblFrame& frame = Show();
     auto* grid = FindChild<QTableView>(frame, "frmDBGrid2");
     auto* filter = FindChild<QPushButton>(frame, "actSetFilter");
     EXPECT_EQ(grid->model()->rowCount(), 2);
@@ -58,10 +66,7 @@ TEST_F(VariablesTblFrameTest, TheMemberFilterShowsTheMembersRowsOnly) {
 
 TEST_F(VariablesTblFrameTest, TheRowsEditsArePostedOrCancelledThroughTheNavigator) {
     const std::int32_t key = Var(Member, "valve", "BOOL", ioOut, ltOVar, 1, "old text");
-    TVariablesTblFrame frame;
-    frame.SetDataModule(&Data);
-    frame.FormShow();
-    frame.show();
+    TVariablesTblFrame& frame = Show();
     auto* comment = FindChild<QLineEdit>(frame, "VARLIST COMMENT");
     auto* usage = FindChild<QComboBox>(frame, "USAGE");
     auto* function = FindChild<QComboBox>(frame, "FUNCTION");
