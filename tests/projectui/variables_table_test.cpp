@@ -272,6 +272,37 @@ TEST_F(VariablesTableTest, DeletingAfterYesRemovesTheRow) {
               "0");
 }
 
+TEST_F(VariablesTableTest, DeletesTheDatabaseRefusesAreShown) {
+    // A formula object no variable uses any more.
+    const std::int32_t owner = Owner(Member, "Sum", fcArithmetic, "op1 + 1", {Op1});
+    const std::string formula =
+        Value("SELECT FORMULAKEY FROM VARIABLES WHERE SERIALNO = ?", {std::int64_t{owner}});
+    ASSERT_TRUE(Data.DeleteVariables(owner));
+    std::vector<TMessageLine> sent;
+    Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void*) {
+        sent.push_back({kind, text});
+    };
+    Table.BtnLoadVariablesClick();
+    ASSERT_TRUE(Table.Navigate(PressOp));
+
+    // Another user holds both rows: neither can be deleted now.
+    TFbTransaction holder(Db);
+    holder.Execute("UPDATE VARIABLES SET VARLISTCOMMENT = 'held' WHERE SERIALNO = ?",
+                   {std::int64_t{PressOp}});
+    holder.Execute("UPDATE FORMULACOMPARTMENT SET NAME = 'held' WHERE SERIALNO = ?",
+                   {std::stoll(formula)});
+    Ui.Answer(mrYes);
+    Table.actDeleteVariableExecute();
+    ASSERT_EQ(Ui.Shown().size(), 2u);
+    EXPECT_EQ(Ui.Shown()[1].Text, "[Error] Variable not deleted!");
+    EXPECT_EQ(Shown().count(PressOp), 1u);
+
+    Table.btnDelUnusedFormulaClick();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (TMessageLine{flError, "[Error] Not all Formula Objects deleted!"}));
+    holder.Rollback();
+}
+
 TEST_F(VariablesTableTest, TheRowsEditsArePostedByTheNavigatorOrCancelled) {
     ASSERT_TRUE(Table.Navigate(Op1));
     // Read-only fields take nothing.
