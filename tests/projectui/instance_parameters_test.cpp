@@ -106,6 +106,42 @@ TEST_F(InstanceParametersTest, BindingChecksDataTypeAndOwner) {
     EXPECT_EQ(test::ListValues(rows, "VARNAME"), std::vector<std::string>{"AnyVar"});
 }
 
+TEST_F(InstanceParametersTest, AFailingUnbindTakesBackOnlyItselfAndEarlierBindingsStay) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t mixer = AddMember("Mixer", res, etTypePrapFB, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t m1 = AddMember("M1", res, etInstanceFB, line, "", mixer);
+    Open();
+    AddVariable(mixer, "IN");
+    AddVariable(mixer, "IN2");
+    const std::int32_t start = AccessOf(AddVariable(line, "Start", "BOOL", ioLocalStatic));
+    const std::int32_t stop = AccessOf(AddVariable(line, "Stop", "BOOL", ioLocalStatic));
+    auto dialog = Make(m1, res, line);
+    Bind(*dialog, 1, start);
+    dialog->OKBtnClick();
+    ASSERT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
+    dialog.reset();
+
+    dialog = Make(m1, res, line);
+    TParamGrid& grid = dialog->cbParams1;
+    Bind(*dialog, 2, stop);  // an edit of this session
+    ASSERT_EQ(grid.Cell(0, 2), "Line.Stop");
+    // Another user holds the first binding: it cannot be removed now.
+    TFbTransaction holder(Db);
+    holder.Execute("UPDATE INSTANCES SET ACTUALMEMBERID = ACTUALMEMBERID WHERE MEMBERKEY = ?",
+                   {std::int64_t{m1}});
+    grid.SetSingleSelection(1);
+    EXPECT_THROW(dialog->actDisconnectActualParamExecute(), EDatabaseError);
+    holder.Rollback();
+    EXPECT_EQ(grid.Cell(0, 1), "Line.Start");
+    EXPECT_EQ(Bindings(m1), 2);
+    dialog->OKBtnClick();
+    ASSERT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
+    dialog.reset();
+    // Both bindings are stored.
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM INSTANCES WHERE MEMBERKEY = ?", {std::int64_t{m1}}), "2");
+}
+
 TEST_F(InstanceParametersTest, AnOutputCoupledToInputsIsConnected) {
     const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
     const std::int32_t mixer = AddMember("Mixer", res, etTypePrapFB, res.Member);
