@@ -112,7 +112,7 @@ void BM_Filter(benchmark::State& state) {
     project.Data.VarFilterOptions = {};
 }
 BENCHMARK(BM_Filter)
-    ->ArgName("member_kind_both")
+    ->ArgName("filter")  // 0 member, 1 member and kind, 2 kind
     ->Arg(fcMemberOnly)
     ->Arg(fcMemberAndKind)
     ->Arg(fcKindOnly)

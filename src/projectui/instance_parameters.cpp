@@ -142,15 +142,28 @@ std::string TMemberDialog::BoundText(std::int32_t formalVariablesKey, std::int32
         const TWorkQueryPtr actual = data.GetAccessVar(variablesKey);
         if (actual->RecordCount() == 1) {
             accessKey = actual->AsInteger(0, "ACCESSID");
-            std::string owner;
-            data.GetMemberNameByIndx(actual->AsInteger(0, "MEMBERID"), owner);
-            return owner + "." + actual->FieldByName(0, "VARNAME");
+            return ActualText(actual->AsInteger(0, "MEMBERID"), actualMember,
+                              actual->FieldByName(0, "VARNAME"));
         }
         return {};
     }
     if (!ConnectedInputs(formalVariablesKey).empty())
         return IsConnectedText;
     return {};
+}
+
+std::string TMemberDialog::ActualText(std::int32_t owner, std::int32_t actualMember,
+                                      const std::string& varName) {
+    TDBZelkData& data = GetDataModule();
+    std::string member;
+    data.GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
+    std::string prefix;
+    const TWorkQueryPtr ownerRow = data.GetMembersByIndex(owner);
+    if (ownerRow->RecordCount() > 0 &&
+        Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE")) == etInstanceStructure &&
+        ownerRow->AsInteger(0, "PARENTKEY") > 0)
+        data.GetMemberNameByIndx(ownerRow->AsInteger(0, "PARENTKEY"), prefix);
+    return (prefix.empty() ? std::string() : prefix + ".") + member + "." + varName;
 }
 
 std::vector<std::string> TMemberDialog::ConnectedInputs(std::int32_t formalVariablesKey) {
@@ -219,15 +232,24 @@ void TMemberDialog::ChangeParameterList() {
 
 // --- Binding ------------------------------------------------------------------------------
 
-void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& /*params*/) {
+void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& params) {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     TSerialNoObject* row = cbParams1.Selected();
     if (!row || accessKey <= 0)
         return;
     const int gridRow = cbParams1.SelectionTop();
-    const std::string formalName = cbParams1.Cell(1, gridRow);
-    const std::string formalType = cbParams1.Cell(2, gridRow);
+    // A structure instance's row shows its field (the formal) first and may
+    // show another name there once bound.
+    const bool structure = MemberKind == etInstanceStructure;
+    std::string formalName = cbParams1.Cell(1, gridRow);
+    std::string formalType = cbParams1.Cell(2, gridRow);
+    if (structure) {
+        const TWorkQueryPtr formal = data.GetAccessVar(row->FormalVariablesID);
+        formalName = formal->RecordCount() > 0 ? formal->FieldByName(0, "VARNAME")
+                                               : cbParams1.Cell(0, gridRow);
+        formalType = cbParams1.Cell(1, gridRow);
+    }
 
     // The chosen variable's uses: the first list kind that has any.
     TWorkQueryPtr uses;
@@ -296,14 +318,11 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
                                     : etNotSpecified;
     const std::int32_t ownerParent =
         ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
-    std::string prefix;
-    if (ownerKind == etInstanceStructure && ownerParent == ParentKey)
-        data.GetMemberNameByIndx(ParentKey, prefix);
-    else if (ownerKind == etInstanceStructure && ownerParent == GlobalResourceKey)
-        data.GetMemberNameByIndx(GlobalResourceKey, prefix);
-    const bool derivedField = !prefix.empty();
+    const bool derivedField = ownerKind == etInstanceStructure &&
+                              (ownerParent == ParentKey || ownerParent == GlobalResourceKey);
     const bool ofInstance = fbId >= 0 && (owner == fbId || owner == fbType);
-    if (owner != GlobalResourceKey && owner != ParentKey && !derivedField && !ofInstance) {
+    if (!structure && owner != GlobalResourceKey && owner != ParentKey && !derivedField &&
+        !ofInstance) {
         std::string member, resource, program;
         data.GetMemberNameByIndx(owner, member);
         data.GetMemberNameByIndx(GlobalResourceKey, resource);
@@ -317,29 +336,68 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
                    mtError, mbOKOnly());
         throw EAccessViolation(Format("The variable \"%s\" is not correctly assigned.", varName));
     }
+
+    // What the row shows once bound. A structure instance shows the
+    // variable's name, or its own field under its name when the frame holds
+    // another name for the variable than the one stored.
+    std::string frameName = varName;
+    TProjectDataSet& frame = data.Q_ACCESS();
+    if (frame.Active() && frame.RecNo() >= 0 && frame.AsInteger("SERIALNO") == accessKey)
+        frameName = frame.FieldByName("VARNAME");
+    const std::string shown =
+        structure ? (frameName != varName ? MemberField("MEMBER") + "." + formalName : varName)
+                  : ActualText(owner, fbId, varName);
+
+    // The row's own variable again: only its usage changes.
+    if (row->AccessID == accessKey && row->ActualMemID == fbId) {
+        if (row->VariablesID > 0) {
+            TSavepoint savepoint(data.Transaction());
+            data.UpDateVarstorage(row->VariablesID, strStorageType[params.StorageType]);
+            savepoint.Release();
+        }
+        if (structure) {
+            cbParams1.SetCell(0, gridRow, frameName);
+            if (!IsStepSeven(ResourceLanguage))
+                cbParams1.SetCell(2, gridRow, strStorageType[params.StorageType]);
+        }
+        return;
+    }
+
     const std::string dataType = uses->FieldByName(use, "VARDATATYPE");
     if (dataType != formalType && dataType != strDataType[dtANY]) {
         MessageDlg("Wrong Data Type! (" + formalName + ")", mtError, mbOKOnly());
         return;
     }
     const std::int32_t variablesKey = uses->AsInteger(use, "VARIABLESID");
-    if (row->VariablesID == variablesKey && row->ActualMemID == fbId)
-        return;
     // A row bound before gives up its binding first.
-    if (row->VariablesID > 0)
+    if (row->VariablesID > 0 && !structure)
         DisconnectSingleVariable(gridRow);
     row = cbParams1.Selected();
     const std::int32_t bound =
         data.InsertInInstances(MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
-    if (bound < 0 && data.ParameterExists(MemberID, row->FormalVariablesID)->RecordCount() == 0)
-        return;  // the component has said why
+    if (bound < 0) {
+        // Bound before (a structure instance's field keeps its row): the
+        // node's bindings of the formal take the new actual.
+        const TWorkQueryPtr existing =
+            data.GetInstanceIDByVarKey(MemberID, row->FormalVariablesID, akFormalVariable);
+        if (existing->RecordCount() == 0)
+            return;  // the component has said why
+        TSavepoint savepoint(data.Transaction());
+        TProjectDataSet& instances = data.Q_INSTANCES();
+        for (int r = 0; r < existing->RecordCount(); ++r) {
+            data.GetInstancesSelectSQL(existing->AsInteger(r, "SERIALNO"));
+            if (instances.RecNo() < 0)
+                continue;
+            instances.Edit();
+            instances.SetFieldValue("ACTUALVARKEY", IntToStr(variablesKey));
+            instances.Post();
+        }
+        savepoint.Release();
+    }
     row->AccessID = accessKey;
     row->VariablesID = variablesKey;
     row->ActualMemID = fbId;
-    std::string ownerName;
-    data.GetMemberNameByIndx(ofInstance ? fbId : owner, ownerName);
-    cbParams1.SetCell(0, gridRow, (derivedField ? prefix + "." : std::string()) + ownerName +
-                                      "." + varName);
+    cbParams1.SetCell(0, gridRow, shown);
     Status(flInfo, "New actual parameter assigned.");
 }
 

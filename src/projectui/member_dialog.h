@@ -448,7 +448,8 @@ public:
     // The key of the chosen type; -1 without one.
     std::int32_t GetMemberTypeID() const;
     // Binds the access variable to the formal parameter of the selected row
-    // (FB instances and calls).
+    // (FB instances, calls and structure instances); the row's own variable
+    // chosen again only takes the usage chosen.
     void BindActualParameter(std::int32_t accessKey, TStorageParams& params);
     // Removes the binding of the grid row.
     void DisconnectSingleVariable(int row);
@@ -501,6 +502,12 @@ private:
     // when it is not bound or coupled.
     std::string BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
                           std::int32_t& variablesKey, std::int32_t& actualMember);
+    // How an instance row shows its actual variable, when bound and when
+    // read again: the actual member (else the variable's owner), a point
+    // and the name; a field of a structure instance (a derived data type)
+    // has the structure instance's parent and a point in front.
+    std::string ActualText(std::int32_t owner, std::int32_t actualMember,
+                           const std::string& varName);
     // The fields of a structure instance with its data block; the grid
     // shows them when the instance is the node.
     void SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,

@@ -191,7 +191,8 @@ void TMemberDialog::SetFirstRun() {
 void TMemberDialog::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey,
                                      TStorageParams& params) {
     TChange change(*this);
-    if (MemberKind == etInstanceFB || MemberKind == etCallFunction) {
+    if (MemberKind == etInstanceFB || MemberKind == etCallFunction ||
+        MemberKind == etInstanceStructure) {
         if (cbParams1.SingleSelection())
             BindActualParameter(accessKey, params);
         return;

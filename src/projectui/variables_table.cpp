@@ -50,6 +50,11 @@ TVariablesTable::TVariablesTable() {
         KindValues.Add(kind);
     for (const char* function : strFormulaType)
         FunctionValues.Add(function);
+    FunctionEdit.Sorted = true;
+    for (const char* function : strFormulaType)
+        FunctionEdit.Add(function);
+    for (const char* usage : strStorageType)
+        UsageEdit.Add(usage);
 }
 
 TVariablesTable::~TVariablesTable() = default;
@@ -88,10 +93,18 @@ void TVariablesTable::FormShow() {
                     {"ACCESSKEY", "COUPLEDVARIABLE", "FORMULAKEY", "MEMBERKEY", "VARFUNCTION",
                      "VARLISTCOMMENT", "VARSTORAGETYPE"},
                     "GEN_VARIABLESID");
+    // As the component's shared variables data set requires them.
+    FRows->SetRequired({"MEMBERKEY", "VARLISTCOMMENT", "VARLISTINDICATOR", "VARSTORAGETYPE"});
     FRows->OnEditError = [&data](TProjectDataSet&, const Exception& error) {
         data.DoOnStatusInformation(flError, "[Error] " + error.Message());
     };
     FRows->AfterScroll = [this](TProjectDataSet&) { AccessDetail(); };
+    // Posted rows follow the component's commit policy: at once unless a
+    // dialog holds the transaction.
+    FRows->AfterPost = [&data](TProjectDataSet&) {
+        if (data.GetLockMode() != lmUser && data.InTransaction())
+            data.Transaction().CommitRetaining();
+    };
     FAccess->SetSelectSQL(AccessSelect);
     FFilter = {};
     FOrdered = false;
@@ -474,6 +487,66 @@ bool TVariablesTable::Navigate(std::int32_t variablesKey) {
     ++Revision;
     UpdateView();
     return found;
+}
+
+// --- The current row's edits and the navigator --------------------------------------
+
+bool TVariablesTable::RowFieldEditable(const std::string& field) {
+    for (const char* editable :
+         {"VARLISTCOMMENT", "VARFUNCTION", "FORMULAKEY", "COUPLEDVARIABLE", "VARSTORAGETYPE"})
+        if (SameText(field, editable))
+            return true;
+    return false;
+}
+
+void TVariablesTable::SetRowField(const std::string& field, const std::string& text) {
+    GetDataModule();
+    if (!RowFieldEditable(field) || !RowsOpen() || FRows->RecNo() < 0)
+        return;
+    FRows->Edit();
+    FRows->SetFieldValue(field, text);
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::FunctionEditChange(int index) {
+    FunctionEdit.ItemIndex = index;
+    if (FunctionEdit.ItemIndex >= 0)
+        SetRowField("VARFUNCTION", FunctionEdit.Text());
+}
+
+void TVariablesTable::UsageEditChange(int index) {
+    UsageEdit.ItemIndex = index;
+    if (UsageEdit.ItemIndex >= 0)
+        SetRowField("VARSTORAGETYPE", UsageEdit.Text());
+}
+
+bool TVariablesTable::Post() {
+    TDBZelkData& data = GetDataModule();
+    if (!RowsOpen())
+        return false;
+    bool posted = false;
+    try {
+        FRows->Post();
+        posted = true;
+    } catch (const EAbort&) {
+    } catch (const Exception& error) {
+        data.DoOnMessages(flError, "[Error] " + error.Message(), this);
+    }
+    AccessDetail();
+    ++Revision;
+    UpdateView();
+    return posted;
+}
+
+void TVariablesTable::Cancel() {
+    GetDataModule();
+    if (!RowsOpen())
+        return;
+    FRows->Cancel();
+    AccessDetail();
+    ++Revision;
+    UpdateView();
 }
 
 }  // namespace zelk

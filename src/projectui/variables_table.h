@@ -68,6 +68,10 @@ public:
     // Counts the changes of the view, so that a window shows them.
     unsigned Revision = 0;
 
+    // The drop-down edits of the current row: FUNCTION (the function
+    // texts, sorted) and USAGE (the usages).
+    TDropDownList FunctionEdit, UsageEdit;
+
     // Fills the lists, starts the session and shows every row, unfiltered
     // with the options as the user left them. Without a session it reports
     // NoSessionText (flInfo) with the view as sender and shows nothing.
@@ -100,6 +104,24 @@ public:
     void frmHlpBtnClick();
     // Makes the row of the key current; false when it is not shown.
     bool Navigate(std::int32_t variablesKey);
+
+    // --- The current row's edits and the navigator ----------------------------------
+    // Whether the detail edit of the field (VARLISTCOMMENT, VARFUNCTION,
+    // FORMULAKEY, COUPLEDVARIABLE, VARSTORAGETYPE) takes typing.
+    static bool RowFieldEditable(const std::string& field);
+    // A text typed or chosen for an editable field: the row enters its edit
+    // state and takes it, to be posted by the navigator or by leaving the
+    // row. A read-only field or no current row changes nothing.
+    void SetRowField(const std::string& field, const std::string& text);
+    // The entry of FunctionEdit or UsageEdit chosen.
+    void FunctionEditChange(int index);
+    void UsageEditChange(int index);
+    // The navigator's writes: the row posted (committed at once unless a
+    // dialog holds the transaction), or its edit cancelled. A refused post
+    // is reported ("[Error] " and its text, the view as sender) and leaves
+    // the row in its edit state; false then.
+    bool Post();
+    void Cancel();
 
     // What deleting the variable leaves without operand: one line per
     // formula and binding that uses it.

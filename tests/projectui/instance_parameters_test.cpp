@@ -67,15 +67,16 @@ TEST_F(InstanceParametersTest, BindingChecksDataTypeAndOwner) {
     ASSERT_EQ(grid.Cell(1, 1), "IN");
     ASSERT_EQ(grid.Cell(1, 2), "IN2");
 
+    Bind(*dialog, 1, intVar);
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.LastText(), "Wrong Data Type! (IN)");
+    EXPECT_EQ(grid.Cell(0, 1), "none");
+    EXPECT_EQ(Bindings(m1), 0);
+
+    Ui.ClearShown();
     Bind(*dialog, 1, anyVar);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(grid.Cell(0, 1), "Line.AnyVar");
-    EXPECT_EQ(Bindings(m1), 1);
-
-    Bind(*dialog, 2, intVar);
-    ASSERT_EQ(Ui.Shown().size(), 1u);
-    EXPECT_EQ(Ui.LastText(), "Wrong Data Type! (IN2)");
-    EXPECT_EQ(grid.Cell(0, 2), "none");
     EXPECT_EQ(Bindings(m1), 1);
 
     Ui.ClearShown();
@@ -85,10 +86,60 @@ TEST_F(InstanceParametersTest, BindingChecksDataTypeAndOwner) {
               std::string::npos)
         << Ui.LastText();
     EXPECT_EQ(Bindings(m1), 1);
+    dialog->OKBtnClick();
+    EXPECT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
     dialog.reset();
     // Reopened, the binding shows as member and variable.
     dialog = Make(m1, res, line);
     EXPECT_EQ(dialog->cbParams1.Cell(0, 1), "Line.AnyVar");
+    dialog.reset();
+
+    // Read from outside: the one INSTANCES row binds the ANY variable.
+    Data.Disconnect();
+    Db.Detach();
+    const std::string rows = test::RunIsql(
+        Folder, Path,
+        "SELECT a.VARNAME FROM INSTANCES i JOIN VARIABLES v ON v.SERIALNO = i.ACTUALVARKEY "
+        "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY WHERE i.MEMBERKEY = " +
+            std::to_string(m1) + ";");
+    Db.Attach(Path);
+    EXPECT_EQ(test::ListValues(rows, "VARNAME"), std::vector<std::string>{"AnyVar"});
+}
+
+TEST_F(InstanceParametersTest, AFailingUnbindTakesBackOnlyItselfAndEarlierBindingsStay) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t mixer = AddMember("Mixer", res, etTypePrapFB, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t m1 = AddMember("M1", res, etInstanceFB, line, "", mixer);
+    Open();
+    AddVariable(mixer, "IN");
+    AddVariable(mixer, "IN2");
+    const std::int32_t start = AccessOf(AddVariable(line, "Start", "BOOL", ioLocalStatic));
+    const std::int32_t stop = AccessOf(AddVariable(line, "Stop", "BOOL", ioLocalStatic));
+    auto dialog = Make(m1, res, line);
+    Bind(*dialog, 1, start);
+    dialog->OKBtnClick();
+    ASSERT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
+    dialog.reset();
+
+    dialog = Make(m1, res, line);
+    TParamGrid& grid = dialog->cbParams1;
+    Bind(*dialog, 2, stop);  // an edit of this session
+    ASSERT_EQ(grid.Cell(0, 2), "Line.Stop");
+    // Another user holds the first binding: it cannot be removed now.
+    TFbTransaction holder(Db);
+    holder.Execute("UPDATE INSTANCES SET ACTUALMEMBERID = ACTUALMEMBERID WHERE MEMBERKEY = ?",
+                   {std::int64_t{m1}});
+    grid.SetSingleSelection(1);
+    EXPECT_THROW(dialog->actDisconnectActualParamExecute(), EDatabaseError);
+    holder.Rollback();
+    EXPECT_EQ(grid.Cell(0, 1), "Line.Start");
+    EXPECT_EQ(Bindings(m1), 2);
+    dialog->OKBtnClick();
+    ASSERT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
+    dialog.reset();
+    // Both bindings are stored.
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM INSTANCES WHERE MEMBERKEY = ?", {std::int64_t{m1}}), "2");
 }
 
 TEST_F(InstanceParametersTest, AnOutputCoupledToInputsIsConnected) {
@@ -215,6 +266,7 @@ TEST_F(InstanceParametersTest, ActualsOfAnotherInstanceAndOfStructureFields) {
     const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
     Open();
     AddVariable(mixer, "IN");
+    AddVariable(mixer, "IN2");
     const std::int32_t done = AccessOf(AddVariable(drive, "Done", "BOOL", ioOut));
     const std::int32_t busy = AccessOf(AddVariable(drive, "Busy", "BOOL", ioIn));
     const std::int32_t on = AccessOf(AddVariable(pump, "On", "BOOL", ioAddrMem));
@@ -246,10 +298,54 @@ TEST_F(InstanceParametersTest, ActualsOfAnotherInstanceAndOfStructureFields) {
     // A field of a structure instance of the program: a derived data type,
     // shown with the program in front.
     Frame.FilterMembers.ItemIndex = -1;
-    Bind(*dialog, 1, on);
+    Bind(*dialog, 2, on);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
-    EXPECT_EQ(grid.Cell(0, 1), "Line.Pump.On");
-    EXPECT_EQ(Bindings(m1), 1);
+    EXPECT_EQ(grid.Cell(0, 2), "Line.Pump.On");
+    EXPECT_EQ(Bindings(m1), 2);
+    dialog->OKBtnClick();
+    ASSERT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
+    dialog.reset();
+
+    // Reopened, both show as they did when they were bound.
+    dialog = Make(m1, res, line);
+    EXPECT_EQ(dialog->cbParams1.Cell(0, 1), "Drive1.Done");
+    EXPECT_EQ(dialog->cbParams1.Cell(0, 2), "Line.Pump.On");
+}
+
+TEST_F(InstanceParametersTest, AStructureInstancesOwnFieldChosenByHandTakesUsageAndName) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t motor = AddMember("Motor", res, etTypeStructure, res.Member);
+    const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
+    const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
+    Open();
+    AddVariable(motor, "On", "BOOL", ioLocalStatic);
+    auto dialog = Make(pump, res, line);
+    TParamGrid& grid = dialog->cbParams1;
+    ASSERT_EQ(grid.Cell(0, 1), "On");
+    const std::int32_t own = grid.Row(1).Object->VariablesID;
+    const std::int32_t ownAccess = grid.Row(1).Object->AccessID;
+    ASSERT_GT(own, 0);
+
+    // The field's own variable chosen in the access table with the usage
+    // Output: only the usage changes, no binding is made.
+    dialog->cbParams1.SetSingleSelection(1);
+    TStorageParams output{ioOut, "", "", ""};
+    dialog->DoOnSingleResult(dialog.get(), ownAccess, output);
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    EXPECT_EQ(Data.GetAccessVar(own)->FieldByName(0, "VARSTORAGETYPE"), "Output");
+    EXPECT_EQ(grid.Cell(0, 1), "On");
+    EXPECT_EQ(grid.Cell(2, 1), "Output");
+    EXPECT_EQ(Bindings(pump), 0);
+
+    // Renamed in the access table and chosen again: the row shows the
+    // variable's name.
+    Data.GetAccessSelectSQL(ownAccess);
+    Data.Q_ACCESS().Edit();
+    Data.Q_ACCESS().SetFieldValue("VARNAME", "PumpOn");
+    Data.Q_ACCESS().Post();
+    dialog->DoOnSingleResult(dialog.get(), ownAccess, output);
+    EXPECT_EQ(grid.Cell(0, 1), "PumpOn");
+    EXPECT_EQ(Bindings(pump), 0);
 }
 
 }  // namespace

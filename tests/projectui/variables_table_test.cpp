@@ -272,6 +272,107 @@ TEST_F(VariablesTableTest, DeletingAfterYesRemovesTheRow) {
               "0");
 }
 
+TEST_F(VariablesTableTest, DeletesTheDatabaseRefusesAreShown) {
+    // A formula object no variable uses any more.
+    const std::int32_t owner = Owner(Member, "Sum", fcArithmetic, "op1 + 1", {Op1});
+    const std::string formula =
+        Value("SELECT FORMULAKEY FROM VARIABLES WHERE SERIALNO = ?", {std::int64_t{owner}});
+    ASSERT_TRUE(Data.DeleteVariables(owner));
+    std::vector<TMessageLine> sent;
+    Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void*) {
+        sent.push_back({kind, text});
+    };
+    Table.BtnLoadVariablesClick();
+    ASSERT_TRUE(Table.Navigate(PressOp));
+
+    // Another user holds both rows: neither can be deleted now.
+    TFbTransaction holder(Db);
+    holder.Execute("UPDATE VARIABLES SET VARLISTCOMMENT = 'held' WHERE SERIALNO = ?",
+                   {std::int64_t{PressOp}});
+    holder.Execute("UPDATE FORMULACOMPARTMENT SET NAME = 'held' WHERE SERIALNO = ?",
+                   {std::stoll(formula)});
+    Ui.Answer(mrYes);
+    Table.actDeleteVariableExecute();
+    ASSERT_EQ(Ui.Shown().size(), 2u);
+    EXPECT_EQ(Ui.Shown()[1].Text, "[Error] Variable not deleted!");
+    EXPECT_EQ(Shown().count(PressOp), 1u);
+
+    Table.btnDelUnusedFormulaClick();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (TMessageLine{flError, "[Error] Not all Formula Objects deleted!"}));
+    holder.Rollback();
+}
+
+TEST_F(VariablesTableTest, TheRowsEditsArePostedByTheNavigatorOrCancelled) {
+    ASSERT_TRUE(Table.Navigate(Op1));
+    // Read-only fields take nothing.
+    Table.SetRowField("MEMBERKEY", std::to_string(Press));
+    Table.SetRowField("VARLISTINDICATOR", "9");
+    EXPECT_EQ(Table.Rows()->State(), dsBrowse);
+
+    Table.SetRowField("VARLISTCOMMENT", "opens the valve");
+    Table.FunctionEditChange(IndexOf(Table.FunctionEdit, "Timer Output Q"));
+    Table.UsageEditChange(IndexOf(Table.UsageEdit, "Input"));
+    EXPECT_EQ(Table.Rows()->State(), dsEdit);
+    ASSERT_TRUE(Table.Post());
+    EXPECT_EQ(Table.Rows()->State(), dsBrowse);
+    const TFbParams key = {std::int64_t{Op1}};
+    EXPECT_EQ(Value("SELECT VARLISTCOMMENT FROM VARIABLES WHERE SERIALNO = ?", key),
+              "opens the valve");
+    EXPECT_EQ(Value("SELECT VARFUNCTION FROM VARIABLES WHERE SERIALNO = ?", key),
+              "Timer Output Q");
+    EXPECT_EQ(Value("SELECT VARSTORAGETYPE FROM VARIABLES WHERE SERIALNO = ?", key), "Input");
+
+    // Cancel: the row shows and keeps what was stored.
+    Table.SetRowField("VARLISTCOMMENT", "typed and dropped");
+    Table.Cancel();
+    EXPECT_EQ(Table.Rows()->FieldByName("VARLISTCOMMENT"), "opens the valve");
+
+    // Moving to another row posts what is pending, as leaving a row does.
+    Table.SetRowField("COUPLEDVARIABLE", std::to_string(Op2));
+    ASSERT_TRUE(Table.Navigate(PVar));
+    EXPECT_EQ(Value("SELECT COUPLEDVARIABLE FROM VARIABLES WHERE SERIALNO = ?", key),
+              std::to_string(Op2));
+}
+
+TEST_F(VariablesTableTest, ARefusedPostIsReportedAndKeepsTheRowInEditing) {
+    struct TCase {
+        const char* Field;
+        std::string Text;
+    };
+    const TCase cases[] = {{"FORMULAKEY", "999999"},  // no such formula
+                           {"COUPLEDVARIABLE", "999999"},
+                           {"VARLISTCOMMENT", ""}};
+    std::vector<TMessageLine> sent;
+    Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void* sender) {
+        sent.push_back({kind, text});
+        EXPECT_EQ(sender, static_cast<void*>(&Table));
+    };
+    ASSERT_TRUE(Table.Navigate(Op2));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        sent.clear();
+        const std::string before =
+            Value(std::string("SELECT COALESCE(CAST(") + c.Field +
+                      " AS VARCHAR(64)), 'null') FROM VARIABLES WHERE SERIALNO = ?",
+                  {std::int64_t{Op2}});
+        Table.SetRowField(c.Field, c.Text);
+        EXPECT_FALSE(Table.Post());
+        EXPECT_EQ(Table.Rows()->State(), dsEdit);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Kind, flError);
+        EXPECT_EQ(sent[0].Text.rfind("[Error] ", 0), 0u) << sent[0].Text;
+        Table.Cancel();
+        EXPECT_EQ(Value(std::string("SELECT COALESCE(CAST(") + c.Field +
+                            " AS VARCHAR(64)), 'null') FROM VARIABLES WHERE SERIALNO = ?",
+                        {std::int64_t{Op2}}),
+                  before);
+    }
+    // The transaction is still usable: a good edit goes through.
+    Table.SetRowField("VARLISTCOMMENT", "still writable");
+    EXPECT_TRUE(Table.Post());
+}
+
 TEST_F(VariablesTableTest, EveryOperationNeedsTheComponent) {
     TVariablesTable none;
     for (const auto& operation : std::vector<std::function<void()>>{

@@ -2,6 +2,7 @@
 
 #include "projectui/qt/var_function_window.h"
 #include "shared/exception.h"
+#include "shared/format.h"
 #include "shared/user_interaction.h"
 
 #include <QGridLayout>
@@ -29,6 +30,18 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
                          {"VARFUNCTION", "FUNCTION"},
                          {"VARLISTINDICATOR", "LISTINDICATOR"},
                          {"FORMULAKEY", "FORMULA"}}),
+      FNavigator({nbFirst, nbPrior, nbNext, nbLast, nbEdit, nbPost, nbCancel}, this),
+      // The current row's fields: label, edit, read only.
+      FEdits(*this,
+             {{"NBR", "SERIALNO", true},
+              {"ACCESS KEY", "ACCESSKEY", true},
+              {"MEMBER KEY", "MEMBERKEY", true},
+              {"VARLIST COMMENT", "VARLISTCOMMENT", false},
+              {"INDICATOR", "VARLISTINDICATOR", true},
+              {"KIND", "KINDOF", true},
+              {"FORMULA KEY", "FORMULAKEY", false},
+              {"COUPLEDVAR KEY", "COUPLEDVARIABLE", false}},
+             [this](const Exception& error) { ShowError(error); }),
       FbtnShowVariable(QStringLiteral("SHOW VARIABLE"), this),
       FbtnShowReference(QStringLiteral("SHOW REFERNCE "), this),
       FbtnSetFilter(QString::fromLatin1(FilterOffCaption), this),
@@ -41,11 +54,8 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
     setObjectName(QStringLiteral("VariablesTblFrame"));
     Name(FfrmDBGrid1, "frmDBGrid1");
     Name(FfrmDBGrid2, "frmDBGrid2");
-    Name(FedNbr, "NBR");
-    Name(FedAccessKey, "ACCESSKEY");
-    Name(FedMemberKey, "MEMBERKEY");
-    Name(FedIndicator, "INDICATOR");
-    Name(FedKind, "KIND");
+    Name(FedFunction, "FUNCTION");
+    Name(FedUsage, "USAGE");
     Name(FbtnShowVariable, "ViewAccessKeyAction");
     Name(FbtnShowReference, "ViewMemberKeyAction");
     Name(FfrmchkFilterOptions, "frmchkFilterOptions");
@@ -61,8 +71,6 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
     Name(FactOrderByListIndicator, "actOrderByListIndicator");
     Name(FactDeleteVariable, "actDeleteVariable");
 
-    for (QLineEdit* edit : {&FedNbr, &FedAccessKey, &FedMemberKey, &FedIndicator, &FedKind})
-        edit->setReadOnly(true);
     FfrmMemo1.setReadOnly(true);
     FfrmDBGrid2.setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
@@ -84,20 +92,17 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
 
     // Layout: the grid with the access variable above the row's edits; the
     // filter panel and the buttons at the side; the memo below.
-    auto* keys = new QGridLayout;
-    const std::pair<const char*, QLineEdit*> edits[] = {{"NBR", &FedNbr},
-                                                        {"ACCESS KEY", &FedAccessKey},
-                                                        {"MEMBER KEY", &FedMemberKey},
-                                                        {"INDICATOR", &FedIndicator},
-                                                        {"KIND", &FedKind}};
-    int line = 0;
-    for (const auto& [label, edit] : edits) {
-        keys->addWidget(new QLabel(QString::fromLatin1(label), this), line, 0);
-        keys->addWidget(edit, line, 1);
-        ++line;
+    QGridLayout* keys = &FEdits.Layout();
+    FEdits.AddBeside(1, FbtnShowVariable);
+    FEdits.AddBeside(2, FbtnShowReference);
+    for (const auto& [label, box] :
+         {std::pair<const char*, QComboBox*>{"FUNCTION", &FedFunction}, {"USAGE", &FedUsage}}) {
+        const int line = keys->rowCount();
+        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        caption->setBuddy(box);
+        keys->addWidget(caption, line, 0);
+        keys->addWidget(box, line, 1);
     }
-    keys->addWidget(&FbtnShowVariable, 1, 2);
-    keys->addWidget(&FbtnShowReference, 2, 2);
     auto* values = new QGroupBox(QStringLiteral("Filter Values"), this);
     auto* valuesLayout = new QVBoxLayout(values);
     for (QComboBox* box : {&FfvKind, &FfvFunction, &FfvMember})
@@ -112,6 +117,7 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
     auto* left = new QVBoxLayout;
     left->addWidget(&FfrmDBGrid1, 1);
     left->addWidget(&FfrmDBGrid2, 4);
+    left->addWidget(&FNavigator);
     left->addLayout(keys);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
@@ -146,6 +152,17 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
                     });
                 });
     }
+    for (const auto& [box, change] :
+         {std::pair<QComboBox*, void (TVariablesTable::*)(int)>{
+              &FedFunction, &TVariablesTable::FunctionEditChange},
+          {&FedUsage, &TVariablesTable::UsageEditChange}}) {
+        connect(box, &QComboBox::activated, this, [this, handler = change](int index) {
+            Run([this, handler, index] { (this->*handler)(index); });
+        });
+    }
+    FNavigator.OnPost = [this] { return Post(); };
+    FNavigator.OnError = [this](const Exception& error) { ShowError(error); };
+    FNavigator.AfterAction = [this](TNavigateBtn) { UpdateView(); };
     connect(&FbtnSetFilter, &QPushButton::clicked, this, [this] { Run([this] { actSetFilterExecute(); }); });
     connect(&FbtnLoadVariables, &QPushButton::clicked, this,
             [this] { Run([this] { BtnLoadVariablesClick(); }); });
@@ -182,23 +199,26 @@ void TVariablesTblFrame::Run(const std::function<void()>& command) {
 }
 
 void TVariablesTblFrame::FillList(QComboBox& box, const TDropDownList& list) {
-    // Shown sorted; each entry keeps its index in the list.
-    std::vector<int> order(list.Items.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return list.Items[a].Name < list.Items[b].Name;
-    });
+    // In the list's own order (a sorted list keeps itself sorted), each
+    // entry with its index in the list.
     box.clear();
-    int current = -1;
-    for (int index : order) {
-        if (index == list.ItemIndex)
-            current = box.count();
-        box.addItem(QString::fromLatin1(list.Items[index].Name), index);
-    }
-    box.setCurrentIndex(current);
+    for (std::size_t index = 0; index < list.Items.size(); ++index)
+        box.addItem(QString::fromLatin1(list.Items[index].Name), static_cast<int>(index));
+    box.setCurrentIndex(list.ItemIndex);
     box.setEnabled(list.Enabled);
 }
+
+void TVariablesTblFrame::ShowRowValue(QComboBox& box, const TDropDownList& list,
+                                      const char* field) {
+    TProjectDataSet* rows = Rows();
+    const bool row = HasCurrentRow(rows);
+    if (box.count() != static_cast<int>(list.Items.size()))
+        FillList(box, list);
+    box.setCurrentIndex(row ? list.IndexOf(Trim(rows->FieldByName(field))) : -1);
+    box.setEnabled(row);
+}
+
+void TVariablesTblFrame::ShowError(const Exception& error) { ReportFrameError(*this, error); }
 
 void TVariablesTblFrame::GridRowChosen() {
     if (FSyncing || Rows() == nullptr)
@@ -220,19 +240,19 @@ void TVariablesTblFrame::UpdateView() {
         FfrmDBGrid2.SetDataSet(Rows());
         connect(FfrmDBGrid2.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { GridRowChosen(); });
+        // Typing in a row's edit puts the row into its edit state: the
+        // navigator offers Post and Cancel.
+        if (Rows() != nullptr)
+            connect(Rows(), &QAbstractItemModel::dataChanged, &FNavigator,
+                    [this] { FNavigator.UpdateButtons(); });
     }
     if (FfrmDBGrid1.DataSet() != AccessRow())
         FfrmDBGrid1.SetDataSet(AccessRow());
     FfrmDBGrid2.ShowCurrentRow();
-    TProjectDataSet* rows = Rows();
-    const bool row = rows != nullptr && rows->Active() && rows->RecNo() >= 0;
-    const std::pair<QLineEdit*, const char*> fields[] = {{&FedNbr, "SERIALNO"},
-                                                         {&FedAccessKey, "ACCESSKEY"},
-                                                         {&FedMemberKey, "MEMBERKEY"},
-                                                         {&FedIndicator, "VARLISTINDICATOR"},
-                                                         {&FedKind, "KINDOF"}};
-    for (const auto& [edit, field] : fields)
-        edit->setText(row ? QString::fromLatin1(rows->FieldByName(field)) : QString());
+    FNavigator.SetDataSet(Rows());
+    FEdits.Show(Rows());
+    ShowRowValue(FedFunction, FunctionEdit, "VARFUNCTION");
+    ShowRowValue(FedUsage, UsageEdit, "VARSTORAGETYPE");
     FbtnSetFilter.setText(QString::fromLatin1(FilterCaption));
     for (int i = 0; i < 3; ++i)
         FfrmchkFilterOptions.item(i)->setCheckState(FilterChecks[i] ? Qt::Checked : Qt::Unchecked);

@@ -6,8 +6,12 @@
 // filter options and value lists, the filter, load, delete-unused-formula
 // and help buttons, and the information memo. Every control keeps its
 // design name as object name. Cells of the grid are edited in place and
-// posted when left.
+// posted when left; the row's edits below the grid (list comment, function,
+// formula key, coupled variable key, usage) put the row into its edit
+// state, and the navigator posts or cancels it (a move to another row posts
+// what is pending).
 
+#include "projectui/qt/data_controls.h"
 #include "projectui/qt/picker_forms.h"
 #include "projectui/variables_table.h"
 
@@ -38,12 +42,17 @@ private:
     // Runs a user's command; an error is shown; the state is shown again.
     void Run(const std::function<void()>& command);
     void FillList(QComboBox& box, const TDropDownList& list);
+    // Shows the field's text of the current row as the drop-down's entry.
+    void ShowRowValue(QComboBox& box, const TDropDownList& list, const char* field);
     void GridRowChosen();
+    void ShowError(const Exception& error);
 
     bool FSyncing = false;
     TDataGrid FfrmDBGrid1;
     TDataGrid FfrmDBGrid2;
-    QLineEdit FedNbr, FedAccessKey, FedMemberKey, FedIndicator, FedKind;
+    TDataNavigator FNavigator;
+    TDBEdits FEdits;
+    QComboBox FedFunction, FedUsage;
     QPushButton FbtnShowVariable, FbtnShowReference;
     QListWidget FfrmchkFilterOptions;
     QComboBox FfvKind, FfvFunction, FfvMember;

@@ -123,10 +123,13 @@ TEST_F(ParamGridViewTest, ChoosingATypeGivesOneNoneRowPerFormalParameter) {
     EXPECT_EQ(grid.model()->rowCount(), 1);  // the empty row
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cboTypes"));
     ASSERT_NE(types, nullptr);
-    const int index = types->findText(QStringLiteral("Mixer"));
-    ASSERT_GE(index, 0);
-    types->setCurrentIndex(index);
-    emit types->activated(index);
+    ASSERT_GE(types->findText(QStringLiteral("Mixer")), 0);
+    // Chosen with the keyboard: the arrow key moves to the first type.
+    ASSERT_EQ(types->currentIndex(), -1);
+    ASSERT_EQ(types->itemText(0), QStringLiteral("Mixer"));
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentText(), QStringLiteral("Mixer"));
     ASSERT_EQ(grid.model()->rowCount(), 3);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ACTUAL"));
     for (int row = 0; row < 2; ++row)
