@@ -394,6 +394,12 @@ private:
     // table's name and row count proposed; false (and "Text expected!")
     // when it was cancelled or left empty.
     bool AskIdentification(const char* caption, const char* table, std::string& name);
+    // The program types of the selected member's resource in the args,
+    // with the member's name and its parent chosen first; nullptr (nothing
+    // to choose) without a single member row, program types or the dialog.
+    TWorkQueryPtr ProgramTypeChoice(const TSelectedKeys& keys, TChooseParentArgs& args);
+    // Edit Formula's work between its lock and its end.
+    void EditFunction(const TSelectedKeys& keys, std::shared_ptr<void>& memberDialog);
     // Save to file of one resource: its online list, processor and
     // repository, then the compiler's save.
     void SaveResourceToFile(std::int32_t resourceKey, std::int32_t memberKey,

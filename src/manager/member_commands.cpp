@@ -6,6 +6,7 @@
 
 #include "manager/design_manager.h"
 
+#include "manager/run_then_finish.h"
 #include "projectdb/work_query.h"
 #include "projectui/box_text.h"
 #include "projectui/project_tree.h"
@@ -235,21 +236,28 @@ void TDesignManager::actInsertResourceExecute() {
     }
 }
 
-void TDesignManager::actChangeOwnerExecute() {
-    const TSelectedKeys keys = SelectedKeys();
+TWorkQueryPtr TDesignManager::ProgramTypeChoice(const TSelectedKeys& keys,
+                                                TChooseParentArgs& args) {
     if (keys.Member < 0 || !ChooseParent)
-        return;
+        return nullptr;
     const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
     if (member->RecordCount() != 1)
-        return;
-    const TWorkQueryPtr types = DBZelkData.GetMembersByResourcKeyAndType(keys.Resource,
-                                                                         etTypeProgram);
+        return nullptr;
+    TWorkQueryPtr types = DBZelkData.GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
     if (types->RecordCount() == 0)
-        return;
-    TChooseParentArgs args;
+        return nullptr;
     args.Name = member->FieldByName(0, "MEMBER");
     args.Entries = KeyedMembers(*types);
     args.Preselected = member->AsInteger(0, "PARENTKEY");
+    return types;
+}
+
+void TDesignManager::actChangeOwnerExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    TChooseParentArgs args;
+    const TWorkQueryPtr types = ProgramTypeChoice(keys, args);
+    if (!types)
+        return;
     const std::optional<std::int32_t> chosen = ChooseParent(args);
     if (!chosen)
         return;
@@ -279,48 +287,41 @@ void TDesignManager::actChangeOwnerExecute() {
 
 void TDesignManager::actCopyGlobalVariablesExecute() {
     const TSelectedKeys keys = SelectedKeys();
-    if (keys.Member < 0 || !ChooseParent)
+    TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel};
+    if (!ProgramTypeChoice(keys, args))
         return;
-    const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
-    if (member->RecordCount() != 1)
-        return;
-    const TWorkQueryPtr types = DBZelkData.GetMembersByResourcKeyAndType(keys.Resource,
-                                                                         etTypeProgram);
     const TWorkQueryPtr variables = DBZelkData.GetVarData(keys.Member, ltNotSpecified);
-    if (types->RecordCount() == 0 || variables->RecordCount() == 0)
+    if (variables->RecordCount() == 0)
         return;
-    TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel,
-                           member->FieldByName(0, "MEMBER"), KeyedMembers(*types), keys.Member};
+    args.Preselected = keys.Member;
     const std::optional<std::int32_t> destination = ChooseParent(args);
     if (!destination || *destination == keys.Member)
         return;
     DBZelkData.SetLockMode(lmUser);
-    try {
-        std::set<std::string> names;
-        const TWorkQueryPtr present = DBZelkData.GetVarData(*destination, ltNotSpecified);
-        for (int row = 0; row < present->RecordCount(); ++row)
-            names.insert(present->FieldByName(row, "VARNAME"));
-        for (int row = 0; row < variables->RecordCount(); ++row) {
-            const TWorkQuery& v = *variables;
-            const std::string name = v.FieldByName(row, "VARNAME");
-            // A second variable of the name would clash in the destination.
-            if (!names.insert(name).second) {
-                AddMessage(flHint, Format(VariableNotCopied, name));
-                continue;
+    RunThenFinish(
+        [&] {
+            std::set<std::string> names;
+            const TWorkQueryPtr present = DBZelkData.GetVarData(*destination, ltNotSpecified);
+            for (int row = 0; row < present->RecordCount(); ++row)
+                names.insert(present->FieldByName(row, "VARNAME"));
+            for (int row = 0; row < variables->RecordCount(); ++row) {
+                const TWorkQuery& v = *variables;
+                const std::string name = v.FieldByName(row, "VARNAME");
+                // A second variable of the name would clash in the destination.
+                if (!names.insert(name).second) {
+                    AddMessage(flHint, Format(VariableNotCopied, name));
+                    continue;
+                }
+                DBZelkData.InsertInVariables(
+                    name, v.FieldByName(row, "VARLISTCOMMENT"), v.FieldByName(row, "VARADDRESS"),
+                    v.FieldByName(row, "ACCESSINITIAL"), v.FieldByName(row, "MEASUREMENT"),
+                    v.FieldByName(row, "VARDATATYPE"), false,
+                    str2StorageType(v.FieldByName(row, "VARSTORAGETYPE")), *destination, false,
+                    v.AsInteger(row, "VARLISTINDICATOR"), ltVar, fcNotSpecified, -1,
+                    v.AsInteger(row, "COUPLEDVARID"));
             }
-            DBZelkData.InsertInVariables(
-                name, v.FieldByName(row, "VARLISTCOMMENT"), v.FieldByName(row, "VARADDRESS"),
-                v.FieldByName(row, "ACCESSINITIAL"), v.FieldByName(row, "MEASUREMENT"),
-                v.FieldByName(row, "VARDATATYPE"), false,
-                str2StorageType(v.FieldByName(row, "VARSTORAGETYPE")), *destination, false,
-                v.AsInteger(row, "VARLISTINDICATOR"), ltVar, fcNotSpecified, -1,
-                v.AsInteger(row, "COUPLEDVARID"));
-        }
-    } catch (...) {
-        DBZelkData.SetLockMode(lmUnlocked);
-        throw;
-    }
-    DBZelkData.SetLockMode(lmUnlocked);
+        },
+        [this] { DBZelkData.SetLockMode(lmUnlocked); });
 }
 
 void TDesignManager::actEditFunctionExecute() {
@@ -329,18 +330,19 @@ void TDesignManager::actEditFunctionExecute() {
         return;
     DBZelkData.SetLockMode(lmUser);
     std::shared_ptr<void> memberDialog;
-    // At the end in every case: what was made is freed, the project
-    // unlocked and what is pending committed.
-    struct TEnd {
-        TDBZelkData& Data;
-        std::shared_ptr<void>& Dialog;
-        ~TEnd() {
-            Dialog.reset();
-            Data.SetLockMode(lmUnlocked);
-            if (Data.InTransaction())
-                Data.Transaction().CommitRetaining();
-        }
-    } end{DBZelkData, memberDialog};
+    RunThenFinish([&] { EditFunction(keys, memberDialog); },
+                  [&] {
+                      // What was made is freed, the project unlocked and
+                      // what is pending committed.
+                      memberDialog.reset();
+                      DBZelkData.SetLockMode(lmUnlocked);
+                      if (DBZelkData.InTransaction())
+                          DBZelkData.Transaction().CommitRetaining();
+                  });
+}
+
+void TDesignManager::EditFunction(const TSelectedKeys& keys,
+                                  std::shared_ptr<void>& memberDialog) {
     if (keys.Member != -1 || keys.Resource != -1 || keys.Configuration != -1) {
         DBZelkData.Transaction();
         DBZelkData.GetMemberSelectSQL(keys.Member);
