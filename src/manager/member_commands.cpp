@@ -79,6 +79,15 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// A new configuration or resource shows in the tree, or its failure in the
+// messages.
+void ShowIntegrated(TDesignManager& design, std::int32_t key) {
+    if (key < 1)
+        design.AddMessage(flError, GlobalMemberNotIntegrated);
+    else
+        design.ZelkTree.BuildTree();
+}
+
 // The program types of a query as choice entries.
 std::vector<TKeyedName> KeyedMembers(const TWorkQuery& members) {
     std::vector<TKeyedName> entries;
@@ -184,8 +193,7 @@ void TDesignManager::actInsertMemberExecute(TMemberType kind) {
 bool TDesignManager::AskIdentification(const char* caption, const char* table,
                                        std::string& name) {
     name = table + ("_" + std::to_string(DBZelkData.GetRecordCountFromTable(table)));
-    if (InputQuery && InputQuery(caption, IdentificationPrompt, name) &&
-        Trim(name) != "")
+    if (InputQuery && InputQuery(caption, IdentificationPrompt, name) && Trim(name) != "")
         return true;
     ProjectMessage(flError, TextExpected, this, -1);
     return false;
@@ -201,10 +209,7 @@ void TDesignManager::actInsertConfigurationExecute() {
         name, "global Member of Configuration", etconfiguration, -1, -1, -1, -1,
         "global Resource in Configuration", ptGlobalEntry, -1, spr_none_Language, "", ptEntry,
         -1, name);
-    if (key < 1)
-        AddMessage(flError, GlobalMemberNotIntegrated);
-    else
-        ZelkTree.BuildTree();
+    ShowIntegrated(*this, key);
 }
 
 void TDesignManager::actInsertResourceExecute() {
@@ -228,10 +233,7 @@ void TDesignManager::actInsertResourceExecute() {
             name, "global Member of Resource", etResource, -1, -1,
             configurations->AsInteger(row, "SERIALNO"), -1, name, ptEntry, -1, spr_none_Language,
             "", DBZelkData.CurrentConfID);
-        if (key < 1)
-            AddMessage(flError, GlobalMemberNotIntegrated);
-        else
-            ZelkTree.BuildTree();
+        ShowIntegrated(*this, key);
         return;
     }
 }
