@@ -10,6 +10,7 @@
 // hooks below; each hook left empty behaves as described with it.
 
 #include "manager/import_var_list.h"
+#include "manager/member_commands.h"
 #include "manager/msg_info.h"
 #include "manager/options_editor.h"
 #include "manager/project_check.h"
@@ -332,6 +333,44 @@ public:
     // is reported; the closing information only after a delete that
     // succeeded.
     void actDeleteMemberExecute();
+    // The insert commands of a member kind: the tree's new member of the
+    // kind below the selected node. An instance (etInstanceProgram,
+    // etInstanceFB, etInstanceStructure) also becomes a variable of the
+    // selected member; a failure of that gives "Variable in Parent not
+    // assigned!".
+    void actInsertMemberExecute(TMemberType kind);
+    // "Configuration": a new configuration with its global resource under
+    // the name the input box gives ("Configuration_" and the count of
+    // configurations proposed); the name may repeat a member's.
+    void actInsertConfigurationExecute();
+    // "Resource": a new resource in the current configuration, under a name
+    // no member has (else CheckUniqueMemberName raises); only while the
+    // current resource is the configuration's global one.
+    void actInsertResourceExecute();
+    // "Change Owner": the selected FB instance moves to the program type
+    // chosen among those of its resource, placed after it. A write that
+    // fails is rolled back and reported in one line.
+    void actChangeOwnerExecute();
+    // "Copy Global Variables": the selected program type's variables copied
+    // to the chosen one as ltVar; a name the destination has is skipped
+    // with a hint line.
+    void actCopyGlobalVariablesExecute();
+    // "Edit Formula": the formula editor on the body of the selected
+    // function or foreign FB type; the tree is built again after a rename.
+    void actEditFunctionExecute();
+    // "Open Member Dialog": the tree's double click on the selected node.
+    void actOpenMemberDlgExecute();
+    // InsertSubMember as the formula dialogs' OnInsertMember.
+    TNewMember InsertSubMemberHandler();
+
+    // The member commands' dialogs (member_commands.h). Without InputQuery
+    // every input box counts as cancelled; without ChooseParent nothing is
+    // chosen; without CreateHiddenMemberDialog no member dialog is made;
+    // without EditFunctionFormula the editor counts as cancelled.
+    TInputQuery InputQuery;
+    TChooseParent ChooseParent;
+    TCreateHiddenMemberDialog CreateHiddenMemberDialog;
+    TEditFunctionFormula EditFunctionFormula;
 
     // --- Commands on the selected tree node ------------------------------------------
     // "Chec&k Project" on the selected node's configuration and resource.
@@ -351,6 +390,16 @@ private:
     // The steps of a member delete by the member's kind; false when one
     // was refused, or failed (then failed is set).
     bool DeleteSelectedMember(TMemberType kind, const TSelectedKeys& keys, bool& failed);
+    // The name of a new configuration or resource from the input box, the
+    // table's name and row count proposed; false (and "Text expected!")
+    // when it was cancelled or left empty.
+    bool AskIdentification(const char* caption, const char* table, std::string& name);
+    // The program types of the selected member's resource in the args,
+    // with the member's name and its parent chosen first; nullptr (nothing
+    // to choose) without a single member row, program types or the dialog.
+    TWorkQueryPtr ProgramTypeChoice(const TSelectedKeys& keys, TChooseParentArgs& args);
+    // Edit Formula's work between its lock and its end.
+    void EditFunction(const TSelectedKeys& keys, std::shared_ptr<void>& memberDialog);
     // Save to file of one resource: its online list, processor and
     // repository, then the compiler's save.
     void SaveResourceToFile(std::int32_t resourceKey, std::int32_t memberKey,

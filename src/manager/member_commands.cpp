@@ -1,8 +1,12 @@
-// The design manager's member commands: the unique member name, the members
-// a formula inserts, and the delete of the selected member as one unit.
+// The design manager's member commands: inserting members, configurations
+// and resources, the unique member name, the members a formula inserts, the
+// delete of the selected member as one unit, the change of an FB instance's
+// owner, the copy of a program type's variables, the formula of a function
+// and the member dialog.
 
 #include "manager/design_manager.h"
 
+#include "manager/run_then_finish.h"
 #include "projectdb/work_query.h"
 #include "projectui/box_text.h"
 #include "projectui/project_tree.h"
@@ -12,6 +16,7 @@
 #include "shared/user_interaction.h"
 
 #include <exception>
+#include <set>
 
 namespace zelk {
 
@@ -44,6 +49,51 @@ bool IsTypeKind(TMemberType kind) {
 
 void Refuse(const char* text) {
     MessageDlg(text, mtInformation, {mbOK}, 0);
+}
+
+// The usage and comment of the variable an instance becomes in the selected
+// member; false for the other kinds.
+bool InstanceVariable(TMemberType kind, TStorageType& usage, const char*& comment) {
+    switch (kind) {
+    case etInstanceProgram:
+        usage = ioLocalStatic;
+        comment = "Instance Program";
+        return true;
+    case etInstanceFB:
+        usage = ioLocalStatic;
+        comment = "FB-Instance - Variable";
+        return true;
+    case etInstanceStructure:
+        usage = ioAddrMem;
+        comment = "Variable of Derivated Data Type";
+        return true;
+    default: return false;
+    }
+}
+
+// A database's message on one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+// A new configuration or resource shows in the tree, or its failure in the
+// messages.
+void ShowIntegrated(TDesignManager& design, std::int32_t key) {
+    if (key < 1)
+        design.AddMessage(flError, GlobalMemberNotIntegrated);
+    else
+        design.ZelkTree.BuildTree();
+}
+
+// The program types of a query as choice entries.
+std::vector<TKeyedName> KeyedMembers(const TWorkQuery& members) {
+    std::vector<TKeyedName> entries;
+    for (int row = 0; row < members.RecordCount(); ++row)
+        entries.push_back({members.FieldByName(row, "MEMBER"), members.AsInteger(row, "SERIALNO")});
+    return entries;
 }
 
 }  // namespace
@@ -123,6 +173,208 @@ void TDesignManager::actDeleteMemberExecute() {
         MessageDlg(MemberRemoved, mtInformation, {mbOK}, 0);
         ZelkTree.BuildTree();
     }
+}
+
+void TDesignManager::actInsertMemberExecute(TMemberType kind) {
+    TStorageType usage = ioNotSpecified;
+    const char* comment = "";
+    if (!InstanceVariable(kind, usage, comment)) {
+        ZelkTree.InsertMember(kind);
+        return;
+    }
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Level < 0)
+        return;
+    const std::int32_t instance = ZelkTree.InsertMember(kind);
+    if (!DBZelkData.UDTsAsVariable(keys.Member, instance, comment, usage))
+        AddMessage(flError, VariableInParentNotAssigned);
+}
+
+bool TDesignManager::AskIdentification(const char* caption, const char* table,
+                                       std::string& name) {
+    name = table + ("_" + std::to_string(DBZelkData.GetRecordCountFromTable(table)));
+    if (InputQuery && InputQuery(caption, IdentificationPrompt, name) && Trim(name) != "")
+        return true;
+    ProjectMessage(flError, TextExpected, this, -1);
+    return false;
+}
+
+void TDesignManager::actInsertConfigurationExecute() {
+    if (!DBZelkData.CheckIn())
+        return;
+    std::string name;
+    if (!AskIdentification(InputConfigurationCaption, "Configuration", name))
+        return;
+    const std::int32_t key = DBZelkData.InsertInMember(
+        name, "global Member of Configuration", etconfiguration, -1, -1, -1, -1,
+        "global Resource in Configuration", ptGlobalEntry, -1, spr_none_Language, "", ptEntry,
+        -1, name);
+    ShowIntegrated(*this, key);
+}
+
+void TDesignManager::actInsertResourceExecute() {
+    if (!DBZelkData.CheckIn())
+        return;
+    std::string name;
+    if (!AskIdentification(InputResourceCaption, "Resource", name))
+        return;
+    CheckUniqueMemberName(name, DBZelkData.CurrentResID);
+    if (DBZelkData.GetConfigurationType(DBZelkData.CurrentConfID) != ptEntry)
+        return;
+    if (DBZelkData.GetResourceType(DBZelkData.CurrentResID) != ptGlobalEntry) {
+        ProjectMessage(flError, WrongActiveProjectNode, this, -1);
+        return;
+    }
+    const TWorkQueryPtr configurations = DBZelkData.GetMembersByType({etconfiguration});
+    for (int row = 0; row < configurations->RecordCount(); ++row) {
+        if (configurations->AsInteger(row, "RESOURCEKEY") != DBZelkData.CurrentResID)
+            continue;
+        const std::int32_t key = DBZelkData.InsertInMember(
+            name, "global Member of Resource", etResource, -1, -1,
+            configurations->AsInteger(row, "SERIALNO"), -1, name, ptEntry, -1, spr_none_Language,
+            "", DBZelkData.CurrentConfID);
+        ShowIntegrated(*this, key);
+        return;
+    }
+}
+
+TWorkQueryPtr TDesignManager::ProgramTypeChoice(const TSelectedKeys& keys,
+                                                TChooseParentArgs& args) {
+    if (keys.Member < 0 || !ChooseParent)
+        return nullptr;
+    const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+    if (member->RecordCount() != 1)
+        return nullptr;
+    TWorkQueryPtr types = DBZelkData.GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
+    if (types->RecordCount() == 0)
+        return nullptr;
+    args.Name = member->FieldByName(0, "MEMBER");
+    args.Entries = KeyedMembers(*types);
+    args.Preselected = member->AsInteger(0, "PARENTKEY");
+    return types;
+}
+
+void TDesignManager::actChangeOwnerExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    TChooseParentArgs args;
+    const TWorkQueryPtr types = ProgramTypeChoice(keys, args);
+    if (!types)
+        return;
+    const std::optional<std::int32_t> chosen = ChooseParent(args);
+    if (!chosen)
+        return;
+    std::int32_t verticalPos = -1;
+    for (int row = 0; row < types->RecordCount(); ++row)
+        if (types->AsInteger(row, "SERIALNO") == *chosen)
+            verticalPos = types->AsInteger(row, "VERTICALPOS");
+    TProjectDataSet& row = DBZelkData.Q_MEMBER();
+    try {
+        DBZelkData.GetMemberSelectSQL(keys.Member);
+        row.Edit();
+        row.SetFieldValue("PARENTKEY", std::to_string(*chosen));
+        row.SetFieldValue("VERTICALPOS", std::to_string(verticalPos + 1));
+        row.Post();
+    } catch (const std::exception& e) {
+        // Nothing of the change stays, and the user learns why.
+        try {
+            if (row.Active())
+                row.Cancel();
+            if (DBZelkData.InTransaction())
+                DBZelkData.Transaction().Rollback();
+        } catch (const std::exception&) {
+        }
+        AddMessage(flError, Format(OwnerNotChanged, args.Name, OneLine(e.what())));
+    }
+}
+
+void TDesignManager::actCopyGlobalVariablesExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel};
+    if (!ProgramTypeChoice(keys, args))
+        return;
+    const TWorkQueryPtr variables = DBZelkData.GetVarData(keys.Member, ltNotSpecified);
+    if (variables->RecordCount() == 0)
+        return;
+    args.Preselected = keys.Member;
+    const std::optional<std::int32_t> destination = ChooseParent(args);
+    if (!destination || *destination == keys.Member)
+        return;
+    DBZelkData.SetLockMode(lmUser);
+    RunThenFinish(
+        [&] {
+            std::set<std::string> names;
+            const TWorkQueryPtr present = DBZelkData.GetVarData(*destination, ltNotSpecified);
+            for (int row = 0; row < present->RecordCount(); ++row)
+                names.insert(present->FieldByName(row, "VARNAME"));
+            for (int row = 0; row < variables->RecordCount(); ++row) {
+                const TWorkQuery& v = *variables;
+                const std::string name = v.FieldByName(row, "VARNAME");
+                // A second variable of the name would clash in the destination.
+                if (!names.insert(name).second) {
+                    AddMessage(flHint, Format(VariableNotCopied, name));
+                    continue;
+                }
+                DBZelkData.InsertInVariables(
+                    name, v.FieldByName(row, "VARLISTCOMMENT"), v.FieldByName(row, "VARADDRESS"),
+                    v.FieldByName(row, "ACCESSINITIAL"), v.FieldByName(row, "MEASUREMENT"),
+                    v.FieldByName(row, "VARDATATYPE"), false,
+                    str2StorageType(v.FieldByName(row, "VARSTORAGETYPE")), *destination, false,
+                    v.AsInteger(row, "VARLISTINDICATOR"), ltVar, fcNotSpecified, -1,
+                    v.AsInteger(row, "COUPLEDVARID"));
+            }
+        },
+        [this] { DBZelkData.SetLockMode(lmUnlocked); });
+}
+
+void TDesignManager::actEditFunctionExecute() {
+    const TSelectedKeys keys = SelectedKeys();
+    if (keys.Level < 0)
+        return;
+    DBZelkData.SetLockMode(lmUser);
+    std::shared_ptr<void> memberDialog;
+    RunThenFinish([&] { EditFunction(keys, memberDialog); },
+                  [&] {
+                      // What was made is freed, the project unlocked and
+                      // what is pending committed.
+                      memberDialog.reset();
+                      DBZelkData.SetLockMode(lmUnlocked);
+                      if (DBZelkData.InTransaction())
+                          DBZelkData.Transaction().CommitRetaining();
+                  });
+}
+
+void TDesignManager::EditFunction(const TSelectedKeys& keys,
+                                  std::shared_ptr<void>& memberDialog) {
+    if (keys.Member != -1 || keys.Resource != -1 || keys.Configuration != -1) {
+        DBZelkData.Transaction();
+        DBZelkData.GetMemberSelectSQL(keys.Member);
+        const TProjectDataSet& row = DBZelkData.Q_MEMBER();
+        const std::int32_t parent = row.IsEmpty() ? -1 : row.AsInteger("PARENTKEY");
+        if (CreateHiddenMemberDialog)
+            memberDialog = CreateHiddenMemberDialog(
+                {DBZelkData, keys.Member, keys.Resource, parent, keys.Configuration, false,
+                 [this](TProjectMsgFlags kind, const std::string& text) {
+                     ZelkTree.DoOnStatusInformation(kind, text);
+                 }});
+    }
+    const std::int32_t formulaKey = DBZelkData.GetFunctionByMember(keys.Member);
+    if (formulaKey == -1)
+        return;
+    PrepareResourceLanguage(keys.Resource);
+    if (EditFunctionFormula &&
+        EditFunctionFormula({DBZelkData, formulaKey, keys.Member,
+                             ZelkTree.GetParentIDofSelectedNode(), fcArithmetic,
+                             InsertSubMemberHandler()}))
+        ZelkTree.BuildTree();
+}
+
+void TDesignManager::actOpenMemberDlgExecute() { ZelkTree.DoOnDblClick(); }
+
+TNewMember TDesignManager::InsertSubMemberHandler() {
+    return [this](TMemberType kind, const std::string& name, const std::string& typeName,
+                  std::int32_t ownerKey, std::int32_t& newMemberKey) {
+        InsertSubMember(kind, name, typeName, ownerKey, newMemberKey);
+    };
 }
 
 bool TDesignManager::DeleteSelectedMember(TMemberType kind, const TSelectedKeys& keys,

@@ -1,6 +1,8 @@
 // The design manager's member commands over a real project database (rows
-// read back through another connection): the delete with its refusals and
-// as one unit, the unique member name, and the members a formula inserts.
+// read back through another connection), their dialogs scripted: the delete
+// with its refusals and as one unit, the unique member name, the members a
+// formula inserts, new instances, configurations and resources, a failed
+// change of owner, and the formula of a function.
 
 #include "manager/build_commands_fixture.h"
 
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -166,6 +170,196 @@ TEST_F(MemberCommandsTest, AFormulasMembersAreInsertedOnceBelowTheSelectedMember
     Design->InsertSubMember(etInstanceFB, "M2", "Motor", Main, key);
     EXPECT_GT(key, 0) << Ui.LastText();
     EXPECT_EQ(Value("SELECT PARENTKEY FROM MEMBER WHERE MEMBER = 'M2'"), std::to_string(Main));
+}
+
+// The notes of the router contain the text.
+bool Noted(const test::TRecordingView& view, const std::string& text) {
+    for (const std::string& note : view.Notes)
+        if (note.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(MemberCommandsTest, AnFBInstanceBecomesAVariableOfTheSelectedProgramType) {
+    MakeProject();
+    Open();
+    // The member dialog's OK with Motor chosen as the type.
+    Tree.ShowMemberDialog = [](const TMemberDialogArgs& args) {
+        args.DataModule.ExecuteWriter(
+            "UPDATE MEMBER SET TYPEKEY = (SELECT SERIALNO FROM MEMBER WHERE MEMBER = 'Motor') "
+            "WHERE SERIALNO = ?",
+            {std::int64_t{args.MemberKey}});
+        return true;
+    };
+    Select(Main);
+    Design->actInsertMemberExecute(etInstanceFB);
+    const std::string instance = Value(
+        "SELECT MEMBER FROM MEMBER WHERE PARENTKEY = ? AND SERIALNO <> ?",
+        {std::int64_t{Main}, std::int64_t{M1}});
+    ASSERT_NE(instance, "<no row>");
+    EXPECT_EQ(Value("SELECT a.VARDATATYPE || ' ' || v.VARSTORAGETYPE || ' ' || v.VARLISTCOMMENT "
+                    "FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+                    "WHERE v.MEMBERKEY = ? AND a.VARNAME = ?",
+                    {std::int64_t{Main}, instance}),
+              "Motor Local Static FB-Instance - Variable");
+    EXPECT_FALSE(Noted(View, "Variable in Parent not assigned!"));
+}
+
+// A configuration and its resources as the input box names them.
+TEST_F(MemberCommandsTest, ConfigurationsAndResourcesTakeTheNamesOfTheInputBox) {
+    MakeProject();
+    Open();
+    View.Notes.clear();
+    std::vector<std::string> answers;
+    std::vector<std::string> asked;
+    Design->InputQuery = [&](const std::string& caption, const std::string& prompt,
+                             std::string& value) {
+        asked.push_back(caption + "|" + prompt + "|" + value);
+        if (answers.empty())
+            return false;
+        value = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    };
+    const std::string configurations = Value("SELECT COUNT(*) FROM CONFIGURATION");
+
+    // A configuration may repeat a member's name.
+    answers = {"Main"};
+    Design->actInsertConfigurationExecute();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Input Configuration Identification|IDENTIFICATION|Configuration_" +
+                            configurations);
+    const std::string conf = Value("SELECT SERIALNO FROM CONFIGURATION WHERE NAME = 'Main'");
+    ASSERT_NE(conf, "<no row>") << testing::PrintToString(View.Notes);
+    EXPECT_EQ(Value("SELECT MEMBERTYPE || '|' || DESCRIPTION FROM MEMBER WHERE MEMBER = 'Main' "
+                    "AND SERIALNO <> ?",
+                    {std::int64_t{Main}}),
+              "Configuration|global Member of Configuration");
+
+    // Its global resource current: a resource goes in, named once only.
+    Design->DBZelkData.CurrentConfID = std::stoi(conf);
+    Design->DBZelkData.CurrentResID = std::stoi(
+        Value("SELECT SERIALNO FROM RESOURCE WHERE CONFIGURATIONKEY = ?", {std::stoll(conf)}));
+    answers = {"R1"};
+    Design->actInsertResourceExecute();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM RESOURCE WHERE NAME = 'R1' AND CONFIGURATIONKEY = ?",
+                    {std::stoll(conf)}),
+              "1");
+    EXPECT_EQ(Value("SELECT m.DESCRIPTION FROM MEMBER m JOIN MEMBER c ON c.SERIALNO = "
+                    "m.PARENTKEY WHERE m.MEMBER = 'R1' AND c.MEMBERTYPE = 'Configuration'"),
+              "global Member of Resource");
+    const std::string resources = Value("SELECT COUNT(*) FROM RESOURCE");
+    answers = {"R1"};
+    try {
+        Design->actInsertResourceExecute();
+        ADD_FAILURE() << "no exception";
+    } catch (const EAccessViolation& e) {
+        EXPECT_EQ(e.Message(), "ERROR: The Name \"R1\" exists already. Choose an other one.");
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM RESOURCE"), resources);
+    EXPECT_EQ(asked.back(), "Input Resource Identification|IDENTIFICATION|Resource_" + resources);
+
+    // Cancelled (or left empty): nothing but the error line.
+    View.Notes.clear();
+    Design->actInsertResourceExecute();
+    answers = {" "};
+    Design->actInsertConfigurationExecute();
+    EXPECT_EQ(View.Notes, (std::vector<std::string>{"", "Text expected!", "", "Text expected!"}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM RESOURCE"), resources);
+
+    // Not on the global resource: refused.
+    View.Notes.clear();
+    Design->DBZelkData.CurrentResID = std::stoi(
+        Value("SELECT SERIALNO FROM RESOURCE WHERE NAME = 'R1'"));
+    answers = {"R2"};
+    Design->actInsertResourceExecute();
+    EXPECT_TRUE(Noted(View, "Wrong Active Project Node!"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM RESOURCE"), resources);
+}
+
+// The member row held by another connection: the new owner is not written,
+// and the failure is one error line.
+TEST_F(MemberCommandsTest, AFailedChangeOfOwnerIsRolledBackAndReported) {
+    MakeProject();
+    const std::int32_t other = Add("Other", etTypeProgram, Res, 0, 7);
+    Open();
+    Design->ChooseParent = [&](const TChooseParentArgs& args) -> std::optional<std::int32_t> {
+        EXPECT_EQ(args.Name, "M1");
+        EXPECT_EQ(args.Preselected, Main);
+        return other;
+    };
+    TFbTransaction lock(Db);
+    lock.Execute("UPDATE MEMBER SET DESCRIPTION = 'held' WHERE SERIALNO = ?", {std::int64_t{M1}});
+    Select(M1);
+    View.Notes.clear();
+    Design->actChangeOwnerExecute();
+    lock.Rollback();
+    EXPECT_EQ(Value("SELECT PARENTKEY FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{M1}}),
+              std::to_string(Main));
+    ASSERT_EQ(View.Notes.size(), 2u) << testing::PrintToString(View.Notes);
+    EXPECT_EQ(View.Notes[1].rfind("[Error] The owner of \"M1\" was not changed: ", 0), 0u)
+        << View.Notes[1];
+    EXPECT_EQ(View.Notes[1].find_first_of("\r\n"), std::string::npos) << View.Notes[1];
+
+    // Free again, the change goes through.
+    Design->actChangeOwnerExecute();
+    EXPECT_EQ(Value("SELECT PARENTKEY || ' ' || VERTICALPOS FROM MEMBER WHERE SERIALNO = ?",
+                    {std::int64_t{M1}}),
+              std::to_string(other) + " 8");
+}
+
+// The formula editor on a function's body, with the member dialog made
+// unshown meanwhile; the member dialog of the selected node.
+TEST_F(MemberCommandsTest, TheFunctionBodyOpensInTheFormulaEditor) {
+    MakeProject();
+    Open();
+    Tree.ShowMemberDialog = [](const TMemberDialogArgs&) { return true; };
+    Select(Res);
+    const std::int32_t function = Tree.InsertMember(etFunction);
+    ASSERT_GT(function, 0);
+    Select(function);
+
+    std::vector<std::int32_t> made;
+    auto alive = std::make_shared<int>(0);
+    Design->CreateHiddenMemberDialog = [&](const TMemberDialogArgs& args) {
+        made.push_back(args.MemberKey);
+        EXPECT_FALSE(args.NewMember);
+        return std::shared_ptr<void>(alive);
+    };
+    std::vector<std::int32_t> edited;
+    Design->EditFunctionFormula = [&](const TFunctionFormulaArgs& args) {
+        EXPECT_EQ(args.DataModule.GetLockMode(), lmUser);
+        EXPECT_EQ(alive.use_count(), 2);
+        EXPECT_EQ(args.FormulaType, fcArithmetic);
+        EXPECT_EQ(args.MemberKey, function);
+        edited.push_back(args.FormulaKey);
+        // The editor asks for a call of its own member's body: handed on
+        // to InsertSubMember, which finds no such function.
+        std::int32_t key = 0;
+        args.OnInsertMember(etNotSpecified, " ", " ", 0, key);
+        EXPECT_EQ(key, 0);
+        return true;
+    };
+    Design->actEditFunctionExecute();
+    EXPECT_EQ(made, std::vector<std::int32_t>{function});
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0], Design->DBZelkData.GetFunctionByMember(function));
+    EXPECT_EQ(alive.use_count(), 1);
+    EXPECT_EQ(Design->DBZelkData.GetLockMode(), lmUnlocked);
+
+    // A member without a function flag: no editor.
+    Select(Main);
+    Design->actEditFunctionExecute();
+    EXPECT_EQ(edited.size(), 1u);
+
+    std::vector<std::int32_t> opened;
+    Tree.ShowMemberDialog = [&](const TMemberDialogArgs& args) {
+        opened.push_back(args.MemberKey);
+        return false;
+    };
+    Select(M1);
+    Design->actOpenMemberDlgExecute();
+    EXPECT_EQ(opened, std::vector<std::int32_t>{M1});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "manager/qt/main_form.h"
+#include "manager/qt/member_commands_form.h"
 #include "manager/qt/net_commands_form.h"
 
 #include "manager/main_actions.h"
@@ -158,6 +159,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreatePopupMenus();
     ConnectHandlers();
     FNetCommands = new TNetCommandsForm(*this);
+    new TMemberCommandsForm(*this);
     FormCreate();
 }
 

@@ -449,4 +449,14 @@ void TChooseParentDlg::SetInstanceName(const std::string& name) {
     FInstance.setText(FromLatin1(name));
 }
 
+void TChooseParentDlg::SetTexts(const std::string& caption, const std::string& nameLabel,
+                                const std::string& listLabel) {
+    if (!caption.empty())
+        setWindowTitle(FromLatin1(caption));
+    if (!nameLabel.empty())
+        FInstanceLabel.setText(FromLatin1(nameLabel));
+    if (!listLabel.empty())
+        ListLabel().setText(FromLatin1(listLabel));
+}
+
 }  // namespace zelk

@@ -276,6 +276,10 @@ class TChooseParentDlg final : public TKeyedChoiceForm {
 public:
     explicit TChooseParentDlg(QWidget* parent = nullptr);
     void SetInstanceName(const std::string& name);
+    // Caption and labels of another use of the dialog; an empty text keeps
+    // the dialog's own.
+    void SetTexts(const std::string& caption, const std::string& nameLabel,
+                  const std::string& listLabel);
 
 private:
     QLabel FInstanceLabel;
