@@ -46,6 +46,14 @@
 
 namespace zelk {
 
+void RunShowingErrors(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), mtError, mbOKOnly());
+    }
+}
+
 namespace {
 
 // The product word and the extensions of the file types the window
@@ -481,13 +489,7 @@ void TMainForm::CreatePopupMenus() {
 
 void TMainForm::ConnectHandlers() {
     const auto on = [this](const char* name, std::function<void()> handler) {
-        connect(Action(name), &QAction::triggered, this, [handler = std::move(handler)] {
-            try {
-                handler();
-            } catch (const std::exception& e) {
-                MessageDlg(e.what(), mtError, mbOKOnly());
-            }
-        });
+        connect(Action(name), &QAction::triggered, this, [handler = std::move(handler)] { RunShowingErrors(handler); });
     };
     on("ExitAction", [this] { FDesign->ExitExecute(); });
     on("HelpAction", [this] { FDesign->HelpExecute(); });
@@ -619,11 +621,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    try {
-        mayClose = FDesign->FormCloseQuery();
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, mbOKOnly());
-    }
+    RunShowingErrors([&] { mayClose = FDesign->FormCloseQuery(); });
     if (!mayClose) {
         event->ignore();
         return;
@@ -682,11 +680,7 @@ void TMainForm::RebuildReopenMenu() {
         QAction* entry = FReopenMenu->addAction(FromLatin1(items[index].Caption));
         entry->setObjectName(QStringLiteral("ReopenItem%1").arg(index));
         connect(entry, &QAction::triggered, this, [this, index] {
-            try {
-                FDesign->ReopenProjectClick(static_cast<int>(index));
-            } catch (const std::exception& e) {
-                MessageDlg(e.what(), mtError, mbOKOnly());
-            }
+            RunShowingErrors([&] { FDesign->ReopenProjectClick(static_cast<int>(index)); });
         });
     }
 }
@@ -778,13 +772,7 @@ void TMainForm::CloseForm() { close(); }
 
 void TMainForm::ConnectProjectCommands() {
     const auto on = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
-            try {
-                handler();
-            } catch (const std::exception& e) {
-                MessageDlg(e.what(), mtError, mbOKOnly());
-            }
-        });
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunShowingErrors(handler); });
     };
     TDesignManager& design = *FDesign;
     on(Action("actLoadProject"), [this] { actLoadProjectExecute(); });

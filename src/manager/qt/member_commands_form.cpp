@@ -41,14 +41,6 @@ constexpr const char* ToolBarActions[] = {
     "actInsertStructure", "actInsertTask", "", "actInsertInstanceProgram",
     "actInsertInstanceFB", "", "actDeleteMember"};
 
-void Guarded(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, mbOKOnly());
-    }
-}
-
 }  // namespace
 
 TMemberCommandsForm::TMemberCommandsForm(TMainForm& form) : QObject(&form), FForm(form) {
@@ -61,7 +53,7 @@ void TMemberCommandsForm::BindActions() {
     TDesignManager& design = FForm.Design();
     const auto on = [this](const char* name, std::function<void()> command) {
         connect(FForm.Action(name), &QAction::triggered, this,
-                [command = std::move(command)] { Guarded(command); });
+                [command = std::move(command)] { RunShowingErrors(command); });
     };
     for (const auto& [name, kind] : InsertActions)
         on(name, [&design, kind = kind] { design.actInsertMemberExecute(kind); });

@@ -34,14 +34,6 @@ constexpr const char* NetActions[] = {
     "GraphConnectorConnect1", "GraphConnectorDisconnect1", "GraphObjectAdjective1",
     "GraphObjectDelete1",  "GraphRouteInformation1", "GraphDataAncestorChange1"};
 
-void Guarded(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, mbOKOnly());
-    }
-}
-
 }  // namespace
 
 TNetCommandsForm::TNetCommandsForm(TMainForm& form)
@@ -63,20 +55,20 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
     for (const char* name : NetActions) {
         const std::string action = name;
         connect(FForm.Action(action), &QAction::triggered, this,
-                [this, action] { Guarded([&] { FCommands->ExecuteAction(action); }); });
+                [this, action] { RunShowingErrors([&] { FCommands->ExecuteAction(action); }); });
     }
     connect(FForm.Action("actPrapClose"), &QAction::triggered, this,
-            [this] { Guarded([&] { FCommands->actPrapCloseExecute(); }); });
+            [this] { RunShowingErrors([&] { FCommands->actPrapCloseExecute(); }); });
     connect(FForm.Action("actClearGraphicPanel"), &QAction::triggered, this,
-            [this] { Guarded([&] { FCommands->actClearGraphicPanelExecute(); }); });
+            [this] { RunShowingErrors([&] { FCommands->actClearGraphicPanelExecute(); }); });
     auto* objects = FForm.findChild<QMenu*>(QStringLiteral("PopupObject"));
     connect(objects, &QMenu::aboutToShow, this, [this] { FCommands->PopupObjectPopup(); });
     if (auto* item = objects->findChild<QAction*>(QStringLiteral("popDataAccess")))
         connect(item, &QAction::triggered, this,
-                [this] { Guarded([&] { FCommands->popDataAccessClick(false); }); });
+                [this] { RunShowingErrors([&] { FCommands->popDataAccessClick(false); }); });
     if (auto* item = objects->findChild<QAction*>(QStringLiteral("popObjectAdjective")))
         connect(item, &QAction::triggered, this,
-                [this] { Guarded([&] { FCommands->ExecuteAction("GraphObjectAdjective1"); }); });
+                [this] { RunShowingErrors([&] { FCommands->ExecuteAction("GraphObjectAdjective1"); }); });
 }
 
 TNetCommandsForm::~TNetCommandsForm() = default;
