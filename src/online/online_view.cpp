@@ -79,6 +79,10 @@ TOnlineView::TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLink
     FNetInterface.OnStatusInformation = [this](TGraphFlags flag, const std::string& text) {
         NetInterface1StatusInformation(flag, text);
     };
+    // The live display accepts every change of its net model.
+    FNetInterface.OnDataChange = [](TNetInterfaceState, TInterField*, bool& accept) {
+        accept = true;
+    };
     FNetPanel.SetNetInterface(&FNetInterface);
     FNetPanel.OnRightButtonDown = [this](TInterField* sender, TPoint position,
                                          TGraphicTypes kinds, bool& accept, bool forced) {

@@ -69,6 +69,8 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
     NetPanel1->setObjectName(QStringLiteral("NetPanel1"));
     FView = std::make_unique<TOnlineView>(*this, NetPanel1->Panel(), std::move(links));
     NetPanel1->Panel().Loaded();
+    FMarking = std::make_unique<TNetPanelMarking>(NetPanel1->Panel());
+    FView->NetMarking = FMarking.get();
 
     CreateControlBar();
     TreeView1 = new QTreeWidget;

@@ -6,6 +6,7 @@
 // command runs the view's operation; what it raises is shown in an error
 // box. The controls keep the design's names as object names.
 
+#include "online/net_panel_marking.h"
 #include "online/online_view.h"
 
 #include <QMainWindow>
@@ -92,6 +93,7 @@ private:
     // An action of the window running the command through the view.
     QAction* Command(const char* name, const char* caption, std::function<void()> command);
 
+    std::unique_ptr<TNetPanelMarking> FMarking;
     std::unique_ptr<TOnlineView> FView;
     bool FPositionLoaded = false;
 };
