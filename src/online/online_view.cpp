@@ -1,6 +1,7 @@
 #include "online/online_view.h"
 
 #include "neteditor/net_panel.h"
+#include "online/net_panel_view.h"
 #include "netmodel/net_data_field_graph.h"
 #include "online/online_texts.h"
 #include "shared/canvas.h"
@@ -94,6 +95,7 @@ TOnlineView::~TOnlineView() {
     if (FVarGrid != nullptr) {
         FVarGrid->Resource = nullptr;
         FVarGrid->OnMessages = nullptr;
+        FVarGrid->OnToggleValue = nullptr;
     }
     FNetPanel.OnRightButtonDown = nullptr;
     FNetPanel.SetNetInterface(nullptr);
@@ -152,6 +154,13 @@ void TOnlineView::SetVarGrid(TVarGrid* grid) {
     FVarGrid->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
         DoOnMessages(kind, text);
     };
+    FVarGrid->OnToggleValue = [this](TVarGrid& grid, std::int32_t col, std::int32_t row,
+                                     std::int32_t addressCol, std::int32_t valueCol,
+                                     std::int32_t usageCol, TInstance* instance) {
+        Run([&] {
+            ValueToggleInStringGrid(grid, col, row, addressCol, valueCol, usageCol, instance);
+        });
+    };
 }
 
 void TOnlineView::AskPlaceHolder(TLanguage language) {
@@ -200,6 +209,10 @@ void TOnlineView::Close1Click() {
     FControls.LoggingDown = false;
     FHardwareConnected = false;
     FControls.ControlBarEnabled = false;
+    FControls.SingleDebugEnabled = true;
+    // The floating windows show instances of the resource that goes.
+    if (CloseFloatingWindows) CloseFloatingWindows();
+    FSelectedNode = -1;
     FTree.clear();
     FWindow.TreeChanged();
     FNetPanel.ClearGraphicPanel();

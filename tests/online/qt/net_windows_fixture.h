@@ -48,9 +48,9 @@ inline std::string PrapScript(const std::vector<TNetStep>& steps) {
         s.Add("ID = " + n);
         s.Add("NAME = Op " + n);
         s.Add("TYPE = OPERATION");
-        // Operation 3 executed the variables 5 and 12.
+        // Operation 3 executed the variables 5 and 12, operation 7 the 30.
         s.Add(std::string("EXECUTED VARIABLES IN OPERATION = ") +
-              (step.Operation == 3 ? "5, 12" : ""));
+              (step.Operation == 3 ? "5, 12" : step.Operation == 7 ? "30" : ""));
         const auto path = [&](std::int32_t to, bool value) {
             if (to == step.Operation) {
                 s.Add(std::string("STABILITY PATH = ") + (value ? "1" : "-1"));
@@ -93,19 +93,22 @@ inline std::string ListVar(TListType listType, const std::string& name, std::int
 }
 
 // A function-block type with the steps' net and its instances under the
-// program instance P's type: the condition c (process variable 1, var key
-// 1), the input in and the output out, and the operation variables of
-// operations 3 and 7.
+// program type 100: the condition c (process variable 1, var key 1), the
+// input in, the output out that a formula assigns (var key -1), the output
+// out2 that is process variable 4, the operation variable op5 (var key 30)
+// and the operation variables of operations 3 and 7.
 inline TTypeSpec NetBlock(const std::vector<TNetStep>& steps,
-                          const std::vector<std::string>& instances) {
+                          const std::vector<std::string>& instances, std::int32_t key = 300,
+                          const std::string& name = "FBT") {
     TTypeSpec block;
-    block.Key = 300;
-    block.Name = "FBT";
-    block.Variables =
-        VarText({ListVar(ltPVar, "c", 1, 1), Var(ioIn, "BOOL", "in", 2),
-                 Var(ioOut, "BOOL", "out", 3), Var(ioLocalStatic, "BOOL", "st_Efz_1_003", 20),
-                 Var(ioLocalStatic, "BOOL", "st_Efz_2_007", 21)});
-    for (const std::string& name : instances) block.Instances.push_back({name, 100});
+    block.Key = key;
+    block.Name = name;
+    block.Variables = VarText(
+        {ListVar(ltPVar, "c", 1, 1), Var(ioIn, "BOOL", "in", 2), Var(ioOut, "BOOL", "out", -1),
+         ListVar(ltPVar, "out2", 4, 4, ioOut), ListVar(ltOVar, "op5", 30, 5),
+         Var(ioLocalStatic, "BOOL", "st_Efz_1_003", 20),
+         Var(ioLocalStatic, "BOOL", "st_Efz_2_007", 21)});
+    for (const std::string& instance : instances) block.Instances.push_back({instance, 100});
     block.Script = PrapScript(steps);
     block.Graph = PrapGraph(*block.Script);
     return block;
@@ -127,7 +130,7 @@ protected:
         const std::string file = Fx.Write(spec, "net.onl");
         Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
         Form->actOpenFileExecute();
-        ASSERT_NE(Form->View().OnlineResource(), nullptr);
+        ASSERT_NE(Form->View().OnlineResource(), nullptr) << UI.LastText();
     }
     TResource& Res() { return *Form->View().OnlineResource(); }
     // The instance with the name and its index.
