@@ -57,12 +57,7 @@ TNetPanelView::~TNetPanelView() {
 const std::string& TNetPanelView::Caption() const { return Instance->MemberName; }
 
 void TNetPanelView::LoadNet(const TStringList& graph, const TStringList& script) {
-    FPanel.SetPlexorFile(&graph);
-    TNetDataFieldGraph& model = *FNetInterface.DataFieldGraph();
-    model.Clear();
-    model.SetKindOfNet(knPRAP);
-    model.Assign(script);
-    model.ReadDataFieldGraph(flRedraw);
+    LoadPrapNet(FPanel, FNetInterface, graph, script);
 }
 
 void TNetPanelView::OnNewVisuSequence() {
@@ -89,10 +84,9 @@ bool TNetPanelView::RefreshPass(TStringList& cycleList) {
             if (variable.ListType != ltPVar) continue;
             const int line = list.IndexOf(Instance->MemberName + "." + variable.Name);
             if (line >= 0 && line + 1 < list.Count()) {
-                const std::string& text = list[line + 1];
-                const std::size_t comma = text.find(',');
-                const std::string value =
-                    comma == std::string::npos ? std::string() : text.substr(comma + 1);
+                std::string actual;
+                std::string value;
+                SplitAtComma(list[line + 1], actual, value);
                 if (value == strCCTRUE || value == strTRUE)
                     variable.SetBool(true);
                 else if (value == strCCFALSE || value == strFALSE)
@@ -157,11 +151,9 @@ void TNetPanelView::actToggelValueExecute() {
         if (line < 0 || line + 1 >= list.Count()) {
             variable->SetBool(!variable->GetBOOL());
         } else {
-            const std::string& text = list[line + 1];
-            const std::size_t comma = text.find(',');
-            const std::string actual = text.substr(0, comma);
-            const std::string value =
-                comma == std::string::npos ? std::string() : text.substr(comma + 1);
+            std::string actual;
+            std::string value;
+            SplitAtComma(list[line + 1], actual, value);
             if (value == strCCFALSE || value == strCCTRUE) {
                 MessageDlg(CouplingItemText(actual), mtInformation, mbOKOnly());
                 return;

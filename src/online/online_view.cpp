@@ -149,16 +149,19 @@ void TOnlineView::OpenFile(const std::string& fileName) {
 
 void TOnlineView::SetVarGrid(TVarGrid* grid) {
     FVarGrid = grid;
-    if (FVarGrid == nullptr) return;
-    FVarGrid->Resource = FResource.get();
-    FVarGrid->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
+    if (FVarGrid != nullptr) BindGrid(*FVarGrid);
+}
+
+void TOnlineView::BindGrid(TVarGrid& grid) {
+    grid.Resource = FResource.get();
+    grid.OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
         DoOnMessages(kind, text);
     };
-    FVarGrid->OnToggleValue = [this](TVarGrid& grid, std::int32_t col, std::int32_t row,
-                                     std::int32_t addressCol, std::int32_t valueCol,
-                                     std::int32_t usageCol, TInstance* instance) {
+    grid.OnToggleValue = [this](TVarGrid& sender, std::int32_t col, std::int32_t row,
+                                std::int32_t addressCol, std::int32_t valueCol,
+                                std::int32_t usageCol, TInstance* instance) {
         Run([&] {
-            ValueToggleInStringGrid(grid, col, row, addressCol, valueCol, usageCol, instance);
+            ValueToggleInStringGrid(sender, col, row, addressCol, valueCol, usageCol, instance);
         });
     };
 }
@@ -547,10 +550,9 @@ void TOnlineView::actDeleteLoggedDataExecute() {
 void ToggleActualVar(TStringList& list, const std::string& key) {
     const int line = list.IndexOf(key);
     if (line < 0 || line + 1 >= list.Count()) return;
-    const std::string& text = list[line + 1];
-    const std::size_t comma = text.find(',');
-    const std::string actual = text.substr(0, comma);
-    const std::string value = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+    std::string actual;
+    std::string value;
+    SplitAtComma(list[line + 1], actual, value);
     std::string flipped = strCCFALSE;
     if (value == strTRUE)
         flipped = strFALSE;

@@ -83,6 +83,11 @@ void ToggleActualVar(TStringList& list, const std::string& key);
 // the value "False"; a list of fewer than two lines stays as it is.
 void SetActualVars2False_In_F_A_VarList(TStringList& list);
 
+// Loads a PRAP net into the panel bound to the net interface: the graph
+// file text held, the model read from the script and the drawing rebuilt.
+void LoadPrapNet(TNetPanel& panel, TNetInterface& net, const TStringList& graph,
+                 const TStringList& script);
+
 // The launch operation of a net interface script: the number of the line
 // "ID = n" after "[MODUL] 0"; false when there is no such line.
 bool LaunchOperationOf(const TStringList& script, std::int32_t& operation);
@@ -376,6 +381,8 @@ private:
     TVarGrid* VarWindowOf(const std::string& name, std::string* caption = nullptr) const;
     void ToggleResourceLevel(std::int32_t row, std::int32_t addressCol, std::int32_t valueCol);
     void ForgetShownInstance();
+    // The grid reports its error lines to the pane and its toggles here.
+    void BindGrid(TVarGrid& grid);
 
     IOnlineWindow& FWindow;
     TNetPanel& FNetPanel;

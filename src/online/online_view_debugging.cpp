@@ -24,13 +24,6 @@ const char* SituationChangeText(bool automatic) {
                      : "Situation changes manually step by step";
 }
 
-// The text before the first comma and the one after it.
-void SplitValue(const std::string& line, std::string& actual, std::string& value) {
-    const std::size_t comma = line.find(',');
-    actual = line.substr(0, comma);
-    value = comma == std::string::npos ? std::string() : line.substr(comma + 1);
-}
-
 bool IsFalse(const std::string& value) {
     return SameText(value, strFALSE) || SameText(value, strCCFALSE);
 }
@@ -51,6 +44,16 @@ void SetActualVars2False_In_F_A_VarList(TStringList& list) {
         const std::string& line = list[i];
         list.SetStrings(i, line.substr(0, line.find(',')) + "," + strFALSE);
     }
+}
+
+void LoadPrapNet(TNetPanel& panel, TNetInterface& net, const TStringList& graph,
+                 const TStringList& script) {
+    panel.SetPlexorFile(&graph);
+    TNetDataFieldGraph& model = *net.DataFieldGraph();
+    model.Clear();
+    model.SetKindOfNet(knPRAP);
+    model.Assign(script);
+    model.ReadDataFieldGraph(flRedraw);
 }
 
 bool LaunchOperationOf(const TStringList& script, std::int32_t& operation) {
@@ -150,12 +153,7 @@ void TOnlineView::SingleDebug1Click(bool fromMenu) {
         instance->SetActiveOperation(launch);
         instance->TargetOperation = launch;
     }
-    FNetPanel.SetPlexorFile(&graph);
-    TNetDataFieldGraph& model = *FNetInterface.DataFieldGraph();
-    model.Clear();
-    model.Assign(script);
-    model.SetKindOfNet(knPRAP);
-    model.ReadDataFieldGraph(flRedraw);
+    LoadPrapNet(FNetPanel, FNetInterface, graph, script);
     // Live, the net shows the instance's operation; one the net does not
     // have (none was reached yet) is the launch operation.
     DrawnOperation = launch;
@@ -315,17 +313,7 @@ void TOnlineView::DisplayVariables1Click(bool fromMenu) {
             return;
         }
         if (!CreateFloatingVarGrid || (grid = CreateFloatingVarGrid(caption)) == nullptr) return;
-        grid->Resource = FResource.get();
-        grid->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
-            DoOnMessages(kind, text);
-        };
-        grid->OnToggleValue = [this](TVarGrid& sender, std::int32_t col, std::int32_t row,
-                                     std::int32_t addressCol, std::int32_t valueCol,
-                                     std::int32_t usageCol, TInstance* shown) {
-            Run([&] {
-                ValueToggleInStringGrid(sender, col, row, addressCol, valueCol, usageCol, shown);
-            });
-        };
+        BindGrid(*grid);
         grid->SetAsByteDoBit(true);
         if (instance != nullptr) {
             grid->SetExtendedDataView(true);

@@ -28,13 +28,6 @@ bool IsIn(const std::string& executed, std::int32_t varKey) {
 
 const char* TrueFalse(bool value) { return value ? strTRUE : strFALSE; }
 
-// The text before and after the first comma of a line.
-void SplitAtComma(const std::string& line, std::string& before, std::string& after) {
-    const std::size_t comma = line.find(',');
-    before = line.substr(0, comma);
-    after = comma == std::string::npos ? std::string() : line.substr(comma + 1);
-}
-
 // The fields of a variable line cut at commas; a field that begins with a
 // double quote loses its first and last character when unquote is set.
 std::vector<std::string> Fields(const std::string& line, bool unquote) {
@@ -567,6 +560,12 @@ void TVarGrid::UpdateWithoutInstance(TStringList& list) {
         }
         SetAddrName(i, Unquoted(fields[3]));
     }
+}
+
+void SplitAtComma(const std::string& line, std::string& before, std::string& after) {
+    const std::size_t comma = line.find(',');
+    before = line.substr(0, comma);
+    after = comma == std::string::npos ? std::string() : line.substr(comma + 1);
 }
 
 bool ResourceVariableStorage(const TStringList& variableList, const std::string& name,

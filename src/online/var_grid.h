@@ -53,6 +53,10 @@ private:
     std::unordered_map<std::string, std::vector<int>> FActuals;
 };
 
+// The text before and after the first comma of a line (a formal/actual
+// list's actual variable and value).
+void SplitAtComma(const std::string& line, std::string& before, std::string& after);
+
 // The storage type of the line of the resource's variable list (its first
 // line the count line) whose name is the name; false when none has it.
 bool ResourceVariableStorage(const TStringList& variableList, const std::string& name,

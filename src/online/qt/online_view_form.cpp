@@ -51,6 +51,14 @@ QAction* NamedAction(QObject* owner, const char* name, const char* caption) {
     return action;
 }
 
+// Appends the window to the list, which loses it when it is freed.
+template <class Form>
+void Track(QObject* owner, QList<QPointer<Form>>& list, Form* form) {
+    QObject::connect(form, &QObject::destroyed, owner,
+                     [&list] { list.removeAll(QPointer<Form>()); });
+    list.append(form);
+}
+
 }  // namespace
 
 std::string TimeStampText(double timeStamp) {
@@ -173,11 +181,7 @@ void TOnlineViewForm::BindFloatingWindows() {
         form->OnClosed = [this](TFloatingVarGridForm& closed) {
             FFloatingVarGrids.removeAll(QPointer<TFloatingVarGridForm>(&closed));
         };
-        connect(form, &QObject::destroyed, this, [this, form] {
-            FFloatingVarGrids.removeAll(QPointer<TFloatingVarGridForm>());
-            FFloatingVarGrids.removeAll(form);
-        });
-        FFloatingVarGrids.append(form);
+        Track(this, FFloatingVarGrids, form);
         return &form->Grid();
     };
     view.ShowFloatingVarGrid = [this](TVarGrid& grid) {
@@ -200,11 +204,7 @@ void TOnlineViewForm::BindFloatingWindows() {
             FFloatingPanelList.removeAll(QPointer<TNetPanelForm>(&closed));
             FView->FloatingPanelClosed();
         };
-        connect(form, &QObject::destroyed, this, [this, form] {
-            FFloatingPanelList.removeAll(QPointer<TNetPanelForm>());
-            FFloatingPanelList.removeAll(form);
-        });
-        FFloatingPanelList.append(form);
+        Track(this, FFloatingPanelList, form);
         return &form->View();
     };
     view.ShowFloatingPanel = [this](TNetPanelView& panel) {

@@ -25,7 +25,8 @@ using namespace fixtures;
 // The resource Res with the program instance prog (x, y, w, z) and the
 // function blocks FB1, FB2 (net 3 <-> 7, launched at 3), GB1 (the same
 // net launched at 7) and FB9 (a script without launch operation).
-TOnlSpec DebugSpec(const std::string& formalActual) {
+TOnlSpec DebugSpec(const std::string& formalActual,
+                   const std::vector<TNetStep>& fbtNet = {{3, 7, 3}, {7, 7, 3}}) {
     TOnlSpec spec;
     spec.ResourceVariables = VarText({Var(ioLocalStatic, "BOOL", "rb", 1)});
     spec.Programs.push_back({100,
@@ -35,7 +36,7 @@ TOnlSpec DebugSpec(const std::string& formalActual) {
                                       Var(ioLocalStatic, "BOOL", "w", 3),
                                       Var(ioLocalStatic, "BOOL", "z", 4)}),
                              {{"prog", 10}}});
-    spec.Blocks.push_back(NetBlock({{3, 7, 3}, {7, 7, 3}}, {"FB1", "FB2"}));
+    spec.Blocks.push_back(NetBlock(fbtNet, {"FB1", "FB2"}));
     spec.Blocks.push_back(NetBlock({{7, 7, 3}, {3, 7, 3}}, {"GB1"}, 310, "GT"));
     TTypeSpec bad = NetBlock({{3, 7, 3}, {7, 7, 3}}, {"FB9"}, 320, "BadT");
     bad.Script = "[MODUL] 0\r\nID = x\r\n";
@@ -259,6 +260,26 @@ TEST_F(NetWindowsTest, MultipleDebuggingWindowsAndTheirLifecycle) {
     EXPECT_TRUE(variables.isNull());
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<QWidget*>(widget)->objectName() == "TNetPanelForm", false);
+}
+
+TEST_F(NetWindowsTest, AFloatingWindowChangesOnAutomaticallyUntilACycleComesAgain) {
+    // c false: 3 leads to 7 and 7 back to 3.
+    Open(DebugSpec("", {{3, 3, 7}, {7, 7, 3}}));
+    ASSERT_FALSE(Form->View().AutoSituationChange);
+    Debug("FB1");
+    EXPECT_TRUE(Form->View().AutoSituationChange);
+    const std::string blanks(21, ' ');
+    EXPECT_EQ(Form->View().Messages()[0],
+              "In the instance \"FB1\" raised an instable cycle of operations: \"" + blanks +
+                  "7\",\"" + blanks + "3\"");
+    // One report per refresh of the window: its first and the two rounds.
+    ASSERT_EQ(UI.Shown().size(), 3u);
+    EXPECT_EQ(UI.Shown()[0].Kind, mtError);
+    // With c true, 3 is stable: no report.
+    Instance("FB1").GetVarByName("c")->SetBool(true);
+    Form->GetFloatingPanelList(0)->View().OnNewVisuSequence();
+    EXPECT_EQ(UI.Shown().size(), 3u);
+    EXPECT_EQ(Form->GetFloatingPanelList(0)->View().NextOperation, 3);
 }
 
 TEST_F(NetWindowsTest, ToggleRefusals) {
