@@ -229,6 +229,11 @@ void TOnlineViewForm::FreeFloatingWindows() {
     for (const QPointer<TNetPanelForm>& form : panels) delete form.data();
     const QList<QPointer<TFloatingVarGridForm>> grids = std::exchange(FFloatingVarGrids, {});
     for (const QPointer<TFloatingVarGridForm>& form : grids) delete form.data();
+    // Windows closed but not freed yet go too, while the lists still exist.
+    const QObjectList children = this->children();
+    for (QObject* child : children)
+        if (dynamic_cast<TNetPanelForm*>(child) || dynamic_cast<TFloatingVarGridForm*>(child))
+            delete child;
 }
 
 TFloatingVarGridForm* TOnlineViewForm::GetFloatingVarGrids(int i) const {

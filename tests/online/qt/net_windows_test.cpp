@@ -254,6 +254,9 @@ TEST_F(NetWindowsTest, MultipleDebuggingWindowsAndTheirLifecycle) {
     // Closing the main window leaves no floating window.
     QPointer<TNetPanelForm> panel = Form->GetFloatingPanelList(0);
     QPointer<TFloatingVarGridForm> variables = VarWindow("FB2");
+    // One window closed but not freed yet when the main window goes.
+    variables->close();
+    EXPECT_EQ(VarWindow("FB2"), nullptr);
     Form->close();
     Form.reset();
     EXPECT_TRUE(panel.isNull());
