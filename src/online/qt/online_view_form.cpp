@@ -459,6 +459,8 @@ void TOnlineViewForm::CreatePopups() {
     });
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The pop-up's commands work on the node under the pointer.
+        if (QTreeWidgetItem* item = TreeView1->itemAt(at)) TreeView1->setCurrentItem(item);
         PopupInstance->popup(TreeView1->viewport()->mapToGlobal(at));
     });
 }
