@@ -4,6 +4,9 @@
 #include "net_windows_fixture.h"
 
 #include "neteditor/net_nodes.h"
+#include "online/qt/floating_windows.h"
+
+#include <QTreeWidget>
 
 namespace zelk {
 namespace {
@@ -76,9 +79,19 @@ TEST_F(NetMarkingTest, LiveOperationVariablesMarkTheLaterTrueOneOnThePanel) {
 TEST_F(NetMarkingTest, AShownInstanceWithAnEmptyScriptRefreshesGridsAndMarksNothing) {
     OpenAndShow(false);
     TInstance& fb1 = Instance("FB1");
+    // FB1's variable window, shown from the tree's pop-up.
+    Form->TreeView1->setCurrentItem(
+        Form->TreeView1->findItems("FB1", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    Trigger("DisplayVariables1");
+    ASSERT_EQ(Form->FloatingVarGridCount(), 1);
+    TVarGrid& grid = Form->GetFloatingVarGrids(0)->Grid();
     Res().SetVisuOnline(true);
     fb1.GetVarByName("Operation 007")->SetBool(true);
+    fb1.GetVarByName("c")->SetBool(true);
     Res().DoOnNewVisuDataAvail();
+    std::int32_t row = 1;
+    while (row < grid.RowCount() && grid.Cell(TVarGrid::ColName, row).Text != "c") ++row;
+    EXPECT_EQ(grid.Cell(TVarGrid::ColValue, row).Text, "True");
     EXPECT_TRUE(Res().VisuOnline());
     EXPECT_EQ(Form->View().DrawnOperation, 3);
     EXPECT_FALSE(Operation(7)->GetStatusFlag(flSignaled));
