@@ -66,4 +66,24 @@ std::string InstableCycleLine(const std::string& instanceName, const TStringList
            cycleList.CommaText();
 }
 
+std::string CouplingItemText(const std::string& actual) {
+    return "Manuel toggle not possible, " + actual + " is a coupling item.";
+}
+
+std::string CouplingPropertyText(const std::string& actual, const std::string& variable,
+                                 const std::string& instance) {
+    return "The variable \"" + actual + "\" has a COUPLING PROPERTY\n\rby Operation Variable \"" +
+           variable + "\"\n\rof the instance \"" + instance + "\".";
+}
+
+std::string NoCouplingPropertyText(const std::string& actual) {
+    return "The Variable \"" + actual + "\" has no Coupling Property.";
+}
+
+std::string NoLaunchOperationLine(const std::string& instanceName) {
+    return "[Error] The net of \"" + instanceName +
+           "\" names no launch operation: the line after \"[MODUL] 0\" must be \"ID = \" and a "
+           "number.";
+}
+
 }  // namespace zelk

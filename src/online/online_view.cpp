@@ -1,6 +1,7 @@
 #include "online/online_view.h"
 
 #include "neteditor/net_panel.h"
+#include "online/net_panel_view.h"
 #include "netmodel/net_data_field_graph.h"
 #include "online/online_texts.h"
 #include "shared/canvas.h"
@@ -79,6 +80,10 @@ TOnlineView::TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLink
     FNetInterface.OnStatusInformation = [this](TGraphFlags flag, const std::string& text) {
         NetInterface1StatusInformation(flag, text);
     };
+    // The live display accepts every change of its net model.
+    FNetInterface.OnDataChange = [](TNetInterfaceState, TInterField*, bool& accept) {
+        accept = true;
+    };
     FNetPanel.SetNetInterface(&FNetInterface);
     FNetPanel.OnRightButtonDown = [this](TInterField* sender, TPoint position,
                                          TGraphicTypes kinds, bool& accept, bool forced) {
@@ -90,6 +95,7 @@ TOnlineView::~TOnlineView() {
     if (FVarGrid != nullptr) {
         FVarGrid->Resource = nullptr;
         FVarGrid->OnMessages = nullptr;
+        FVarGrid->OnToggleValue = nullptr;
     }
     FNetPanel.OnRightButtonDown = nullptr;
     FNetPanel.SetNetInterface(nullptr);
@@ -143,10 +149,20 @@ void TOnlineView::OpenFile(const std::string& fileName) {
 
 void TOnlineView::SetVarGrid(TVarGrid* grid) {
     FVarGrid = grid;
-    if (FVarGrid == nullptr) return;
-    FVarGrid->Resource = FResource.get();
-    FVarGrid->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
+    if (FVarGrid != nullptr) BindGrid(*FVarGrid);
+}
+
+void TOnlineView::BindGrid(TVarGrid& grid) {
+    grid.Resource = FResource.get();
+    grid.OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
         DoOnMessages(kind, text);
+    };
+    grid.OnToggleValue = [this](TVarGrid& sender, std::int32_t col, std::int32_t row,
+                                std::int32_t addressCol, std::int32_t valueCol,
+                                std::int32_t usageCol, TInstance* instance) {
+        Run([&] {
+            ValueToggleInStringGrid(sender, col, row, addressCol, valueCol, usageCol, instance);
+        });
     };
 }
 
@@ -196,6 +212,10 @@ void TOnlineView::Close1Click() {
     FControls.LoggingDown = false;
     FHardwareConnected = false;
     FControls.ControlBarEnabled = false;
+    FControls.SingleDebugEnabled = true;
+    // The floating windows show instances of the resource that goes.
+    if (CloseFloatingWindows) CloseFloatingWindows();
+    FSelectedNode = -1;
     FTree.clear();
     FWindow.TreeChanged();
     FNetPanel.ClearGraphicPanel();
@@ -530,10 +550,9 @@ void TOnlineView::actDeleteLoggedDataExecute() {
 void ToggleActualVar(TStringList& list, const std::string& key) {
     const int line = list.IndexOf(key);
     if (line < 0 || line + 1 >= list.Count()) return;
-    const std::string& text = list[line + 1];
-    const std::size_t comma = text.find(',');
-    const std::string actual = text.substr(0, comma);
-    const std::string value = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+    std::string actual;
+    std::string value;
+    SplitAtComma(list[line + 1], actual, value);
     std::string flipped = strCCFALSE;
     if (value == strTRUE)
         flipped = strFALSE;

@@ -33,6 +33,7 @@ namespace zelk {
 
 class TInterField;
 class TNetPanel;
+class TNetPanelView;
 
 // What the window is told.
 class IOnlineWindow {
@@ -78,6 +79,19 @@ inline constexpr std::size_t CycleListIndent = 21;
 // nothing when the key is not in the list.
 void ToggleActualVar(TStringList& list, const std::string& key);
 
+// Every odd line of the formal/actual list becomes its actual variable with
+// the value "False"; a list of fewer than two lines stays as it is.
+void SetActualVars2False_In_F_A_VarList(TStringList& list);
+
+// Loads a PRAP net into the panel bound to the net interface: the graph
+// file text held, the model read from the script and the drawing rebuilt.
+void LoadPrapNet(TNetPanel& panel, TNetInterface& net, const TStringList& graph,
+                 const TStringList& script);
+
+// The launch operation of a net interface script: the number of the line
+// "ID = n" after "[MODUL] 0"; false when there is no such line.
+bool LaunchOperationOf(const TStringList& script, std::int32_t& operation);
+
 // The pop-up menus of the net panel.
 enum TOnlinePopup : std::uint8_t { popObject, popHaupt, popKante };
 
@@ -118,6 +132,11 @@ struct TOnlineControls {
     bool ToggleValueEnabled = true;
     bool GraphCheckEnabled = true;
     std::string GraphCheckCaption = "Set situation automatically";
+    // The instance pop-up's debugging items.
+    bool SingleDebugEnabled = true;
+    bool MultipleDebugEnabled = true;
+    bool UnselectMultipleEnabled = true;
+    bool UnselectAllEnabled = true;
 };
 
 // One node of the instance tree.
@@ -203,6 +222,49 @@ public:
     // The instance at ShownInstanceIndex; null when none is shown.
     TInstance* ShownInstance() const;
 
+    // --- Debugging ----------------------------------------------------------
+    // A click on the node of the tree (-1: none): the debugging items are
+    // enabled exactly for a function-block instance.
+    void TreeView1Click(std::int32_t node);
+    std::int32_t SelectedNode() const { return FSelectedNode; }
+    // The image of a node: 1 for the shown instance, 2 for the others.
+    std::int32_t TreeView1GetImageIndex(std::int32_t node) const;
+    // Single debugging and the variable window of the selected node.
+    void TreeView1DblClick();
+    // Shows the selected function-block instance's net in the main panel,
+    // at its launch operation (with the live display off). A command from
+    // the menu names the situation change in the pane.
+    void SingleDebug1Click(bool fromMenu = true);
+    // Opens a floating net window for the selected function-block instance
+    // and a hidden variable window; the main panel is cleared and shows no
+    // instance any more.
+    void MultipleDebugging1Click();
+    void UnselectfromMultipleDebugging1Click();
+    void UnselectAll1Click();
+    // Clears the main net panel; it shows no instance any more.
+    void ClearPanel();
+    // The floating variable window of the selected node (an instance, or
+    // the root: the resource's own instance under the resource's name),
+    // made when missing; shown unless ShowVarWindow was false.
+    void DisplayVariables1Click(bool fromMenu = true);
+    // A floating net window was closed and has left the list.
+    void FloatingPanelClosed();
+    // The instance's index in the resource's instances; -1 when none.
+    std::int32_t IndexOfInstance(const TInstance* instance) const;
+    // The floating net windows in list order; none when unset.
+    std::vector<TNetPanelView*> FloatingPanels() const;
+    // Each floating net window captioned so, then all from the last to
+    // the first, then from the first to the last.
+    void RefreshFloatingPanels(const std::string& caption);
+
+    // --- Toggling from a variable grid -----------------------------------------
+    // The Boolean of the clicked row of a grid toggled under the coupling
+    // rules of the formal/actual list; the row's cells are read from the
+    // floating variable window of the instance (or of the resource).
+    void ValueToggleInStringGrid(TVarGrid& sender, std::int32_t col, std::int32_t row,
+                                 std::int32_t addressCol, std::int32_t valueCol,
+                                 std::int32_t usageCol, TInstance* instance);
+
     // --- Events --------------------------------------------------------------
     // The resource's messages: hints and errors become lines of the pane.
     void DoOnMessages(TProjectMsgFlags kind, const std::string& text);
@@ -267,6 +329,23 @@ public:
     std::function<std::vector<TFloatingVarGrid>()> GetFloatingVarGrids;
     // The net panel's marking; without one no net is marked.
     IOnlineNetMarking* NetMarking = nullptr;
+    // A hidden floating variable window with the caption, added to the
+    // list that GetFloatingVarGrids gives; its grid.
+    std::function<TVarGrid*(const std::string& caption)> CreateFloatingVarGrid;
+    // Shows the floating variable window of the grid and brings it to the
+    // front.
+    std::function<void(TVarGrid& grid)> ShowFloatingVarGrid;
+    // The floating net windows in list order.
+    std::function<std::vector<TNetPanelView*>()> GetFloatingPanelList;
+    // A hidden floating net window for the instance, added to the list.
+    std::function<TNetPanelView*(TInstance& instance, std::int32_t index)> CreateFloatingPanel;
+    std::function<void(TNetPanelView& window)> ShowFloatingPanel;
+    // Removes the window from the list and frees it.
+    std::function<void(TNetPanelView& window)> FreeFloatingPanel;
+    // Frees every floating net and variable window.
+    std::function<void()> CloseFloatingWindows;
+    // Every floating net window repainted.
+    std::function<void()> FormResize;
     // The dialog "Delete LoggingBuffer"; gives false when it was cancelled.
     std::function<bool(std::string& startIndex, std::string& endIndex)> LoggingBuffer;
 
@@ -291,6 +370,19 @@ private:
     void RefreshInstanceVarWindow(std::int32_t operation);
     // One step of the automatic situation change; true when it goes on.
     bool ChangeSituation(std::int32_t p, TStringList& cycleList);
+    // The selected node's instance; null for none and for the root.
+    TInstance* SelectedInstance() const;
+    // The launch operation of the instance's net; an error line and false
+    // when its script names none.
+    bool LaunchOperation(const TInstance& instance, const TStringList& script,
+                         std::int32_t& operation);
+    // The first floating variable window captioned with the name or the
+    // resource's name.
+    TVarGrid* VarWindowOf(const std::string& name, std::string* caption = nullptr) const;
+    void ToggleResourceLevel(std::int32_t row, std::int32_t addressCol, std::int32_t valueCol);
+    void ForgetShownInstance();
+    // The grid reports its error lines to the pane and its toggles here.
+    void BindGrid(TVarGrid& grid);
 
     IOnlineWindow& FWindow;
     TNetPanel& FNetPanel;
@@ -305,6 +397,7 @@ private:
     bool FHardwareConnected = false;
     bool FInRefresh = false;
     bool FFlagsPosted = false;
+    std::int32_t FSelectedNode = -1;
 };
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
 #include "online/var_grid.h"
 
+#include "online/online_texts.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/tools.h"
@@ -26,13 +27,6 @@ bool IsIn(const std::string& executed, std::int32_t varKey) {
 }
 
 const char* TrueFalse(bool value) { return value ? strTRUE : strFALSE; }
-
-// The text before and after the first comma of a line.
-void SplitAtComma(const std::string& line, std::string& before, std::string& after) {
-    const std::size_t comma = line.find(',');
-    before = line.substr(0, comma);
-    after = comma == std::string::npos ? std::string() : line.substr(comma + 1);
-}
 
 // The fields of a variable line cut at commas; a field that begins with a
 // double quote loses its first and last character when unquote is set.
@@ -303,6 +297,24 @@ void TVarGrid::SetVarBufferStartBit(std::int32_t row, std::int32_t bit) {
         FAsByteDoBit ? Format("%d.%d", bit / 8, bit % 8) : IntToStr(bit);
 }
 
+void TVarGrid::ToggleValue1Click() {
+    const std::int32_t row = ClickedRow;
+    if (row < 1 || row >= RowCount()) return;
+    bool toggleable = FInstance == nullptr;
+    if (FInstance != nullptr) {
+        const TOnlineVariable* v = FInstance->GetVarByName(At(ColName, row).Text);
+        toggleable = v != nullptr && (v->VarKey == -1 || v->ListType == ltPVar);
+    }
+    if (At(ColDataType, row).Text != "BOOL" || !toggleable) {
+        MessageDlg(ToggleNotAllowedText, mtError, mbOKOnly());
+        return;
+    }
+    if (OnToggleValue)
+        OnToggleValue(*this, ClickedCol, row, ColAddress, ColValue, ColUsage, FInstance);
+    ClickedCol = -1;
+    ClickedRow = -1;
+}
+
 void TVarGrid::StringGrid1MouseDown(bool rightButton, std::int32_t col, std::int32_t row) {
     if (!rightButton) return;
     ClickedCol = col;
@@ -471,7 +483,10 @@ void TVarGrid::CoupledValue(std::int32_t row, TOnlineVariable& v, const std::str
     case ioOut:
     case ioAddrOut:
         SetVarValue(row, VisuOnline() ? v.GetValue() : value);
-        if (FInstance->MultiDebug) Value2AllVars(actual, *list, FInstance->MemberType, s, value);
+        // A value held by a coupling is written as its plain value: the
+        // coupling's mark is set again by the write itself.
+        if (FInstance->MultiDebug)
+            Value2AllVars(actual, *list, FInstance->MemberType, s, WithoutCoupling(value));
         break;
     default:
         return;  // in-and-out rows are left as they are
@@ -545,6 +560,23 @@ void TVarGrid::UpdateWithoutInstance(TStringList& list) {
         }
         SetAddrName(i, Unquoted(fields[3]));
     }
+}
+
+void SplitAtComma(const std::string& line, std::string& before, std::string& after) {
+    const std::size_t comma = line.find(',');
+    before = line.substr(0, comma);
+    after = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+}
+
+bool ResourceVariableStorage(const TStringList& variableList, const std::string& name,
+                             TStorageType& storage) {
+    for (int i = 1; i < variableList.Count(); ++i) {
+        const std::vector<std::string> fields = Fields(variableList[i], true);
+        if (fields.size() < 3 || fields[2] != name) continue;
+        storage = str2StorageType(fields[0]);
+        return true;
+    }
+    return false;
 }
 
 std::string TVarGrid::Value2AllVars(const std::string& actual, TStringList& list,

@@ -53,6 +53,15 @@ private:
     std::unordered_map<std::string, std::vector<int>> FActuals;
 };
 
+// The text before and after the first comma of a line (a formal/actual
+// list's actual variable and value).
+void SplitAtComma(const std::string& line, std::string& before, std::string& after);
+
+// The storage type of the line of the resource's variable list (its first
+// line the count line) whose name is the name; false when none has it.
+bool ResourceVariableStorage(const TStringList& variableList, const std::string& name,
+                             TStorageType& storage);
+
 // The address column's text of a variable: the address, for addressed
 // inputs, outputs and memory with the prefix of the project language and
 // the data type (S7: "E", "EB", ...; Structured Text: "%I", "%IB", ...).
@@ -120,6 +129,17 @@ public:
     void StringGrid1MouseDown(bool rightButton, std::int32_t col, std::int32_t row);
     std::int32_t ClickedCol = -1;
     std::int32_t ClickedRow = -1;
+    // "Toggle Value" on the clicked row: only a Boolean that a formula
+    // assigns (var key -1), a process variable, or any Boolean of a grid
+    // without instance; others get an error box. The toggle itself is
+    // OnToggleValue's; the clicked cell is forgotten after it.
+    void ToggleValue1Click();
+
+    // Toggles the clicked row: the grid, the clicked column and row, the
+    // address, value and usage columns, and the grid's instance.
+    std::function<void(TVarGrid& grid, std::int32_t col, std::int32_t row, std::int32_t addressCol,
+                       std::int32_t valueCol, std::int32_t usageCol, TInstance* instance)>
+        OnToggleValue;
 
     // The resource of the open file; null while none is open. Not owned.
     TResource* Resource = nullptr;

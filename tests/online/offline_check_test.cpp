@@ -396,6 +396,8 @@ TEST_F(OfflineCheckTest, TogglingAConditionAndAnOperation) {
   View->SelectedField = &condition;
   EXPECT_THROW(View->actToggelValueExecute(), Exception);
   EXPECT_EQ(UI.Shown().size(), 1u);
+  // The grid goes before the view.
+  View->SetVarGrid(nullptr);
 }
 
 TEST(ToggleActualVarTest, ValuesFlipAndOthersBecomeCCFalse) {

@@ -58,6 +58,8 @@ struct TTypeSpec {
     std::string InstanceText = "[Instance]\r\n";
     // A function block's net interface script; none: a line naming it.
     std::optional<std::string> Script;
+    // A function block's net graph file text; none: a line naming it.
+    std::optional<std::string> Graph;
 };
 
 // The content of a fixture file.
@@ -91,7 +93,7 @@ inline void WriteOnlFile(const std::string& path, const TOnlSpec& spec) {
             else if (area == cntStructureInstance)
                 file.AddStructureType(t.Key, t.Name, t.Variables);
             else
-                file.AddFBType(t.Key, t.Name, "graph of " + t.Name,
+                file.AddFBType(t.Key, t.Name, t.Graph.value_or("graph of " + t.Name),
                                t.Script.value_or("script of " + t.Name), t.Variables);
             for (const auto& [name, parent] : t.Instances)
                 file.AddInstance(instanceKey++, parent, t.Key, area, name, t.InstanceText);

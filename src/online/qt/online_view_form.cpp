@@ -3,6 +3,7 @@
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "online/online_texts.h"
+#include "online/qt/floating_windows.h"
 #include "online/qt/hw_config.h"
 #include "online/qt/logging_buffer.h"
 #include "online/qt/var_grid_frame.h"
@@ -27,10 +28,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,6 +49,14 @@ QAction* NamedAction(QObject* owner, const char* name, const char* caption) {
     auto* action = new QAction(QString::fromLatin1(caption), owner);
     action->setObjectName(QString::fromLatin1(name));
     return action;
+}
+
+// Appends the window to the list, which loses it when it is freed.
+template <class Form>
+void Track(QObject* owner, QList<QPointer<Form>>& list, Form* form) {
+    QObject::connect(form, &QObject::destroyed, owner,
+                     [&list] { list.removeAll(QPointer<Form>()); });
+    list.append(form);
 }
 
 }  // namespace
@@ -69,6 +80,8 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
     NetPanel1->setObjectName(QStringLiteral("NetPanel1"));
     FView = std::make_unique<TOnlineView>(*this, NetPanel1->Panel(), std::move(links));
     NetPanel1->Panel().Loaded();
+    FMarking = std::make_unique<TNetPanelMarking>(NetPanel1->Panel());
+    FView->NetMarking = FMarking.get();
 
     CreateControlBar();
     TreeView1 = new QTreeWidget;
@@ -143,13 +156,97 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
         return ToLatin1(dialog.selectedFiles().constFirst());
     };
 
+    BindFloatingWindows();
     resize(900, 650);
     ControlsChanged();
 }
 
 TOnlineViewForm::~TOnlineViewForm() {
-    // The resource and its link go before the widgets they report to.
+    // The floating windows show the resource's instances: they go first,
+    // then the resource and its link before the widgets they report to.
+    FreeFloatingWindows();
     FView.reset();
+}
+
+void TOnlineViewForm::BindFloatingWindows() {
+    TOnlineView& view = *FView;
+    view.GetFloatingVarGrids = [this] {
+        std::vector<TFloatingVarGrid> grids;
+        for (const QPointer<TFloatingVarGridForm>& form : FFloatingVarGrids)
+            if (form) grids.push_back({ToLatin1(form->windowTitle()), &form->Grid()});
+        return grids;
+    };
+    view.CreateFloatingVarGrid = [this](const std::string& caption) {
+        auto* form = new TFloatingVarGridForm(caption, this);
+        form->OnClosed = [this](TFloatingVarGridForm& closed) {
+            FFloatingVarGrids.removeAll(QPointer<TFloatingVarGridForm>(&closed));
+        };
+        Track(this, FFloatingVarGrids, form);
+        return &form->Grid();
+    };
+    view.ShowFloatingVarGrid = [this](TVarGrid& grid) {
+        for (const QPointer<TFloatingVarGridForm>& form : FFloatingVarGrids) {
+            if (!form || &form->Grid() != &grid) continue;
+            form->show();
+            form->raise();
+            form->activateWindow();
+        }
+    };
+    view.GetFloatingPanelList = [this] {
+        std::vector<TNetPanelView*> panels;
+        for (const QPointer<TNetPanelForm>& form : FFloatingPanelList)
+            if (form) panels.push_back(&form->View());
+        return panels;
+    };
+    view.CreateFloatingPanel = [this](TInstance& instance, std::int32_t index) {
+        auto* form = new TNetPanelForm(*FView, instance, index, this);
+        form->OnClosed = [this](TNetPanelForm& closed) {
+            FFloatingPanelList.removeAll(QPointer<TNetPanelForm>(&closed));
+            FView->FloatingPanelClosed();
+        };
+        Track(this, FFloatingPanelList, form);
+        return &form->View();
+    };
+    view.ShowFloatingPanel = [this](TNetPanelView& panel) {
+        for (const QPointer<TNetPanelForm>& form : FFloatingPanelList)
+            if (form && &form->View() == &panel) form->show();
+    };
+    view.FreeFloatingPanel = [this](TNetPanelView& panel) {
+        for (const QPointer<TNetPanelForm>& form : FFloatingPanelList) {
+            if (!form || &form->View() != &panel) continue;
+            TNetPanelForm* freed = form;
+            FFloatingPanelList.removeAll(form);
+            delete freed;
+            return;
+        }
+    };
+    view.CloseFloatingWindows = [this] { FreeFloatingWindows(); };
+    view.FormResize = [this] { FormResize(); };
+}
+
+void TOnlineViewForm::FreeFloatingWindows() {
+    const QList<QPointer<TNetPanelForm>> panels = std::exchange(FFloatingPanelList, {});
+    for (const QPointer<TNetPanelForm>& form : panels) delete form.data();
+    const QList<QPointer<TFloatingVarGridForm>> grids = std::exchange(FFloatingVarGrids, {});
+    for (const QPointer<TFloatingVarGridForm>& form : grids) delete form.data();
+    // Windows closed but not freed yet go too, while the lists still exist.
+    const QObjectList children = this->children();
+    for (QObject* child : children)
+        if (dynamic_cast<TNetPanelForm*>(child) || dynamic_cast<TFloatingVarGridForm*>(child))
+            delete child;
+}
+
+TFloatingVarGridForm* TOnlineViewForm::GetFloatingVarGrids(int i) const {
+    return FFloatingVarGrids.value(i);
+}
+
+TNetPanelForm* TOnlineViewForm::GetFloatingPanelList(int i) const {
+    return FFloatingPanelList.value(i);
+}
+
+void TOnlineViewForm::FormResize() {
+    for (const QPointer<TNetPanelForm>& form : FFloatingPanelList)
+        if (form) form->RepaintPanel();
 }
 
 QAction* TOnlineViewForm::Command(const char* name, const char* caption,
@@ -316,7 +413,7 @@ void TOnlineViewForm::CreatePopups() {
     PopupHaupt->addAction(
         Command("actShowGraphic", "Show Graphic", [&view] { view.actShowGraphic(); }));
     PopupHaupt->addAction(
-        Command("ClearPanel", "Clear Panel", [&panel] { panel.ClearGraphicPanel(); }));
+        Command("ClearPanel", "Clear Panel", [&view] { view.ClearPanel(); }));
     GraphCheck1 = Command("GraphCheck1", "Set situation automatically",
                           [&view] { view.GraphCheck1Execute(); });
     PopupHaupt->addAction(GraphCheck1);
@@ -338,9 +435,32 @@ void TOnlineViewForm::CreatePopups() {
 
     PopupInstance = new QMenu(this);
     PopupInstance->setObjectName(QStringLiteral("PopupInstance"));
+    SingleDebug1 =
+        Command("SingleDebug1", "Single Debugging", [&view] { view.SingleDebug1Click(); });
+    MultipleDebugging1 = Command("MultipleDebugging1", "Select for Multiple Debugging",
+                                 [&view] { view.MultipleDebugging1Click(); });
+    UnselectfromMultipleDebugging1 =
+        Command("UnselectfromMultipleDebugging1", "Unselect from Multiple Debugging",
+                [&view] { view.UnselectfromMultipleDebugging1Click(); });
+    UnselectAll1 = Command("UnselectAll1", "Unselect All", [&view] { view.UnselectAll1Click(); });
+    DisplayVariables1 = Command("DisplayVariables1", "Display Variables",
+                                [&view] { view.DisplayVariables1Click(); });
+    for (QAction* item : {SingleDebug1, MultipleDebugging1, UnselectfromMultipleDebugging1,
+                          UnselectAll1, DisplayVariables1})
+        PopupInstance->addAction(item);
+    PopupInstance->addSeparator();
     PopupInstance->addAction(Command("Help2", "Help", [&view] { view.Help2Click(); }));
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { FView->TreeView1Click(NodeOf(item)); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        FView->TreeView1Click(NodeOf(item));
+        FView->Run([this] { FView->TreeView1DblClick(); });
+        TreeView1->expandAll();
+    });
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The pop-up's commands work on the node under the pointer.
+        if (QTreeWidgetItem* item = TreeView1->itemAt(at)) TreeView1->setCurrentItem(item);
         PopupInstance->popup(TreeView1->viewport()->mapToGlobal(at));
     });
 }
@@ -395,6 +515,17 @@ void TOnlineViewForm::ControlsChanged() {
     ToggleValue1->setEnabled(c.ToggleValueEnabled);
     GraphCheck1->setEnabled(c.GraphCheckEnabled);
     GraphCheck1->setText(FromLatin1(c.GraphCheckCaption));
+    SingleDebug1->setEnabled(c.SingleDebugEnabled);
+    MultipleDebugging1->setEnabled(c.MultipleDebugEnabled);
+    UnselectfromMultipleDebugging1->setEnabled(c.UnselectMultipleEnabled);
+    UnselectAll1->setEnabled(c.UnselectAllEnabled);
+    // The shown instance's node has image 1, every other image 2.
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        const int image = FView->TreeView1GetImageIndex(NodeOf(*it));
+        (*it)->setData(0, Qt::UserRole + 1, image);
+        (*it)->setIcon(0, style()->standardIcon(image == 1 ? QStyle::SP_MediaPlay
+                                                           : QStyle::SP_FileIcon));
+    }
 }
 
 void TOnlineViewForm::TreeChanged() {
@@ -404,6 +535,7 @@ void TOnlineViewForm::TreeChanged() {
     items.reserve(tree.size());
     for (const TInstanceNode& node : tree) {
         auto* item = new QTreeWidgetItem(QStringList(FromLatin1(node.Text)));
+        item->setData(0, Qt::UserRole, static_cast<int>(items.size()));
         if (node.Parent < 0)
             TreeView1->addTopLevelItem(item);
         else
@@ -411,6 +543,11 @@ void TOnlineViewForm::TreeChanged() {
         items.push_back(item);
     }
     TreeView1->expandAll();
+    ControlsChanged();
+}
+
+int TOnlineViewForm::NodeOf(const QTreeWidgetItem* item) {
+    return item == nullptr ? -1 : item->data(0, Qt::UserRole).toInt();
 }
 
 void TOnlineViewForm::MessageInserted(const std::string& line) {
@@ -447,6 +584,11 @@ void TOnlineViewForm::showEvent(QShowEvent* event) {
 void TOnlineViewForm::closeEvent(QCloseEvent* event) {
     SaveFormPositionOnClose(this, FormPositionKey);
     QMainWindow::closeEvent(event);
+}
+
+void TOnlineViewForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (FView) FormResize();
 }
 
 bool TOnlineViewForm::eventFilter(QObject* watched, QEvent* event) {

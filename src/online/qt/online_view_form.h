@@ -6,9 +6,12 @@
 // command runs the view's operation; what it raises is shown in an error
 // box. The controls keep the design's names as object names.
 
+#include "online/net_panel_marking.h"
 #include "online/online_view.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -22,9 +25,12 @@ class QPlainTextEdit;
 class QSlider;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zelk {
 
+class TFloatingVarGridForm;
+class TNetPanelForm;
 class TNetPanelWidget;
 class TVarGridFrame;
 
@@ -44,6 +50,15 @@ public:
     void GraphFileLoad1Execute();
     // File / Exit: closes the file, then the window.
     void E1Click();
+
+    // The floating variable and net windows in list order; a window leaves
+    // its list as soon as it closes.
+    int FloatingVarGridCount() const { return static_cast<int>(FFloatingVarGrids.size()); }
+    TFloatingVarGridForm* GetFloatingVarGrids(int i) const;
+    int FloatingPanelCount() const { return static_cast<int>(FFloatingPanelList.size()); }
+    TNetPanelForm* GetFloatingPanelList(int i) const;
+    // Every floating net window's panel repainted.
+    void FormResize();
 
     // IOnlineWindow
     void ControlsChanged() override;
@@ -78,22 +93,35 @@ public:
     QMenu* PopupInstance;
     QAction* ToggleValue1;
     QAction* GraphCheck1;
+    QAction* SingleDebug1;
+    QAction* MultipleDebugging1;
+    QAction* UnselectfromMultipleDebugging1;
+    QAction* UnselectAll1;
+    QAction* DisplayVariables1;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateMenus();
     void CreateControlBar();
     void CreatePopups();
     void OpenAsked();
+    void BindFloatingWindows();
+    void FreeFloatingWindows();
+    // The tree's node of the item; -1 for none.
+    static int NodeOf(const QTreeWidgetItem* item);
     // An action of the window running the command through the view.
     QAction* Command(const char* name, const char* caption, std::function<void()> command);
 
+    std::unique_ptr<TNetPanelMarking> FMarking;
     std::unique_ptr<TOnlineView> FView;
     bool FPositionLoaded = false;
+    QList<QPointer<TFloatingVarGridForm>> FFloatingVarGrids;
+    QList<QPointer<TNetPanelForm>> FFloatingPanelList;
 };
 
 // The time stamp of a record (days since 1899-12-30) as the time stamp

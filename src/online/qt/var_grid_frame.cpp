@@ -103,6 +103,7 @@ TVarGridFrame::TVarGridFrame(QWidget* parent)
     PopupToggle->setObjectName(QStringLiteral("PopupToggle"));
     ToggleValue1 = PopupToggle->addAction(QStringLiteral("Toggle Value"));
     ToggleValue1->setObjectName(QStringLiteral("ToggleValue1"));
+    connect(ToggleValue1, &QAction::triggered, this, [this] { FGrid.ToggleValue1Click(); });
 }
 
 TVarGridFrame::~TVarGridFrame() { FGrid.OnChanged = nullptr; }

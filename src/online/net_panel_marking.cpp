@@ -1,0 +1,20 @@
+#include "online/net_panel_marking.h"
+
+#include "neteditor/net_panel.h"
+
+namespace zelk {
+
+void TNetPanelMarking::StopDrawingOnPanel() { FPanel.StopDrawingOnPanel(); }
+
+void TNetPanelMarking::StartDrawingOnPanel() { FPanel.StartDrawingOnPanel(); }
+
+void TNetPanelMarking::OnlineOperation(std::int32_t operation, std::int32_t& activeOp,
+                                       bool active, bool follow) {
+    FPanel.OnlineOperation(operation, activeOp, active, follow);
+}
+
+void TNetPanelMarking::DoChangePlaceItem(std::int32_t conditionId, bool value) {
+    FPanel.DoChangePlaceItem(conditionId, value);
+}
+
+}  // namespace zelk
