@@ -65,6 +65,11 @@ TNetPanelForm::TNetPanelForm(TOnlineView& main, TInstance& instance, std::int32_
     panelAction(new TGraphCopy2Clip(this), "GraphCopy2Clip1", false);
     panelAction(new TGraphUpDateNet(this), "GraphUpDateNet1", false);
     panelAction(new TGraphEditor(this), "GraphEditor1", true);
+    panelAction(new TGraphDataAncestorChange(this), "GraphDataAncestorChange1", true);
+    panelAction(new TGraphInterfaceLoad(this), "GraphInterfaceLoad1", true);
+    panelAction(new TGraphInterfaceSave(this), "GraphInterfaceSave1", false);
+    panelAction(new TGraphFileDelete(this), "GraphFileDelete1", false);
+    panelAction(new TGraphMemoryLoad(this), "GraphMemoryLoad1", false);
     // "Element-Info" runs the route information.
     QAction* info = panelAction(new TGraphRouteInformation(this), "GraphInfo1", false);
     info->setText(QStringLiteral("Element-Info"));

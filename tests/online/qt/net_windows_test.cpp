@@ -212,6 +212,21 @@ TEST_F(NetWindowsTest, MultipleDebuggingWindowsAndTheirLifecycle) {
     EXPECT_EQ(Form->View().ShownInstanceIndex, -1);
     EXPECT_NE(VarWindow("FB1"), nullptr);
     EXPECT_FALSE(VarWindow("FB1")->isVisible());
+    // The window carries the net panel's commands; a zoom runs on its own panel.
+    const auto action = [first](const char* name) -> QAction* {
+        for (QAction* item : first->actions())
+            if (item->objectName() == QLatin1String(name)) return item;
+        return nullptr;
+    };
+    for (const char* name :
+         {"Graph25Zoom1", "Graph50Zoom1", "Graph75Zoom1", "Graph100Zoom1", "Graph150Zoom1",
+          "Graph200Zoom1", "GraphDataAncestorChange1", "GraphEditor1", "GraphInterfaceLoad1",
+          "GraphConfiguration1", "GraphInterfaceSave1", "GraphCopy2Clip1", "GraphFileDelete1",
+          "GraphMemoryLoad1", "GraphUpDateNet1", "GraphInfo1", "GraphDataAccess1"})
+        EXPECT_NE(action(name), nullptr) << name;
+    action("Graph50Zoom1")->trigger();
+    EXPECT_DOUBLE_EQ(first->NetPanel2->Panel().PaintBox().Zoom, 0.5);
+    EXPECT_DOUBLE_EQ(Form->NetPanel1->Panel().PaintBox().Zoom, 1.0);
 
     // The next refresh of the main window runs without error.
     Res().SetVisuOnline(true);
