@@ -107,7 +107,10 @@ void TPrintPreView::DrawIt(TCanvas& Canvas, const TPageArray& Page) {
     if (!OnViewPage || !FPrinter) return;
     // The printer lays the page out as a job would; no job is started.
     TXPrintLayout layout(*FPrinter);
-    Canvas.Font.Size = FTextSize;
+    // The picture's fonts are sized as the printer's: in its unit.
+    Canvas.Font.Size = FPrinter->Scaling() == pscDot || FPrinter->DpiY() <= 0
+                           ? FTextSize
+                           : FTextSize * UnitsPerInch(FPrinter->Scaling()) / FPrinter->DpiY();
     OnViewPage(&Canvas, Page);
 }
 

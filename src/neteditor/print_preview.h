@@ -80,7 +80,8 @@ public:
     // "Preview": the page grid, the "Page" range, the page chosen.
     void Preview();
     // Prepares and paints the shown page onto the canvas of a recorded
-    // picture (in page units); nothing without OnViewPage or printer.
+    // picture (in page units, its font sizes converted into them as the
+    // printer's are); nothing without OnViewPage or printer.
     void DrawIt(TCanvas& Canvas, const TPageArray& Page);
     void PrintPrevPrepare();
     void ShowXPrinterCaps();

@@ -37,10 +37,8 @@ void TPrintPrevPanel::SetPage(const QPicture& picture, const QRect& page, const 
 }
 
 void TPrintPrevPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (FPage.isEmpty()) return;
+    QPainter painter(this);
     const int w = FMargins.left() + FPage.width() + FMargins.right();
     const int h = FMargins.top() + FPage.height() + FMargins.bottom();
     // Isotropic: the whole page fits, its proportions kept.
@@ -191,9 +189,9 @@ void TPrintPreViewForm::DrawIt() {
     {
         QPainter painter(&picture);
         TQtCanvas canvas(painter);
-        // The picture is in hundredths of a millimetre (or the printer's
-        // unit): its fonts are scaled to their printed size.
-        canvas.FontScale = static_cast<double>(UnitsPerInch(printer->Scaling())) /
+        // The picture is in the printer's unit and its font sizes are the
+        // printer's: they show at their printed size.
+        canvas.FontScale = static_cast<double>(std::max(1, printer->DpiY())) /
                            std::max(1, picture.logicalDpiY());
         canvas.Font.Name = "MS Sans Serif";
         FPreview.DrawIt(canvas, FPreview.ShownPage);
