@@ -78,7 +78,8 @@ public:
     // when it ran. Without it a condition's delete is decided from its
     // process variable's formula, and nothing else happens.
     std::function<bool(TInterField& object, bool forDelete)> FormulaCreate;
-    // Prints the net of the panel; without it nothing is printed.
+    // Prints the net of the panel (the window opens the panel's print
+    // preview); without it nothing is printed.
     std::function<void()> PrintNet;
     // The net information dialog over the panel's texts; without it nothing.
     std::function<void()> OrderInformationExecute;

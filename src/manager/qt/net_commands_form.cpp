@@ -51,6 +51,8 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
             QFileDialog::ShowDirsOnly);
         return QFile::encodeName(folder).toStdString();
     };
+    // The panel's print preview, whose "Print" prints the loaded net.
+    FCommands->PrintNet = [this] { FForm.NetPanel1()->Panel().DoOnPrintPreView(); };
     for (const char* name : NetActions) {
         const std::string action = name;
         connect(FForm.Action(action), &QAction::triggered, this,
