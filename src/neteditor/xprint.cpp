@@ -188,9 +188,7 @@ void TXPrint::SetupPrinter() {
 
 TCanvas& TXPrint::Canvas() { return FDevice.Canvas(); }
 
-void TXPrint::BeginLayout() {
-    if (!GetPrinterAvailable() || FPrinting) return;
-    DriverParams();
+void TXPrint::StartPrinting() {
     FAborted = false;
     FPrinting = true;
     SetupPrinter();
@@ -199,17 +197,18 @@ void TXPrint::BeginLayout() {
     SetFontSize(Canvas().Font.Size);
 }
 
+void TXPrint::BeginLayout() {
+    if (!GetPrinterAvailable() || FPrinting) return;
+    DriverParams();
+    StartPrinting();
+}
+
 bool TXPrint::BeginDoc() {
     if (!GetPrinterAvailable() || FPrinting) return false;
     DriverParams();
     if (!FDevice.BeginDoc(FTitle)) return false;
     FJob = true;
-    FAborted = false;
-    FPrinting = true;
-    SetupPrinter();
-    FSavedFont = Canvas().Font;
-    FFontSaved = true;
-    SetFontSize(Canvas().Font.Size);
+    StartPrinting();
     return true;
 }
 
@@ -237,13 +236,7 @@ void TXPrint::NewPage() {
 
 void TXPrint::ClosePrinting() {
     if (FFontSaved) {
-        TFont& f = Canvas().Font;
-        f.Color = FSavedFont.Color;
-        f.Name = FSavedFont.Name;
-        f.Pitch = FSavedFont.Pitch;
-        f.Size = FSavedFont.Size;
-        f.Style = FSavedFont.Style;
-        FFontSize = FSavedFont.Size;
+        SetFont(FSavedFont);
         FFontSaved = false;
     }
     FPrinting = false;

@@ -214,6 +214,8 @@ public:
     static TXPrintConfig StrToConfig(const std::string& text, TXPrintConfig start);
 
 private:
+    // Printing from here on: mapping and font scaling set up, the font saved.
+    void StartPrinting();
     void SetAngleText();
     void UnsetAngleText();
     std::int32_t UnitsPerInch() const { return zelk::UnitsPerInch(FScaling); }

@@ -13,43 +13,6 @@
 namespace zelk {
 namespace {
 
-// A screen that records the lines drawn with their pen colour.
-class LineCanvas final : public TCanvas {
-public:
-    struct Line {
-        TPoint From, To;
-        TColor Color;
-    };
-    void Rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void RoundRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                   std::int32_t) override {}
-    void Ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void Arc(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-             std::int32_t, std::int32_t) override {}
-    void Polygon(const std::vector<TPoint>&) override {}
-    void Polyline(const std::vector<TPoint>&) override {}
-    void FillRect(const TRect&) override {}
-    void FrameRect(const TRect&) override {}
-    void SetPixel(std::int32_t, std::int32_t, TColor) override {}
-    void TextOut(std::int32_t, std::int32_t, const std::string& text) override {
-        Texts.push_back(text);
-    }
-    void TextRect(const TRect&, const std::string&, TTextFormat) override {}
-    std::int32_t TextWidth(const std::string& text) override {
-        return static_cast<std::int32_t>(text.size()) * 6;
-    }
-    std::int32_t TextHeight(const std::string&) override { return 12; }
-    void StretchDraw(const TRect&, const TPicture&) override {}
-
-    std::vector<Line> Lines;
-    std::vector<std::string> Texts;
-
-protected:
-    void DrawLine(const TPoint& from, const TPoint& to) override {
-        Lines.push_back({from, to, Pen.Color});
-    }
-};
-
 // A printer whose new pages fail.
 class FailingDevice final : public TXPrinterDevice {
 public:
@@ -149,7 +112,7 @@ TEST_F(NetPanelPrinting, AFailingPrintoutLeavesTheScreenAndThePageGlobals) {
 }
 
 TEST_F(NetPanelPrinting, PageLinesAreDrawnAtTheStepAndNotAtAll) {
-    LineCanvas screen;
+    TFixedMetricsCanvas screen;
     Panel.PaintBox().SetLogicalCanvas(&screen);
     Panel.GraphPanel().SetSize(800, 400);
     TFakePrinterDevice device;

@@ -330,6 +330,8 @@ TEST_F(NetCommandsTest, PrintingTheLoadedNetShowsTheMemberAsProjectTerm) {
     EXPECT_NE(text.Output.find("Valve"), std::string::npos) << text.Output;
     EXPECT_EQ(text.Output.find("PRAP - Project"), std::string::npos) << text.Output;
     EXPECT_NE(text.Output.find("1 of 1"), std::string::npos) << text.Output;
+    // The window lets go of the printer before it goes.
+    form.NetPanel1()->SetPrinter(nullptr);
 }
 
 }  // namespace
