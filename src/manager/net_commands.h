@@ -91,7 +91,8 @@ public:
     // Makes the formula builder start dialog of the data access; without it
     // the dialog without a window is used.
     std::function<std::unique_ptr<TStartFormula>()> CreateStartFormula;
-    // Prints the net of the panel; without it nothing is printed.
+    // Prints the net of the panel (the window opens the panel's print
+    // preview); without it nothing is printed.
     std::function<void()> PrintNet;
     // Shows the net information dialog over the texts; true with OK.
     // Without it nothing is shown and nothing changes.

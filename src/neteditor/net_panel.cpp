@@ -107,7 +107,8 @@ void TNetPanel::CreatePopupMenus() {
                                             Item("100%", [this] { Resize100(); }),
                                             Item("150%", [this] { Resize150(); }),
                                             Item("200%", [this] { Resize200(); })})}),
-         Item("Configuration", [this] { KonfiEdit(); }), Separator(), Item("Printer")});
+         Item("Configuration", [this] { KonfiEdit(); }), Separator(),
+         Item("Printer", [this] { PrintIt(&getfxPrinter().Canvas()); })});
     PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [this] { KillNode(); }),
                                            Item("Insert Node", [this] { InsertNode(); }),
                                            Separator(),
@@ -546,6 +547,7 @@ void TNetPanel::DoOnPaint() {
     canvas->FillRect({0, 0, FGraphPanel.Width(), FGraphPanel.Height()});
     box.SetBoxFontSize(box.InZoom(FGraphPanel.Font().Size));
     if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());
+    if (kind != ckBitmap && PrinterAvailable()) PaintPageLines(DoOnViewRect());
     if (FDrawing->Places.Count() + FDrawing->Transitions.Count() + FDrawing->Connectors.Count() >
         0) {
         FDrawing->Places.Paint(false);

@@ -25,6 +25,8 @@
 #include "neteditor/net_graph_file.h"
 #include "neteditor/node_pictures.h"
 #include "neteditor/panel_menu.h"
+#include "neteditor/print_preview.h"
+#include "neteditor/xprint.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/canvas.h"
@@ -107,6 +109,9 @@ public:
     // a clipboard does nothing.
     virtual void CopyBitmapToClipboard(std::int32_t /*width*/, std::int32_t /*height*/,
                                        const std::function<void(TCanvas&)>& /*paint*/) {}
+    // Shows the print preview window modally over the preview's logic. A
+    // window without one shows nothing.
+    virtual void ShowPrintPreView(TPrintPreView& /*preview*/) {}
 };
 
 // The element editor window, the tool window in which the user chooses what
@@ -238,6 +243,7 @@ public:
 
     // Fonts of the printed title block and page texts.
     std::array<TFont, 5> PrintFonts;
+    enum TPrintFont : std::uint8_t { pfHeading, pfProject, pfSerif, pfElementText, pfField };
 
     TPanelEditState EditState;
 
@@ -468,6 +474,56 @@ public:
     // strip) onto the clipboard through the window; nothing without elements
     // or a window. The origin is restored on every way out.
     void Copy2ClipBoard();
+
+    // --- Printing ---
+    // The printer (not owned; none: no printer), set up for the panel's
+    // pages: portrait, hundredths of a millimetre, margins of 20 mm left,
+    // 10 mm top, 15 mm right and 20 mm bottom, one copy.
+    void SetPrinter(TXPrint* printer);
+    TXPrint* Printer() const { return FPrinter; }
+    // The printer; EAccessViolation "No Printer available!" when none.
+    TXPrint& getfxPrinter() const;
+    // A printer is set and available.
+    bool PrinterAvailable() const;
+    // Prints the drawing page by page onto the canvas: the printer's own
+    // (a print job) or a recorded picture's; nothing without elements. The
+    // paint box's canvases, the zoom and the page globals come back on
+    // every way out, and a job begun is ended.
+    void PrintIt(TCanvas* Canvas);
+    // The page grid: last column and last row index.
+    TPageArray CalculatePrintPages();
+    // The part of the drawing on one page (after its title block).
+    void PrintPage(const TPageArray& Page);
+    // The frame and the title block of one page.
+    void PrintHeader(std::int32_t Sheet, std::int32_t Pages, TCanvas* Canvas);
+    void PrintTheme(TCanvas* Canvas, const std::string& Text, std::int32_t X, std::int32_t Y);
+    void PrintThemeAtPosition(const std::string& Text, std::int32_t X, std::int32_t Y,
+                              const TFont& Font, TCanvas* Canvas);
+    // The height of one line of the title block in the printer's font.
+    std::int32_t GetFieldHeight();
+    // The height of the title block.
+    std::int32_t GetDescHeight();
+    // Sets the page conversions for the printer's unit; true.
+    bool PrinterScaling();
+    // The running position of the title block; after one, the height of
+    // the drawing area of a page.
+    std::int32_t PrintY() const { return FPrintY; }
+    // The preview window, modal; afterwards the screen, FieldTextSize 8.
+    void PrintPreView();
+    void DoOnPrintPreView() { PrintPreView(); }
+    // The preview's page painter: one page onto a recorded picture's canvas,
+    // or the whole drawing onto the printer.
+    void DoOnViewPage(TCanvas* Canvas, const TPageArray& Page);
+    // Another printer was chosen: its values read again, the panel repainted.
+    void DoOnPrinterChanged();
+    // Prints onto the recorded picture's canvas when given, else onto the
+    // printer when one is available.
+    void DoOnPrintExecute(TCanvas* MetafileCanvas = nullptr);
+    void DoOnCalculatePrintPages(TPrintPreView& Sender);
+    // Dotted page boundaries with their resolution texts on the screen, in
+    // the page marker colour; nothing without printer or when a step comes
+    // out as 0 or less.
+    void PaintPageLines(const TRect& Rect);
 
     // --- Model access (module 0 of the bound model; none and 0 unbound) ---
     TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
@@ -948,6 +1004,8 @@ private:
 
     std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
     std::string FHint;
+    TXPrint* FPrinter = nullptr;
+    std::int32_t FPrintY = 0;
     std::string FProjectTerm = "PRAP - Project";
     std::string FLogoTerm = "ZELK";
 };

@@ -111,6 +111,8 @@ struct TFont {
     TColor Color = clBlack;
     TFontStyles Style;
     TFontPitch Pitch = fpDefault;
+    // Text is written turned by this angle, tenths of a degree counter-clockwise.
+    std::int32_t Orientation = 0;
     bool operator==(const TFont&) const = default;
 };
 

@@ -2,7 +2,8 @@
 // A canvas with fixed text metrics for the tests of the drawing logic: every
 // character is CharWidth wide, every line LineHeight high, whatever the font.
 // It draws nothing; drawings are checked on rendered images (tests/neteditor/qt).
-// It counts the pixels it is asked to set, single and in batches.
+// It counts the pixels it is asked to set, single and in batches, and
+// records the lines and texts drawn.
 
 #include "shared/canvas.h"
 
@@ -31,7 +32,9 @@ public:
     void SetPixels(const std::vector<TPoint>& points, TColor) override {
         PixelBatches.push_back(points);
     }
-    void TextOut(std::int32_t, std::int32_t, const std::string&) override {}
+    void TextOut(std::int32_t, std::int32_t, const std::string& text) override {
+        Texts.push_back(text);
+    }
     void TextRect(const TRect&, const std::string&, TTextFormat) override {}
     std::int32_t TextWidth(const std::string& text) override {
         return static_cast<std::int32_t>(text.size()) * CharWidth;
@@ -41,9 +44,18 @@ public:
 
     int SinglePixels = 0;
     std::vector<std::vector<TPoint>> PixelBatches;
+    // The lines drawn with their pen colour, and the texts put out.
+    struct TLine {
+        TPoint From, To;
+        TColor Color;
+    };
+    std::vector<TLine> Lines;
+    std::vector<std::string> Texts;
 
 protected:
-    void DrawLine(const TPoint&, const TPoint&) override {}
+    void DrawLine(const TPoint& from, const TPoint& to) override {
+        Lines.push_back({from, to, Pen.Color});
+    }
 };
 
 }  // namespace zelk

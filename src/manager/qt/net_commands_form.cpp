@@ -52,6 +52,8 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
         TOForm dialog(&FForm, texts);
         return dialog.exec() == QDialog::Accepted;
     };
+    // The panel's print preview, whose "Print" prints the loaded net.
+    FCommands->PrintNet = [this] { FForm.NetPanel1()->Panel().DoOnPrintPreView(); };
     for (const char* name : NetActions) {
         const std::string action = name;
         connect(FForm.Action(action), &QAction::triggered, this,

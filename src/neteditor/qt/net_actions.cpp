@@ -1,6 +1,7 @@
 #include "neteditor/qt/net_actions.h"
 
 #include "neteditor/net_panel.h"
+#include "neteditor/qt/graph_paint_box_widget.h"
 #include "neteditor/qt/net_panel_widget.h"
 
 namespace zelk {
@@ -29,8 +30,8 @@ ZELK_NET_PANEL_ACTION(TGraphCheck, "Check Graphic", panel.CheckGraph())
 ZELK_NET_PANEL_ACTION(TGraphInterfaceSave, "Save Graphic Interface", panel.StoreInterface())
 ZELK_NET_PANEL_ACTION(TGraphEditor, "Graphic Editor", panel.ElementEditor())
 ZELK_NET_PANEL_ACTION(TGraphConfiguration, "Configuration", panel.KonfiEdit())
-// The print preview belongs to the panel's printing.
-ZELK_NET_PANEL_ACTION(TGraphPrint, "Print", (void)panel)
+// Without a printer the refusal is shown, not passed on.
+ZELK_NET_PANEL_ACTION(TGraphPrint, "Print", RunEventGuarded([&panel] { panel.DoOnPrintPreView(); }))
 ZELK_NET_PANEL_ACTION(TGraphMemoryLoad, "Memory Load", panel.DoOnPaint())
 ZELK_NET_PANEL_ACTION(TGraphFileLoad, "File Load", panel.RetrieveData())
 ZELK_NET_PANEL_ACTION(TGraphInterfaceLoad, "Interface Load", panel.GetStaProData())

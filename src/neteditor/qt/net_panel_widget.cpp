@@ -1,5 +1,6 @@
 #include "neteditor/qt/net_panel_widget.h"
 
+#include "neteditor/qt/print_preview_form.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "shared/qt/latin1_text.h"
 
@@ -85,11 +86,32 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
     FEditorForm = new TEditorForm(*FPanel, this);
 
     FPanel->SetView(this);
+    SetPrinter(nullptr);
     resize(800, 400);
+}
+
+void TNetPanelWidget::SetPrinter(QPrinter* printer) {
+    FPanel->SetPrinter(nullptr);
+    FXPrint.reset();
+    FPrinterDevice = std::make_unique<TQtPrinterDevice>(printer);
+    FXPrint = std::make_unique<TXPrint>(*FPrinterDevice);
+    if (FXPrint->GetPrinterAvailable()) FPanel->SetPrinter(FXPrint.get());
+    FPanel->Repaint();
+}
+
+void TNetPanelWidget::ShowPrintPreView(TPrintPreView& preview) {
+    TPrintPreViewForm form(preview, FPrinterDevice ? FPrinterDevice->Printer() : nullptr, this);
+    FPreViewForm = &form;
+    struct TForget {
+        TPrintPreViewForm*& Form;
+        ~TForget() { Form = nullptr; }
+    } forget{FPreViewForm};
+    form.exec();
 }
 
 TNetPanelWidget::~TNetPanelWidget() {
     FPanel->SetView(nullptr);
+    FPanel->SetPrinter(nullptr);
     delete std::exchange(FEditorForm, nullptr);
     // The windows over the panel's parts go before the panel; the events
     // they send while they go are no longer the panel's.

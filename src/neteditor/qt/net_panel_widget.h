@@ -16,6 +16,8 @@
 #include "neteditor/qt/editor_form.h"
 #include "neteditor/qt/graph_panel_widget.h"
 #include "neteditor/qt/panel_dialogs.h"
+#include "neteditor/qt/xprinter_device.h"
+#include "neteditor/xprint.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -29,8 +31,11 @@
 #include <string>
 
 class QMenu;
+class QPrinter;
 
 namespace zelk {
+
+class TPrintPreViewForm;
 
 class TNetPanelWidget final : public QWidget, public INetPanelView {
 public:
@@ -58,6 +63,14 @@ public:
     // cursor that is not loaded shows as the arrow.
     static void LoadToolCursor(const std::string& name, const QCursor& cursor);
 
+    // The panel's printer: the one given (not owned, outliving the window;
+    // a PDF printer, say), or with none the system's default printer. The
+    // panel has no printer while none is configured.
+    void SetPrinter(QPrinter* printer);
+    TXPrint* Printer() const { return FXPrint.get(); }
+    // The print preview while it shows; none else.
+    TPrintPreViewForm* PreViewForm() const { return FPreViewForm; }
+
     // INetPanelView
     void StatusTextChanged(int index) override;
     void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) override;
@@ -68,6 +81,7 @@ public:
     void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) override;
     void CopyBitmapToClipboard(std::int32_t width, std::int32_t height,
                                const std::function<void(TCanvas&)>& paint) override;
+    void ShowPrintPreView(TPrintPreView& preview) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +97,9 @@ private:
     QTimer FHintTimer;
     TKonfiEditor* FKonfiEditor;
     TEditorForm* FEditorForm;
+    std::unique_ptr<TQtPrinterDevice> FPrinterDevice;
+    std::unique_ptr<TXPrint> FXPrint;
+    TPrintPreViewForm* FPreViewForm = nullptr;
 };
 
 }  // namespace zelk

@@ -93,7 +93,7 @@ void TQtCanvas::UseBrush() {
 
 void TQtCanvas::UseFont() {
     QFont font(FromLatin1(Font.Name));
-    font.setPointSize(std::max(1, std::abs(Font.Size)));
+    font.setPointSizeF(std::max(1.0, std::abs(Font.Size) * FontScale));
     font.setBold(Font.Style.Contains(fsBold));
     font.setItalic(Font.Style.Contains(fsItalic));
     font.setUnderline(Font.Style.Contains(fsUnderline));
@@ -220,7 +220,16 @@ void TQtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
         FPainter->fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()),
                            ToQColor(Brush.Color));
     FPainter->setPen(ToQColor(Font.Color));
-    FPainter->drawText(QPoint(x, y + metrics.ascent()), s);
+    if (Font.Orientation % 3600 != 0) {
+        // Turned about its top-left corner, counter-clockwise.
+        FPainter->save();
+        FPainter->translate(x, y);
+        FPainter->rotate(-Font.Orientation / 10.0);
+        FPainter->drawText(QPoint(0, metrics.ascent()), s);
+        FPainter->restore();
+    } else {
+        FPainter->drawText(QPoint(x, y + metrics.ascent()), s);
+    }
     Changed();
 }
 

@@ -24,6 +24,16 @@ public:
     ~TQtCanvas() override;
 
     QPainter& Painter() { return *FPainter; }
+    // Paints with another painter owned by the caller from now on; pen,
+    // brush and font stay.
+    void Rebind(QPainter& painter) {
+        FPainter = &painter;
+        FOwnPainter.reset();
+    }
+
+    // Font sizes are multiplied by it: a recorded picture in page units
+    // shows its texts at their printed size.
+    double FontScale = 1.0;
 
     void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
     void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,

@@ -9,19 +9,25 @@
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"
+#include "neteditor/qt/print_preview_form.h"
 #include "netmodel/net_data_field_graph.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/inter_field.h"
+#include "shared/run_command.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -539,6 +545,40 @@ TEST_F(NetCommandsTest, ASaveTheDatabaseRefusesLeavesBothTextsAsTheyWere) {
     EXPECT_EQ(Window->Data().GetLockMode(), lmUnlocked);
     EXPECT_EQ(GraphicState(Valve), "null");
     EXPECT_EQ(ScriptHolds(Valve, "[NetCheck]"), "no");
+}
+
+TEST_F(NetCommandsTest, PrintingTheLoadedNetShowsTheMemberAsProjectTerm) {
+    TMainForm& form = OpenLoaded();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("valve.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(300);
+    form.NetPanel1()->SetPrinter(&printer);
+    Load(form, Valve);
+    ASSERT_GT(Panel(form).Drawing().Transitions.Count(), 0);
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        TPrintPreViewForm* preview = form.NetPanel1()->PreViewForm();
+        ASSERT_NE(preview, nullptr);
+        // The logo term is set before printing.
+        EXPECT_EQ(Panel(form).LogoTerm(), NetLogoTerm);
+        QTest::mouseClick(preview->findChild<QPushButton*>("Print"), Qt::LeftButton);
+        printed = true;
+    });
+    form.Action("GraphPrint1")->trigger();
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(Window->Ui.LastText(), "print order sent");
+    const test::TRunResult text = test::RunCommand(
+        std::string(ZELK_PDFTOTEXT) + " " + test::ShellQuoted(file.toStdString()) + " -");
+    ASSERT_EQ(text.Status, 0) << text.Output;
+    EXPECT_NE(text.Output.find("Valve"), std::string::npos) << text.Output;
+    EXPECT_EQ(text.Output.find("PRAP - Project"), std::string::npos) << text.Output;
+    EXPECT_NE(text.Output.find("1 of 1"), std::string::npos) << text.Output;
+    // The window lets go of the printer before it goes.
+    form.NetPanel1()->SetPrinter(nullptr);
 }
 
 }  // namespace

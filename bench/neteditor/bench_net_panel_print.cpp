@@ -1,0 +1,57 @@
+// Printing the bench PRAP drawing of 2,000 nodes and 3,000 edges to a PDF
+// printer at 300 dpi: the page grid, every page's title block and the
+// elements falling on it, texts shown.
+
+#include "neteditor/net_panel.h"
+#include "neteditor/qt/xprinter_device.h"
+#include "prap_bench_drawing.h"
+
+#include <QApplication>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <deque>
+
+namespace zelk {
+namespace {
+
+// Printers and texts need an application object.
+void StartApplication() {
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "neteditor_bench_net_panel_print";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    benchmark::DoNotOptimize(application);
+}
+
+void BM_PrintToPdf(benchmark::State& state) {
+    StartApplication();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("net.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(300);
+    TQtPrinterDevice device(&printer);
+    TXPrint xprint(device);
+    TNetPanel panel;
+    std::deque<TInterField> fields;
+    panel.SetNetKind(knPRAP);
+    panel.SetShowText(true);
+    TPrapBenchDrawing(panel.Drawing(), panel.PaintBox(), fields, static_cast<int>(state.range(0)));
+    panel.SetPrinter(&xprint);
+    for (auto _ : state) panel.PrintIt(&xprint.Canvas());
+    state.counters["nodes"] = panel.Drawing().Places.Count() + panel.Drawing().Transitions.Count();
+    TXPrintLayout layout(xprint);
+    state.counters["pages"] = PageCountOf(panel.CalculatePrintPages());
+}
+BENCHMARK(BM_PrintToPdf)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelk
