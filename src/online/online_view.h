@@ -63,6 +63,9 @@ public:
     virtual void OnlineOperation(std::int32_t operation, std::int32_t& activeOp, bool active,
                                  bool follow) = 0;
     virtual void DoChangePlaceItem(std::int32_t conditionId, bool value) = 0;
+    // False while the panel holds no net (never loaded, or cleared): there
+    // is nothing to mark then.
+    virtual bool HasNet() const { return true; }
 };
 
 // A floating variable window: its caption and its grid (not owned).

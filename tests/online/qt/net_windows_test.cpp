@@ -394,5 +394,31 @@ TEST_F(NetWindowsTest, AnUncoupledVariableChangesItsCellAndValueAndTheMainNet) {
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
 
+// The variable window of a function block opened while the main panel
+// shows no net makes that instance the shown one; the refreshes that follow
+// have no net to mark and go on without an error.
+TEST_F(NetWindowsTest, AVariableWindowWithoutANetLeavesTheRefreshWorking) {
+    Open(DebugSpec(""));
+    std::int32_t fb1 = -1;
+    Instance("FB1", &fb1);
+    Select("FB1");
+    Trigger("DisplayVariables1");
+    ASSERT_NE(VarWindow("FB1"), nullptr);
+    EXPECT_TRUE(VarWindow("FB1")->isVisible());
+    EXPECT_EQ(Form->View().ShownInstanceIndex, fb1);
+
+    Res().SetVisuOnline(true);
+    EXPECT_NO_THROW(Form->View().OnNewVisuSequence());
+    EXPECT_TRUE(Res().VisuOnline());
+    Res().SetVisuOnline(false);
+    EXPECT_NO_THROW(Form->View().OnNewVisuSequence());
+    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+
+    // Single debugging shows the net again and marks it.
+    DoubleClick("FB1");
+    ASSERT_NE(MainOperation(3), nullptr);
+    EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flSignaled));
+}
+
 }  // namespace
 }  // namespace zelk
