@@ -420,5 +420,25 @@ TEST_F(NetWindowsTest, AVariableWindowWithoutANetLeavesTheRefreshWorking) {
     EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flSignaled));
 }
 
+// A toggle reads its row from the window of the clicked instance, also when
+// the resource's own window was opened before it.
+TEST_F(NetWindowsTest, AToggleReadsTheRowOfItsOwnInstancesWindow) {
+    Open(DebugSpec("FB1.out\r\nprog.w,False\r\n"));
+    Select("Res");
+    Trigger("DisplayVariables1");
+    ASSERT_NE(VarWindow("Res"), nullptr);
+    DoubleClick("FB1");
+    TFloatingVarGridForm* window = VarWindow("FB1");
+    ASSERT_NE(window, nullptr);
+    const std::string resourceRows = Cell(*VarWindow("Res"), "rb");
+    TInstance& fb1 = Instance("FB1");
+    ASSERT_FALSE(fb1.GetVarByName("out")->GetBOOL());
+    Toggle(*window, "out");
+    EXPECT_TRUE(fb1.GetVarByName("out")->GetBOOL());
+    EXPECT_EQ(Cell(*window, "out"), "True");
+    EXPECT_EQ(Cell(*VarWindow("Res"), "rb"), resourceRows);
+    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+}
+
 }  // namespace
 }  // namespace zelk
