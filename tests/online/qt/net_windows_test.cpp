@@ -11,6 +11,7 @@
 #include "shared/inter_field.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTreeWidget>
@@ -224,6 +225,13 @@ TEST_F(NetWindowsTest, MultipleDebuggingWindowsAndTheirLifecycle) {
           "GraphConfiguration1", "GraphInterfaceSave1", "GraphCopy2Clip1", "GraphFileDelete1",
           "GraphMemoryLoad1", "GraphUpDateNet1", "GraphInfo1", "GraphDataAccess1"})
         EXPECT_NE(action(name), nullptr) << name;
+    // The pop-ups' items as the window names them.
+    QStringList items;
+    for (QAction* item : first->PopupHaupt->actions()) items << item->text();
+    EXPECT_EQ(items.join('|').toStdString(), "Copy to Clipboard|Zoom|Element Info");
+    EXPECT_EQ(first->PopupHaupt->actions()[1]->menu()->actions().size(), 6);
+    EXPECT_EQ(first->PopupMenu2->actions().value(0)->text(), "Toggel Value");
+    EXPECT_EQ(action("GraphInfo1")->text(), "Element-Info");
     action("Graph50Zoom1")->trigger();
     EXPECT_DOUBLE_EQ(first->NetPanel2->Panel().PaintBox().Zoom, 0.5);
     EXPECT_DOUBLE_EQ(Form->NetPanel1->Panel().PaintBox().Zoom, 1.0);
