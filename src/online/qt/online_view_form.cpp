@@ -455,6 +455,9 @@ void TOnlineViewForm::CreatePopups() {
     PopupInstance->addAction(Command("Help2", "Help", [&view] { view.Help2Click(); }));
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { FView->TreeView1Click(NodeOf(item)); });
+    // A click on the node already current decides its items again too.
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { FView->TreeView1Click(NodeOf(item)); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         FView->TreeView1Click(NodeOf(item));
         FView->Run([this] { FView->TreeView1DblClick(); });

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <map>
@@ -446,6 +447,21 @@ TEST_F(NetWindowsTest, AToggleReadsTheRowOfItsOwnInstancesWindow) {
     EXPECT_EQ(Cell(*window, "out"), "True");
     EXPECT_EQ(Cell(*VarWindow("Res"), "rb"), resourceRows);
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+}
+
+// Every click on a node decides the debugging items, also a click on the
+// node already current: after single debugging of FB1 a click on it offers
+// multiple debugging again.
+TEST_F(NetWindowsTest, AClickOnTheCurrentNodeEnablesItsItems) {
+    Open(DebugSpec(""));
+    DoubleClick("FB1");
+    ASSERT_FALSE(Form->MultipleDebugging1->isEnabled());
+    QTreeWidgetItem* item = Item("FB1");
+    ASSERT_EQ(Form->TreeView1->currentItem(), item);
+    const QRect at = Form->TreeView1->visualItemRect(item);
+    QTest::mouseClick(Form->TreeView1->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_TRUE(Form->MultipleDebugging1->isEnabled());
+    EXPECT_TRUE(Form->UnselectAll1->isEnabled());
 }
 
 }  // namespace
