@@ -424,9 +424,14 @@ bool TDesignManager::DeleteSelectedMember(TMemberType kind, const TSelectedKeys&
                 !DBZelkData.DeleteVariablesByAccessID(variables->AsInteger(row, "ACCESSKEY")))
                 return done(false);
     } else if (kind == etInstanceStructure) {
-        if (!DBZelkData.DeleteVariables(ZelkTree.GetParentIDofSelectedNode(), name))
+        const std::int32_t parent = ZelkTree.GetParentIDofSelectedNode();
+        if (!DBZelkData.DeleteVariables(parent, name))
             return done(false);
-        DBZelkData.DeleteStructureInstance(keys.Member, name, member->FieldByName(0, "MEMBERTYPE"));
+        // The instance's fields and the structure instance members of its
+        // name belong to the parent; the selected member is one of them.
+        DBZelkData.DeleteStructureInstance(parent, name, member->FieldByName(0, "MEMBERTYPE"));
+        if (DBZelkData.GetMembersByIndex(keys.Member)->RecordCount() == 0)
+            return done(true);
     }
     return done(DBZelkData.DeleteMember(keys.Member, true));
 }

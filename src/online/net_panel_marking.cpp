@@ -17,4 +17,6 @@ void TNetPanelMarking::DoChangePlaceItem(std::int32_t conditionId, bool value) {
     FPanel.DoChangePlaceItem(conditionId, value);
 }
 
+bool TNetPanelMarking::HasNet() const { return FPanel.Drawing().Transitions.Count() > 0; }
+
 }  // namespace zelk

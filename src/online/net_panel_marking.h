@@ -20,6 +20,7 @@ public:
     void OnlineOperation(std::int32_t operation, std::int32_t& activeOp, bool active,
                          bool follow) override;
     void DoChangePlaceItem(std::int32_t conditionId, bool value) override;
+    bool HasNet() const override;
 
 private:
     TNetPanel& FPanel;

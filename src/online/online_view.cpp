@@ -391,7 +391,10 @@ bool TOnlineView::RefreshDisplay(std::int32_t& p) {
     TInstance* instance = ShownInstance();
     if (instance == nullptr || instance->ContainerType != cntFBInstance) return false;
     p = instance->ActiveOperation;
-    const bool marked = NetMarking != nullptr && instance->fStructureList.Count() > 0;
+    // A shown instance whose net is not on the panel (its variable window
+    // made it the shown one, or the panel was cleared) marks nothing.
+    const bool marked =
+        NetMarking != nullptr && NetMarking->HasNet() && instance->fStructureList.Count() > 0;
     if (marked) {
         NetMarking->StopDrawingOnPanel();
         std::int32_t scratch = 0;

@@ -63,6 +63,9 @@ public:
     virtual void OnlineOperation(std::int32_t operation, std::int32_t& activeOp, bool active,
                                  bool follow) = 0;
     virtual void DoChangePlaceItem(std::int32_t conditionId, bool value) = 0;
+    // False while the panel holds no net (never loaded, or cleared): there
+    // is nothing to mark then.
+    virtual bool HasNet() const { return true; }
 };
 
 // A floating variable window: its caption and its grid (not owned).
@@ -376,8 +379,8 @@ private:
     // when its script names none.
     bool LaunchOperation(const TInstance& instance, const TStringList& script,
                          std::int32_t& operation);
-    // The first floating variable window captioned with the name or the
-    // resource's name.
+    // The first floating variable window captioned with the name, else the
+    // first captioned with the resource's name.
     TVarGrid* VarWindowOf(const std::string& name, std::string* caption = nullptr) const;
     void ToggleResourceLevel(std::int32_t row, std::int32_t addressCol, std::int32_t valueCol);
     void ForgetShownInstance();

@@ -273,12 +273,15 @@ void TOnlineView::RefreshFloatingPanels(const std::string& caption) {
 
 TVarGrid* TOnlineView::VarWindowOf(const std::string& name, std::string* caption) const {
     if (!GetFloatingVarGrids || !FResource) return nullptr;
-    const std::string resourceName = FResource->GetName();
-    for (const TFloatingVarGrid& window : GetFloatingVarGrids()) {
-        if (window.Caption != name && window.Caption != resourceName) continue;
-        if (caption != nullptr) *caption = window.Caption;
-        return window.Grid;
-    }
+    // The instance's own window first: an earlier window of the resource
+    // has other rows.
+    const std::vector<TFloatingVarGrid> windows = GetFloatingVarGrids();
+    for (const std::string& wanted : {name, FResource->GetName()})
+        for (const TFloatingVarGrid& window : windows) {
+            if (window.Caption != wanted) continue;
+            if (caption != nullptr) *caption = window.Caption;
+            return window.Grid;
+        }
     return nullptr;
 }
 

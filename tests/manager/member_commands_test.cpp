@@ -115,6 +115,26 @@ TEST_F(MemberCommandsTest, AFailedDeleteIsUndoneWhole) {
     EXPECT_TRUE(reported) << testing::PrintToString(View.Notes);
 }
 
+// A structure instance goes with its variable and its fields in the parent,
+// and the user is told of nothing that did not happen.
+TEST_F(MemberCommandsTest, AStructureInstanceGoesWithItsVariableAndFields) {
+    MakeProject();
+    const std::int32_t structure = Add("S", etTypeStructure, Res, 0, 5);
+    const std::int32_t s1 = Add("s1", etInstanceStructure, Main, structure, 6);
+    Var(Main, "s1", "S");
+    Var(Main, "s1.a", "BOOL");
+    Open();
+    Select(s1);
+    Ui.Answer(mrOk);
+    Design->actDeleteMemberExecute();
+    std::vector<std::string> shown;
+    for (const auto& box : Ui.Shown()) shown.push_back(box.Text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Delete all Member in Structure?", Removed}));
+    EXPECT_EQ(Exists(s1), "0");
+    EXPECT_EQ(Exists(structure), "1");
+    EXPECT_EQ(MainVariables(), "M1 other");
+}
+
 TEST_F(MemberCommandsTest, AMemberNameIsUniqueByExactComparison) {
     MakeProject();
     Open();

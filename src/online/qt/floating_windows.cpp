@@ -70,10 +70,13 @@ TNetPanelForm::TNetPanelForm(TOnlineView& main, TInstance& instance, std::int32_
     panelAction(new TGraphInterfaceSave(this), "GraphInterfaceSave1", false);
     panelAction(new TGraphFileDelete(this), "GraphFileDelete1", false);
     panelAction(new TGraphMemoryLoad(this), "GraphMemoryLoad1", false);
-    // "Element-Info" runs the route information.
+    // "Element-Info" runs the route information; the pop-up's item
+    // "Element Info" runs it too.
     QAction* info = panelAction(new TGraphRouteInformation(this), "GraphInfo1", false);
     info->setText(QStringLiteral("Element-Info"));
-    PopupHaupt->addAction(info);
+    QAction* infoItem = PopupHaupt->addAction(QStringLiteral("Element Info"));
+    infoItem->setObjectName(QStringLiteral("ElementInfo1"));
+    connect(infoItem, &QAction::triggered, info, &QAction::trigger);
     addAction(Command("GraphDataAccess1", "Data Access",
                       [this] { FView->GraphDataAccess1Execute(); }));
 

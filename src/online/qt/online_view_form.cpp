@@ -30,6 +30,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -62,7 +63,9 @@ void Track(QObject* owner, QList<QPointer<Form>>& list, Form* form) {
 }  // namespace
 
 std::string TimeStampText(double timeStamp) {
-    const QDateTime start(QDate(1899, 12, 30), QTime(0, 0));
+    // Clock time as recorded: counted without a time zone, so no daylight
+    // saving or historical offset shifts it.
+    const QDateTime start(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
     const QDateTime time =
         start.addMSecs(static_cast<qint64>(std::llround(timeStamp * 86400000.0)));
     const QLocale locale;
@@ -451,6 +454,9 @@ void TOnlineViewForm::CreatePopups() {
     PopupInstance->addSeparator();
     PopupInstance->addAction(Command("Help2", "Help", [&view] { view.Help2Click(); }));
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { FView->TreeView1Click(NodeOf(item)); });
+    // A click on the node already current decides its items again too.
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { FView->TreeView1Click(NodeOf(item)); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         FView->TreeView1Click(NodeOf(item));

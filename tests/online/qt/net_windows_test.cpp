@@ -11,8 +11,10 @@
 #include "shared/inter_field.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <map>
@@ -224,6 +226,13 @@ TEST_F(NetWindowsTest, MultipleDebuggingWindowsAndTheirLifecycle) {
           "GraphConfiguration1", "GraphInterfaceSave1", "GraphCopy2Clip1", "GraphFileDelete1",
           "GraphMemoryLoad1", "GraphUpDateNet1", "GraphInfo1", "GraphDataAccess1"})
         EXPECT_NE(action(name), nullptr) << name;
+    // The pop-ups' items as the window names them.
+    QStringList items;
+    for (QAction* item : first->PopupHaupt->actions()) items << item->text();
+    EXPECT_EQ(items.join('|').toStdString(), "Copy to Clipboard|Zoom|Element Info");
+    EXPECT_EQ(first->PopupHaupt->actions()[1]->menu()->actions().size(), 6);
+    EXPECT_EQ(first->PopupMenu2->actions().value(0)->text(), "Toggel Value");
+    EXPECT_EQ(action("GraphInfo1")->text(), "Element-Info");
     action("Graph50Zoom1")->trigger();
     EXPECT_DOUBLE_EQ(first->NetPanel2->Panel().PaintBox().Zoom, 0.5);
     EXPECT_DOUBLE_EQ(Form->NetPanel1->Panel().PaintBox().Zoom, 1.0);
@@ -392,6 +401,67 @@ TEST_F(NetWindowsTest, AnUncoupledVariableChangesItsCellAndValueAndTheMainNet) {
     EXPECT_EQ(Cell(*window, "out"), "True");
     EXPECT_EQ(Form->View().NextOperation, 7);
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+}
+
+// The variable window of a function block opened while the main panel
+// shows no net makes that instance the shown one; the refreshes that follow
+// have no net to mark and go on without an error.
+TEST_F(NetWindowsTest, AVariableWindowWithoutANetLeavesTheRefreshWorking) {
+    Open(DebugSpec(""));
+    std::int32_t fb1 = -1;
+    Instance("FB1", &fb1);
+    Select("FB1");
+    Trigger("DisplayVariables1");
+    ASSERT_NE(VarWindow("FB1"), nullptr);
+    EXPECT_TRUE(VarWindow("FB1")->isVisible());
+    EXPECT_EQ(Form->View().ShownInstanceIndex, fb1);
+
+    Res().SetVisuOnline(true);
+    EXPECT_NO_THROW(Form->View().OnNewVisuSequence());
+    EXPECT_TRUE(Res().VisuOnline());
+    Res().SetVisuOnline(false);
+    EXPECT_NO_THROW(Form->View().OnNewVisuSequence());
+    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+
+    // Single debugging shows the net again and marks it.
+    DoubleClick("FB1");
+    ASSERT_NE(MainOperation(3), nullptr);
+    EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flSignaled));
+}
+
+// A toggle reads its row from the window of the clicked instance, also when
+// the resource's own window was opened before it.
+TEST_F(NetWindowsTest, AToggleReadsTheRowOfItsOwnInstancesWindow) {
+    Open(DebugSpec("FB1.out\r\nprog.w,False\r\n"));
+    Select("Res");
+    Trigger("DisplayVariables1");
+    ASSERT_NE(VarWindow("Res"), nullptr);
+    DoubleClick("FB1");
+    TFloatingVarGridForm* window = VarWindow("FB1");
+    ASSERT_NE(window, nullptr);
+    const std::string resourceRows = Cell(*VarWindow("Res"), "rb");
+    TInstance& fb1 = Instance("FB1");
+    ASSERT_FALSE(fb1.GetVarByName("out")->GetBOOL());
+    Toggle(*window, "out");
+    EXPECT_TRUE(fb1.GetVarByName("out")->GetBOOL());
+    EXPECT_EQ(Cell(*window, "out"), "True");
+    EXPECT_EQ(Cell(*VarWindow("Res"), "rb"), resourceRows);
+    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+}
+
+// Every click on a node decides the debugging items, also a click on the
+// node already current: after single debugging of FB1 a click on it offers
+// multiple debugging again.
+TEST_F(NetWindowsTest, AClickOnTheCurrentNodeEnablesItsItems) {
+    Open(DebugSpec(""));
+    DoubleClick("FB1");
+    ASSERT_FALSE(Form->MultipleDebugging1->isEnabled());
+    QTreeWidgetItem* item = Item("FB1");
+    ASSERT_EQ(Form->TreeView1->currentItem(), item);
+    const QRect at = Form->TreeView1->visualItemRect(item);
+    QTest::mouseClick(Form->TreeView1->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_TRUE(Form->MultipleDebugging1->isEnabled());
+    EXPECT_TRUE(Form->UnselectAll1->isEnabled());
 }
 
 }  // namespace

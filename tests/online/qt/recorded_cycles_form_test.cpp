@@ -13,6 +13,7 @@
 #include "shared/qt/qt_user_interaction.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QAction>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -139,6 +142,30 @@ TEST_F(RecordedCyclesFormTest, TheModeItemSwitchesAndIsDisabledWhileLive) {
   // The track bar while live changes nothing.
   Form->sldPosSeq->setValue(1);
   EXPECT_TRUE(Res().VisuOnline());
+}
+
+// The time stamp counts days since 1899-12-30 as the recording clock read
+// them: the edit shows that clock time, whatever daylight saving or
+// historical offset the local time zone has between then and the record.
+TEST(TimeStampTextTest, ShowsTheRecordedTimeInEveryTimeZone) {
+  const double day = static_cast<double>(QDate(2026, 7, 1).toJulianDay() -
+                                         QDate(1899, 12, 30).toJulianDay());
+  const double timeStamp =
+      day + (((12 * 60 + 34) * 60 + 56) * 1000 + 789) / 86400000.0;
+  const char *saved = std::getenv("TZ");
+  const std::string before = saved != nullptr ? saved : "";
+  for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    const std::string text = TimeStampText(timeStamp);
+    EXPECT_NE(text.find("12:34:56:789"), std::string::npos)
+        << zone << ": " << text;
+  }
+  if (saved != nullptr)
+    setenv("TZ", before.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 } // namespace
