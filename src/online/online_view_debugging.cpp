@@ -146,7 +146,12 @@ void TOnlineView::SingleDebug1Click(bool fromMenu) {
     ShownInstanceIndex = IndexOfInstance(instance);
     if (FVarGrid != nullptr) FVarGrid->SetInstance(instance);
     ControlsChanged();
-    if (graph.Count() == 0) return;
+    // An instance without a net shows none: the previous instance's net
+    // would be marked with this one's values.
+    if (graph.Count() == 0) {
+        FNetPanel.ClearGraphicPanel();
+        return;
+    }
 
     const bool live = FResource->VisuOnline();
     if (!live) {

@@ -429,6 +429,29 @@ TEST_F(NetWindowsTest, AVariableWindowWithoutANetLeavesTheRefreshWorking) {
     EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flSignaled));
 }
 
+// Single debugging an instance whose type has no net leaves no other
+// instance's net on the panel, and the live refresh goes on.
+TEST_F(NetWindowsTest, AnInstanceWithoutANetClearsThePanel) {
+    TOnlSpec spec = DebugSpec("");
+    TTypeSpec empty = NetBlock({{3, 7, 3}, {7, 7, 3}}, {"EB1"}, 330, "EmptyT");
+    empty.Graph = "";
+    spec.Blocks.push_back(empty);
+    Open(spec);
+    DoubleClick("FB1");
+    ASSERT_NE(MainOperation(3), nullptr);
+    std::int32_t eb1 = -1;
+    Instance("EB1", &eb1);
+    DoubleClick("EB1");
+    EXPECT_EQ(Form->View().ShownInstanceIndex, eb1);
+    EXPECT_EQ(Form->NetPanel1->Panel().Drawing().Transitions.Count(), 0);
+
+    Res().SetVisuOnline(true);
+    EXPECT_NO_THROW(Form->View().OnNewVisuSequence());
+    EXPECT_TRUE(Res().VisuOnline());
+    Res().SetVisuOnline(false);
+    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+}
+
 // A toggle reads its row from the window of the clicked instance, also when
 // the resource's own window was opened before it.
 TEST_F(NetWindowsTest, AToggleReadsTheRowOfItsOwnInstancesWindow) {
