@@ -76,7 +76,7 @@ public:
             FItems.push_back(std::move(entry));
         else
             FWaiting.push_back({Count(), std::move(entry)});
-        FIndex[key] = item;
+        IndexKey(key, item);
         if (FPositionsValid) FPositions[item] = Count() - 1;
         return Count() - 1;
     }
@@ -95,7 +95,7 @@ public:
             FItems.push_back(std::move(entry));
         else
             FWaiting.push_back({index, std::move(entry)});
-        FIndex[key] = item;
+        IndexKey(key, item);
         if (atEnd && FPositionsValid)
             FPositions[item] = index;
         else
@@ -148,7 +148,11 @@ public:
         return it == FIndex.end() ? nullptr : it->second;
     }
     T* Find(std::int32_t key) const { return GetItemByKey(key); }
-    bool occurs(std::int32_t key) const { return FIndex.count(key) > 0; }
+    bool occurs(std::int32_t key) const {
+        // Keys mostly come in ascending order: one past the highest needs no search.
+        if (FIndex.empty() || key > FIndex.rbegin()->first) return false;
+        return FIndex.count(key) > 0;
+    }
 
     // Key-order pass: First, then Next(key of the current entry) until null,
     // visits the keys 0..2147483646 in ascending order. Next gives the entry
@@ -201,6 +205,10 @@ private:
         if (occurs(key)) TDictionary::discard(key);
         return key;
     }
+
+    // Enters a key that is not yet in the index; a key above all others
+    // goes in at the end without a search from the root.
+    void IndexKey(std::int32_t key, T* item) { FIndex.emplace_hint(FIndex.end(), key, item); }
 
     // Invalid positions are kept empty; clearing the map again would wipe
     // its whole bucket table on every insert.

@@ -66,7 +66,19 @@ int TStringList::Add(const std::string& s) {
 }
 
 void TStringList::AddStrings(const TStringList& other) {
+    if (!FSorted) {
+        FLines.insert(FLines.end(), other.FLines.begin(), other.FLines.end());
+        return;
+    }
     for (const auto& s : other.FLines) Add(s);
+}
+
+// Adds a line made for the list: an unsorted list takes it without a copy.
+void TStringList::AddOwned(std::string&& s) {
+    if (FSorted)
+        Add(s);
+    else
+        FLines.push_back(std::move(s));
 }
 
 void TStringList::Insert(int index, const std::string& s) {
@@ -131,7 +143,10 @@ void TStringList::SetValues(const std::string& name, const std::string& value) {
 }
 
 std::string TStringList::Text() const {
+    size_t size = 0;
+    for (const auto& s : FLines) size += s.size() + 2;
     std::string r;
+    r.reserve(size);
     for (const auto& s : FLines) {
         r += s;
         r += "\r\n";
@@ -146,7 +161,7 @@ void TStringList::SetText(const std::string& text) {
     while (start < n) {
         size_t p = start;
         while (p < n && text[p] != '\r' && text[p] != '\n') ++p;
-        Add(text.substr(start, p - start));
+        AddOwned(std::string(text, start, p - start));
         if (p < n && text[p] == '\r') ++p;
         if (p < n && text[p] == '\n') ++p;
         start = p;
@@ -203,7 +218,7 @@ void TStringList::SetCommaText(const std::string& text) {
             while (p < n && static_cast<unsigned char>(text[p]) > ' ' && text[p] != ',') ++p;
             s = text.substr(start, p - start);
         }
-        Add(s);
+        AddOwned(std::move(s));
         while (p < n && isBlank(text[p])) ++p;
         if (p < n && text[p] == ',') {
             if (p + 1 >= n) Add("");

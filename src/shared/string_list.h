@@ -79,6 +79,7 @@ public:
 
 private:
     int CompareStrings(const std::string& a, const std::string& b) const;
+    void AddOwned(std::string&& s);
     void CheckIndex(int index) const;
 
     std::vector<std::string> FLines;

@@ -89,6 +89,8 @@ TEST(Dictionary, LookupsByKey) {
     EXPECT_EQ(d.Find(7), nullptr);
     EXPECT_TRUE(d.occurs(5));
     EXPECT_FALSE(d.occurs(6));
+    EXPECT_FALSE(d.occurs(9));  // above the highest key
+    EXPECT_FALSE(d.occurs(-4));
     EXPECT_EQ(d.Next(-5)->Key, -3);  // Next takes any key
     EXPECT_EQ(d.Next(5), nullptr);
 }

@@ -69,6 +69,20 @@ TEST(StringList, SortedListKeepsDuplicatesPolicy) {
     EXPECT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0], "a");  // an accepted duplicate goes before its equals
     EXPECT_EQ(l[1], "A");
+
+    // Lines read from a text, a comma text or another list take their
+    // sorted places too, duplicates ignored.
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.SetText("c\r\na\r\nC\r\nb\r\n");
+    EXPECT_EQ(sorted.Lines(), (std::vector<std::string>{"a", "b", "c"}));
+    sorted.SetCommaText("z,\"y y\",z");
+    EXPECT_EQ(sorted.Lines(), (std::vector<std::string>{"y y", "z"}));
+    sorted.AddStrings(TStringList{"x", "Z", "a"});
+    EXPECT_EQ(sorted.Lines(), (std::vector<std::string>{"a", "x", "y y", "z"}));
+    TStringList plain{"q"};
+    plain.AddStrings(l);
+    EXPECT_EQ(plain.Lines(), (std::vector<std::string>{"q", "a", "A", "b", "c"}));
 }
 
 TEST(Format, DesignFormatStrings) {
