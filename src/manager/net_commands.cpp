@@ -153,10 +153,23 @@ void TNetCommands::GraphFileLoad1Execute() {
         if (d.DBZelkData.GetResourceQuery(resource)->RecordCount() == 1)
             d.PrepareResourceLanguage(resource);
     }
+    // Leaving the net records the selected member as the net's; a load
+    // refused afterwards gives the net still shown its own member back, so
+    // that saving it never writes another member's row.
+    const std::int32_t shownKey = d.NetMemberKey, shownResource = d.NetResourceKey,
+                       shownParent = d.NetParentKey;
+    const std::string shownName = d.NetMemberName;
+    const bool shownChanged = d.NetChanged;
     std::string folder;
     if (member->RecordCount() != 1 || !CanLeaveCurrentNet() ||
         (folder = GetLocalWorkingFolder()).empty() ||
         !std::filesystem::is_directory(folder)) {
+        if (d.NetMemberKey != shownKey)
+            d.SetLoadedNetMember(shownKey);
+        d.NetResourceKey = shownResource;
+        d.NetParentKey = shownParent;
+        d.NetMemberName = shownName;
+        d.NetChanged = shownChanged;
         d.ProjectMessage(flError, LoadingNotAllowed, nullptr, -1);
         return;
     }

@@ -466,6 +466,10 @@ void TMemberDialog::Connectedwith1Click() {
     MessageDlg("The variable is connected with " + std::to_string(inputs.size()) +
                    " inputs:\n\r" + list,
                mtInformation, mbOKOnly());
+    // A bound output: what it is bound to besides.
+    if (cbParams1.Cell(0, gridRow) != "Is Connected...")
+        MessageDlg("Additional connectet with " + cbParams1.Cell(0, gridRow), mtInformation,
+                   mbOKOnly());
 }
 
 // --- Structure fields ----------------------------------------------------------------------

@@ -166,6 +166,13 @@ TEST_F(InstanceParametersTest, AnOutputCoupledToInputsIsConnected) {
 
     Bind(*dialog, 1, flag);
     EXPECT_EQ(grid.Cell(0, 1), "Line.Flag");
+    // A bound output with couplings: the inputs, then what it is bound to.
+    grid.SetSingleSelection(1);
+    Ui.ClearShown();
+    dialog->Connectedwith1Click();
+    ASSERT_EQ(Ui.Shown().size(), 2u);
+    EXPECT_EQ(Ui.Shown()[0].Text, "The variable is connected with 1 inputs:\n\rV1.Open");
+    EXPECT_EQ(Ui.Shown()[1].Text, "Additional connectet with Line.Flag");
     grid.SetSingleSelection(1);
     dialog->actDisconnectActualParamExecute();
     EXPECT_EQ(grid.Cell(0, 1), "Is Connected...");

@@ -105,7 +105,14 @@ void TStartFormulaForm::Run(const std::function<void()>& command) {
 void TStartFormulaForm::ShowModal() {
     FormShow();
     UpdateView();
-    exec();
+    // Hiding the window while a variable is edited ends its modal loop;
+    // it runs again until OK or Cancel closed the window.
+    FClosed = false;
+    while (!FClosed) {
+        if (isVisible())
+            hide();
+        exec();
+    }
 }
 
 void TStartFormulaForm::reject() {
@@ -117,6 +124,7 @@ void TStartFormulaForm::done(int result) {
     if (!FormCloseQuery())
         return;
     Run([this] { FormClose(); });
+    FClosed = true;
     TZelkDialog::done(result);
 }
 

@@ -41,6 +41,7 @@ private:
     void Run(const std::function<void()>& command);
 
     bool FSyncing = false;
+    bool FClosed = false;
     QLabel FlblStatement, FlblList;
     QLineEdit FedComment;
     QListWidget FcbOpVarListe;

@@ -149,6 +149,9 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
                         // The entry's index in the value list it shows.
                         const int item = list->itemData(index).toInt();
                         (this->*handler)(item);
+                        // Choosing is also a click on the list: the rows
+                        // shown are unfiltered now, and the switch says so.
+                        SetFilterSwitch(false);
                     });
                 });
     }

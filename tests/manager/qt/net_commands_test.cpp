@@ -528,6 +528,25 @@ TEST_F(NetCommandsTest, ACancelledFolderChoiceRefusesTheLoad) {
     EXPECT_FALSE(HasMessage(form, PrapNotExists));
 }
 
+TEST_F(NetCommandsTest, ARefusedLoadKeepsTheNetShownTheLoadedOne) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    Draw(Panel(form), 900, 700, esTransition);
+    // The working folder has gone and its choice is cancelled: Valve's net
+    // stays in the panel, and saving it still writes Valve's row only.
+    form.Design().LocalWorkingFolder.clear();
+    form.NetCommands().Commands().ChooseFolder = [] { return std::string(); };
+    Window->Ui.Answer(mrNo);
+    Load(form, Pump);
+    EXPECT_TRUE(HasMessage(form, LoadingNotAllowed));
+    EXPECT_EQ(form.Design().NetMemberKey, Valve);
+    EXPECT_EQ(form.Design().NetMemberName, "Valve");
+    EXPECT_TRUE(form.Design().NetChanged);
+    form.Action("GraphSave1")->trigger();
+    EXPECT_EQ(GraphicState(Pump), "null");
+    EXPECT_EQ(GraphicState(Valve), "set");
+}
+
 TEST_F(NetCommandsTest, ASaveTheDatabaseRefusesLeavesBothTextsAsTheyWere) {
     TMainForm& form = OpenLoaded();
     Load(form, Valve);

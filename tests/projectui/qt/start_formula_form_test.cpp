@@ -1,6 +1,6 @@
 // The formula builder start dialog's window offscreen over a real project
 // database: the close box refused before OK or Cancel, a checked item
-// returned by OK.
+// returned by OK, the window still open after editing a variable.
 
 #include "projectui/qt/start_formula_form.h"
 
@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,40 @@ TEST_F(StartFormulaFormTest, CloseBoxIsRefusedBeforeOkAndACheckedItemIsReturned)
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(texts, (QStringList{"1: one", "2: two"}));
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetValue(0), 2);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(StartFormulaFormTest, StaysOpenAfterEditingAVariableUntilOk) {
+    Var(Member, "o1", "BOOL", ioOut, ltOVar, 1, "one");
+    Var(Member, "o2", "BOOL", ioOut, ltOVar, 2, "two");
+    TStartFormulaForm form;
+    form.SetDataModule(&Data);
+    form.MemberKey = Member;
+    form.Statement = "S";
+    TPromptScript script(
+        {{"StartFormulaForm",
+          [&](QWidget& window) {
+              FindChild<QListWidget>(window, "cbOpVarListe")->setCurrentRow(0);
+              TPromptScript::AnswerAgain(window);
+              // Clicked as the user does: from the window's own event loop.
+              auto* edit = FindChild<QPushButton>(window, "btnEditVariable");
+              QTimer::singleShot(0, edit, [edit] { QTest::mouseClick(edit, Qt::LeftButton); });
+          }},
+         {"VarFunctionForm",
+          [](QWidget& window) {
+              QTest::mouseClick(FindChild<QPushButton>(window, "btnCancel"), Qt::LeftButton);
+          }},
+         {"StartFormulaForm", [&](QWidget& window) {
+              auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+              list->item(1)->setCheckState(Qt::Checked);
+              QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+          }}});
+    TIntegerList given;
+    TIntegerList* list = &given;
+    form.FormulaCreate(list, false);
+    EXPECT_TRUE(script.Done());
     ASSERT_EQ(list->Count(), 1);
     EXPECT_EQ(list->GetValue(0), 2);
     EXPECT_FALSE(form.isVisible());

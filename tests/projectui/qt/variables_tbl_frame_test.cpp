@@ -64,6 +64,40 @@ TEST_F(VariablesTblFrameTest, TheMemberFilterShowsTheMembersRowsOnly) {
     EXPECT_EQ(grid->model()->rowCount(), 2);
 }
 
+TEST_F(VariablesTblFrameTest, ChoosingAnotherValueWhileFilteredSwitchesTheFilterOff) {
+    const std::int32_t press = AddMember("Press");
+    Var(Member, "a", "BOOL", ioOut, ltOVar, 1, "a");
+    Var(press, "b", "BOOL", ioOut, ltOVar, 1, "b");
+    Var(press, "c", "BOOL", ioOut, ltOVar, 2, "c");
+    TVariablesTblFrame& frame = Show();
+    auto* grid = FindChild<QTableView>(frame, "frmDBGrid2");
+    auto* filter = FindChild<QPushButton>(frame, "actSetFilter");
+    auto* memo = FindChild<QPlainTextEdit>(frame, "frmMemo1");
+    FindChild<QListWidget>(frame, "frmchkFilterOptions")
+        ->item(fiMember)
+        ->setCheckState(Qt::Checked);
+    auto* members = FindChild<QComboBox>(frame, "fvMember");
+    auto choose = [&](const char* name) {
+        const int index = members->findText(QString::fromLatin1(name));
+        ASSERT_GE(index, 0) << name;
+        members->setCurrentIndex(index);
+        emit members->activated(index);
+    };
+    choose("Press");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+
+    // The rows are unfiltered again: the button and the memo say so, and
+    // the next press filters by the new member.
+    choose("Conveyor");
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(filter->text(), "Filter OFF");
+    EXPECT_TRUE(memo->toPlainText().startsWith("Variables Table : unfiltered"));
+    QTest::mouseClick(filter, Qt::LeftButton);
+    EXPECT_EQ(filter->text(), "Filter ON");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+}
+
 TEST_F(VariablesTblFrameTest, TheRowsEditsArePostedOrCancelledThroughTheNavigator) {
     const std::int32_t key = Var(Member, "valve", "BOOL", ioOut, ltOVar, 1, "old text");
     TVariablesTblFrame& frame = Show();
