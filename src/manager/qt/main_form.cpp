@@ -1,4 +1,5 @@
 #include "manager/qt/main_form.h"
+#include "projectui/qt/data_controls.h"
 #include "manager/qt/member_commands_form.h"
 #include "manager/qt/net_commands_form.h"
 
@@ -45,14 +46,6 @@
 #include <QVBoxLayout>
 
 namespace zelk {
-
-void RunShowingErrors(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, mbOKOnly());
-    }
-}
 
 namespace {
 

@@ -52,9 +52,6 @@ inline constexpr int MsgCodeRole = Qt::UserRole + 2;
 // The object property that carries a widget's or menu's help context.
 inline constexpr char HelpContextProperty[] = "helpContext";
 
-// Runs a command of a window; an error it raises is shown in a message box.
-void RunShowingErrors(const std::function<void()>& run);
-
 class TMainForm final : public QMainWindow, private IMainFormView {
 public:
     // Creates the window with its components (the project database

@@ -1,6 +1,7 @@
 #include "manager/qt/member_commands_form.h"
 
 #include "manager/qt/main_form.h"
+#include "projectui/qt/data_controls.h"
 #include "projectui/qt/member_dlg.h"
 #include "projectui/qt/picker_forms.h"
 #include "projectui/qt/single_section.h"

@@ -1,6 +1,7 @@
 #include "manager/qt/net_commands_form.h"
 
 #include "manager/qt/main_form.h"
+#include "projectui/qt/data_controls.h"
 #include "manager/qt/net_information_form.h"
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"

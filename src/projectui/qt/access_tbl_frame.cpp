@@ -291,18 +291,12 @@ TAccessTblFrame::~TAccessTblFrame() = default;
 // --- Commands ------------------------------------------------------------------------
 
 void TAccessTblFrame::Run(const std::function<void()>& command, bool flush) {
-    try {
+    RunShowingErrors([&] {
         TChange change(*this);
         if (flush)
             FlushEdits();
         command();
-    } catch (const EAbort&) {
-        // Abandoned on purpose, said already.
-    } catch (const Exception& error) {
-        MessageDlg(error.Message(), mtError, mbOKOnly());
-    } catch (const std::exception& error) {
-        MessageDlg(error.what(), mtError, mbOKOnly());
-    }
+    });
 }
 
 bool TAccessTblFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,17 @@ void RunGuarded(const std::function<void()>& command,
     }
 }
 
+bool RunShowingErrors(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        MessageDlg(error.what(), mtError, mbOKOnly());
+    }
+    return false;
+}
+
 void ReportFrameError(TDataModuleRef& frame, const Exception& error) {
     if (frame.HasDataModule())
         frame.GetDataModule().DoOnMessages(flError, "[Error] " + error.Message(), &frame);

@@ -106,6 +106,10 @@ bool HasCurrentRow(const TProjectDataSet* dataSet);
 // event loop.
 void RunGuarded(const std::function<void()>& command,
                 const std::function<void(const Exception& error)>& failed);
+// Runs a command of the user: an error it raises is shown in a message box,
+// one abandoned on purpose (EAbort, said already) shows nothing. True when
+// the command ran through.
+bool RunShowingErrors(const std::function<void()>& command);
 // An error of a frame's command: "[Error] " and its text through the
 // component's messages with the frame's logic as sender; in a message box
 // while the frame has no component.

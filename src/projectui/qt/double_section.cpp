@@ -237,7 +237,7 @@ TDoubleSection::TDoubleSection(QWidget* parent)
 TDoubleSection::~TDoubleSection() { DisconnectChildren(*this); }
 
 void TDoubleSection::Run(const std::function<void()>& command) {
-    RunShowingError(command);
+    RunShowingErrors(command);
     UpdateView();
 }
 

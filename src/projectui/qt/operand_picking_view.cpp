@@ -61,10 +61,6 @@ void PaintInfoColours(QWidget& widget) {
     widget.setPalette(palette);
 }
 
-void RunShowingError(const std::function<void()>& command) {
-    RunGuarded(command, [](const Exception& error) { MessageDlg(error.Message(), mtError, mbOKOnly()); });
-}
-
 void DisconnectChildren(QObject& dialog) {
     for (QObject* child : dialog.findChildren<QObject*>())
         child->disconnect(&dialog);

@@ -24,9 +24,6 @@ void ShowFrameBeside(QWidget& window, QSplitter& splitter, QWidget& panel, TAcce
                      bool show);
 // A control painted in the info colours (background and text).
 void PaintInfoColours(QWidget& widget);
-// Runs a command of the user in a formula dialog: what it raises is shown
-// in an error box, never passed into the event loop.
-void RunShowingError(const std::function<void()>& command);
 // A dialog going away: none of its children's signals reaches it any more
 // (its controls are destroyed after its own part).
 void DisconnectChildren(QObject& dialog);

@@ -198,7 +198,7 @@ TSingleSection::TSingleSection(QWidget* parent)
 TSingleSection::~TSingleSection() { DisconnectChildren(*this); }
 
 void TSingleSection::Run(const std::function<void()>& command) {
-    RunShowingError(command);
+    RunShowingErrors(command);
     UpdateView();
 }
 

@@ -199,7 +199,7 @@ TVarFunctionForm::TVarFunctionForm(QWidget* parent)
 TVarFunctionForm::~TVarFunctionForm() { DisconnectChildren(*this); }
 
 void TVarFunctionForm::Run(const std::function<void()>& command) {
-    RunShowingError(command);
+    RunShowingErrors(command);
     UpdateView();
 }
 

@@ -189,15 +189,7 @@ TVariablesTblFrame::~TVariablesTblFrame() {
 }
 
 void TVariablesTblFrame::Run(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const EAbort&) {
-        // Abandoned on purpose, said already.
-    } catch (const Exception& error) {
-        MessageDlg(error.Message(), mtError, mbOKOnly());
-    } catch (const std::exception& error) {
-        MessageDlg(error.what(), mtError, mbOKOnly());
-    }
+    RunShowingErrors(command);
     UpdateView();
 }
 

@@ -1,6 +1,6 @@
 #include "projectui/qt/zelk_tree_view.h"
 
-#include "projectdb/work_query.h"
+#include "projectui/qt/data_controls.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 
@@ -17,20 +17,6 @@ namespace zelk {
 namespace {
 
 constexpr int ImageSize = 16;
-
-// Runs a tree operation started by the user; its error is shown in a
-// message box (an operation abandoned on purpose shows nothing). Nothing
-// is raised into the window system's event handling.
-bool RunGuarded(const std::function<void()>& operation) {
-    try {
-        operation();
-        return true;
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, mbOKOnly());
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -184,7 +170,7 @@ bool TProjectTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction actio
                                      int column, const QModelIndex& parent) {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    return RunGuarded([&] { FTree.DoOnDragDrop(SourceOf(data), DropTarget(row, parent)); });
+    return RunShowingErrors([&] { FTree.DoOnDragDrop(SourceOf(data), DropTarget(row, parent)); });
 }
 
 void TProjectTreeModel::BeginMove(const TTreeNode& node, const TTreeNode* newParent, int row) {
@@ -258,7 +244,7 @@ TZelkTreeView::~TZelkTreeView() {
     setModel(nullptr);
 }
 
-void TZelkTreeView::Guarded(const std::function<void()>& operation) { RunGuarded(operation); }
+void TZelkTreeView::Guarded(const std::function<void()>& operation) { RunShowingErrors(operation); }
 
 void TZelkTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
