@@ -6,6 +6,7 @@
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "prap_bench_drawing.h"
+#include "offscreen_application.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -18,16 +19,7 @@ namespace zelk {
 namespace {
 
 // Texts need an application object.
-void StartApplication() {
-    static QGuiApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "neteditor_bench_net_panel_paint";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    benchmark::DoNotOptimize(application);
-}
+void StartApplication() { bench::StartOffscreenApplication("neteditor_bench_net_panel_paint"); }
 
 // A net panel as the design environment sets it up, showing the bench
 // drawing.

@@ -5,6 +5,7 @@
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/xprinter_device.h"
 #include "prap_bench_drawing.h"
+#include "offscreen_application.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -19,16 +20,7 @@ namespace zelk {
 namespace {
 
 // Printers and texts need an application object.
-void StartApplication() {
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "neteditor_bench_net_panel_print";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    benchmark::DoNotOptimize(application);
-}
+void StartApplication() { bench::StartOffscreenApplication<QApplication>("neteditor_bench_net_panel_print"); }
 
 void BM_PrintToPdf(benchmark::State& state) {
     StartApplication();

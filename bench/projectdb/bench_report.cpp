@@ -12,6 +12,7 @@
 
 #include "../netmodel/prap_script.h"
 #include "bench_project.h"
+#include "offscreen_application.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -58,16 +59,7 @@ private:
 };
 
 // Fonts for the PDF need an application object.
-void StartApplication() {
-    static QGuiApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "projectdb_bench_report";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    benchmark::DoNotOptimize(application);
-}
+void StartApplication() { bench::StartOffscreenApplication("projectdb_bench_report"); }
 
 // The project with the member; its key.
 std::int32_t CreateMember(TDBZelkData& data) {

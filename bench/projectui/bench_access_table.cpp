@@ -12,6 +12,7 @@
 #include "shared/global_settings.h"
 
 #include "../projectdb/bench_project.h"
+#include "offscreen_application.h"
 
 #include <QApplication>
 
@@ -34,16 +35,7 @@ constexpr int VariablesPerMember = 1000;
 constexpr int Rows = Members * VariablesPerMember;
 constexpr const char* DataTypes[] = {"BOOL", "INT", "REAL", "TIME"};
 
-void StartApplication() {
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_access_table";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)application;
-}
+void StartApplication() { bench::StartOffscreenApplication<QApplication>("bench_access_table"); }
 
 struct TProject {
     TBenchFolder Folder;
