@@ -156,13 +156,16 @@ std::unique_ptr<TInstancesDict> TDBCompiler::ReadInstances(std::int32_t ID) {
     return std::make_unique<TDBInstancesDict>(ID, database, position);
 }
 
+void TDBCompiler::ReadSources(std::int32_t ID) {
+    if (FRead.Key == ID) return;
+    const TWorkQueryPtr member = MemberRow(Database().GetMemberSourcesByIndex(ID), ID);
+    FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
+             member->FieldByName(0, "LANGUAGEDEFINITIONS")};
+}
+
 void TDBCompiler::GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList& Structure,
                               TStringList& LanguageDefinitions) {
-    if (FRead.Key != ID) {
-        const TWorkQueryPtr member = MemberRow(Database().GetMemberSourcesByIndex(ID), ID);
-        FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
-                 member->FieldByName(0, "LANGUAGEDEFINITIONS")};
-    }
+    ReadSources(ID);
     for (const auto& [text, list] : {std::pair{&FRead.Graphic, &Graphic},
                                      std::pair{&FRead.Structure, &Structure},
                                      std::pair{&FRead.Definitions, &LanguageDefinitions}}) {
@@ -170,6 +173,14 @@ void TDBCompiler::GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList
         lines.SetText(*text);
         list->AddStrings(lines);
     }
+}
+
+void TDBCompiler::GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string& Structure,
+                              std::string& LanguageDefinitions) {
+    ReadSources(ID);
+    Graphic = LinesText(FRead.Graphic);
+    Structure = LinesText(FRead.Structure);
+    LanguageDefinitions = LinesText(FRead.Definitions);
 }
 
 void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
@@ -185,10 +196,23 @@ void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
         declaration.Delete(0);
     }
     Declaration.Add(declaration.Text());
+    AddImplementation(*member, Implementation);
+}
 
-    const std::string& implementation = member->FieldByName(0, "IMPLEMENTATION");
-    if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etResource) {
-        const std::string& name = member->FieldByName(0, "MEMBER");
+void TDBCompiler::GetCodeTexts(std::int32_t ID, TStringList& Implementation,
+                               TStringList& Declaration, std::string& Variables) {
+    const TWorkQueryPtr member = MemberRow(Database().GetMembersByIndex(ID), ID);
+    std::string declaration;
+    SplitStoredDeclaration(member->FieldByName(0, "DECLARATION"), Variables, declaration);
+    Declaration.Add(declaration);
+    AddImplementation(*member, Implementation);
+}
+
+void TDBCompiler::AddImplementation(const TWorkQuery& member,
+                                    TStringList& Implementation) const {
+    const std::string& implementation = member.FieldByName(0, "IMPLEMENTATION");
+    if (Str2MemberType(member.FieldByName(0, "MEMBERTYPE")) == etResource) {
+        const std::string& name = member.FieldByName(0, "MEMBER");
         if (Language() == Lng_S7_200) {
             Implementation.Insert(0, implementation);
             return;

@@ -23,6 +23,7 @@ namespace zelk {
 class TDBZelkData;
 class TMsrList;
 class TStringList;
+class TWorkQuery;
 
 class TDBCompiler : public TCompiler {
 public:
@@ -59,6 +60,10 @@ public:
                       TStringList& Variables) override {
         GetCodeLists(ID, Implementation, Declaration, &Variables);
     }
+    // The same with the variable list as its lines' text, the stored texts
+    // handed on without a string per line.
+    void GetCodeTexts(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
+                      std::string& Variables) override;
 
 protected:
     void DoOnStartCompiling() override;
@@ -76,6 +81,9 @@ protected:
     std::unique_ptr<TInstancesDict> ReadInstances(std::int32_t ID) override;
     void GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList& Structure,
                      TStringList& LanguageDefinitions) override;
+    // The same texts handed on whole, without a string per line.
+    void GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string& Structure,
+                     std::string& LanguageDefinitions) override;
     // IMPLEMENTATION and DECLARATION together (the variables' comma text
     // inserted as line 0 of Declaration); a failed write raises Exception
     // and leaves both as they were.
@@ -95,6 +103,10 @@ private:
     };
 
     TDBZelkData& Database() const;
+    // The member's source texts in FRead, read unless they are there.
+    void ReadSources(std::int32_t ID);
+    // The IMPLEMENTATION of the member's row appended as GetCodeLists says.
+    void AddImplementation(const TWorkQuery& member, TStringList& Implementation) const;
 
     TDBZelkData* FDBZelkData = nullptr;
     TMemberTexts FRead;

@@ -191,42 +191,81 @@ std::string TStringList::CommaText() const {
     return r;
 }
 
-void TStringList::SetCommaText(const std::string& text) {
-    Clear();
+namespace {
+
+// The items of a comma text in order, each handed to item as a view that
+// lasts until the next call (SetCommaText).
+template <typename TItem>
+void ForEachCommaItem(std::string_view text, TItem item) {
     const size_t n = text.size();
     size_t p = 0;
     auto isBlank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
+    std::string quoted;
     while (p < n && isBlank(text[p])) ++p;
     while (p < n && text[p] != '\0') {
-        std::string s;
         if (text[p] == '"') {
+            quoted.clear();
             ++p;
             while (p < n) {
                 if (text[p] == '"') {
                     if (p + 1 < n && text[p + 1] == '"') {
-                        s += '"';
+                        quoted += '"';
                         p += 2;
                         continue;
                     }
                     ++p;
                     break;
                 }
-                s += text[p++];
+                quoted += text[p++];
             }
+            item(std::string_view(quoted));
         } else {
             const size_t start = p;
             while (p < n && static_cast<unsigned char>(text[p]) > ' ' && text[p] != ',') ++p;
-            s = text.substr(start, p - start);
+            item(text.substr(start, p - start));
         }
-        AddOwned(std::move(s));
         while (p < n && isBlank(text[p])) ++p;
         if (p < n && text[p] == ',') {
-            if (p + 1 >= n) Add("");
+            if (p + 1 >= n) item(std::string_view());
             do {
                 ++p;
             } while (p < n && isBlank(text[p]));
         }
     }
+}
+
+}  // namespace
+
+void TStringList::SetCommaText(const std::string& text) {
+    Clear();
+    ForEachCommaItem(text, [this](std::string_view item) { AddOwned(std::string(item)); });
+}
+
+std::string LinesText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + 2);
+    const size_t n = text.size();
+    size_t start = 0;
+    while (start < n) {
+        size_t p = start;
+        while (p < n && text[p] != '\r' && text[p] != '\n') ++p;
+        lines.append(text, start, p - start);
+        lines += "\r\n";
+        if (p < n && text[p] == '\r') ++p;
+        if (p < n && text[p] == '\n') ++p;
+        start = p;
+    }
+    return lines;
+}
+
+std::string CommaLinesText(std::string_view commaText) {
+    std::string lines;
+    lines.reserve(commaText.size() + 2);
+    ForEachCommaItem(commaText, [&lines](std::string_view item) {
+        lines += item;
+        lines += "\r\n";
+    });
+    return lines;
 }
 
 void TStringList::Sort() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelk {
@@ -87,6 +88,13 @@ private:
     bool FCaseSensitive = false;
     TDuplicates FDuplicates = dupIgnore;
 };
+
+// What SetText of text followed by Text gives, without a string per line:
+// every line of text ended by CR LF.
+std::string LinesText(std::string_view text);
+// What SetCommaText of commaText followed by Text gives: every item of the
+// comma text ended by CR LF.
+std::string CommaLinesText(std::string_view commaText);
 
 // Frees the list a pointer holds when the guard goes out of scope: a list
 // kept for one piece of work is gone on every path out of it.

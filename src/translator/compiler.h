@@ -56,6 +56,13 @@ std::int32_t OnlineStreamLength(std::int32_t length);
 // the types and the resource. Instances, calls and tasks are only reached.
 bool IsTranslatedMember(TMemberType type);
 
+// A member's stored declaration text (SetCodeLists: the variable list's
+// comma text as the first line, the declaration lines after it) as save to
+// file takes it: Variables := the variable list's lines' text, Declaration
+// := the text of the lines after the first (both empty for an empty text).
+void SplitStoredDeclaration(const std::string& Stored, std::string& Variables,
+                            std::string& Declaration);
+
 class TCompiler {
 public:
     TCompiler();
@@ -255,6 +262,17 @@ protected:
     // member without stored text appends empty items.
     virtual void GetCodeLists(std::int32_t ID, TStringList& Implementation,
                               TStringList& Declaration, TStringList& Variables) = 0;
+
+    // The texts save to file takes of a member: those of GetSrcLists and
+    // the variable list of GetCodeLists each as its lines' text (every line
+    // ended by CR LF), the implementation and declaration items as
+    // GetCodeLists appends them. Here through the two list forms; a database
+    // side that holds the texts whole overrides them to hand the texts on
+    // without a string per line (SplitStoredDeclaration).
+    virtual void GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string& Structure,
+                             std::string& LanguageDefinitions);
+    virtual void GetCodeTexts(std::int32_t ID, TStringList& Implementation,
+                              TStringList& Declaration, std::string& Variables);
 
 private:
     friend class TSaveToFile;

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zelk {
 
@@ -89,8 +90,11 @@ private:
     std::string FOnlineFileName;
     std::optional<TOnlineFile> FOnline;
 
-    TStringList FGraphic, FStructure, FLanguageDefinitions;
-    TStringList FImplementation, FDeclaration, FVariables;
+    // The member's texts, each its lines' text.
+    std::string FGraphic, FStructure, FLanguageDefinitions, FVariables;
+    // The implementation and declaration items gathered since the last
+    // member that wrote its files.
+    TStringList FImplementation, FDeclaration;
 };
 
 void TSaveToFile::Run() {
@@ -103,12 +107,8 @@ void TSaveToFile::Run() {
             const std::int32_t v = order.GetValue(p);
             const TSourceEntry& entry = *FList.GetEntryByID(v < 0 ? -v : v);
             if (v < 0) Stop(entry);
-            FGraphic.Clear();
-            FStructure.Clear();
-            FLanguageDefinitions.Clear();
-            FVariables.Clear();
-            FCompiler.GetSrcLists(v, FGraphic, FStructure, FLanguageDefinitions);
-            FCompiler.GetCodeLists(v, FImplementation, FDeclaration, FVariables);
+            FCompiler.GetSrcTexts(v, FGraphic, FStructure, FLanguageDefinitions);
+            FCompiler.GetCodeTexts(v, FImplementation, FDeclaration, FVariables);
             if (IsTranslatedMember(entry.MemberType))
                 FLanguageFiles->Save(p, entry, FImplementation, FDeclaration);
             if (FWithOnlineData) StoreOnline(entry);
@@ -161,34 +161,34 @@ void TSaveToFile::StoreOnline(const TSourceEntry& entry) {
     switch (entry.MemberType) {
     case etTypeForeignFB:
     case etTypePrapFB:
-        onl.AddFBType(key, entry.Name, FGraphic.Text(), FStructure.Text(), FVariables.Text());
+        onl.AddFBType(key, entry.Name, FGraphic, FStructure, FVariables);
         break;
-    case etTypeProgram: onl.AddProgType(key, entry.Name, FVariables.Text()); break;
+    case etTypeProgram: onl.AddProgType(key, entry.Name, FVariables); break;
     case etInstanceFB: {
         // Instances of system blocks are not shown live. An instance whose
         // type is not in the tree is kept: the live display names it.
         const TSourceEntry* type = FList.FindByID(entry.TypeKey);
         if (type && type->MemberType == etTypeSystemFB) break;
         onl.AddInstance(key, entry.ParentKey, entry.TypeKey, cntFBInstance, entry.Name,
-                        FLanguageDefinitions.Text());
+                        FLanguageDefinitions);
         break;
     }
     case etInstanceProgram:
         onl.AddInstance(key, entry.ParentKey, entry.TypeKey, cntProgInstance, entry.Name,
-                        FLanguageDefinitions.Text());
+                        FLanguageDefinitions);
         break;
     case etResource:
-        onl.AddResource(key, entry.Name, FOnlineVarList.Text() + FVariables.Text());
+        onl.AddResource(key, entry.Name, FOnlineVarList.Text() + FVariables);
         onl.SetResKey(key);
         EnableOnline();
         onl.SetConfigKey(entry.ParentKey);
         onl.AddInstance(key, entry.ParentKey, entry.TypeKey, cntResource, entry.Name,
-                        FLanguageDefinitions.Text());
+                        FLanguageDefinitions);
         break;
-    case etTypeStructure: onl.AddStructureType(key, entry.Name, FVariables.Text()); break;
+    case etTypeStructure: onl.AddStructureType(key, entry.Name, FVariables); break;
     case etInstanceStructure:
         onl.AddInstance(key, entry.ParentKey, entry.TypeKey, cntStructureInstance, entry.Name,
-                        FLanguageDefinitions.Text());
+                        FLanguageDefinitions);
         break;
     default: break;
     }
@@ -197,16 +197,48 @@ void TSaveToFile::StoreOnline(const TSourceEntry& entry) {
 // "EnableOnline" in the resource's section: whether its code can show
 // itself live, as the target decides, "false" when the user prevents it.
 void TSaveToFile::EnableOnline() {
-    TMappedIniFile ini(FLanguageDefinitions);
+    TStringList definitions;
+    definitions.SetText(FLanguageDefinitions);
+    TMappedIniFile ini(definitions);
     std::optional<bool> enable = FLanguageFiles->EnableOnline(ini);
     if (!enable) return;
     if (FPreventOnline) enable = false;
     ini.WriteString(LanguageShortCut(FLanguage), "EnableOnline", *enable ? "true" : "false");
-    FLanguageDefinitions.Clear();
-    ini.GetStrings(FLanguageDefinitions);
+    definitions.Clear();
+    ini.GetStrings(definitions);
+    FLanguageDefinitions = definitions.Text();
 }
 
 // ---------------------------------------------------------------- TCompiler
+
+void SplitStoredDeclaration(const std::string& Stored, std::string& Variables,
+                            std::string& Declaration) {
+    // The first line ends at CR LF, LF or CR, as TStringList::SetText splits.
+    std::size_t end = Stored.find_first_of("\r\n");
+    if (end == std::string::npos) end = Stored.size();
+    std::size_t rest = end;
+    if (rest < Stored.size() && Stored[rest] == '\r') ++rest;
+    if (rest < Stored.size() && Stored[rest] == '\n') ++rest;
+    const std::string_view text(Stored);
+    Variables = CommaLinesText(text.substr(0, end));
+    Declaration = LinesText(text.substr(rest));
+}
+
+void TCompiler::GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string& Structure,
+                            std::string& LanguageDefinitions) {
+    TStringList graphic, structure, definitions;
+    GetSrcLists(ID, graphic, structure, definitions);
+    Graphic = graphic.Text();
+    Structure = structure.Text();
+    LanguageDefinitions = definitions.Text();
+}
+
+void TCompiler::GetCodeTexts(std::int32_t ID, TStringList& Implementation,
+                             TStringList& Declaration, std::string& Variables) {
+    TStringList variables;
+    GetCodeLists(ID, Implementation, Declaration, variables);
+    Variables = variables.Text();
+}
 
 void TCompiler::SetRepository(const std::string& Path) {
     FRepository = Path.empty() || Path.back() == '/' ? Path : Path + "/";

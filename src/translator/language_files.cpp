@@ -7,6 +7,8 @@
 #include "translator/source_list.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace zelk {
 
@@ -14,15 +16,16 @@ namespace {
 
 const char kLineBreak[] = "\r\n";
 
-// The text of a file of items: each item's lines, an empty item nothing.
-std::string FileText(const TStringList& items) {
-    std::string text;
+// The pieces of a file of items: each item's lines, an empty item nothing.
+std::vector<std::string_view> FilePieces(const TStringList& items) {
+    std::vector<std::string_view> pieces;
+    pieces.reserve(static_cast<std::size_t>(items.Count()) * 2);
     for (const std::string& item : items) {
         if (item.empty()) continue;
-        text += item;
-        if (item.back() != '\n' && item.back() != '\r') text += kLineBreak;
+        pieces.emplace_back(item);
+        if (item.back() != '\n' && item.back() != '\r') pieces.emplace_back(kLineBreak);
     }
-    return text;
+    return pieces;
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ void TRepositoryFileWriter::Claim(const std::string& path, const std::string& ow
 
 void TRepositoryFileWriter::Write(const std::string& path, const std::string& owner,
                                   const TStringList& items) {
-    FFiles.Write(path, owner, FileText(items));
+    FFiles.Write(path, owner, FilePieces(items));
 }
 
 void TRepositoryFileWriter::Remove(const std::string& path, const std::string& owner) {

@@ -30,19 +30,44 @@ std::string FileNameFault(const std::string& name) {
     return std::string();
 }
 
-// Writes all bytes to the descriptor and makes them durable; false with
-// errno set on failure.
-bool WriteAll(int handle, const std::string& text) {
+// Writes all bytes to the descriptor; false with errno set on failure.
+bool WriteAll(int handle, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(handle, text.data() + done, text.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(handle, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    return ::fsync(handle) == 0;
+    return true;
+}
+
+// Writes the pieces one after the other, small ones gathered in a buffer,
+// and makes them durable; false with errno set on failure.
+bool WritePieces(int handle, const std::vector<std::string_view>& pieces) {
+    constexpr std::size_t kBufferSize = 64 * 1024;
+    std::string buffer;
+    buffer.reserve(kBufferSize);
+    auto flush = [&] {
+        const bool ok = WriteAll(handle, buffer.data(), buffer.size());
+        buffer.clear();
+        return ok;
+    };
+    for (const std::string_view piece : pieces) {
+        if (buffer.size() + piece.size() <= kBufferSize) {
+            buffer += piece;
+            continue;
+        }
+        if (!flush()) return false;
+        if (piece.size() >= kBufferSize) {
+            if (!WriteAll(handle, piece.data(), piece.size())) return false;
+        } else {
+            buffer += piece;
+        }
+    }
+    return flush() && ::fsync(handle) == 0;
 }
 
 }  // namespace
@@ -114,12 +139,17 @@ void TRepositoryFiles::Claim(const std::string& path, const std::string& owner) 
 
 void TRepositoryFiles::Write(const std::string& path, const std::string& owner,
                              const std::string& text) {
+    Write(path, owner, std::vector<std::string_view>{text});
+}
+
+void TRepositoryFiles::Write(const std::string& path, const std::string& owner,
+                             const std::vector<std::string_view>& pieces) {
     Claim(path, owner);
     std::string temporary;
     const int handle = OpenTemporaryBeside(path, temporary);
     if (handle < 0)
         throw Exception(Format("Cannot create file \"%s\": %s", path, std::strerror(errno)));
-    const bool written = WriteAll(handle, text);
+    const bool written = WritePieces(handle, pieces);
     const int error = errno;
     if (::close(handle) != 0 || !written) {
         ::unlink(temporary.c_str());

@@ -13,6 +13,7 @@
 // whole.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     // it, which Commit renames to path. Raises Exception when it cannot be
     // written; the temporary is then removed.
     void Write(const std::string& path, const std::string& owner, const std::string& text);
+    // The same with the text given in pieces, written one after the other.
+    void Write(const std::string& path, const std::string& owner,
+               const std::vector<std::string_view>& pieces);
     // Claims the file for owner and removes it at Commit, when there is one.
     void Remove(const std::string& path, const std::string& owner);
 

@@ -411,9 +411,18 @@ TEST_F(DBCompilerBuildTest, StoredCodeComesBackForSaving) {
     declaration.Clear();
     Compiler.GetCodeLists(fb, implementation, declaration, nullptr);
     EXPECT_EQ(declaration.Lines(), Texts{"FUNCTION_BLOCK F\r\nEND_FUNCTION_BLOCK\r\n"});
+    // Save to file takes the same as texts.
+    std::string variablesText = "old";
+    TStringList textDeclaration, textImplementation;
+    Compiler.GetCodeTexts(fb, textImplementation, textDeclaration, variablesText);
+    EXPECT_EQ(variablesText, "variables count: 1\r\nInput,BOOL,p1\r\n");
+    EXPECT_EQ(textDeclaration.Lines(), Texts{"FUNCTION_BLOCK F\r\nEND_FUNCTION_BLOCK\r\n"});
+    EXPECT_EQ(textImplementation.Lines(), Texts{implementation[0]});
     // A member never built.
     Compiler.GetCodeLists(res, implementation, declaration, &variables);
     EXPECT_TRUE(variables.Empty());
+    Compiler.GetCodeTexts(res, textImplementation, textDeclaration, variablesText);
+    EXPECT_EQ(variablesText, "");
 }
 
 }  // namespace

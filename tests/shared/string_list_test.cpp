@@ -41,6 +41,22 @@ TEST(StringList, CommaTextQuotesAndParsesBack) {
     EXPECT_EQ(blanks.Lines(), (std::vector<std::string>{"a", "b", "c", ""}));
 }
 
+// The text forms give what the list would give back, for texts split by
+// every kind of line break, quoted items and stray blanks and commas.
+TEST(StringList, TextFormsGiveWhatTheListGivesBack) {
+    const std::string texts[] = {"",         "a",           "a\r\n",        "a\nb\rc\r\nd",
+                                 "\r\n\r\n", "\n\r",        "x\r\r\ny\n\n",  std::string("n\0ul\r\n", 6),
+                                 "a,b, c",   " a b ,, c,",  "\"q\"\"u,o\" x",  "\"open,end",
+                                 "\"\"",     ",",           "a,\"\",\"\r\nb\"", "  "};
+    for (const std::string& text : texts) {
+        TStringList lines, items;
+        lines.SetText(text);
+        items.SetCommaText(text);
+        EXPECT_EQ(LinesText(text), lines.Text()) << text;
+        EXPECT_EQ(CommaLinesText(text), items.Text()) << text;
+    }
+}
+
 TEST(StringList, NameValueAndCaseInsensitiveLookup) {
     TStringList l{"Key=1", "other=x=y", "plain"};
     EXPECT_EQ(l.IndexOf("KEY=1"), 0);

@@ -286,6 +286,34 @@ protected:
             declaration.Delete(0);
         }
         Declaration.Add(declaration.Text());
+        AddImplementation(m, Implementation);
+    }
+    // The same texts without a string per line, as the project database's
+    // side hands them to save to file.
+    void GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string& Structure,
+                     std::string& LanguageDefinitions) override {
+        const TMemoryMember& m = Member(ID);
+        Graphic = LinesText(m.Graphic);
+        Structure = LinesText(m.Script);
+        LanguageDefinitions = LinesText(m.LanguageDefinitions);
+    }
+    void GetCodeTexts(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
+                      std::string& Variables) override {
+        const TMemoryMember& m = Member(ID);
+        std::string declaration;
+        SplitStoredDeclaration(m.Declaration, Variables, declaration);
+        Declaration.Add(declaration);
+        AddImplementation(m, Implementation);
+    }
+    void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) override {
+        TStringList lines;
+        MsrList.LanguageDefinitions->GetStrings(lines);
+        Member(ID).LanguageDefinitions = lines.Text();
+    }
+
+private:
+    // The stored implementation text of m as GetCodeLists appends it.
+    void AddImplementation(const TMemoryMember& m, TStringList& Implementation) const {
         const std::string& text = m.Implementation;
         if (m.MemberType == etResource && Language() == Lng_S7_200) {
             Implementation.Insert(0, text);
@@ -302,13 +330,7 @@ protected:
         }
         Implementation.Add(text);
     }
-    void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) override {
-        TStringList lines;
-        MsrList.LanguageDefinitions->GetStrings(lines);
-        Member(ID).LanguageDefinitions = lines.Text();
-    }
 
-private:
     void Reindex() const {
         FByKey.clear();
         FIndexed = 0;

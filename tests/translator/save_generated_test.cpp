@@ -53,6 +53,30 @@ Names FilesIn(const fs::path& folder) {
     return names;
 }
 
+// The memory compiler handing save to file its texts whole, or, when
+// ThroughLists is set, through the list forms (the compiler's own text
+// forms over GetSrcLists and GetCodeLists).
+class TTextsOrListsCompiler : public TMemoryCompiler {
+public:
+    bool ThroughLists = false;
+
+protected:
+    void GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string& Structure,
+                     std::string& LanguageDefinitions) override {
+        if (ThroughLists)
+            TCompiler::GetSrcTexts(ID, Graphic, Structure, LanguageDefinitions);
+        else
+            TMemoryCompiler::GetSrcTexts(ID, Graphic, Structure, LanguageDefinitions);
+    }
+    void GetCodeTexts(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
+                      std::string& Variables) override {
+        if (ThroughLists)
+            TCompiler::GetCodeTexts(ID, Implementation, Declaration, Variables);
+        else
+            TMemoryCompiler::GetCodeTexts(ID, Implementation, Declaration, Variables);
+    }
+};
+
 class SaveGeneratedTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +143,7 @@ protected:
     }
 
     test::TTempFolder Folder;
-    TMemoryCompiler Compiler;
+    TTextsOrListsCompiler Compiler;
 };
 
 TEST(SetRepository, EndsInOneDelimiter) {
@@ -338,6 +362,40 @@ TEST_F(SaveGeneratedTest, Step7WritesOneSourceAndOneSymbolTable) {
               "/* S1 */\r\nORGANIZATION_BLOCK OB1\r\nEND_ORGANIZATION_BLOCK\r\n");
     EXPECT_EQ(ReadFile(Folder.Path() / "Res.sdf"),
               "\"Main\",\"FB 3\"\r\n/* S1 declared */\r\n\"Res\",\"DB 2\"\r\n");
+}
+
+// The texts handed on whole give every file byte for byte as the lines
+// did: stored texts with every kind of line break, without a final one,
+// quoted variable items, a STEP 7 data block split off.
+TEST_F(SaveGeneratedTest, TextsHandedOnWholeGiveTheFilesOfTheLines) {
+    for (const TLanguage language : {Lng_S7_300, Lng_C, Lng_Structured_Text}) {
+        SCOPED_TRACE(strLanguage[language]);
+        Compiler.Members.clear();
+        TMemoryMember& resource = Resource(language);
+        resource.Implementation = "DATA_BLOCK  \"Res\"\nEND_DATA_BLOCK\r\nRESOURCE Res\rEND";
+        resource.Declaration = "\"a b\",c,\r\n\"Res\",\"DB 2\"\n";
+        resource.LanguageDefinitions = "[S7]\nPROCESSOR=CPU 315-2 PN/DP\r[C]\r\nX=1";
+        Stored("P1", 2, etInstanceProgram, 1, 3, 1, "", "").LanguageDefinitions = "[S7]\rDB=1";
+        Stored("Main", 3, etTypeProgram, 1, 3, 2, "FUNCTION_BLOCK Main\rEND\n", "decl\n\n",
+               "m1, \"m \"\"2\"\"\",");
+        TMemoryMember& pump =
+            Stored("Pump", 5, etTypePrapFB, 0, 5, 4, "FB Pump\r\n", "\rd", "p1");
+        pump.Graphic = "g1\ng2\r\n\r\n";
+        pump.Script = "s1\rs2";
+        Stored("F1", 4, etInstanceFB, 3, 5, 3, "", "");
+
+        std::vector<std::pair<std::string, std::string>> files[2];
+        for (const bool throughLists : {false, true}) {
+            Compiler.ThroughLists = throughLists;
+            Save(0, "Res", false, TStringList{"onl1"});
+            for (const std::string& name : FilesIn(Folder.Path())) {
+                files[throughLists].emplace_back(name, ReadFile(Folder.Path() / name));
+                fs::remove(Folder.Path() / name);
+            }
+        }
+        EXPECT_EQ(files[0].size(), language == Lng_S7_300 ? 3U : language == Lng_C ? 7U : 2U);
+        EXPECT_EQ(files[0], files[1]);
+    }
 }
 
 // S7-200: the resource's text comes first; only the 22x processors get the
