@@ -207,16 +207,17 @@ void ForEachCommaItem(std::string_view text, TItem item) {
             quoted.clear();
             ++p;
             while (p < n) {
-                if (text[p] == '"') {
-                    if (p + 1 < n && text[p + 1] == '"') {
-                        quoted += '"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
+                const size_t quote = std::min(text.find('"', p), n);
+                quoted.append(text, p, quote - p);
+                p = quote;
+                if (p == n) break;
+                if (p + 1 < n && text[p + 1] == '"') {
+                    quoted += '"';
+                    p += 2;
+                    continue;
                 }
-                quoted += text[p++];
+                ++p;
+                break;
             }
             item(std::string_view(quoted));
         } else {

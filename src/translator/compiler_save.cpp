@@ -214,8 +214,8 @@ void TSaveToFile::EnableOnline() {
 void SplitStoredDeclaration(const std::string& Stored, std::string& Variables,
                             std::string& Declaration) {
     // The first line ends at CR LF, LF or CR, as TStringList::SetText splits.
-    std::size_t end = Stored.find_first_of("\r\n");
-    if (end == std::string::npos) end = Stored.size();
+    std::size_t end = 0;
+    while (end < Stored.size() && Stored[end] != '\r' && Stored[end] != '\n') ++end;
     std::size_t rest = end;
     if (rest < Stored.size() && Stored[rest] == '\r') ++rest;
     if (rest < Stored.size() && Stored[rest] == '\n') ++rest;
