@@ -18,15 +18,22 @@
 namespace zelk {
 namespace {
 
-class StartFormulaFormTest : public test::DBMsrListTest {};
+class StartFormulaFormTest : public test::DBMsrListTest {
+protected:
+    // Two operation variables of the member, and the dialog over the member
+    // for statement "S".
+    void SetUpForm(TStartFormulaForm& form) {
+        Var(Member, "o1", "BOOL", ioOut, ltOVar, 1, "one");
+        Var(Member, "o2", "BOOL", ioOut, ltOVar, 2, "two");
+        form.SetDataModule(&Data);
+        form.MemberKey = Member;
+        form.Statement = "S";
+    }
+};
 
 TEST_F(StartFormulaFormTest, CloseBoxIsRefusedBeforeOkAndACheckedItemIsReturned) {
-    Var(Member, "o1", "BOOL", ioOut, ltOVar, 1, "one");
-    Var(Member, "o2", "BOOL", ioOut, ltOVar, 2, "two");
     TStartFormulaForm form;
-    form.SetDataModule(&Data);
-    form.MemberKey = Member;
-    form.Statement = "S";
+    SetUpForm(form);
     bool stayedOpen = false;
     QStringList texts;
     TPromptScript script({{"StartFormulaForm", [&](QWidget& window) {
@@ -55,12 +62,8 @@ TEST_F(StartFormulaFormTest, CloseBoxIsRefusedBeforeOkAndACheckedItemIsReturned)
 }
 
 TEST_F(StartFormulaFormTest, StaysOpenAfterEditingAVariableUntilOk) {
-    Var(Member, "o1", "BOOL", ioOut, ltOVar, 1, "one");
-    Var(Member, "o2", "BOOL", ioOut, ltOVar, 2, "two");
     TStartFormulaForm form;
-    form.SetDataModule(&Data);
-    form.MemberKey = Member;
-    form.Statement = "S";
+    SetUpForm(form);
     TPromptScript script(
         {{"StartFormulaForm",
           [&](QWidget& window) {
