@@ -2,6 +2,15 @@
 
 #include "projectdb/fb_status.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
 namespace zelk {
 
 using namespace Firebird;
@@ -101,12 +110,53 @@ private:
     std::size_t FPos = 0;
 };
 
-// Starts a service action: the start block holds the action and the items
-// that addItems puts in.
+using TThreadName = std::pair<long, unsigned long long>;
+
+// The threads of this process, sorted, each named by its id and its start
+// time (clock ticks since boot), which together name it even when the
+// system gives the id anew.
+std::vector<TThreadName> ProcessThreads() {
+    std::vector<TThreadName> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        // After the command name in parentheses: the state (field 3) up to
+        // the start time (field 22).
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        std::string field;
+        for (int i = 3; i < 22 && fields >> field; ++i) {
+        }
+        unsigned long long startTime = 0;
+        if (fields >> startTime)
+            threads.emplace_back(std::strtol(task.path().filename().c_str(), nullptr, 10),
+                                 startTime);
+    }
+    std::sort(threads.begin(), threads.end());
+    return threads;
+}
+
+// Forgets the threads that are no longer among the running ones.
+void ForgetEnded(std::vector<TThreadName>& threads, const std::vector<TThreadName>& running) {
+    std::erase_if(threads, [&](const TThreadName& thread) {
+        return !std::binary_search(running.begin(), running.end(), thread);
+    });
+}
+
+}  // namespace
+
 template <class F>
-void StartAction(IService* service, unsigned char action, F&& addItems) {
-    if (service == nullptr)
+void TFbService::StartAction(unsigned char action, F&& addItems) {
+    if (!FService)
         throw EDatabaseError("The service manager is not attached");
+    // A server's service runs in the server; the embedded engine's in a
+    // thread of this process.
+    const bool inProcess = FServerName.empty();
+    const std::vector<TThreadName> before = inProcess ? ProcessThreads() : std::vector<TThreadName>();
     Guarded([&] {
         TStatus status;
         TXpbPtr spb(Master()->getUtilInterface()->getXpbBuilder(status.get(),
@@ -114,12 +164,30 @@ void StartAction(IService* service, unsigned char action, F&& addItems) {
                                                                 nullptr, 0));
         spb->insertTag(status.get(), action);
         addItems(status.get(), spb.get());
-        service->start(status.get(), spb->getBufferLength(status.get()),
-                       spb->getBuffer(status.get()));
+        FService->start(status.get(), spb->getBufferLength(status.get()),
+                        spb->getBuffer(status.get()));
     });
+    if (!inProcess)
+        return;
+    // The threads gained meanwhile are the action's.
+    const std::vector<TThreadName> after = ProcessThreads();
+    ForgetEnded(FServiceThreads, after);
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(FServiceThreads));
 }
 
-}  // namespace
+void TFbService::WaitForServiceThreads() {
+    // A finished action's thread ends at once; the bound keeps a thread that
+    // is no service's (started by another part of the process meanwhile)
+    // from holding the caller up for long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        ForgetEnded(FServiceThreads, ProcessThreads());
+        if (FServiceThreads.empty() || std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 void TFbService::TServiceRelease::operator()(IService* service) const noexcept {
     CloseOrRelease(service, [](IService* s, CheckStatusWrapper* st) { s->detach(st); });
@@ -127,10 +195,15 @@ void TFbService::TServiceRelease::operator()(IService* service) const noexcept {
 
 TFbService::TFbService(TFbConnectParams params) : FParams(std::move(params)) {}
 
-TFbService::~TFbService() = default;
+TFbService::~TFbService() {
+    // Detaches; a failed detach releases the handle alone.
+    FService.reset();
+    WaitForServiceThreads();
+}
 
 void TFbService::Attach(const std::string& serverName) {
     Detach();
+    FServerName = serverName;
     const std::string name = serverName.empty() ? "service_mgr" : serverName + ":service_mgr";
     Guarded([&] {
         TStatus status;
@@ -159,10 +232,12 @@ void TFbService::Detach() {
         FService->detach(status.get());
         [[maybe_unused]] IService* released = FService.release();
     });
+    // A running action stops with the attachment: its thread ends soon.
+    WaitForServiceThreads();
 }
 
 void TFbService::StartBackup(const std::string& databaseFile, const std::string& backupFile) {
-    StartAction(FService.get(), isc_action_svc_backup,
+    StartAction(isc_action_svc_backup,
                 [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
                     spb->insertString(status, isc_spb_dbname, ToUtf8(databaseFile).c_str());
                     spb->insertString(status, isc_spb_bkp_file, ToUtf8(backupFile).c_str());
@@ -172,7 +247,7 @@ void TFbService::StartBackup(const std::string& databaseFile, const std::string&
 
 void TFbService::StartRestore(const std::string& backupFile, const std::string& databaseFile,
                               int pageSize, bool replace) {
-    StartAction(FService.get(), isc_action_svc_restore,
+    StartAction(isc_action_svc_restore,
                 [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
                     spb->insertString(status, isc_spb_bkp_file, ToUtf8(backupFile).c_str());
                     spb->insertString(status, isc_spb_dbname, ToUtf8(databaseFile).c_str());
@@ -203,7 +278,10 @@ bool TFbService::ReadLine(std::string& line) {
         return false;
     line = reader.Latin1Text();
     // An empty line: the service has finished.
-    return !line.empty();
+    if (!line.empty())
+        return true;
+    WaitForServiceThreads();
+    return false;
 }
 
 std::vector<std::string> TFbService::ReadReport() {
@@ -258,7 +336,7 @@ TFbServerInfo TFbService::ServerInfo() {
 }
 
 std::vector<TFbUser> TFbService::Users() {
-    StartAction(FService.get(), isc_action_svc_display_user, [](auto*, auto*) {});
+    StartAction(isc_action_svc_display_user, [](auto*, auto*) {});
     // The list comes in pieces, each as long as the buffer allows: together
     // they are one run of items.
     std::vector<unsigned char> items;
@@ -272,6 +350,7 @@ std::vector<TFbUser> TFbService::Users() {
             break;
         items.insert(items.end(), piece.begin(), piece.end());
     }
+    WaitForServiceThreads();
     std::vector<TFbUser> users;
     TSpbReader reader(items.data(), items.size());
     while (!reader.AtEnd()) {
@@ -299,7 +378,7 @@ std::vector<TFbUser> TFbService::Users() {
 }
 
 void TFbService::AddUser(const TFbUser& user, const std::string& password) {
-    StartAction(FService.get(), isc_action_svc_add_user,
+    StartAction(isc_action_svc_add_user,
                 [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
                     spb->insertString(status, isc_spb_sec_username, ToUtf8(user.UserName).c_str());
                     spb->insertString(status, isc_spb_sec_password, ToUtf8(password).c_str());

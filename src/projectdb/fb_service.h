@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Firebird {
@@ -89,16 +90,28 @@ public:
     void AddUser(const TFbUser& user, const std::string& password);
 
 private:
+    // Starts the service action with the items that addItems puts in.
+    template <class F>
+    void StartAction(unsigned char action, F&& addItems);
+    // Waits until the threads of the service actions started here are gone.
+    void WaitForServiceThreads();
     std::vector<std::string> ReadReport();
     // Asks the service for the items; gives its answer.
     std::vector<unsigned char> Query(const std::vector<unsigned char>& items);
 
     TFbConnectParams FParams;
+    // The server of the attachment; empty: the embedded engine.
+    std::string FServerName;
     unsigned FBufferSize = 16384;
     struct TServiceRelease {
         void operator()(Firebird::IService* service) const noexcept;
     };
     std::unique_ptr<Firebird::IService, TServiceRelease> FService;
+    // The threads the engine started for this object's service actions, each
+    // named by its id and its start time. The engine reports an action
+    // finished and lets the thread end afterwards; a shutdown of the engine
+    // in between (at process exit) unloads the code that thread still runs.
+    std::vector<std::pair<long, unsigned long long>> FServiceThreads;
 };
 
 }  // namespace zelk
