@@ -1,27 +1,40 @@
-# zelk_add_test(<name> SOURCES <files...> LIBS <targets...> [NO_LEAK_CHECK] [QT])
-# Builds one GoogleTest executable and registers its cases with CTest.
-# NO_LEAK_CHECK: for executables that open an embedded Firebird database,
-# whose engine makes LeakSanitizer fail at process exit.
-function(zelk_add_test name)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK;QT" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+# zelk_add_test_program(<name> UNITS <test sources...> LIBS <targets...>
+#                       [NO_LEAK_CHECK] [LEAK_CHECKED <test sources...>] [QT])
+# Builds one GoogleTest program of the units (the <unit>_test.cpp files of a
+# folder) and registers each unit with CTest under its folder and name
+# (tests/translator/targets/step7/step7_build_test.cpp: translator_targets_
+# step7_build_test): CTest runs a unit's tests in a process of their own. One more entry, <name>_units, fails when a test of
+# the program is written in none of the units.
+# NO_LEAK_CHECK: for programs that open an embedded Firebird database, whose
+# engine makes LeakSanitizer fail at process exit; the units named after
+# LEAK_CHECKED keep the check. QT: the offscreen platform.
+function(zelk_add_test_program name)
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK;QT" "" "UNITS;LIBS;LEAK_CHECKED" ${ARGN})
+  add_executable(${name} ${ARG_UNITS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    ZELK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  set(env "")
-  if(ARG_NO_LEAK_CHECK)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
-  endif()
-  if(ARG_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
-  if(env)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}" DISCOVERY_EXTRA_ARGS "")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
-  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${folder}_")
+  set(all_units "")
+  foreach(src ${ARG_UNITS})
+    file(RELATIVE_PATH unit ${PROJECT_SOURCE_DIR}/tests ${src})
+    list(APPEND all_units ${unit})
+    get_filename_component(base ${src} NAME_WE)
+    set(env "")
+    if(ARG_NO_LEAK_CHECK AND NOT src IN_LIST ARG_LEAK_CHECKED)
+      list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+    if(ARG_QT)
+      list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    add_test(NAME ${prefix}${base} COMMAND ${name} --unit=${unit})
+    if(env)
+      set_tests_properties(${prefix}${base} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+  endforeach()
+  list(JOIN all_units "," units_arg)
+  add_test(NAME ${name}_units COMMAND ${name} --units=${units_arg})
+  set_tests_properties(${name}_units PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
 # zelk_add_bench(<name> SOURCES <files...> LIBS <targets...>)

@@ -6,6 +6,7 @@
 #include "shared/clock.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include "neteditor/net_panel_fixture.h"
 #include "shared/clock.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "neteditor/net_panel_fixture.h"
 #include "shared/exception.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

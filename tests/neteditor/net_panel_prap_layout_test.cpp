@@ -4,6 +4,7 @@
 #include "neteditor/net_panel.h"
 
 #include "neteditor/net_panel_fixture.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // Test fixture: a net interface script with its handlers recorded.
 
 #include "netmodel/net_interface_list.h"
+#include "test_paths.h"
 
 #include <memory>
 #include <string>

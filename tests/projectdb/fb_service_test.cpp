@@ -15,7 +15,7 @@
 namespace zelk {
 namespace {
 
-test::TFirebirdTestRoot TestRoot;
+test::TFirebirdTestRoot& TestRoot = test::FirebirdTestRoot();
 
 std::set<std::string> ThreadsOfThisProcess() {
     std::set<std::string> threads;

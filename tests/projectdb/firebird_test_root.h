@@ -4,8 +4,10 @@
 // so that tests create users without touching the machine's configuration.
 //
 // The client library reads the FIREBIRD variable once, when it is first
-// used; the root must therefore exist before that, which a global object of
-// the test program ensures.
+// used; the root must therefore exist before that, which a global reference
+// to the process's one root (FirebirdTestRoot) in each test file using it
+// ensures. Such files make a test program of their own: the root configures
+// the engine for every test of the process.
 
 #include "projectdb/fb_connection.h"
 
@@ -67,5 +69,11 @@ public:
 private:
     std::filesystem::path FRoot;
 };
+
+// The one root of this process, made on first use.
+inline TFirebirdTestRoot& FirebirdTestRoot() {
+    static TFirebirdTestRoot root;
+    return root;
+}
 
 }  // namespace zelk::test

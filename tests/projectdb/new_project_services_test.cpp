@@ -27,7 +27,7 @@
 namespace zelk::test {
 namespace {
 
-TFirebirdTestRoot TestRoot;
+TFirebirdTestRoot& TestRoot = FirebirdTestRoot();
 
 std::vector<std::string> Texts(const TScriptedUserInteraction& ui) {
     std::vector<std::string> texts;
@@ -256,9 +256,21 @@ TEST_F(ServicesTest, ARegisteredLoginIsListedByTheKeyAndCannotBeRegisteredTwice)
     }
 }
 
+// The users of the security database that the process's engine uses, by name.
+std::vector<std::string> UserNames() {
+    TFbService service;
+    service.Attach();
+    std::vector<std::string> users;
+    for (const TFbUser& user : service.Users())
+        users.push_back(user.UserName);
+    return users;
+}
+
 TEST_F(ServicesTest, CancellingTheAdministratorRequestRunsNothing) {
-    // A server in use: its security database holds users.
+    // A server in use: its security database holds users (this test's and
+    // those that other tests of the process made).
     TestRoot.CreateUser("KEEPER", "keeper-pw");
+    const std::vector<std::string> usersBefore = UserNames();
     GrantAdministrator = false;
     const std::string script = Folder.File("update.sql");
     std::ofstream(script) << "CREATE TABLE SCRIPTED (ID INTEGER);\n";
@@ -303,12 +315,7 @@ TEST_F(ServicesTest, CancellingTheAdministratorRequestRunsNothing) {
     EXPECT_FALSE(Exists(Folder.File("copy.gdb")));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCRIPTED'"),
               "0");
-    TFbService service;
-    service.Attach();
-    std::vector<std::string> users;
-    for (const TFbUser& user : service.Users())
-        users.push_back(user.UserName);
-    EXPECT_EQ(users, std::vector<std::string>{"KEEPER"});
+    EXPECT_EQ(UserNames(), usersBefore);
 }
 
 TEST_F(ServicesTest, ACancelledBackUpLeavesNoUnfinishedFileAndSaysNothing) {

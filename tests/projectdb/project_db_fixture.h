@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,18 +82,46 @@ inline std::vector<std::string> ListValues(const std::string& output, const std:
     return values;
 }
 
+// The new project every test starts from: made once per test process by the
+// component, as the user OWNER, and copied for each test. A closed Firebird
+// database file is whole in itself (it holds no name of its own), so each
+// test has a project of its own, as if the component had made it for it.
+struct TProjectTemplate {
+    TTempFolder Folder;
+    std::string File = Folder.File("template.fdb");
+    std::string Result;
+    std::vector<std::string> Messages;
+    TRecordingRegistry Registry;
+    bool Connected = true;
+};
+
+inline const TProjectTemplate& ProjectTemplate() {
+    static TProjectTemplate project;
+    [[maybe_unused]] static const bool made = [] {
+        TDBZelkData data;
+        data.SetDatabaseRegistry(&project.Registry);
+        data.OnMessages = [](TProjectMsgFlags, const std::string& text, void*) {
+            project.Messages.push_back(text);
+        };
+        project.Result = data.CreateNewProject("", project.File, ProjectOwner, "", "project",
+                                               Local, true);
+        project.Connected = data.Database().Connected();
+        return true;
+    }();
+    return project;
+}
+
 class ProjectDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Path = Folder.File("project.fdb");
-        TDBZelkData data;
-        data.SetDatabaseRegistry(&Registry);
-        data.OnMessages = [this](TProjectMsgFlags, const std::string& text, void*) {
-            Messages.push_back(text);
-        };
-        ASSERT_EQ(data.CreateNewProject("", Path, ProjectOwner, "", "project", Local, true),
-                  CreationFinished);
-        ASSERT_FALSE(data.Database().Connected());
+        const TProjectTemplate& project = ProjectTemplate();
+        ASSERT_EQ(project.Result, CreationFinished);
+        ASSERT_FALSE(project.Connected);
+        std::filesystem::copy_file(project.File, Path);
+        Messages = project.Messages;
+        Registry.Aliases = project.Registry.Aliases;
+        Registry.Roles = project.Registry.Roles;
         Db.Attach(Path);
     }
 

@@ -13,7 +13,7 @@
 namespace zelk {
 namespace {
 
-test::TFirebirdTestRoot TestRoot;
+test::TFirebirdTestRoot& TestRoot = test::FirebirdTestRoot();
 
 constexpr char Writer[] = "ALICE";
 

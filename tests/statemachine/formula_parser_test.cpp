@@ -10,6 +10,7 @@
 #include "statemachine/node_fixture.h"
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "shared/run_command.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -343,7 +344,7 @@ TEST(TMsrList, BadLinesGiveAClearErrorAndKeepWhatWasRead) {
 
 // Runs the independent CSV reader on the text and gives its rows of fields.
 std::vector<std::vector<std::string>> ReadWithPython(const std::string& text) {
-    const std::string script = ZELK_TEST_DATA_DIR "/../statemachine/msr_csv_reader.py";
+    const std::string script = std::string(ZELK_TEST_DATA_DIR) + "/../statemachine/msr_csv_reader.py";
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("msr_list_test_" + std::to_string(getpid()) + ".txt");
     std::ofstream(file, std::ios::binary) << text;

@@ -6,6 +6,7 @@
 #include "statemachine/prap.h"
 
 #include "statemachine/prap_fixture.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

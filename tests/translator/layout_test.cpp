@@ -4,6 +4,8 @@
 // target folder uses no other target's folder, only the pieces several
 // targets share directly in targets/.
 
+#include "test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSources = ZELK_SOURCE_DIR;
+const fs::path kSources = fs::path(ZELK_SOURCE_DIR) / "src";
 const fs::path kTargets = kSources / "translator" / "targets";
 
 bool IsSource(const fs::path& path) {

@@ -5,6 +5,7 @@
 
 #include "shared/run_command.h"
 #include "shared/string_list.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ using test::RunCommand;
 using test::ShellQuoted;
 using test::TRunResult;
 
-inline const std::string OnlReaderScript = ZELK_TEST_DATA_DIR "/../translator/onl_reader.py";
+inline const std::string OnlReaderScript =
+    std::string(ZELK_TEST_DATA_DIR) + "/../translator/onl_reader.py";
 
 // Runs the reader; gives its output lines, and its exit status in status
 // (without status, an exit status other than 0 fails the test).

@@ -3,6 +3,7 @@
 
 #include "projectdb/temp_folder.h"
 #include "shared/run_command.h"
+#include "test_paths.h"
 
 #include <QSettings>
 

@@ -10,6 +10,7 @@
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/run_command.h"
+#include "test_paths.h"
 
 #include <QAction>
 #include <QFileDialog>

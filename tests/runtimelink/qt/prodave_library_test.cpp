@@ -8,6 +8,7 @@
 
 #include "runtimelink/prodave.h"
 #include "shared/qt/qt_test_environment.h"
+#include "test_paths.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "shared/run_command.h"
 #include "shared/string_list.h"
 #include "translator/program_entry.h"
+#include "test_paths.h"
 
 #include <string>
 #include <vector>

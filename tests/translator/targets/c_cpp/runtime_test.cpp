@@ -6,6 +6,7 @@
 
 #include "translator/targets/c_cpp/c_compile.h"
 #include "translator/targets/c_cpp/udp_receiver.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

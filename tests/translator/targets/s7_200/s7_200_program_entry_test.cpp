@@ -22,6 +22,7 @@
 #include "translator/targets/s7_200/s7_200_machine.h"
 #include "translator/targets/s7_200/s7_200_source_check.h"
 #include "translator/targets/s7_200/s7_200_writer.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

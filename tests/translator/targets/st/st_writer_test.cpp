@@ -11,6 +11,7 @@
 
 #include "translator/targets/st/st_fixture.h"
 #include "translator/targets/st/st_readback.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

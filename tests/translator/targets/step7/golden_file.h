@@ -4,6 +4,8 @@
 // variable ZELK_UPDATE_GOLDEN set the comparison writes the file instead (to
 // be reviewed before it is committed).
 
+#include "test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
