@@ -8,9 +8,36 @@
 # NO_LEAK_CHECK: for programs that open an embedded Firebird database, whose
 # engine makes LeakSanitizer fail at process exit; the units named after
 # LEAK_CHECKED keep the check. QT: the offscreen platform.
+#
+# The units are compiled in batches of up to ZELK_TEST_BATCH_SIZE, one
+# generated file including each unit by its path below tests/ (a unity build:
+# the headers the units share are compiled once per batch). Names at file
+# level must therefore differ between the units of a folder; a unit's
+# helpers stay in its own (anonymous) namespace with names of their own.
+set(ZELK_TEST_BATCH_SIZE 8 CACHE STRING "Test units compiled together in one file")
+
 function(zelk_add_test_program name)
   cmake_parse_arguments(ARG "NO_LEAK_CHECK;QT" "" "UNITS;LIBS;LEAK_CHECKED" ${ARGN})
-  add_executable(${name} ${ARG_UNITS})
+  list(SORT ARG_UNITS)
+  set(batches "")
+  set(content "")
+  set(count 0)
+  list(LENGTH ARG_UNITS total)
+  foreach(src ${ARG_UNITS})
+    file(RELATIVE_PATH unit ${PROJECT_SOURCE_DIR}/tests ${src})
+    string(APPEND content "#include \"${unit}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR in_batch "${count} % ${ZELK_TEST_BATCH_SIZE}")
+    if(in_batch EQUAL 0 OR count EQUAL total)
+      list(LENGTH batches number)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch${number}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "// Generated: the units of one batch.\n${content}")
+      list(APPEND batches ${batch})
+      set(content "")
+    endif()
+  endforeach()
+  add_executable(${name} ${batches} ${ARG_UNITS})
+  set_source_files_properties(${ARG_UNITS} PROPERTIES HEADER_FILE_ONLY ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})

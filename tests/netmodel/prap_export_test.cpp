@@ -31,7 +31,7 @@ TStringList Edited(const std::vector<std::pair<std::string, std::string>>& edits
     return lines;
 }
 
-std::string Paths(const TPathList* paths) {
+std::string BracketedPaths(const TPathList* paths) {
     std::string text;
     for (int i = 0; paths && i < paths->Count(); ++i)
         text += "[" + paths->GetPath(i)->GetValuesAsString() + "]";
@@ -81,13 +81,13 @@ TEST(PrapExport, HandsOverOperationsInScriptOrderWithLaunchAndStoredClasses) {
         EXPECT_EQ(entry->StatusVarKey, -1);
         EXPECT_EQ(entry->StatusNr, -1);
         EXPECT_EQ(entry->OpVarList->GetValuesAsString(), e.variables);
-        EXPECT_EQ(Paths(entry->StabilityPaths.get()), e.stability);
+        EXPECT_EQ(BracketedPaths(entry->StabilityPaths.get()), e.stability);
         ASSERT_EQ(entry->Destinations->Count(), static_cast<int>(e.destinations.size()));
         for (int k = 0; k < entry->Destinations->Count(); ++k) {
             const TDestOpEntry* dest = entry->Destinations->GetDestOpEntry(k);
             EXPECT_EQ(dest->OpNr, e.destinations[k].first);
             EXPECT_EQ(entry->Destinations->FindByDestOpNr(e.destinations[k].first), dest);
-            EXPECT_EQ(Paths(dest->Paths.get()), e.destinations[k].second);
+            EXPECT_EQ(BracketedPaths(dest->Paths.get()), e.destinations[k].second);
         }
     }
 }
@@ -170,7 +170,7 @@ TEST(PrapExport, StoredScriptWithoutLaunchOperationIsReadButRefused) {
     EXPECT_THROW(ReadPrapGraph(Script("prap_example.mtx"), graph, relation, launch), Exception);
     EXPECT_EQ(launch, -1);
     EXPECT_EQ(OpNrs(graph), (std::vector<std::int32_t>{0, 1}));
-    EXPECT_EQ(Paths(graph.FindEntryByOpNr(1)->StabilityPaths.get()), "[2]");
+    EXPECT_EQ(BracketedPaths(graph.FindEntryByOpNr(1)->StabilityPaths.get()), "[2]");
     EXPECT_EQ(relation.Count(), 0);
 }
 

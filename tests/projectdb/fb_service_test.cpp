@@ -15,8 +15,6 @@
 namespace zelk {
 namespace {
 
-test::TFirebirdTestRoot& TestRoot = test::FirebirdTestRoot();
-
 std::set<std::string> ThreadsOfThisProcess() {
     std::set<std::string> threads;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
@@ -54,7 +52,7 @@ TEST(FbServiceTest, BackupAndRestoreKeepDataAndPageSize) {
 }
 
 TEST(FbServiceTest, TheServerTellsItsPropertiesAndManagesItsUsers) {
-    TestRoot.CreateSecurityDatabase();
+    test::TestRoot.CreateSecurityDatabase();
     TFbConnectParams embedded;
     embedded.Providers = "Engine12";
     TFbService service(embedded);
@@ -83,7 +81,7 @@ TEST(FbServiceTest, TheServerTellsItsPropertiesAndManagesItsUsers) {
 // Run alone by the test below, in processes of their own: ends the process
 // right after the users were listed, with nothing left to tidy up.
 TEST(FbServiceTest, DISABLED_ExitRightAfterListingTheUsers) {
-    TestRoot.CreateSecurityDatabase();
+    test::TestRoot.CreateSecurityDatabase();
     TFbConnectParams embedded;
     embedded.Providers = "Engine12";
     TFbService service(embedded);

@@ -4,10 +4,10 @@
 // so that tests create users without touching the machine's configuration.
 //
 // The client library reads the FIREBIRD variable once, when it is first
-// used; the root must therefore exist before that, which a global reference
-// to the process's one root (FirebirdTestRoot) in each test file using it
-// ensures. Such files make a test program of their own: the root configures
-// the engine for every test of the process.
+// used; the root must therefore exist before that, which the global
+// reference TestRoot to the process's one root ensures. The files including
+// this header make a test program of their own: the root configures the
+// engine for every test of the process.
 
 #include "projectdb/fb_connection.h"
 
@@ -75,5 +75,8 @@ inline TFirebirdTestRoot& FirebirdTestRoot() {
     static TFirebirdTestRoot root;
     return root;
 }
+
+// Made before the first test runs.
+inline TFirebirdTestRoot& TestRoot = FirebirdTestRoot();
 
 }  // namespace zelk::test

@@ -27,8 +27,6 @@
 namespace zelk::test {
 namespace {
 
-TFirebirdTestRoot& TestRoot = FirebirdTestRoot();
-
 std::vector<std::string> Texts(const TScriptedUserInteraction& ui) {
     std::vector<std::string> texts;
     for (const TShownMessage& shown : ui.Shown())

@@ -13,16 +13,14 @@
 namespace zelk {
 namespace {
 
-test::TFirebirdTestRoot& TestRoot = test::FirebirdTestRoot();
-
 constexpr char Writer[] = "ALICE";
 
 class ProjectRolesTest : public test::ProjectDbTest {
 protected:
     void SetUp() override {
         ProjectDbTest::SetUp();
-        TestRoot.CreateUser(Writer, "alice-pw");
-        TestRoot.CreateUser(GuestUser, "guest-pw");
+        test::TestRoot.CreateUser(Writer, "alice-pw");
+        test::TestRoot.CreateUser(GuestUser, "guest-pw");
         // What the owner does to let a colleague work on the project.
         Run(std::string("GRANT READANDWRITE TO ") + Writer);
 

@@ -41,7 +41,7 @@ std::unique_ptr<TS7Instance> S7Instance(const std::vector<std::string>& vars,
                                          memberType);
 }
 
-std::vector<std::int32_t> Places(const TInstance& instance) {
+std::vector<std::int32_t> StartBits(const TInstance& instance) {
     std::vector<std::int32_t> places;
     for (std::int32_t i = 0; i < instance.Count(); ++i)
         places.push_back(instance.GetOnlineVariable(i)->HWStartBit());
@@ -52,7 +52,7 @@ TEST(S7Layout, AFunctionBlockPacksItsDataBlockInDeclarationOrder) {
     const struct {
         const char* What;
         std::vector<std::string> Vars;
-        std::vector<std::int32_t> Places;
+        std::vector<std::int32_t> StartBits;
         std::int32_t Size;
     } cases[] = {
         {"bits packed, a byte on a byte, an INT on a word",
@@ -89,7 +89,7 @@ TEST(S7Layout, AFunctionBlockPacksItsDataBlockInDeclarationOrder) {
         SCOPED_TRACE(c.What);
         auto instance = S7Instance(c.Vars);
         provider.LayoutByOrder(*instance);
-        EXPECT_EQ(Places(*instance), c.Places);
+        EXPECT_EQ(StartBits(*instance), c.StartBits);
         EXPECT_EQ(instance->SizeInBit, c.Size);
         EXPECT_EQ(instance->Alignment, 16);
     }

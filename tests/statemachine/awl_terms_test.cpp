@@ -18,7 +18,7 @@ using namespace zelk;
 
 namespace {
 
-using Terms = std::vector<std::vector<std::int32_t>>;
+using TermRows = std::vector<std::vector<std::int32_t>>;
 
 TIntegerList IntList(const std::vector<std::int32_t>& values) {
     TIntegerList list;
@@ -26,7 +26,7 @@ TIntegerList IntList(const std::vector<std::int32_t>& values) {
     return list;
 }
 
-std::unique_ptr<TAwlDisjunktionList> Dis(const Terms& terms) {
+std::unique_ptr<TAwlDisjunktionList> Dis(const TermRows& terms) {
     auto dis = std::make_unique<TAwlDisjunktionList>();
     for (const auto& t : terms) dis->IntListAsKonjunktion2Dis(IntList(t));
     return dis;
@@ -42,21 +42,21 @@ std::vector<std::int32_t> Conj(const TAwlKonjunktionList& conj) {
     return values;
 }
 
-Terms Read(const TAwlDisjunktionList& dis) {
-    Terms terms;
+TermRows Read(const TAwlDisjunktionList& dis) {
+    TermRows terms;
     for (int c = 0; c < dis.Count(); ++c) terms.push_back(Conj(*dis.GetKonjunktionList(c)));
     return terms;
 }
 
-Terms Read(const TIntListList& lists) {
-    Terms terms;
+TermRows Read(const TIntListList& lists) {
+    TermRows terms;
     for (int c = 0; c < lists.Count(); ++c) terms.push_back(lists.GetIntegerList(c)->Values());
     return terms;
 }
 
 // Truth value of a DNF over indices 1..8 under an assignment (bit k-1 is
 // index k), computed straight from the terms.
-bool Eval(const Terms& terms, unsigned assignment) {
+bool Eval(const TermRows& terms, unsigned assignment) {
     for (const auto& t : terms) {
         bool all = true;
         for (auto v : t) {
@@ -70,10 +70,10 @@ bool Eval(const Terms& terms, unsigned assignment) {
 
 // A random condition over up to 8 indices: minTerms to maxTerms terms of 1
 // to 5 literals, each plain or negated, repeated literals allowed.
-Terms RandomCondition(std::mt19937& rng, int minTerms, int maxTerms) {
+TermRows RandomCondition(std::mt19937& rng, int minTerms, int maxTerms) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const int indices = pick(1, 8);
-    Terms in(static_cast<size_t>(pick(minTerms, maxTerms)));
+    TermRows in(static_cast<size_t>(pick(minTerms, maxTerms)));
     for (auto& t : in) {
         t.resize(static_cast<size_t>(pick(1, 5)));
         for (auto& v : t) v = pick(1, indices) * (pick(0, 1) ? 1 : -1);
@@ -144,24 +144,24 @@ TEST(AwlTerms, BuildingDisjunctions) {
     p->Add(7);
     paths.Add(std::move(p));
     dis.Pfade2Dis(paths);
-    EXPECT_EQ(Read(dis), (Terms{{-4}, {1}, {2}, {3, -5}, {-6, 7}}));
+    EXPECT_EQ(Read(dis), (TermRows{{-4}, {1}, {2}, {3, -5}, {-6, 7}}));
     EXPECT_EQ(dis.GetStringList()->Text(), "n4 \r\n 1 \r\n 2 \r\n 3 n5 \r\nn6  7 \r\n");
 }
 
 TEST(AwlTerms, NegierenFlipsEachLiteral) {
     auto conj = Dis({{a, b}});
     conj->Negieren();
-    EXPECT_EQ(Read(*conj), (Terms{{-a, -b}}));
+    EXPECT_EQ(Read(*conj), (TermRows{{-a, -b}}));
     auto ors = Dis({{a}, {b}});
     ors->Negieren();
-    EXPECT_EQ(Read(*ors), (Terms{{-a}, {-b}}));
+    EXPECT_EQ(Read(*ors), (TermRows{{-a}, {-b}}));
 }
 
 TEST(AwlTerms, CopyRanges) {
     auto src = Dis({{1}, {2}, {3}});
     struct Case {
         int from, to;
-        Terms expected;
+        TermRows expected;
     } cases[] = {{-1, 3, {}}, {1, 9, {{2}, {3}}}, {0, 3, {{1}, {2}, {3}}}, {2, 2, {}}};
     for (const auto& cs : cases) {
         TAwlDisjunktionList dis;
@@ -171,7 +171,7 @@ TEST(AwlTerms, CopyRanges) {
     }
     TAwlDisjunktionList self(*src);
     self.AddDis2Dis(self);  // a copy of itself appended once
-    EXPECT_EQ(Read(self), (Terms{{1}, {2}, {3}, {1}, {2}, {3}}));
+    EXPECT_EQ(Read(self), (TermRows{{1}, {2}, {3}, {1}, {2}, {3}}));
 }
 
 // -------------------------------------------------------------- reduction
@@ -179,7 +179,7 @@ TEST(AwlTerms, CopyRanges) {
 TEST(AwlTerms, ReductionCases) {
     struct Case {
         const char* name;
-        Terms in, out;
+        TermRows in, out;
     } cases[] = {
         {"ab + a!b", {{a, b}, {a, -b}}, {{a}}},
         {"a + ab", {{a}, {a, b}}, {{a}}},
@@ -209,17 +209,17 @@ TEST(AwlTerms, ReductionOfEmptyAndSingleTerms) {
     EXPECT_EQ(empty.Count(), 0);
     auto one = Dis({{a, -b, a}});
     one->ReduziereDisjunktionSuboptimal();
-    EXPECT_EQ(Read(*one), (Terms{{a, -b, a}}));
+    EXPECT_EQ(Read(*one), (TermRows{{a, -b, a}}));
 }
 
 // Random conditions keep their truth function and never grow.
 TEST(AwlTerms, ReductionOracle) {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 5000; ++round) {
-        const Terms in = RandomCondition(rng, 1, 10);
+        const TermRows in = RandomCondition(rng, 1, 10);
         auto dis = Dis(in);
         dis->ReduziereDisjunktionSuboptimal();
-        const Terms out = Read(*dis);
+        const TermRows out = Read(*dis);
         ASSERT_LE(out.size(), in.size()) << "round " << round;
         for (unsigned m = 0; m < 256; ++m)
             ASSERT_EQ(Eval(in, m), Eval(out, m)) << "round " << round << " assignment " << m;
@@ -229,7 +229,7 @@ TEST(AwlTerms, ReductionOracle) {
 // The reduction's rule, every term against every later one, written plainly
 // over value lists: resolution, absorption and removal of a negated literal
 // per term in order, then the absorption of the shortened terms.
-Terms PairwiseReduction(Terms t) {
+TermRows PairwiseReduction(TermRows t) {
     struct Parts {
         bool common = false;
         int onlyA = 0, onlyB = 0;
@@ -296,7 +296,7 @@ Terms PairwiseReduction(Terms t) {
             else alive[s] = false;
         }
     }
-    Terms out;
+    TermRows out;
     for (size_t i = 0; i < n; ++i)
         if (alive[i]) out.push_back(t[i]);
     return out;
@@ -311,7 +311,7 @@ TEST(AwlTerms, ReductionMatchesThePairwiseRule) {
     for (int round = 0; round < 300; ++round) {
         const int indices = pick(1, round % 3 == 0 ? 4 : 12);
         const int longest = pick(1, round % 2 ? 4 : 9);
-        Terms in(static_cast<size_t>(pick(0, 60)));
+        TermRows in(static_cast<size_t>(pick(0, 60)));
         for (auto& term : in) {
             term.resize(static_cast<size_t>(pick(1, longest)));
             for (auto& v : term) v = pick(1, indices) * (pick(0, 1) ? 1 : -1);
@@ -331,7 +331,7 @@ TEST(AwlTerms, IndexZeroIsRefusedNotDropped) {
 
     auto dis = Dis({{a, 0}, {a, b}});
     EXPECT_THROW(dis->ReduziereDisjunktionSuboptimal(), Exception);
-    EXPECT_EQ(Read(*dis), (Terms{{a, 0}, {a, b}}));  // left as it was
+    EXPECT_EQ(Read(*dis), (TermRows{{a, 0}, {a, b}}));  // left as it was
     EXPECT_THROW(GemeinsameKonjunktion(*dis), Exception);
     EXPECT_THROW(DisjunktionAsVariablenraum(*dis), Exception);
 
@@ -350,20 +350,20 @@ TEST(AwlTerms, IndexZeroIsRefusedNotDropped) {
 TEST(AwlTerms, DeadPathsAndDuplicates) {
     TAwlKlammerAusdruck e;
     EXPECT_THROW(e.HandleDeathPathInAusdruck(), EListError);
-    for (const auto& t : Terms{{a, b, -a}, {a, c}, {-b, c, b}, {}, {d, d}})
+    for (const auto& t : TermRows{{a, b, -a}, {a, c}, {-b, c, b}, {}, {d, d}})
         AddTerm(e.InnerTerms, t);
     e.HandleDeathPathInAusdruck();
-    EXPECT_EQ(Read(e.InnerTerms), (Terms{{a, c}, {}, {d, d}}));
+    EXPECT_EQ(Read(e.InnerTerms), (TermRows{{a, c}, {}, {d, d}}));
     AddTerm(e.InnerTerms, {a, b, a, c, b});
     e.HandleEqualsInAusdruck();
-    EXPECT_EQ(Read(e.InnerTerms), (Terms{{a, c}, {}, {d}, {a, c, b}}));
+    EXPECT_EQ(Read(e.InnerTerms), (TermRows{{a, c}, {}, {d}, {a, c, b}}));
 }
 
 TEST(AwlTerms, ClippingTrueAndFirstNotEmpty) {
     TAwlKlammerAusdruck e;
     EXPECT_EQ(e.GetFirstAusdruckNotLeer(), nullptr);
     e.FrontVars = IntList({a});
-    for (const auto& t : Terms{{a, b, c}, {c, a, d, b}})
+    for (const auto& t : TermRows{{a, b, c}, {c, a, d, b}})
         AddTerm(e.InnerTerms, t);
     EXPECT_EQ(e.CheckClippingInAusdruck()->Values(), (std::vector<std::int32_t>{b, c}));
     EXPECT_FALSE(e.CheckTrueInAusdruck());
@@ -382,7 +382,7 @@ TEST(AwlTerms, ListLookups) {
     TAwlKlammerAusdruckListe list;
     EXPECT_EQ(list.GetKlammerTiefe(), 0);
     EXPECT_EQ(list.GetNextKlammerStack(0), -1);
-    for (const auto& front : Terms{{a}, {a, b}, {}}) {
+    for (const auto& front : TermRows{{a}, {a, b}, {}}) {
         auto e = std::make_unique<TAwlKlammerAusdruck>();
         e->FrontVars = IntList(front);
         e->KlammerStack = static_cast<std::int32_t>(front.size());
@@ -413,7 +413,7 @@ TEST(AwlTerms, RestTerms) {
     terms.CopyIntList(&t);
     list.BildeRestkonjunktionen(terms);
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(Read(list.GetKlammerAusdruck(0)->Inner), (Terms{{-a, b}}));
+    EXPECT_EQ(Read(list.GetKlammerAusdruck(0)->Inner), (TermRows{{-a, b}}));
     EXPECT_EQ(list.GetKlammerAusdruck(0)->Front.Count(), 0);
 }
 
@@ -434,7 +434,7 @@ TEST(AwlTerms, InsideOfBracketWithTermEqualToFront) {
         auto inner = std::make_unique<TAwlKlammerAusdruck>();
         inner->FrontVars = IntList({a, b, c});
         inner->KlammerStack = 4;
-        for (const auto& t : Terms{{a, b, c, d}, {c, b, a}, {a, b, c, x}})
+        for (const auto& t : TermRows{{a, b, c, d}, {c, b, a}, {a, b, c, x}})
             AddTerm(inner->InnerTerms, t);
         list.Add(std::move(inner));
         auto implied = std::make_unique<TAwlKlammerAusdruck>();
@@ -451,14 +451,14 @@ TEST(AwlTerms, InsideOfBracketWithTermEqualToFront) {
             EXPECT_EQ(Conj(e.Front), (std::vector<std::int32_t>{b, c}));
             EXPECT_FALSE(list.BildeAusdruckInKlammer(1));
             // b.c is one term of the bracket of a, not b + c.
-            EXPECT_EQ(Read(o.Inner), (Terms{{y}, {b, c}}));
+            EXPECT_EQ(Read(o.Inner), (TermRows{{y}, {b, c}}));
             EXPECT_EQ(e.Front.Count(), 0);
             EXPECT_EQ(list.Count(), 3);
         } else {
             // The outer entry writes nothing inside, so its front joins this one.
             EXPECT_EQ(Conj(e.Front), (std::vector<std::int32_t>{b, c, a}));
             EXPECT_TRUE(list.BildeAusdruckInKlammer(1));
-            EXPECT_EQ(Read(e.Inner), (Terms{{b, c, a}}));
+            EXPECT_EQ(Read(e.Inner), (TermRows{{b, c, a}}));
             EXPECT_EQ(e.Front.Count(), 0);
             EXPECT_EQ(e.KlammerStack, 0);
             EXPECT_EQ(e.Depth, 0);
@@ -475,7 +475,7 @@ namespace {
 
 struct Entry {
     std::vector<std::int32_t> front;
-    Terms inner;
+    TermRows inner;
     std::int32_t depth, closeCount, klammerStack;
 };
 
@@ -506,7 +506,7 @@ void ExpectEntries(const TAwlKlammerAusdruckListe& list, const std::vector<Entry
 TEST(AwlTerms, FactoringCases) {
     struct Case {
         const char* name;
-        Terms in;
+        TermRows in;
         std::vector<Entry> entries;
         std::int32_t depth;
     } cases[] = {
@@ -582,7 +582,7 @@ const Table& LiteralTable(std::int32_t v) {
 }
 
 // The condition's table straight from its terms.
-Table TermsTable(const Terms& terms) {
+Table TermsTable(const TermRows& terms) {
     Table result{};
     for (const auto& t : terms) {
         Table conj = AllTrue();
@@ -639,7 +639,7 @@ std::optional<Table> WrittenTable(const TAwlKlammerAusdruckListe& list) {
     return result;
 }
 
-std::string Text(const Terms& terms) {
+std::string TermsText(const TermRows& terms) {
     std::string text;
     for (const auto& t : terms) {
         if (!text.empty()) text += " + ";
@@ -656,7 +656,7 @@ std::string Text(const Terms& terms) {
 TEST(AwlTerms, FactoringKeepsTheMeaning) {
     struct Case {
         const char* name;
-        Terms in;
+        TermRows in;
         bool reduce;
         std::vector<Entry> entries;
     } cases[] = {
@@ -703,15 +703,15 @@ class FactoringOracle : public ::testing::TestWithParam<int> {};
 TEST_P(FactoringOracle, WrittenEntriesMeanTheCondition) {
     std::mt19937 rng(1031u + static_cast<unsigned>(GetParam()));
     for (int round = 0; round < 10000; ++round) {
-        const Terms in = RandomCondition(rng, 2, 8);
+        const TermRows in = RandomCondition(rng, 2, 8);
         const Table want = TermsTable(in);
         auto dis = Dis(in);
         if (round % 10 == 0) {
-            ASSERT_EQ(WrittenTable(*GemeinsameKonjunktion(*dis)), want) << "unreduced " << Text(in);
+            ASSERT_EQ(WrittenTable(*GemeinsameKonjunktion(*dis)), want) << "unreduced " << TermsText(in);
         }
         dis->ReduziereDisjunktionSuboptimal();
         ASSERT_EQ(WrittenTable(*GemeinsameKonjunktion(*dis)), want)
-            << Text(in) << " reduced to " << Text(Read(*dis));
+            << TermsText(in) << " reduced to " << TermsText(Read(*dis));
     }
 }
 

@@ -27,11 +27,11 @@ std::unique_ptr<TMsr> Var(const std::string& name, TDataType dataType,
 }
 
 // Stands for a function call: its own node kind, a call in the subtree.
-class TFakeCall : public TExpression {
+class TRecordingCall : public TExpression {
 public:
-    explicit TFakeCall(const std::string& name, TDataType dataType = dtREAL)
+    explicit TRecordingCall(const std::string& name, TDataType dataType = dtREAL)
         : TExpression(name, dataType, ndFunction, "", "", "", ioNotSpecified) {}
-    ~TFakeCall() override { ++Destroyed; }
+    ~TRecordingCall() override { ++Destroyed; }
     bool HasFunctions() const override { return true; }
     std::string GetFormula(const std::string&) const override { return Name + "( x)"; }
 };
@@ -121,7 +121,7 @@ TEST_F(ExpressionTest, ParenthesisAndUnaryTakeTheOperandsStateAtConstruction) {
 
 TEST_F(ExpressionTest, NextIsFctOrParan) {
     auto notNotCall = std::make_unique<TUnaryOperator>(
-        opNOT, std::make_unique<TUnaryOperator>(opNOT, std::make_unique<TFakeCall>("ABS")));
+        opNOT, std::make_unique<TUnaryOperator>(opNOT, std::make_unique<TRecordingCall>("ABS")));
     EXPECT_TRUE(notNotCall->NextIsFctOrParan());
 
     TUnaryOperator notVar(opNOT, Leaf(*x));
@@ -130,22 +130,22 @@ TEST_F(ExpressionTest, NextIsFctOrParan) {
     TUnaryOperator minusParen(opMINUS, std::make_unique<TAriParanthesis>(Leaf(*a), "("));
     EXPECT_TRUE(minusParen.NextIsFctOrParan());
 
-    TUnaryOperator minusCall(opMINUS, std::make_unique<TFakeCall>("SQRT"));
+    TUnaryOperator minusCall(opMINUS, std::make_unique<TRecordingCall>("SQRT"));
     EXPECT_TRUE(minusCall.NextIsFctOrParan());
 }
 
 TEST_F(ExpressionTest, HasFunctionsLooksThroughTheSubtree) {
     auto r = Var("r", dtREAL);
-    TBinaryOperator sumWithCall(opPLUS, Leaf(*r), std::make_unique<TFakeCall>("ABS"));
+    TBinaryOperator sumWithCall(opPLUS, Leaf(*r), std::make_unique<TRecordingCall>("ABS"));
     EXPECT_TRUE(sumWithCall.HasFunctions());
-    TBinaryOperator callLeft(opPLUS, std::make_unique<TFakeCall>("ABS"), Leaf(*r));
+    TBinaryOperator callLeft(opPLUS, std::make_unique<TRecordingCall>("ABS"), Leaf(*r));
     EXPECT_TRUE(callLeft.HasFunctions());
 
     TAriParanthesis parenSum(std::make_unique<TBinaryOperator>(opPLUS, Leaf(*a), Leaf(*b)), "(");
     EXPECT_FALSE(parenSum.HasFunctions());
-    TUnaryOperator minusCall(opMINUS, std::make_unique<TFakeCall>("ABS"));
+    TUnaryOperator minusCall(opMINUS, std::make_unique<TRecordingCall>("ABS"));
     EXPECT_TRUE(minusCall.HasFunctions());
-    TAriParanthesis parenCall(std::make_unique<TFakeCall>("ABS"), "(");
+    TAriParanthesis parenCall(std::make_unique<TRecordingCall>("ABS"), "(");
     EXPECT_TRUE(parenCall.HasFunctions());
 }
 
@@ -154,7 +154,7 @@ TEST_F(ExpressionTest, OptimizeLeavesTheTreeUnchanged) {
     auto tree = std::make_unique<TBinaryOperator>(
         opPLUS,
         std::make_unique<TAriParanthesis>(std::make_unique<TUnaryOperator>(opMINUS, Leaf(*r)), "("),
-        std::make_unique<TFakeCall>("SQRT"));
+        std::make_unique<TRecordingCall>("SQRT"));
     const std::string before = tree->GetFormula("");
     tree->Optimize();
     EXPECT_EQ(tree->GetFormula(""), before);
@@ -168,11 +168,11 @@ TEST_F(ExpressionTest, DestroyingTheRootFreesEveryNodeOnce) {
     {
         // A numeric tree with parentheses, unary operators and calls.
         auto product = std::make_unique<TBinaryOperator>(opMULTIPLY, Leaf(*r),
-                                                         std::make_unique<TFakeCall>("SQRT"));
+                                                         std::make_unique<TRecordingCall>("SQRT"));
         auto neg = std::make_unique<TUnaryOperator>(
             opMINUS, std::make_unique<TAriParanthesis>(std::move(product), "("));
         auto sum = std::make_unique<TBinaryOperator>(opPLUS, std::move(neg),
-                                                     std::make_unique<TFakeCall>("ABS"));
+                                                     std::make_unique<TRecordingCall>("ABS"));
         TBinaryOperator root(opMINUS, std::move(sum), Leaf(*r));
         EXPECT_EQ(root.GetFormula(""), "- (r * SQRT( x)) + ABS( x) - r");
         EXPECT_EQ(Destroyed, 0);

@@ -33,7 +33,7 @@ std::string Golden(const std::string& name) {
     return text.str();
 }
 
-bool Contains(const TStringList& lines, const std::string& text) {
+bool ContainsText(const TStringList& lines, const std::string& text) {
     return lines.Text().find(text) != std::string::npos;
 }
 
@@ -58,7 +58,7 @@ TEST(STWriter, RingRunsAsTheNetPrescribes) {
     TSTMember member;
     member.Add("FirstRun", ioInAndOut);
     auto entry = Translated(member);
-    EXPECT_FALSE(Contains(*entry->Implementation, "IF  THEN"));
+    EXPECT_FALSE(ContainsText(*entry->Implementation, "IF  THEN"));
     // Read back over the variables the unit declares; they outlive the trees.
     const auto declared = DeclaredVariables(*entry->Implementation);
     auto program = ReadBack(*entry->Implementation, *declared);
@@ -113,7 +113,7 @@ TEST(STWriter, WrittenMembersReadBack) {
             auto entry = Translated(member, c.launchOp);
             const TStringList& lines = *entry->Implementation;
             EXPECT_NO_THROW(ReadBack(lines, *DeclaredVariables(lines)));
-            EXPECT_FALSE(Contains(lines, "IF  THEN"));
+            EXPECT_FALSE(ContainsText(lines, "IF  THEN"));
         }
     }
 }
@@ -123,19 +123,19 @@ TEST(STWriter, CombinationalMemberHasNoStateCase) {
     member.Add("FirstRun", ioLocalStatic);
     auto entry = Translated(member);
     const TStringList& lines = *entry->Implementation;
-    EXPECT_FALSE(Contains(lines, "CASE"));
-    EXPECT_FALSE(Contains(lines, "STATE"));
+    EXPECT_FALSE(ContainsText(lines, "CASE"));
+    EXPECT_FALSE(ContainsText(lines, "STATE"));
     // Its initial operation is set under FirstRun.
-    EXPECT_TRUE(Contains(lines, "\tIF FirstRun THEN \r\n\t\t\top_1_001 := TRUE;\r\n"));
+    EXPECT_TRUE(ContainsText(lines, "\tIF FirstRun THEN \r\n\t\t\top_1_001 := TRUE;\r\n"));
 }
 
 TEST(STWriter, MemberWithoutFirstRunHasNoInitialisation) {
     TSTMember member;
     auto entry = Translated(member);
     const TStringList& lines = *entry->Implementation;
-    EXPECT_FALSE(Contains(lines, "Set of initial"));
-    EXPECT_FALSE(Contains(lines, "FirstRun"));
-    EXPECT_TRUE(Contains(lines, "CASE STATE OF"));
+    EXPECT_FALSE(ContainsText(lines, "Set of initial"));
+    EXPECT_FALSE(ContainsText(lines, "FirstRun"));
+    EXPECT_TRUE(ContainsText(lines, "CASE STATE OF"));
     // One END_IF per transition and code change: three states with one each.
     int endIfs = 0;
     for (const std::string& line : lines) endIfs += line.find("END_IF") != std::string::npos;
@@ -158,7 +158,7 @@ TEST(STWriter, StateNumberIsTheFirstNumberOfTheStateVariable) {
     }
     // The fixture's state 4 (st_Efz_004_001) gets its label.
     TSTMember fixture(kFixture, kClasses);
-    EXPECT_TRUE(Contains(*Translated(fixture, 4)->Implementation, "\t004: IF p1 AND p2\r\n"));
+    EXPECT_TRUE(ContainsText(*Translated(fixture, 4)->Implementation, "\t004: IF p1 AND p2\r\n"));
 }
 
 TEST(STWriter, ConditionBreaksBeforeAnOperandPastColumn69) {
@@ -219,8 +219,8 @@ TEST(STWriter, StatesOfOneEntryShareOneLabelList) {
         std::make_unique<TAtom>(state4, true));
     entry->TranslatePrAP(true);
     const TStringList& lines = *entry->Implementation;
-    EXPECT_TRUE(Contains(lines, "\t001, 004: op_1_002 := p2;"));
-    EXPECT_FALSE(Contains(lines, "001: 004:"));
+    EXPECT_TRUE(ContainsText(lines, "\t001, 004: op_1_002 := p2;"));
+    EXPECT_FALSE(ContainsText(lines, "001: 004:"));
     EXPECT_NO_THROW(ReadBack(lines, *DeclaredVariables(lines)));
 }
 

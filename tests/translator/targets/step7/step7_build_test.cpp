@@ -33,12 +33,12 @@ using namespace zelk::fixtures;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using BuildLines = std::vector<std::string>;
 
-Lines Split(const std::string& text) {
+BuildLines Split(const std::string& text) {
     TStringList list;
     list.SetText(text);
-    return Lines(list.begin(), list.end());
+    return BuildLines(list.begin(), list.end());
 }
 
 class Step7BuildTest : public ::testing::Test {
@@ -63,14 +63,14 @@ protected:
     // Builds the resource with the online presentation (through the UDP
     // link, sent from an interrupt OB); the source and the symbol rows of
     // all members in build order, as save to file joins them.
-    void Build(Lines& awl, Lines& sdf) {
+    void Build(BuildLines& awl, BuildLines& sdf) {
         for (TModalResult answer : {mrOk, mrYes, mrYes}) UI.Answer(answer);
         ASSERT_TRUE(Compiler.TranslateTree(kRes, kRes, true, false, ""))
             << testing::PrintToString(Compiler.Texts(flError));
         for (std::int32_t key : BuildOrder()) {
             const TMemoryMember& member = Compiler.Member(key);
             for (const std::string& line : Split(member.Implementation)) awl.push_back(line);
-            const Lines declaration = Split(member.Declaration);
+            const BuildLines declaration = Split(member.Declaration);
             // The first stored line is the member's variable list.
             sdf.insert(sdf.end(), declaration.begin() + 1, declaration.end());
         }
@@ -94,23 +94,23 @@ protected:
 
 // The lines from the first that starts with from up to, not including, the
 // first after it that starts with to (inclusive when included is set).
-Lines Segment(const Lines& lines, std::size_t at, const std::string& from, const std::string& to,
+BuildLines Segment(const BuildLines& lines, std::size_t at, const std::string& from, const std::string& to,
               bool included = false) {
     std::size_t begin = at;
     while (begin < lines.size() && lines[begin].rfind(from, 0) != 0) ++begin;
     std::size_t end = begin;
     while (end < lines.size() && lines[end].rfind(to, 0) != 0) ++end;
     if (included && end < lines.size()) ++end;
-    return Lines(lines.begin() + static_cast<std::ptrdiff_t>(begin),
+    return BuildLines(lines.begin() + static_cast<std::ptrdiff_t>(begin),
                  lines.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-std::size_t IndexOf(const Lines& lines, const std::string& line) {
+std::size_t IndexOf(const BuildLines& lines, const std::string& line) {
     return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
 }
 
 // A variable as the stream sees it.
-struct TStreamVar {
+struct TStreamEntry {
     std::string Name;
     TStorageType Storage;
     TDataType Type;
@@ -127,8 +127,8 @@ int StreamWidth(TDataType t) {
 }
 
 // The variables of a stored variable list, in list order.
-std::vector<TStreamVar> ListVariables(const TMsrList& list) {
-    std::vector<TStreamVar> vars;
+std::vector<TStreamEntry> ListVariables(const TMsrList& list) {
+    std::vector<TStreamEntry> vars;
     for (std::int32_t i = 0; i < list.Count(); ++i)
         vars.push_back({list.GetMsr(i)->Name, list.GetMsr(i)->StorageType,
                         list.GetMsr(i)->DataType});
@@ -136,11 +136,11 @@ std::vector<TStreamVar> ListVariables(const TMsrList& list) {
 }
 
 // The variables a function block declares, section by section in order.
-std::vector<TStreamVar> DeclaredVariables(const Lines& awl, const std::string& block) {
+std::vector<TStreamEntry> DeclaredVariables(const BuildLines& awl, const std::string& block) {
     const std::map<std::string, TStorageType> sections{
         {"VAR_INPUT", ioIn}, {"VAR_OUTPUT", ioOut}, {"VAR_IN_OUT", ioInAndOut},
         {"VAR", ioLocalStatic}, {"VAR_TEMP", ioLocalTemp}};
-    std::vector<TStreamVar> vars;
+    std::vector<TStreamEntry> vars;
     TStorageType storage = ioNotSpecified;
     for (std::size_t i = IndexOf(awl, "FUNCTION_BLOCK  \"" + block + "\"");
          i < awl.size() && awl[i] != "BEGIN"; ++i) {
@@ -162,10 +162,10 @@ std::vector<TStreamVar> DeclaredVariables(const Lines& awl, const std::string& b
 // variables in group order, by the layout's filter.
 struct TStreamVariables {
     std::vector<std::vector<int>> Groups;
-    std::vector<TStreamVar> Order;
+    std::vector<TStreamEntry> Order;
 };
 
-TStreamVariables InStream(const std::vector<TStreamVar>& vars, bool block) {
+TStreamVariables InStream(const std::vector<TStreamEntry>& vars, bool block) {
     const std::vector<std::vector<TStorageType>> order =
         block ? std::vector<std::vector<TStorageType>>{{ioIn}, {ioOut}, {ioInAndOut},
                                                        {ioLocalStatic, ioAddrMem}}
@@ -175,7 +175,7 @@ TStreamVariables InStream(const std::vector<TStreamVar>& vars, bool block) {
     for (const auto& storages : order) {
         result.Groups.emplace_back();
         for (TStorageType storage : storages)
-            for (const TStreamVar& v : vars) {
+            for (const TStreamEntry& v : vars) {
                 if (v.Storage != storage || StreamWidth(v.Type) == 0 ||
                     !FilterVariablesForOnlinePresentation(v.Name, v.Type, v.Storage))
                     continue;
@@ -191,7 +191,7 @@ TStreamVariables InStream(const std::vector<TStreamVar>& vars, bool block) {
 std::vector<std::int64_t> GiveValues(const TStreamVariables& vars, TS7Machine& machine,
                                      const std::string& prefix, int seed) {
     std::vector<std::int64_t> values;
-    for (const TStreamVar& v : vars.Order) {
+    for (const TStreamEntry& v : vars.Order) {
         const int i = static_cast<int>(values.size());
         const int width = StreamWidth(v.Type);
         const std::int64_t value = width == 1    ? (i + seed) % 2
@@ -206,7 +206,7 @@ std::vector<std::int64_t> GiveValues(const TStreamVariables& vars, TS7Machine& m
 }
 
 TEST_F(Step7BuildTest, ResourceWithOnlinePresentation) {
-    Lines awl, sdf;
+    BuildLines awl, sdf;
     Build(awl, sdf);
     // The questions of the build only: online presentation, link, trigger.
     ASSERT_EQ(UI.Shown().size(), 3U) << UI.LastText();
@@ -236,7 +236,7 @@ TEST_F(Step7BuildTest, ResourceWithOnlinePresentation) {
 // the running offset; the interrupt OB's function writes the header and the
 // resource's data. The datagram reads back by the stream's layout.
 TEST_F(Step7BuildTest, OneCycleOfTheStreamReadsBackByItsLayout) {
-    Lines awl, sdf;
+    BuildLines awl, sdf;
     Build(awl, sdf);
     const TGlobalSettings& g = Globals();
     // The stream ends at the last memory byte of the CPU (MB 2047).
@@ -251,10 +251,10 @@ TEST_F(Step7BuildTest, OneCycleOfTheStreamReadsBackByItsLayout) {
 
     // The program: the start of its offset chain, the instances, its data.
     const std::size_t filling = IndexOf(awl, "FUNCTION_BLOCK  \"Filling\"");
-    const Lines pumpAttachment = Segment(awl, IndexOf(awl, "FUNCTION_BLOCK  \"Pump\""),
+    const BuildLines pumpAttachment = Segment(awl, IndexOf(awl, "FUNCTION_BLOCK  \"Pump\""),
                                          "//Communication Data", "LAR1 #RettAR1;", true);
-    const Lines start = Segment(awl, filling, "NETWORK", "CALL");
-    machine.Run(Lines(start.begin() + 1, start.end()));
+    const BuildLines start = Segment(awl, filling, "NETWORK", "CALL");
+    machine.Run(BuildLines(start.begin() + 1, start.end()));
     std::vector<std::vector<std::int64_t>> instanceValues;
     for (const char* call : {"CALL \"Pump\", \"Pump1\" (", "CALL #Pump2 ( //second pump"}) {
         ASSERT_LT(IndexOf(awl, call), awl.size()) << call;
