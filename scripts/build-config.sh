@@ -5,6 +5,7 @@
 # UndefinedBehaviorSanitizer with Ninja.
 zelk_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 zelk_build="${ZELK_BUILD_DIR:-$zelk_source/build}"
+# The compiler cache of every clone (see the README).
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zelk-ccache}"
 
 zelk_configure() {

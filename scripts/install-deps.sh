@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(gcc g++ cmake ninja-build ccache pkg-config python3
+packages=(gcc g++ cmake ninja-build ccache lld pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils

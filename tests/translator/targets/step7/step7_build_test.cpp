@@ -230,8 +230,6 @@ TEST_F(Step7BuildTest, ResourceWithOnlinePresentation) {
     ExpectGolden(sdf, "step7_resource.sdf");
 }
 
-}  // namespace
-
 // One cycle: OB 1 runs the program, whose instances write their blocks at
 // the running offset; the interrupt OB's function writes the header and the
 // resource's data. The datagram reads back by the stream's layout.
@@ -303,3 +301,5 @@ TEST_F(Step7BuildTest, OneCycleOfTheStreamReadsBackByItsLayout) {
     // The datagram holds both blocks.
     EXPECT_LE(end + 2 * length + 6, g.NumberOfBytesInStream);
 }
+
+}  // namespace
