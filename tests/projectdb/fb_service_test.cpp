@@ -22,6 +22,15 @@ std::set<std::string> ThreadsOfThisProcess() {
     return threads;
 }
 
+// Login to the engine in this process, whose security database (the test
+// root's) exists.
+TFbConnectParams EmbeddedWithUsers() {
+    test::TestRoot.CreateSecurityDatabase();
+    TFbConnectParams embedded;
+    embedded.Providers = "Engine12";
+    return embedded;
+}
+
 TEST(FbServiceTest, BackupAndRestoreKeepDataAndPageSize) {
     test::TTempFolder folder;
     const std::string original = folder.File("original.fdb");
@@ -52,10 +61,7 @@ TEST(FbServiceTest, BackupAndRestoreKeepDataAndPageSize) {
 }
 
 TEST(FbServiceTest, TheServerTellsItsPropertiesAndManagesItsUsers) {
-    test::TestRoot.CreateSecurityDatabase();
-    TFbConnectParams embedded;
-    embedded.Providers = "Engine12";
-    TFbService service(embedded);
+    TFbService service(EmbeddedWithUsers());
     service.Attach();
     const TFbServerInfo info = service.ServerInfo();
     EXPECT_NE(info.ServerVersion.find("Firebird"), std::string::npos) << info.ServerVersion;
@@ -81,10 +87,7 @@ TEST(FbServiceTest, TheServerTellsItsPropertiesAndManagesItsUsers) {
 // Run alone by the test below, in processes of their own: ends the process
 // right after the users were listed, with nothing left to tidy up.
 TEST(FbServiceTest, DISABLED_ExitRightAfterListingTheUsers) {
-    test::TestRoot.CreateSecurityDatabase();
-    TFbConnectParams embedded;
-    embedded.Providers = "Engine12";
-    TFbService service(embedded);
+    TFbService service(EmbeddedWithUsers());
     service.Attach();
     service.AddUser({"EXIT_USER", "", "", ""}, "pw");
     EXPECT_EQ(service.Users().size(), 1u);
