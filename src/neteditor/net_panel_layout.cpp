@@ -290,6 +290,7 @@ void TNetPanel::UpdateStaProData() {
             } catch (const std::exception&) {
                 continue;
             }
+            if (!InsideDrawing(*stored)) continue;
             TNetObject& element = *list.GetItem(index);
             element.Position().SetX(stored->Position().X());
             element.Position().SetY(stored->Position().Y());
@@ -358,6 +359,7 @@ void TNetPanel::UpdateStaProData() {
             } catch (const std::exception&) {
                 continue;
             }
+            if (!InsideDrawing(*edge)) continue;
             storedLines.push_back(std::move(edge));
         }
     }

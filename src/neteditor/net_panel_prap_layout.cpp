@@ -233,10 +233,11 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, PictureEvent(),
                                           ElementSize(), FTransitionColors);
     };
-    std::int32_t first = -1;
+    std::int32_t first = -1, launch = -1;
     if (const TInterField* initial = model.GeTInterField(0, 0, gntInitialOperation, 0);
         initial && initial->ID() != -1) {
         hint("[Hint]: Initialoperation found");
+        launch = initial->ID();
         const TIntegerList* cls = layout.ClassOf(initial->ID());
         if (!cls || cls->GetValue(0) == initial->ID()) {
             if (TInterField* field = model.GeTInterFieldFromTransition(0, initial->ID())) {
@@ -250,6 +251,10 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         if (field && field->ID() == first) continue;
         newTransition(field);
     }
+    // The initial operation is the drawing's launch operation.
+    if (launch != -1)
+        if (TNetTransition* t = d.Transitions.FindObject(OperationNumberBase + launch))
+            RetypeOperation(*t, ft_Initial_Operation);
     hint("[Hint]: " + IntToStr(d.Transitions.Count()) + " Operations created");
     hint("[Hint] END of Step 2-1");
 

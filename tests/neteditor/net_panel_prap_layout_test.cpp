@@ -133,6 +133,48 @@ TEST_F(NetPanelPrapLayoutTest, TheInitialOperationHeadsTheFirstRow) {
     }
 }
 
+// The initial operation the model's module names is the launch operation of
+// the drawing laid out: the net passes the check, also when laid out again
+// after its graph file was deleted, and the model's script still holds its
+// three operations.
+TEST_F(NetPanelPrapLayoutTest, TheLaidOutNetKeepsItsLaunchOperationAndPassesTheCheck) {
+    LayOut(knPRAP, Script("prap_three_ops.mtx"));
+    for (const bool deleted : {false, true}) {
+        if (deleted) Panel.DeleteGraphfile();
+        const TNetDrawing& d = Panel.Drawing();
+        ASSERT_EQ(d.Transitions.Count(), 3) << deleted;
+        EXPECT_EQ(d.Transitions.FindObject(10001)->GetFieldType(), ft_Initial_Operation)
+            << deleted;
+        EXPECT_EQ(d.Transitions.FindObject(10002)->GetFieldType(), ft_Operation) << deleted;
+        Status.clear();
+        EXPECT_TRUE(Panel.GetGraphIsCorrect()) << deleted;
+        EXPECT_NE(std::find(Status.begin(), Status.end(), "[CHECK] Launch Operation No. 1 found."),
+                  Status.end())
+            << deleted;
+        TNetDataFieldGraph reread(knPRAP);
+        reread.Assign(Interface.DataFieldGraph()->Lines());
+        ASSERT_TRUE(reread.ReadInterface(knPRAP));
+        EXPECT_EQ(reread.GetNrofTransition(0), 3) << deleted;
+        EXPECT_EQ(reread.GetobjModulByIndx(0)->ID(), 1) << deleted;
+    }
+}
+
+// Another launch operation chosen on the laid-out net: the next conversion
+// writes every operation as an operation, so the script read back still
+// holds all three, the module's header naming the new launch operation.
+TEST_F(NetPanelPrapLayoutTest, AnotherLaunchOperationKeepsTheModelsOperations) {
+    LayOut(knPRAP, Script("prap_three_ops.mtx"));
+    TInterField field(*Interface.DataFieldGraph()->GeTInterFieldFromTransition(0, 2));
+    Panel.SetObjectAdjective(&field);
+    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+    TNetDataFieldGraph reread(knPRAP);
+    reread.Assign(Interface.DataFieldGraph()->Lines());
+    ASSERT_TRUE(reread.ReadInterface(knPRAP));
+    EXPECT_EQ(reread.GetNrofTransition(0), 3);
+    EXPECT_EQ(reread.GetobjModulByIndx(0)->ID(), 2);
+    EXPECT_EQ(Panel.Drawing().Transitions.FindObject(10001)->GetFieldType(), ft_Operation);
+}
+
 TEST_F(NetPanelPrapLayoutTest, AConditionTheChainsRejectIsDrawnAgainAsACopy) {
     std::ifstream in(std::string(ZELK_TEST_DATA_DIR) + "/netmodel/prap_handover.mtx",
                      std::ios::binary);
