@@ -4,8 +4,11 @@
 #include "neteditor/net_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace zelk {
 
@@ -211,7 +214,18 @@ bool TNetEdge::PointOnKante(std::int32_t x, std::int32_t y) const {
     }
     if (!PtInRect({e.Left - reach, e.Top - reach, e.Right + reach + 1, e.Bottom + reach + 1}, p))
         return false;
-    const std::vector<TPoint> points = WorldPoints();
+    // The points in place for the usual few, else in a list of their own.
+    constexpr int Few = 16;
+    std::array<TPoint, Few> few;
+    std::vector<TPoint> many;
+    const int count = WayPoints.Count();
+    if (count > Few) many.resize(static_cast<std::size_t>(count));
+    const std::span<TPoint> points =
+        count > Few ? std::span<TPoint>(many) : std::span<TPoint>(few.data(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TWayPoint* w = WayPoints.GetItem(i);
+        points[static_cast<std::size_t>(i)] = {w->X(), w->Y()};
+    }
     if (InsideBand(points, {-Q, -Q}, {Q, Q}, p) || InsideBand(points, {Q, -Q}, {-Q, Q}, p))
         return true;
     return std::any_of(points.begin(), points.end(),
@@ -253,16 +267,18 @@ bool TNetEdge::PointOnNode(std::int32_t x, std::int32_t y) const {
 }
 
 bool TNetEdge::Collisions(const TPoint& p1, const TPoint& p2) const {
-    const std::vector<TPoint> points = WorldPoints();
+    const int count = WayPoints.Count();
     const std::int32_t shift = FObjectSize / 2;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        TPoint a = points[i], b = points[i + 1];
+    for (int i = 0; i + 1 < count; ++i) {
+        const TWayPoint& from = *WayPoints.GetItem(i);
+        const TWayPoint& to = *WayPoints.GetItem(i + 1);
+        TPoint a{from.X(), from.Y()}, b{to.X(), to.Y()};
         int mark = 0;
         if (i == 0) {
             a = {a.X + shift, a.Y + shift};
             mark = 1;
         }
-        if (i + 2 == points.size()) {
+        if (i + 2 == count) {
             b = {b.X + shift, b.Y + shift};
             mark = 2;
         }

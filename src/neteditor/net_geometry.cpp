@@ -102,7 +102,7 @@ bool InsidePolygon(const std::vector<TPoint>& polygon, const TPoint& p) {
     return winding != 0;
 }
 
-bool InsideBand(const std::vector<TPoint>& points, const TPoint& forward, const TPoint& backward,
+bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPoint& backward,
                 const TPoint& p) {
     if (points.empty()) return false;
     int winding = 0;

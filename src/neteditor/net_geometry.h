@@ -7,6 +7,7 @@
 #include "shared/io_const.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zelk {
@@ -35,7 +36,7 @@ bool InsidePolygon(const std::vector<TPoint>& polygon, const TPoint& p);
 // The same for the polygon that runs forward through the points moved by
 // `forward` and back through them moved by `backward`: the band of a
 // polyline.
-bool InsideBand(const std::vector<TPoint>& points, const TPoint& forward, const TPoint& backward,
+bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPoint& backward,
                 const TPoint& p);
 
 }  // namespace zelk

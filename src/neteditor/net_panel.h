@@ -17,6 +17,7 @@
 // the interface while the panel lives on.
 
 #include "neteditor/choice_list.h"
+#include "neteditor/edge_index.h"
 #include "neteditor/graph_panel.h"
 #include "neteditor/limited_data.h"
 #include "neteditor/move_nodes.h"
@@ -890,6 +891,22 @@ private:
     // The place, transition or connector at the pixel point (hit record).
     TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
     // --- Layout helpers ---
+    // While a layout routes its edges, the collision test asks an index of
+    // the drawing's edges (each edge the layout adds joins it) instead of
+    // every edge; the scope that made the index ends it.
+    class TRoutingScope {
+    public:
+        explicit TRoutingScope(TNetPanel& panel);
+        ~TRoutingScope();
+        TRoutingScope(const TRoutingScope&) = delete;
+        TRoutingScope& operator=(const TRoutingScope&) = delete;
+
+    private:
+        TNetPanel& FPanel;
+        bool FOwn;
+    };
+    // The edge joins the drawing's edges (and the index while routing).
+    TNetEdge* AddEdge(std::unique_ptr<TNetEdge> edge);
     void LayoutStatus(const std::string& text);
     std::int32_t ElementSize() const { return GetRasterAsInteger() * FObjectSize; }
     TNetPlace* AddLayoutPlace(TNetDrawing& drawing, const TInterField& field);
@@ -917,7 +934,8 @@ private:
                            const TPath& path, int i, TNetPlace* prev);
     void BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                      const TPathList& paths);
-    void SetMeaningsAlong(TNetTransition& S, TNetTransition& D, const TPath& path);
+    void SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                          const TPath& path);
     void ForgetDrawingState();
     // The transition's drawn type and its field's. A field of the model
     // keeps its type: the transition draws a copy of it kept by the drawing,
@@ -1014,6 +1032,7 @@ private:
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
     TMoveNodeList FMoveList;
+    std::unique_ptr<TEdgeIndex> FEdgeIndex;
     std::minstd_rand FRandom{std::random_device{}()};
 
     TRasterValue FRaster = Raster16;
