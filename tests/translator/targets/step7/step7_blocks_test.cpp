@@ -196,7 +196,8 @@ TEST_F(Step7BlocksTest, ProgramTypeCallsItsInstances) {
               (Lines{"CALL \"Motor\", \"M1\" (", "Start := #go,", "Speed := #speed,",
                      "Done := #done", ");", "CALL #M2 ( //second motor", "Start := #go", ");",
                      "CALL #M3; //third motor", "END_FUNCTION_BLOCK"}));
-    for (const char* line : {"M2 : Motor;", "M3 : Motor;", "DATA_BLOCK  \"M1\"", "\"Motor\""})
+    for (const char* line :
+         {"M2 : \"Motor\";", "M3 : \"Motor\";", "DATA_BLOCK  \"M1\"", "\"Motor\""})
         EXPECT_TRUE(Contains(awl, line)) << line;
     EXPECT_EQ(LinesOf(*entry->Declaration),
               (Lines{"\"M1\",\"DB 20\",\"FB 11\",\"first motor\"",
