@@ -2,7 +2,9 @@
 // built through the compiler as from the project database: a task with an
 // interval, one with a priority only and one with a trigger, program
 // instances running in each, located variables. Each resource's text is
-// compared with its golden file.
+// compared with its golden file; the generic one is also read by the
+// grammar of IEC 61131-3 for its task, program instance and located
+// variable lines.
 
 #include "shared/clock.h"
 #include "shared/global_settings.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,34 @@ TEST(STPlantResource, EachLanguageWritesItsGoldenResource) {
         SCOPED_TRACE(c.Golden);
         ExpectGolden(PlantResource(c.Language), c.Golden);
     }
+}
+
+// The generic resource's task, program instance and located variable lines
+// read by the grammar of IEC 61131-3: a TASK with its optional SINGLE and
+// INTERVAL (a TIME literal) before PRIORITY; PROGRAM, the instance, WITH its
+// task, the type; a direct address without a blank inside.
+TEST(STPlantResource, GenericResourceHasTheFormsOfIec61131) {
+    const TFixedClock clock({2024, 3, 5, 7, 8, 9});
+    static const std::regex task(
+        R"(^TASK [A-Za-z_]\w*\((SINGLE := [A-Za-z_][\w.]*, )?(INTERVAL := T#\d+ms, )?PRIORITY := \d+\);$)");
+    static const std::regex program(R"(^PROGRAM [A-Za-z_]\w* WITH [A-Za-z_]\w* : [A-Za-z_]\w*( \(|;)$)");
+    static const std::regex located(R"(^[A-Za-z_]\w* AT %[IQM][XBWDL]?\d+(\.\d+)* : \w+;)");
+    int tasks = 0, programs = 0, addresses = 0;
+    for (const std::string& line : PlantResource(Lng_Structured_Text)) {
+        if (line.rfind("TASK ", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(line, task)) << line;
+            ++tasks;
+        } else if (line.find(" WITH ") != std::string::npos) {
+            EXPECT_TRUE(std::regex_search(line, program)) << line;
+            ++programs;
+        } else if (line.find(" AT ") != std::string::npos) {
+            EXPECT_TRUE(std::regex_search(line, located)) << line;
+            ++addresses;
+        }
+    }
+    EXPECT_EQ(tasks, 3);
+    EXPECT_EQ(programs, 3);
+    EXPECT_EQ(addresses, 3);
 }
 
 }  // namespace st_plant_resource_test
