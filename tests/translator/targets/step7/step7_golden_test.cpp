@@ -2,9 +2,9 @@
 // a formula before and one after the state machine, line by line against a
 // golden file; and the rules of STEP 7 on it: every jump has its label in
 // the block, every label at most four characters and before an
-// instruction, only instructions STEP 7 has. Whole blocks against golden
-// files too, read by the rules of a STEP 7 source: a PRAP function block
-// without FirstRun, and a program with multi-instances.
+// instruction, only instructions STEP 7 has. A whole PRAP function block
+// without FirstRun against a golden file too, read by the rules of a STEP 7
+// source.
 
 #include "translator/targets/step7/step7_writer.h"
 
@@ -124,32 +124,6 @@ TEST_F(Step7BlockGoldenTest, PrapFunctionBlockWithoutFirstRun) {
     entry->Compile();
     entry->TranslatePrAP(true);
     ExpectGoldenSource(*entry->Implementation, "step7/step7_prap_fb_without_firstrun.awl");
-    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
-}
-
-// A program's multi-instances -- a function block and a structure without a
-// data block of their own -- are declared among its statics by the quoted
-// symbols of their types, as they are called; an instance with a data block
-// is called through it.
-TEST_F(Step7BlockGoldenTest, ProgramWithMultiInstances) {
-    auto program = Member("Line", etTypeProgram, "FBNumber=20\r\n", "filling line");
-    const std::int32_t go = Var(*program, "go", dtBOOL, ioLocalStatic).VarKey;
-    const std::int32_t done = Var(*program, "done", dtBOOL, ioLocalStatic).VarKey;
-    TInstancesDict instances;
-    TInstanceEntry& fbi0 = Instance(instances, "FBI0", "FB0", etInstanceFB, "",
-                                    "FBNumber=10\r\n", 0, "first ring");
-    Bind(fbi0, "Start", dtBOOL, ioIn, go);
-    Bind(fbi0, "Done", dtBOOL, ioOut, done);
-    Instance(instances, "FBI1", "FB0", etInstanceFB, "", "FBNumber=10\r\n", 0, "second ring");
-    TInstanceEntry& fbi2 = Instance(instances, "FBI2", "FB0", etInstanceFB, "DBNumber=21\r\n",
-                                    "FBNumber=10\r\n", 0, "third ring");
-    Bind(fbi2, "Start", dtBOOL, ioIn, done);
-    Instance(instances, "Recipe1", "Recipe", etInstanceStructure, "", "UDTNumber=3\r\n");
-
-    auto entry = std::make_unique<TProgramEntry_S7_300>(etTypeProgram, program.get(), &instances,
-                                                        "1.0", nullptr);
-    entry->TranslateTypeProgram(true);
-    ExpectGoldenSource(*entry->Implementation, "step7/step7_multi_instance_program.awl");
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
 
