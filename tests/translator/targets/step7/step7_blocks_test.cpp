@@ -66,11 +66,7 @@ TEST_F(Step7BlocksTest, FunctionBlockTypeKeepsTheRulesOfStep7) {
     msr.AddToPostStatementList("T1(IN := a, PT := Time1); t := T1.ET; Lamp := T1.Q;", keys);
 
     TInstancesDict instances;
-    auto entry = TProgramEntry::Create<TProgramEntry_S7_300>(
-        etTypePrapFB, &msr, &member.Graph, &instances, &member.Relation, member.LaunchOp, "1.0",
-        nullptr, true);
-    entry->Compile();
-    entry->TranslatePrAP(true);
+    auto entry = TranslatedPrapBlock(member, instances);
     ExpectStep7(*entry);
 
     const Lines awl = LinesOf(*entry->Implementation);

@@ -118,11 +118,7 @@ TEST_F(Step7BlockGoldenTest, PrapFunctionBlockWithoutFirstRun) {
     msr.Description = "Ring without FirstRun";
     msr.LanguageDefinitions->WriteString("S7", "FBNumber", "10");
     TInstancesDict instances;
-    auto entry = TProgramEntry::Create<TProgramEntry_S7_300>(
-        etTypePrapFB, &msr, &member.Graph, &instances, &member.Relation, member.LaunchOp, "1.0",
-        nullptr, true);
-    entry->Compile();
-    entry->TranslatePrAP(true);
+    auto entry = TranslatedPrapBlock(member, instances);
     ExpectGoldenSource(*entry->Implementation, "step7/step7_prap_fb_without_firstrun.awl");
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
