@@ -309,7 +309,10 @@ void TNetPanel::RetypeOperation(TNetTransition& transition, TFieldTypes type) {
     TInterField* field = transition.GetAncestor();
     if (!field || field->FieldType() == type) return;
     if (!FDrawing->Keeps(field)) {
+        // The drawing's own copy answers to nobody: the model's field keeps
+        // its type, whatever the model allows.
         auto own = std::make_unique<TInterField>(*field);
+        own->OnChange = nullptr;
         field = FDrawing->AdoptField(std::move(own));
     }
     field->SetFieldType(type);

@@ -4,6 +4,7 @@
 #include "neteditor/net_panel.h"
 
 #include "neteditor/net_panel_fixture.h"
+#include "shared/scripted_user_interaction.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +137,16 @@ TEST_F(NetPanelPrapLayoutTest, TheInitialOperationHeadsTheFirstRow) {
 // The initial operation the model's module names is the launch operation of
 // the drawing laid out: the net passes the check, also when laid out again
 // after its graph file was deleted, and the model's script still holds its
-// three operations.
+// three operations. A host that allows no change of its model (the online
+// display) gets the same drawing and no message.
 TEST_F(NetPanelPrapLayoutTest, TheLaidOutNetKeepsItsLaunchOperationAndPassesTheCheck) {
+    TScriptedUserInteraction ui;
+    LayOut(knPRAP, Script("prap_three_ops.mtx"));
+    Interface.SetEnabled(false);
+    Panel.GetPrapData();
+    EXPECT_TRUE(ui.Shown().empty()) << ui.LastText();
+    EXPECT_EQ(Panel.Drawing().Transitions.FindObject(10001)->GetFieldType(), ft_Initial_Operation);
+    Interface.SetEnabled(true);
     LayOut(knPRAP, Script("prap_three_ops.mtx"));
     for (const bool deleted : {false, true}) {
         if (deleted) Panel.DeleteGraphfile();
