@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 
 namespace zelk {
 
@@ -183,7 +184,7 @@ bool TEdgeIndex::Near(const TSegment& segment, const TPoint& B) const {
 
 // --- The index --------------------------------------------------------------------------
 
-TEdgeIndex::TEdgeIndex(std::int32_t reach) : FReach(reach) {}
+TEdgeIndex::TEdgeIndex(std::int32_t handle) : FHandle(handle), FReach(std::max(Q, handle)) {}
 
 void TEdgeIndex::Add(const TNetEdge& edge) {
     const auto index = static_cast<std::uint32_t>(FEdges.size());
@@ -195,6 +196,8 @@ void TEdgeIndex::Add(const TNetEdge& edge) {
         const TWayPoint* p = points.GetItem(i);
         return TPoint{p->X(), p->Y()};
     };
+    for (int i = 0; i < count; ++i) FPoints.push_back(at(i));
+    FFirstPoint.push_back(static_cast<std::uint32_t>(FPoints.size()));
     if (count == 1) AddToCells({at(0), at(0), index});
     // The segments as Collisions takes them: the first one from the start
     // moved by half the object size, the last one to the end moved so.
@@ -222,7 +225,10 @@ bool TEdgeIndex::Collides(const TPoint& A, const TPoint& B) const {
     const auto on = [&](std::uint32_t item) {
         const TSegment& segment = FSegments[item];
         if (!Near(segment, B) || !FirstAsked(segment.Edge) ||
-            !FEdges[segment.Edge]->PointOnKante(B.X, B.Y))
+            !PointOnPolyline(std::span<const TPoint>(FPoints).subspan(
+                                 FFirstPoint[segment.Edge],
+                                 FFirstPoint[segment.Edge + 1] - FFirstPoint[segment.Edge]),
+                             FHandle, B))
             return false;
         FLastOn = item;
         return true;

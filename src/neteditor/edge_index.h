@@ -1,9 +1,9 @@
 #pragma once
 // TEdgeIndex: the edges of a drawing by where their segments lie, for the
 // collision test of edge routing. The test (does a segment A-B lie along a
-// segment of an edge, or does B lie on an edge) asks each edge's own tests,
-// TNetEdge::Collisions and PointOnKante; the index hands them only the
-// edges that can answer yes, so a test costs about the same in a drawing of
+// segment of an edge, or does B lie on an edge) is each edge's own,
+// TNetEdge::Collisions and PointOnKante (the latter on the index's copy of
+// the way points); the index asks only the edges that can answer yes, so a test costs about the same in a drawing of
 // any size, and the answer is the one asking every edge gives.
 //
 // - Along a segment: two segments collide only when their lines agree in
@@ -40,9 +40,9 @@ class TNetEdge;
 
 class TEdgeIndex {
 public:
-    // reach: how far around its segments and way points an edge's
-    // PointOnKante finds a point (the larger of its band and its handles).
-    explicit TEdgeIndex(std::int32_t reach);
+    // handle: the half size of the edges' way point handles (their
+    // PointOnKante at the drawing's zoom).
+    explicit TEdgeIndex(std::int32_t handle);
 
     void Add(const TNetEdge& edge);
     // Whether an edge added collides: Collisions(A, B) or PointOnKante(B).
@@ -99,8 +99,15 @@ private:
     // The edge asked once per test.
     bool FirstAsked(std::uint32_t edge) const;
 
+    std::int32_t FHandle;
+    // How far around its segments and way points an edge finds a point (the
+    // larger of its band and its handles).
     std::int32_t FReach;
     std::vector<const TNetEdge*> FEdges;
+    // The way points of every edge, one after the other: edge i's from
+    // FFirstPoint[i] to FFirstPoint[i + 1].
+    std::vector<TPoint> FPoints;
+    std::vector<std::uint32_t> FFirstPoint{0};
     std::unordered_map<TLineKey, TLine, TLineHash> FLines;
     std::vector<TSegment> FSegments;
     // Fine and coarse cells, each: 0, the tall cells of the steep segments,

@@ -198,22 +198,6 @@ TRect TNetEdge::PaintingRect(bool) {
 // --- Hit tests ------------------------------------------------------------------------
 
 bool TNetEdge::PointOnKante(std::int32_t x, std::int32_t y) const {
-    if (WayPoints.Count() == 0) return false;
-    const std::int32_t h = HandleHalfSize(FPaintBox->Zoom);
-    const TPoint p{x, y};
-    // Nothing of the region lies farther than the band or a handle reaches.
-    const std::int32_t reach = std::max(Q, h);
-    const TWayPoint* first = WayPoints.GetItem(0);
-    TRect e{first->X(), first->Y(), first->X(), first->Y()};
-    for (int i = 1; i < WayPoints.Count(); ++i) {
-        const TWayPoint* w = WayPoints.GetItem(i);
-        e.Left = std::min(e.Left, w->X());
-        e.Right = std::max(e.Right, w->X());
-        e.Top = std::min(e.Top, w->Y());
-        e.Bottom = std::max(e.Bottom, w->Y());
-    }
-    if (!PtInRect({e.Left - reach, e.Top - reach, e.Right + reach + 1, e.Bottom + reach + 1}, p))
-        return false;
     // The points in place for the usual few, else in a list of their own.
     constexpr int Few = 16;
     std::array<TPoint, Few> few;
@@ -226,10 +210,7 @@ bool TNetEdge::PointOnKante(std::int32_t x, std::int32_t y) const {
         const TWayPoint* w = WayPoints.GetItem(i);
         points[static_cast<std::size_t>(i)] = {w->X(), w->Y()};
     }
-    if (InsideBand(points, {-Q, -Q}, {Q, Q}, p) || InsideBand(points, {Q, -Q}, {-Q, Q}, p))
-        return true;
-    return std::any_of(points.begin(), points.end(),
-                       [&](const TPoint& w) { return PtInRect(Square(w, h), p); });
+    return PointOnPolyline(points, HandleHalfSize(FPaintBox->Zoom), {x, y});
 }
 
 int TNetEdge::MatchedPart(std::int32_t x, std::int32_t y) const {

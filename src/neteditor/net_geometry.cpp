@@ -1,6 +1,7 @@
 #include "neteditor/net_geometry.h"
 
 #include "neteditor/view_state.h"
+#include "shared/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +115,26 @@ bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPo
         Wind(Moved(points[i], backward), Moved(points[i - 1], backward), p, winding);
     Wind(Moved(points[0], backward), Moved(points[0], forward), p, winding);
     return winding != 0;
+}
+
+bool PointOnPolyline(std::span<const TPoint> points, std::int32_t handle, const TPoint& p) {
+    if (points.empty()) return false;
+    // Nothing of the region lies farther than the band or a handle reaches.
+    const std::int32_t reach = std::max(Q, handle);
+    TRect e{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& w : points) {
+        e.Left = std::min(e.Left, w.X);
+        e.Right = std::max(e.Right, w.X);
+        e.Top = std::min(e.Top, w.Y);
+        e.Bottom = std::max(e.Bottom, w.Y);
+    }
+    if (!PtInRect({e.Left - reach, e.Top - reach, e.Right + reach + 1, e.Bottom + reach + 1}, p))
+        return false;
+    if (InsideBand(points, {-Q, -Q}, {Q, Q}, p) || InsideBand(points, {Q, -Q}, {-Q, Q}, p))
+        return true;
+    return std::any_of(points.begin(), points.end(), [&](const TPoint& w) {
+        return PtInRect({w.X - handle, w.Y - handle, w.X + handle, w.Y + handle}, p);
+    });
 }
 
 double Slope(const TPoint& a, const TPoint& b) {

@@ -38,5 +38,9 @@ bool InsidePolygon(const std::vector<TPoint>& polygon, const TPoint& p);
 // polyline.
 bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPoint& backward,
                 const TPoint& p);
+// Whether p lies on the polyline through the points as the editor finds
+// it: within the band of half width Q (either diagonal) or on a way point's
+// handle of half size `handle`.
+bool PointOnPolyline(std::span<const TPoint> points, std::int32_t handle, const TPoint& p);
 
 }  // namespace zelk

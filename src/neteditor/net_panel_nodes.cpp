@@ -137,8 +137,7 @@ void TNetPanel::DropNode() {
 
 TNetPanel::TRoutingScope::TRoutingScope(TNetPanel& panel) : FPanel(panel), FOwn(!panel.FEdgeIndex) {
     if (!FOwn) return;
-    const std::int32_t reach = std::max(Q, HandleHalfSize(panel.PaintBox().Zoom));
-    panel.FEdgeIndex = std::make_unique<TEdgeIndex>(reach);
+    panel.FEdgeIndex = std::make_unique<TEdgeIndex>(HandleHalfSize(panel.PaintBox().Zoom));
     const TEdgeList& edges = panel.FDrawing->Edges;
     for (int i = 0; i < edges.Count(); ++i) panel.FEdgeIndex->Add(*edges.GetItem(i));
 }

@@ -49,7 +49,7 @@ TEST_F(EdgeIndexTest, AnswersAsAskingEveryEdge) {
                 return around + std::uniform_int_distribution<std::int32_t>(-by, by)(random);
             };
             const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-            TEdgeIndex index(std::max(Q, HandleHalfSize(zoom)));
+            TEdgeIndex index(HandleHalfSize(zoom));
             int added = 0;
             const auto addIndexed = [&] {
                 for (; added < static_cast<int>(Edges.size()); ++added) index.Add(*Edges[added]);
