@@ -28,18 +28,6 @@ std::int32_t SegmentLength(std::int32_t dx, std::int32_t dy) {
     return RoundHalfEven(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
-// The smallest and largest X and Y of the points (not empty).
-TRect Extent(const std::vector<TPoint>& points) {
-    TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
-    for (const TPoint& p : points) {
-        r.Left = std::min(r.Left, p.X);
-        r.Top = std::min(r.Top, p.Y);
-        r.Right = std::max(r.Right, p.X);
-        r.Bottom = std::max(r.Bottom, p.Y);
-    }
-    return r;
-}
-
 TRect Square(const TPoint& p, std::int32_t h) { return {p.X - h, p.Y - h, p.X + h, p.Y + h}; }
 
 // Whether the segment a-b (marked 0 inner, 1 first, 2 last) lies on the line

@@ -117,17 +117,22 @@ bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPo
     return winding != 0;
 }
 
+TRect Extent(std::span<const TPoint> points) {
+    TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& p : points) {
+        r.Left = std::min(r.Left, p.X);
+        r.Top = std::min(r.Top, p.Y);
+        r.Right = std::max(r.Right, p.X);
+        r.Bottom = std::max(r.Bottom, p.Y);
+    }
+    return r;
+}
+
 bool PointOnPolyline(std::span<const TPoint> points, std::int32_t handle, const TPoint& p) {
     if (points.empty()) return false;
     // Nothing of the region lies farther than the band or a handle reaches.
     const std::int32_t reach = std::max(Q, handle);
-    TRect e{points[0].X, points[0].Y, points[0].X, points[0].Y};
-    for (const TPoint& w : points) {
-        e.Left = std::min(e.Left, w.X);
-        e.Right = std::max(e.Right, w.X);
-        e.Top = std::min(e.Top, w.Y);
-        e.Bottom = std::max(e.Bottom, w.Y);
-    }
+    const TRect e = Extent(points);
     if (!PtInRect({e.Left - reach, e.Top - reach, e.Right + reach + 1, e.Bottom + reach + 1}, p))
         return false;
     if (InsideBand(points, {-Q, -Q}, {Q, Q}, p) || InsideBand(points, {Q, -Q}, {-Q, Q}, p))

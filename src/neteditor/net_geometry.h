@@ -4,6 +4,7 @@
 // measures (slope, intercept) the edge tests share, and point-in-polygon
 // tests. No canvas is needed.
 
+#include "shared/canvas.h"
 #include "shared/io_const.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ bool InsidePolygon(const std::vector<TPoint>& polygon, const TPoint& p);
 // polyline.
 bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPoint& backward,
                 const TPoint& p);
+// The smallest and largest X and Y of the points (not empty).
+TRect Extent(std::span<const TPoint> points);
 // Whether p lies on the polyline through the points as the editor finds
 // it: within the band of half width Q (either diagonal) or on a way point's
 // handle of half size `handle`.
