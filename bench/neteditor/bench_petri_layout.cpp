@@ -7,6 +7,8 @@
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 
+#include "layout_sizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -63,14 +65,7 @@ void BM_GetStaProData(benchmark::State& state) {
     state.counters["edges"] = panel.Drawing().Edges.Count();
     panel.SetNetInterface(nullptr);
 }
-BENCHMARK(BM_GetStaProData)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetStaProData)->Apply(LayoutSizes);
 
 }  // namespace
 }  // namespace zelk

@@ -8,6 +8,8 @@
 #include "neteditor/net_panel.h"
 #include "netmodel/net_interface.h"
 
+#include "layout_sizes.h"
+
 #include <benchmark/benchmark.h>
 
 namespace zelk {
@@ -40,14 +42,7 @@ void BM_GetPrapData(benchmark::State& state) {
     state.counters["places"] = net.Panel.Drawing().Places.Count();
     state.counters["edges"] = net.Panel.Drawing().Edges.Count();
 }
-BENCHMARK(BM_GetPrapData)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetPrapData)->Apply(LayoutSizes);
 
 void BM_GetGraphIsCorrect(benchmark::State& state) {
     TLaidOut net(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
