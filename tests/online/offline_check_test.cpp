@@ -28,8 +28,8 @@ namespace {
 using namespace fixtures;
 
 // A PRAP net as the marking sees it: every operation leads through one
-// condition (a var key) to one operation when it is true, to another when
-// it is false.
+// condition (numbered as the variable list numbers its process variable)
+// to one operation when it is true, to another when it is false.
 class TTestNet : public IOnlineNetMarking {
 public:
   struct TStep {
@@ -79,7 +79,8 @@ std::string PVar(const std::string &name, std::int32_t key,
 }
 
 // The resource of the C++ fixture with a function block FB1 (instance index
-// 3): the condition c (process variable 1, var key 11), the operation
+// 3): the condition c (process variable 1, var key 11: the net knows it by
+// its number), the operation
 // variables of operations 3 and 7, and a script whose operation 3 executed
 // the variables 5 and 12.
 TOnlSpec NetSpec(const std::string &script) {
@@ -144,7 +145,7 @@ protected:
   // The net 1 -> 2 -> 3 -> 2 (whatever c is), 5 stable.
   void CycleNet() {
     Net.Net = {
-        {1, {11, 2, 2}}, {2, {11, 3, 3}}, {3, {11, 2, 2}}, {5, {11, 5, 5}}};
+        {1, {1, 2, 2}}, {2, {1, 3, 3}}, {3, {1, 2, 2}}, {5, {1, 5, 5}}};
   }
 
   TScriptedUserInteraction UI;
@@ -214,8 +215,8 @@ TEST_F(OfflineCheckTest, TheTrackBarMovesOnlyWithTheLiveDisplayOff) {
 
 TEST_F(OfflineCheckTest, LiveOperationVariablesTheLaterTrueOneIsMarked) {
   Open(0);
-  Net.Net[3] = {11, 3, 3};
-  Net.Net[7] = {11, 7, 7};
+  Net.Net[3] = {1, 3, 3};
+  Net.Net[7] = {1, 7, 7};
   Res().SetVisuOnline(true);
   Net.Marked.clear();
   Net.Stops = Net.Starts = 0;
@@ -226,7 +227,8 @@ TEST_F(OfflineCheckTest, LiveOperationVariablesTheLaterTrueOneIsMarked) {
   EXPECT_EQ(Net.Marked, std::vector<std::int32_t>{7});
   EXPECT_EQ(Instance().ActiveOperation, 7);
   EXPECT_EQ(View->DrawnOperation, 7);
-  EXPECT_TRUE(Net.Values.at(11));
+  EXPECT_TRUE(Net.Values.at(1));
+  EXPECT_EQ(Net.Values.count(11), 0u);
   EXPECT_EQ(Net.Stops, 1);
   EXPECT_EQ(Net.Starts, 1);
   EXPECT_TRUE(Res().VisuOnline());
@@ -368,7 +370,7 @@ TEST_F(OfflineCheckTest, TheModeSwitchAndItsLines) {
 
 TEST_F(OfflineCheckTest, TogglingAConditionAndAnOperation) {
   Open(2);
-  Net.Net[1] = {11, 5, 2};
+  Net.Net[1] = {1, 5, 2};
   TVarGrid mainGrid;
   View->SetVarGrid(&mainGrid);
   View->sldPosSeqChange(1);
