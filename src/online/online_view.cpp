@@ -12,6 +12,7 @@
 #include "translator/online_file.h"
 #include "translator/resource_s7.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -371,22 +372,28 @@ void TOnlineView::NewVisuData() {
         return;
     }
     // Every datagram is read (and logged); the display draws the newest
-    // record as often as a viewer can follow, not once per datagram.
+    // record as often as a viewer can follow, not once per datagram, and
+    // never within a refresh still running (a modal box it opened).
     if (FLiveRefreshPending) return;
     using namespace std::chrono;
     const auto interval = milliseconds(1000 / LiveRefreshesPerSecond);
     const auto now = steady_clock::now();
     const auto due = FLastLiveRefresh + interval;
-    if (now >= due) {
+    if (now >= due && !FInRefresh) {
         DrawLiveRecord();
         return;
     }
     FLiveRefreshPending = true;
-    const auto wait = duration_cast<milliseconds>(due - now).count() + 1;
+    const auto wait = std::max<std::int64_t>(1, duration_cast<milliseconds>(due - now).count() + 1);
     FWindow.PostAfter(static_cast<std::int32_t>(wait), [this] {
         if (!FLiveRefreshPending) return;
         FLiveRefreshPending = false;
-        if (FResource && FResource->VisuOnline()) DrawLiveRecord();
+        if (!FResource || !FResource->VisuOnline()) return;
+        // Still within a refresh: it waits once more.
+        if (FInRefresh)
+            NewVisuData();
+        else
+            DrawLiveRecord();
     });
 }
 
@@ -400,6 +407,12 @@ void TOnlineView::OnNewVisuSequence() {
     FInRefresh = true;
     const TFinally done([this] { FInRefresh = false; });
     try {
+        // A recorded cycle shows the operation its values name; one that
+        // names none leaves the situation where it stood.
+        TInstance* shown = ShownInstance();
+        if (shown != nullptr && shown->ContainerType == cntFBInstance &&
+            !FResource->VisuOnline() && FResource->ShowsRecordedCycle())
+            shown->TargetOperation = shown->SentOperation(shown->TargetOperation);
         // The automatic situation change refreshes once per operation
         // reached; every pass adds a new operation to the cycle list or
         // ends, so it ends after at most one pass per operation plus one.
@@ -416,8 +429,8 @@ void TOnlineView::OnNewVisuSequence() {
 
 bool TOnlineView::RefreshDisplay(std::int32_t& p) {
     const bool live = FResource->VisuOnline();
-    // Live, or a recorded cycle as it was read: the values the controller
-    // sent decide the situation, not the offline check.
+    // Live, or a recorded cycle as it was read: the grids show the values
+    // the controller sent.
     const bool sent = live || FResource->ShowsRecordedCycle();
     FControls.VisuSequenceText = IntToStr(FResource->GetVisuSequence());
     FControls.SequenceMax = FResource->GetDataCount();
@@ -452,16 +465,16 @@ bool TOnlineView::RefreshDisplay(std::int32_t& p) {
             if (variable->ListType == ltPVar)
                 NetMarking->DoChangePlaceItem(variable->Number, variable->GetBOOL());
         }
-        p = sent ? SentOperation(*instance) : OfflineOperation(*instance);
+        p = live ? SentOperation(*instance) : OfflineOperation(*instance);
         instance->SetActiveOperation(p);
         instance->TargetOperation = p;
         NetMarking->OnlineOperation(p, NextOperation, true, true);
         DrawnOperation = p;
-    } else if (sent) {
+    } else if (live) {
         p = instance->SentOperation(instance->ActiveOperation);
         instance->SetActiveOperation(p);
     }
-    if (sent || !marked) {
+    if (live || !marked) {
         // The controller's situation, or no net to follow: the situation
         // is as it stands.
         RefreshInstanceVarWindow(p);

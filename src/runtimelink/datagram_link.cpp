@@ -50,7 +50,10 @@ std::int32_t TDatagramLink::HeaderWord(std::int32_t k) const {
     return static_cast<std::int32_t>(v);
 }
 
-TDatagramLink::TArea TDatagramLink::Area(std::int32_t n) const { return AreaOf(n, SkippedAreas); }
+TDatagramLink::TArea TDatagramLink::Area(std::int32_t n) const {
+    // A form whose windows lie whole in one area has no parts to leave out.
+    return AreaOf(n, FForm->WindowArea >= 0 ? 0 : SkippedAreas);
+}
 
 TDatagramLink::TArea TDatagramLink::AreaOf(std::int32_t n, std::int32_t skipped) const {
     const TStreamForm& form = *FForm;

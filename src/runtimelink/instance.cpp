@@ -6,6 +6,7 @@
 #include "shared/user_interaction.h"
 
 #include <algorithm>
+#include <map>
 
 namespace zelk {
 
@@ -51,12 +52,16 @@ std::int32_t OperationDigits(const std::string& text) {
     return number;
 }
 
-// The digits at the start of text up to the next "_"; the rest after it.
-bool LeadingNumber(const std::string& text, std::string& rest) {
+// The number of the digits at the start of text up to the next "_", and
+// the rest after it.
+bool LeadingNumber(const std::string& text, std::string& rest, std::int32_t& number) {
     const std::size_t sep = text.find('_');
-    if (sep == 0 || sep == std::string::npos) return false;
-    for (std::size_t i = 0; i < sep; ++i)
+    if (sep == 0 || sep == std::string::npos || sep > 9) return false;
+    number = 0;
+    for (std::size_t i = 0; i < sep; ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
+        number = number * 10 + (text[i] - '0');
+    }
     rest = text.substr(sep + 1);
     return true;
 }
@@ -65,12 +70,15 @@ bool LeadingNumber(const std::string& text, std::string& rest) {
 
 void TInstance::ReadOperationEnumerations(const TStringList& variableList) {
     // The members of the two enumerations are constants of the
-    // enumeration type: "st_Efz_<state>_<operation>_<type>" (a state of one
-    // operation), "st_Mfz_<state>_<type>" (a state of several) in
-    // "StatusEnum"; "op_<state>_<operation>_<type>" and "op_none_<type>" in
-    // "OperationEnum", each in the order of its values.
+    // enumeration type, each enumeration's in the order of its values:
+    // "st_Efz_<state>_<operation>_<type>" (a state of its own operation)
+    // and "st_Mfz_<state>_<type>" (a state of a class of operations) in
+    // "StatusEnum"; "op_none_<type>" and "op_<state>_<operation>_<type>" in
+    // "OperationEnum", which names the operation of a class state.
     StatusOperations.clear();
     OperationOperations.clear();
+    std::vector<std::int32_t> classStates;  // per status value; -1: none
+    std::map<std::int32_t, std::vector<std::int32_t>> classOperations;
     for (std::int32_t n = 1; n < variableList.Count(); ++n) {
         TStringList fields;
         fields.SetCommaText(variableList[n]);
@@ -79,15 +87,26 @@ void TInstance::ReadOperationEnumerations(const TStringList& variableList) {
             continue;
         const std::string& name = fields[2];
         std::string rest;
+        std::int32_t state = -1;
         if (name.rfind("st_Efz_", 0) == 0) {
-            const bool state = LeadingNumber(name.substr(7), rest);
-            StatusOperations.push_back(state ? std::max(0, OperationDigits(rest)) : 0);
+            const bool named = LeadingNumber(name.substr(7), rest, state);
+            StatusOperations.push_back(named ? std::max(0, OperationDigits(rest)) : 0);
+            classStates.push_back(-1);
         } else if (name.rfind("st_Mfz_", 0) == 0) {
             StatusOperations.push_back(0);
+            classStates.push_back(LeadingNumber(name.substr(7), rest, state) ? state : -1);
         } else if (name.rfind("op_", 0) == 0) {
-            const bool state = LeadingNumber(name.substr(3), rest);
-            OperationOperations.push_back(state ? std::max(0, OperationDigits(rest)) : 0);
+            const std::int32_t operation =
+                LeadingNumber(name.substr(3), rest, state) ? std::max(0, OperationDigits(rest)) : 0;
+            OperationOperations.push_back(operation);
+            if (operation > 0) classOperations[state].push_back(operation);
         }
+    }
+    // A class state of one operation is that operation.
+    for (std::size_t i = 0; i < classStates.size(); ++i) {
+        const auto found = classOperations.find(classStates[i]);
+        if (classStates[i] >= 0 && found != classOperations.end() && found->second.size() == 1)
+            StatusOperations[i] = found->second.front();
     }
 }
 

@@ -105,9 +105,10 @@ public:
     TStringList fStructureList;
     // The operation each value of "StatusEnum" and of "OperationEnum"
     // stands for, taken from the members of the two enumerations in the
-    // variable list text (their names carry the operation's number, their
-    // order is their value); 0 for a value that stands for no single
-    // operation. Empty when the text holds no such enumeration.
+    // variable list text (their names carry the state's and the
+    // operation's numbers, their order is their value); 0 for a value that
+    // stands for no single operation. Empty when the text holds no such
+    // enumeration.
     std::vector<std::int32_t> StatusOperations;
     std::vector<std::int32_t> OperationOperations;
 

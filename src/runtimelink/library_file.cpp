@@ -60,7 +60,8 @@ bool LoadableSharedObject(const std::string& path, std::string& why) {
     const auto size = static_cast<std::uint64_t>(end);
     TEhdr header{};
     if (size < sizeof header) {
-        why = Format("it holds %llu bytes, less than an ELF header", static_cast<unsigned long long>(size));
+        why = Format("it holds %llu bytes, less than an ELF header",
+                     static_cast<unsigned long long>(size));
         return false;
     }
     in.seekg(0);
@@ -107,6 +108,15 @@ bool LoadableSharedObject(const std::string& path, std::string& why) {
                          static_cast<unsigned long long>(size));
             return false;
         }
+    }
+    // A copy cut short loses its section headers first.
+    const std::uint64_t sectionsEnd =
+        std::uint64_t{header.e_shoff} + std::uint64_t{header.e_shnum} * header.e_shentsize;
+    if (header.e_shoff != 0 && (header.e_shoff > size || sectionsEnd > size)) {
+        why = Format("it is cut short: its section headers run to byte %llu of its %llu",
+                     static_cast<unsigned long long>(sectionsEnd),
+                     static_cast<unsigned long long>(size));
+        return false;
     }
     why.clear();
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // Whether a file is a shared object that the system loader of this machine
 // can map: its ELF header names a shared object of this machine's class,
-// byte order and processor, and its program headers and every segment they
-// describe lie within the file. A file cut short would otherwise be mapped
+// byte order and processor, and its program headers, every segment they
+// describe and its section headers lie within the file. A file cut short would otherwise be mapped
 // and end the process when the loader touches the missing pages.
 
 #include <string>

@@ -106,7 +106,12 @@ void TResource::SaveVisuData() {
     DoOnNewVisuDataAvail();
 }
 
-std::int32_t TResource::GetDataCount() const { return OnlineFile->GetCount(cntData); }
+std::int32_t TResource::GetDataCount() const {
+    // Opened for reading only, the file grows with the records another
+    // live display logs.
+    if (FReadOnly) OnlineFile->Refresh();
+    return OnlineFile->GetCount(cntData);
+}
 
 void TResource::DeleteLoggedData(std::int32_t from, std::int32_t to) {
     RequireWritable();

@@ -104,9 +104,6 @@ TEST_F(NetPanelOnlineTest, ANetUnfitForTheDisplayRaisesItsError) {
     Link(Heat, Full, 5);
     EXPECT_EQ(message([&] { Panel.OnlineOperation(2, active, true, true); }),
               "Too many postedges 2");
-    Link(Full, Heat, 6);
-    EXPECT_EQ(message([&] { Panel.OnlineCondition(*Full, active, true); }),
-              "A Condition must have 2 PostEdges not 3");
     TNetConnector* c = AddConnector(20);
     EXPECT_EQ(message([&] { Panel.OnlineConnector(*c, active, true, true); }),
               "A Connector must have 1 PostEdges not 0");

@@ -55,6 +55,9 @@ public:
   void DoChangePlaceItem(std::int32_t conditionId, bool value) override {
     Values[conditionId] = value;
   }
+  bool HasOperation(std::int32_t operation) const override {
+    return Net.count(operation) > 0;
+  }
 
   std::map<std::int32_t, TStep> Net;
   std::map<std::int32_t, bool> Values;
@@ -259,10 +262,61 @@ TEST_F(OfflineCheckTest,
        AFailingRefreshSwitchesTheLiveDisplayOffAndPassesTheError) {
   Open(0);
   Res().SetVisuOnline(true);
-  View->DrawnOperation = 9; // no such operation in the net
+  Net.Net.clear(); // the net has none of the operations, nor a launch one
   EXPECT_THROW(View->OnNewVisuSequence(), Exception);
   EXPECT_FALSE(Res().VisuOnline());
   EXPECT_FALSE(View->Controls().VisuOnlineDown);
+}
+
+// After the live display, stepping shows what each recorded cycle holds:
+// the operation its values name, else the one the check stands at; with
+// none of the net's operations to stand at, the net's launch operation.
+TEST_F(OfflineCheckTest, SteppingShowsTheOperationARecordNames) {
+  Open(0, std::string("[MODUL] 0\r\nID = 5\r\n") + Script);
+  Net.Net[3] = {1, 3, 3};
+  Net.Net[7] = {1, 7, 3};
+  TResource &r = Res();
+  const auto record = [&](bool three, bool seven, bool c) {
+    Variable("Operation 003").SetBool(three);
+    Variable("Operation 007").SetBool(seven);
+    Variable("c").SetBool(c);
+    TDataContainer copy = r.DisplayRecord;
+    r.OnlineFile->AddDataContainer(copy);
+  };
+  record(true, false, false);
+  record(false, true, true);
+  record(false, false, true);
+  // Live: the live values say 7.
+  r.SetVisuOnline(true);
+  Variable("Operation 007").SetBool(true);
+  View->OnNewVisuSequence();
+  EXPECT_EQ(View->DrawnOperation, 7);
+  // Off, a step to record 1 and back to record 0: each record's operation
+  // and conditions.
+  r.SetVisuOnline(false);
+  View->sldPosSeqChange(1);
+  EXPECT_EQ(View->DrawnOperation, 7);
+  EXPECT_TRUE(Net.Values.at(1));
+  EXPECT_EQ(View->NextOperation, 7);
+  View->btnOneStepBackClick();
+  EXPECT_EQ(View->DrawnOperation, 3);
+  EXPECT_FALSE(Net.Values.at(1));
+  // Record 2 names none: the check stays where it stood.
+  View->sldPosSeqChange(2);
+  EXPECT_EQ(View->DrawnOperation, 3);
+  // Nothing drawn and no target: the launch operation.
+  Net.Net[5] = {1, 5, 5};
+  Instance().TargetOperation = 0;
+  Instance().ActiveOperation = 0;
+  View->DrawnOperation = 0;
+  View->OnNewVisuSequence();
+  EXPECT_EQ(View->DrawnOperation, 5);
+  EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+  // The grid shows the record's values, not the formal/actual list's.
+  FloatingGrid.InitGrid();
+  View->btnOneStepBackClick();
+  EXPECT_EQ(View->DrawnOperation, 7);
+  EXPECT_EQ(FloatingGrid.Cell(TVarGrid::ColValue, 1).Text, "True");
 }
 
 TEST_F(OfflineCheckTest, DeletingAndSavingRecords) {

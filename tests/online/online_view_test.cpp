@@ -198,6 +198,8 @@ TEST_F(OnlineViewTest, ConnectShowsTheConnectionAndEveryConnectAfterADisconnectC
     View->OnRefresh = [&] { ++refreshes; };
     const auto datagram = CppDatagram(true);
     Cpp().PlcLink->PacketRead(datagram.data(), datagram.size());
+    // Right after the refresh of switching on, it waits for the window's timer.
+    if (View->LiveRefreshPending()) Window.RunPosted();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(View->Controls().VisuSequenceText,
               std::to_string(View->OnlineResource()->GetVisuSequence()));
@@ -212,10 +214,54 @@ TEST_F(OnlineViewTest, ConnectShowsTheConnectionAndEveryConnectAfterADisconnectC
     EXPECT_EQ(Lines(), (std::vector<std::string>{VisuOnlineLine,
                                                  "Connection Data...IP: 127.0.0.1   Port: 5000"}));
 
-    // Live display off: the connection line again.
+    // Live display off: the connection line again, the lines before kept.
     View->btnVisuOnlineClick(false);
-    EXPECT_EQ(Lines(), std::vector<std::string>{"Connection Data...IP: 127.0.0.1   Port: 5000"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Connection Data...IP: 127.0.0.1   Port: 5000",
+                                                 VisuOnlineLine,
+                                                 "Connection Data...IP: 127.0.0.1   Port: 5000"}));
     EXPECT_TRUE(View->Controls().ToggleValueEnabled);
+}
+
+// A foreign sender may flood the pane with errors: it keeps a bounded number
+// of lines, folds a line repeated on top into one, and switching the live
+// display off keeps what it shows.
+TEST_F(OnlineViewTest, TheMessagePaneIsBoundedAndFoldsRepeats) {
+    const std::int32_t bound = TOnlineView::MaxMessageLines;
+    const struct {
+        const char* What;
+        std::vector<std::string> Sent;
+        std::size_t Lines;
+        std::string First;
+        std::string Last;
+    } cases[] = {
+        {"distinct lines beyond the bound",
+         [] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < 1500; ++i) lines.push_back("bad " + std::to_string(i));
+             return lines;
+         }(),
+         static_cast<std::size_t>(bound), "errormsg: bad 1499", "errormsg: bad 500"},
+        {"one line 4800 times", std::vector<std::string>(4800, "bad"), 1,
+         "errormsg: bad ... repeated 4799 times", "errormsg: bad ... repeated 4799 times"},
+        {"two lines by turns", {"a", "b", "a", "b"}, 4, "errormsg: b", "errormsg: a"},
+        {"a repeat after another line", {"a", "a", "b", "a", "a"}, 3,
+         "errormsg: a ... repeated 1 times", "errormsg: a ... repeated 1 times"},
+    };
+    Open(CppSpec());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        View->ClearMessages();
+        for (const std::string& text : c.Sent) View->OnlineResource()->DoOnMessages(flError, text);
+        ASSERT_EQ(Lines().size(), c.Lines);
+        EXPECT_EQ(Lines().front(), c.First);
+        EXPECT_EQ(Lines().back(), c.Last);
+    }
+    // The live display on and off again: the history stays below its lines.
+    View->btnVisuOnlineClick(true);
+    View->btnVisuOnlineClick(false);
+    ASSERT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(Lines()[0], VisuOnlineLine);
+    EXPECT_EQ(Lines()[1], "errormsg: a ... repeated 1 times");
 }
 
 TEST_F(OnlineViewTest, APortLabelThatIsNoPortGivesAnErrorLineAndNoConnection) {
@@ -299,10 +345,11 @@ TEST_F(OnlineViewTest, RightClickLinesAndPopups) {
     View->AutoSituationChange = true;
     View->NetPanel1RightButtonDown(nullptr, {1, 2}, TGraphicTypes{gntNotSpecified}, accept, false);
     View->NetPanel1RightButtonDown(nullptr, {1, 2}, TGraphicTypes{gntEdge}, accept, false);
+    // The second line repeats the first: the pane folds them.
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{
-                  "[Hint] right Mouseclick: none Netobject! => Situation changes automatically",
-                  "[Hint] right Mouseclick: none Netobject! => Situation changes automatically",
+                  "[Hint] right Mouseclick: none Netobject! => Situation changes automatically "
+                  "... repeated 1 times",
                   std::string("[Hint] right Mouseclick: Valve / 7 / ") +
                       StrFieldTypes[ft_step] +
                       " => Situation changes manually step by step"}));

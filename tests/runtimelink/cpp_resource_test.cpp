@@ -328,7 +328,9 @@ TEST(DatagramLinkTest, TheAreasOfEveryForm) {
         std::size_t DataBytes;  // after the prefix
     } cases[] = {
         {"C++ lengths", Lng_Cpp, 0, Words(4, {2, 3, 0, 5}, 10), 0, {16, 18, 21, 21}, 26},
-        {"C++ one area skipped", Lng_Cpp, 0, Words(4, {2, 3, 0, 5}, 10), 1, {16, 16, 18, 21}, 26},
+        // Its windows lie whole in area 2: an instance without inputs moves no area.
+        {"C++ with an area left out", Lng_Cpp, 0, Words(4, {2, 3, 0, 5}, 10), 1, {16, 18, 21, 21},
+         26},
         {"C lengths", Lng_C, 0, Words(4, {1, 1, 1, 1}, 4), 0, {16, 17, 18, 19}, 20},
         {"STEP 7 with CP: six bytes go first",
          Lng_S7_300,

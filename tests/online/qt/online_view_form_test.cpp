@@ -133,6 +133,8 @@ TEST_F(OnlineViewFormTest, ConnectShowsTheConnectionAndADatagramFiresTheRefresh)
     EXPECT_EQ(FirstLine(), "Display of Quorvid and Variables");
     Form->edtVisuSequence->clear();
     ASSERT_TRUE(Send(5000, CppDatagram(true)));
+    // The live display draws the record once its timer lets it.
+    QTRY_VERIFY_WITH_TIMEOUT(!Form->View().LiveRefreshPending(), WaitMs);
     EXPECT_EQ(Form->edtVisuSequence->text().toStdString(),
               std::to_string(Cpp().GetVisuSequence()));
     EXPECT_FALSE(Form->edtTimestamp->text().isEmpty());
@@ -193,7 +195,7 @@ TEST_F(OnlineViewFormTest, ARefreshIsNeverReenteredFromAModalBox) {
         FindChild<QAbstractButton>(box, "OK")->click();
     }}});
     ASSERT_TRUE(Send(port, CppDatagram(true)));
-    EXPECT_TRUE(script.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(script.Done(), WaitMs);
     // The datagram that waited is read once the refresh is over.
     QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, WaitMs);
     EXPECT_EQ(deepest, 1);
