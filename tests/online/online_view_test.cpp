@@ -14,6 +14,7 @@
 #include "shared/global_settings.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"
+#include "translator/online_file.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,71 @@ TEST_F(OnlineViewTest, HelpAndAboutGoThroughTheUserInteraction) {
     EXPECT_EQ(UI.LastText(),
               "Offline Check and Online Presentation\n\rThe Tool belongs to the ZeLk Manager\n\r"
               "        16.12.2026 10:00");
+}
+
+// What opening a file that cannot be used as it is says: a damaged file
+// names itself and its damage; a file another live display has open for
+// writing is shown read-only, with a warning, logging and saving off.
+TEST_F(OnlineViewTest, OpeningAFileThatCannotBeUsedAsItIs) {
+    const std::string shared = Fx.Write(CppSpec(), "shared.onl");
+    TRecordingWindow otherWindow;
+    TNetPanel otherPanel;
+    TOnlineView other(otherWindow, otherPanel, TOnlineLinks{LinkFactory(), {}, {}});
+    other.OpenFile(shared);
+    ASSERT_FALSE(other.OnlineResource()->ReadOnly());
+
+    const std::string damaged = Fx.Write(CppSpec(), "damaged.onl");
+    {
+        // The block's instance names a type the file does not hold.
+        TOnlineFile file(damaged, omReadWrite, true);
+        file.AddInstance(5000, 100, 999, cntFBInstance, "Lost", "");
+        file.Close();
+    }
+    const struct {
+        const char* What;
+        std::string File;
+        std::string Error;    // empty: it opens
+        std::string Warning;  // empty: none
+        bool ReadOnly;
+    } cases[] = {
+        {"a file of its own", Fx.Write(CppSpec(), "own.onl"), "", "", false},
+        {"a file another live display has open", shared, "",
+         "The online data file \"" + shared +
+             "\" is open for writing in another live display: it is shown read-only here, "
+             "without logging, saving or deleting records.",
+         true},
+        {"a file whose instance has no type", damaged,
+         "Online data file \"" + damaged +
+             "\" is damaged: the type of the function-block instance \"Lost\" is missing "
+             "(Key: \"999\" not Found).",
+         "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        UI.ClearShown();
+        std::string error;
+        try {
+            View->OpenFile(c.File);
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, c.Error);
+        if (!c.Error.empty()) {
+            EXPECT_EQ(View->OnlineResource(), nullptr);
+            continue;
+        }
+        ASSERT_NE(View->OnlineResource(), nullptr);
+        EXPECT_EQ(View->OnlineResource()->ReadOnly(), c.ReadOnly);
+        EXPECT_EQ(View->Controls().LoggingEnabled, !c.ReadOnly);
+        EXPECT_EQ(View->Controls().AddVisuDataEnabled, !c.ReadOnly);
+        EXPECT_EQ(UI.LastText(), c.Warning);
+        View->btnLoggingClick(true);
+        EXPECT_EQ(View->Controls().LoggingDown, !c.ReadOnly);
+        View->btnLoggingClick(false);
+    }
+    // The other display still logs.
+    other.btnLoggingClick(true);
+    EXPECT_TRUE(other.OnlineResource()->Logging());
 }
 
 TEST_F(OnlineViewTest, ACycleTimeIsKeptAndAFileThatCannotBeReadRaises) {

@@ -161,6 +161,22 @@ TEST_F(OnlineViewFormTest, ConnectShowsTheConnectionAndADatagramFiresTheRefresh)
     EXPECT_TRUE(Cpp().GetConnectionActive());
 }
 
+// The pane shows what the view keeps: at most its bound of lines, the
+// newest on top, a repeated line folded into one.
+TEST_F(OnlineViewFormTest, TheMessagePaneKeepsItsBoundAndFoldsRepeats) {
+    OpenWithOptions("");
+    TResource& r = *Form->View().OnlineResource();
+    for (int i = 0; i < TOnlineView::MaxMessageLines + 200; ++i)
+        r.DoOnMessages(flError, "bad " + std::to_string(i));
+    for (int i = 0; i < 50; ++i) r.DoOnMessages(flError, "flood");
+    const QStringList lines = Form->MessageListBox->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), TOnlineView::MaxMessageLines);
+    EXPECT_EQ(lines.front().toStdString(), "errormsg: flood ... repeated 49 times");
+    EXPECT_EQ(lines[1].toStdString(),
+              "errormsg: bad " + std::to_string(TOnlineView::MaxMessageLines + 199));
+    EXPECT_EQ(lines.back().toStdString(), "errormsg: bad 201");
+}
+
 TEST_F(OnlineViewFormTest, APortLabelThatIsNoPortLeavesTheButtonUpWithAnErrorLine) {
     OpenWithOptions("[Cpp]\r\nPortLabel=port\r\nIP=127.0.0.1\r\n");
     Form->btnConnectToHardware->trigger();
