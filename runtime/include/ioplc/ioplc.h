@@ -66,8 +66,12 @@ extern "C" {
 #define IOPLC_AREA_SIZE 4096
 
 /* Milliseconds from the start of one cycle to the start of the next,
- * unless IOPLC_CYCLE_MS sets them. */
+ * unless IOPLC_CYCLE_MS sets them. A build may give the runtime another
+ * default, e.g. the interval of the resource's first cyclic task:
+ * -DIOPLC_DEFAULT_CYCLE_MS=50. */
+#ifndef IOPLC_DEFAULT_CYCLE_MS
 #define IOPLC_DEFAULT_CYCLE_MS 10
+#endif
 
 struct ioplcBits {
     unsigned char Bit0 : 1;
