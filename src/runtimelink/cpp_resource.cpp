@@ -450,7 +450,7 @@ std::int64_t TCppResource::BlockStart(std::int32_t typeKey) {
         // The code places the types' blocks one after the other behind the
         // programs' data, in the order of the types in the file.
         FBlockStartsRead = true;
-        const bool s7 = LanguageShortCut(Globals().ProjectLanguage) == "S7";
+        const bool s7 = LanguageShortCut(OnlineFile->GetResLanguage()) == "S7";
         std::int64_t start = FForm->DataStart + FWindowBytes;
         for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBType); ++i) {
             const TContainerHeader header = OnlineFile->ReadInstanceHeaderByIndex(i, cntFBType);
