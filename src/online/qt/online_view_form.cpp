@@ -529,9 +529,12 @@ void TOnlineViewForm::ControlsChanged() {
     MultipleDebugging1->setEnabled(c.MultipleDebugEnabled);
     UnselectfromMultipleDebugging1->setEnabled(c.UnselectMultipleEnabled);
     UnselectAll1->setEnabled(c.UnselectAllEnabled);
-    // The shown instance's node has image 1, every other image 2.
+    // The shown instance's node has image 1, every other image 2; a node
+    // keeps the icon it has (the live display comes here for every record).
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
         const int image = FView->TreeView1GetImageIndex(NodeOf(*it));
+        const QVariant shown = (*it)->data(0, Qt::UserRole + 1);
+        if (shown.isValid() && shown.toInt() == image) continue;
         (*it)->setData(0, Qt::UserRole + 1, image);
         (*it)->setIcon(0, style()->standardIcon(image == 1 ? QStyle::SP_MediaPlay
                                                            : QStyle::SP_FileIcon));
