@@ -263,6 +263,11 @@ void TOnlineFile::LockFile(int operation) {
     }
 }
 
+void TOnlineFile::Refresh() {
+    RequireLoaded();
+    const TReadLock lock(*this);
+}
+
 void TOnlineFile::UnlockFile() noexcept {
     // Once the file is closed its lock is gone, and the handle number may
     // already belong to another file.

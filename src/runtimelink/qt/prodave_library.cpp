@@ -1,5 +1,6 @@
 #include "runtimelink/qt/prodave_library.h"
 
+#include "runtimelink/library_file.h"
 #include "runtimelink/prodave.h"
 #include "shared/format.h"
 
@@ -105,6 +106,10 @@ TProDaveLibrary::TProDaveLibrary(const std::string& libraryName)
     const QString file = LibraryFile(libraryName);
     if (file.isEmpty()) return;
     FPath = ToLatin1Text(file);
+    // A file the loader could not map safely (cut short, of another
+    // machine, no shared object) is not loaded at all.
+    std::string why;
+    if (!LoadableSharedObject(FPath, why)) return;
     FLibrary.setFileName(file);
     if (!FLibrary.load()) return;
     bool all = true;
