@@ -5,6 +5,7 @@
 
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
+#include "shared/qt/file_names.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -30,7 +31,7 @@ constexpr char HistoryFileName[] = "zelk.dat";
 std::string ConfigurationFolder() {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
-    return QFileInfo(settings.fileName()).absolutePath().toStdString();
+    return FileNameFromQt(QFileInfo(settings.fileName()).absolutePath());
 }
 
 }  // namespace

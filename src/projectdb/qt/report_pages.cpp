@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/whole_file.h"
+#include "shared/qt/file_names.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -250,7 +251,7 @@ void ExportReportPdf(const TReportContent& content, const std::string& fileName)
     const TWholeFileFault fault = WriteFileWholeBy(fileName, [&](const std::string& temporary) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(temporary));
+        printer.setOutputFileName(FileNameToQt(temporary));
         SetUpReportPrinter(printer, content);
         return PrintReport(content, printer);
     });

@@ -4,6 +4,7 @@
 #include "shared/format.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/whole_file.h"
+#include "shared/qt/file_names.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ void WriteFile(const QString& dir, const QString& name, const std::string& conte
     if (!QDir().mkpath(dir))
         throw ERegistryException(Format("Cannot create the folder %s", dir.toStdString()));
     const QString path = QDir(dir).filePath(name);
-    if (WriteFileWhole(QFile::encodeName(path).toStdString(), content))
+    if (WriteFileWhole(FileNameFromQt(path), content))
         throw ERegistryException(Format("Cannot write %s", path.toStdString()));
 }
 
