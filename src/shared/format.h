@@ -53,7 +53,15 @@ constexpr bool FormatFits(std::string_view format, const TFormatKind* kinds, std
         ++next;
         return true;
     };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // A width or precision: digits, or "*" taking an int argument.
+    auto widthOrPrecision = [&](std::size_t& i) {
+        if (i < format.size() && format[i] == '*') {
+            ++i;
+            return take(TFormatKind::fkInt);
+        }
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+        return true;
+    };
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         if (++i >= format.size()) return false;
@@ -61,22 +69,9 @@ constexpr bool FormatFits(std::string_view format, const TFormatKind* kinds, std
         while (i < format.size() && (format[i] == '-' || format[i] == '+' || format[i] == ' ' ||
                                      format[i] == '#' || format[i] == '0' || format[i] == '\''))
             ++i;
-        if (i < format.size() && format[i] == '*') {
-            if (!take(TFormatKind::fkInt)) return false;
-            ++i;
-        } else {
-            while (i < format.size() && isDigit(format[i])) ++i;
-        }
+        if (!widthOrPrecision(i)) return false;
         if (i < format.size() && format[i] == '$') return false;
-        if (i < format.size() && format[i] == '.') {
-            ++i;
-            if (i < format.size() && format[i] == '*') {
-                if (!take(TFormatKind::fkInt)) return false;
-                ++i;
-            } else {
-                while (i < format.size() && isDigit(format[i])) ++i;
-            }
-        }
+        if (i < format.size() && format[i] == '.' && !widthOrPrecision(++i)) return false;
         enum { lnNone, lnShort, lnLong, lnLongDouble } length = lnNone;
         while (i < format.size()) {
             const char c = format[i];

@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -51,7 +53,30 @@ protected:
         InstallProjectDbWindows(Data);  // the real login window asks for the administrator
     }
 
+    // A run of the Services page: what the test sees first, the button, the
+    // administrator's OK, what the test does while the run goes, Cancel.
+    std::deque<TPromptScript::TStep> ServiceRun(std::function<void(QWidget&)> before,
+                                                std::function<void(QWidget&)> during) {
+        return {{"NewProjectDlgForm",
+                 [this, before](QWidget& form) {
+                     Wizard = &form;
+                     if (before)
+                         before(form);
+                     ClickQueued(form, "btnBackUp");
+                 }},
+                {"PasswordDlg",
+                 [this](QWidget& dialog) {
+                     TPromptScript::AnswerAgain(*Wizard);
+                     Click(dialog, "OKBtn");
+                 }},
+                {"NewProjectDlgForm", [during](QWidget& form) {
+                     during(form);
+                     Click(form, "CancelBtn");
+                 }}};
+    }
+
     TScriptedUserInteraction Ui;
+    QWidget* Wizard = nullptr;
     QString Caption;
     QString User;
     bool Masked = false;
@@ -110,25 +135,12 @@ TEST_F(ServicesFormTest, AFailingScriptShowsTheMessageWindowAndLeavesNothing) {
 }
 
 TEST_F(ServicesFormTest, TheBackUpPresetRunsIntoTheProgressMemo) {
-    QWidget* wizard = nullptr;
     QString progress;
     bool stillRunning = true;
-    TPromptScript prompts(
-        {{"NewProjectDlgForm",
-          [&](QWidget& form) {
-              wizard = &form;
-              ClickQueued(form, "btnBackUp");
-          }},
-         {"PasswordDlg",
-          [&](QWidget& dialog) {
-              TPromptScript::AnswerAgain(*wizard);
-              Click(dialog, "OKBtn");
-          }},
-         {"NewProjectDlgForm", [&](QWidget& form) {
-              stillRunning = !QTest::qWaitFor([&] { return !Ui.Shown().empty(); }, 60000);
-              progress = FindChild<QPlainTextEdit>(form, "memProgress")->toPlainText();
-              Click(form, "CancelBtn");
-          }}});
+    TPromptScript prompts(ServiceRun({}, [&](QWidget& form) {
+        stillRunning = !QTest::qWaitFor([&] { return !Ui.Shown().empty(); }, 60000);
+        progress = FindChild<QPlainTextEdit>(form, "memProgress")->toPlainText();
+    }));
     TNewProjectValues values;
     values.AccessKind = dbGenerateBackUp;
     values.BackUpFile = Path;
@@ -182,24 +194,14 @@ TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) 
         for (const auto& run : runs) {
             if (run.Kind == dbRestore)
                 std::filesystem::remove(gdb);
-            QWidget* wizard = nullptr;
             QString shownFile;
-            TPromptScript service({{"NewProjectDlgForm",
-                                    [&](QWidget& form) {
-                                        wizard = &form;
-                                        shownFile = FindChild<QLineEdit>(form, "edFileName")->text();
-                                        ClickQueued(form, "btnBackUp");
-                                    }},
-                                   {"PasswordDlg",
-                                    [&](QWidget& dialog) {
-                                        TPromptScript::AnswerAgain(*wizard);
-                                        Click(dialog, "OKBtn");
-                                    }},
-                                   {"NewProjectDlgForm", [&](QWidget& form) {
-                                        QTest::qWaitFor([&] { return Ui.LastText() == run.Finished; },
-                                                        60000);
-                                        Click(form, "CancelBtn");
-                                    }}});
+            TPromptScript service(ServiceRun(
+                [&](QWidget& form) {
+                    shownFile = FindChild<QLineEdit>(form, "edFileName")->text();
+                },
+                [&](QWidget&) {
+                    QTest::qWaitFor([&] { return Ui.LastText() == run.Finished; }, 60000);
+                }));
             TNewProjectValues values;
             values.AccessKind = run.Kind;
             values.BackUpFile = run.File;
