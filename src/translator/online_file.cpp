@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
+#include "shared/whole_file.h"
 #include "translator/repository_files.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -158,7 +159,7 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
         dialog.selectFile(QStringLiteral("Structure"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return ToLatin1(dialog.selectedFiles().constFirst());
+        return FileNameFromQt(dialog.selectedFiles().constFirst());
     };
 
     BindFloatingWindows();

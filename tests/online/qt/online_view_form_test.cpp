@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,29 @@ protected:
     TOnlFixture Fx;
     std::unique_ptr<TOnlineViewForm> Form;
 };
+
+// A file in a folder whose name holds letters beyond ASCII opens through
+// the open dialog, picked as the user sees its name.
+TEST_F(OnlineViewFormTest, AFileInAFolderOfAnyNameOpensThroughTheDialog) {
+    for (const char* folder : {"Projekte/J\xC3\xB6rg", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+        SCOPED_TRACE(folder);
+        Form = std::make_unique<TOnlineViewForm>(TOnlineLinks{PlcLinkFactory(), {}, {}});
+        Form->show();
+        std::filesystem::create_directories(std::filesystem::path(Fx.Folder.Path()) / folder);
+        TOnlSpec spec = CppSpec();
+        spec.Name = "Plant";
+        const std::string file = Fx.Write(spec, std::string(folder) + "/res.onl");
+        TPromptScript script({{"OpenDialog1", [&](QWidget& w) {
+                                   static_cast<QFileDialog&>(w).selectFile(
+                                       QString::fromUtf8(file.c_str()));
+                                   static_cast<QDialog&>(w).accept();
+                               }}});
+        Form->findChild<QAction*>("actOpenFile")->trigger();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(Form->windowTitle(), "Project Check and Online Presentation: Plant")
+            << Form->MessageListBox->toPlainText().toStdString();
+    }
+}
 
 TEST_F(OnlineViewFormTest, OpeningShowsCaptionAndTreeAndEnablesTheControlBar) {
     TOnlSpec spec = CppSpec();
