@@ -1,10 +1,13 @@
 // The Petri-net layout from the net model with the routing of every edge:
-// a generated net of 2,000 nodes (1,300 places, 700 transitions, each
-// transition with one pre and one post place).
+// generated nets of 250 to 4,000 nodes (13 places to 7 transitions, each
+// transition with one pre and one post place). The layout must grow about
+// linearly with the nodes.
 
 #include "neteditor/net_panel.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
+
+#include "layout_sizes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +47,9 @@ TStringList PetriScript(int places, int transitions) {
 }
 
 void BM_GetStaProData(benchmark::State& state) {
-    const int transitions = static_cast<int>(state.range(0));
-    const int places = static_cast<int>(state.range(1));
+    const int nodes = static_cast<int>(state.range(0));
+    const int transitions = nodes * 7 / 20;
+    const int places = nodes - transitions;
     TNetInterface model;
     model.OnDataChange = [](TNetInterfaceState, TInterField*, bool& accept) { accept = true; };
     TNetPanel panel;
@@ -57,10 +61,11 @@ void BM_GetStaProData(benchmark::State& state) {
         panel.GetStaProData();
         benchmark::DoNotOptimize(panel.Drawing().Edges.Count());
     }
+    state.SetComplexityN(nodes);
     state.counters["edges"] = panel.Drawing().Edges.Count();
     panel.SetNetInterface(nullptr);
 }
-BENCHMARK(BM_GetStaProData)->Args({70, 130})->Args({700, 1300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetStaProData)->Apply(LayoutSizes);
 
 }  // namespace
 }  // namespace zelk

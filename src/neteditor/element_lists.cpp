@@ -223,12 +223,21 @@ TNetPlace* TPlaceList::FoundPostVar(const TNetPlace& place, const TNetPlace& mod
     return nullptr;
 }
 
+std::vector<TNetPlace*> TPlaceList::DrawingsOf(const TNetPlace& place) const {
+    std::vector<TNetPlace*> drawings;
+    for (int i = 0; i < Count(); ++i)
+        if (SameAncestorID(GetItem(i), &place)) drawings.push_back(GetItem(i));
+    return drawings;
+}
+
 TNetPlace* TPlaceList::FoundOtherInstance(const TNetPlace& place, std::int32_t channel) const {
-    for (int i = 0; i < Count(); ++i) {
-        TNetPlace* other = GetItem(i);
-        if (other != &place && SameAncestorID(other, &place) && ChannelInUse(*other, channel))
-            return other;
-    }
+    return FoundOtherInstance(place, channel, DrawingsOf(place));
+}
+
+TNetPlace* TPlaceList::FoundOtherInstance(const TNetPlace& place, std::int32_t channel,
+                                          const std::vector<TNetPlace*>& drawings) {
+    for (TNetPlace* other : drawings)
+        if (other != &place && ChannelInUse(*other, channel)) return other;
     return nullptr;
 }
 
@@ -283,9 +292,14 @@ TNetObject* TPlaceList::foundDestPlace(bool& found, std::int32_t channel, TNetPl
 
 bool TPlaceList::WrongPlace(TNetPlace*& place, const TNetObject* previous, std::int32_t channel,
                             std::int32_t otherChannel) const {
+    return WrongPlace(place, previous, channel, otherChannel, DrawingsOf(*place));
+}
+
+bool TPlaceList::WrongPlace(TNetPlace*& place, const TNetObject* previous, std::int32_t channel,
+                            std::int32_t otherChannel, const std::vector<TNetPlace*>& drawings) {
     const bool inRange = channel >= 0 && channel < static_cast<int>(place->OutputAccess().size());
     if (inRange && previous && previous->GetOutputAccess(channel) == place) return false;
-    TNetPlace* other = FoundOtherInstance(*place, otherChannel);
+    TNetPlace* other = FoundOtherInstance(*place, otherChannel, drawings);
     if (other && place->PostObjects.Count() == 2 && MergeObjects(place, other, false)) {
         place = other;
         return false;

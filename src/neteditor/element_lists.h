@@ -15,6 +15,7 @@
 #include "shared/canvas.h"
 #include "shared/integer_list.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +43,16 @@ public:
     TNetObject* GetItem(int index) const;
     // Frees the element at index; an index outside raises EListError.
     void Delete(int index);
+    // Frees every element the predicate holds for, the others keeping their
+    // order; gives how many went.
+    template <class Pred>
+    int DeleteWhere(Pred pred) {
+        const auto first = std::stable_partition(
+            FItems.begin(), FItems.end(), [&](const auto& element) { return !pred(*element); });
+        const int removed = static_cast<int>(FItems.end() - first);
+        FItems.erase(first, FItems.end());
+        return removed;
+    }
     // Frees every element.
     void Clear() { FItems.clear(); }
 
@@ -140,6 +151,11 @@ public:
     // The first other place of the list drawing the same condition whose
     // output channel is in use; null if none.
     TNetPlace* FoundOtherInstance(const TNetPlace& place, std::int32_t channel) const;
+    // The same among the drawings of place's condition given (in list order).
+    static TNetPlace* FoundOtherInstance(const TNetPlace& place, std::int32_t channel,
+                                         const std::vector<TNetPlace*>& drawings);
+    // The places drawing place's condition, in list order.
+    std::vector<TNetPlace*> DrawingsOf(const TNetPlace& place) const;
     // The last place of the list drawing the same condition whose output
     // index is empty and whose output channel is not in use; null if none.
     TNetPlace* FoundRightAccessPosibility(const TNetPlace& place, std::int32_t index,
@@ -162,6 +178,9 @@ public:
     // in (place then becomes that drawing); true otherwise.
     bool WrongPlace(TNetPlace*& place, const TNetObject* previous, std::int32_t channel,
                     std::int32_t otherChannel) const;
+    // The same with the drawings of place's condition given (in list order).
+    static bool WrongPlace(TNetPlace*& place, const TNetObject* previous, std::int32_t channel,
+                           std::int32_t otherChannel, const std::vector<TNetPlace*>& drawings);
     // Both are places and b is the last place among a's pre (post) objects.
     static bool MergeObjects(const TNetObject* a, const TNetObject* b, bool pre);
     // The first place drawing condition id that has the edge among its

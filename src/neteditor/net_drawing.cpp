@@ -23,4 +23,10 @@ TInterField* TNetDrawing::AdoptField(std::unique_ptr<TInterField> field) {
     return FFields.back().get();
 }
 
+bool TNetDrawing::Keeps(const TInterField* field) const {
+    for (const auto& kept : FFields)
+        if (kept.get() == field) return true;
+    return false;
+}
+
 }  // namespace zelk

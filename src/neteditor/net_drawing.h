@@ -36,6 +36,8 @@ public:
     // model made for the drawing without holding them); gives it back.
     TInterField* AdoptField(std::unique_ptr<TInterField> field);
     int FieldCount() const { return static_cast<int>(FFields.size()); }
+    // Whether the field is one the drawing keeps (not the model's).
+    bool Keeps(const TInterField* field) const;
 
 private:
     std::vector<std::unique_ptr<TInterField>> FFields;

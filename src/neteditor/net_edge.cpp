@@ -4,8 +4,11 @@
 #include "neteditor/net_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace zelk {
 
@@ -23,18 +26,6 @@ int DirectionCase(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
 
 std::int32_t SegmentLength(std::int32_t dx, std::int32_t dy) {
     return RoundHalfEven(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-}
-
-// The smallest and largest X and Y of the points (not empty).
-TRect Extent(const std::vector<TPoint>& points) {
-    TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
-    for (const TPoint& p : points) {
-        r.Left = std::min(r.Left, p.X);
-        r.Top = std::min(r.Top, p.Y);
-        r.Right = std::max(r.Right, p.X);
-        r.Bottom = std::max(r.Bottom, p.Y);
-    }
-    return r;
 }
 
 TRect Square(const TPoint& p, std::int32_t h) { return {p.X - h, p.Y - h, p.X + h, p.Y + h}; }
@@ -195,27 +186,19 @@ TRect TNetEdge::PaintingRect(bool) {
 // --- Hit tests ------------------------------------------------------------------------
 
 bool TNetEdge::PointOnKante(std::int32_t x, std::int32_t y) const {
-    if (WayPoints.Count() == 0) return false;
-    const std::int32_t h = HandleHalfSize(FPaintBox->Zoom);
-    const TPoint p{x, y};
-    // Nothing of the region lies farther than the band or a handle reaches.
-    const std::int32_t reach = std::max(Q, h);
-    const TWayPoint* first = WayPoints.GetItem(0);
-    TRect e{first->X(), first->Y(), first->X(), first->Y()};
-    for (int i = 1; i < WayPoints.Count(); ++i) {
+    // The points in place for the usual few, else in a list of their own.
+    constexpr int Few = 16;
+    std::array<TPoint, Few> few;
+    std::vector<TPoint> many;
+    const int count = WayPoints.Count();
+    if (count > Few) many.resize(static_cast<std::size_t>(count));
+    const std::span<TPoint> points =
+        count > Few ? std::span<TPoint>(many) : std::span<TPoint>(few.data(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const TWayPoint* w = WayPoints.GetItem(i);
-        e.Left = std::min(e.Left, w->X());
-        e.Right = std::max(e.Right, w->X());
-        e.Top = std::min(e.Top, w->Y());
-        e.Bottom = std::max(e.Bottom, w->Y());
+        points[static_cast<std::size_t>(i)] = {w->X(), w->Y()};
     }
-    if (!PtInRect({e.Left - reach, e.Top - reach, e.Right + reach + 1, e.Bottom + reach + 1}, p))
-        return false;
-    const std::vector<TPoint> points = WorldPoints();
-    if (InsideBand(points, {-Q, -Q}, {Q, Q}, p) || InsideBand(points, {Q, -Q}, {-Q, Q}, p))
-        return true;
-    return std::any_of(points.begin(), points.end(),
-                       [&](const TPoint& w) { return PtInRect(Square(w, h), p); });
+    return PointOnPolyline(points, HandleHalfSize(FPaintBox->Zoom), {x, y});
 }
 
 int TNetEdge::MatchedPart(std::int32_t x, std::int32_t y) const {
@@ -253,16 +236,18 @@ bool TNetEdge::PointOnNode(std::int32_t x, std::int32_t y) const {
 }
 
 bool TNetEdge::Collisions(const TPoint& p1, const TPoint& p2) const {
-    const std::vector<TPoint> points = WorldPoints();
+    const int count = WayPoints.Count();
     const std::int32_t shift = FObjectSize / 2;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        TPoint a = points[i], b = points[i + 1];
+    for (int i = 0; i + 1 < count; ++i) {
+        const TWayPoint& from = *WayPoints.GetItem(i);
+        const TWayPoint& to = *WayPoints.GetItem(i + 1);
+        TPoint a{from.X(), from.Y()}, b{to.X(), to.Y()};
         int mark = 0;
         if (i == 0) {
             a = {a.X + shift, a.Y + shift};
             mark = 1;
         }
-        if (i + 2 == points.size()) {
+        if (i + 2 == count) {
             b = {b.X + shift, b.Y + shift};
             mark = 2;
         }

@@ -13,6 +13,11 @@ namespace zelk {
 
 class TGraphPaintBox;
 
+// The largest distance from the origin a drawing reaches in either
+// direction, world units: coordinates within it stay inside 32 bits through
+// every sum and difference the drawing takes of them, at any zoom.
+inline constexpr std::int32_t MaxWorldCoordinate = 1 << 28;
+
 // The edit modes of the net panel, in this order.
 enum TEditSelection : std::uint8_t {
     esNothing, esPlace, esTransition, esEdgeStart, esEdgeContinue, esConnector, esClose, esArrow,

@@ -1,6 +1,7 @@
 #include "neteditor/net_geometry.h"
 
 #include "neteditor/view_state.h"
+#include "shared/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,7 @@ bool InsidePolygon(const std::vector<TPoint>& polygon, const TPoint& p) {
     return winding != 0;
 }
 
-bool InsideBand(const std::vector<TPoint>& points, const TPoint& forward, const TPoint& backward,
+bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPoint& backward,
                 const TPoint& p) {
     if (points.empty()) return false;
     int winding = 0;
@@ -114,6 +115,31 @@ bool InsideBand(const std::vector<TPoint>& points, const TPoint& forward, const 
         Wind(Moved(points[i], backward), Moved(points[i - 1], backward), p, winding);
     Wind(Moved(points[0], backward), Moved(points[0], forward), p, winding);
     return winding != 0;
+}
+
+TRect Extent(std::span<const TPoint> points) {
+    TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& p : points) {
+        r.Left = std::min(r.Left, p.X);
+        r.Top = std::min(r.Top, p.Y);
+        r.Right = std::max(r.Right, p.X);
+        r.Bottom = std::max(r.Bottom, p.Y);
+    }
+    return r;
+}
+
+bool PointOnPolyline(std::span<const TPoint> points, std::int32_t handle, const TPoint& p) {
+    if (points.empty()) return false;
+    // Nothing of the region lies farther than the band or a handle reaches.
+    const std::int32_t reach = std::max(Q, handle);
+    const TRect e = Extent(points);
+    if (!PtInRect({e.Left - reach, e.Top - reach, e.Right + reach + 1, e.Bottom + reach + 1}, p))
+        return false;
+    if (InsideBand(points, {-Q, -Q}, {Q, Q}, p) || InsideBand(points, {Q, -Q}, {-Q, Q}, p))
+        return true;
+    return std::any_of(points.begin(), points.end(), [&](const TPoint& w) {
+        return PtInRect({w.X - handle, w.Y - handle, w.X + handle, w.Y + handle}, p);
+    });
 }
 
 double Slope(const TPoint& a, const TPoint& b) {

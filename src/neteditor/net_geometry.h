@@ -4,9 +4,11 @@
 // measures (slope, intercept) the edge tests share, and point-in-polygon
 // tests. No canvas is needed.
 
+#include "shared/canvas.h"
 #include "shared/io_const.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zelk {
@@ -35,7 +37,13 @@ bool InsidePolygon(const std::vector<TPoint>& polygon, const TPoint& p);
 // The same for the polygon that runs forward through the points moved by
 // `forward` and back through them moved by `backward`: the band of a
 // polyline.
-bool InsideBand(const std::vector<TPoint>& points, const TPoint& forward, const TPoint& backward,
+bool InsideBand(std::span<const TPoint> points, const TPoint& forward, const TPoint& backward,
                 const TPoint& p);
+// The smallest and largest X and Y of the points (not empty).
+TRect Extent(std::span<const TPoint> points);
+// Whether p lies on the polyline through the points as the editor finds
+// it: within the band of half width Q (either diagonal) or on a way point's
+// handle of half size `handle`.
+bool PointOnPolyline(std::span<const TPoint> points, std::int32_t handle, const TPoint& p);
 
 }  // namespace zelk

@@ -133,23 +133,26 @@ private:
             node->SetObjNr(number);
             read(*node, IntToStr(entry.Index));
             Shift(*node);
+            if (!InsideDrawing(*node)) throw TRefusal();
             list.Add(std::move(node));
         });
     }
 
     void LoadPlaces() {
-        // The field of each condition drawn so far, by its ID.
+        // The field of each condition drawn so far, by its ID. A place
+        // stored without ancestor (ID -1) keeps a field of its own.
         std::unordered_map<std::int32_t, TInterField*> conditions;
         const auto read = [&](TNetPlace& place, const std::string& entry) {
             std::unique_ptr<TInterField> field = NewField(ft_Condition);
             GiveField(place, *field);
             place.ReadFromFile(FIni);
-            const auto drawn = conditions.find(field->ID());
+            const std::int32_t id = field->ID();
+            const auto drawn = id == -1 ? conditions.end() : conditions.find(id);
             if (drawn != conditions.end()) {
                 place.SetAncestor(drawn->second);
             } else {
-                const std::int32_t id = field->ID();
-                conditions.emplace(id, FDrawing->AdoptField(std::move(field)));
+                TInterField* own = FDrawing->AdoptField(std::move(field));
+                if (id != -1) conditions.emplace(id, own);
             }
             place.GetAncestor()->SetModulNrStr(FModul);
             place.GetAncestor()->SetTransitionNrStr(entry);
@@ -190,6 +193,7 @@ private:
             TWayPoints& points = edge->WayPoints;
             if (points.Count() > 0) ShiftWayPoint(points, 0);
             if (points.Count() > 1) ShiftWayPoint(points, points.Count() - 1);
+            if (!InsideDrawing(*edge)) throw TRefusal();
             FDrawing->Edges.Add(std::move(edge));
         });
     }
@@ -264,6 +268,18 @@ void Refuse() {
 }
 
 }  // namespace
+
+bool InsideDrawing(const TNetObject& element) {
+    const auto within = [](std::int32_t v) {
+        return v >= -MaxWorldCoordinate && v <= MaxWorldCoordinate;
+    };
+    const auto at = [&](const TWayPoint& p) { return within(p.X()) && within(p.Y()); };
+    if (!at(element.Position()) || !at(element.RelTextPosition())) return false;
+    if (const auto* edge = dynamic_cast<const TNetEdge*>(&element))
+        for (int i = 0; i < edge->WayPoints.Count(); ++i)
+            if (!at(*edge->WayPoints.GetItem(i))) return false;
+    return true;
+}
 
 TMappedIniFile& TNetGraphFile::HeldFile() {
     if (!FFile) FFile = std::make_unique<TMappedIniFile>(TStringList());
@@ -354,8 +370,7 @@ std::unique_ptr<TNetDrawing> TNetGraphFile::RetrieveData(TGraphPaintBox& paintBo
     TKindOfNet kind = netKind;
     if (kindText == "PETRINET") kind = knPetri;
     if (kindText == "PRAP") kind = knPRAP;
-    // The element size is kept in one byte.
-    const std::uint8_t size = static_cast<std::uint8_t>(settings.Raster * settings.ObjectSize);
+    const std::int32_t size = settings.Raster * settings.ObjectSize;
     const std::int32_t shift = version == ShiftedVersion ? size / 2 : 0;
     std::unique_ptr<TNetDrawing> drawing;
     try {

@@ -32,10 +32,14 @@ namespace zelk {
 class TGraphPaintBox;
 class TNetInterface;
 
+// Whether the element's position, text offset and (an edge's) way points
+// lie within MaxWorldCoordinate of the origin, as a loaded drawing's do.
+bool InsideDrawing(const TNetObject& element);
+
 // What a load takes from the panel that will show the drawing.
 struct TGraphLoadSettings {
     // Grid step and object size in grid steps: elements are raster x object
-    // size world units large (kept in one byte).
+    // size world units large.
     std::int32_t Raster = 16;
     std::int32_t ObjectSize = 2;
     std::int32_t ArrowSize = 4;
@@ -88,7 +92,8 @@ public:
     // paint box and drawing new fields of the net model; netKind takes the
     // file's net kind. Null without a file, and when the file is refused
     // (another identifier, a way point or edge number that is no number, a
-    // model refusing a field): one box "Failure loading Graphic-Script"
+    // position, text offset or way point farther from the origin than
+    // MaxWorldCoordinate, a model refusing a field): one box "Failure loading Graphic-Script"
     // ("Refused"), netKind and everything else unchanged. Edge ends naming
     // no node stay empty and are listed in one box "Should never be seen"
     // ("Error?").

@@ -17,7 +17,9 @@
 // the interface while the panel lives on.
 
 #include "neteditor/choice_list.h"
+#include "neteditor/edge_index.h"
 #include "neteditor/graph_panel.h"
+#include "neteditor/limited_data.h"
 #include "neteditor/move_nodes.h"
 #include "neteditor/net_drawing.h"
 #include "neteditor/net_editor_types.h"
@@ -37,6 +39,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <random>
 #include <string>
@@ -475,6 +478,33 @@ public:
     // or a window. The origin is restored on every way out.
     void Copy2ClipBoard();
 
+    // --- Internal data ("Data") ---
+    // A net interface script the panel keeps as bytes (at most 4096 of
+    // them); the panel has no design-time model, so loaded bytes stay bytes
+    // until LoadInternalData turns them into the bound model.
+    // The file's bytes. A file of more than 4096 bytes shows the box "Sorry,
+    // only 4k available!" ("Error"), one that cannot be opened a box naming
+    // it; both keep the data as it was (false).
+    bool LoadFromFile(const std::string& fileName);
+    // The stream's bytes up to its end, refused as LoadFromFile refuses them.
+    bool LoadFromStream(std::istream& stream);
+    // Writes the bytes; nothing when empty.
+    void SaveToStream(std::ostream& stream) const;
+    bool Empty() const { return FInternalData.empty(); }
+    // False without another panel; both empty, or both with the same bytes.
+    bool Equal(const TNetPanel* other) const;
+    // The bytes as script: the bound model takes it and the drawing is built
+    // anew (LoadInterfaceList).
+    void LoadInternalData();
+    // After "You`re sure deleting internal Data-Model?" was answered OK: the
+    // data, the drawing and the bound model are emptied, the Petri layout
+    // runs and the panel repaints.
+    void ClearInternalData();
+    // The script file kept as data: a name loads the file when it exists;
+    // the empty name clears the data (ClearInternalData).
+    const std::string& InternalDataModel() const { return FInternalDataModel; }
+    void SetDataName(const std::string& name);
+
     // --- Printing ---
     // The printer (not owned; none: no printer), set up for the panel's
     // pages: portrait, hundredths of a millimetre, margins of 20 mm left,
@@ -861,6 +891,22 @@ private:
     // The place, transition or connector at the pixel point (hit record).
     TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
     // --- Layout helpers ---
+    // While a layout routes its edges, the collision test asks an index of
+    // the drawing's edges (each edge the layout adds joins it) instead of
+    // every edge; the scope that made the index ends it.
+    class TRoutingScope {
+    public:
+        explicit TRoutingScope(TNetPanel& panel);
+        ~TRoutingScope();
+        TRoutingScope(const TRoutingScope&) = delete;
+        TRoutingScope& operator=(const TRoutingScope&) = delete;
+
+    private:
+        TNetPanel& FPanel;
+        bool FOwn;
+    };
+    // The edge joins the drawing's edges (and the index while routing).
+    TNetEdge* AddEdge(std::unique_ptr<TNetEdge> edge);
     void LayoutStatus(const std::string& text);
     std::int32_t ElementSize() const { return GetRasterAsInteger() * FObjectSize; }
     TNetPlace* AddLayoutPlace(TNetDrawing& drawing, const TInterField& field);
@@ -888,8 +934,13 @@ private:
                            const TPath& path, int i, TNetPlace* prev);
     void BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                      const TPathList& paths);
-    void SetMeaningsAlong(TNetTransition& S, TNetTransition& D, const TPath& path);
+    void SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                          const TPath& path);
     void ForgetDrawingState();
+    // The transition's drawn type and its field's. A field of the model
+    // keeps its type: the transition draws a copy of it kept by the drawing,
+    // so that the model's operations stay operations in its script.
+    void RetypeOperation(TNetTransition& transition, TFieldTypes type);
     void LayOutPrap(TNetDataFieldGraph& model);
     void CloseEmptyRows();
     void FinishPrapLayout(TNetDataFieldGraph& model);
@@ -981,6 +1032,7 @@ private:
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
     TMoveNodeList FMoveList;
+    std::unique_ptr<TEdgeIndex> FEdgeIndex;
     std::minstd_rand FRandom{std::random_device{}()};
 
     TRasterValue FRaster = Raster16;
@@ -1006,6 +1058,8 @@ private:
     std::string FHint;
     TXPrint* FPrinter = nullptr;
     std::int32_t FPrintY = 0;
+    std::vector<std::uint8_t> FInternalData;
+    std::string FInternalDataModel;
     std::string FProjectTerm = "PRAP - Project";
     std::string FLogoTerm = "ZELK";
 };

@@ -12,106 +12,66 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelk {
 
 namespace {
 
-// The operations an operation's paths reach (object numbers, or the markers
-// -1 and -2), each once.
-struct TSuccessors {
-    std::int32_t Start = 0;
-    std::vector<std::int32_t> Reached;
-};
-
-bool Holds(const std::vector<std::int32_t>& values, std::int32_t value) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-void AddOnce(std::vector<std::int32_t>& values, std::int32_t value) {
-    if (!Holds(values, value)) values.push_back(value);
-}
-
-// The walk of the strong connectivity test over the successor table: the
-// set of operations found connected. False when an operation's first
-// successor is a marker.
-bool ConnectedOperations(const std::vector<TSuccessors>& table,
-                         std::vector<std::int32_t>& connected) {
-    const auto successorsOf = [&](std::int32_t value) -> const std::vector<std::int32_t>* {
-        for (const TSuccessors& s : table)
-            if (s.Start == value) return &s.Reached;
-        return nullptr;
-    };
-    // A value without entry has no successors.
-    const auto firstSuccessor = [&](std::int32_t value) {
-        const std::vector<std::int32_t>* next = successorsOf(value);
-        return next && !next->empty() ? next->front() : 0;
-    };
-    constexpr std::int32_t Restart = -3;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::int32_t S = table[i].Start;
-        std::vector<std::int32_t> rest = table[i].Reached;
-        std::vector<std::int32_t> trail;
-        const auto take = [&] {
-            const std::int32_t v = rest.front();
-            rest.erase(rest.begin());
-            return v;
-        };
-        const auto commit = [&] {
-            AddOnce(connected, S);
-            for (std::int32_t t : trail) AddOnce(connected, t);
-            trail.clear();
-        };
-        std::int32_t cur = take();
-        if (cur < OperationNumberBase) return false;
-        // Each step takes a value from the rest or adds one to the trail:
-        // the walk ends within the sizes of both.
-        const std::size_t bound = 4 * (table[i].Reached.size() + table.size() + 2);
-        for (std::size_t step = 0; step < bound; ++step) {
-            if (cur == S || cur == Restart) {
-                if (rest.empty()) {
-                    commit();
-                    break;
-                }
-                if (cur == S && !Holds(connected, S)) commit();
-                cur = take();
-                if (Holds(connected, cur)) {
-                    commit();
-                    break;
-                }
-                AddOnce(trail, cur);
-                cur = firstSuccessor(cur);
-                if (cur == S) commit();
-            } else if (Holds(connected, cur)) {
-                if (rest.empty()) {
-                    commit();
-                    break;
-                }
-                cur = take();
-            } else if (!Holds(trail, cur)) {
-                trail.push_back(cur);
-                cur = firstSuccessor(cur);
-                if (Holds(connected, cur)) {
-                    commit();
-                    if (rest.empty()) break;
-                    cur = take();
-                }
-            } else {
-                // A loop that does not pass S.
-                if (i > 0) {
-                    const std::vector<std::int32_t>* next = successorsOf(cur);
-                    for (std::size_t j = 0; j < i; ++j)
-                        if (next && Holds(*next, table[j].Start)) commit();
-                }
-                trail.clear();
-                if (rest.empty()) break;
-                cur = Restart;
-            }
+// The operations of the drawing (object numbers, in list order) joined by
+// the operations their paths reach, the launch operation included.
+class TOperationGraph {
+public:
+    explicit TOperationGraph(const TTransitionList& transitions) {
+        for (int i = 0; i < transitions.Count(); ++i) {
+            const std::int32_t number = transitions.GetItem(i)->GetObjNr();
+            if (FIndex.emplace(number, FNumbers.size()).second) FNumbers.push_back(number);
         }
+        FNext.resize(FNumbers.size());
+        FBack.resize(FNumbers.size());
     }
-    return true;
-}
+    void Link(std::int32_t from, std::int32_t to) {
+        const auto a = FIndex.find(from), b = FIndex.find(to);
+        if (a == FIndex.end() || b == FIndex.end() || a->second == b->second) return;
+        FNext[a->second].push_back(b->second);
+        FBack[b->second].push_back(a->second);
+    }
+    // The operations that do not both reach the launch operation and are
+    // reached from it, in list order.
+    std::vector<std::int32_t> LeftOut(std::int32_t launch) const {
+        std::vector<std::int32_t> left;
+        const auto at = FIndex.find(launch);
+        if (at == FIndex.end()) return FNumbers;
+        const std::vector<bool> from = Reach(at->second, FNext), to = Reach(at->second, FBack);
+        for (std::size_t i = 0; i < FNumbers.size(); ++i)
+            if (!from[i] || !to[i]) left.push_back(FNumbers[i]);
+        return left;
+    }
+
+private:
+    using TLinks = std::vector<std::vector<std::size_t>>;
+    std::vector<bool> Reach(std::size_t start, const TLinks& links) const {
+        std::vector<bool> seen(FNumbers.size(), false);
+        std::vector<std::size_t> open{start};
+        seen[start] = true;
+        while (!open.empty()) {
+            const std::size_t k = open.back();
+            open.pop_back();
+            for (const std::size_t next : links[k])
+                if (!seen[next]) {
+                    seen[next] = true;
+                    open.push_back(next);
+                }
+        }
+        return seen;
+    }
+
+    std::vector<std::int32_t> FNumbers;
+    std::unordered_map<std::int32_t, std::size_t> FIndex;
+    TLinks FNext;
+    TLinks FBack;
+};
 
 }  // namespace
 
@@ -208,7 +168,11 @@ bool TNetPanel::GetGraphIsCorrect() {
     }
 
     if (result) {
-        std::vector<TSuccessors> table;
+        // The operations joined by every path between them, and whether a
+        // path ends without an operation (-1: an edge leading nowhere, -2: a
+        // loop of conditions).
+        TOperationGraph graph(d.Transitions);
+        bool leadsNowhere = false;
         for (int i = 0; i < d.Transitions.Count(); ++i) {
             TNetTransition& t = *d.Transitions.GetItem(i);
             const std::int32_t n = t.GetObjNr() - OperationNumberBase;
@@ -219,19 +183,10 @@ bool TNetPanel::GetGraphIsCorrect() {
             bool toLaunch = false, stable = false;
             for (int k = 0; k < targets.Count(); ++k) {
                 const std::int32_t v = targets.GetValue(k);
+                graph.Link(t.GetObjNr(), v);
                 if (v == launch + OperationNumberBase) toLaunch = true;
-                if (v == t.GetObjNr()) {
-                    stable = true;
-                    continue;
-                }
-                auto entry = std::find_if(table.begin(), table.end(), [&](const TSuccessors& s) {
-                    return s.Start == t.GetObjNr();
-                });
-                if (entry == table.end()) {
-                    table.push_back({t.GetObjNr(), {}});
-                    entry = table.end() - 1;
-                }
-                AddOnce(entry->Reached, v);
+                if (v == t.GetObjNr()) stable = true;
+                if (v < OperationNumberBase) leadsNowhere = true;
             }
             if (toLaunch && n != launch)
                 DoOnStatusInformation(flHint, "[HINT] For Operation \"" + t.GetObjName() +
@@ -245,35 +200,21 @@ bool TNetPanel::GetGraphIsCorrect() {
             for (int k = 0; k < paths.Count(); ++k) CorrectPathID(paths.GetPath(k));
         }
 
-        std::vector<std::int32_t> connected;
-        if (!ConnectedOperations(table, connected)) {
+        // A path that ends without an operation ends the check.
+        if (leadsNowhere) {
             error("[ERROR] Graph is not correct!");
             return false;
         }
-        if (connected.size() == table.size()) {
+        // Strongly connected: every operation is reached from the launch
+        // operation and reaches it.
+        const std::vector<std::int32_t> left = graph.LeftOut(launcher->GetObjNr());
+        if (left.empty()) {
             DoOnStatusInformation(flHint, "[HINT] The PRAP is strongly connected.");
         } else {
             result = false;
-            std::vector<std::int32_t> left;
-            if (connected.size() < table.size()) {
-                for (const TSuccessors& s : table)
-                    if (!Holds(connected, s.Start)) left.push_back(s.Start);
-            } else {
-                for (std::int32_t c : connected)
-                    if (std::none_of(table.begin(), table.end(),
-                                     [c](const TSuccessors& s) { return s.Start == c; }))
-                        left.push_back(c);
-            }
             std::string list;
-            if (left.size() == 1) {
-                std::int32_t v = left.front() - OperationNumberBase;
-                if (v < 0) v = -v;
-                if (v > 9999) v -= OperationNumberBase;
-                list = IntToStr(v);
-            } else {
-                for (std::size_t k = 0; k < left.size(); ++k)
-                    list += (k ? "," : "") + IntToStr(left[k] - OperationNumberBase);
-            }
+            for (std::size_t k = 0; k < left.size(); ++k)
+                list += (k ? "," : "") + IntToStr(left[k] - OperationNumberBase);
             error("[ERROR] The PRAP is not strongly connected, with regard to Operation(s): " +
                   list);
         }

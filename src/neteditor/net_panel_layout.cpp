@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -89,7 +92,7 @@ TNetEdge* TNetPanel::AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_
     }
     from.PostLines.Add(number);
     to.PreLines.Add(number);
-    return FDrawing->Edges.Add(std::move(edge));
+    return AddEdge(std::move(edge));
 }
 
 // Builds the places and transitions of module 0 into the drawing: the start
@@ -111,9 +114,16 @@ bool TNetPanel::LayoutElements(bool withStartMessage) {
     LayoutStatus("END Step 2-1");
     const int transitions = GetInterfaceCount(TI_all, 0);
     if (transitions == 0) return false;
+    // The first place with each number.
+    std::unordered_map<std::int32_t, TNetPlace*> byNumber;
+    for (int i = 0; i < d.Places.Count(); ++i)
+        byNumber.emplace(d.Places.GetItem(i)->GetObjNr(), d.Places.GetItem(i));
     const auto placeOf = [&](const TInterField& field) -> TNetPlace* {
-        if (TNetPlace* place = d.Places.FindObject(field.ID())) return place;
-        return AddLayoutPlace(d, field);
+        if (const auto found = byNumber.find(field.ID()); found != byNumber.end())
+            return found->second;
+        TNetPlace* place = AddLayoutPlace(d, field);
+        byNumber.emplace(field.ID(), place);
+        return place;
     };
     for (int i = 0; i < transitions; ++i) {
         const TInterField* field = GetInterfaceComponent(i, TI_all, 0);
@@ -147,12 +157,14 @@ void TNetPanel::ScaleToGrid(TNetObject& element, std::int32_t column, std::int32
 
 void TNetPanel::LinkLayoutEdges(const std::vector<const TNetEdge*>& stored) {
     TNetDrawing& d = *FDrawing;
+    const TRoutingScope routing(*this);
     std::int32_t number = 0;
+    // The last stored line between each two object numbers.
+    std::map<std::pair<std::int32_t, std::int32_t>, const TNetEdge*> lines;
+    for (const TNetEdge* edge : stored) lines[{edge->PreLink, edge->PostLink}] = edge;
     const auto storedBetween = [&](const TNetObject& from, const TNetObject& to) {
-        const TNetEdge* found = nullptr;
-        for (const TNetEdge* edge : stored)
-            if (edge->PreLink == from.GetObjNr() && edge->PostLink == to.GetObjNr()) found = edge;
-        return found;
+        const auto found = lines.find({from.GetObjNr(), to.GetObjNr()});
+        return found == lines.end() ? nullptr : found->second;
     };
     for (int i = 0; i < d.Transitions.Count(); ++i) {
         TNetTransition& t = *d.Transitions.GetItem(i);
@@ -187,47 +199,66 @@ void TNetPanel::GetStaProData() {
     std::vector<std::uint8_t> transVec(static_cast<std::size_t>(transitions), lsNotReached);
     std::vector<TPoint> placeCell(posVec.size()), transitionCell(transVec.size());
 
+    // The list index of every place and transition.
+    std::unordered_map<const TNetObject*, int> indexOf;
+    for (int p = 0; p < places; ++p) indexOf.emplace(d.Places.GetItem(p), p);
+    for (int t = 0; t < transitions; ++t) indexOf.emplace(d.Transitions.GetItem(t), t);
+    const auto placeIndex = [&](const TNetObject* node) {
+        const auto found = indexOf.find(node);
+        return OfPlace(node) && found != indexOf.end() ? found->second : -1;
+    };
+
+    // The places and transitions reached and waiting, placed in list order
+    // layer by layer.
+    std::vector<int> waitingPlaces, waitingTransitions;
+    const auto reachPlace = [&](int index) {
+        if (index < 0 || posVec[static_cast<std::size_t>(index)] != lsNotReached) return;
+        posVec[static_cast<std::size_t>(index)] = lsWaiting;
+        waitingPlaces.push_back(index);
+    };
     std::int32_t row = 1, widest = 1;
     if (GetInterfaceComponent(0, TI_1step, 0)) {
-        if (places > 0) posVec[0] = lsWaiting;
+        if (places > 0) reachPlace(0);
     } else if (const TNetTransition* first = d.Transitions.GetItem(0)) {
-        for (int j = 0; j < first->PreObjects.Count(); ++j) {
-            const int index = d.Places.FindObjectIndex(first->PreObjects.GetItem(j));
-            if (index >= 0) posVec[static_cast<std::size_t>(index)] = lsWaiting;
-        }
+        for (int j = 0; j < first->PreObjects.Count(); ++j)
+            reachPlace(placeIndex(first->PreObjects.GetItem(j)));
     }
-    const auto waiting = [](const std::vector<std::uint8_t>& v) {
-        return std::find(v.begin(), v.end(), lsWaiting) != v.end();
-    };
-    while (waiting(posVec)) {
+    while (!waitingPlaces.empty()) {
         std::int32_t column = 1;
-        for (int p = 0; p < places; ++p) {
-            if (posVec[static_cast<std::size_t>(p)] != lsWaiting) continue;
+        std::sort(waitingPlaces.begin(), waitingPlaces.end());
+        for (const int p : waitingPlaces) {
             const TNetPlace* place = d.Places.GetItem(p);
             placeCell[static_cast<std::size_t>(p)] = {column, row};
             widest = std::max(widest, column);
             ++column;
-            for (int t = 0; t < transitions; ++t)
-                if (transVec[static_cast<std::size_t>(t)] == lsNotReached &&
-                    d.Transitions.GetItem(t)->PreObjects.has(place))
-                    transVec[static_cast<std::size_t>(t)] = lsWaiting;
+            // The transitions this place is a pre place of.
+            for (int j = 0; j < place->PostObjects.Count(); ++j) {
+                const TNetObject* next = place->PostObjects.GetItem(j);
+                const auto found = indexOf.find(next);
+                if (!OfTransition(next) || found == indexOf.end()) continue;
+                const int t = found->second;
+                if (transVec[static_cast<std::size_t>(t)] != lsNotReached ||
+                    !d.Transitions.GetItem(t)->PreObjects.has(place))
+                    continue;
+                transVec[static_cast<std::size_t>(t)] = lsWaiting;
+                waitingTransitions.push_back(t);
+            }
             posVec[static_cast<std::size_t>(p)] = lsPlaced;
         }
+        waitingPlaces.clear();
         ++row;
         column = 1;
-        for (int t = 0; t < transitions; ++t) {
-            if (transVec[static_cast<std::size_t>(t)] != lsWaiting) continue;
+        std::sort(waitingTransitions.begin(), waitingTransitions.end());
+        for (const int t : waitingTransitions) {
             const TNetTransition* transition = d.Transitions.GetItem(t);
             transitionCell[static_cast<std::size_t>(t)] = {column, row};
             widest = std::max(widest, column);
             ++column;
-            for (int j = 0; j < transition->PostObjects.Count(); ++j) {
-                const int index = d.Places.FindObjectIndex(transition->PostObjects.GetItem(j));
-                if (index >= 0 && posVec[static_cast<std::size_t>(index)] == lsNotReached)
-                    posVec[static_cast<std::size_t>(index)] = lsWaiting;
-            }
+            for (int j = 0; j < transition->PostObjects.Count(); ++j)
+                reachPlace(placeIndex(transition->PostObjects.GetItem(j)));
             transVec[static_cast<std::size_t>(t)] = lsPlaced;
         }
+        waitingTransitions.clear();
         ++row;
     }
     LayoutStatus("END Step 3-1");
@@ -272,6 +303,15 @@ void TNetPanel::UpdateStaProData() {
     std::vector<std::uint8_t> transVec(static_cast<std::size_t>(transitions), lsNotReached);
     const TMappedIniFile* file = FGraphFile.File();
 
+    // The first element of a list with each number.
+    std::unordered_map<const void*, std::unordered_map<std::int32_t, int>> numbers;
+    const auto firstWith = [&](const TGraphicItemList& list, std::int32_t number) {
+        auto [at, made] = numbers.try_emplace(&list);
+        if (made)
+            for (int i = list.Count() - 1; i >= 0; --i) at->second[list.GetItem(i)->GetObjNr()] = i;
+        const auto found = at->second.find(number);
+        return found == at->second.end() ? -1 : found->second;
+    };
     // Stored positions and text offsets, by the index sections of the file.
     const auto readStored = [&](auto& list, std::vector<std::uint8_t>& vec, const char* count,
                                 const char* section, const char* key, auto make) {
@@ -281,7 +321,7 @@ void TNetPanel::UpdateStaProData() {
             const std::string value = file->ReadString(section, key + IntToStr(k), "nix");
             if (value == "nix") continue;
             const std::int32_t number = StrToIntDef(value, -1);
-            const int index = list.FindObjectIndex(number);
+            const int index = firstWith(list, number);
             if (index < 0) continue;
             auto stored = make();
             stored->SetObjNr(number);
@@ -290,6 +330,7 @@ void TNetPanel::UpdateStaProData() {
             } catch (const std::exception&) {
                 continue;
             }
+            if (!InsideDrawing(*stored)) continue;
             TNetObject& element = *list.GetItem(index);
             element.Position().SetX(stored->Position().X());
             element.Position().SetY(stored->Position().Y());
@@ -358,6 +399,7 @@ void TNetPanel::UpdateStaProData() {
             } catch (const std::exception&) {
                 continue;
             }
+            if (!InsideDrawing(*edge)) continue;
             storedLines.push_back(std::move(edge));
         }
     }
@@ -456,6 +498,7 @@ void TNetPanel::RebuildEdges() {
         if (to) RemoveValue(to->PreLines, number);
         d.Edges.Delete(i);
     }
+    const TRoutingScope routing(*this);
     std::int32_t number = 0;
     const auto nextNumber = [&] {
         do ++number;

@@ -149,13 +149,17 @@ bool TNetPanel::GraphicNet2IntModel() {
             TNetOperation* op =
                 modul.GetNetOperation(modul.Transitions->findIndxByKey(knPRAP, ancestor->ID()));
             if (!op) {
-                const int at = modul.AddNetOperation(std::make_unique<TNetOperation>(*ancestor));
-                op = modul.GetNetOperation(at);
+                // The script holds every operation as an operation; the
+                // module's header names the launch operation.
+                auto made = std::make_unique<TNetOperation>(*ancestor);
+                made->Field().SetFieldType(ft_Operation);
+                op = modul.GetNetOperation(modul.AddNetOperation(std::move(made)));
                 if (!op) continue;
             }
             op->StabilityPaths->Clear();
             op->Destinations->Clear();
-            if (op->Field().FieldType() == ft_Initial_Operation) {
+            if (t.GetFieldType() == ft_Initial_Operation ||
+                ancestor->FieldType() == ft_Initial_Operation) {
                 modul.SetName(op->Field().Name());
                 modul.SetID(op->Field().ID());
                 modul.SetFieldType(ft_Initial_Operation);
@@ -300,6 +304,21 @@ void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
     }
 }
 
+void TNetPanel::RetypeOperation(TNetTransition& transition, TFieldTypes type) {
+    transition.SetFieldType(type);
+    TInterField* field = transition.GetAncestor();
+    if (!field || field->FieldType() == type) return;
+    if (!FDrawing->Keeps(field)) {
+        // The drawing's own copy answers to nobody: the model's field keeps
+        // its type, whatever the model allows.
+        auto own = std::make_unique<TInterField>(*field);
+        own->OnChange = nullptr;
+        field = FDrawing->AdoptField(std::move(own));
+    }
+    field->SetFieldType(type);
+    transition.SetAncestor(field);
+}
+
 void TNetPanel::SetObjectAdjective(TInterField* Field) {
     TNetDataFieldGraph* model = Model();
     if (FNetKind != knPRAP || !model) return;
@@ -330,14 +349,10 @@ void TNetPanel::SetObjectAdjective(TInterField* Field) {
         model->SetState(piInactive);
     }
     if (Field) {
-        const auto retype = [](TNetTransition& t, TFieldTypes type) {
-            t.SetFieldType(type);
-            if (t.GetAncestor()) t.GetAncestor()->SetFieldType(type);
-        };
         for (int i = 0; i < transitions.Count(); ++i)
             if (transitions.GetItem(i)->GetFieldType() == ft_Initial_Operation)
-                retype(*transitions.GetItem(i), ft_Operation);
-        retype(*launch, ft_Initial_Operation);
+                RetypeOperation(*transitions.GetItem(i), ft_Operation);
+        RetypeOperation(*launch, ft_Initial_Operation);
         model->SetState(piInsert);
         Field->SetFieldType(ft_Initial_Operation);
         model->InsertField(gntInitialOperation, StrToIntDef(Field->GetModulNrStr(), 0), *Field);

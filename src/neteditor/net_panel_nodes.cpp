@@ -135,7 +135,25 @@ void TNetPanel::DropNode() {
 
 // --- Collisions ----------------------------------------------------------------------
 
+TNetPanel::TRoutingScope::TRoutingScope(TNetPanel& panel) : FPanel(panel), FOwn(!panel.FEdgeIndex) {
+    if (!FOwn) return;
+    panel.FEdgeIndex = std::make_unique<TEdgeIndex>(HandleHalfSize(panel.PaintBox().Zoom));
+    const TEdgeList& edges = panel.FDrawing->Edges;
+    for (int i = 0; i < edges.Count(); ++i) panel.FEdgeIndex->Add(*edges.GetItem(i));
+}
+
+TNetPanel::TRoutingScope::~TRoutingScope() {
+    if (FOwn) FPanel.FEdgeIndex.reset();
+}
+
+TNetEdge* TNetPanel::AddEdge(std::unique_ptr<TNetEdge> edge) {
+    TNetEdge* added = FDrawing->Edges.Add(std::move(edge));
+    if (FEdgeIndex) FEdgeIndex->Add(*added);
+    return added;
+}
+
 bool TNetPanel::CheckCollision(const TPoint& A, const TPoint& B) const {
+    if (FEdgeIndex) return FEdgeIndex->Collides(A, B);
     const TEdgeList& edges = FDrawing->Edges;
     // Every edge is asked.
     bool collides = false;

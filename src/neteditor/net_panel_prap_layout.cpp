@@ -14,8 +14,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -40,6 +43,8 @@ TNetPlace* AsPlace(TNetObject* node) { return dynamic_cast<TNetPlace*>(node); }
 
 // What one PRAP layout works with.
 struct TNetPanel::TPrapLayout {
+    explicit TPrapLayout(TNetDataFieldGraph& model) : Model(model) {}
+
     TNetDataFieldGraph& Model;
     std::vector<std::uint8_t> State;
     // The next column of every row (plain integers: a row may hold any
@@ -49,6 +54,13 @@ struct TNetPanel::TPrapLayout {
     // The destination position last asked for.
     int LastDestination = 0;
     TIntListList Classes;
+    // The class of each operation that has one.
+    std::unordered_map<std::int32_t, const TIntegerList*> ClassOfOperation;
+    // The places drawing each condition, in list order (no place leaves the
+    // list while the chains are built).
+    std::unordered_map<std::int32_t, std::vector<TNetPlace*>> Drawings;
+    // The list index of each transition by its number.
+    std::unordered_map<std::int32_t, int> TransitionIndex;
 
     std::int32_t TakeColumn(std::int32_t row) {
         auto [it, added] = NextColumn.try_emplace(row, 1);
@@ -57,9 +69,60 @@ struct TNetPanel::TPrapLayout {
     // The class of mutually exclusive operations holding the operation; null
     // when none.
     const TIntegerList* ClassOf(std::int32_t number) const {
-        for (int i = 0; i < Classes.Count(); ++i)
-            if (Classes.GetIntegerList(i)->has(number)) return Classes.GetIntegerList(i);
-        return nullptr;
+        const auto found = ClassOfOperation.find(number);
+        return found == ClassOfOperation.end() ? nullptr : found->second;
+    }
+    void Drawn(TNetPlace* place) {
+        if (place && place->GetAncestor()) Drawings[place->GetAncestor()->ID()].push_back(place);
+    }
+    const std::vector<TNetPlace*>& DrawingsOf(std::int32_t id) {
+        return Drawings[id];
+    }
+    // The last place drawing the condition; null if none.
+    TNetPlace* LastDrawing(std::int32_t id) {
+        const std::vector<TNetPlace*>& drawings = DrawingsOf(id);
+        return drawings.empty() ? nullptr : drawings.back();
+    }
+    // The list index of the transition with that number, -1 if none.
+    int IndexOfTransition(std::int32_t number) const {
+        const auto found = TransitionIndex.find(number);
+        return found == TransitionIndex.end() ? -1 : found->second;
+    }
+
+    // Once the places are final: the list index of each place.
+    std::unordered_map<const TNetObject*, int> PlaceIndex;
+    // The first place in list order that draws condition |id| and follows
+    // node, while node's output is taken (its only output when it has one,
+    // else output channel); null if none.
+    TNetPlace* PlaceAfter(const TNetObject& node, std::int32_t id, std::int32_t channel) const {
+        const bool single = node.OutputAccess().size() == 1;
+        if (!node.GetOutputAccess(single ? 0 : channel)) return nullptr;
+        TNetPlace* first = nullptr;
+        int firstIndex = 0;
+        for (int i = 0; i < node.PostObjects.Count(); ++i) {
+            auto* place = dynamic_cast<TNetPlace*>(node.PostObjects.GetItem(i));
+            if (!HasAncestorID(place, std::abs(id))) continue;
+            const auto at = PlaceIndex.find(place);
+            if (at == PlaceIndex.end() || (first && at->second >= firstIndex)) continue;
+            first = place;
+            firstIndex = at->second;
+        }
+        return first;
+    }
+
+    // The edges made, by their two ends (one edge per pair).
+    struct TEndsHash {
+        std::size_t operator()(const std::pair<const TNetObject*, const TNetObject*>& ends) const {
+            const std::size_t a = std::hash<const TNetObject*>()(ends.first);
+            return a ^ (std::hash<const TNetObject*>()(ends.second) + 0x9e3779b97f4a7c15ULL +
+                        (a << 6) + (a >> 2));
+        }
+    };
+    std::unordered_map<std::pair<const TNetObject*, const TNetObject*>, TNetEdge*, TEndsHash>
+        EdgeOf;
+    TNetEdge* EdgeBetween(const TNetObject* from, const TNetObject* to) const {
+        const auto found = EdgeOf.find({from, to});
+        return found == EdgeOf.end() ? nullptr : found->second;
     }
 };
 
@@ -79,15 +142,16 @@ TNetDataFieldGraph::TRawData TNetPanel::GetInterfacePathLists(std::int32_t Numbe
     return model->GetRawDataList(0, Number, type, Index);
 }
 
-TNetPlace* TNetPanel::PrapCopy(TPrapLayout&, const TNetPlace& source) {
-    return FDrawing->Places.CreateNewPlace(PaintBox(), source);
+TNetPlace* TNetPanel::PrapCopy(TPrapLayout& layout, const TNetPlace& source) {
+    TNetPlace* copy = FDrawing->Places.CreateNewPlace(PaintBox(), source);
+    layout.Drawn(copy);
+    return copy;
 }
 
 TNetPlace* TNetPanel::ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                                   const TPath& path, int i, TNetPlace* prev) {
-    TPlaceList& places = FDrawing->Places;
     const std::int32_t v = path.GetValue(i);
-    TNetPlace* F = places.GetItem(places.IndxStelleByAncestorNumber(std::abs(v)));
+    TNetPlace* F = layout.LastDrawing(std::abs(v));
     if (!F) return nullptr;
     const bool prevSign = i > 0 && path.GetValue(i - 1) > 0;
     const bool ownSign = v > 0;
@@ -97,8 +161,10 @@ TNetPlace* TNetPanel::ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTr
         if (TNetPlace* next = AsPlace(prev->GetOutputAccess(prevSign))) return next;
     if (F->GetOutputAccess(0) && F->GetOutputAccess(1)) {
         TNetPlace* place = F;
-        return places.WrongPlace(place, prev, ownSign, prevSign) ? PrapCopy(layout, *place)
-                                                                 : place;
+        return TPlaceList::WrongPlace(place, prev, ownSign, prevSign,
+                                      layout.DrawingsOf(std::abs(v)))
+                   ? PrapCopy(layout, *place)
+                   : place;
     }
     if (!F->GetOutputAccess(ownSign)) {
         TNetPlace* next = AsPlace(TPlaceList::FoundNextPlace(F, prev, i, path, prevSign, &D));
@@ -163,20 +229,18 @@ void TNetPanel::BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransiti
     }
 }
 
-void TNetPanel::SetMeaningsAlong(TNetTransition& S, TNetTransition& D, const TPath& path) {
+void TNetPanel::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+                                 const TPath& path) {
     if (path.Count() == 0) return;
-    TPlaceList& places = FDrawing->Places;
-    TNetObject* current =
-        places.GetItem(places.IndxStelleWithCorrectInstance(S, path.GetValue(0), 2));
+    TNetObject* current = layout.PlaceAfter(S, path.GetValue(0), 2);
     if (!current) return;
     const auto mean = [&](TNetObject* from, TNetObject* to, bool yes) {
-        if (TNetEdge* edge = FDrawing->Edges.SearchEdge(from, to)) edge->SetEdgeProp(yes);
+        if (TNetEdge* edge = layout.EdgeBetween(from, to)) edge->SetEdgeProp(yes);
         else DoOnStatusInformation(flHint, "Found Edge to be inserted!");
     };
     for (int b = 1; b < path.Count() && current; ++b) {
         const bool yes = path.GetValue(b - 1) > 0;
-        TNetObject* next = places.GetItem(
-            places.IndxStelleWithCorrectInstance(*current, path.GetValue(b), yes ? 1 : 0));
+        TNetObject* next = layout.PlaceAfter(*current, path.GetValue(b), yes ? 1 : 0);
         if (next) mean(current, next, yes);
         current = next;
     }
@@ -223,8 +287,11 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     TNetDrawing& d = *FDrawing;
     const auto hint = [this](const std::string& text) { DoOnStatusInformation(flHint, text); };
     const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };
-    TPrapLayout layout{model, {}, {}, 1, 0, {}};
+    TPrapLayout layout{model};
     model.GetEquivalencerelations(0, layout.Classes);
+    for (int c = layout.Classes.Count() - 1; c >= 0; --c)
+        for (const std::int32_t n : layout.Classes.GetIntegerList(c)->Values())
+            layout.ClassOfOperation[n] = layout.Classes.GetIntegerList(c);
 
     // Operations, the initial one first when it heads its class.
     const int operations = model.GetNrofTransition(0);
@@ -233,10 +300,11 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, PictureEvent(),
                                           ElementSize(), FTransitionColors);
     };
-    std::int32_t first = -1;
+    std::int32_t first = -1, launch = -1;
     if (const TInterField* initial = model.GeTInterField(0, 0, gntInitialOperation, 0);
         initial && initial->ID() != -1) {
         hint("[Hint]: Initialoperation found");
+        launch = initial->ID();
         const TIntegerList* cls = layout.ClassOf(initial->ID());
         if (!cls || cls->GetValue(0) == initial->ID()) {
             if (TInterField* field = model.GeTInterFieldFromTransition(0, initial->ID())) {
@@ -250,14 +318,21 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         if (field && field->ID() == first) continue;
         newTransition(field);
     }
+    for (int i = d.Transitions.Count() - 1; i >= 0; --i)
+        layout.TransitionIndex[d.Transitions.GetItem(i)->GetObjNr()] = i;
+    // The initial operation is the drawing's launch operation.
+    if (launch != -1)
+        if (TNetTransition* t =
+                d.Transitions.GetItem(layout.IndexOfTransition(OperationNumberBase + launch)))
+            RetypeOperation(*t, ft_Initial_Operation);
     hint("[Hint]: " + IntToStr(d.Transitions.Count()) + " Operations created");
     hint("[Hint] END of Step 2-1");
 
     const int conditions = model.GetNrofSteps(0);
     for (int k = 0; k < conditions; ++k)
         if (TInterField* field = model.GeTInterField(0, 0, gntCondition, k))
-            d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, PictureEvent(), ElementSize(),
-                                    FPlaceColors);
+            layout.Drawn(d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, PictureEvent(),
+                                                 ElementSize(), FPlaceColors));
     hint("[Hint]: " + IntToStr(d.Places.Count()) + " Proces Variables found");
     hint("[Hint] END of Step 2-2");
 
@@ -275,24 +350,27 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         if (!t) throw ERangeError(NetOperationNotDefined);
         return *t;
     };
-    if (transitions > 0) layout.State[0] = osCurrent;
-    const auto any = [&](std::uint8_t state) {
-        return std::find(layout.State.begin(), layout.State.end(), state) != layout.State.end();
-    };
-    while (any(osCurrent)) {
-        std::vector<std::uint8_t> selected(static_cast<std::size_t>(operations), 0);
-        for (int i = 0; i < transitions; ++i) {
-            if (layout.State[static_cast<std::size_t>(i)] != osCurrent) continue;
+    // The operations of the current layer, in list order.
+    std::vector<int> current;
+    if (transitions > 0) {
+        layout.State[0] = osCurrent;
+        current.push_back(0);
+    }
+    while (!current.empty()) {
+        std::vector<int> selected;
+        for (const int i : current) {
             TNetTransition& t = transitionAt(i);
             t.Position().SetX(layout.TakeColumn(layout.Row));
             t.Position().SetY(layout.Row);
             // The model's own operation, by number.
             const int index = model.GetobjOperationIndx(0, numberOf(t));
-            if (index >= 0 && index < operations) selected[static_cast<std::size_t>(index)] = 1;
+            if (index >= 0 && index < operations) selected.push_back(index);
         }
+        std::sort(selected.begin(), selected.end());
+        selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
         const int longest = std::max(1, model.GetMaxPath(knPRAP, selected, 0));
-        for (int i = 0; i < transitions; ++i) {
-            if (layout.State[static_cast<std::size_t>(i)] != osCurrent) continue;
+        std::vector<int> next;
+        for (const int i : current) {
             TNetTransition& t = transitionAt(i);
             const std::int32_t n = numberOf(t);
             const TIntegerList* cls = layout.ClassOf(n);
@@ -311,8 +389,12 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
                 const std::int32_t condition = model.FirstOpInFirstStabiltyPath(
                     0, model.GetobjOperationIndx(0, cls->GetValue(0)));
                 if (condition != 0) {
-                    TNetPlace* place =
-                        d.Places.GetItem(d.Places.IndxStelle(condition, cls->GetValue(0)));
+                    // The last drawing of the condition the class head leads to.
+                    TNetPlace* place = nullptr;
+                    const std::vector<TNetPlace*>& drawings = layout.DrawingsOf(condition);
+                    for (auto it = drawings.rbegin(); it != drawings.rend() && !place; ++it)
+                        if (HasAncestorID((*it)->GetSourceOperation(), cls->GetValue(0)))
+                            place = *it;
                     if (!place) error("[ERROR] Process Variable not found!");
                     else Follow(t.PostObjects, place);
                 }
@@ -324,28 +406,32 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
                 const TPathList* paths =
                     model.GetRawDataList(0, n, gntTransitionPath, target).Paths;
                 layout.LastDestination = q;
-                const int di = d.Transitions.FindObjectIndex(target + OperationNumberBase);
+                const int di = layout.IndexOfTransition(target + OperationNumberBase);
                 TNetTransition* dest = d.Transitions.GetItem(di);
                 if (paths && paths->Count() > 0 && dest) BuildChains(layout, t, *dest, *paths);
                 else
                     error("Path (" + IntToStr(q) + ") of Source (" + IntToStr(n) +
                           ") not defined");
-                if (di >= 0 && layout.State[static_cast<std::size_t>(di)] == osUnreached)
+                if (di >= 0 && layout.State[static_cast<std::size_t>(di)] == osUnreached) {
                     layout.State[static_cast<std::size_t>(di)] = osDestination;
+                    next.push_back(di);
+                }
             }
         }
-        for (std::uint8_t& state : layout.State)
-            state = state == osCurrent ? osLaidOut : state == osDestination ? osCurrent : state;
+        for (const int i : current) layout.State[static_cast<std::size_t>(i)] = osLaidOut;
+        for (const int i : next) layout.State[static_cast<std::size_t>(i)] = osCurrent;
+        std::sort(next.begin(), next.end());
+        current = std::move(next);
         layout.Row += longest + 1;
     }
 
     // Conditions that lead nowhere go.
-    for (int p = d.Places.Count() - 1; p >= 0; --p) {
-        const TNetPlace* place = d.Places.GetItem(p);
-        if (place->PostObjects.Count() > 0) continue;
-        hint("[Hint] Deleting (" + place->GetObjName() + " )... !");
-        d.Places.Delete(p);
-    }
+    for (int p = d.Places.Count() - 1; p >= 0; --p)
+        if (const TNetPlace* place = d.Places.GetItem(p); place->PostObjects.Count() == 0)
+            hint("[Hint] Deleting (" + place->GetObjName() + " )... !");
+    d.Places.DeleteWhere([](const TNetObject& place) { return place.PostObjects.Count() == 0; });
+    layout.Drawings.clear();
+    for (int p = 0; p < d.Places.Count(); ++p) layout.PlaceIndex[d.Places.GetItem(p)] = p;
     hint("[Hint] END of Step 3-1");
     hint("[Hint] 0 Edges deleted");
 
@@ -382,6 +468,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     hint("[Hint] END of Step 3-3");
 
     // Edges along the drawing's links.
+    const TRoutingScope routing(*this);
     std::int32_t counter = 0;
     const auto edge = [&](TNetObject& from, TNetObject& to) {
         std::unique_ptr<TNetEdge> e = NewEdge(++counter);
@@ -389,11 +476,12 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         e->SetPostObject(&to);
         e->PreLink = from.GetObjNr();
         e->PostLink = to.GetObjNr();
-        if (d.Edges.Exist(*e)) return false;
+        const auto [made, added] = layout.EdgeOf.try_emplace({&from, &to}, nullptr);
+        if (!added) return false;
         PathFinder(from, to, *e);
         from.PostLines.Add(e->GetObjNr());
         to.PreLines.Add(e->GetObjNr());
-        d.Edges.Add(std::move(e));
+        made->second = AddEdge(std::move(e));
         return true;
     };
     for (int i = 0; i < transitions; ++i) {
@@ -426,7 +514,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
                   IntToStr(n) + ") not defined");
             continue;
         }
-        for (int p = 0; p < paths->Count(); ++p) SetMeaningsAlong(t, t, *paths->GetPath(p));
+        for (int p = 0; p < paths->Count(); ++p) SetMeaningsAlong(layout, t, t, *paths->GetPath(p));
     }
     hint("[Hint] END of Step 5-1");
     for (int i = 0; i < transitions; ++i) {
@@ -435,35 +523,36 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
         for (int q = 0; q < model.GetNrofPrePlacesByID(0, n); ++q) {
             std::int32_t target = q;
             const TPathList* paths = model.GetRawDataList(0, n, gntTransitionPath, target).Paths;
-            TNetTransition* dest = d.Transitions.FindObject(target + OperationNumberBase);
+            TNetTransition* dest =
+                d.Transitions.GetItem(layout.IndexOfTransition(target + OperationNumberBase));
             if (!paths || paths->Count() == 0 || !dest) {
                 error("Path (" + IntToStr(q) + ") of Source (" + IntToStr(n) + ") not defined");
                 continue;
             }
-            for (int p = 0; p < paths->Count(); ++p) SetMeaningsAlong(t, *dest, *paths->GetPath(p));
+            for (int p = 0; p < paths->Count(); ++p)
+                SetMeaningsAlong(layout, t, *dest, *paths->GetPath(p));
         }
     }
     hint("[Hint] END of Step 5-2");
 }
 
 void TNetPanel::CloseEmptyRows() {
+    // Every row from 1 that no element uses takes the next used row: the
+    // used rows close up in their order.
     TNetDrawing& d = *FDrawing;
     std::vector<TNetObject*> nodes;
     for (int i = 0; i < d.Transitions.Count(); ++i) nodes.push_back(d.Transitions.GetItem(i));
     for (int i = 0; i < d.Places.Count(); ++i) nodes.push_back(d.Places.GetItem(i));
-    std::int32_t maxRow = 0;
-    for (const TNetObject* node : nodes) maxRow = std::max(maxRow, node->Position().Y());
-    const auto used = [&](std::int32_t row) {
-        return std::any_of(nodes.begin(), nodes.end(),
-                           [row](const TNetObject* n) { return n->Position().Y() == row; });
-    };
-    for (std::int32_t q = 1; q <= maxRow; ++q) {
-        if (used(q)) continue;
-        std::int32_t k = q + 1;
-        while (k <= maxRow && !used(k)) ++k;
-        if (k > maxRow) break;
-        for (TNetObject* node : nodes)
-            if (node->Position().Y() == k) node->Position().SetY(q);
+    std::vector<std::int32_t> used;
+    for (const TNetObject* node : nodes)
+        if (node->Position().Y() >= 1) used.push_back(node->Position().Y());
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (TNetObject* node : nodes) {
+        const std::int32_t row = node->Position().Y();
+        if (row < 1) continue;
+        const auto rank = std::lower_bound(used.begin(), used.end(), row) - used.begin();
+        node->Position().SetY(static_cast<std::int32_t>(rank) + 1);
     }
 }
 

@@ -77,46 +77,42 @@ bool ReadBitmapSize(const std::vector<std::uint8_t>& data, TBitmapSize& size) {
 
 // --- TPetriImage ---------------------------------------------------------------------
 
-bool TPetriImage::Take(std::vector<std::uint8_t> data) {
-    if (data.size() > MaxDataSize) {
-        MessageBox("Sorry, only 4k available!", "Error", mtError, mbOKOnly());
-        return false;
-    }
+bool TPetriImage::Take(const std::vector<std::uint8_t>& data) {
     TBitmapSize size;
     if (!ReadBitmapSize(data, size)) {
         MessageBox("The picture is no bitmap file!", "Error", mtError, mbOKOnly());
         return false;
     }
-    FPicture.Data = std::move(data);
+    FPicture.Data = data;
     FSize = size;
     return true;
 }
 
+// The bytes read, or the box of the refusal.
+bool TPetriImage::Taken(TLimitedRead read, const std::vector<std::uint8_t>& data,
+                        const std::string& fileName) {
+    switch (read) {
+        case lrNotOpened:
+            MessageBox("Cannot open the picture file " + fileName + "!", "Error", mtError,
+                       mbOKOnly());
+            return false;
+        case lrTooLarge:
+            MessageBox(DataTooLargeText, "Error", mtError, mbOKOnly());
+            return false;
+        default: return Take(data);
+    }
+}
+
 bool TPetriImage::LoadFromFile(const std::string& fileName) {
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(fileName, error);
-    std::ifstream file(fileName, std::ios::binary);
-    if (error || !file) {
-        MessageBox("Cannot open the picture file " + fileName + "!", "Error", mtError,
-                   mbOKOnly());
-        return false;
-    }
-    // A large file is refused before it is read.
-    if (bytes > MaxDataSize) {
-        MessageBox("Sorry, only 4k available!", "Error", mtError, mbOKOnly());
-        return false;
-    }
-    if (!LoadFromStream(file)) return false;
+    std::vector<std::uint8_t> data;
+    if (!Taken(ReadLimitedFile(fileName, data), data, fileName)) return false;
     FImageName = WithoutFolder(fileName);
     return true;
 }
 
 bool TPetriImage::LoadFromStream(std::istream& stream) {
     std::vector<std::uint8_t> data;
-    char c;
-    // One byte beyond the limit is enough to refuse the stream.
-    while (data.size() <= MaxDataSize && stream.get(c)) data.push_back(static_cast<std::uint8_t>(c));
-    return Take(std::move(data));
+    return Taken(ReadLimited(stream, data), data, "");
 }
 
 void TPetriImage::SaveToStream(std::ostream& stream) const {

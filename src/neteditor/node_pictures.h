@@ -5,6 +5,7 @@
 // 4096 bytes; bytes that are no bitmap file are refused when loaded, so a
 // picture that is not empty can always be drawn.
 
+#include "neteditor/limited_data.h"
 #include "shared/canvas.h"
 #include "shared/io_const.h"
 
@@ -27,7 +28,6 @@ bool ReadBitmapSize(const std::vector<std::uint8_t>& data, TBitmapSize& size);
 
 class TPetriImage {
 public:
-    static constexpr std::size_t MaxDataSize = 4096;
     // The size of a new, empty image.
     static constexpr std::int32_t InitialSize = 64;
 
@@ -61,7 +61,9 @@ public:
     std::string GetImageDataName() const;
 
 private:
-    bool Take(std::vector<std::uint8_t> data);
+    bool Take(const std::vector<std::uint8_t>& data);
+    bool Taken(TLimitedRead read, const std::vector<std::uint8_t>& data,
+               const std::string& fileName);
 
     TPicture FPicture;
     TBitmapSize FSize{InitialSize, InitialSize};

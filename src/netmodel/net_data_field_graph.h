@@ -261,6 +261,9 @@ public:
     // Longest path over the selected operations (one byte per operation in
     // list order, 1 = selected; missing bytes count as not selected).
     int GetMaxPath(TKindOfNet kind, const std::vector<std::uint8_t>& selected, int m);
+    // The same for the operations at the positions given (ascending), so
+    // that a layer costs its own operations only.
+    int GetMaxPath(TKindOfNet kind, const std::vector<int>& positions, int m);
     // Operation ID itself and its destinations whose paths hold every value
     // of conditions (a new list).
     std::unique_ptr<TIntegerList> AllTargets(int m, std::int32_t id,

@@ -455,13 +455,20 @@ int TNetDataFieldGraph::GetCycles(int m, TGraphFlags& flag) {
 
 int TNetDataFieldGraph::GetMaxPath(TKindOfNet kind, const std::vector<std::uint8_t>& selected,
                                    int m) {
+    std::vector<int> positions;
+    for (std::size_t pos = 0; pos < selected.size(); ++pos)
+        if (selected[pos] == 1) positions.push_back(static_cast<int>(pos));
+    return GetMaxPath(kind, positions, m);
+}
+
+int TNetDataFieldGraph::GetMaxPath(TKindOfNet kind, const std::vector<int>& positions, int m) {
     int result = 1;
     const TModuls* modul = GetobjModulByIndx(m);
     if (kind != knPRAP || !modul) return result;
-    const int count = std::min(modul->Transitions->Count(), static_cast<int>(selected.size()));
-    for (int pos = 0; pos < count; ++pos) {
+    for (const int pos : positions) {
+        if (pos < 0 || pos >= modul->Transitions->Count()) continue;
         const TNetOperation* op = modul->GetNetOperation(pos);
-        if (!op || selected[static_cast<std::size_t>(pos)] != 1) continue;
+        if (!op) continue;
         if (op->StabilityPaths->Count() == 0) {
             DoOnStatusInformation(flError, "[Error] Stability Path  of Source (" +
                                                IntToStr(op->OpNr) + ") not defined");

@@ -287,6 +287,12 @@ TEST_F(NetGraphFileTest, RefusedFilesChangeNothing) {
         {"a way point that is no number", "WayPoint1=100 150", "WayPoint1=12 x", false},
         {"an edge number that is no number", "Line1=K1", "Line1=Kx", false},
         {"a model refusing fields", "", "", true},
+        // Coordinates beyond the drawing's largest size.
+        {"a node at the largest integer", "X=100", "X=2147483647", false},
+        {"a node beyond the drawing", "Y=150", "Y=268435457", false},
+        {"a text offset beyond the drawing", "NodeType=CONDITION", "Xrel=-268435457", false},
+        {"a way point at the smallest integer", "WayPoint1=100 150", "WayPoint1=100 -2147483648",
+         false},
     };
     for (const Case& c : cases) {
         TScriptedUserInteraction ui;
@@ -310,6 +316,47 @@ TEST_F(NetGraphFileTest, RefusedFilesChangeNothing) {
     TNetGraphFile none;
     TKindOfNet kind = knPRAP;
     EXPECT_FALSE(none.RetrieveData(Box, M.Interface, Settings, kind));
+}
+
+// Elements take raster x object size as their size, beyond one byte too;
+// the old version's shift is half of it.
+TEST_F(NetGraphFileTest, ElementsTakeTheWholeElementSize) {
+    const struct {
+        std::int32_t raster, objectSize, size;
+    } cases[] = {{16, 2, 32}, {64, 4, 256}, {64, 5, 320}};
+    for (const auto& c : cases) {
+        TScriptedUserInteraction ui;
+        Settings.Raster = c.raster;
+        Settings.ObjectSize = c.objectSize;
+        std::vector<std::string> lines = SmallFile();
+        std::replace(lines.begin(), lines.end(), std::string("Version=1.1.1.0"),
+                     std::string("Version=1.1.0.0"));
+        auto d = Load(lines);
+        ASSERT_TRUE(d) << c.size;
+        EXPECT_EQ(d->Places.GetItem(0)->GetObjectSize(), c.size);
+        EXPECT_EQ(d->Transitions.GetItem(0)->GetObjectSize(), c.size);
+        EXPECT_EQ(d->Places.GetItem(0)->Position().X(), 100 + c.size / 2);
+        EXPECT_EQ(d->Edges.GetItem(0)->WayPoints.GetWayPointAsString(0),
+                  std::to_string(100 + c.size / 2) + " " + std::to_string(50 + c.size / 2));
+    }
+}
+
+// The drawing's largest size itself is taken.
+TEST_F(NetGraphFileTest, CoordinatesAtTheDrawingsLargestSizeAreTaken) {
+    TScriptedUserInteraction ui;
+    std::vector<std::string> lines = SmallFile();
+    for (std::string& line : lines) {
+        if (line == "X=100") line = "X=268435456";
+        if (line == "WayPoint1=100 150") line = "WayPoint1=-268435456 268435456";
+    }
+    auto d = Load(lines);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_EQ(d->Places.GetItem(0)->Position().X(), MaxWorldCoordinate);
+    // Its extent is measured without overflow.
+    const TRect r = d->Edges.GetItem(0)->OwnRect();
+    EXPECT_EQ(r.Left, -MaxWorldCoordinate);
+    EXPECT_EQ(r.Bottom, MaxWorldCoordinate + 5);
 }
 
 TEST_F(NetGraphFileTest, CountsReachOnlyAsFarAsTheKeysPresent) {

@@ -29,7 +29,7 @@ std::vector<std::string> Split(const std::string& text) {
     return lines.Lines();
 }
 
-// Three operations (1 the launch operation) and three conditions without
+// Four operations (1 the launch operation) and four conditions without
 // paths: the drawing gives them.
 class NetPanelCheckTest : public NetPanelFixture {
 protected:
@@ -90,38 +90,70 @@ TEST_F(NetPanelCheckTest, OneOperationWithAYesAndANoEdgeBackPasses) {
     EXPECT_EQ(firsts, (std::vector<std::int32_t>{-1, 1}));
 }
 
-TEST_F(NetPanelCheckTest, Findings) {
+// The verdict on nets that must fail, with every error line in order and
+// the elements selected, and on nets that must pass.
+TEST_F(NetPanelCheckTest, Verdicts) {
+    const std::string connected = "[HINT] The PRAP is strongly connected.";
+    const std::string passed = "[INFO] !! CHECK SUCCESSFULLY PASSED !!";
+    const std::string notConnected =
+        "[ERROR] The PRAP is not strongly connected, with regard to Operation(s): ";
     struct Case {
         const char* name;
         std::function<void()> draw;
+        bool passes;
+        std::vector<std::string> errors;
+        // Lines the report holds besides.
         std::vector<std::string> lines;
+        // Shown in status panel 5; -1: a check that ends at once leaves it.
         int selected;
     };
     const Case cases[] = {
-        {"no launch operation",
-         [&] {
-             TNetTransition* heat = Op(2, 100, 100);
-             Step(heat, 2, heat);
-             Op(3, 300, 100);
-         },
-         {"[ERROR]  For Operation (Op2)(2) no Destination Path found!",
-          "[ERROR] For Operation (Op3)(3) no Stability Path found!",
-          "[ERROR]  For Operation (Op3)(3) no Destination Path found!",
-          "[ERROR] No Launch Operation found",
-          "[ERROR]  After (Op3)(3) a Process Variable is required!",
-          "[ERROR] Graph is not correct!"},
-         1},
-        {"two Yes edges",
+        {"the launch operation alone",
          [&] {
              TNetTransition* fill = Op(1, 100, 100);
-             Step(fill, 1, fill, true);
+             Step(fill, 1, fill);
          },
-         {"[ERROR] Situation unclear with Operation No: 1, Name: Op1",
-          "[ERROR]  For Operation (Op1)(1) no Destination Path found!",
-          "[ERROR] For (PV1 ) (1) Post-Edges have to be a different Meaning (Yes and No)!",
+         true, {"[ERROR]  For Operation (Op1)(1) no Destination Path found!"},
+         {connected, passed}, 0},
+        {"a ring through the launch operation",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             TNetTransition* heat = Op(2, 300, 100);
+             TNetTransition* drain = Op(3, 500, 100);
+             Step(fill, 1, heat);
+             Step(heat, 2, drain);
+             Step(drain, 3, fill);
+         },
+         true, {},
+         {"[HINT] For Operation \"Op3\", (No.3), a direct Path to the Launch Operation No.1 "
+          "exists.",
+          connected, passed},
+         0},
+        {"two groups that never reach one another",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             TNetTransition* heat = Op(2, 300, 100);
+             TNetTransition* drain = Op(3, 500, 100);
+             TNetTransition* stir = Op(4, 700, 100);
+             Step(fill, 1, heat);
+             Step(heat, 2, fill);
+             Step(drain, 3, stir);
+             Step(stir, 4, drain);
+         },
+         false, {notConnected + "3,4", "[ERROR] Graph is not correct!"}, {}, 0},
+        {"an operation that only stays where it is",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             TNetTransition* heat = Op(2, 300, 100);
+             Step(fill, 1, fill);
+             Step(heat, 2, heat);
+         },
+         false,
+         {"[ERROR]  For Operation (Op1)(1) no Destination Path found!",
+          "[ERROR]  For Operation (Op2)(2) no Destination Path found!", notConnected + "2",
           "[ERROR] Graph is not correct!"},
-         1},
-        {"an operation nobody returns to",
+         {}, 0},
+        {"operations nobody returns from",
          [&] {
              TNetTransition* fill = Op(1, 100, 100);
              TNetTransition* heat = Op(2, 300, 100);
@@ -130,9 +162,61 @@ TEST_F(NetPanelCheckTest, Findings) {
              Step(heat, 2, drain);
              Step(drain, 3, heat);
          },
-         {"[ERROR] The PRAP is not strongly connected, with regard to Operation(s): 1",
+         false, {notConnected + "2,3", "[ERROR] Graph is not correct!"}, {}, 0},
+        {"a loop of conditions",
+         [&] {
+             // Tank full leads on Yes to Tank empty, whose No leads back to
+             // Tank full: the path search runs into a condition it passed.
+             TNetTransition* fill = Op(1, 100, 100);
+             TNetPlace* full = Cond(1, 100, 200);
+             TNetPlace* empty = Cond(2, 300, 200);
+             Edge(fill, full);
+             Edge(full, empty, true);
+             Edge(full, fill);
+             Edge(empty, fill, true);
+             Edge(empty, full);
+         },
+         false,
+         {"[ERROR] Situation unclear with Operation No: 1, Name: Op1",
+          "[ERROR] A stability path of operation 1 is wrong!", "[ERROR] Graph is not correct!"},
+         {}, -1},
+        {"no launch operation",
+         [&] {
+             TNetTransition* heat = Op(2, 100, 100);
+             Step(heat, 2, heat);
+             Op(3, 300, 100);
+         },
+         false,
+         {"[ERROR]  For Operation (Op2)(2) no Destination Path found!",
+          "[ERROR] For Operation (Op3)(3) no Stability Path found!",
+          "[ERROR]  For Operation (Op3)(3) no Destination Path found!",
+          "[ERROR] No Launch Operation found",
+          "[ERROR]  After (Op3)(3) a Process Variable is required!",
           "[ERROR] Graph is not correct!"},
-         0},
+         {}, 1},
+        {"two Yes edges",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             Step(fill, 1, fill, true);
+         },
+         false,
+         {"[ERROR] Situation unclear with Operation No: 1, Name: Op1",
+          "[ERROR]  For Operation (Op1)(1) no Destination Path found!",
+          "[ERROR] For (PV1 ) (1) Post-Edges have to be a different Meaning (Yes and No)!",
+          "[ERROR] Graph is not correct!"},
+         {}, 1},
+        {"a condition without predecessor",
+         [&] {
+             TNetTransition* fill = Op(1, 100, 100);
+             Step(fill, 1, fill);
+             TNetPlace* loose = Cond(2, 300, 200);
+             Edge(loose, fill, true);
+             Edge(loose, fill);
+         },
+         false,
+         {"[ERROR]  For Operation (Op1)(1) no Destination Path found!",
+          "[ERROR] Transition (PV2)(2) has no Predecessor!", "[ERROR] Graph is not correct!"},
+         {}, 0},
         {"a cycle found by the model",
          [&] {
              // Both operations go on when condition 1 holds, each to the
@@ -145,11 +229,12 @@ TEST_F(NetPanelCheckTest, Findings) {
              Edge(again, fill, true);
              Edge(again, heat);
          },
+         false,
          {"[ERROR] 1)-->2)-->1)", "[ERROR] Cycle deteced: ", "[ERROR] From Root:[1]",
           "[ERROR] End of Path",
           "[ERROR] !! CHECK PASSED WITH ERRORS !! Look above this message or in COMPILER NOTES.",
           "[ERROR] Graph is not correct!"},
-         0},
+         {connected}, 0},
     };
     for (const Case& c : cases) {
         // Each case on the model as read (a check writes the drawing into it).
@@ -157,13 +242,18 @@ TEST_F(NetPanelCheckTest, Findings) {
         Panel.EditState.SelectionCount = 0;
         c.draw();
         Status.clear();
-        EXPECT_FALSE(Panel.GetGraphIsCorrect()) << c.name;
+        EXPECT_EQ(Panel.GetGraphIsCorrect(), c.passes) << c.name;
         std::vector<std::string> errors;
         for (const std::string& line : Status)
             if (line.rfind("[ERROR]", 0) == 0) errors.push_back(line);
-        EXPECT_EQ(errors, c.lines) << c.name;
+        EXPECT_EQ(errors, c.errors) << c.name;
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(line)) << c.name << ": " << line;
+        EXPECT_EQ(Has(connected), c.passes || !c.lines.empty()) << c.name;
+        EXPECT_EQ(Has(passed), c.passes) << c.name;
         EXPECT_FALSE(Has("[CHECK] Process Variable passed...") && c.selected == 1) << c.name;
-        EXPECT_EQ(Panel.StatusPanel(spSelection).Text, std::to_string(c.selected)) << c.name;
+        if (c.selected >= 0) {
+            EXPECT_EQ(Panel.StatusPanel(spSelection).Text, std::to_string(c.selected)) << c.name;
+        }
     }
 }
 
@@ -230,9 +320,9 @@ TEST_F(NetPanelCheckTest, TheGraphFileHeaderAndItsDeletion) {
     Op(1, 100, 100);
     Panel.StoreData();
     Panel.DeleteGraphfile();
-    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 3);
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 4);
     Panel.RetrieveData();
-    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 3);
+    EXPECT_EQ(Panel.Drawing().Transitions.Count(), 4);
 }
 
 TEST_F(NetPanelCheckTest, AWrongPathLeavesTheModelAsItWas) {

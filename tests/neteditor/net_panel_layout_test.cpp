@@ -208,6 +208,44 @@ TEST_F(NetPanelLayoutTest, TheLayoutDistanceRescalesAndRebuildsTheEdges) {
 
 // --- Loading and storing ---------------------------------------------------------------
 
+// A net laid out from its model, stored, loaded again and stored again gives
+// the same file byte for byte: each node keeps its own field (no box about
+// field types), a PRAP net its launch operation.
+TEST_F(NetPanelLayoutTest, ALaidOutNetIsStoredReloadedAndStoredAgainUnchanged) {
+    const TFixedClock clock({2024, 3, 5, 14, 7, 9});
+    const struct {
+        TKindOfNet kind;
+        const char* script;
+        std::vector<std::string> nodeTypes;
+    } nets[] = {
+        {knPetri, "petri_layers.net", {"START", "STEP", "STEP", "STEP", "STEP"}},
+        {knPRAP, "prap_three_ops.mtx",
+         {"CONDITION", "CONDITION", "CONDITION", "INITIAL_OPERATION", "OPERATION", "OPERATION"}},
+    };
+    for (const auto& net : nets) {
+        Panel.SetNetKind(net.kind);
+        Panel.SetNetInterface(&Interface);
+        Interface.DataFieldGraph()->Assign(TextLines(DataFile(net.script)));
+        ASSERT_TRUE(Interface.DataFieldGraph()->ReadDataFieldGraph(flBuild));
+        Panel.StoreData();
+        TStringList first;
+        Panel.GetPlexorFile(&first);
+        Panel.SetPlexorFile(&first);
+        Panel.RetrieveData();
+        EXPECT_TRUE(Boxes.Shown().empty()) << net.script << ": " << Boxes.LastText();
+        Panel.StoreData();
+        TStringList second;
+        Panel.GetPlexorFile(&second);
+        EXPECT_EQ(second.Text(), first.Text()) << net.script;
+        std::vector<std::string> nodeTypes;
+        for (const std::string& line : second.Lines())
+            if (line.rfind("NodeType=", 0) == 0) nodeTypes.push_back(line.substr(9));
+        EXPECT_EQ(nodeTypes, net.nodeTypes) << net.script;
+    }
+    // The PRAP net reloaded still passes the check.
+    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+}
+
 class NetPanelStorageTest : public NetPanelLayoutTest {
 protected:
     NetPanelStorageTest() {
@@ -242,6 +280,14 @@ TEST_F(NetPanelStorageTest, LoadStoreLoadKeepsTheFileAndTheScript) {
     Panel.RetrieveData();
     EXPECT_EQ(Stored(), golden);
     EXPECT_EQ(Interface.DataFieldGraph()->Lines().Text(), script);
+    // The script the drawing gave reads back with both operations, the
+    // launch operation named by the module's header.
+    TNetDataFieldGraph reread(knPRAP);
+    reread.Assign(Interface.DataFieldGraph()->Lines());
+    ASSERT_TRUE(reread.ReadInterface(knPRAP));
+    ASSERT_EQ(reread.GetNrofTransition(0), 2);
+    EXPECT_EQ(reread.GetobjModulByIndx(0)->ID(),
+              Panel.Drawing().Transitions.GetItem(0)->GetAncestor()->ID());
 }
 
 TEST_F(NetPanelStorageTest, ARefusedFileChangesNothing) {

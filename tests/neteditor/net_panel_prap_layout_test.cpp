@@ -4,6 +4,7 @@
 #include "neteditor/net_panel.h"
 
 #include "neteditor/net_panel_fixture.h"
+#include "shared/scripted_user_interaction.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,56 @@ TEST_F(NetPanelPrapLayoutTest, TheInitialOperationHeadsTheFirstRow) {
         EXPECT_EQ(Meaning(PlaceOf(2), drain), "N") << c.initial;
         EXPECT_EQ(Meaning(PlaceOf(2), fill), "Y") << c.initial;
     }
+}
+
+// The initial operation the model's module names is the launch operation of
+// the drawing laid out: the net passes the check, also when laid out again
+// after its graph file was deleted, and the model's script still holds its
+// three operations. A host that allows no change of its model (the online
+// display) gets the same drawing and no message.
+TEST_F(NetPanelPrapLayoutTest, TheLaidOutNetKeepsItsLaunchOperationAndPassesTheCheck) {
+    TScriptedUserInteraction ui;
+    LayOut(knPRAP, Script("prap_three_ops.mtx"));
+    Interface.SetEnabled(false);
+    Panel.GetPrapData();
+    EXPECT_TRUE(ui.Shown().empty()) << ui.LastText();
+    EXPECT_EQ(Panel.Drawing().Transitions.FindObject(10001)->GetFieldType(), ft_Initial_Operation);
+    Interface.SetEnabled(true);
+    LayOut(knPRAP, Script("prap_three_ops.mtx"));
+    for (const bool deleted : {false, true}) {
+        if (deleted) Panel.DeleteGraphfile();
+        const TNetDrawing& d = Panel.Drawing();
+        ASSERT_EQ(d.Transitions.Count(), 3) << deleted;
+        EXPECT_EQ(d.Transitions.FindObject(10001)->GetFieldType(), ft_Initial_Operation)
+            << deleted;
+        EXPECT_EQ(d.Transitions.FindObject(10002)->GetFieldType(), ft_Operation) << deleted;
+        Status.clear();
+        EXPECT_TRUE(Panel.GetGraphIsCorrect()) << deleted;
+        EXPECT_NE(std::find(Status.begin(), Status.end(), "[CHECK] Launch Operation No. 1 found."),
+                  Status.end())
+            << deleted;
+        TNetDataFieldGraph reread(knPRAP);
+        reread.Assign(Interface.DataFieldGraph()->Lines());
+        ASSERT_TRUE(reread.ReadInterface(knPRAP));
+        EXPECT_EQ(reread.GetNrofTransition(0), 3) << deleted;
+        EXPECT_EQ(reread.GetobjModulByIndx(0)->ID(), 1) << deleted;
+    }
+}
+
+// Another launch operation chosen on the laid-out net: the next conversion
+// writes every operation as an operation, so the script read back still
+// holds all three, the module's header naming the new launch operation.
+TEST_F(NetPanelPrapLayoutTest, AnotherLaunchOperationKeepsTheModelsOperations) {
+    LayOut(knPRAP, Script("prap_three_ops.mtx"));
+    TInterField field(*Interface.DataFieldGraph()->GeTInterFieldFromTransition(0, 2));
+    Panel.SetObjectAdjective(&field);
+    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+    TNetDataFieldGraph reread(knPRAP);
+    reread.Assign(Interface.DataFieldGraph()->Lines());
+    ASSERT_TRUE(reread.ReadInterface(knPRAP));
+    EXPECT_EQ(reread.GetNrofTransition(0), 3);
+    EXPECT_EQ(reread.GetobjModulByIndx(0)->ID(), 2);
+    EXPECT_EQ(Panel.Drawing().Transitions.FindObject(10001)->GetFieldType(), ft_Operation);
 }
 
 TEST_F(NetPanelPrapLayoutTest, AConditionTheChainsRejectIsDrawnAgainAsACopy) {
