@@ -349,7 +349,13 @@ void TProjectDataSet::Post() {
         sql = "UPDATE " + FTable + " SET " + assignments + " WHERE SERIALNO = ?";
         params.push_back(ToParam(FOldKey));
     }
-    Transaction().Execute(sql, params);
+    try {
+        Transaction().Execute(sql, params);
+    } catch (const EDatabaseError& error) {
+        if (OnPostError)
+            OnPostError(*this, error);
+        throw;
+    }
     const int key = FieldIndex("SERIALNO");
     if (key >= 0)
         ReadBack(FBuffer[static_cast<std::size_t>(key)]);

@@ -45,6 +45,11 @@ public:
     using TFieldGetTextEvent = std::function<std::string(const std::string& value)>;
     // An edit through the model failed (the model cannot raise).
     using TEditErrorEvent = std::function<void(TProjectDataSet& dataSet, const Exception& error)>;
+    // Writing the row failed in the database (the row still in its edit
+    // state): the handler may raise an error that says it better, which
+    // then takes the place of the database's.
+    using TPostErrorEvent =
+        std::function<void(TProjectDataSet& dataSet, const EDatabaseError& error)>;
 
     TProjectDataSet(std::string name, TTransactionSource transaction, QObject* parent = nullptr);
     ~TProjectDataSet() override;
@@ -78,6 +83,7 @@ public:
     std::map<std::string, TFieldSetTextEvent> OnSetText;
     std::map<std::string, TFieldGetTextEvent> OnGetText;
     TEditErrorEvent OnEditError;
+    TPostErrorEvent OnPostError;
 
     // --- Cursor ----------------------------------------------------------------
     void Open();
