@@ -16,6 +16,8 @@ const char* ZelkProgram();
 // The stand-ins for the PRODAVE library: whole, and lacking functions.
 const char* FakeProdave();
 const char* FakeProdavePartial();
+// The Firebird server program the server tests start.
+const char* FirebirdServerProgram();
 
 }  // namespace zelk::test
 
