@@ -237,8 +237,10 @@ public:
             throw std::runtime_error("the Firebird server did not start: " + Log());
     }
     ~TFirebirdTestServer() {
+        // Its databases go with the folder: a server slow to shut down
+        // (a second or more) is not waited for long.
         if (FServer)
-            FServer->Stop(std::chrono::seconds(5));
+            FServer->Stop(std::chrono::milliseconds(200));
     }
     TFirebirdTestServer(const TFirebirdTestServer&) = delete;
     TFirebirdTestServer& operator=(const TFirebirdTestServer&) = delete;
