@@ -133,6 +133,10 @@ public:
     // -1 when the data set has no such column (compared without regard to
     // letter case).
     int FieldIndex(const std::string& name) const;
+    // The most characters the column's texts take (the project's texts are
+    // one byte a character); 0 for a column that is no text of a width, or
+    // that the data set does not have.
+    int TextWidth(const std::string& name) const;
     // The current row's value, the empty text for NULL. EDatabaseError for a
     // column it does not have or when there is no current row.
     std::string FieldByName(const std::string& name) const;
