@@ -30,16 +30,8 @@ protected:
         Other.SetLockMode(lmUnlocked);
     }
 
-    static TStringList Text(const std::string& text) {
-        TStringList lines;
-        lines.SetText(text);
-        return lines;
-    }
-    std::string Read(TDBZelkData& data) {
-        TStringList lines;
-        data.GetStructurefile(Member, lines);
-        return lines.Text();
-    }
+    static TStringList Text(const std::string& text) { return test::TextLines(text); }
+    std::string Read(TDBZelkData& data) { return test::ReadStructure(data, Member); }
     std::string Stored() {
         return Value("SELECT STRUCTURE FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{Member}});
     }

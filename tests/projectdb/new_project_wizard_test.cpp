@@ -393,9 +393,9 @@ TEST_F(WizardTest, RegisteringAServerReturnsToStartWithTheFirstKind) {
     EXPECT_EQ(Wizard.ServerName, "Alpha");
     EXPECT_EQ(view.ProtocolIndex, TCP);
 
-    // A server the registrations cannot take.
+    // A server the registrations cannot take: no name at all.
     Wizard.cbRegisterServerClick(true);
-    Wizard.edServerChange("no/key");
+    Wizard.edServerChange("");
     Wizard.btnRegisterServerClick();
     EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"Server is not registered!",
                                                       "Server could not be registered!"}));

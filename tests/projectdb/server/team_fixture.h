@@ -5,12 +5,12 @@
 // password of this run; and clients that log in to it as the design
 // environment does.
 
+#include "projectdb/component_fixture.h"
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/fb_service.h"
 #include "projectdb/project_schema.h"
 #include "projectdb/server/firebird_test_server.h"
 #include "projectdb/settings_folder.h"
-
-#include "projectdb/fb_service.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +21,7 @@
 
 namespace zelk::test {
 
-struct TServerLine {
-    TProjectMsgFlags Kind;
-    std::string Text;
-    bool operator==(const TServerLine&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const TServerLine& line) {
-    return out << static_cast<int>(line.Kind) << ":" << line.Text;
-}
+using TServerLine = TMessageLine;
 
 // The connection of the server's administrator.
 inline TFbConnectParams ServerAdministrator() {
@@ -133,16 +125,8 @@ protected:
         lines.clear();
     }
 
-    static TStringList Text(const std::string& text) {
-        TStringList lines;
-        lines.SetText(text);
-        return lines;
-    }
-    std::string Read(TDBZelkData& client) {
-        TStringList lines;
-        client.GetStructurefile(Member, lines);
-        return lines.Text();
-    }
+    static TStringList Text(const std::string& text) { return TextLines(text); }
+    std::string Read(TDBZelkData& client) { return ReadStructure(client, Member); }
 
     TSettingsFolder Settings;
     TScriptedUserInteraction Ui;
