@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

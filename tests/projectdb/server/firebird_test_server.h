@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -44,16 +45,21 @@ namespace zelk::test {
 // end of its output (standard error joined).
 class TClientProcess {
 public:
-    // Starts the program with the arguments and the extra environment
-    // entries ("NAME=value"). The program is killed when the test process
-    // goes, whatever way it goes.
+    // Starts the program with the arguments and, besides the test process's
+    // environment, the entries given ("NAME=value"). The program is killed
+    // when the test process goes, whatever way it goes.
     TClientProcess(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment = {},
                    const std::string& outputFile = {}) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry)
-            env.emplace_back(*entry);
-        env.insert(env.end(), environment.begin(), environment.end());
+        // The entries given replace those of the same name.
+        std::vector<std::string> env(environment.begin(), environment.end());
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string inherited = *entry;
+            const std::string name = inherited.substr(0, inherited.find('=') + 1);
+            if (std::none_of(environment.begin(), environment.end(),
+                             [&](const std::string& given) { return given.starts_with(name); }))
+                env.push_back(inherited);
+        }
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
