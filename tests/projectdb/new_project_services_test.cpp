@@ -27,13 +27,6 @@
 namespace zelk::test {
 namespace {
 
-std::vector<std::string> Texts(const TScriptedUserInteraction& ui) {
-    std::vector<std::string> texts;
-    for (const TShownMessage& shown : ui.Shown())
-        texts.push_back(shown.Text);
-    return texts;
-}
-
 bool Exists(const std::string& file) { return std::filesystem::exists(file); }
 
 class ServicesTest : public WizardServicesTest {
@@ -88,7 +81,7 @@ TEST_F(ServicesTest, ABackUpWritesTheBackUpBesideTheDatabaseOnce) {
     NewVariable(NewMember("Conveyor", resource), "Start");
     Choose(dbGenerateBackUp, Path);
     Run();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"BackUp finished!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"BackUp finished!"});
     EXPECT_EQ(Requests, (std::vector<TAdministratorRequest>{
                             {"ADMINISTRATOR-REQUEST", "SYSDBA", ""}}));
     EXPECT_FALSE(Wizard.View().Progress.empty());
@@ -114,7 +107,7 @@ TEST_F(ServicesTest, ABackUpWritesTheBackUpBesideTheDatabaseOnce) {
     Ui.ClearShown();
     Wizard.btnBackUpClick();
     EXPECT_FALSE(Wizard.ServiceRunning());
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"Database backup always exists, type in again!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Database backup always exists, type in again!"});
     EXPECT_FALSE(Wizard.FormCloseQuery());
 }
 
@@ -126,7 +119,7 @@ TEST_F(ServicesTest, ARestoreMakesTheDatabaseOfTheBackUpAndABadBackUpLeavesNothi
     }
     Choose(dbRestore, Folder.File("copy.gbk"));
     Run();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"Restore finished!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Restore finished!"});
     const std::string restored = Folder.File("copy.gdb");
     EXPECT_EQ(ListValues(RunIsql(Folder, restored,
                                  "SELECT NAME FROM FORMULACOMPARTMENT WHERE SERIALNO = 1;"),
@@ -163,7 +156,7 @@ TEST_F(ServicesTest, AScriptIsCommittedWhenItRunsThroughAndRolledBackWhenItFails
     EXPECT_NE(Windows[0].Detail().find("\r\nStatement: INSERT INTO NO_SUCH_TABLE VALUES (1)"),
               std::string::npos)
         << Windows[0].Detail();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{});
     EXPECT_EQ(FormulaNames(), before);
 
     Windows.clear();
@@ -285,7 +278,7 @@ TEST_F(ServicesTest, ARegisteredLoginIsListedByTheKeyAndCannotBeRegisteredTwice)
     Wizard.cbNewUserChange(true);
     Wizard.LoginUser = "NEWCOMER";
     Wizard.btnRegisterUserClick();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"User already exists!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"User already exists!"});
     EXPECT_FALSE(Wizard.FormCloseQuery());
     EXPECT_FALSE(Wizard.View().NewLogin);
 
@@ -406,7 +399,7 @@ TEST_F(ServicesTest, AServiceThatCannotRunSaysWhy) {
         Wizard.edServerChange(c.Server);
         Wizard.btnBackUpClick();
         EXPECT_FALSE(Wizard.ServiceRunning());
-        EXPECT_EQ(Texts(Ui), c.Said);
+        EXPECT_EQ(Ui.Texts(), c.Said);
         EXPECT_TRUE(Requests.empty());
     }
     EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCRIPTED'"),

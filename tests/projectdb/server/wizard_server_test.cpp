@@ -18,13 +18,6 @@
 namespace zelk::test {
 namespace {
 
-std::vector<std::string> ShownTexts(const TScriptedUserInteraction& ui) {
-    std::vector<std::string> texts;
-    for (const TShownMessage& shown : ui.Shown())
-        texts.push_back(shown.Text);
-    return texts;
-}
-
 class WizardServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,7 +130,7 @@ TEST_F(WizardServerTest, AServerOnItsOwnPortIsRegisteredCreatedOnBackedUpRestore
 
     // Its back-up, written by the server beside it.
     RunService(dbGenerateBackUp, file);
-    EXPECT_EQ(ShownTexts(Ui), std::vector<std::string>{"BackUp finished!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"BackUp finished!"});
     EXPECT_FALSE(Wizard.View().Progress.empty());
     const std::string backUp = Server->File("wizard.gbk");
     ASSERT_TRUE(std::filesystem::exists(backUp));
@@ -147,7 +140,7 @@ TEST_F(WizardServerTest, AServerOnItsOwnPortIsRegisteredCreatedOnBackedUpRestore
     std::filesystem::rename(backUp, copy);
     Ui.ClearShown();
     RunService(dbRestore, copy);
-    EXPECT_EQ(ShownTexts(Ui), std::vector<std::string>{"Restore finished!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Restore finished!"});
     EXPECT_EQ(Value(host + ":" + Server->File("copy.gdb"),
                     "SELECT NAME FROM RESOURCE WHERE NAME = 'Line'"),
               "Line");
