@@ -5,6 +5,7 @@
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QFileDialog>
 #include <QKeySequence>
@@ -120,7 +121,7 @@ void TReportPreview::SaveClick() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     try {
-        SaveToFile(dialog.selectedFiles().front().toStdString());
+        SaveToFile(FileNameFromQt(dialog.selectedFiles().front()));
     } catch (const Exception& e) {
         MessageDlg(e.Message(), mtError, mbOKOnly());
     }

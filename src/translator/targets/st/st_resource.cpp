@@ -208,7 +208,7 @@ void TProgramEntry_ST1131::WriteProgramInstances() {
                 if (!Trim(field).empty()) parameters.push_back(Trim(field));
             }
             const std::string line =
-                Format(head, instance.MemberName, task.Name, instance.TypeName);
+                FormatChosen(head, instance.MemberName, task.Name, instance.TypeName);
             if (parameters.empty()) {
                 Implementation->Add(line + ";");
                 continue;
