@@ -78,7 +78,7 @@ TEST(CppRuntime, TheCyclesKeepTheirPace) {
                             std::chrono::steady_clock::now() - start)
                             .count();
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Output, c.Told ? zelk::Format(refused.c_str(), c.Setting) : std::string());
+        EXPECT_EQ(run.Output, c.Told ? zelk::FormatChosen(refused.c_str(), c.Setting) : std::string());
         EXPECT_GE(ms, c.AtLeastMs);
     }
 }
