@@ -17,3 +17,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $sudo apt-get update
   $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+# The Firebird server program of the server tests, unpacked beside (no
+# service is installed or started).
+"$(dirname "$0")/firebird-server.sh" >/dev/null

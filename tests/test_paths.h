@@ -17,6 +17,8 @@ const char* OnlineProgram();
 // The stand-ins for the PRODAVE library: whole, and lacking functions.
 const char* FakeProdave();
 const char* FakeProdavePartial();
+// The Firebird server program the server tests start.
+const char* FirebirdServerProgram();
 
 }  // namespace zelk::test
 

@@ -147,6 +147,8 @@ void TNetCommands::GraphFileLoad1Execute() {
     const TMemberShip* node = d.ZelkTree.GetSelectedMemberShips();
     if (node == nullptr)
         return;
+    // The net as the other users stored it.
+    d.DBZelkData.RefreshSnapshot();
     const TWorkQueryPtr member = d.DBZelkData.GetMembersByIndex(node->MemberKey);
     if (member->RecordCount() == 1) {
         const std::int32_t resource = member->AsInteger(0, "RESOURCEKEY");

@@ -65,8 +65,38 @@ void TIBListedDataBaseList::PutItem(int index, std::unique_ptr<TIBListedDataBase
         FItems[static_cast<std::size_t>(index)] = std::move(item);
 }
 
-bool IsRegistryKeyName(const std::string& name) {
-    return !name.empty() && name.find_first_of("\\/") == std::string::npos;
+bool IsRegistryKeyName(const std::string& name) { return !name.empty(); }
+
+std::string EscapedKeyName(const std::string& name) {
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (const char c : name) {
+        if (c == '%')
+            escaped += "%25";
+        else if (c == '/')
+            escaped += "%2F";
+        else if (c == '\\')
+            escaped += "%5C";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string UnescapedKeyName(const std::string& key) {
+    std::string name;
+    name.reserve(key.size());
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const std::string code =
+            key[i] == '%' && i + 2 < key.size() ? key.substr(i + 1, 2) : std::string();
+        if (code == "25" || code == "2F" || code == "2f" || code == "5C" || code == "5c") {
+            name += code == "25" ? '%' : (code[0] == '2' ? '/' : '\\');
+            i += 2;
+        } else {
+            name += key[i];
+        }
+    }
+    return name;
 }
 
 }  // namespace zelk

@@ -74,8 +74,14 @@ private:
     std::vector<std::unique_ptr<TIBListedDataBases>> FItems;
 };
 
-// True when the text can name one key of the tree: not empty and without a
-// key separator ("\" or "/"), so that no name reaches another key's place.
+// True when the text can name one key of the tree: not empty.
 bool IsRegistryKeyName(const std::string& name);
+
+// A name as the key below its parent is stored: "%", "/" and "\" as "%25",
+// "%2F" and "%5C", so that a server named "host/port" (a server on a port of
+// its own) is one key and no name reaches another key's place. Unescaped
+// gives the name back; other "%" texts stay as they are.
+std::string EscapedKeyName(const std::string& name);
+std::string UnescapedKeyName(const std::string& key);
 
 }  // namespace zelk

@@ -6,6 +6,7 @@
 #include "shared/user_interaction.h"
 
 #include <optional>
+#include <vector>
 
 namespace zelk {
 
@@ -190,6 +191,77 @@ void TDBZelkData::SetLockMode(TDBLockMode value) {
     }
     if (OnChangeActualProject)
         OnChangeActualProject(this);
+}
+
+bool TDBZelkData::RefreshSnapshot() {
+    if (FLockMode != lmUnlocked || FDataBaseThread || !FDatabase.Connected() ||
+        !InTransaction() || FTransaction->Changed())
+        return false;
+    TProjectDataSet* const dataSets[] = {&FAccess,    &FFCompartment, &FFVariables,
+                                         &FInstances, &FVariables,    &FMember,
+                                         &FResource,  &FConfiguration, &FConfResOnly,
+                                         &FProjectTree};
+    for (const TProjectDataSet* dataSet : dataSets)
+        if (dataSet->State() == dsEdit || dataSet->State() == dsInsert)
+            return false;
+    // The open data sets with the row each showed: its key, or its place
+    // for rows without one.
+    struct TShown {
+        TProjectDataSet* DataSet;
+        std::optional<std::string> Key;
+        int Row;
+    };
+    std::vector<TShown> shown;
+    for (TProjectDataSet* dataSet : dataSets) {
+        if (!dataSet->Active())
+            continue;
+        TShown row{dataSet, std::nullopt, dataSet->RecNo()};
+        if (row.Row >= 0 && dataSet->FieldIndex("SERIALNO") >= 0)
+            row.Key = dataSet->FieldByName("SERIALNO");
+        shown.push_back(row);
+    }
+    const bool viewOpen = FViewActualProject.Active();
+    try {
+        FreeStatements();
+        for (const TShown& row : shown)
+            row.DataSet->Close();
+        FViewActualProject.Close();
+        FTransaction->Commit();
+        Transaction();
+        for (const TShown& row : shown) {
+            row.DataSet->Open();
+            if (row.Key)
+                row.DataSet->Locate("SERIALNO", *row.Key);
+            else if (row.Row >= 0)
+                row.DataSet->MoveTo(row.Row);
+        }
+        if (viewOpen)
+            FViewActualProject.Open(*FTransaction);
+        return true;
+    } catch (const EDatabaseError& e) {
+        DoOnStatusInformation(flError, "[Error] " + e.Message());
+        RestartTransaction();
+        return false;
+    }
+}
+
+std::string TDBZelkData::ChangedByAnotherUser(const Exception& error, std::int32_t memberKey) {
+    const auto* refused = dynamic_cast<const EFbError*>(&error);
+    if (refused == nullptr || !refused->IsUpdateConflict() || !FDatabase.Connected())
+        return {};
+    try {
+        // Reading the row as last committed fails at once while another
+        // transaction is changing it.
+        TFbTransaction latest(FDatabase, ftaLatestReadOnly);
+        const std::vector<TFbRow> rows =
+            latest.Query("SELECT MEMBER FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{memberKey}});
+        latest.Commit();
+        const std::string name = rows.empty() ? Format("Member %d", memberKey)
+                                              : TrimRight(rows.front().at(0));
+        return Format("%s was changed by another user; reopen it", name);
+    } catch (const EDatabaseError&) {
+        return {};
+    }
 }
 
 TFbRow TDBZelkData::ExecuteWriter(const std::string& sql, const TFbParams& params,

@@ -325,6 +325,23 @@ public:
     // OnChangeActualProject with the component in every case.
     void SetLockMode(TDBLockMode value);
     TDBLockMode GetLockMode() const { return FLockMode; }
+    // The one transaction is of isolation "concurrency": it sees the project
+    // as it was when it began. In lmUnlocked, with nothing pending (no data
+    // set editing a row, no change in the transaction, no load or creation
+    // running), this ends it with a hard commit, starts a new one and opens
+    // again the data sets and the actual-project view that were open, each
+    // on the row it showed, so that the user sees, and can write over, what
+    // other users stored since. Run when the project tree is built anew and
+    // when a member is opened (its dialog, its net). True when it renewed
+    // the transaction; a failure is reported and gives false.
+    bool RefreshSnapshot();
+    // A write of the member's row was refused because another user changed
+    // and committed the row after this transaction began, and nobody holds
+    // it now: "<member> was changed by another user; reopen it". Empty for
+    // any other failure (another user holding the row still gets the
+    // writer's own refusal).
+    std::string ChangedByAnotherUser(const Exception& error, std::int32_t memberKey);
+
     // Runs one writing statement with its parameters in the transaction and
     // ends it by the commit policy: commit retaining unless the lock mode is
     // lmUser. commitBefore also commits what is pending first (unless

@@ -120,6 +120,12 @@ void TDBZelkData::SetUpDataSets() {
     };
 
     FMember.BeforeDelete = [this](TProjectDataSet& ds) { Q_MemberBeforeDelete(ds); };
+    // A row another user stored since it was read says so.
+    FMember.OnPostError = [this](TProjectDataSet& ds, const EDatabaseError& error) {
+        const std::string changed = ChangedByAnotherUser(error, ds.AsInteger("SERIALNO"));
+        if (!changed.empty())
+            throw EDatabaseError(changed);
+    };
     FMember.OnValidate["MEMBER"] = [this](TProjectDataSet&, const TFieldValue& value) {
         Q_MEMBERMemberValidate(value);
     };

@@ -655,10 +655,13 @@ bool TDBZelkData::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember col
         if (FLockMode == lmUnlocked)
             transaction.CommitRetaining();
         return true;
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
         // Only this write was undone; other pending work stays.
-        DoOnStatusInformation(flError,
-                              Format("[Error] %s of member %d not stored!", name, memberKey));
+        const std::string changed = ChangedByAnotherUser(e, memberKey);
+        DoOnStatusInformation(flError, changed.empty() ? Format("[Error] %s of member %d not "
+                                                                "stored!",
+                                                                name, memberKey)
+                                                       : "[Error] " + changed);
         RestartTransaction();
         return false;
     }

@@ -9,8 +9,9 @@
 //                                  CaseSensitiveRole
 //
 // Key and value names are matched without regard to letter case, as the
-// registry does, and a value is written under the name it already has. No
-// password is ever written here.
+// registry does, and a value is written under the name it already has. A
+// key's name is stored escaped (EscapedKeyName): a server on a port of its
+// own, "host/port", is one key. No password is ever written here.
 
 #include "projectdb/db_zelk_data.h"
 
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace zelk {
 
@@ -46,9 +48,9 @@ public:
                     QStringLiteral("InterBase")) {}
 
     // The stored path of the key named by the names below Servers, each
-    // matched in any letter case. Missing names are taken as given when
-    // creating, else there is no such key. A name that is no key name (see
-    // IsRegistryKeyName) names no key.
+    // escaped (EscapedKeyName) and matched in any letter case. Missing
+    // names are taken as given when creating, else there is no such key. An
+    // empty name names no key.
     std::optional<QString> Key(std::initializer_list<std::string> names, bool create) {
         std::optional<QString> path = Child(QString(), QLatin1String(ConsoleKey), create);
         if (path)
@@ -56,16 +58,24 @@ public:
         for (const std::string& name : names) {
             if (!path || !IsRegistryKeyName(name))
                 return std::nullopt;
-            path = Child(*path, FromLatin1(name), create);
+            path = Child(*path, FromLatin1(EscapedKeyName(name)), create);
         }
         return path;
     }
 
-    QStringList SubKeys(const QString& key) {
+    // The names of the keys below the key, unescaped.
+    std::vector<std::string> SubKeys(const QString& key) {
         FSettings.beginGroup(key);
-        QStringList keys = FSettings.childGroups();
+        const QStringList keys = FSettings.childGroups();
         FSettings.endGroup();
-        return keys;
+        std::vector<std::string> names;
+        for (const QString& stored : keys)
+            names.push_back(UnescapedKeyName(ToLatin1(stored)));
+        return names;
+    }
+    // The stored path of a key below the key, named as SubKeys gives it.
+    static QString SubKey(const QString& key, const std::string& name) {
+        return key + QLatin1Char('/') + FromLatin1(EscapedKeyName(name));
     }
 
     // The value's text; empty when it is missing.
@@ -186,8 +196,8 @@ void TDBZelkData::ReadRegistry(std::string& warning) {
     if (!servers)
         return;
     FServerList.Clear();
-    for (const QString& key : tree.SubKeys(*servers))
-        FServerList.Add(ToLatin1(key));
+    for (const std::string& key : tree.SubKeys(*servers))
+        FServerList.Add(key);
 
     int index = 0;
     while (index < FServerList.Count()) {
@@ -214,9 +224,9 @@ void TDBZelkData::ReadRegistry(std::string& warning) {
         FServerList.Protocols.Add(IntToStr(*stored));
         const TProtocol protocol = ProtocolFromRegistry(*stored);
         if (const std::optional<QString> databases = tree.Key({serverName, DatabasesKey}, false)) {
-            for (const QString& alias : tree.SubKeys(*databases)) {
-                const QString database = *databases + QLatin1Char('/') + alias;
-                FDataBaseList.Add(serverName, ToLatin1(alias), tree.Text(database, "DatabaseFiles"),
+            for (const std::string& alias : tree.SubKeys(*databases)) {
+                const QString database = TConsoleTree::SubKey(*databases, alias);
+                FDataBaseList.Add(serverName, alias, tree.Text(database, "DatabaseFiles"),
                                   tree.Text(database, "Username"), tree.Text(database, "Role"),
                                   protocol);
             }
@@ -299,10 +309,10 @@ bool TDBZelkData::IsDBRegistered(const std::string& server, const std::string& d
     const std::optional<QString> databases = tree.Key({server, DatabasesKey}, false);
     if (!databases)
         return false;
-    for (const QString& key : tree.SubKeys(*databases)) {
-        if (tree.Text(*databases + QLatin1Char('/') + key, "DatabaseFiles") != databaseFile)
+    for (const std::string& key : tree.SubKeys(*databases)) {
+        if (tree.Text(TConsoleTree::SubKey(*databases, key), "DatabaseFiles") != databaseFile)
             continue;
-        alias = ToLatin1(key);
+        alias = key;
         const std::string question =
             Format("This database is already registered with the following alias: %s.", alias) +
             "\nAre you sure you want to register this database again?"

@@ -561,8 +561,10 @@ void TDBZelkData::UpDateVarstorage(std::int32_t variablesKey, const std::string&
 }
 
 TWorkQueryPtr TDBZelkData::UpDateCounter(std::int32_t memberKey, std::int32_t newCounter) {
-    return OpenWorkQuery("SELECT * FROM UPDATEACCESSCOUNTER(?, ?)",
-                         {Key(memberKey), Key(newCounter)});
+    TWorkQueryPtr query = OpenWorkQuery("SELECT * FROM UPDATEACCESSCOUNTER(?, ?)",
+                                        {Key(memberKey), Key(newCounter)});
+    Transaction().MarkChanged();  // the procedure writes
+    return query;
 }
 
 TWorkQueryPtr TDBZelkData::UpDateCounterByResource(std::int32_t resourceKey,
@@ -587,8 +589,11 @@ TWorkQueryPtr TDBZelkData::UpDateCounterByResource(std::int32_t resourceKey,
 
 TWorkQueryPtr TDBZelkData::UpDateMSRIndex(std::int32_t memberKey, std::int32_t variablesKey,
                                           std::int32_t newIndex, TListType listType) {
-    return OpenWorkQuery("SELECT * FROM UPDATEMSRINDEX(?, ?, ?, ?)",
-                         {Key(memberKey), Key(newIndex), ListText(listType), Key(variablesKey)});
+    TWorkQueryPtr query =
+        OpenWorkQuery("SELECT * FROM UPDATEMSRINDEX(?, ?, ?, ?)",
+                      {Key(memberKey), Key(newIndex), ListText(listType), Key(variablesKey)});
+    Transaction().MarkChanged();  // the procedure writes
+    return query;
 }
 
 bool TDBZelkData::UpDateUDTsBitPosition(std::int32_t memberKey) {

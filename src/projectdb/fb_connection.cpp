@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace zelk {
 
@@ -26,6 +27,10 @@ bool EFbError::HasCode(std::int64_t code) const {
 
 bool EFbError::IsPermissionError() const {
     return FSqlState.starts_with("28") || HasCode(isc_no_priv) || HasCode(isc_dsql_grant_failed);
+}
+
+bool EFbError::IsUpdateConflict() const {
+    return HasCode(isc_update_conflict) || HasCode(isc_lock_conflict);
 }
 
 bool IsPlainIdentifier(const std::string& text) {
@@ -478,12 +483,19 @@ void TFbTransaction::Start() {
         TStatus status;
         TXpbPtr tpb(Master()->getUtilInterface()->getXpbBuilder(status.get(), IXpbBuilder::TPB,
                                                                 nullptr, 0));
-        tpb->insertTag(status.get(), isc_tpb_concurrency);
+        if (FAccess == ftaLatestReadOnly) {
+            tpb->insertTag(status.get(), isc_tpb_read_committed);
+            tpb->insertTag(status.get(), isc_tpb_no_rec_version);
+        } else {
+            tpb->insertTag(status.get(), isc_tpb_concurrency);
+        }
         tpb->insertTag(status.get(), isc_tpb_nowait);
-        tpb->insertTag(status.get(), FAccess == ftaReadOnly ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(status.get(), FAccess == ftaReadWrite ? isc_tpb_write : isc_tpb_read);
         FTransaction.reset(attachment->startTransaction(
             status.get(), tpb->getBufferLength(status.get()), tpb->getBuffer(status.get())));
     });
+    FChanged = false;
+    FSavepoints.clear();
 }
 
 void TFbTransaction::Commit() {
@@ -494,6 +506,8 @@ void TFbTransaction::Commit() {
         // A successful commit has released the interface.
         [[maybe_unused]] ITransaction* released = FTransaction.release();
     });
+    FChanged = false;
+    FSavepoints.clear();
 }
 
 void TFbTransaction::CommitRetaining() {
@@ -502,6 +516,8 @@ void TFbTransaction::CommitRetaining() {
         TStatus status;
         transaction->commitRetaining(status.get());
     });
+    FChanged = false;
+    FSavepoints.clear();
 }
 
 void TFbTransaction::Rollback() {
@@ -511,6 +527,8 @@ void TFbTransaction::Rollback() {
         transaction->rollback(status.get());
         [[maybe_unused]] ITransaction* released = FTransaction.release();
     });
+    FChanged = false;
+    FSavepoints.clear();
 }
 
 namespace {
@@ -524,15 +542,40 @@ std::string SavepointName(const std::string& name) {
 }  // namespace
 
 void TFbTransaction::Savepoint(const std::string& name) {
+    const bool changed = FChanged;
     ExecuteImmediate("SAVEPOINT " + SavepointName(name));
+    FChanged = changed;
+    FSavepoints.emplace_back(name, changed);
 }
 
+namespace {
+
+// The last savepoint of the name among those of the transaction.
+auto LastSavepoint(std::vector<std::pair<std::string, bool>>& savepoints,
+                   const std::string& name) {
+    auto found = std::find_if(savepoints.rbegin(), savepoints.rend(),
+                              [&](const auto& savepoint) { return savepoint.first == name; });
+    return found == savepoints.rend() ? savepoints.end() : std::prev(found.base());
+}
+
+}  // namespace
+
 void TFbTransaction::ReleaseSavepoint(const std::string& name) {
+    const bool changed = FChanged;
     ExecuteImmediate("RELEASE SAVEPOINT " + SavepointName(name));
+    FChanged = changed;
+    // The savepoints after it go with it.
+    FSavepoints.erase(LastSavepoint(FSavepoints, name), FSavepoints.end());
 }
 
 void TFbTransaction::RollbackToSavepoint(const std::string& name) {
     ExecuteImmediate("ROLLBACK TO SAVEPOINT " + SavepointName(name));
+    const auto savepoint = LastSavepoint(FSavepoints, name);
+    if (savepoint == FSavepoints.end())
+        return;
+    // What was changed before the savepoint is what stays.
+    FChanged = savepoint->second;
+    FSavepoints.erase(std::next(savepoint), FSavepoints.end());
 }
 
 void TFbTransaction::ExecuteImmediate(const std::string& sql) {
@@ -544,6 +587,7 @@ void TFbTransaction::ExecuteImmediate(const std::string& sql) {
                             static_cast<unsigned>(FDatabase.SQLDialect()), nullptr, nullptr,
                             nullptr, nullptr);
     });
+    FChanged = true;
 }
 
 TFbRow TFbTransaction::Execute(const std::string& sql, const TFbParams& params) {
@@ -584,14 +628,21 @@ TFbStatement::TFbStatement(TFbTransaction& transaction, const std::string& sql)
         FOutputMeta.reset(FStatement->getOutputMetadata(status.get()));
         FParams = Fields(status.get(), FInputMeta.get(), false);
         FColumns = Fields(status.get(), FOutputMeta.get(), true);
+        const unsigned type = FStatement->getType(status.get());
+        FType = type <= fstSavepoint ? static_cast<TFbStatementType>(type) : fstUnknown;
     });
 }
 
 TFbStatement::~TFbStatement() = default;
 
+void TFbStatement::MarkChange(TFbTransaction& transaction) const {
+    if (FType != fstSelect)
+        transaction.MarkChanged();
+}
+
 TFbRow TFbStatement::Execute(const TFbParams& params) {
     ITransaction* tra = FTransaction.Transaction();
-    return Guarded([&] {
+    TFbRow row = Guarded([&] {
         TStatus status;
         TMessage input = BindParams(status.get(), FTransaction, FInputMeta.get(), params);
         TMessage output = TextColumns(status.get(), FOutputMeta.get());
@@ -599,15 +650,12 @@ TFbRow TFbStatement::Execute(const TFbParams& params) {
                             output.Data());
         return output.Meta ? ReadRow(status.get(), FTransaction, output) : TFbRow{};
     });
+    // A statement that failed was undone whole by the engine.
+    MarkChange(FTransaction);
+    return row;
 }
 
-TFbStatementType TFbStatement::Type() const {
-    const unsigned type = Guarded([&] {
-        TStatus status;
-        return FStatement->getType(status.get());
-    });
-    return type <= fstSavepoint ? static_cast<TFbStatementType>(type) : fstUnknown;
-}
+TFbStatementType TFbStatement::Type() const { return FType; }
 
 std::string TFbStatement::Plan() const {
     std::string plan = Guarded([&] {
@@ -622,14 +670,21 @@ std::string TFbStatement::Plan() const {
 
 std::int64_t TFbStatement::Run(TFbTransaction& transaction) {
     ITransaction* tra = transaction.Transaction();
-    return Guarded([&] {
+    const std::int64_t rows = Guarded([&] {
         TStatus status;
         TMessage input = BindParams(status.get(), transaction, FInputMeta.get(), {});
         if (FStatement->getFlags(status.get()) & IStatement::FLAG_HAS_CURSOR) {
+            // Every row is fetched: a selectable procedure does its work row
+            // by row, and a row that fails raises here.
+            std::vector<unsigned char> row(FOutputMeta->getMessageLength(status.get()));
             TResultSetPtr cursor(FStatement->openCursor(status.get(), tra, input.Meta.get(),
-                                                        input.Data(), nullptr, 0));
+                                                        input.Data(), FOutputMeta.get(), 0));
+            std::int64_t fetched = 0;
+            while (cursor->fetchNext(status.get(), row.data()) == IStatus::RESULT_OK)
+                ++fetched;
             cursor->close(status.get());
             [[maybe_unused]] IResultSet* released = cursor.release();
+            return fetched;
         } else {
             TMessage output = TextColumns(status.get(), FOutputMeta.get());
             FStatement->execute(status.get(), tra, input.Meta.get(), input.Data(),
@@ -637,16 +692,23 @@ std::int64_t TFbStatement::Run(TFbTransaction& transaction) {
         }
         return static_cast<std::int64_t>(FStatement->getAffectedRecords(status.get()));
     });
+    MarkChange(transaction);
+    return rows;
 }
 
 std::vector<TFbRow> TFbStatement::Query(const TFbParams& params) {
-    return FetchAll<TFbRow>(FStatement.get(), FInputMeta.get(), FOutputMeta.get(), FTransaction,
-                            params, ReadRow);
+    std::vector<TFbRow> rows = FetchAll<TFbRow>(FStatement.get(), FInputMeta.get(),
+                                                FOutputMeta.get(), FTransaction, params, ReadRow);
+    MarkChange(FTransaction);
+    return rows;
 }
 
 std::vector<TFbNullableRow> TFbStatement::QueryNullable(const TFbParams& params) {
-    return FetchAll<TFbNullableRow>(FStatement.get(), FInputMeta.get(), FOutputMeta.get(),
-                                    FTransaction, params, ReadNullableRow);
+    std::vector<TFbNullableRow> rows =
+        FetchAll<TFbNullableRow>(FStatement.get(), FInputMeta.get(), FOutputMeta.get(),
+                                 FTransaction, params, ReadNullableRow);
+    MarkChange(FTransaction);
+    return rows;
 }
 
 // --- TFbQuery --------------------------------------------------------------

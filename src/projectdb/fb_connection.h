@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     const std::string& SqlState() const { return FSqlState; }
     // The engine refused the statement for lack of a privilege.
     bool IsPermissionError() const;
+    // A write met a row that another transaction changed: one that is
+    // changing it now, or one that committed the change after the writing
+    // transaction (of isolation "concurrency") began.
+    bool IsUpdateConflict() const;
 
 private:
     std::vector<std::int64_t> FCodes;
@@ -97,8 +102,11 @@ enum TFbStatementType : std::uint8_t {
 };
 
 // Access of a transaction. A read-only transaction costs nearly nothing to
-// start and commit: the one to prepare statements in.
-enum TFbTransactionAccess : std::uint8_t { ftaReadWrite, ftaReadOnly };
+// start and commit: the one to prepare statements in. The latest read-only
+// one (isolation "read committed" without record versions) reads what was
+// last committed and refuses at once a row that another transaction is
+// changing: it tells whether someone holds a row now.
+enum TFbTransactionAccess : std::uint8_t { ftaReadWrite, ftaReadOnly, ftaLatestReadOnly };
 
 // A bound parameter value: NULL, a text or an integer. A text bound to a
 // BLOB parameter is written as a blob.
@@ -193,8 +201,10 @@ private:
 
 // A transaction on an attached database, isolation "concurrency" with lock
 // resolution "nowait": a write that meets another transaction's uncommitted
-// change fails at once with a lock conflict. Rolled back when destroyed while
-// still active. The database must outlive it.
+// change fails at once with a lock conflict, and so does a write of a row
+// that another transaction changed and committed after this one started (an
+// update conflict). Rolled back when destroyed while still active. The
+// database must outlive it.
 class TFbTransaction {
 public:
     // Starts the transaction.
@@ -210,6 +220,11 @@ public:
     void CommitRetaining();
     void Rollback();
     bool Active() const { return FTransaction != nullptr; }
+    // True once a statement that may change data ran in it since it started
+    // or was last committed or rolled back: any statement but a query. A
+    // query of a procedure that writes is marked by its caller.
+    bool Changed() const { return FChanged; }
+    void MarkChanged() { FChanged = true; }
 
     // Savepoints inside the transaction; the name must be a plain identifier.
     void Savepoint(const std::string& name);
@@ -236,6 +251,10 @@ public:
 private:
     TFbDatabase& FDatabase;
     TFbTransactionAccess FAccess;
+    bool FChanged = false;
+    // The open savepoints by name, each with Changed as it was when it was
+    // set, which a rollback to it gives back.
+    std::vector<std::pair<std::string, bool>> FSavepoints;
     std::unique_ptr<Firebird::ITransaction, detail::TFbTransactionRelease> FTransaction;
 };
 
@@ -257,8 +276,10 @@ public:
     std::string Plan() const;
 
     // Runs the statement without parameters in the transaction (any of the
-    // same database) and reads no result: a query's cursor is opened and
-    // closed. Gives the rows it inserted, updated or deleted.
+    // same database) and keeps no result: a query's cursor is opened and
+    // fetched to its end, so that a selectable procedure does all its work
+    // and a row that fails is raised. Gives the rows it inserted, updated or
+    // deleted, for a query the rows it fetched.
     std::int64_t Run(TFbTransaction& transaction);
 
     // See TFbTransaction::Execute and Query.
@@ -267,7 +288,11 @@ public:
     std::vector<TFbNullableRow> QueryNullable(const TFbParams& params = {});
 
 private:
+    // A statement that may change data marks the transaction it runs in.
+    void MarkChange(TFbTransaction& transaction) const;
+
     TFbTransaction& FTransaction;
+    TFbStatementType FType = fstUnknown;
     std::unique_ptr<Firebird::IStatement, detail::TFbStatementRelease> FStatement;
     std::unique_ptr<Firebird::IMessageMetadata, detail::TFbMetadataRelease> FInputMeta;
     std::unique_ptr<Firebird::IMessageMetadata, detail::TFbMetadataRelease> FOutputMeta;

@@ -19,6 +19,9 @@ namespace zelk {
 namespace {
 
 constexpr char AdministratorRequest[] = "ADMINISTRATOR-REQUEST";
+constexpr char SQLScriptMissing[] = "SQL-Script does not exist!";
+constexpr char ServerNotRegistered[] =
+    "Server \"%s\" is not registered! Register it on the page \"Server properties\".";
 // The size of the service's answers while a back-up or restore reports.
 constexpr unsigned ServiceBufferSize = 32000;
 
@@ -155,20 +158,33 @@ std::optional<TServiceFileDialog> TNewProjectWizard::ServiceFileDialog() const {
 }
 
 void TNewProjectWizard::btnBackUpClick() {
-    if (!ServiceFileDialog() || ServiceRunning() || FileName.empty() ||
-        !GetDataModule().IsServerRegistered(ServerName))
+    if (!ServiceFileDialog() || ServiceRunning())
         return;
+    const TDBAccessKind kind = FView.AccessKind;
+    const bool script = kind == dbSQLExecute;
+    // A run that cannot start says why.
+    if (FileName.empty()) {
+        MessageDlg(script ? SQLScriptMissing : DatabaseFileMissing, mtError, mbOKOnly());
+        return;
+    }
+    if (!GetDataModule().IsServerRegistered(ServerName)) {
+        MessageDlg(Format(ServerNotRegistered, ServerName), mtError, mbOKOnly());
+        return;
+    }
     Protocol = ChosenProtocol();
     FView.Progress.clear();
     // What the run reads: the back-up to restore, the database to back up,
-    // or for a script the database typed on the Location page.
-    const TDBAccessKind kind = FView.AccessKind;
-    const bool script = kind == dbSQLExecute;
-    const TDBAccessKind readKind =
-        kind == dbRestore ? dbGenerateBackUp : kind == dbGenerateBackUp ? dbRestore : dbCreate;
-    if (!CheckDataBaseName(script ? FView.DatabaseNameText : FileName, readKind)) {
-        MessageDlg(script ? "SQL-Script does not exist!" : "Database-File does not exist!",
-                   mtError, mbOKOnly());
+    // or for a script the database typed on the Location page and the
+    // script file.
+    if (script) {
+        if (!CheckDataBaseName(dbCreate))
+            return;
+        if (!FileExists(FileName)) {
+            MessageDlg(SQLScriptMissing, mtError, mbOKOnly());
+            return;
+        }
+    } else if (!CheckDataBaseName(FileName, kind == dbRestore ? dbGenerateBackUp : dbRestore)) {
+        MessageDlg(DatabaseFileMissing, mtError, mbOKOnly());
         return;
     }
     if (!CheckSuperUser())

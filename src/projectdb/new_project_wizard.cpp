@@ -449,6 +449,13 @@ bool TNewProjectWizard::CheckDataBaseName(const std::string& name, TDBAccessKind
     return true;
 }
 
+bool TNewProjectWizard::CheckDataBaseName(TDBAccessKind kind) {
+    if (CheckDataBaseName(FView.DatabaseNameText, kind))
+        return true;
+    Show(DatabaseFileMissing, mtError);
+    return false;
+}
+
 std::string TNewProjectWizard::BrowseFilter() const {
     return FView.AccessKind == dbRestore ? "Project database back-up (*.gbk)"
                                          : "Project database (*.gdb)";

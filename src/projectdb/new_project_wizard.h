@@ -63,6 +63,9 @@ std::string DefaultProjectPassword();
 // empty unless configured.
 std::string DefaultAdministratorPassword();
 
+// What the second form of the name check adds to its refusal.
+inline constexpr char DatabaseFileMissing[] = "Database-File does not exist!";
+
 // The user the administrator request starts with while none was typed.
 inline constexpr char DefaultAdministrator[] = "SYSDBA";
 
@@ -214,6 +217,9 @@ public:
     // sets DatabaseName and, for a local database, Directory; a failure
     // says why and keeps the window open.
     bool CheckDataBaseName(const std::string& name, TDBAccessKind kind);
+    // The same for the database name edit; a failure also says
+    // "Database-File does not exist!".
+    bool CheckDataBaseName(TDBAccessKind kind);
 
     // The browse button: a folder for a new database, else a file.
     bool BrowsesForFolder() const { return FView.AccessKind == dbCreate; }

@@ -1,5 +1,7 @@
 #include "projectdb/project_data_set.h"
 
+#include "shared/qt/latin1_text.h"
+
 #include "shared/format.h"
 
 #include <QString>
@@ -349,7 +351,13 @@ void TProjectDataSet::Post() {
         sql = "UPDATE " + FTable + " SET " + assignments + " WHERE SERIALNO = ?";
         params.push_back(ToParam(FOldKey));
     }
-    Transaction().Execute(sql, params);
+    try {
+        Transaction().Execute(sql, params);
+    } catch (const EDatabaseError& error) {
+        if (OnPostError)
+            OnPostError(*this, error);
+        throw;
+    }
     const int key = FieldIndex("SERIALNO");
     if (key >= 0)
         ReadBack(FBuffer[static_cast<std::size_t>(key)]);
@@ -445,6 +453,14 @@ const TProjectDataSet::TRecord& TProjectDataSet::CurrentRecord() const {
     if (FCurrent < 0)
         throw EDatabaseError(Format("%s: no current row", FName));
     return FRecords[FVisible[static_cast<std::size_t>(FCurrent)]];
+}
+
+int TProjectDataSet::TextWidth(const std::string& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        return 0;
+    const TFbField& field = FFields[static_cast<std::size_t>(index)];
+    return field.Type == fftChar || field.Type == fftVarchar ? static_cast<int>(field.Length) : 0;
 }
 
 std::string TProjectDataSet::FieldByName(const std::string& name) const {
@@ -554,11 +570,18 @@ bool TProjectDataSet::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const bool postAtOnce = FState == dsBrowse;
+    const QString text = value.toString();
+    const std::string& column = FieldName(index.column());
+    if (const std::optional<std::string> refusal =
+            TextFieldRefusal(text, FromLatin1(column), TextWidth(column))) {
+        ReportEditError(EDatabaseError(*refusal));
+        return false;
+    }
     try {
         if (!MoveTo(index.row()))
             return false;
         Edit();
-        SetFieldText(FieldName(index.column()), value.toString().toLatin1().toStdString());
+        SetFieldText(column, ToLatin1(text));
         if (postAtOnce)
             Post();
         return true;

@@ -45,6 +45,11 @@ public:
     using TFieldGetTextEvent = std::function<std::string(const std::string& value)>;
     // An edit through the model failed (the model cannot raise).
     using TEditErrorEvent = std::function<void(TProjectDataSet& dataSet, const Exception& error)>;
+    // Writing the row failed in the database (the row still in its edit
+    // state): the handler may raise an error that says it better, which
+    // then takes the place of the database's.
+    using TPostErrorEvent =
+        std::function<void(TProjectDataSet& dataSet, const EDatabaseError& error)>;
 
     TProjectDataSet(std::string name, TTransactionSource transaction, QObject* parent = nullptr);
     ~TProjectDataSet() override;
@@ -78,6 +83,7 @@ public:
     std::map<std::string, TFieldSetTextEvent> OnSetText;
     std::map<std::string, TFieldGetTextEvent> OnGetText;
     TEditErrorEvent OnEditError;
+    TPostErrorEvent OnPostError;
 
     // --- Cursor ----------------------------------------------------------------
     void Open();
@@ -127,6 +133,10 @@ public:
     // -1 when the data set has no such column (compared without regard to
     // letter case).
     int FieldIndex(const std::string& name) const;
+    // The most characters the column's texts take (the project's texts are
+    // one byte a character); 0 for a column that is no text of a width, or
+    // that the data set does not have.
+    int TextWidth(const std::string& name) const;
     // The current row's value, the empty text for NULL. EDatabaseError for a
     // column it does not have or when there is no current row.
     std::string FieldByName(const std::string& name) const;

@@ -71,9 +71,9 @@ std::vector<std::string> ProjectDomainStatements() {
         "CREATE DOMAIN TBOOLEAN AS CHAR(1)" + cs + " NOT NULL CHECK (VALUE IN ('Y', 'N'))",
         "CREATE DOMAIN TKEYS AS INTEGER NOT NULL",
         "CREATE DOMAIN TNULLKEYS AS INTEGER",
-        "CREATE DOMAIN TLONGNAMES AS VARCHAR(255)" + cs,
-        "CREATE DOMAIN TSHORTNAMES AS VARCHAR(127)" + cs,
-        "CREATE DOMAIN TVARNAMES AS VARCHAR(64)" + cs + " NOT NULL",
+        Format("CREATE DOMAIN TLONGNAMES AS VARCHAR(%d)", LongTextWidth) + cs,
+        Format("CREATE DOMAIN TSHORTNAMES AS VARCHAR(%d)", ShortTextWidth) + cs,
+        Format("CREATE DOMAIN TVARNAMES AS VARCHAR(%d)", NameWidth) + cs + " NOT NULL",
         "CREATE DOMAIN TKINDOF AS VARCHAR(20)" + cs + ValueIn(AllstrListType()),
         "CREATE DOMAIN TFUNCTIONS AS VARCHAR(20)" + cs + ValueIn(AllStrFormulaType()),
         "CREATE DOMAIN TACCESSKIND AS VARCHAR(20)" + cs + ValueIn(AllstrAccessKind()),
@@ -82,7 +82,7 @@ std::vector<std::string> ProjectDomainStatements() {
         "CREATE DOMAIN TPROJECTTYPES AS VARCHAR(64)" + cs + ValueIn(AllstrProjectType()),
         "CREATE DOMAIN TTEXTBLOB AS BLOB SUB_TYPE TEXT SEGMENT SIZE 160" + cs,
         "CREATE DOMAIN TSTRUCTS AS VARCHAR(20)" + cs + ValueIn(AllstrStructTypes()),
-        "CREATE DOMAIN TVERYLONGNAMES AS VARCHAR(5000)" + cs,
+        Format("CREATE DOMAIN TVERYLONGNAMES AS VARCHAR(%d)", FormulaWidth) + cs,
         // The data-type domain whose check the access frame replaces when
         // structure types come and go.
         "CREATE DOMAIN TDATATYPES AS VARCHAR(64)" + cs + ValueIn(AllstrDataType()),

@@ -16,6 +16,16 @@ namespace zelk {
 inline constexpr int ProjectPageSize = 4096;
 inline constexpr char ProjectCharacterSet[] = "ISO8859_1";
 
+// The widths of the schema's text domains, in characters (one byte each):
+// names (TVARNAMES: the names of members, resources, configurations and
+// variables, and the comments of variable uses), short texts (TSHORTNAMES:
+// addresses, measurements, initial values), long texts (TLONGNAMES:
+// descriptions, repositories) and formulas (TVERYLONGNAMES).
+inline constexpr int NameWidth = 64;
+inline constexpr int ShortTextWidth = 127;
+inline constexpr int LongTextWidth = 255;
+inline constexpr int FormulaWidth = 5000;
+
 // Roles of the users of a project database.
 inline constexpr char RoleReadOnly[] = "READONLY";
 inline constexpr char RoleReadAndWrite[] = "READANDWRITE";

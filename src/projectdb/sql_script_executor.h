@@ -4,7 +4,8 @@
 // DATABASE, CREATE SCHEMA, CONNECT and DROP DATABASE itself, understands
 // the interactive-SQL commands INPUT and SET, and sends every other
 // statement to the database, routed by the statement type the engine
-// reports when it prepares it: queries and data changes run in the
+// reports when it prepares it: queries (fetched to their end, so that a
+// selectable procedure does its work) and data changes run in the
 // executor's query transaction, data definitions in its DDL transaction
 // (committed after each one while AutoDDL is on), COMMIT and ROLLBACK end
 // both.
@@ -55,7 +56,7 @@ struct TQueryStats {
     std::string Statement;
     std::chrono::milliseconds PrepareTime{0};
     std::chrono::milliseconds ExecuteTime{0};
-    // Rows the last data change affected.
+    // Records the last query fetched, or rows the last data change affected.
     std::int64_t Rows = 0;
     std::int64_t NumBuffers = 0;
     std::int64_t Reads = 0;
@@ -99,7 +100,8 @@ public:
     // working folder.
     const std::string& ScriptFolder() const { return FScriptFolder; }
     void SetScriptFolder(std::string folder) { FScriptFolder = std::move(folder); }
-    // Measure time and memory of each data change; off after construction.
+    // Measure time and memory of each query and data change; off after
+    // construction.
     bool Statistics() const { return FStatistics; }
     void SetStatistics(bool value) { FStatistics = value; }
 

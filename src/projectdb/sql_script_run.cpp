@@ -363,36 +363,46 @@ void TISQLRun::DatabaseStatement(const std::string& statement) {
         Fail(eeStatement, statement, e.what());
     }
 
+    // Runs the statement in the query transaction, measured: its plan and
+    // the rows it fetched or changed, and with Statistics its times and the
+    // engine's counters.
+    const auto measured = [&]() -> std::int64_t {
+        if (FStatistics) {
+            FStats.StartingMemory = before.CurrentMemory;
+            FStats.Statement = statement;
+            FStats.PrepareTime = Since(clock);
+            clock = TClock::now();
+        }
+        const std::int64_t rows = prepared->Run(session.QueryTransaction());
+        FStats.Plan = prepared->Plan();
+        FStats.Rows = rows;
+        if (FStatistics) {
+            FStats.ExecuteTime = Since(clock);
+            const TFbDatabaseInfo after = session.Database()->Info();
+            FStats.CurrentMemory = after.CurrentMemory;
+            FStats.MaxMemory = after.MaxMemory;
+            FStats.NumBuffers = after.NumBuffers;
+            FStats.Reads = after.Reads;
+            FStats.Writes = after.Writes;
+        }
+        return rows;
+    };
+
     switch (type) {
     case fstSelect:
-    case fstExecProcedure:
     case fstSelectForUpdate:
+        // Opened and fetched to the end: a selectable procedure does its
+        // work, and a row that fails ends the run.
+        Step(eeQuery, statement, [&] { measured(); });
+        break;
+    case fstExecProcedure:
         Step(eeQuery, statement, [&] { prepared->Run(session.QueryTransaction()); });
         break;
     case fstInsert:
     case fstUpdate:
     case fstDelete: {
         std::int64_t rows = 0;
-        Step(eeDML, statement, [&] {
-            if (FStatistics) {
-                FStats.StartingMemory = before.CurrentMemory;
-                FStats.Statement = statement;
-                FStats.PrepareTime = Since(clock);
-                clock = TClock::now();
-            }
-            rows = prepared->Run(session.QueryTransaction());
-            FStats.Plan = prepared->Plan();
-            FStats.Rows = rows;
-            if (FStatistics) {
-                FStats.ExecuteTime = Since(clock);
-                const TFbDatabaseInfo after = session.Database()->Info();
-                FStats.CurrentMemory = after.CurrentMemory;
-                FStats.MaxMemory = after.MaxMemory;
-                FStats.NumBuffers = after.NumBuffers;
-                FStats.Reads = after.Reads;
-                FStats.Writes = after.Writes;
-            }
-        });
+        Step(eeDML, statement, [&] { rows = measured(); });
         FContext.Sink.ISQLEvent(evntRows, seUnk, rows);
         break;
     }

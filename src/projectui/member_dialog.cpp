@@ -257,6 +257,8 @@ void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::in
     NewMember = newMember;
 
     TDBZelkData& data = GetDataModule();
+    // The member as the other users stored it.
+    data.RefreshSnapshot();
     data.GetMemberSelectSQL(MemberID);
     data.SetLockMode(lmUser);
     MemberKind = Str2MemberType(MemberField("MEMBERTYPE"));

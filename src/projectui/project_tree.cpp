@@ -104,6 +104,8 @@ void TZelkProjectTree::BuildTree() {
     const bool netMarked = GraphLoadedIndex() != -1;
     FActualProjectRead = false;
 
+    // The tree shows what the other users stored too.
+    data.RefreshSnapshot();
     TProjectDataSet& query = data.Q_ProjectTree();
     TTreeNode* selected = nullptr;
     FItems.BeginReset();

@@ -47,6 +47,13 @@ public:
     std::function<void()> OnProcessMessages;
 
     const std::vector<TShownMessage>& Shown() const { return FShown; }
+    // The texts of the boxes shown, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const TShownMessage& shown : FShown)
+            texts.push_back(shown.Text);
+        return texts;
+    }
     // Text of the last box, empty when none was shown.
     std::string LastText() const { return FShown.empty() ? std::string() : FShown.back().Text; }
     void ClearShown() { FShown.clear(); }

@@ -33,6 +33,20 @@ inline std::vector<std::string> Column(const TWorkQuery& query, const std::strin
     return values;
 }
 
+// A text as the lines a member text is written from.
+inline TStringList TextLines(const std::string& text) {
+    TStringList lines;
+    lines.SetText(text);
+    return lines;
+}
+
+// The member's STRUCTURE as the component reads it.
+inline std::string ReadStructure(TDBZelkData& data, std::int32_t member) {
+    TStringList lines;
+    data.GetStructurefile(member, lines);
+    return lines.Text();
+}
+
 class ComponentTest : public ProjectDbTest {
 protected:
     void SetUp() override {

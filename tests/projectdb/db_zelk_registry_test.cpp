@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,21 +323,72 @@ TEST_F(RegistryTest, TheLastUserIsWrittenOnlyWithServerUserAndAlias) {
     EXPECT_EQ(Stored("srv/Databases/project/Username"), "BOB");
 }
 
-TEST_F(RegistryTest, NamesThatCannotBeKeysAreRefused) {
-    const char* names[] = {"", "a/b", "..\\srv", "/"};
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(Data.RegisterDatabase("srv", name, "OWNER", "R", "srv:/p.fdb", TCP));
-        EXPECT_FALSE(Data.RegisterDatabase(name, "alias", "OWNER", "R", "srv:/p.fdb", TCP));
-        EXPECT_EQ(Kinds.back(), flError);
-        EXPECT_FALSE(Data.RegisterServer(name, name, "OWNER", "", TCP));
-        EXPECT_FALSE(Data.IsServerRegistered(name));
-        std::string alias;
-        EXPECT_FALSE(Data.IsDBRegistered(name, "/p.fdb", alias));
-        EXPECT_FALSE(Data.UnRegisterDataBase("srv", name, "srv:/p.fdb", TCP));
-    }
+TEST_F(RegistryTest, EmptyNamesAreRefused) {
+    EXPECT_FALSE(Data.RegisterDatabase("srv", "", "OWNER", "R", "srv:/p.fdb", TCP));
+    EXPECT_FALSE(Data.RegisterDatabase("", "alias", "OWNER", "R", "srv:/p.fdb", TCP));
+    EXPECT_EQ(Kinds.back(), flError);
+    EXPECT_FALSE(Data.RegisterServer("", "", "OWNER", "", TCP));
+    EXPECT_FALSE(Data.IsServerRegistered(""));
+    std::string alias;
+    EXPECT_FALSE(Data.IsDBRegistered("", "/p.fdb", alias));
+    EXPECT_FALSE(Data.UnRegisterDataBase("srv", "", "srv:/p.fdb", TCP));
     EXPECT_FALSE(std::filesystem::exists(Settings.ConsoleFile()));
     EXPECT_TRUE(Ui.Shown().empty());
+}
+
+// A server on a port of its own is named "host/port", as its connection
+// strings name it; names with key separators stay one key each, read back
+// as they were given.
+TEST_F(RegistryTest, ServerKeysWithSeparatorsRoundTrip) {
+    const char* servers[] = {"127.0.0.1/30517", "127.0.0.1", "a/b", "..\\srv", "/", "50%2F"};
+    for (const char* server : servers) {
+        SCOPED_TRACE(server);
+        ASSERT_TRUE(Data.RegisterServer(server, server, "OWNER", "", TCP));
+        EXPECT_TRUE(Data.IsServerRegistered(server));
+        const std::string file = std::string(server) + ":/data/p.fdb";
+        ASSERT_TRUE(Data.RegisterDatabase(server, "team", "OWNER", "READANDWRITE", file, TCP));
+        EXPECT_TRUE(Lines.empty()) << Lines.back();
+    }
+    // One key each, all below the servers' key.
+    EXPECT_EQ(Keys("").size(), std::size(servers));
+    EXPECT_EQ(Tree().childGroups(), QStringList{"IBConsole"});
+    EXPECT_FALSE(Data.IsServerRegistered("127.0.0.1/30518"));
+    EXPECT_FALSE(Data.IsServerRegistered("a"));
+
+    Data.UpDateDataBaseList();
+    std::vector<std::string> keys = Data.ServerList().Lines();
+    std::vector<std::string> names = Data.ServerList().ServerNames.Lines();
+    std::sort(keys.begin(), keys.end());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected(std::begin(servers), std::end(servers));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(Data.DataBaseList().Count(), static_cast<int>(std::size(servers)));
+    for (int i = 0; i < Data.DataBaseList().Count(); ++i) {
+        const TIBListedDataBases& database = *Data.DataBaseList().GetItem(i);
+        EXPECT_EQ(database.Alias, "team");
+        EXPECT_EQ(database.DatabaseFile, "/data/p.fdb") << database.Server;
+        EXPECT_EQ(database.Protocol, TCP);
+    }
+
+    // The same file again under the port's server asks; the last user is
+    // recorded under the port's server, not under the host.
+    Ui.Answer(mrNo);
+    EXPECT_FALSE(Data.RegisterDatabase("127.0.0.1/30517", "again", "OWNER", "READANDWRITE",
+                                       "127.0.0.1/30517:/data/p.fdb", TCP));
+    Data.ServerName = "127.0.0.1/30517";
+    EXPECT_TRUE(Data.DBAliasExists("TEAM"));
+    Data.AliasName = "team";
+    Data.UserName = "ALICE";
+    Data.WriteLastUserToRegistry();
+    Data.UpDateDataBaseList();
+    const int port = Data.ServerList().IndexOf("127.0.0.1/30517");
+    const int host = Data.ServerList().IndexOf("127.0.0.1");
+    ASSERT_GE(port, 0);
+    ASSERT_GE(host, 0);
+    EXPECT_EQ(Data.ServerList().UserNames[port], "ALICE");
+    EXPECT_EQ(Data.ServerList().UserNames[host], "OWNER");
 }
 
 TEST(ListedDataBases, DeleteTakesTheFirstExactAliasAndPutItemReplaces) {

@@ -27,13 +27,6 @@
 namespace zelk::test {
 namespace {
 
-std::vector<std::string> Texts(const TScriptedUserInteraction& ui) {
-    std::vector<std::string> texts;
-    for (const TShownMessage& shown : ui.Shown())
-        texts.push_back(shown.Text);
-    return texts;
-}
-
 bool Exists(const std::string& file) { return std::filesystem::exists(file); }
 
 class ServicesTest : public WizardServicesTest {
@@ -88,7 +81,7 @@ TEST_F(ServicesTest, ABackUpWritesTheBackUpBesideTheDatabaseOnce) {
     NewVariable(NewMember("Conveyor", resource), "Start");
     Choose(dbGenerateBackUp, Path);
     Run();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"BackUp finished!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"BackUp finished!"});
     EXPECT_EQ(Requests, (std::vector<TAdministratorRequest>{
                             {"ADMINISTRATOR-REQUEST", "SYSDBA", ""}}));
     EXPECT_FALSE(Wizard.View().Progress.empty());
@@ -114,7 +107,7 @@ TEST_F(ServicesTest, ABackUpWritesTheBackUpBesideTheDatabaseOnce) {
     Ui.ClearShown();
     Wizard.btnBackUpClick();
     EXPECT_FALSE(Wizard.ServiceRunning());
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"Database backup always exists, type in again!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Database backup always exists, type in again!"});
     EXPECT_FALSE(Wizard.FormCloseQuery());
 }
 
@@ -126,7 +119,7 @@ TEST_F(ServicesTest, ARestoreMakesTheDatabaseOfTheBackUpAndABadBackUpLeavesNothi
     }
     Choose(dbRestore, Folder.File("copy.gbk"));
     Run();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"Restore finished!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Restore finished!"});
     const std::string restored = Folder.File("copy.gdb");
     EXPECT_EQ(ListValues(RunIsql(Folder, restored,
                                  "SELECT NAME FROM FORMULACOMPARTMENT WHERE SERIALNO = 1;"),
@@ -163,7 +156,7 @@ TEST_F(ServicesTest, AScriptIsCommittedWhenItRunsThroughAndRolledBackWhenItFails
     EXPECT_NE(Windows[0].Detail().find("\r\nStatement: INSERT INTO NO_SUCH_TABLE VALUES (1)"),
               std::string::npos)
         << Windows[0].Detail();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{});
     EXPECT_EQ(FormulaNames(), before);
 
     Windows.clear();
@@ -182,6 +175,59 @@ TEST_F(ServicesTest, AScriptIsCommittedWhenItRunsThroughAndRolledBackWhenItFails
                                  "WHERE RDB$RELATION_NAME = 'SCRIPTED';"),
                          "TABLES"),
               std::vector<std::string>{"1"});
+}
+
+// What an update script leaves and says: a query is fetched to its end, so
+// that a selectable procedure does its work and a row that fails is
+// reported; the script's work stands only when it ran through.
+TEST_F(ServicesTest, ScriptsThatSelectDoTheirWorkAndReportTheirFailures) {
+    Db.ExecuteImmediate("CREATE TABLE PLANT (NAME VARCHAR(40))");
+    Db.ExecuteImmediate("CREATE PROCEDURE ADD_PLANT (NAME VARCHAR(40)) RETURNS (DONE INTEGER) "
+                        "AS BEGIN INSERT INTO PLANT VALUES (:NAME); DONE = 1; SUSPEND; END");
+    Db.ExecuteImmediate("CREATE PROCEDURE TWO_PLANTS RETURNS (DONE INTEGER) AS BEGIN "
+                        "INSERT INTO PLANT VALUES ('first of two'); DONE = 1; SUSPEND; "
+                        "INSERT INTO PLANT VALUES ('second of two'); DONE = 1 / 0; SUSPEND; END");
+    Db.ExecuteImmediate("CREATE PROCEDURE PLANT_BY_EXECUTE AS BEGIN "
+                        "INSERT INTO PLANT VALUES ('by execute'); END");
+    struct TScriptCase {
+        const char* Script;
+        const char* Plants;     // the rows of PLANT afterwards
+        const char* Statement;  // the failing statement; nullptr: no message
+        const char* Message;    // a part of the engine's message
+    };
+    const TScriptCase cases[] = {
+        {"SELECT DONE FROM ADD_PLANT('by select');\nCOMMIT;", "by select;", nullptr, nullptr},
+        {"SELECT DONE FROM ADD_PLANT('no commit');", "no commit;", nullptr, nullptr},
+        {"SELECT * FROM TWO_PLANTS;", "", "SELECT * FROM TWO_PLANTS", "divide by zero"},
+        {"INSERT INTO PLANT VALUES ('kept?');\nSELECT 1/0 FROM RDB$DATABASE;", "",
+         "SELECT 1/0 FROM RDB$DATABASE", "divide by zero"},
+        {"EXECUTE PROCEDURE PLANT_BY_EXECUTE;", "by execute;", nullptr, nullptr},
+        {"SELECT NAME FROM PLANT;\nINSERT INTO PLANT VALUES ('after a select');",
+         "after a select;", nullptr, nullptr},
+    };
+    for (const TScriptCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        Db.ExecuteImmediate("DELETE FROM PLANT");
+        Windows.clear();
+        Ui.ClearShown();
+        RunScript(c.Script);
+        std::string plants;
+        for (const TFbRow& row : Rows("SELECT NAME FROM PLANT ORDER BY NAME"))
+            plants += row.at(0) + ";";
+        EXPECT_EQ(plants, c.Plants);
+        EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+        if (c.Statement == nullptr) {
+            EXPECT_TRUE(Windows.empty()) << Windows.front().Detail();
+            continue;
+        }
+        ASSERT_EQ(Windows.size(), 1u);
+        EXPECT_EQ(Windows[0].Number(), 48);
+        EXPECT_EQ(Windows[0].Summary(), "SQL Error");
+        const std::string& detail = Windows[0].Detail();
+        EXPECT_NE(detail.find(std::string("\r\nStatement: ") + c.Statement), std::string::npos)
+            << detail;
+        EXPECT_NE(detail.find(c.Message), std::string::npos) << detail;
+    }
 }
 
 TEST_F(ServicesTest, AnInputFileThatCannotBeReadIsAFileError) {
@@ -232,7 +278,7 @@ TEST_F(ServicesTest, ARegisteredLoginIsListedByTheKeyAndCannotBeRegisteredTwice)
     Wizard.cbNewUserChange(true);
     Wizard.LoginUser = "NEWCOMER";
     Wizard.btnRegisterUserClick();
-    EXPECT_EQ(Texts(Ui), std::vector<std::string>{"User already exists!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"User already exists!"});
     EXPECT_FALSE(Wizard.FormCloseQuery());
     EXPECT_FALSE(Wizard.View().NewLogin);
 
@@ -314,6 +360,50 @@ TEST_F(ServicesTest, CancellingTheAdministratorRequestRunsNothing) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCRIPTED'"),
               "0");
     EXPECT_EQ(UserNames(), usersBefore);
+}
+
+// The service button says why a run cannot start, and starts nothing.
+TEST_F(ServicesTest, AServiceThatCannotRunSaysWhy) {
+    const std::string script = Folder.File("update.sql");
+    std::ofstream(script) << "CREATE TABLE SCRIPTED (ID INTEGER);\n";
+    struct TCase {
+        const char* Situation;
+        TDBAccessKind Kind;
+        std::string File;
+        std::string Database;  // the database name edit (scripts)
+        std::string Server;
+        std::vector<std::string> Said;
+    };
+    const std::string unregistered =
+        "Server \"elsewhere/3051\" is not registered! Register it on the page \"Server "
+        "properties\".";
+    const TCase cases[] = {
+        {"no script", dbSQLExecute, "", Path, "Local_Server", {"SQL-Script does not exist!"}},
+        {"a script that is not there", dbSQLExecute, Folder.File("none.sql"), Path,
+         "Local_Server", {"SQL-Script does not exist!"}},
+        {"a database that is no project database", dbSQLExecute, script,
+         Folder.File("p.fdb"), "Local_Server",
+         {"Database Name or Extension is wrong!", "Database-File does not exist!"}},
+        {"no back-up", dbRestore, "", "", "Local_Server", {"Database-File does not exist!"}},
+        {"a back-up that is not there", dbRestore, Folder.File("none.gbk"), "", "Local_Server",
+         {"Database to restore not exists, type in again!", "Database-File does not exist!"}},
+        {"a server not registered", dbGenerateBackUp, Path, "", "elsewhere/3051",
+         {unregistered}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Situation);
+        Ui.ClearShown();
+        Requests.clear();
+        Choose(c.Kind, c.File);
+        Wizard.edDataBasenameChange(c.Database);
+        Wizard.edServerChange(c.Server);
+        Wizard.btnBackUpClick();
+        EXPECT_FALSE(Wizard.ServiceRunning());
+        EXPECT_EQ(Ui.Texts(), c.Said);
+        EXPECT_TRUE(Requests.empty());
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCRIPTED'"),
+              "0");
 }
 
 TEST_F(ServicesTest, ACancelledBackUpLeavesNoUnfinishedFileAndSaysNothing) {

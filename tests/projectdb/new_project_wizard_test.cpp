@@ -44,13 +44,6 @@ protected:
         return file;
     }
 
-    std::vector<std::string> ShownTexts() const {
-        std::vector<std::string> texts;
-        for (const TShownMessage& shown : Ui.Shown())
-            texts.push_back(shown.Text);
-        return texts;
-    }
-
     // The wizard shown, with the local server registered, at the Location
     // page of a create, with the name and the project name typed.
     void ReadyToCreate(const std::string& name, const std::string& projectName) {
@@ -163,7 +156,7 @@ TEST_F(WizardTest, AnArrowOnAnotherPageThanTheHighlightedOneOnlySaysSo) {
     EXPECT_EQ(after.PageEnabled, before.PageEnabled);
     EXPECT_EQ(after.GoLeftEnabled, before.GoLeftEnabled);
     EXPECT_EQ(after.GoRightEnabled, before.GoRightEnabled);
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{ReturnToHighlighted, ReturnToHighlighted}));
+    EXPECT_EQ(Ui.Texts(), (std::vector<std::string>{ReturnToHighlighted, ReturnToHighlighted}));
 
     // Back on the highlighted page the arrow acts again.
     Ui.ClearShown();
@@ -284,7 +277,7 @@ TEST_F(WizardTest, TheNameCheckByProtocolAccessKindAndFileKind) {
         wizard.Protocol = c.Protocol;
         wizard.AccessKindClick(c.Chosen);
         EXPECT_EQ(wizard.CheckDataBaseName(c.Typed, c.Kind), c.Refusal == nullptr);
-        EXPECT_EQ(ShownTexts(),
+        EXPECT_EQ(Ui.Texts(),
                   c.Refusal ? std::vector<std::string>{c.Refusal} : std::vector<std::string>{});
         EXPECT_EQ(wizard.FormCloseQuery(), c.Refusal == nullptr);
         EXPECT_EQ(wizard.DatabaseName, c.DatabaseName);
@@ -355,7 +348,7 @@ TEST_F(WizardTest, WithoutARegisteredServerACreateStops) {
     Wizard.edDataBasenameChange(Folder.File("p.gdb"));
     Wizard.ProjectName = "Plant";
     Wizard.btnCreateRegisterClick();
-    EXPECT_EQ(ShownTexts(),
+    EXPECT_EQ(Ui.Texts(),
               std::vector<std::string>{"Directory not valid or Server not found!, Type in again!"});
     EXPECT_FALSE(Wizard.ClosedWithOk());
     EXPECT_FALSE(Wizard.FormCloseQuery());
@@ -393,11 +386,11 @@ TEST_F(WizardTest, RegisteringAServerReturnsToStartWithTheFirstKind) {
     EXPECT_EQ(Wizard.ServerName, "Alpha");
     EXPECT_EQ(view.ProtocolIndex, TCP);
 
-    // A server the registrations cannot take.
+    // A server the registrations cannot take: no name at all.
     Wizard.cbRegisterServerClick(true);
-    Wizard.edServerChange("no/key");
+    Wizard.edServerChange("");
     Wizard.btnRegisterServerClick();
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"Server is not registered!",
+    EXPECT_EQ(Ui.Texts(), (std::vector<std::string>{"Server is not registered!",
                                                       "Server could not be registered!"}));
     EXPECT_FALSE(Wizard.FormCloseQuery());
 }
@@ -443,7 +436,7 @@ TEST_F(WizardTest, DifferentPasswordsKeepTheWizardOpen) {
     Wizard.LoginPassword = "one";
     Wizard.LoginConfirmation = "two";
     Wizard.btnCreateRegisterClick();
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Password Failure!, Type in again!"});
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Password Failure!, Type in again!"});
     EXPECT_FALSE(Wizard.ClosedWithOk());
     EXPECT_FALSE(Wizard.FormCloseQuery());
     EXPECT_EQ(Wizard.Password, "");
@@ -512,7 +505,7 @@ TEST_F(WizardTest, TheCreateButtonsRefusals) {
         wizard.ProjectName = "Plant";
         c.Set(wizard);
         wizard.btnCreateRegisterClick();
-        EXPECT_EQ(ShownTexts(), c.Shown);
+        EXPECT_EQ(Ui.Texts(), c.Shown);
         EXPECT_EQ(wizard.ClosedWithOk(), c.Ok);
     }
 }
@@ -527,7 +520,7 @@ TEST_F(WizardTest, ANewServerFromTheCreateButtonKeepsTheUsersChoice) {
     Wizard.cbRegisterServerClick(true);
     Wizard.edServerChange("Zeta");
     Wizard.btnCreateRegisterClick();
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{
+    EXPECT_EQ(Ui.Texts(), std::vector<std::string>{
                                 "Please register the server and uncheck the server register "
                                 "button!"});
     ASSERT_TRUE(Wizard.ClosedWithOk());

@@ -225,6 +225,8 @@ TEST_F(SqlScriptExecutorTest, FailuresEndAsExceptionsWithTheirCodes) {
         {"INSERT INTO T VALUES (1, 'a');\nOUTPUT out.txt;\nINSERT INTO T VALUES (2, 'b');",
          eeStatement, 48, "OUTPUT out.txt", "Token unknown"},
         {"SELECT * FROM NOWHERE;", eeStatement, 48, "SELECT * FROM NOWHERE", "NOWHERE"},
+        {"INSERT INTO T VALUES (1, 'a');\nSELECT 1/0 FROM RDB$DATABASE;", eeQuery, 48,
+         "SELECT 1/0 FROM RDB$DATABASE", "divide by zero"},
         {"CREATE TABLE T (ID INTEGER);", eeDDL, 48, "CREATE TABLE T (ID INTEGER)",
          "already exists"},
         {"SET SQL DIALECT x;", eeInvDialect, 48, "X", "not a valid integer"},
@@ -370,7 +372,7 @@ TEST_F(SqlScriptExecutorTest, EmptyScriptGivesTheTenStatisticsLines) {
     EXPECT_EQ(executor.StatisticsList(), expected);
 }
 
-TEST_F(SqlScriptExecutorTest, StatisticsMeasureTheLastDataChange) {
+TEST_F(SqlScriptExecutorTest, StatisticsMeasureTheLastQueryOrDataChange) {
     TIBSQLObj executor;
     executor.SetStatistics(true);
     Run(executor, "INSERT INTO T VALUES (1, 'a');\nINSERT INTO T VALUES (2, 'b');\n"
@@ -383,6 +385,15 @@ TEST_F(SqlScriptExecutorTest, StatisticsMeasureTheLastDataChange) {
     EXPECT_GT(std::stoll(value(5)), 0);  // buffers
     EXPECT_EQ(value(8), "PLAN (T NATURAL)");
     EXPECT_EQ(value(9), "1");
+
+    // A query counts the records it fetched.
+    TIBSQLObj reader;
+    reader.SetStatistics(true);
+    Run(reader, "SELECT * FROM T WHERE ID > 0;");
+    const TStringList& read = reader.StatisticsList();
+    ASSERT_EQ(read.Count(), 10);
+    EXPECT_EQ(read[9], "Records Fetched~|2");
+    EXPECT_NE(read[8].find("PLAN (T INDEX"), std::string::npos) << read[8];
 }
 
 TEST_F(SqlScriptExecutorTest, PrepareReportsStatementsAndPlansAndRunsNothing) {

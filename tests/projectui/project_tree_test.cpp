@@ -76,6 +76,21 @@ TEST_F(ProjectTreeTest, LevelsGiveTheShapeAndTheNodesTheirTextsKindsAndImages) {
     EXPECT_EQ(keys->ConfigurationKey, Configuration(res));
 }
 
+// Another user's members show when the tree is built anew; while a dialog
+// holds the component, its snapshot stays.
+TEST_F(ProjectTreeTest, BuildingTheTreeAnewShowsWhatOtherUsersStored) {
+    const std::int64_t res = NewResource();
+    Add("A", res, 0);
+    Open();
+    Add("B", res, 0);
+    Data.SetLockMode(lmUser);
+    Tree->BuildTree();
+    EXPECT_EQ(Texts(), (Strings{"project", "A (d)"}));
+    Data.SetLockMode(lmUnlocked);
+    Tree->BuildTree();
+    EXPECT_EQ(Texts(), (Strings{"project", "A (d)", "B (d)"}));
+}
+
 TEST_F(ProjectTreeTest, WithNothingSelectedEveryQueryGivesNone) {
     const std::int64_t res = NewResource();
     Add("A", res, Add("Top", res, 0));

@@ -2,6 +2,7 @@
 
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ TAliasForm::TAliasForm(QWidget* parent)
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, help);
     connect(&FUnregisterDatabase1, &QAction::triggered, this,
             [this] { UnregisterDatabase1Click(); });
+    GuardTextFields(*this);
     LoadFormPosition(this, FormPositionKey);
 }
 

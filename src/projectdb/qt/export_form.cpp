@@ -2,6 +2,7 @@
 
 #include "projectdb/qt/library_file_dialog.h"
 #include "shared/qt/form_position.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 #include "shared/qt/file_names.h"
 
@@ -62,6 +63,8 @@ TExportForm::TExportForm(QWidget* parent)
             [] { UserInteraction().ShowHelp(ExportHelpContext); });
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             [this] { ShowHelp(); });
+    // The library's file keeps the file system's name.
+    GuardTextFields(*this, {&FLibrary});
     LoadFormPosition(this, FormPositionKey);
 }
 

@@ -1,8 +1,10 @@
 #include "projectdb/qt/import_form.h"
 
+#include "projectdb/project_schema.h"
 #include "projectdb/qt/library_file_dialog.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 #include "shared/qt/file_names.h"
 
@@ -123,6 +125,11 @@ TImportForm::TImportForm(QWidget* parent)
     const auto help = [] { UserInteraction().ShowHelp(ImportHelpContext); };
     connect(&FHelp, &QPushButton::clicked, this, help);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, help);
+    // The library's file keeps the file system's name; the member's name
+    // and description take what their columns take.
+    GuardTextFields(*this, {&FLibrary});
+    SetTextFieldMaximum(FName, NameWidth);
+    SetTextFieldMaximum(FDescription, LongTextWidth);
     LoadFormPosition(this, FormPositionKey);
 }
 

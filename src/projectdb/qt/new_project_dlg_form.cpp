@@ -5,6 +5,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 #include "shared/qt/file_names.h"
 
@@ -139,6 +140,8 @@ TNewProjectDlgForm::TNewProjectDlgForm(QWidget* parent)
     FWizard.MessageWindow = [this](const TMessageContent& content) {
         ShowMessageWindow(content, this);
     };
+    // Database and script files keep the file system's names.
+    GuardTextFields(*this, {&FDataBaseName, &FFileName});
     LoadFormPosition(this, FormPositionKey);
 }
 

@@ -3,6 +3,7 @@
 #include "projectdb/qt/upper_case_validator.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this,
             [] { UserInteraction().ShowHelp(PasswordHelpContext); });
+    GuardTextFields(*this);
     LoadFormPosition(this, FormPositionKey);
 }
 

@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 #include "shared/qt/file_names.h"
 
@@ -87,6 +88,7 @@ TReportPreview::TReportPreview(TReportContent content, QWidget* parent)
     connect(help, &QAction::triggered, this,
             [] { UserInteraction().ShowHelp(ReportPreviewHelpContext); });
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    GuardTextFields(*this);
     LoadFormPosition(this, FormPositionKey);
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,6 +71,7 @@ TSearchVariables::TSearchVariables(TSearchVariablesRequest& request, QWidget* pa
     connect(&FbtnRetry, &QPushButton::clicked, this,
             [this] { CloseWith(&TVariableSearch::RetryClick); });
     connect(&FbtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+    GuardTextFields(*this);
     LoadFormPosition(this, FormPositionKey);
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ TSelectResource::TSelectResource(QWidget* parent)
 
     connect(&FbtnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(&FbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    GuardTextFields(*this);
     LoadFormPosition(this, FormPositionKey);
 }
 

@@ -1,11 +1,12 @@
 #include "projectui/qt/access_tbl_frame.h"
 
+#include "projectdb/work_query.h"
 #include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
-#include "projectdb/work_query.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -283,6 +284,7 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     help->setContext(Qt::WidgetWithChildrenShortcut);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
 
+    GuardTextFields(*this);
     UpdateView();
 }
 
@@ -427,6 +429,8 @@ void TAccessTblFrame::ShowRecord() {
         // What the user typed stays until it is written or cancelled.
         if (bound.Edit->isModified())
             continue;
+        if (access)
+            SetTextFieldMaximum(*bound.Edit, access->TextWidth(bound.Field));
         bound.Edit->setText(access ? FromLatin1(access->FieldText(bound.Field)) : QString());
         bound.Edit->setModified(false);
     }

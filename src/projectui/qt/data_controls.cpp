@@ -2,6 +2,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QHBoxLayout>
@@ -197,6 +198,8 @@ TDBEdit::TDBEdit(const char* name, const char* field, bool readOnly, QWidget* pa
 
 void TDBEdit::Refresh() {
     const bool shown = HasCurrentRow(FDataSet) && FDataSet->FieldIndex(FField) >= 0;
+    // The field takes what its column takes.
+    SetTextFieldMaximum(*this, FDataSet != nullptr ? FDataSet->TextWidth(FField) : 0);
     setText(shown ? FromLatin1(FDataSet->FieldText(FField)) : QString());
 }
 

@@ -1,10 +1,12 @@
 #include "projectui/qt/double_section.h"
 
+#include "projectdb/project_schema.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/operand_picking_view.h"
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QEvent>
@@ -230,6 +232,9 @@ TDoubleSection::TDoubleSection(QWidget* parent)
         watched->installEventFilter(this);
 
     resize(DialogWidth - FrameMinimumWidth, DialogHeight);
+    // The statements are the variables' comments.
+    SetTextFieldMaximum(FedVariableStatement, NameWidth);
+    SetTextFieldMaximum(FedValueStatement, NameWidth);
     LoadPosition();
     UpdateView();
 }

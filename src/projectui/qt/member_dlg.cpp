@@ -1,10 +1,12 @@
 #include "projectui/qt/member_dlg.h"
 
+#include "projectdb/project_schema.h"
+#include "projectdb/work_query.h"
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
-#include "projectdb/work_query.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -112,6 +114,9 @@ TMemberDlg::TMemberDlg(std::unique_ptr<TAccessTblFrame> frame,
     Connect();
     FDialog->OnUpdateView = [this] { UpdateView(); };
     resize(640, 520);
+    // A member's, resource's or configuration's name, and its description.
+    SetTextFieldMaximum(FDBIdentification, NameWidth);
+    SetTextFieldMaximum(FDBDescription, LongTextWidth);
     LoadPosition();
     UpdateView();
 }

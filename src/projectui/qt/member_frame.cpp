@@ -3,6 +3,7 @@
 #include "projectdb/qt/select_resource_form.h"
 #include "shared/format.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -142,6 +143,7 @@ TMemberFrame::TMemberFrame(TDBZelkData* dataModule, TStatusInformation status, Q
                     rows->MoveTo(current.row());
                 ShowCurrent();
             });
+    GuardTextFields(*this);
     resize(720, 560);
 }
 

@@ -4,6 +4,7 @@
 #include "shared/format.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QGridLayout>
@@ -46,7 +47,10 @@ TZelkDialog::TZelkDialog(QWidget* parent, const char* name, const char* caption)
     setWindowTitle(QString::fromLatin1(caption));
 }
 
-void TZelkDialog::LoadPosition() { LoadFormPosition(this, FormPositionKey); }
+void TZelkDialog::LoadPosition() {
+    GuardTextFields(*this);
+    LoadFormPosition(this, FormPositionKey);
+}
 
 void TZelkDialog::done(int result) {
     // A place that cannot be stored only costs the dialog its place next time.

@@ -38,7 +38,8 @@ public:
 
 protected:
     TZelkDialog(QWidget* parent, const char* name, const char* caption);
-    // Applies the stored place; the dialog calls it once its size is set.
+    // Guards the dialog's text fields (text_field_guard.h) and applies the
+    // stored place; the dialog calls it once it is built and sized.
     void LoadPosition();
 };
 

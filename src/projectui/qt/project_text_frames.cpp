@@ -1,6 +1,7 @@
 #include "projectui/qt/project_text_frames.h"
 
 #include "shared/format.h"
+#include "shared/qt/text_field_guard.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -73,6 +74,7 @@ TProjectTextFrame::TProjectTextFrame(QWidget* parent, const char* name,
     for (const auto& run : runs)
         connect(run.Action, &QAction::triggered, this,
                 [this, act = run.Run] { Run([this, act] { act(FTextTable); }); });
+    GuardTextFields(*this);
     resize(640, 480);
 }
 

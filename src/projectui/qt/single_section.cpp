@@ -1,10 +1,12 @@
 #include "projectui/qt/single_section.h"
 
+#include "projectdb/project_schema.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/operand_picking_view.h"
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QEvent>
@@ -191,6 +193,9 @@ TSingleSection::TSingleSection(QWidget* parent)
     }
 
     resize(OperandGroupMinimumWidth + 140, 420);
+    // The statement is the variable's comment; the formula a formula text.
+    SetTextFieldMaximum(FedVariableStatement, NameWidth);
+    GuardTextField(FedFormula, QStringLiteral("Formula"), FormulaWidth);
     LoadPosition();
     UpdateView();
 }

@@ -2,6 +2,7 @@
 
 #include "projectui/qt/var_function_window.h"
 #include "shared/exception.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ TStartFormulaForm::TStartFormulaForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(420, 360);
     LoadPosition();
+    GuardTextFields(*this);
 
     connect(&FedComment, &QLineEdit::textEdited, this, [this](const QString& text) {
         edCommentChange(text.toLatin1().toStdString());

@@ -1,5 +1,6 @@
 #include "projectui/qt/var_function_form.h"
 
+#include "projectdb/project_schema.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/double_section.h"
 #include "projectui/qt/operand_picking_view.h"
@@ -7,6 +8,7 @@
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QCloseEvent>
@@ -192,6 +194,11 @@ TVarFunctionForm::TVarFunctionForm(QWidget* parent)
         watched->installEventFilter(this);
 
     resize(std::max(DialogWidth - FrameWidth, sizeHint().width()), DialogHeight);
+    // The statement is the variable's comment.
+    SetTextFieldMaximum(FedStatement, NameWidth);
+    SetTextFieldMaximum(FedVarName, NameWidth);
+    SetTextFieldMaximum(FedMeasurement, ShortTextWidth);
+    SetTextFieldMaximum(FedVarAddress, ShortTextWidth);
     LoadPosition();
     UpdateView();
 }

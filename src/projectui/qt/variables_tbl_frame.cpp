@@ -3,6 +3,7 @@
 #include "projectui/qt/var_function_window.h"
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/qt/text_field_guard.h"
 #include "shared/user_interaction.h"
 
 #include <QGridLayout>
@@ -181,6 +182,7 @@ TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
             [this] { Run([this] { actOrderByListIndicatorExecute(); }); });
     connect(&FactDeleteVariable, &QAction::triggered, this,
             [this] { Run([this] { actDeleteVariableExecute(); }); });
+    GuardTextFields(*this);
 }
 
 TVariablesTblFrame::~TVariablesTblFrame() {

@@ -4,6 +4,7 @@
 #include "shared/global_settings.h"
 #include "shared/qt/qt_test_environment.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,8 @@ protected:
         line.selectAll();
         QTest::keyClick(&line, Qt::Key_Delete);
         QTest::keyClicks(&line, QString::fromLatin1(text.c_str()));
+        // A refusal of the field is shown once the key has returned.
+        QApplication::processEvents();
     }
 
     std::unique_ptr<TAccessTblFrame> Frame;
@@ -106,7 +109,10 @@ TEST_F(AccessTblFrameTest, ConnectingChecksTheInitialValueByDataType) {
         {"BoolS7", Lng_S7_300, "BOOL", "DB1.DBX0.0", false, "is not conform to IEC 61131-3 BOOL"},
         {"IntST", Lng_Structured_Text, "INT", "12a", false, NumericInitialText},
         {"LrealST", Lng_Structured_Text, "LREAL", "1.5", true, ""},
-        {"LongText", Lng_Structured_Text, "STRING", longText, true, "is to long with 128 Characters."},
+        // The field takes no more than its column: the 128th character is
+        // refused as it is typed.
+        {"LongText", Lng_Structured_Text, "STRING", longText, true,
+         "INITIAL VALUE takes at most 127 characters."},
         {"Text", Lng_Structured_Text, "STRING", longText.substr(1), true, ""},
     };
     for (const TCase& c : cases)
@@ -126,9 +132,9 @@ TEST_F(AccessTblFrameTest, ConnectingChecksTheInitialValueByDataType) {
         EXPECT_EQ(Child<QLineEdit>("frmEditVARNAME").text().toStdString(), c.Name);
         EXPECT_EQ(Child<QLineEdit>("frmedSection").text().toStdString(), "Conveyor");
         Choose("frmcbStorageType", "Input");
+        Ui.ClearShown();
         Type("frmedInitial", c.Initial);
         connected.clear();
-        Ui.ClearShown();
         Click("frmbtnOnSingleResult");
         EXPECT_EQ(connected, c.Connected ? std::vector<std::string>{c.Name} : std::vector<std::string>{});
         // The value typed is stored in any case, as much as its column holds.

@@ -5,6 +5,7 @@
 #include "shared/qt/qt_test_environment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
@@ -201,6 +202,63 @@ TEST_F(MemberDlgTest, OKWritesBackOnlyWhatChanged) {
     Click(*dialog, "OKBtn");
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(Recording->WriteBacks, 1);
+}
+
+// The project's texts are ISO-8859-1 and its columns have their widths:
+// what a field cannot store is refused with a message naming the field and
+// the character or its maximum, the field keeps its text, and OK stores
+// nothing of it.
+TEST_F(MemberDlgTest, TextFieldsRefuseCharactersOutsideLatin1AndTextsLongerThanTheirColumn) {
+    const TResourceKeys res = AddResource("Res", Lng_Structured_Text, "[ST]\r\nProcessor=PC\r\n");
+    const std::int32_t type = AddMember("Mixer", res, etTypePrapFB, res.Member);
+    Open();
+    auto dialog = Show(type, res, res.Member);
+    struct TCase {
+        const char* Field;
+        QString Pasted;
+        const char* Kept;
+        std::string Said;
+    };
+    const std::string latin1 = ": the project's texts are ISO-8859-1 (Latin-1).";
+    const TCase cases[] = {
+        {"DBDescription", QStringLiteral("Pumpe \u03A9 \u65E5"), "about Mixer",
+         "DESCRIPTION does not take the character U+03A9" + latin1},
+        {"DBIdentification", QStringLiteral("Mixer\u2013A"), "Mixer",
+         "IDENTIFICATION does not take the character U+2013" + latin1},
+        {"DBDescription", QString(256, QLatin1Char('d')), "about Mixer",
+         "DESCRIPTION takes at most 255 characters."},
+        {"DBIdentification", QString(10000, QLatin1Char('n')), "Mixer",
+         "IDENTIFICATION takes at most 64 characters."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Said);
+        Ui.ClearShown();
+        auto& edit = Child<QLineEdit>(*dialog, c.Field);
+        edit.setFocus();
+        edit.selectAll();
+        QApplication::clipboard()->setText(c.Pasted);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(edit.text().toStdString(), c.Kept);
+        ASSERT_EQ(Ui.Shown().size(), 1u);
+        EXPECT_EQ(Ui.LastText(), c.Said);
+        EXPECT_EQ(Ui.Shown()[0].Kind, mtError);
+    }
+    // Typed, one character too many is refused the same way; the longest
+    // text is taken.
+    Ui.ClearShown();
+    auto& name = Child<QLineEdit>(*dialog, "DBIdentification");
+    name.clear();
+    const QString longest(64, QLatin1Char('N'));
+    QTest::keyClicks(&name, longest + QStringLiteral("x"));
+    QApplication::processEvents();
+    EXPECT_EQ(name.text(), longest);
+    EXPECT_EQ(Ui.LastText(), "IDENTIFICATION takes at most 64 characters.");
+    Click(*dialog, "OKBtn");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    dialog.reset();
+    EXPECT_EQ(Data.GetMembersByIndex(type)->FieldByName(0, "MEMBER"), longest.toStdString());
+    EXPECT_EQ(Data.GetMembersByIndex(type)->FieldByName(0, "DESCRIPTION"), "about Mixer");
 }
 
 TEST_F(MemberDlgTest, OKOnAnInstanceWithoutTypeStaysOpen) {

@@ -1,6 +1,7 @@
 // The formula builder start dialog's window offscreen over a real project
 // database: the close box refused before OK or Cancel, a checked item
-// returned by OK, the window still open after editing a variable.
+// returned by OK, the window still open after editing a variable, the
+// statement refusing what the project's texts cannot hold.
 
 #include "projectui/qt/start_formula_form.h"
 
@@ -8,6 +9,9 @@
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +93,31 @@ TEST_F(StartFormulaFormTest, StaysOpenAfterEditingAVariableUntilOk) {
     ASSERT_EQ(list->Count(), 1);
     EXPECT_EQ(list->GetValue(0), 2);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(StartFormulaFormTest, TheStatementRefusesCharactersOutsideLatin1) {
+    TStartFormulaForm form;
+    SetUpForm(form);
+    QString kept;
+    TPromptScript script({{"StartFormulaForm", [&](QWidget& window) {
+                               auto* statement = FindChild<QLineEdit>(window, "edComment");
+                               statement->setFocus();
+                               statement->selectAll();
+                               QApplication::clipboard()->setText(QStringLiteral("Pumpe \u03A9"));
+                               QTest::keyClick(statement, Qt::Key_V, Qt::ControlModifier);
+                               QApplication::processEvents();
+                               kept = statement->text();
+                               QTest::mouseClick(FindChild<QPushButton>(window, "btnCancel"),
+                                                 Qt::LeftButton);
+                           }}});
+    TIntegerList given;
+    TIntegerList* list = &given;
+    form.FormulaCreate(list, false);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(kept, QStringLiteral("S"));
+    EXPECT_EQ(Ui.LastText(), "Statement does not take the character U+03A9: the project's "
+                             "texts are ISO-8859-1 (Latin-1).");
+    EXPECT_EQ(form.Statement, "S");
 }
 
 }  // namespace

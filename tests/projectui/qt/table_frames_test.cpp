@@ -6,6 +6,8 @@
 #include "shared/qt/qt_test_environment.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,6 +87,54 @@ TEST_F(TableFramesTest, AClickOnAResourceRowShowsItsProjectText) {
     EXPECT_EQ(Stored("RESOURCE", "PROJECT"),
               (std::vector<std::string>{"[Line\\r\\nTwo\\r\\n]",
                                         "[[Versioning]\\r\\nVersion=2\\r\\n]"}));
+}
+
+// Each kind of field refuses what its column cannot store, saying why: the
+// row's edit and the memo in a box, a grid cell in a message line.
+TEST_F(TableFramesTest, TheFieldsOfAFrameRefuseWhatTheirColumnsCannotStore) {
+    Connect();
+    TResourceTblFrame frame(&Data);
+    frame.FormShow();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TProjectDataSet& rows = Data.Q_RESOURCE();
+    ClickRow(frame, rows, 0, "NAME");
+    const std::string name = rows.FieldByName("NAME");
+    const std::string latin1 = ": the project's texts are ISO-8859-1 (Latin-1).";
+    const auto paste = [](QWidget* field, const QString& text) {
+        field->setFocus();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+
+    auto* edit = FindChild<QLineEdit>(frame, "COMMENT");
+    paste(edit, QStringLiteral("Linie \u03A9"));
+    EXPECT_EQ(Ui.LastText(), "COMMENT does not take the character U+03A9" + latin1);
+    paste(edit, QString(65, QLatin1Char('n')));
+    EXPECT_EQ(Ui.LastText(), "COMMENT takes at most 64 characters.");
+    EXPECT_EQ(edit->text().toStdString(), name);
+    EXPECT_EQ(Ui.Shown().size(), 2u);
+
+    Trigger(frame, "actInsert");
+    auto* memo = FindChild<QPlainTextEdit>(frame, "Memo");
+    ASSERT_FALSE(memo->isReadOnly());
+    memo->setPlainText(QStringLiteral("[Project]"));
+    paste(memo, QStringLiteral("Pumpe \u65E5"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("[Project]"));
+    EXPECT_EQ(Ui.LastText(), "Memo does not take the character U+65E5" + latin1);
+    rows.Cancel();
+
+    Sent.clear();
+    auto* grid = FindChild<QTableView>(frame, "DBGrid");
+    const QModelIndex cell = grid->model()->index(0, rows.FieldIndex("NAME"));
+    EXPECT_FALSE(grid->model()->setData(cell, QStringLiteral("Linie \u03A9")));
+    EXPECT_FALSE(grid->model()->setData(cell, QString(65, QLatin1Char('n'))));
+    EXPECT_EQ(Sent, (std::vector<test::TMessageLine>{
+                        {flError, "[Error] NAME does not take the character U+03A9" + latin1},
+                        {flError, "[Error] NAME takes at most 64 characters."}}));
+    frame.FormHide();
+    EXPECT_EQ(Stored("RESOURCE", "NAME").front(), "[" + name + "]");
 }
 
 TEST_F(TableFramesTest, TheConfigurationPickerOfTheResourceFrameRewritesTheKey) {
