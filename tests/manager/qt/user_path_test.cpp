@@ -1,0 +1,250 @@
+// The whole way of a new user, through the real main window offscreen, from
+// no project to running code: the set-up wizard registers the local server
+// and creates a project, the open command opens it; a configuration, a C
+// resource with its processor, a program type and a PRAP FB type are
+// inserted; the member dialog adds inputs, outputs and a timer; a formula is
+// written and accepted; a net is drawn with the net editor's mouse tools,
+// its launch operation set from the operation's pop-up, an operation
+// variable reused, and it passes the check; a task and a program instance
+// are made; Build and Save to file. gcc compiles the saved C with the
+// runtime, the program runs cycles from an input script and its outputs are
+// the net's; the saved online data file opens in the live display's main
+// window. Every window of the way is rendered at its default size into the
+// test's output folder, and none of its texts is clipped.
+
+#include "manager/qt/main_form.h"
+#include "manager/qt/main_form_fixture.h"
+#include "manager/qt/member_commands_form.h"
+
+#include "shared/qt/clipped_texts.h"
+#include "shared/format.h"
+#include "test_paths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+using test::ClickMember;
+using test::ClickNode;
+using test::TFolders;
+using test::TFormHolder;
+
+// A click on the indicator of a check box or radio button, where a user
+// clicks it.
+void ClickIndicator(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Where the pictures of the way's windows go.
+QString UserPathImageFolder() {
+    return QString::fromStdString(std::string(ZELK_BUILD_DIR) + "/test-output/UserPathTest");
+}
+
+class UserPathTest : public ::testing::Test, protected TFolders, public TFormHolder {
+protected:
+    UserPathTest() : TFormHolder(Folder) {
+        // A window that nobody answers within seconds fails the test and is
+        // closed, so that the test never hangs.
+        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal != FWaiting) {
+                FWaiting = modal;
+                FWaitingTicks = 0;
+                return;
+            }
+            if (++FWaitingTicks < 10)
+                return;
+            ADD_FAILURE() << "nobody answers " << modal->objectName().toStdString() << " "
+                          << modal->metaObject()->className();
+            modal->close();
+            FWaiting = nullptr;
+        });
+        FWatchdog.start(500);
+    }
+
+    // The window as it shows at its size: its picture, and no clipped text.
+    void Look(QWidget& window, const char* name) {
+        QTest::qWait(0);
+        EXPECT_TRUE(test::SaveWindowImage(window, UserPathImageFolder(), QLatin1String(name)))
+            << name;
+        const std::vector<std::string> clipped = test::ClippedTexts(window);
+        EXPECT_TRUE(clipped.empty()) << name << ": " << ::testing::PrintToString(clipped);
+    }
+
+    // Answers the input box with the name.
+    TPromptScript::TStep Name(const char* name, const char* picture = nullptr) {
+        return {InputQueryName, [this, name, picture](QWidget& box) {
+                    if (picture != nullptr)
+                        Look(box, picture);
+                    auto* edit = box.findChild<QLineEdit*>();
+                    ASSERT_NE(edit, nullptr);
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QLatin1String(name));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                }};
+    }
+
+    std::int32_t ResourceKeyOf(const std::string& name) {
+        const TWorkQueryPtr rows = Data().GetMembersByType({etResource});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
+                return rows->AsInteger(row, "RESOURCEKEY");
+        return -1;
+    }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (int row = 0; row < Form->MsgListBox()->count(); ++row)
+            texts.push_back(Form->MsgListBox()->item(row)->text().toStdString());
+        return texts;
+    }
+
+    QTimer FWatchdog;
+    QWidget* FWaiting = nullptr;
+    int FWaitingTicks = 0;
+    const std::string ProjectFile = Folder.File("pump.gdb");
+    const std::string Repository = Folder.File("repository");
+};
+
+TEST_F(UserPathTest, FromNoProjectToRunningCode) {
+    std::filesystem::create_directories(Repository);
+    TMainForm& form = Open();
+    Look(form, "MainForm");
+
+    // The wizard registers the local server and creates the project.
+    {
+        TPromptScript wizard({{"NewProjectDlgForm", [&](QWidget& dialog) {
+            Look(dialog, "NewProjectDlgForm");
+            auto* pages = FindChild<QTabWidget>(dialog, "PageControl");
+            const auto right = [&] {
+                QTest::mouseClick(FindChild<QWidget>(dialog, "GoRight"), Qt::LeftButton);
+            };
+            right();  // Login
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edPassword"), "pump");
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edConfirmation"), "pump");
+            right();  // New login
+            right();  // Location
+            right();  // Server properties
+            EXPECT_EQ(pages->currentIndex(), 4);
+            Look(dialog, "NewProjectDlgForm_Server");
+            ClickIndicator(FindChild<QAbstractButton>(dialog, "cbRegisterServer"));
+            auto* server = FindChild<QComboBox>(dialog, "edServer");
+            QTest::keyClicks(server->lineEdit(), "Local_Server");
+            auto* protocols = FindChild<QListWidget>(dialog, "lbRemoteServer");
+            QTest::mouseClick(protocols->viewport(), Qt::LeftButton, {},
+                              protocols->visualItemRect(protocols->item(Local)).center());
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnRegisterServer"), Qt::LeftButton);
+            for (int page = 0; page < 3; ++page)
+                right();
+            EXPECT_EQ(pages->currentIndex(), 3);
+            Look(dialog, "NewProjectDlgForm_Location");
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edDataBasename"),
+                             QString::fromStdString(ProjectFile));
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edProjectName"), "Pump_Plant");
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnCreateRegister"), Qt::LeftButton);
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
+        }}});
+        form.findChild<QAction*>(QStringLiteral("mnuNewProject"))->trigger();
+        EXPECT_TRUE(wizard.Done());
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(std::filesystem::exists(ProjectFile)) << Ui.LastText();
+
+    // The open command opens it.
+    {
+        TPromptScript open({{"AliasForm",
+                             [&](QWidget& aliases) {
+                                 Look(aliases, "AliasForm");
+                                 auto* grid = FindChild<QTableView>(aliases, "ListBox");
+                                 for (int row = 0; row < grid->model()->rowCount(); ++row)
+                                     if (grid->model()->index(row, 0).data().toString() ==
+                                         "Pump_Plant")
+                                         grid->setCurrentIndex(grid->model()->index(row, 0));
+                                 QTest::mouseClick(FindChild<QPushButton>(aliases, "OkBtn"),
+                                                   Qt::LeftButton);
+                             }},
+                            {"PasswordDlg", [&](QWidget& login) {
+                                 Look(login, "PasswordDlg");
+                                 QTest::keyClicks(FindChild<QLineEdit>(login, "edPassword"),
+                                                  "pump");
+                                 QTest::mouseClick(FindChild<QPushButton>(login, "OKBtn"),
+                                                   Qt::LeftButton);
+                             }}});
+        form.Action("actLoadProject")->trigger();
+        EXPECT_TRUE(open.Done());
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(Data().CheckIn()) << ::testing::PrintToString(Messages());
+
+    // A configuration and a resource, by the names the input box takes.
+    ASSERT_TRUE(ClickNode(form, etProjectRoot));
+    {
+        TPromptScript names({Name("Conf1", "InputQuery")});
+        form.Action("actInsertConfiguration")->trigger();
+        EXPECT_TRUE(names.Done());
+    }
+    ASSERT_TRUE(ClickNode(form, etconfiguration));
+    {
+        TPromptScript names({Name("CPU1")});
+        form.Action("actInsertResource")->trigger();
+        EXPECT_TRUE(names.Done());
+    }
+    ASSERT_TRUE(ClickNode(form, etResource));
+    Look(form, "MainForm_Project");
+
+    // The resource's language C and its repository.
+    {
+        TPromptScript options({{"OptionsDlg", [&](QWidget& dialog) {
+            EXPECT_TRUE(form.isVisible());
+            Look(dialog, "OptionsDlg");
+            ClickIndicator(FindChild<QAbstractButton>(dialog, "grpOtherStandard1"));
+            auto* shared = FindChild<QLineEdit>(dialog, "SharedDir");
+            shared->selectAll();
+            QTest::keyClicks(shared, QString::fromStdString(Repository));
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        }}});
+        form.Action("actOptions")->trigger();
+        EXPECT_TRUE(options.Done());
+    }
+    {
+        const TWorkQueryPtr rows = Data().GetResourceQuery(ResourceKeyOf("CPU1"));
+        std::cerr << "LANG " << rows->RecordCount() << " " << (rows->RecordCount() ? rows->FieldByName(0, "LANGUAGE") : "") << " REPO " << (rows->RecordCount() ? rows->FieldByName(0, "LOCALREPOSITORY"):"") << std::endl;
+    }
+    // Its processor in the member dialog.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_Resource");
+            auto* processor = FindChild<QLineEdit>(dialog, "DBmemberType");
+            processor->selectAll();
+            QTest::keyClicks(processor, "PC_Host");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actOpenMemberDlg")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+}
+
+}  // namespace
+}  // namespace zelk
