@@ -213,7 +213,16 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     connect(&FnbLast, &QPushButton::clicked, this,
             [this] { Run([this] { MoveInGrid(FDBGrid1.model()->rowCount() - 1); }); });
     connect(&FnbInsert, &QPushButton::clicked, this,
-            [this] { Run([this] { GetDataModule().Q_ACCESS().Insert(); }); });
+            [this] {
+                Run([this] {
+                    TProjectDataSet& access = GetDataModule().Q_ACCESS();
+                    // A fresh project, or a variable just connected, leaves
+                    // the table closed: its rows are selected anew.
+                    if (!access.Active())
+                        frmactRunFilterExecute(Sender());
+                    access.Insert();
+                });
+            });
     connect(&FnbDelete, &QPushButton::clicked, this, [this] { Run([this] { DeleteAccessRecord(); }); });
     connect(&FnbEdit, &QPushButton::clicked, this, [this] { Run([this] { BeginEdit(); }); });
     connect(&FnbPost, &QPushButton::clicked, this, [this] { Run([this] { PostAccessRecord(); }); });

@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QScreen>
+#include <QLayout>
 #include <QSettings>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtEndian>
@@ -144,6 +146,17 @@ void FitWindowTitle(QWidget& form) {
     const int needed = form.fontMetrics().horizontalAdvance(form.windowTitle()) + TitleBarRest;
     if (form.minimumWidth() < needed)
         form.setMinimumWidth(needed);
+    // A layout that sets the window's size from its contents (as an input
+    // box's does, built when the box is first asked for its size) overrides
+    // that minimum: the layout itself is widened.
+    form.minimumSizeHint();
+    if (QLayout* layout = form.layout();
+        layout != nullptr && layout->sizeConstraint() != QLayout::SetDefaultConstraint &&
+        layout->sizeConstraint() != QLayout::SetNoConstraint) {
+        const QMargins margins = layout->contentsMargins();
+        layout->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0,
+                                        QSizePolicy::Minimum, QSizePolicy::Fixed));
+    }
 }
 
 void LoadFormPosition(QWidget* form, const std::string& key) {

@@ -103,6 +103,40 @@ protected:
                 }};
     }
 
+    // The member dialog's identification typed anew.
+    static void Identify(QWidget& dialog, const char* name) {
+        auto* identification = FindChild<QLineEdit>(dialog, "DBIdentification");
+        identification->selectAll();
+        QTest::keyClicks(identification, QLatin1String(name));
+    }
+
+    // A variable added in the member dialog's access table: "+", its
+    // fields, "Post", "Connect variable".
+    static void AddVariable(QWidget& dialog, const char* name, const char* type,
+                            const char* usage, const char* address) {
+        QTest::mouseClick(FindChild<QPushButton>(dialog, "nbInsert"), Qt::LeftButton);
+        auto* edit = FindChild<QLineEdit>(dialog, "frmEditVARNAME");
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(name));
+        if (*address != '\0')
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "frmEditVARADDRESS"),
+                             QLatin1String(address));
+        Choose(FindChild<QComboBox>(dialog, "frmEditVARDATATYPE"), type);
+        Choose(FindChild<QComboBox>(dialog, "frmcbStorageType"), usage);
+        QTest::mouseClick(FindChild<QPushButton>(dialog, "nbPost"), Qt::LeftButton);
+        QTest::mouseClick(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"),
+                          Qt::LeftButton);
+    }
+
+    // Chooses the item of a combo box as a user does: open, click.
+    static void Choose(QComboBox* box, const char* text) {
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(QLatin1String(text));
+        ASSERT_GE(index, 0) << text;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
     std::int32_t ResourceKeyOf(const std::string& name) {
         const TWorkQueryPtr rows = Data().GetMembersByType({etResource});
         for (int row = 0; row < rows->RecordCount(); ++row)
@@ -244,6 +278,41 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         EXPECT_TRUE(member.Done());
     }
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+
+    // The program type and the PRAP FB type: each new member's dialog.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_Program");
+            Identify(dialog, "Main");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actInsertTypeProgram")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_PrapFB");
+            Identify(dialog, "PumpCtl");
+            // Its variables, added in the access table: the first "+" of
+            // the fresh project too.
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"), Qt::LeftButton);
+            Look(dialog, "MemberDlg_PrapFB_Variables");
+            AddVariable(dialog, "Start", "BOOL", "Input", "");
+            AddVariable(dialog, "Stop", "BOOL", "Input", "");
+            AddVariable(dialog, "Pump", "BOOL", "Output", "");
+            AddVariable(dialog, "Lamp", "BOOL", "Output", "");
+            AddVariable(dialog, "Delay", "TON", "Local Static", "");
+            Look(dialog, "MemberDlg_PrapFB_Added");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actInsertTypePrapFB")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    for (const std::string& line : Messages())
+        std::cerr << "MSG " << line << std::endl;
 }
 
 }  // namespace
