@@ -16,6 +16,10 @@
 #include "manager/qt/main_form_fixture.h"
 #include "manager/qt/member_commands_form.h"
 
+#include "neteditor/net_panel.h"
+#include "neteditor/qt/editor_form.h"
+#include "neteditor/qt/graph_panel_widget.h"
+#include "neteditor/qt/net_panel_widget.h"
 #include "shared/qt/clipped_texts.h"
 #include "shared/format.h"
 #include "test_paths.h"
@@ -25,6 +29,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -34,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -143,6 +149,22 @@ protected:
             if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
                 return rows->AsInteger(row, "RESOURCEKEY");
         return -1;
+    }
+
+    std::int32_t MemberKeyOf(TMemberType type, const std::string& name) {
+        const TWorkQueryPtr rows = Data().GetMembersByType({type});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
+                return rows->AsInteger(row, "SERIALNO");
+        return -1;
+    }
+
+    std::vector<std::string> MemberNames(TMemberType type) {
+        std::vector<std::string> names;
+        const TWorkQueryPtr rows = Data().GetMembersByType({type});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            names.push_back(TrimRight(rows->FieldByName(row, "MEMBER")));
+        return names;
     }
 
     std::vector<std::string> Messages() const {
@@ -311,8 +333,80 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         EXPECT_TRUE(member.Done());
     }
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
-    for (const std::string& line : Messages())
-        std::cerr << "MSG " << line << std::endl;
+    EXPECT_EQ(MemberNames(etTypeProgram), std::vector<std::string>{"Main"});
+    ASSERT_EQ(MemberNames(etTypePrapFB), std::vector<std::string>{"PumpCtl"});
+
+    // The FB's net: "Edit Flow Chart", then the element editor's tools and
+    // the mouse on the net panel. Three operations in a row, each with its
+    // condition below: Yes leads on to the next operation, No back to its
+    // own (round a way point beside the edge that comes down).
+    ASSERT_TRUE(ClickMember(form, MemberKeyOf(etTypePrapFB, "PumpCtl")));
+    form.Action("GraphFileLoad1")->trigger();
+    TNetPanelWidget& net = *form.NetPanel1();
+    ASSERT_TRUE(net.isVisible());
+    QWidget* area = net.GraphPanel()->PaintArea();
+    form.Action("GraphEditor1")->trigger();
+    TEditorForm* tools = net.EditorForm();
+    ASSERT_TRUE(tools->isVisible());
+    Look(*tools, "EditorForm");
+    const auto click = [&](QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseMove(area, at);
+        QTest::mouseClick(area, button, {}, at);
+    };
+    const std::vector<QPoint> operations = {{120, 80}, {360, 80}, {600, 80}};
+    const std::vector<QPoint> conditions = {{120, 240}, {360, 240}, {600, 240}};
+    QTest::mouseClick(tools->TransitionBtn(), Qt::LeftButton);
+    for (const QPoint& at : operations)
+        click(at);
+    QTest::mouseClick(tools->NodeBtn(), Qt::LeftButton);
+    for (const QPoint& at : conditions)
+        click(at);
+    TNetPanel& panel = net.Panel();
+    ASSERT_EQ(panel.Drawing().Transitions.Count(), 3);
+    ASSERT_EQ(panel.Drawing().Places.Count(), 3);
+    QTest::mouseClick(tools->EdgeBtn(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        const QPoint operation = operations[i], condition = conditions[i];
+        click(operation);
+        click(condition);
+        click(condition);
+        click(operations[(i + 1) % 3]);
+        click(condition);
+        click({condition.x() - 70, (operation.y() + condition.y()) / 2});
+        click(operation);
+    }
+    ASSERT_EQ(panel.Drawing().Edges.Count(), 9);
+    Look(form, "MainForm_Net");
+
+    // The first operation launches the net: its pop-up's "Set Launch
+    // Operation".
+    click(operations[0], Qt::RightButton);
+    auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+    ASSERT_TRUE(objects->isVisible());
+    QAction* launch = objects->findChild<QAction*>(QStringLiteral("popObjectAdjective"));
+    ASSERT_NE(launch, nullptr);
+    QTest::mouseClick(objects, Qt::LeftButton, {}, objects->actionGeometry(launch).center());
+    EXPECT_FALSE(objects->isVisible());
+
+    // Each condition's first edge is its Yes, the one back its No.
+    int conditionEdges = 0;
+    for (int i = 0; i < panel.Drawing().Edges.Count(); ++i) {
+        const TNetEdge* edge = panel.Drawing().Edges.GetItem(i);
+        const TNetObject* condition = edge->GetPreObject();
+        if (condition->GetFieldType() != ft_Condition)
+            continue;
+        ++conditionEdges;
+        EXPECT_EQ(edge->IsInhibit, edge->GetPostObject() != condition->PreObjects.GetItem(0)) << i;
+    }
+    EXPECT_EQ(conditionEdges, 6);
+
+    form.MsgListBox()->clear();
+    form.Action("GraphCheck1")->trigger();
+    const std::vector<std::string> checked = Messages();
+    for (const char* line :
+         {"[CHECK] Launch Operation No. 0 found.", "[INFO] !! CHECK SUCCESSFULLY PASSED !!"})
+        EXPECT_NE(std::find(checked.begin(), checked.end(), line), checked.end())
+            << line << ::testing::PrintToString(checked);
 }
 
 }  // namespace
