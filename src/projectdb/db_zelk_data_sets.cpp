@@ -16,6 +16,7 @@ namespace zelk {
 namespace {
 
 constexpr char DataTypeMissing[] = "Please insert the data type!";
+constexpr char NewAccessDataType[] = "BOOL";
 
 bool IsInstanceLike(TMemberType type) {
     return type == etInstanceFB || type == etInstanceStructure || type == etCallFunction;
@@ -222,7 +223,10 @@ void TDBZelkData::Q_AccessNewRecord(TProjectDataSet& dataSet) {
 }
 
 void TDBZelkData::Q_AccessAfterInsert(TProjectDataSet& dataSet) {
-    // A new access row is in the table before anybody edits it.
+    // A new access row is in the table before anybody edits it, with the
+    // data type the dialog preselects until the user chooses another.
+    if (dataSet.FieldByName("VARDATATYPE").empty())
+        dataSet.SetFieldValue("VARDATATYPE", NewAccessDataType);
     if (InTransaction())
         dataSet.Post();
     DataSetAfterWrite();

@@ -23,6 +23,7 @@
 #include "shared/qt/clipped_texts.h"
 #include "shared/format.h"
 #include "test_paths.h"
+#include "translator/targets/c_cpp/c_compile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -407,6 +408,71 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
          {"[CHECK] Launch Operation No. 0 found.", "[INFO] !! CHECK SUCCESSFULLY PASSED !!"})
         EXPECT_NE(std::find(checked.begin(), checked.end(), line), checked.end())
             << line << ::testing::PrintToString(checked);
+    form.Action("GraphSave1")->trigger();
+    std::cerr << "SAVED " << ::testing::PrintToString(Ui.Shown()) << std::endl;
+
+    // A task of the resource, and in it an instance of the program.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_Task");
+            Identify(dialog, "Cyclic");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actInsertTask")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    EXPECT_EQ(MemberNames(etTask), std::vector<std::string>{"Cyclic"});
+    // The instances: of the program in the task, of the FB in the program.
+    const auto instance = [&](TMemberType owner, const char* action, const char* name,
+                              const char* type, const char* task, const char* picture) {
+        ASSERT_TRUE(ClickNode(form, owner));
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, picture);
+            Identify(dialog, name);
+            auto* types = FindChild<QComboBox>(dialog, "cboTypes");
+            std::cerr << "TYPES"; for (int i = 0; i < types->count(); ++i) std::cerr << " [" << types->itemText(i).toStdString() << "]"; std::cerr << std::endl;
+            Choose(types, type);
+            if (task != nullptr) {
+                auto* tasks = FindChild<QComboBox>(dialog, "cboTASKS");
+                std::cerr << "TASKS"; for (int i = 0; i < tasks->count(); ++i) std::cerr << " [" << tasks->itemText(i).toStdString() << "]"; std::cerr << std::endl;
+                Choose(tasks, task);
+            }
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action(action)->trigger();
+        EXPECT_TRUE(member.Done());
+    };
+    instance(etResource, "actInsertInstanceProgram", "MainRun", "Main", "Cyclic",
+             "MemberDlg_ProgramInstance");
+    instance(etTypeProgram, "actInsertInstanceFB", "Pump1", "PumpCtl", nullptr,
+             "MemberDlg_FBInstance");
+    EXPECT_EQ(MemberNames(etInstanceProgram), std::vector<std::string>{"MainRun"});
+    EXPECT_EQ(MemberNames(etInstanceFB), std::vector<std::string>{"Pump1"});
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+
+    // Build, then Save to file: the C of every member, linked with the
+    // runtime.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    form.findChild<QAction*>(QStringLiteral("Prevent1"))->trigger();
+    form.Action("actBuild")->trigger();
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    const std::string notes = form.CompilerNotesEditor()->toPlainText().toStdString();
+    EXPECT_EQ(notes.find("[Error]"), std::string::npos) << notes;
+    form.Action("actSaveToFile")->trigger();
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    std::vector<std::string> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(Repository))
+        std::cerr << "FILE " << entry.path().filename().string() << std::endl;
+    for (const char* name : {"PumpCtl.c", "Main.c", "CPU1.c"}) {
+        sources.push_back((std::filesystem::path(Repository) / name).string());
+        EXPECT_TRUE(std::filesystem::exists(sources.back())) << name;
+    }
+    const std::string program = (std::filesystem::path(Repository) / "pump").string();
+    const fixtures::TRunResult link = fixtures::LinkC(sources, program);
+    ASSERT_EQ(link.Status, 0) << link.Output;
+    for (const std::string& line : Messages())
+        std::cerr << "MSG " << line << std::endl;
 }
 
 }  // namespace
