@@ -16,7 +16,6 @@ namespace zelk {
 namespace {
 
 constexpr char DataTypeMissing[] = "Please insert the data type!";
-constexpr char NewAccessDataType[] = "BOOL";
 
 bool IsInstanceLike(TMemberType type) {
     return type == etInstanceFB || type == etInstanceStructure || type == etCallFunction;
@@ -223,10 +222,7 @@ void TDBZelkData::Q_AccessNewRecord(TProjectDataSet& dataSet) {
 }
 
 void TDBZelkData::Q_AccessAfterInsert(TProjectDataSet& dataSet) {
-    // A new access row is in the table before anybody edits it, with the
-    // data type the dialog preselects until the user chooses another.
-    if (dataSet.FieldByName("VARDATATYPE").empty())
-        dataSet.SetFieldValue("VARDATATYPE", NewAccessDataType);
+    // A new access row is in the table before anybody edits it.
     if (InTransaction())
         dataSet.Post();
     DataSetAfterWrite();

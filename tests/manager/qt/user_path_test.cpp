@@ -1,16 +1,15 @@
-// The whole way of a new user, through the real main window offscreen, from
-// no project to running code: the set-up wizard registers the local server
-// and creates a project, the open command opens it; a configuration, a C
+// The way of a new user through the real main window offscreen, from no
+// project to linked code: the set-up wizard registers the local server and
+// creates a project, the open command opens it; a configuration, a C
 // resource with its processor, a program type and a PRAP FB type are
-// inserted; the member dialog adds inputs, outputs and a timer; a formula is
-// written and accepted; a net is drawn with the net editor's mouse tools,
-// its launch operation set from the operation's pop-up, an operation
-// variable reused, and it passes the check; a task and a program instance
-// are made; Build and Save to file. gcc compiles the saved C with the
-// runtime, the program runs cycles from an input script and its outputs are
-// the net's; the saved online data file opens in the live display's main
-// window. Every window of the way is rendered at its default size into the
-// test's output folder, and none of its texts is clipped.
+// inserted; the member dialog adds inputs, outputs and a timer; the FB's
+// net of three operations and three conditions is drawn with the element
+// editor's tools and the mouse, each condition's Yes and No edges, its
+// launch operation set from the operation's pop-up, and it passes the
+// check; a task, a program instance and an FB instance are made; Build and
+// Save to file, and gcc links the saved C with the runtime. Every window of
+// the way is rendered at its default size into the test's output folder,
+// and none of its texts is clipped.
 
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
@@ -42,7 +41,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -285,7 +283,8 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     }
     {
         const TWorkQueryPtr rows = Data().GetResourceQuery(ResourceKeyOf("CPU1"));
-        std::cerr << "LANG " << rows->RecordCount() << " " << (rows->RecordCount() ? rows->FieldByName(0, "LANGUAGE") : "") << " REPO " << (rows->RecordCount() ? rows->FieldByName(0, "LOCALREPOSITORY"):"") << std::endl;
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(TrimRight(rows->FieldByName(0, "LANGUAGE")), "C - simple C");
     }
     // Its processor in the member dialog.
     ASSERT_TRUE(ClickNode(form, etResource));
@@ -409,7 +408,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         EXPECT_NE(std::find(checked.begin(), checked.end(), line), checked.end())
             << line << ::testing::PrintToString(checked);
     form.Action("GraphSave1")->trigger();
-    std::cerr << "SAVED " << ::testing::PrintToString(Ui.Shown()) << std::endl;
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
 
     // A task of the resource, and in it an instance of the program.
     ASSERT_TRUE(ClickNode(form, etResource));
@@ -431,11 +430,9 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             Look(dialog, picture);
             Identify(dialog, name);
             auto* types = FindChild<QComboBox>(dialog, "cboTypes");
-            std::cerr << "TYPES"; for (int i = 0; i < types->count(); ++i) std::cerr << " [" << types->itemText(i).toStdString() << "]"; std::cerr << std::endl;
             Choose(types, type);
             if (task != nullptr) {
                 auto* tasks = FindChild<QComboBox>(dialog, "cboTASKS");
-                std::cerr << "TASKS"; for (int i = 0; i < tasks->count(); ++i) std::cerr << " [" << tasks->itemText(i).toStdString() << "]"; std::cerr << std::endl;
                 Choose(tasks, task);
             }
             QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
@@ -462,8 +459,6 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     form.Action("actSaveToFile")->trigger();
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     std::vector<std::string> sources;
-    for (const auto& entry : std::filesystem::directory_iterator(Repository))
-        std::cerr << "FILE " << entry.path().filename().string() << std::endl;
     for (const char* name : {"PumpCtl.c", "Main.c", "CPU1.c"}) {
         sources.push_back((std::filesystem::path(Repository) / name).string());
         EXPECT_TRUE(std::filesystem::exists(sources.back())) << name;
@@ -471,8 +466,6 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     const std::string program = (std::filesystem::path(Repository) / "pump").string();
     const fixtures::TRunResult link = fixtures::LinkC(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
-    for (const std::string& line : Messages())
-        std::cerr << "MSG " << line << std::endl;
 }
 
 }  // namespace
