@@ -11,8 +11,9 @@ const char* TestDataDir();
 const char* SourceDir();
 const char* BuildDir();
 const char* RuntimeDir();
-// The design manager's program.
+// The design manager's program and the live display's.
 const char* ZelkProgram();
+const char* OnlineProgram();
 // The stand-ins for the PRODAVE library: whole, and lacking functions.
 const char* FakeProdave();
 const char* FakeProdavePartial();
@@ -24,5 +25,6 @@ const char* FakeProdavePartial();
 #define ZELK_BUILD_DIR (::zelk::test::BuildDir())
 #define ZELK_RUNTIME_DIR (::zelk::test::RuntimeDir())
 #define ZELK_PROGRAM (::zelk::test::ZelkProgram())
+#define ONLINE_PROGRAM (::zelk::test::OnlineProgram())
 #define FAKE_PRODAVE (::zelk::test::FakeProdave())
 #define FAKE_PRODAVE_PARTIAL (::zelk::test::FakeProdavePartial())

@@ -1,10 +1,15 @@
-/* The scripted cycles of the process image (see ioplc/ioplc.h). */
+/* The cycles of the process image (see ioplc/ioplc.h): their pace and
+ * their script. */
+#define _POSIX_C_SOURCE 200809L
+
 #include "ioplc_script.h"
 
 #include <ctype.h>
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 struct Assignment {
     long Cycle;
@@ -139,12 +144,64 @@ void ioplc_script_start(ioplcReader read, ioplcWriter write) {
     ReadScript(script);
 }
 
+/* The pace of the cycles: milliseconds from the start of one cycle to the
+ * start of the next; -1 until IOPLC_CYCLE_MS is read. */
+static long pace = -1;
+static struct timespec nextStart;
+
+static void AddMs(struct timespec *t, long ms) {
+    t->tv_sec += ms / 1000;
+    t->tv_nsec += (ms % 1000) * 1000000L;
+    if (t->tv_nsec >= 1000000000L) {
+        t->tv_nsec -= 1000000000L;
+        ++t->tv_sec;
+    }
+}
+
+static bool Before(const struct timespec *a, const struct timespec *b) {
+    return a->tv_sec < b->tv_sec || (a->tv_sec == b->tv_sec && a->tv_nsec < b->tv_nsec);
+}
+
+/* Waits until the cycle's start: the first cycle starts at once, every
+ * next one the pace after the one before. A cycle that starts late by more
+ * than the pace starts the count anew, so no burst of cycles follows. */
+static void Pace(void) {
+    if (pace < 0) {
+        pace = IOPLC_DEFAULT_CYCLE_MS;
+        const char *text = getenv("IOPLC_CYCLE_MS");
+        long long value = 0;
+        if (text && *text) {
+            if (ParseNumber(text, &value) && value >= 0 && value <= 60000)
+                pace = (long)value;
+            else
+                fprintf(stderr, "ioplc: IOPLC_CYCLE_MS \"%s\" is no number of milliseconds "
+                                "from 0 to 60000; a cycle starts every %ld ms\n",
+                        text, pace);
+        }
+        clock_gettime(CLOCK_MONOTONIC, &nextStart);
+        return;
+    }
+    if (pace == 0) return;
+    AddMs(&nextStart, pace);
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    struct timespec late = nextStart;
+    AddMs(&late, pace);
+    if (Before(&late, &now)) {
+        nextStart = now;
+        return;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &nextStart, NULL) == EINTR) {
+    }
+}
+
 void ioplc_script_read(void) {
-    if (!scripted) return;
-    if (cycles >= 0 && cycle >= cycles) {
+    if (scripted && cycles >= 0 && cycle >= cycles) {
         fflush(stdout);
         exit(0);
     }
+    Pace();
+    if (!scripted) return;
     iec1131_set_time((TIME)((uint32_t)cycle * (uint32_t)period));
     for (size_t i = 0; i < assignmentCount; ++i)
         if (assignments[i].Cycle == cycle) writer(&assignments[i].Place, assignments[i].Value);

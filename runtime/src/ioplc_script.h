@@ -1,7 +1,7 @@
-/* The scripted cycles of the process image (see ioplc/ioplc.h), shared by
- * the C image (ioplc_data) and the C++ image (ioplc.Data). The two images
- * lay their tables out differently; each gives the script its own reader
- * and writer of one place of the image. */
+/* The cycles of the process image (see ioplc/ioplc.h), shared by the C
+ * image (ioplc_data) and the C++ image (ioplc.Data): their pace and their
+ * script. The two images lay their tables out differently; each gives the
+ * script its own reader and writer of one place of the image. */
 #ifndef IOPLC_SCRIPT_H
 #define IOPLC_SCRIPT_H
 
@@ -29,7 +29,8 @@ typedef void (*ioplcWriter)(const struct ioplcPlace *place, long long value);
  * program with exit status 2. */
 void ioplc_script_start(ioplcReader read, ioplcWriter write);
 /* The start of a cycle: ends the program after the script's last cycle,
- * sets the clock and applies the cycle's inputs. */
+ * waits for the cycle's start (IOPLC_CYCLE_MS), sets the clock and applies
+ * the cycle's inputs. */
 void ioplc_script_read(void);
 /* The end of a cycle: prints the cycle's line. */
 void ioplc_script_write(void);

@@ -83,12 +83,23 @@ void TExcelImport::bntOpenXSLmapeChange(const std::string& chosen, bool accepted
     SetDefaultDirectory(chosen);
 }
 
-void TExcelImport::actWorkBookOpenExecute() {
+void TExcelImport::TakeExistingWorkbook() {
     if (!std::filesystem::path(FileName).has_parent_path())
         FileName = InFolder(FDefaultDirectory, FileName);
     std::error_code error;
-    if (FileName.empty() || !std::filesystem::is_regular_file(FileName, error) || !OpenWorkbook)
+    if (FileName.empty() || !std::filesystem::is_regular_file(FileName, error))
         throw Exception(ExcelFileNotFoundText);
+}
+
+void TExcelImport::actExcelStartExecute() {
+    TakeExistingWorkbook();
+    if (!OpenWithDesktop || !OpenWithDesktop(FileName))
+        throw Exception(Format(NoSpreadsheetProgramText, FileName));
+}
+
+void TExcelImport::actWorkBookOpenExecute() {
+    TakeExistingWorkbook();
+    if (!OpenWorkbook) throw Exception(ExcelFileNotFoundText);
     // The workbook open before goes first, so that a failed open leaves none.
     FWorkbook.reset();
     FWorksheets = 0;

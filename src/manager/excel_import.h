@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ int ExcelColumnNumber(const std::string& letter);
 // The texts of the import.
 inline constexpr char ExcelFileNotFoundText[] = "Excel-File not found!";
 inline constexpr char FoundWorksheetsText[] = "Found %d Worksheets in Workbook";
+inline constexpr char NoSpreadsheetProgramText[] =
+    "No program of this desktop opens \"%s\".";
 inline constexpr char SheetDoesNotExistText[] =
     "This Sheet does not exist! Perhaps, click on \"Work Book\" forgotten?";
 inline constexpr char ImportHintText[] =
@@ -104,6 +107,9 @@ public:
     // Opens a workbook file; by default none is opened ("Excel-File not
     // found!" stays the only answer). The window gives the real back ends.
     TWorkbookOpener OpenWorkbook;
+    // Opens a file in the program the desktop has for it; false when none
+    // opens it. By default none is opened; the window gives the desktop's.
+    std::function<bool(const std::string&)> OpenWithDesktop;
 
     // The letter chosen for each field ("A" .. "M"; empty: not chosen).
     std::array<std::string, ExcelFieldCount> Columns;
@@ -125,8 +131,11 @@ public:
     // On show: the file edit proposes "n_n.xls" in the default folder.
     void FormShow();
 
-    // "Start Excel": nothing is started here, workbooks are read directly.
-    void actExcelStartExecute() {}
+    // "Start Excel": the workbook of the file edit (a name without folder
+    // taken in the default folder) opens in the desktop's program for it; a
+    // missing file raises "Excel-File not found!", a file no program opens
+    // NoSpreadsheetProgramText.
+    void actExcelStartExecute();
     // The open dialog ended: with a file (OK) it becomes the file name and
     // goes to SetDefaultDirectory; without one (Cancel) the file name is
     // cleared.
@@ -168,6 +177,9 @@ public:
     bool Aborted() const { return FAbort; }
 
 private:
+    // Takes a file name without folder in the default folder; raises
+    // "Excel-File not found!" when no such file exists.
+    void TakeExistingWorkbook();
     // The cell of the connected worksheet at row and column number.
     std::string Cell(int row, int column) const;
     // A question about the row with OK, Cancel and Help; true with Cancel.

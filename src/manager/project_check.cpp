@@ -720,7 +720,7 @@ void TCheckRun::CheckBlockNumbers() {
             return;
         const auto [first, added] = numbers.emplace(number, NameOf(member));
         if (!added)
-            Finding(flError, detail, Format(format, number, first->second, NameOf(member)),
+            Finding(flError, detail, FormatChosen(format, number, first->second, NameOf(member)),
                     Member(member));
     };
     const TWorkQueryPtr members = FData.GetLanguagefilesByType(

@@ -8,6 +8,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zelk {
@@ -87,10 +88,11 @@ void TNetPanel::OnlineEdge(TNetEdge& E, std::int32_t& ActiveOp, bool Active, boo
 
 void TNetPanel::OnlineCondition(TNetPlace& P, std::int32_t& ActiveOp, bool Active) {
     P.SetStatusFlag(flActivePath, Active);
-    if (P.PostObjects.Count() != 2)
+    if (P.PostObjects.Count() > 2)
         throw Exception(
             Format("A Condition must have 2 PostEdges not %d", P.PostObjects.Count()));
-    for (int i = 0; i < 2; ++i)
+    // A copy of a condition drawn with one post edge marks the edge it has.
+    for (int i = 0; i < std::min(2, P.PostLines.Count()); ++i)
         OnlineEdge(PostEdge(FDrawing->Edges, P, i), ActiveOp, Active,
                    P.GetStatusFlag(flSignaled), false);
 }
@@ -116,7 +118,8 @@ void TNetPanel::DoChangePlaceItem(std::int32_t ConditionId, bool Value) {
         TNetPlace& place = *places.GetItem(i);
         if (!place.GetAncestor() || place.GetAncestor()->ID() != ConditionId) continue;
         place.SetStatusFlag(flSignaled, Value);
-        for (int k = 0; k < 2; ++k)
+        // A copy of the condition drawn with one post edge has only that one.
+        for (int k = 0; k < std::min(2, place.PostLines.Count()); ++k)
             OnlineEdge(PostEdge(FDrawing->Edges, place, k), dummy, false, Value, false);
     }
 }

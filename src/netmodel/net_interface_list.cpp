@@ -271,7 +271,7 @@ int TNetInterfaceList::LineOfKey(const std::string& key, int from, int to) const
 
 std::string TNetInterfaceList::SectionText(TStructureType kind, std::int32_t number) {
     if (number < 0 || kind >= stNoStructure) return "";
-    return Format(StrStructureType[kind], static_cast<unsigned>(number));
+    return FormatChosen(StrStructureType[kind], static_cast<unsigned>(number));
 }
 
 bool TNetInterfaceList::ModulRange(std::int32_t m, int& first, int& last) const {

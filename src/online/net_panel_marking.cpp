@@ -19,4 +19,8 @@ void TNetPanelMarking::DoChangePlaceItem(std::int32_t conditionId, bool value) {
 
 bool TNetPanelMarking::HasNet() const { return FPanel.Drawing().Transitions.Count() > 0; }
 
+bool TNetPanelMarking::HasOperation(std::int32_t operation) const {
+    return FPanel.Drawing().Transitions.FindObject(operation + OperationNumberBase) != nullptr;
+}
+
 }  // namespace zelk

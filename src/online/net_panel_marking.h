@@ -21,6 +21,7 @@ public:
                          bool follow) override;
     void DoChangePlaceItem(std::int32_t conditionId, bool value) override;
     bool HasNet() const override;
+    bool HasOperation(std::int32_t operation) const override;
 
 private:
     TNetPanel& FPanel;

@@ -77,8 +77,10 @@ bool TNetPanelView::RefreshPass(TStringList& cycleList) {
     const std::int32_t p = Instance->TargetOperation;
     {
         const TNetPanel::TDrawingSuspension suspended(FPanel);
+        // The old path's marks go before the new values are set.
         std::int32_t scratch = 0;
-        FPanel.OnlineOperation(DrawnOperation, scratch, true, false);
+        if (FPanel.Drawing().Transitions.FindObject(DrawnOperation + OperationNumberBase))
+            FPanel.OnlineOperation(DrawnOperation, scratch, false, true);
         for (std::int32_t i = 0; i < Instance->Count(); ++i) {
             TOnlineVariable& variable = *Instance->GetOnlineVariable(i);
             if (variable.ListType != ltPVar) continue;
@@ -92,7 +94,8 @@ bool TNetPanelView::RefreshPass(TStringList& cycleList) {
                 else if (value == strCCFALSE || value == strFALSE)
                     variable.SetBool(false);
             }
-            FPanel.DoChangePlaceItem(variable.VarKey, variable.GetBOOL());
+            // The net numbers its conditions as the list numbers them.
+            FPanel.DoChangePlaceItem(variable.Number, variable.GetBOOL());
         }
         FPanel.OnlineOperation(p, NextOperation, true, true);
     }

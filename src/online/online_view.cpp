@@ -12,6 +12,7 @@
 #include "translator/online_file.h"
 #include "translator/resource_s7.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -108,7 +109,8 @@ void TOnlineView::OpenFile(const std::string& fileName) {
     TLanguage language = spr_none_Language;
     std::string displayName;
     {
-        TOnlineFile file(fileName, omReadWrite, true);
+        // Only read: another live display may have the file open for writing.
+        TOnlineFile file(fileName, omRead, true);
         language = file.GetResLanguage();
         Globals().ProjectLanguage = language;
         FControls.Caption = OnlineCaptionOf(file.GetResName());
@@ -129,7 +131,7 @@ void TOnlineView::OpenFile(const std::string& fileName) {
     AskPlaceHolder(language);
     FResource = CreateOnlineResource(language, fileName);
     if (FResource) {
-        FResource->OnNewVisuDataAvail = [this](TResource*) { OnNewVisuSequence(); };
+        FResource->OnNewVisuDataAvail = [this](TResource*) { NewVisuData(); };
         FResource->OnMessages = [this](TProjectMsgFlags kind, const std::string& text) {
             DoOnMessages(kind, text);
         };
@@ -138,6 +140,8 @@ void TOnlineView::OpenFile(const std::string& fileName) {
         FResource->SetCycleTime(0);
         FControls.CycleTimeText = "00000";
         FControls.ControlBarEnabled = true;
+        FControls.LoggingEnabled = !FResource->ReadOnly();
+        FControls.AddVisuDataEnabled = !FResource->ReadOnly();
     }
     ShownInstanceIndex = -1;
     if (FVarGrid != nullptr) {
@@ -145,6 +149,8 @@ void TOnlineView::OpenFile(const std::string& fileName) {
         FVarGrid->SetInstance(nullptr);
     }
     ControlsChanged();
+    if (FResource && FResource->ReadOnly())
+        MessageDlg(FResource->ReadOnlyText(), mtWarning, mbOKOnly());
 }
 
 void TOnlineView::SetVarGrid(TVarGrid* grid) {
@@ -212,7 +218,10 @@ void TOnlineView::Close1Click() {
     FControls.LoggingDown = false;
     FHardwareConnected = false;
     FControls.ControlBarEnabled = false;
+    FControls.LoggingEnabled = true;
+    FControls.AddVisuDataEnabled = true;
     FControls.SingleDebugEnabled = true;
+    FLiveRefreshPending = false;
     // The floating windows show instances of the resource that goes.
     if (CloseFloatingWindows) CloseFloatingWindows();
     FSelectedNode = -1;
@@ -313,9 +322,10 @@ void TOnlineView::btnVisuOnlineClick(bool down) {
     FResource->SetVisuOnline(down);
     if (FResource->VisuOnline()) {
         AddStatusLine(VisuOnlineLine);
-    } else {
-        ClearMessages();
-        if (FHardwareConnected) AddStatusLine(ConnectionLine(IPText, PortText));
+    } else if (FHardwareConnected) {
+        // The pane keeps what it showed: its errors are the history of
+        // the display just ended.
+        AddStatusLine(ConnectionLine(IPText, PortText));
     }
 }
 
@@ -355,11 +365,54 @@ void TOnlineView::DoOnMessages(TProjectMsgFlags kind, const std::string& text) {
     });
 }
 
+void TOnlineView::NewVisuData() {
+    if (!FResource) return;
+    if (!FResource->VisuOnline()) {
+        OnNewVisuSequence();
+        return;
+    }
+    // Every datagram is read (and logged); the display draws the newest
+    // record as often as a viewer can follow, not once per datagram, and
+    // never within a refresh still running (a modal box it opened).
+    if (FLiveRefreshPending) return;
+    using namespace std::chrono;
+    const auto interval = milliseconds(1000 / LiveRefreshesPerSecond);
+    const auto now = steady_clock::now();
+    const auto due = FLastLiveRefresh + interval;
+    if (now >= due && !FInRefresh) {
+        DrawLiveRecord();
+        return;
+    }
+    FLiveRefreshPending = true;
+    const auto wait = std::max<std::int64_t>(1, duration_cast<milliseconds>(due - now).count() + 1);
+    FWindow.PostAfter(static_cast<std::int32_t>(wait), [this] {
+        if (!FLiveRefreshPending) return;
+        FLiveRefreshPending = false;
+        if (!FResource || !FResource->VisuOnline()) return;
+        // Still within a refresh: it waits once more.
+        if (FInRefresh)
+            NewVisuData();
+        else
+            DrawLiveRecord();
+    });
+}
+
+void TOnlineView::DrawLiveRecord() {
+    FLastLiveRefresh = std::chrono::steady_clock::now();
+    OnNewVisuSequence();
+}
+
 void TOnlineView::OnNewVisuSequence() {
     if (FInRefresh || !FResource) return;
     FInRefresh = true;
     const TFinally done([this] { FInRefresh = false; });
     try {
+        // A recorded cycle shows the operation its values name; one that
+        // names none leaves the situation where it stood.
+        TInstance* shown = ShownInstance();
+        if (shown != nullptr && shown->ContainerType == cntFBInstance &&
+            !FResource->VisuOnline() && FResource->ShowsRecordedCycle())
+            shown->TargetOperation = shown->SentOperation(shown->TargetOperation);
         // The automatic situation change refreshes once per operation
         // reached; every pass adds a new operation to the cycle list or
         // ends, so it ends after at most one pass per operation plus one.
@@ -376,6 +429,9 @@ void TOnlineView::OnNewVisuSequence() {
 
 bool TOnlineView::RefreshDisplay(std::int32_t& p) {
     const bool live = FResource->VisuOnline();
+    // Live, or a recorded cycle as it was read: the grids show the values
+    // the controller sent.
+    const bool sent = live || FResource->ShowsRecordedCycle();
     FControls.VisuSequenceText = IntToStr(FResource->GetVisuSequence());
     FControls.SequenceMax = FResource->GetDataCount();
     FControls.SequencePosition = FResource->GetVisuSequence();
@@ -383,7 +439,7 @@ bool TOnlineView::RefreshDisplay(std::int32_t& p) {
     ControlsChanged();
     if (OnRefresh) OnRefresh();
     if (GetFloatingVarGrids) {
-        const std::string executed = live ? std::string() : GetTrueOpVars(0, ShownInstanceIndex);
+        const std::string executed = sent ? std::string() : GetTrueOpVars(0, ShownInstanceIndex);
         for (const TFloatingVarGrid& window : GetFloatingVarGrids())
             window.Grid->UpdateValues(executed, &FResource->FormalActualVarList);
     }
@@ -397,51 +453,53 @@ bool TOnlineView::RefreshDisplay(std::int32_t& p) {
         NetMarking != nullptr && NetMarking->HasNet() && instance->fStructureList.Count() > 0;
     if (marked) {
         NetMarking->StopDrawingOnPanel();
+        const TFinally resumed([this] { NetMarking->StartDrawingOnPanel(); });
+        // The old path's marks go before the new values are set.
         std::int32_t scratch = 0;
-        NetMarking->OnlineOperation(DrawnOperation, scratch, true, false);
+        if (NetMarking->HasOperation(DrawnOperation))
+            NetMarking->OnlineOperation(DrawnOperation, scratch, false, true);
+        // The net's conditions are numbered as the variable list numbers
+        // its process variables.
         for (std::int32_t i = 0; i < instance->Count(); ++i) {
             TOnlineVariable* variable = instance->GetOnlineVariable(i);
             if (variable->ListType == ltPVar)
-                NetMarking->DoChangePlaceItem(variable->VarKey, variable->GetBOOL());
+                NetMarking->DoChangePlaceItem(variable->Number, variable->GetBOOL());
         }
-        if (live) {
-            p = LiveOperation(*instance);
-        } else {
-            p = instance->TargetOperation;
-            instance->SetActiveOperation(p);
-        }
+        p = live ? SentOperation(*instance) : OfflineOperation(*instance);
+        instance->SetActiveOperation(p);
+        instance->TargetOperation = p;
         NetMarking->OnlineOperation(p, NextOperation, true, true);
-        NetMarking->StartDrawingOnPanel();
         DrawnOperation = p;
+    } else if (live) {
+        p = instance->SentOperation(instance->ActiveOperation);
+        instance->SetActiveOperation(p);
     }
-    if (live) {
-        RefreshInstanceVarWindow(p);
-        return false;
-    }
-    if (!marked) {
-        // No net to follow: the situation is as it stands.
+    if (live || !marked) {
+        // The controller's situation, or no net to follow: the situation
+        // is as it stands.
         RefreshInstanceVarWindow(p);
         return false;
     }
     return true;
 }
 
-std::int32_t TOnlineView::LiveOperation(TInstance& instance) const {
-    static constexpr char prefix[] = "Operation ";
-    constexpr std::size_t prefixLength = sizeof(prefix) - 1;
-    std::int32_t p = instance.ActiveOperation;
-    for (std::int32_t i = 0; i < instance.Count(); ++i) {
-        const TOnlineVariable* variable = instance.GetOnlineVariable(i);
-        if (variable->Name.compare(0, prefixLength, prefix) == 0 &&
-            variable->GetValue() == strTRUE) {
-            std::int32_t number = 0;
-            // A name whose three characters are no number names no operation.
-            if (TryStrToInt(variable->Name.substr(prefixLength, 3), number))
-                instance.SetActiveOperation(number);
-        }
-        p = instance.ActiveOperation;
-    }
-    return p;
+std::int32_t TOnlineView::NetLaunchOperation(const TInstance& instance) {
+    std::int32_t launch = 0;
+    return LaunchOperationOf(instance.fStructureList, launch) ? launch : 0;
+}
+
+std::int32_t TOnlineView::SentOperation(TInstance& instance) const {
+    const std::int32_t p = instance.SentOperation(instance.ActiveOperation);
+    if (NetMarking->HasOperation(p)) return p;
+    if (NetMarking->HasOperation(DrawnOperation)) return DrawnOperation;
+    return NetLaunchOperation(instance);
+}
+
+std::int32_t TOnlineView::OfflineOperation(TInstance& instance) const {
+    // With no operation of the net to start from (none was drawn yet, or
+    // the live display left none), the situation is the launch operation.
+    if (NetMarking->HasOperation(instance.TargetOperation)) return instance.TargetOperation;
+    return NetLaunchOperation(instance);
 }
 
 void TOnlineView::RefreshInstanceVarWindow(std::int32_t operation) {
@@ -533,6 +591,7 @@ void TOnlineView::btnAddVisuDataClick() {
     if (instance == nullptr) return;
     const std::int32_t reached = NextOperation;
     instance->SetActiveOperation(reached);
+    FResource->EndRecordedCycle();
     FResource->SaveVisuData();
     instance->TargetOperation = reached;
     OnNewVisuSequence();
@@ -587,6 +646,8 @@ void TOnlineView::GraphCheck1Execute() {
 void TOnlineView::actToggelValueExecute() {
     TInstance* instance = ShownInstance();
     if (instance == nullptr || SelectedField == nullptr) return;
+    // From here on the offline check decides the situation.
+    FResource->EndRecordedCycle();
     if (SelectedField->NodeType() == gntCondition) {
         TOnlineVariable* variable = instance->FindPVarOpVar(ltPVar, SelectedField->ID());
         variable->SetBool(!variable->GetBOOL());
@@ -632,17 +693,30 @@ void TOnlineView::GraphDataAccess1Execute() {
 // ------------------------------------------------------------ the pane
 
 void TOnlineView::AddStatusLine(const std::string& line) {
+    if (FMessages.Count() > 0 && line == FFirstLine) {
+        ++FFirstLineRepeats;
+        const std::string folded =
+            Format("%s ... repeated %d times", line, static_cast<int>(FFirstLineRepeats));
+        FMessages.SetStrings(0, folded);
+        FWindow.FirstMessageReplaced(folded);
+        return;
+    }
+    FFirstLine = line;
+    FFirstLineRepeats = 0;
     FMessages.Insert(0, line);
+    while (FMessages.Count() > MaxMessageLines) FMessages.Delete(FMessages.Count() - 1);
     FWindow.MessageInserted(line);
 }
 
 void TOnlineView::ClearMessages() {
     FMessages.Clear();
+    FFirstLine.clear();
     FWindow.MessagesChanged();
 }
 
 void TOnlineView::actShowStructure() {
     FMessages.Clear();
+    FFirstLine.clear();
     if (const TNetInterface* net = FNetPanel.GetNetInterface())
         FMessages.SetText(net->DataFieldGraph()->Text());
     FWindow.MessagesChanged();
@@ -650,6 +724,7 @@ void TOnlineView::actShowStructure() {
 
 void TOnlineView::actShowGraphic() {
     FMessages.Clear();
+    FFirstLine.clear();
     FNetPanel.GetPlexorFile(&FMessages);
     FWindow.MessagesChanged();
 }

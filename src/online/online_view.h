@@ -21,6 +21,7 @@
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,12 +44,24 @@ public:
     virtual void ControlsChanged() = 0;
     // The instance tree was built anew (or emptied).
     virtual void TreeChanged() = 0;
-    // A line was inserted at the top of the message pane.
+    // A line was inserted at the top of the message pane; lines beyond the
+    // pane's bound left it at the bottom.
     virtual void MessageInserted(const std::string& line) = 0;
+    // The line at the top of the pane became this one (a repeat folded).
+    virtual void FirstMessageReplaced(const std::string& line) {
+        static_cast<void>(line);
+        MessagesChanged();
+    }
     // The pane's lines were replaced (cleared, or set anew).
     virtual void MessagesChanged() = 0;
     // Runs the action once the event being handled is done.
     virtual void Post(std::function<void()> action) = 0;
+    // Runs the action after about ms milliseconds, once no event is being
+    // handled.
+    virtual void PostAfter(std::int32_t ms, std::function<void()> action) {
+        static_cast<void>(ms);
+        Post(std::move(action));
+    }
 };
 
 // The net panel's online marking as a refresh uses it: painting suspended
@@ -66,6 +79,11 @@ public:
     // False while the panel holds no net (never loaded, or cleared): there
     // is nothing to mark then.
     virtual bool HasNet() const { return true; }
+    // Whether the net has the operation.
+    virtual bool HasOperation(std::int32_t operation) const {
+        static_cast<void>(operation);
+        return true;
+    }
 };
 
 // A floating variable window: its caption and its grid (not owned).
@@ -121,6 +139,9 @@ struct TOnlineControls {
     bool VisuOnlineEnabled = true;
     bool CycleTimeEnabled = true;
     bool ConnectDown = false;
+    // Logging and saving the shown record; off for a file open read-only.
+    bool LoggingEnabled = true;
+    bool AddVisuDataEnabled = true;
     bool LoggingDown = false;
     bool VisuOnlineDown = false;
     std::string CycleTimeText;
@@ -155,6 +176,10 @@ public:
     static constexpr std::int32_t HelpContextMain = 1;
     static constexpr std::int32_t HelpContextPanel = 10;
     static constexpr std::int32_t HelpContextInstance = 11;
+    // The most lines the message pane keeps; older ones are dropped.
+    static constexpr std::int32_t MaxMessageLines = 1000;
+    // The live display draws the newest record at most this often a second.
+    static constexpr std::int32_t LiveRefreshesPerSecond = 25;
 
     TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLinks links);
     ~TOnlineView();
@@ -271,6 +296,13 @@ public:
     // --- Events --------------------------------------------------------------
     // The resource's messages: hints and errors become lines of the pane.
     void DoOnMessages(TProjectMsgFlags kind, const std::string& text);
+    // The resource's display record has new content. A record the live
+    // display shows is drawn at most LiveRefreshesPerSecond times a second:
+    // one that comes sooner is drawn, with whatever came after it, when
+    // that time is up. Any other record is drawn at once.
+    void NewVisuData();
+    // Whether a live record waits to be drawn.
+    bool LiveRefreshPending() const { return FLiveRefreshPending; }
     // The display record has new content: its number and time stamp are
     // shown, OnRefresh runs, the floating variable windows, the shown
     // instance's net and its variable window follow it; with the live
@@ -286,7 +318,9 @@ public:
     void NetInterface1StatusInformation(TGraphFlags flag, const std::string& text);
 
     // --- The message pane ----------------------------------------------------
-    // Inserts the line at the top.
+    // Inserts the line at the top; a line equal to the one on top folds
+    // into it ("<line> ... repeated N times"), and the pane keeps at most
+    // MaxMessageLines lines.
     void AddStatusLine(const std::string& line);
     void ClearMessages();
     const TStringList& Messages() const { return FMessages; }
@@ -366,9 +400,16 @@ private:
     // decides on what it marked (live display off, net marked), with the
     // operation made active in p.
     bool RefreshDisplay(std::int32_t& p);
-    // The live display's active operation from the "Operation NNN"
-    // variables that are true.
-    std::int32_t LiveOperation(TInstance& instance) const;
+    // The operation the controller's values show (live or recorded); one
+    // the net does not have is the one drawn before, else the launch
+    // operation.
+    std::int32_t SentOperation(TInstance& instance) const;
+    // The operation the offline check starts from: the instance's target,
+    // or the net's launch operation when the net has no such operation.
+    std::int32_t OfflineOperation(TInstance& instance) const;
+    // The launch operation of the instance's net; 0 when its script names none.
+    static std::int32_t NetLaunchOperation(const TInstance& instance);
+    void DrawLiveRecord();
     // The first floating variable window of the shown instance.
     void RefreshInstanceVarWindow(std::int32_t operation);
     // One step of the automatic situation change; true when it goes on.
@@ -400,6 +441,12 @@ private:
     bool FHardwareConnected = false;
     bool FInRefresh = false;
     bool FFlagsPosted = false;
+    bool FLiveRefreshPending = false;
+    // When the live display drew its last record.
+    std::chrono::steady_clock::time_point FLastLiveRefresh{};
+    // The line on top of the pane before folding, and its repeats.
+    std::string FFirstLine;
+    std::int32_t FFirstLineRepeats = 0;
     std::int32_t FSelectedNode = -1;
 };
 

@@ -19,6 +19,13 @@ constexpr char OutStart[] = "  . . .";
 
 const TGridCell EmptyCell{};
 
+// The number by which the net's script names a variable: the list number
+// of an operation or process variable, the var key of any other.
+std::int32_t NetNumberOf(const TMsr& variable) {
+    return variable.ListType == ltOVar || variable.ListType == ltPVar ? variable.Number
+                                                                       : variable.VarKey;
+}
+
 bool IsIn(const std::string& executed, std::int32_t varKey) {
     std::string key(1, ',');
     key += IntToStr(varKey);
@@ -373,7 +380,7 @@ void TVarGrid::UpdateRow(std::int32_t row, TOnlineVariable& v, const std::string
     case ioLocalStatic:
     case ioAddrMem:
         if (!executed.empty() && v.ListType == ltOVar && FInstance->MemberType == etTypePrapFB) {
-            SetVarValue(row, TrueFalse(IsIn(executed, v.VarKey)));
+            SetVarValue(row, TrueFalse(IsIn(executed, NetNumberOf(v))));
         } else if (v.Name.find("Operation ") != std::string::npos) {
             // The three digits after "Operation ".
             const std::size_t at = v.Name.find("Operation ") + 10;
@@ -388,7 +395,7 @@ void TVarGrid::UpdateRow(std::int32_t row, TOnlineVariable& v, const std::string
             }
             const std::int32_t number = StrToInt(digits);
             SetVarValue(row, TrueFalse(number == FInstance->ActiveOperation));
-        } else if (!VisuOnline() && list != nullptr) {
+        } else if (!SentValues() && list != nullptr) {
             FormalValue(row, v, *list);
         } else {
             SetVarValue(row, v.GetValue());
@@ -408,11 +415,11 @@ void TVarGrid::UpdateRow(std::int32_t row, TOnlineVariable& v, const std::string
             } else {
                 FormalValue(row, v, *list);
             }
-        } else if (v.DataType == dtBOOL && (FInstance->MultiDebug || VisuOnline())) {
+        } else if (v.DataType == dtBOOL && (FInstance->MultiDebug || SentValues())) {
             TStringList* formalActual =
                 list != nullptr ? list : Resource != nullptr ? &Resource->FormalActualVarList
                                                              : nullptr;
-            if (VisuOnline()) {
+            if (SentValues()) {
                 if (ProgramOrResource()) {
                     SetAddrName(row, GridAddressText(v));
                 } else if (formalActual != nullptr &&
@@ -458,7 +465,7 @@ void TVarGrid::CoupledValue(std::int32_t row, TOnlineVariable& v, const std::str
     const TStorageType s = v.StorageType;
     // The value the net gives an output.
     const auto outputValue = [&]() -> std::string {
-        if (IsIn(executed, v.VarKey)) return strTRUE;
+        if (IsIn(executed, NetNumberOf(v))) return strTRUE;
         if (v.VarKey >= 0) return strFALSE;
         return TrueFalse(v.GetBOOL());
     };
@@ -482,7 +489,7 @@ void TVarGrid::CoupledValue(std::int32_t row, TOnlineVariable& v, const std::str
         break;
     case ioOut:
     case ioAddrOut:
-        SetVarValue(row, VisuOnline() ? v.GetValue() : value);
+        SetVarValue(row, SentValues() ? v.GetValue() : value);
         // A value held by a coupling is written as its plain value: the
         // coupling's mark is set again by the write itself.
         if (FInstance->MultiDebug)

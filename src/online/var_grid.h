@@ -93,8 +93,9 @@ public:
     // a resource at rest.
     void InitGrid();
     // Values and actual variables: executed is the executed-variables text
-    // (",5,12," names the var keys 5 and 12), list the formal/actual list
-    // (null: none given).
+    // (",5,12," names the operation variables of the list numbers 5 and 12,
+    // as the net's script numbers them), list the formal/actual list (null:
+    // none given).
     void UpdateValues(const std::string& executed, TStringList* list);
     // Writes value into every line of the actual variable in the list and
     // marks couplings ("CC"); gives the value written.
@@ -170,7 +171,10 @@ private:
     void FormalValue(std::int32_t row, TOnlineVariable& variable, TStringList& list);
     void UpdateWithoutInstance(TStringList& list);
     bool HasLine(TStringList& list, const std::string& actual, const char* value);
-    bool VisuOnline() const { return Resource != nullptr && Resource->VisuOnline(); }
+    // The values a controller sent are shown: live, or a recorded cycle.
+    bool SentValues() const {
+        return Resource != nullptr && (Resource->VisuOnline() || Resource->ShowsRecordedCycle());
+    }
 
     TInstance* FInstance = nullptr;
     bool FExtendedDataView = false;

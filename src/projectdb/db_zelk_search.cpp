@@ -5,13 +5,13 @@
 
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
+#include "shared/qt/file_names.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace zelk {
@@ -31,27 +31,7 @@ constexpr char HistoryFileName[] = "zelk.dat";
 std::string ConfigurationFolder() {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
-    return QFileInfo(settings.fileName()).absolutePath().toStdString();
-}
-
-// Writes the lines under a temporary name of this write's own that takes the
-// file's name only once they are complete, so that a failed write leaves the
-// old file whole and two programs writing at once do not mix their lines.
-void SaveWhole(const TStringList& lines, const std::string& fileName) {
-    const std::string temporary = fileName + "." + std::to_string(std::random_device{}()) + ".tmp";
-    std::error_code error;
-    try {
-        lines.SaveToFile(temporary);
-    } catch (const Exception&) {
-        fs::remove(temporary, error);
-        throw;
-    }
-    fs::rename(temporary, fileName, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw Exception(Format("Cannot write file \"%s\". %s", fileName, error.message()));
-    }
+    return FileNameFromQt(QFileInfo(settings.fileName()).absolutePath());
 }
 
 }  // namespace
@@ -86,7 +66,7 @@ void TDBZelkData::CreateEnvironmentFile() {
     std::error_code error;
     if (!fs::exists(FEnvironmentFile, error)) {
         fs::create_directories(fs::path(FEnvironmentFile).parent_path(), error);
-        SaveWhole(TStringList{"[Searching]", "ValueCount=0"}, FEnvironmentFile);
+        TStringList{"[Searching]", "ValueCount=0"}.SaveToFile(FEnvironmentFile);
     }
     TStringList lines;
     lines.LoadFromFile(FEnvironmentFile);
@@ -115,7 +95,7 @@ void TDBZelkData::SaveEnvironmentFile() {
     TStringList text;
     ini.GetStrings(text);
     fs::create_directories(fs::path(FEnvironmentFile).parent_path(), error);
-    SaveWhole(text, FEnvironmentFile);
+    text.SaveToFile(FEnvironmentFile);
 }
 
 void TDBZelkData::SearchVariableExecute(QObject*) {

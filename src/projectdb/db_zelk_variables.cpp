@@ -105,7 +105,7 @@ bool FoundOnce(TDBZelkData& data, const TWorkQuery& query, const std::string& ad
     data.DoOnStatusInformation(flInfo, query.RecordCount() > 1
                                            ? Format("Too many equal Variablenames for %s found!",
                                                     address)
-                                           : Format(notFound, address));
+                                           : FormatChosen(notFound, address));
     return false;
 }
 

@@ -19,7 +19,10 @@ using namespace zelk::fbdetail;
 namespace {
 
 // The service manager speaks UTF-8 (the attachment says so); our texts are
-// ISO-8859-1 bytes.
+// ISO-8859-1 bytes. File names are the file system's bytes and go as they
+// are, as an attachment hands them over: a system that names its files in
+// UTF-8 reads them alike, so the service reaches the file an attachment
+// opens.
 std::string ToUtf8(const std::string& latin1) {
     std::string utf8;
     utf8.reserve(latin1.size());
@@ -239,8 +242,8 @@ void TFbService::Detach() {
 void TFbService::StartBackup(const std::string& databaseFile, const std::string& backupFile) {
     StartAction(isc_action_svc_backup,
                 [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
-                    spb->insertString(status, isc_spb_dbname, ToUtf8(databaseFile).c_str());
-                    spb->insertString(status, isc_spb_bkp_file, ToUtf8(backupFile).c_str());
+                    spb->insertString(status, isc_spb_dbname, databaseFile.c_str());
+                    spb->insertString(status, isc_spb_bkp_file, backupFile.c_str());
                     spb->insertTag(status, isc_spb_verbose);
                 });
 }
@@ -249,8 +252,8 @@ void TFbService::StartRestore(const std::string& backupFile, const std::string& 
                               int pageSize, bool replace) {
     StartAction(isc_action_svc_restore,
                 [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
-                    spb->insertString(status, isc_spb_bkp_file, ToUtf8(backupFile).c_str());
-                    spb->insertString(status, isc_spb_dbname, ToUtf8(databaseFile).c_str());
+                    spb->insertString(status, isc_spb_bkp_file, backupFile.c_str());
+                    spb->insertString(status, isc_spb_dbname, databaseFile.c_str());
                     if (pageSize > 0)
                         spb->insertInt(status, isc_spb_res_page_size, pageSize);
                     spb->insertInt(status, isc_spb_options,

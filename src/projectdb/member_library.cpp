@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
+#include "shared/whole_file.h"
 
 #include <cstring>
 #include <filesystem>
@@ -103,14 +104,10 @@ std::string ReadLibraryFile(const std::string& fileName) {
 }
 
 void WriteLibraryFile(const std::string& fileName, const TStringList& lines) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << lines.Text();
-    if (out)
-        out.close();
-    if (!out)
+    const std::string text = lines.Text();
+    if (const TWholeFileFault fault = WriteFileWhole(fileName, text))
         throw EMemberLibrary(Format("Cannot write file \"%s\" (%s)!", fileName,
-                                    std::strerror(errno)));
+                                    std::strerror(fault.Error)));
 }
 
 // --- Variable table -----------------------------------------------------------------

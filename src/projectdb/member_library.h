@@ -110,8 +110,9 @@ std::string GraphFileName(const std::string& folder, const std::string& name);
 bool LibraryFileExists(const std::string& fileName);
 // The file's bytes; EMemberLibrary naming the file when it cannot be read.
 std::string ReadLibraryFile(const std::string& fileName);
-// Writes the lines, each followed by CR LF; EMemberLibrary naming the file
-// when it cannot be written completely.
+// Writes the lines, each followed by CR LF, whole (shared/whole_file.h): a
+// write that fails or is cut off leaves the file that had the name as it
+// was; EMemberLibrary naming the file when it cannot be written completely.
 void WriteLibraryFile(const std::string& fileName, const TStringList& lines);
 
 // --- Variable table -----------------------------------------------------------------

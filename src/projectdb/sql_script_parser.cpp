@@ -14,6 +14,25 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
 
+bool IsIdentifierChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '$';
+}
+
+// The closing delimiter of an alternatively quoted literal (q'<open>...
+// <close>'): a bracket closes with its partner, any other character with
+// itself. None when the character cannot open one.
+char AlternativeClose(char open) {
+    switch (open) {
+    case '(': return ')';
+    case '[': return ']';
+    case '{': return '}';
+    case '<': return '>';
+    case ' ': case '\t': case '\r': case '\n': case '\'': case '\0': return 0;
+    default: return open;
+    }
+}
+
 bool At(const std::string& text, std::size_t at, std::string_view part) {
     return text.compare(at, part.size(), part) == 0;
 }
@@ -27,7 +46,9 @@ std::string From(const std::string& text, std::size_t at) {
 // comments; inside a statement it keeps everything up to the terminator,
 // which counts only outside literals and comments; after the terminator a
 // /* */ comment on the same line (and its following lines) still belongs to
-// the statement just ended, its "trail".
+// the statement just ended, its "trail". Literals are quoted with ' or ", or
+// alternatively as q'<open>...<close>' (q'{it's; here}', q'!a!'), as the
+// engine and its isql read them.
 class TStatementSplitter {
 public:
     TStatementSplitter(TStringList& dest, std::string term)
@@ -50,7 +71,7 @@ public:
             break;
         case sStatement:
             // Blank lines between the lines of a statement are dropped.
-            if (blank && !FComment && FQuote == 0)
+            if (blank && !FComment && FQuote == 0 && FAlternativeClose == 0)
                 return;
             FText += "\r\n";
             break;
@@ -86,6 +107,15 @@ private:
                 const std::size_t stop = close == std::string::npos ? n : close + 2;
                 Keep(line, i, stop);
                 FComment = close == std::string::npos;
+                i = stop;
+            } else if (FAlternativeClose != 0) {
+                // Up to the closing delimiter followed by the quote.
+                const char end[] = {FAlternativeClose, '\'', 0};
+                const std::size_t close = line.find(end, i);
+                const std::size_t stop = close == std::string::npos ? n : close + 2;
+                Keep(line, i, stop);
+                if (close != std::string::npos)
+                    FAlternativeClose = 0;
                 i = stop;
             } else if (FQuote != 0) {
                 // A doubled quote closes the literal and opens it again.
@@ -123,6 +153,12 @@ private:
             } else if (!FTerm.empty() && At(line, i, FTerm)) {
                 Emit();
                 i += FTerm.size();
+            } else if ((line[i] == 'q' || line[i] == 'Q') && i + 2 < n && line[i + 1] == '\'' &&
+                       AlternativeClose(line[i + 2]) != 0 &&
+                       (i == 0 || !IsIdentifierChar(line[i - 1]))) {
+                FAlternativeClose = AlternativeClose(line[i + 2]);
+                Keep(line, i, i + 3);
+                i += 3;
             } else {
                 if (IsQuote(line[i]))
                     FQuote = line[i];
@@ -179,6 +215,7 @@ private:
     TState FState = sIdle;
     bool FComment = false;
     char FQuote = 0;
+    char FAlternativeClose = 0;
     std::string FText;
     std::string FTrail;
     bool FHasTrailOwner = false;

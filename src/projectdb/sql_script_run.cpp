@@ -71,7 +71,7 @@ TFbConnectParams ConnectParams(const TStringList& lines, const std::string& prov
 // The duration as hours, minutes, seconds and milliseconds.
 std::string DurationText(const char* format, std::chrono::milliseconds duration) {
     const long long ms = duration.count();
-    return Format(format, "~|", static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+    return FormatChosen(format, "~|", static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
                   static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
 }
 

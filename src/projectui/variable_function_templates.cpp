@@ -29,7 +29,7 @@ const char* CounterInput(TFormulaType function) {
 }
 
 TGeneratedVariable Output(const std::string& block, const char* suffix, const char* comment) {
-    return {block + suffix, strDataType[dtBOOL], dtBOOL, ioOut, Format(comment, block)};
+    return {block + suffix, strDataType[dtBOOL], dtBOOL, ioOut, FormatChosen(comment, block)};
 }
 
 TGeneratedVariable Trigger(const std::string& name, TDataType dataType, const std::string& of) {
@@ -148,7 +148,7 @@ std::vector<TFunctionStatement> FunctionStatements(TFormulaType function,
             const TStatementVariable block = operand(0), value = operand(1);
             const char* format = function == fcCreateTimer ? "%s(IN:= %s, PT:= %s);"
                                                            : "%s(LD:= %s, PV:= %s);";
-            return {{Format(format, block.Name, owner.Name, value.Name),
+            return {{FormatChosen(format, block.Name, owner.Name, value.Name),
                      {block.Key, owner.Key, value.Key}}};
         }
         case fcTimerGoneOff: return {output(TimerOutput)};

@@ -9,18 +9,15 @@
 #include "shared/stream_part_placer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zelk {
 
 namespace {
 
+// The form of the process-wide settings, for a provider of no resource.
 const TStreamForm& CurrentForm() {
     return StreamFormOf(Globals().ProjectLanguage, Globals().S7.SoftwareConfig);
-}
-
-bool IsS7_300_400() {
-    const TLanguage language = Globals().ProjectLanguage;
-    return language == Lng_S7_300 || language == Lng_S7_400;
 }
 
 std::int64_t RoundUp(std::int64_t value, std::int64_t step) {
@@ -37,10 +34,6 @@ struct TTypeLayout {
 };
 
 TTypeLayout ByType(const TOnlineVariable& v, const TStreamForm& form) {
-    const TLanguage language = Globals().ProjectLanguage;
-    const bool cLike = language == Lng_Cpp || language == Lng_C;
-    const bool s7OrST =
-        IsS7_300_400() || language == Lng_Structured_Text || language == Lng_ST_Phoenix;
     switch (v.DataType) {
     case dtBOOL:
     case dtBYTE:
@@ -60,7 +53,7 @@ TTypeLayout ByType(const TOnlineVariable& v, const TStreamForm& form) {
     case dtULINT:
     case dtLREAL:
     case dtTIME:
-        return {v.DataTypeSizeInBit(), cLike ? 32 : s7OrST ? 16 : 0};
+        return {v.DataTypeSizeInBit(), form.WideAlignment};
     case dtEnum:
         return {32, 32};
     case dtTON:
@@ -79,11 +72,14 @@ TTypeLayout ByType(const TOnlineVariable& v, const TStreamForm& form) {
 
 // --- TCppProvider ----------------------------------------------------------------
 
-TCppProvider::TCppProvider(TProviderType providerType, TResource* resource, TDatagramLink* link)
-    : TProvider(providerType, resource), PlcLink(link) {}
+TCppProvider::TCppProvider(TProviderType providerType, TResource* resource, TDatagramLink* link,
+                           const TStreamForm* form)
+    : TProvider(providerType, resource), PlcLink(link), FForm(form) {}
+
+const TStreamForm& TCppProvider::Form() const { return FForm != nullptr ? *FForm : CurrentForm(); }
 
 std::int32_t TCppProvider::GetTimerValue(std::int32_t position) {
-    const TStreamForm& form = CurrentForm();
+    const TStreamForm& form = Form();
     if (form.TimerValueBit == S5TimeWord)
         return S5Time2Int(static_cast<std::uint16_t>(GetINT(position)));
     if (form.TimerValueBit == NoValue) return 0;
@@ -95,7 +91,7 @@ void TCppProvider::SetTimerValue(std::int32_t, std::int32_t) {
 }
 
 std::uint16_t TCppProvider::GetCounterValue(std::int32_t position) {
-    const TStreamForm& form = CurrentForm();
+    const TStreamForm& form = Form();
     const auto word = static_cast<std::uint16_t>(GetINT(position + form.CounterValueBit));
     return form.BcdCounter ? static_cast<std::uint16_t>(BCD2Int(word)) : word;
 }
@@ -105,10 +101,10 @@ void TCppProvider::SetCounterValue(std::int32_t, std::uint16_t) {
 }
 
 void TCppProvider::LayoutByOrder(TInstance& instance, std::int64_t streamStart) {
-    const TStreamForm& form = CurrentForm();
+    const TStreamForm& form = Form();
     const std::int32_t from = instance.GetStartSec(ioIn);
     const std::int32_t to =
-        instance.GetEndSec(IsS7_300_400() && (instance.HasVariablesByStorageType(ioAddrIn) ||
+        instance.GetEndSec(form.BlockHoldsAddresses && (instance.HasVariablesByStorageType(ioAddrIn) ||
                                               instance.HasVariablesByStorageType(ioAddrOut) ||
                                               instance.HasVariablesByStorageType(ioAddrMem))
                                ? ioAddrMem
@@ -188,7 +184,7 @@ void TCppProvider::LayoutByOrder(TInstance& instance, std::int64_t streamStart) 
 }
 
 void TCppProvider::LayoutByAddress(TInstance& instance, std::int64_t windowStart) {
-    const TStreamForm& form = CurrentForm();
+    const TStreamForm& form = Form();
     instance.InSizeInBit = 0;
     instance.OutSizeInBit = 0;
     instance.MemSizeInBit = 0;
@@ -265,12 +261,15 @@ void TCppProvider::ReadFromHardware(std::int32_t index) {
         const std::int32_t k = InstanceIndex(instance, index);
         if (k < 0) return;  // an instance without a window here
         std::int64_t b = WindowStartBit(k) / 8;
+        // The form's window area holds every part; else each part has its area.
+        const std::int32_t window = Form().WindowArea;
+        const auto area = [window](std::int32_t part) { return window >= 0 ? window : part; };
         if (ProviderType == provIn) {
             link.SkippedAreas = 0;
             if (instance->InSizeInBit < 1)
                 ++link.SkippedAreas;
             else
-                Read(0, b, BytesOf(instance->InSizeInBit), b);
+                Read(area(0), b, BytesOf(instance->InSizeInBit), b);
             return;
         }
         b += BytesOf(instance->InSizeInBit);
@@ -278,14 +277,14 @@ void TCppProvider::ReadFromHardware(std::int32_t index) {
             if (instance->OutSizeInBit < 1)
                 ++link.SkippedAreas;
             else
-                Read(1, b, BytesOf(instance->OutSizeInBit), b);
+                Read(area(1), b, BytesOf(instance->OutSizeInBit), b);
             return;
         }
         b += BytesOf(instance->OutSizeInBit);
         if (instance->MemSizeInBit <= 0)
             ++link.SkippedAreas;
         else
-            Read(2, b, BytesOf(instance->MemSizeInBit), b);
+            Read(area(2), b, BytesOf(instance->MemSizeInBit), b);
         return;
     }
     case provLocal: {
@@ -304,14 +303,19 @@ void TCppProvider::ReadFromHardware(std::int32_t index) {
 
 TCppResource::TCppResource(const std::string& fileName, TLinkFactory linkFactory)
     : TResource(fileName), FLinkFactory(std::move(linkFactory)) {
+    // The form of the file's language; an S7-300 or S7-400 link by the
+    // software configuration the live display decided when it opened it.
+    const TLanguage language = OnlineFile->GetResLanguage();
+    const bool s7 = language == Lng_S7_300 || language == Lng_S7_400;
+    FForm = &StreamFormOf(language, s7 ? Globals().S7.SoftwareConfig : 0);
     PlcLink = NewLink();
     TDatagramLink* link = PlcLink.get();
-    InProvider = std::make_unique<TCppProvider>(provIn, this, link);
-    OutProvider = std::make_unique<TCppProvider>(provOut, this, link);
-    MemProvider = std::make_unique<TCppProvider>(provMem, this, link);
-    TimerProvider = std::make_unique<TCppProvider>(provTimer, this, link);
-    CounterProvider = std::make_unique<TCppProvider>(provCounter, this, link);
-    auto local = std::make_unique<TCppProvider>(provLocal, this, link);
+    InProvider = std::make_unique<TCppProvider>(provIn, this, link, FForm);
+    OutProvider = std::make_unique<TCppProvider>(provOut, this, link, FForm);
+    MemProvider = std::make_unique<TCppProvider>(provMem, this, link, FForm);
+    TimerProvider = std::make_unique<TCppProvider>(provTimer, this, link, FForm);
+    CounterProvider = std::make_unique<TCppProvider>(provCounter, this, link, FForm);
+    auto local = std::make_unique<TCppProvider>(provLocal, this, link, FForm);
     LocalProvider = local.get();
     Providers.Add(std::move(local));
 }
@@ -321,6 +325,7 @@ TCppResource::~TCppResource() = default;
 std::unique_ptr<TDatagramLink> TCppResource::NewLink() {
     std::unique_ptr<TDatagramLink> link =
         FLinkFactory ? FLinkFactory() : std::make_unique<TDatagramLink>();
+    link->SetForm(*FForm);
     link->OnData = [this](TDatagramLink& sender) { PlcDataReceived(sender); };
     return link;
 }
@@ -377,6 +382,20 @@ void TCppResource::RebindProviders(TDatagramLink* link) {
 
 void TCppResource::PlcDataReceived(TDatagramLink& link) {
     try {
+        std::string refusal;
+        try {
+            refusal = LayoutDisagreement(link);
+        } catch (const EHWLink& e) {
+            refusal = e.Message();
+        }
+        if (!refusal.empty()) {
+            // Nothing of it is read; a run of datagrams refused alike is one line.
+            ++RefusedDatagrams;
+            if (refusal != FLastRefusal) DoOnMessages(flError, refusal);
+            FLastRefusal = refusal;
+            return;
+        }
+        FLastRefusal.clear();
         if (!ReadData()) ++link.DroppedDatagrams;
     } catch (const std::exception& e) {
         // The datagram's event has no caller to take it.
@@ -384,13 +403,55 @@ void TCppResource::PlcDataReceived(TDatagramLink& link) {
     }
 }
 
+std::int64_t TCppResource::ExpectedWindowBytes() const {
+    std::int64_t bytes = 0;
+    for (const TInstance* instance : InProvider->Instances)
+        if (instance->SizeInBit > 0) bytes += instance->SizeInBit / 8;
+    return bytes;
+}
+
+std::int64_t TCppResource::ExpectedBlockBytes() const {
+    const TDataBlockList& blocks = LocalProvider->DataBlocks;
+    return blocks.Empty() ? 0 : blocks.GetDataBlock(0)->HWLastByte() + 1;
+}
+
+std::string TCppResource::LayoutDisagreement(const TDatagramLink& link) const {
+    const TStreamForm& form = *FForm;
+    if (form.WordBytes == 0) return {};  // no header: nothing tells the areas apart
+    const std::array<std::int64_t, 4> sent = link.AreaLengths();
+    const std::int64_t windows = ExpectedWindowBytes();
+    const std::int64_t blocks = ExpectedBlockBytes();
+    if (form.AreaLengths) {
+        // The C and C++ code sends its windows in one area, its blocks in the next.
+        const std::array<std::int64_t, 4> expected{0, 0, windows, blocks};
+        if (sent == expected) return {};
+        return Format("Datagrams are refused: their areas hold %lld, %lld, %lld and %lld bytes "
+                      "(input, output, memory, local), the layout of the online data file "
+                      "%lld, %lld, %lld and %lld bytes; the controller may run another build.",
+                      static_cast<long long>(sent[0]), static_cast<long long>(sent[1]),
+                      static_cast<long long>(sent[2]), static_cast<long long>(sent[3]),
+                      static_cast<long long>(expected[0]), static_cast<long long>(expected[1]),
+                      static_cast<long long>(expected[2]), static_cast<long long>(expected[3]));
+    }
+    // The programs' data up to the blocks' data, which must hold the blocks
+    // (the code sends a reserve after them). Without blocks the programs'
+    // data may run to the end.
+    if (sent[0] == windows && sent[3] >= blocks) return {};
+    if (blocks == 0 && sent[3] == 0 && sent[0] >= windows) return {};
+    return Format("Datagrams are refused: their programs' data hold %lld bytes and their blocks' "
+                  "data %lld, the layout of the online data file %lld and %lld bytes; the "
+                  "controller may run another build.",
+                  static_cast<long long>(sent[0]), static_cast<long long>(sent[3]),
+                  static_cast<long long>(windows), static_cast<long long>(blocks));
+}
+
 std::int64_t TCppResource::BlockStart(std::int32_t typeKey) {
     if (!FBlockStartsRead) {
         // The code places the types' blocks one after the other behind the
         // programs' data, in the order of the types in the file.
         FBlockStartsRead = true;
-        const bool s7 = LanguageShortCut(Globals().ProjectLanguage) == "S7";
-        std::int64_t start = CurrentForm().DataStart + FWindowBytes;
+        const bool s7 = LanguageShortCut(OnlineFile->GetResLanguage()) == "S7";
+        std::int64_t start = FForm->DataStart + FWindowBytes;
         for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBType); ++i) {
             const TContainerHeader header = OnlineFile->ReadInstanceHeaderByIndex(i, cntFBType);
             const std::string text = OnlineFile->ReadPrapType(header.Key).Text3;
@@ -413,7 +474,7 @@ std::int32_t TCppResource::CreateInstance(const std::string& name, TContainerTyp
                                           const TStringList& variableText, TMemberType memberType) {
     auto instance = std::make_unique<TInstance>(name, containerType, parentKey, key, structureText,
                                                 variableText, memberType);
-    const bool writerLayout = CurrentForm().WriterLayout;
+    const bool writerLayout = FForm->WriterLayout;
     const auto byOrder = [&] {
         LocalProvider->LayoutByOrder(*instance, writerLayout ? BlockStart(key) : 0);
     };

@@ -24,7 +24,11 @@ namespace zelk {
 
 class TCppProvider : public TProvider {
 public:
-    TCppProvider(TProviderType providerType, TResource* resource, TDatagramLink* link);
+    // The provider reads and lays out in the form given; without one, in the
+    // form of the process-wide settings.
+    TCppProvider(TProviderType providerType, TResource* resource, TDatagramLink* link,
+                 const TStreamForm* form = nullptr);
+    const TStreamForm& Form() const;
 
     // Timers and counters as the stream's form carries them; they cannot
     // be set.
@@ -56,6 +60,7 @@ public:
     TDatagramLink* PlcLink;
 
 private:
+    const TStreamForm* FForm;
     void Read(std::int32_t area, std::int64_t offset, std::int64_t count, std::int64_t destination);
 };
 
@@ -79,8 +84,22 @@ public:
     // Gives the instances below the configuration their providers.
     void AssignProviders() override;
 
-    // The read cycle of a datagram; an error it raises is reported.
+    // The read cycle of a datagram; an error it raises is reported. A
+    // datagram whose areas disagree with the layout of the online data
+    // file is refused unread, with one error line for a run of datagrams
+    // refused alike.
     void PlcDataReceived(TDatagramLink& link);
+    // Why the last datagram of the link does not fit the layout of the
+    // online data file; empty when it fits. A header the datagram cannot
+    // hold raises EHWLink.
+    std::string LayoutDisagreement(const TDatagramLink& link) const;
+    // The bytes the layout gives the windows of the resource and its
+    // programs, and the blocks of the function-block instances.
+    std::int64_t ExpectedWindowBytes() const;
+    std::int64_t ExpectedBlockBytes() const;
+    // The form the resource's datagrams are read in: its language's, for
+    // S7-300 and S7-400 by the software configuration of its processor.
+    const TStreamForm& Form() const { return *FForm; }
     // The port to listen on; EHWLink outside 1 to 65535.
     void SetUDPPort(std::int32_t port);
     // Switches the link off, then on at the port and address of the
@@ -98,12 +117,17 @@ public:
     std::unique_ptr<TDatagramLink> PlcLink;
     // The one provider of all function-block instances; owned by Providers.
     TCppProvider* LocalProvider = nullptr;
+    // Datagrams refused because they did not fit the layout.
+    std::int64_t RefusedDatagrams = 0;
 
 private:
     std::unique_ptr<TDatagramLink> NewLink();
     // The stream byte at which the data of a function-block type begin.
     std::int64_t BlockStart(std::int32_t typeKey);
 
+    const TStreamForm* FForm = nullptr;
+    // The refusal reported last; empty after a datagram that was read.
+    std::string FLastRefusal;
     TLinkFactory FLinkFactory;
     // Links switched off while they were reading a datagram, freed later.
     std::vector<std::unique_ptr<TDatagramLink>> FRetiredLinks;

@@ -1,7 +1,6 @@
 #include "runtimelink/datagram_link.h"
 
 #include "shared/format.h"
-#include "shared/global_settings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +27,7 @@ void TDatagramLink::PacketRead(const std::uint8_t* bytes, std::size_t size) {
             Link.FBusy = false;
         }
     } end{*this};
-    FForm = &StreamFormOf(Globals().ProjectLanguage, Globals().S7.SoftwareConfig);
+    ++ReadDatagrams;
     const std::size_t prefix = std::min<std::size_t>(size, FForm->PrefixBytes);
     Data.assign(bytes + prefix, bytes + size);
     if (OnData) OnData(*this);
@@ -51,21 +50,33 @@ std::int32_t TDatagramLink::HeaderWord(std::int32_t k) const {
     return static_cast<std::int32_t>(v);
 }
 
-std::int32_t TDatagramLink::AreaOffset(std::int32_t n) const {
+TDatagramLink::TArea TDatagramLink::Area(std::int32_t n) const {
+    // A form whose windows lie whole in one area has no parts to leave out.
+    return AreaOf(n, FForm->WindowArea >= 0 ? 0 : SkippedAreas);
+}
+
+TDatagramLink::TArea TDatagramLink::AreaOf(std::int32_t n, std::int32_t skipped) const {
     const TStreamForm& form = *FForm;
-    const std::int32_t header = form.HeaderWords * form.WordBytes;
+    const auto size = static_cast<std::int64_t>(Data.size());
+    const std::int64_t header = std::int64_t{form.HeaderWords} * form.WordBytes;
     if (!form.AreaLengths) {
-        if (n < 3) {
-            HeaderWord(0);  // the header must be there
-            return form.DataStart;
-        }
+        // The programs' data from DataStart up to the blocks' data, which
+        // run to the end. A header word of 0 (no program placed blocks)
+        // leaves the programs' data to the end and no blocks.
         const std::int32_t word = HeaderWord(form.InstanceWord);
         if (word < 0)
             Refuse(Format("its header word %d, the start of the block data, is negative (%d)",
                           form.InstanceWord, word));
-        return word + form.InstanceBase;
+        const std::int64_t blocks = word == 0 ? size : std::int64_t{word} + form.InstanceBase;
+        if (blocks > size || blocks < form.DataStart)
+            Refuse(Format("its header word %d puts the block data at byte %lld, outside its %d "
+                          "bytes after the header",
+                          form.InstanceWord, static_cast<long long>(blocks),
+                          static_cast<int>(size - std::min(size, header))));
+        if (n < 3) return {form.DataStart, blocks - form.DataStart};
+        return {blocks, size - blocks};
     }
-    if (form.WordBytes == 0) return 0;
+    if (form.WordBytes == 0) return {0, size};
     // The four lengths must fit the datagram, every one of them.
     std::int64_t total = header;
     for (std::int32_t k = 0; k < 4; ++k) {
@@ -73,22 +84,35 @@ std::int32_t TDatagramLink::AreaOffset(std::int32_t n) const {
         if (length < 0) Refuse(Format("the length of its area %d is negative (%d)", k, length));
         total += length;
     }
-    if (total > static_cast<std::int64_t>(Data.size()))
+    if (total > size)
         Refuse(Format("its area lengths end at byte %lld, past its end",
                       static_cast<long long>(total)));
-    if (SkippedAreas >= n) return header;
-    std::int32_t offset = header;
-    for (std::int32_t k = 0; k < n - SkippedAreas; ++k) offset += HeaderWord(k);
-    return offset;
+    // An instance that left areas out reads the next ones in their place.
+    const std::int32_t p = skipped >= n ? 0 : n - skipped;
+    std::int64_t start = header;
+    for (std::int32_t k = 0; k < p; ++k) start += HeaderWord(k);
+    return {start, HeaderWord(p)};
+}
+
+std::int32_t TDatagramLink::AreaOffset(std::int32_t n) const {
+    return static_cast<std::int32_t>(Area(n).Start);
+}
+
+std::array<std::int64_t, 4> TDatagramLink::AreaLengths() const {
+    std::array<std::int64_t, 4> lengths{};
+    for (std::int32_t n = 0; n < 4; ++n) lengths[static_cast<std::size_t>(n)] = AreaOf(n, 0).Length;
+    return lengths;
 }
 
 void TDatagramLink::ReadArea(std::int32_t n, std::int32_t offset, std::int32_t count,
                              std::uint8_t* destination) const {
-    const std::int64_t from = std::int64_t{AreaOffset(n)} + offset;
-    if (offset < 0 || count < 0 || from + count > static_cast<std::int64_t>(Data.size()))
-        Refuse(Format("area %d should hold %d bytes from byte %lld on", n, count,
-                      static_cast<long long>(from)));
-    if (count > 0) std::memcpy(destination, Data.data() + from, static_cast<std::size_t>(count));
+    const TArea area = Area(n);
+    if (offset < 0 || count < 0 || std::int64_t{offset} + count > area.Length)
+        Refuse(Format("area %d of %lld bytes should hold %d bytes from its byte %d on", n,
+                      static_cast<long long>(area.Length), count, offset));
+    if (count > 0)
+        std::memcpy(destination, Data.data() + area.Start + offset,
+                    static_cast<std::size_t>(count));
 }
 
 }  // namespace zelk

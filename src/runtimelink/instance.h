@@ -7,6 +7,7 @@
 
 #include "runtimelink/online_variable.h"
 #include "runtimelink/online_variables.h"
+#include "shared/exception.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 #include "translator/online_file.h"
@@ -20,6 +21,12 @@
 namespace zelk {
 
 class TProvider;
+
+// A variable list text that cannot be read; names the instance.
+class EVariableListError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TInstance : public TMsrList {
 public:
@@ -58,6 +65,15 @@ public:
     void SetSizeInBit(std::int32_t bits) { SizeInBit = bits; }
     void SetActiveOperation(std::int32_t operation) { ActiveOperation = operation; }
 
+    // The operation the instance's values show as the one the controller
+    // is in; previous when they show none. The C and C++ code keeps it in
+    // the enumerations "StatusEnum" and "OperationEnum" (an operation of a
+    // state that holds several operations in the latter); the STEP 7 and
+    // Structured Text code in its status and operation variables, which
+    // the online model names "Operation " and three digits: the last of
+    // them that is true counts.
+    std::int32_t SentOperation(std::int32_t previous) const;
+
     // Writes the initial value of every variable in list order.
     void WriteInitialValues();
     // One line per variable: name, value and place.
@@ -87,6 +103,14 @@ public:
     bool MultiDebug = false;
     // The function-block type's net structure lines; empty for the others.
     TStringList fStructureList;
+    // The operation each value of "StatusEnum" and of "OperationEnum"
+    // stands for, taken from the members of the two enumerations in the
+    // variable list text (their names carry the state's and the
+    // operation's numbers, their order is their value); 0 for a value that
+    // stands for no single operation. Empty when the text holds no such
+    // enumeration.
+    std::vector<std::int32_t> StatusOperations;
+    std::vector<std::int32_t> OperationOperations;
 
 protected:
     // For links whose AddMsr decides what is added: the subclass loads the
@@ -100,6 +124,8 @@ protected:
 
 private:
     std::int32_t AddOnline(std::unique_ptr<TOnlineVariable> variable);
+    // Fills StatusOperations and OperationOperations from the text.
+    void ReadOperationEnumerations(const TStringList& variableList);
 
     std::array<TProvider*, ProviderTypeCount> FProviderSlots{};  // not owned
 };

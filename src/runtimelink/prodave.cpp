@@ -216,10 +216,10 @@ constexpr TS7DataOp OpWriteCounter{
 template <class R>
 std::string OpText(const TS7DataOp& op, const char* format, const R& result,
                    std::int32_t db, std::int32_t start, std::int32_t amount) {
-    if (op.HasDB) return Format(format, result, db, start, amount);
+    if (op.HasDB) return FormatChosen(format, result, db, start, amount);
     if (op.NamesProvider && format == op.Failed)
-        return Format(format, result, start, amount, "provOUT");
-    return Format(format, result, start, amount);
+        return FormatChosen(format, result, start, amount, "provOUT");
+    return FormatChosen(format, result, start, amount);
 }
 
 // The range of a call for the texts of the buffer checks.

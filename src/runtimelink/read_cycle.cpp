@@ -72,6 +72,7 @@ void TResource::CopyLoggingToVisu() {
     DisplayRecord.Header = LoggingRecord.Header;
     DisplayRecord.Data = LoggingRecord.Data;
     FShownRecord = FLoggedRecord;
+    FRecordedCycle = false;
     DoOnNewVisuDataAvail();
 }
 
@@ -92,10 +93,12 @@ void TResource::SetVisuSequence(std::int32_t index) {
     }
     DisplayRecord = std::move(record);
     FShownRecord = index;
+    FRecordedCycle = true;
     DoOnNewVisuDataAvail();
 }
 
 void TResource::SaveVisuData() {
+    RequireWritable();
     if (!FLogging) {
         OnlineFile->AddDataContainer(DisplayRecord);
         FShownRecord = DisplayRecord.Header.Sequence;
@@ -103,9 +106,15 @@ void TResource::SaveVisuData() {
     DoOnNewVisuDataAvail();
 }
 
-std::int32_t TResource::GetDataCount() const { return OnlineFile->GetCount(cntData); }
+std::int32_t TResource::GetDataCount() const {
+    // Opened for reading only, the file grows with the records another
+    // live display logs.
+    if (FReadOnly) OnlineFile->Refresh();
+    return OnlineFile->GetCount(cntData);
+}
 
 void TResource::DeleteLoggedData(std::int32_t from, std::int32_t to) {
+    RequireWritable();
     OnlineFile->DeleteDataContainers(from, to);
     // The records after the deleted ones are numbered anew.
     FShownRecord = FLoggedRecord = -1;
@@ -116,6 +125,7 @@ void TResource::ReadHardware(std::int32_t index, TStringList& list) {
 }
 
 void TResource::ChangeHardware(std::int32_t index, const TStringList& list) {
+    RequireWritable();
     OnlineFile->ChangeHardware(index, list.Text());
     InitHardware();
 }

@@ -36,9 +36,43 @@ std::string RemovePeripheralLines(const std::string& variableText) {
 }
 
 TResource::TResource(const std::string& fileName)
-    : FileName(fileName), OnlineFile(std::make_unique<TOnlineFile>(fileName, omReadWrite, true)) {}
+    : FileName(fileName), Claim(std::make_unique<TFileClaim>(fileName)) {
+    FReadOnly = Claim->ClaimedElsewhere();
+    OnlineFile = std::make_unique<TOnlineFile>(fileName, FReadOnly ? omRead : omReadWrite, true);
+}
+
+std::string TResource::ReadOnlyText() const {
+    return Format("The online data file \"%s\" is open for writing in another live display: "
+                  "it is shown read-only here, without logging, saving or deleting records.",
+                  FileName);
+}
+
+void TResource::RequireWritable() const {
+    if (FReadOnly) throw Exception(ReadOnlyText());
+}
 
 TResource::~TResource() { SetLogging(false); }
+
+namespace {
+
+// Runs a read of the file's containers; what it raises means that the
+// file's containers do not fit together.
+template <class Read>
+auto FromFile(const std::string& fileName, const std::string& what, Read read) {
+    try {
+        return read();
+    } catch (const EHWLink&) {
+        throw;
+    } catch (const Exception& e) {
+        const std::string message = e.Message();
+        // A damage the file names itself, or a read the system refused.
+        if (message.find(fileName) != std::string::npos) throw;
+        throw Exception(
+            Format("Online data file \"%s\" is damaged: %s (%s).", fileName, what, message));
+    }
+}
+
+}  // namespace
 
 void TResource::AfterConstruction() {
     CreateInstances();
@@ -50,7 +84,10 @@ void TResource::AfterConstruction() {
     OnlineFile->InitDataContainer(LoggingRecord, DataSizeInBit / 8);
     OnlineFile->InitDataContainer(DisplayRecord, DataSizeInBit / 8);
     if (OnlineFile->GetCount(cntData) == 0)
-        Instances.WriteInitialValues();
+        FromFile(FileName, "an initial value is no value of its variable", [this] {
+            Instances.WriteInitialValues();
+            return 0;
+        });
     else
         FShownRecord = FLoggedRecord = 0;
 }
@@ -67,7 +104,13 @@ void TResource::SetVisuOnline(bool value) {
     if (value) CopyLoggingToVisu();
 }
 
-void TResource::SetLogging(bool value) { FLogging = value; }
+void TResource::SetLogging(bool value) {
+    if (value && FReadOnly) {
+        DoOnMessages(flError, ReadOnlyText());
+        value = false;
+    }
+    FLogging = value;
+}
 
 std::int32_t TResource::AddInstance(std::unique_ptr<TInstance> instance) {
     return Instances.Add(std::move(instance));
@@ -82,7 +125,10 @@ void TResource::CreateInstances() {
     std::int32_t key = 0;
     std::string name;
     TStringList instanceText;
-    OnlineFile->ReadInstance(0, cntResource, parentKey, key, name, instanceText);
+    FromFile(FileName, "its resource cannot be read", [&] {
+        OnlineFile->ReadInstance(0, cntResource, parentKey, key, name, instanceText);
+        return 0;
+    });
     const std::string text = OnlineFile->ResourceText();
     const std::size_t marker = text.find(VariablesMarker);
     if (marker == std::string::npos)
@@ -94,32 +140,59 @@ void TResource::CreateInstances() {
     VariableList.SetText(variables);
     FormalActualVarList.SetText(text.substr(0, marker));
 
+    // An instance whose variable list text cannot be read.
+    const auto create = [&](const std::string& what, const std::function<void()>& make) {
+        try {
+            make();
+        } catch (const EVariableListError& e) {
+            throw Exception(Format("Online data file \"%s\" is damaged: %s: %s", FileName, what,
+                                   e.Message()));
+        }
+    };
     const TStringList noStructure;
-    CreateInstance(name, cntResource, 0, parentKey, key, instanceText, noStructure, VariableList,
-                   etResource);
+    create("the resource", [&] {
+        CreateInstance(name, cntResource, 0, parentKey, key, instanceText, noStructure,
+                       VariableList, etResource);
+    });
 
     TStringList typeText;
+    const auto instanceOf = [&](TContainerType area, std::int32_t i, const char* kind) {
+        FromFile(FileName, Format("its %s %d cannot be read", kind, static_cast<int>(i)), [&] {
+            OnlineFile->ReadInstance(i, area, parentKey, key, name, instanceText);
+            return 0;
+        });
+        return Format("%s \"%s\"", kind, name);
+    };
     for (std::int32_t i = 0; i < OnlineFile->GetCount(cntProgInstance); ++i) {
-        OnlineFile->ReadInstance(i, cntProgInstance, parentKey, key, name, instanceText);
-        typeText.SetText(OnlineFile->ReadProgType(key).Text3);
-        CreateInstance(name, cntProgInstance, i, parentKey, key, instanceText, noStructure,
-                       typeText, etTypeProgram);
+        const std::string what = instanceOf(cntProgInstance, i, "program instance");
+        typeText.SetText(FromFile(FileName, "the type of the " + what + " is missing",
+                                  [&] { return OnlineFile->ReadProgType(key).Text3; }));
+        create("the " + what, [&] {
+            CreateInstance(name, cntProgInstance, i, parentKey, key, instanceText, noStructure,
+                           typeText, etTypeProgram);
+        });
     }
     for (std::int32_t i = 0; i < OnlineFile->GetCount(cntStructureInstance); ++i) {
-        OnlineFile->ReadInstance(i, cntStructureInstance, parentKey, key, name, instanceText);
-        typeText.SetText(OnlineFile->ReadStructureType(key).Text3);
-        CreateInstance(name, cntStructureInstance, i, parentKey, key, instanceText, noStructure,
-                       typeText, etInstanceStructure);
+        const std::string what = instanceOf(cntStructureInstance, i, "structure instance");
+        typeText.SetText(FromFile(FileName, "the type of the " + what + " is missing",
+                                  [&] { return OnlineFile->ReadStructureType(key).Text3; }));
+        create("the " + what, [&] {
+            CreateInstance(name, cntStructureInstance, i, parentKey, key, instanceText,
+                           noStructure, typeText, etInstanceStructure);
+        });
     }
     const bool s7 = LanguageShortCut(Globals().ProjectLanguage) == "S7";
     TStringList structure;
     for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBInstance); ++i) {
-        OnlineFile->ReadInstance(i, cntFBInstance, parentKey, key, name, instanceText);
-        const TTypeContainer type = OnlineFile->ReadPrapType(key);
+        const std::string what = instanceOf(cntFBInstance, i, "function-block instance");
+        const TTypeContainer type = FromFile(FileName, "the type of the " + what + " is missing",
+                                             [&] { return OnlineFile->ReadPrapType(key); });
         structure.SetText(type.Text2);
         typeText.SetText(s7 ? RemovePeripheralLines(type.Text3) : type.Text3);
-        CreateInstance(name, cntFBInstance, i, parentKey, key, instanceText, structure, typeText,
-                       etTypePrapFB);
+        create("the " + what, [&] {
+            CreateInstance(name, cntFBInstance, i, parentKey, key, instanceText, structure,
+                           typeText, etTypePrapFB);
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 // AssignProviders and SetConnectionActive. A resource is usable once
 // AfterConstruction has run; CreateResource does both steps.
 
+#include "runtimelink/file_claim.h"
 #include "runtimelink/instance.h"
 #include "runtimelink/online_variables.h"
 #include "runtimelink/provider.h"
@@ -29,7 +30,9 @@ public:
     // The most the bit buffer of a resource may hold.
     static constexpr std::int32_t MaxDataSizeInByte = 16 * 1024 * 1024;
 
-    // Opens the online data file for reading and writing.
+    // Opens the online data file for reading and writing, writing denied
+    // to other live displays: a file another live display has open that
+    // way is opened for reading only (ReadOnly).
     explicit TResource(const std::string& fileName);
     // Switches logging off and frees the file, the instances and the providers.
     virtual ~TResource();
@@ -38,7 +41,9 @@ public:
 
     // Reads the instances, gives them their providers, lays out the bit
     // buffer and sizes both records; a file without recorded data gets the
-    // initial values. Called once, after the subclass constructor.
+    // initial values. Called once, after the subclass constructor. A file
+    // whose containers do not fit together raises "Online data file
+    // "<file>" is damaged: <what>".
     void AfterConstruction();
 
     // --- Virtual slots ------------------------------------------------------
@@ -92,6 +97,11 @@ public:
     // when it is shown already. A record that cannot be read is reported
     // and the record shown stays.
     void SetVisuSequence(std::int32_t index);
+    // Whether the display record holds a recorded cycle as it was read
+    // from the file: from stepping to it until the live display takes over
+    // or the offline check changes the situation (EndRecordedCycle).
+    bool ShowsRecordedCycle() const { return FRecordedCycle; }
+    void EndRecordedCycle() { FRecordedCycle = false; }
     std::int32_t GetVisuSequence() const { return DisplayRecord.Header.Sequence; }
     std::int32_t GetOnlineSequenceNumber() const { return DisplayRecord.Header.Sequence; }
     std::int32_t GetLoggingSequence() const { return LoggingRecord.Header.Sequence; }
@@ -121,8 +131,16 @@ public:
 
     bool Logging() const { return FLogging; }
     bool VisuOnline() const { return FVisuOnline; }
+    // The file is open for reading only: another live display has it open
+    // for writing. Logging, saving and deleting records and changing the
+    // hardware settings are refused.
+    bool ReadOnly() const { return FReadOnly; }
+    // The text of that refusal.
+    std::string ReadOnlyText() const;
 
     std::string FileName;
+    // Held while the file is open for writing.
+    std::unique_ptr<TFileClaim> Claim;
     std::unique_ptr<TOnlineFile> OnlineFile;
     TInstanceList Instances;
     // The providers the subclass adds per instance (local data).
@@ -161,6 +179,11 @@ private:
     // Puts the logging record back as it was before the cycle.
     void RestoreLogging();
 
+    // Raises the refusal when the file is open for reading only.
+    void RequireWritable() const;
+
+    bool FReadOnly = false;
+    bool FRecordedCycle = false;
     bool FInCycle = false;
     // The recorded record the display record holds, -1 when it holds none
     // (initial values, or a cycle that was not logged); the logging record

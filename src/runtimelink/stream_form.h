@@ -11,8 +11,11 @@
 //   STEP 7, CP (21/23)   6     4 x 2 bytes  body 8        word 2 + 8      as sent
 //   STEP 7, other        0     4 x 2 bytes  body 8        word 2 + 10     as sent
 //   Structured Text      0     5 x 2 bytes  body 10       word 3 + 10     as sent
-//   C++, C               0     4 x 4 bytes  by the four area lengths      aligned
+//   C++, C               0     4 x 4 bytes  area 2        area 3          aligned
 //   other languages      0     none         every area from byte 0        aligned
+//
+// The C and C++ code sends the four lengths 0, 0, the windows' bytes and
+// the blocks' bytes: every window lies whole in area 2.
 //
 // STEP 7 sends a timer as its S5TIME word and a counter BCD-coded, two bytes
 // each; Structured Text sends a timer as 16 bytes with the elapsed time in
@@ -38,6 +41,10 @@ struct TStreamForm {
     // begin at DataStart and those of the function blocks at the offset
     // that header word InstanceWord gives, plus InstanceBase.
     bool AreaLengths;
+    // With area lengths: the area that holds the windows of the resource
+    // and the programs whole (input, output and memory part one after the
+    // other); -1 when the parts lie in the areas 0, 1 and 2.
+    std::int32_t WindowArea;
     std::int32_t DataStart;
     std::int32_t InstanceWord;
     std::int32_t InstanceBase;
@@ -50,6 +57,11 @@ struct TStreamForm {
     // A resource's or program's data that hold no value are padded to an
     // even end as well.
     bool PadEmptyMember;
+    // Alignment in bits of the 32- and 64-bit values of a block laid out
+    // by its types.
+    std::int32_t WideAlignment;
+    // A block's data run on to its memory addresses (STEP 7).
+    bool BlockHoldsAddresses;
     // Bits of a timer and a counter in the data of programs and of blocks.
     std::int32_t ProgramTimerBits;
     std::int32_t ProgramCounterBits;

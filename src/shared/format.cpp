@@ -38,6 +38,12 @@ std::string FormatV(const char* format, ...) {
     return result;
 }
 
+void detail::FormatDoesNotFitItsArguments() {}
+
+void FormatMismatch(const char* format) {
+    throw EConvertError(std::string("Format '") + format + "' invalid or incompatible with argument");
+}
+
 // The same text as "%lld", without a pass through printf: long lists of
 // numbers (paths of many thousand entries) are written with it.
 std::string IntToStr(long long value) {

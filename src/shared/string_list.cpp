@@ -1,5 +1,7 @@
 #include "shared/string_list.h"
 
+#include "shared/whole_file.h"
+
 #include "shared/exception.h"
 #include "shared/format.h"
 
@@ -288,10 +290,11 @@ void TStringList::LoadFromFile(const std::string& fileName) {
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) throw Exception("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
-    out << Text();
-    if (!out.flush()) throw Exception("Cannot write file \"" + fileName + "\".");
+    const std::string text = Text();
+    if (const TWholeFileFault fault = WriteFileWhole(fileName, text))
+        throw Exception(std::string(fault.Step == TWholeFileFault::wfCreate ? "Cannot create file \""
+                                                                             : "Cannot write file \"") +
+                        fileName + "\". " + std::strerror(fault.Error));
 }
 
 }  // namespace zelk

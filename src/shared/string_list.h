@@ -69,7 +69,8 @@ public:
     bool Find(const std::string& s, int& index) const;
 
     // Raw bytes, lines as Text gives them. Raise Exception when the file
-    // cannot be read or written.
+    // cannot be read or written. A file is written whole (whole_file.h): a
+    // failed write leaves the file that had the name as it was.
     void LoadFromFile(const std::string& fileName);
     void SaveToFile(const std::string& fileName) const;
 

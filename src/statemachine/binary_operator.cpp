@@ -79,7 +79,7 @@ void TExpression::SetConversionVector(TConversionVector& vector, TDataType from,
                         : "Cannot change data type \"%s\" to \"%s\" in \"%s\". Please, try to use "
                           "a type conversion function **_TO_**.";
                 throw Exception(
-                    Format(text, DataTypeText(from), DataTypeText(to), GetFormula(std::string())));
+                    FormatChosen(text, DataTypeText(from), DataTypeText(to), GetFormula(std::string())));
             }
             walk.push_back(next);
         }

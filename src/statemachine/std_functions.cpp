@@ -248,7 +248,8 @@ std::string TAriFunction::GetFormula(const std::string&) const {
     for (std::size_t i = 0; i < Params.size(); ++i) {
         const std::string formula = Params[i]->GetFormula(":=");
         if (formula.empty()) continue;
-        text = Format(i + 1 == Params.size() ? "%s %s" : "%s %s,", text, formula);
+        text = Format("%s %s", text, formula);
+        if (i + 1 != Params.size()) text += ',';
     }
     if (!text.empty() && text.back() == ',') text.pop_back();
     return Format("%s(%s)", Name, text);

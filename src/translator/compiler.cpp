@@ -342,9 +342,9 @@ void TCompiler::TranslateSourceTree(bool NoOnline, bool CaseSensitive, const std
         if (entry.MemberType == etResource) g.ByteCount = 0;
         DoOnCompilerMessages(flBuilderCaption, entry.Name);
         DoOnCompilerMessages(flInfo,
-                             Format(NoOnline ? "Compiling  %s"
-                                             : "Compiling inclusive Online Presentation:  %s",
-                                    entry.Name));
+                             NoOnline ? Format("Compiling  %s", entry.Name)
+                                      : Format("Compiling inclusive Online Presentation:  %s",
+                                               entry.Name));
         Translate(entry.Key, NoOnline, CaseSensitive, Mode);
         FSourceList->SetSourceOrderValue(i, entry.Key);
     }

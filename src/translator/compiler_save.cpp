@@ -65,6 +65,8 @@ public:
           FWriter(files, *compiler.FSourceList, name, resourceCount, compiler.FVersion) {}
 
     void Run();
+    // What the files of the language tell the user of the files written.
+    std::string SavedNote() const { return FLanguageFiles ? FLanguageFiles->SavedNote() : ""; }
 
 private:
     void Plan();
@@ -262,13 +264,15 @@ void TCompiler::SaveGenerated(std::int32_t ResID, std::int32_t ResourceCount,
         PassOnMessage(flError, "Save to File: FAILED=> Wrong Repository of " + FProjectCaption);
         throw;
     }
+    std::string note;
     try {
         SetResID(ResID);
         SetRootID(RootID);
         BuildSourceTree(false);
-        TSaveToFile(*this, *files, ResourceCount, AllFiles, WithOnlineData, OnlineVarList, Name,
-                    PreventOnline)
-            .Run();
+        TSaveToFile save(*this, *files, ResourceCount, AllFiles, WithOnlineData, OnlineVarList,
+                         Name, PreventOnline);
+        save.Run();
+        note = save.SavedNote();
     } catch (...) {
         FSourceList->Clear();
         throw;
@@ -278,6 +282,7 @@ void TCompiler::SaveGenerated(std::int32_t ResID, std::int32_t ResourceCount,
     breakPath.Done();
     // Everything is written: a Cancel pressed now changes nothing.
     PassOnMessage(flInfo, "Save to File: Done=> " + FProjectCaption);
+    if (!note.empty()) PassOnMessage(flInfo, note);
 }
 
 }  // namespace zelk

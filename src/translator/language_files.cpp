@@ -87,6 +87,8 @@ std::optional<bool> TLanguageFiles::EnableOnline(const TCustomIniFile&) const {
     return std::nullopt;
 }
 
+std::string TLanguageFiles::SavedNote() const { return std::string(); }
+
 TLanguageFiles::TMemberFiles TLanguageFiles::FilesOf(const TSourceEntry& member) const {
     TMemberFiles files;
     files.Owner = TRepositoryFileWriter::MemberOwner(member.Name);

@@ -12,8 +12,9 @@
 // files, else the root only, up to the first member that is out of date.
 // Then it hands them every type member and the resource in build order
 // (Save), with the stored texts gathered since the last member that wrote
-// its files, one item per member; and it asks them whether the resource's
-// code can show itself live (EnableOnline).
+// its files, one item per member; it asks them whether the resource's code
+// can show itself live (EnableOnline), and, once the save is through, what
+// the user should know of the files (SavedNote).
 //
 // TLanguageFiles itself writes what most languages write: a member's
 // implementation lines as its implementation file and, where the language
@@ -111,6 +112,10 @@ public:
     // definitions: whether its code can show itself live, as the target
     // decides it; none when the language writes no such key (here).
     virtual std::optional<bool> EnableOnline(const TCustomIniFile& definitions) const;
+
+    // What the user is told of the files written, after the save's done
+    // message; empty for nothing (here).
+    virtual std::string SavedNote() const;
 
 protected:
     // The files of one member; an empty name for none.

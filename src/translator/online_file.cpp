@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
+#include "shared/whole_file.h"
 #include "translator/repository_files.h"
 
 #include <algorithm>
@@ -261,6 +262,11 @@ void TOnlineFile::LockFile(int operation) {
         UnlockFile();
         throw;
     }
+}
+
+void TOnlineFile::Refresh() {
+    RequireLoaded();
+    const TReadLock lock(*this);
 }
 
 void TOnlineFile::UnlockFile() noexcept {

@@ -133,6 +133,9 @@ public:
     void LoadVersionsData();
     // Writes the header, with the area table as the file holds it now.
     void SaveVersionData();
+    // Takes in what other processes wrote since the last access: records
+    // appended or deleted, areas moved.
+    void Refresh();
 
     // Header fields.
     std::string GetResName() const { return FHeader.ResourceName; }

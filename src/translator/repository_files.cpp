@@ -2,8 +2,8 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/whole_file.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +15,6 @@
 namespace zelk {
 
 namespace {
-
-std::atomic<unsigned> TempCounter{0};
 
 // Why name is no plain file name; empty when it is one.
 std::string FileNameFault(const std::string& name) {
@@ -30,57 +28,7 @@ std::string FileNameFault(const std::string& name) {
     return std::string();
 }
 
-// Writes all bytes to the descriptor; false with errno set on failure.
-bool WriteAll(int handle, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(handle, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes the pieces one after the other, small ones gathered in a buffer,
-// and makes them durable; false with errno set on failure.
-bool WritePieces(int handle, const std::vector<std::string_view>& pieces) {
-    constexpr std::size_t kBufferSize = 64 * 1024;
-    std::string buffer;
-    buffer.reserve(kBufferSize);
-    auto flush = [&] {
-        const bool ok = WriteAll(handle, buffer.data(), buffer.size());
-        buffer.clear();
-        return ok;
-    };
-    for (const std::string_view piece : pieces) {
-        if (buffer.size() + piece.size() <= kBufferSize) {
-            buffer += piece;
-            continue;
-        }
-        if (!flush()) return false;
-        if (piece.size() >= kBufferSize) {
-            if (!WriteAll(handle, piece.data(), piece.size())) return false;
-        } else {
-            buffer += piece;
-        }
-    }
-    return flush() && ::fsync(handle) == 0;
-}
-
 }  // namespace
-
-int OpenTemporaryBeside(const std::string& fileName, std::string& tempName) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = Format("%s.%d-%u.tmp", fileName, static_cast<int>(::getpid()),
-                          TempCounter.fetch_add(1));
-        const int handle = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0 || errno != EEXIST) return handle;
-    }
-    return -1;
-}
 
 TRepositoryFiles::TRepositoryFiles(const std::string& folder) : FFolder(folder) {
     CheckFolder(folder);

@@ -19,11 +19,6 @@
 
 namespace zelk {
 
-// Opens a new file under a temporary name beside fileName
-// ("<fileName>.<pid>-<n>.tmp"), for reading and writing, and gives its
-// descriptor and name; -1 (errno set) when none can be created.
-int OpenTemporaryBeside(const std::string& fileName, std::string& tempName);
-
 class TRepositoryFiles {
 public:
     // Checks the folder, a path ending in "/": not empty, not the root of

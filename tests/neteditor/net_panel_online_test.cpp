@@ -104,12 +104,30 @@ TEST_F(NetPanelOnlineTest, ANetUnfitForTheDisplayRaisesItsError) {
     Link(Heat, Full, 5);
     EXPECT_EQ(message([&] { Panel.OnlineOperation(2, active, true, true); }),
               "Too many postedges 2");
-    Full->PostObjects.Remove(Heat);
-    EXPECT_EQ(message([&] { Panel.OnlineCondition(*Full, active, true); }),
-              "A Condition must have 2 PostEdges not 1");
     TNetConnector* c = AddConnector(20);
     EXPECT_EQ(message([&] { Panel.OnlineConnector(*c, active, true, true); }),
               "A Connector must have 1 PostEdges not 0");
+}
+
+// The PRAP layout draws copies of a condition with one post edge: a value
+// marks the edge such a copy has, and a path through it goes on along it.
+TEST_F(NetPanelOnlineTest, AConditionsCopyWithOnePostEdgeMarksTheEdgeItHas) {
+    TNetDataFieldGraph& m = *Interface.DataFieldGraph();
+    TNetPlace* copy = At(AddPlace(7, m.GeTInterFieldFromSteps(0, 1)), 300, 200, "Tank full");
+    TNetEdge* only = Link(copy, Heat, 8);
+    only->SetEdgeProp(true);
+    Link(Heat, copy, 9);
+    Panel.DoChangePlaceItem(1, true);
+    EXPECT_TRUE(Flag(copy, flSignaled));
+    EXPECT_TRUE(Flag(only, flSignaled));
+    std::int32_t active = 0;
+    Panel.OnlineOperation(2, active, true, true);
+    EXPECT_EQ(active, 2);
+    EXPECT_TRUE(Flag(copy, flActivePath));
+    EXPECT_TRUE(Flag(only, flActivePath));
+    Panel.DoChangePlaceItem(1, false);
+    EXPECT_FALSE(Flag(only, flSignaled));
+    EXPECT_FALSE(Flag(only, flActivePath));
 }
 
 TEST_F(NetPanelOnlineTest, SuspendedPaintingResumesAfterAnError) {

@@ -28,8 +28,8 @@ namespace {
 using namespace fixtures;
 
 // A PRAP net as the marking sees it: every operation leads through one
-// condition (a var key) to one operation when it is true, to another when
-// it is false.
+// condition (numbered as the variable list numbers its process variable)
+// to one operation when it is true, to another when it is false.
 class TTestNet : public IOnlineNetMarking {
 public:
   struct TStep {
@@ -55,6 +55,9 @@ public:
   void DoChangePlaceItem(std::int32_t conditionId, bool value) override {
     Values[conditionId] = value;
   }
+  bool HasOperation(std::int32_t operation) const override {
+    return Net.count(operation) > 0;
+  }
 
   std::map<std::int32_t, TStep> Net;
   std::map<std::int32_t, bool> Values;
@@ -79,7 +82,8 @@ std::string PVar(const std::string &name, std::int32_t key,
 }
 
 // The resource of the C++ fixture with a function block FB1 (instance index
-// 3): the condition c (process variable 1, var key 11), the operation
+// 3): the condition c (process variable 1, var key 11: the net knows it by
+// its number), the operation
 // variables of operations 3 and 7, and a script whose operation 3 executed
 // the variables 5 and 12.
 TOnlSpec NetSpec(const std::string &script) {
@@ -144,7 +148,7 @@ protected:
   // The net 1 -> 2 -> 3 -> 2 (whatever c is), 5 stable.
   void CycleNet() {
     Net.Net = {
-        {1, {11, 2, 2}}, {2, {11, 3, 3}}, {3, {11, 2, 2}}, {5, {11, 5, 5}}};
+        {1, {1, 2, 2}}, {2, {1, 3, 3}}, {3, {1, 2, 2}}, {5, {1, 5, 5}}};
   }
 
   TScriptedUserInteraction UI;
@@ -214,8 +218,8 @@ TEST_F(OfflineCheckTest, TheTrackBarMovesOnlyWithTheLiveDisplayOff) {
 
 TEST_F(OfflineCheckTest, LiveOperationVariablesTheLaterTrueOneIsMarked) {
   Open(0);
-  Net.Net[3] = {11, 3, 3};
-  Net.Net[7] = {11, 7, 7};
+  Net.Net[3] = {1, 3, 3};
+  Net.Net[7] = {1, 7, 7};
   Res().SetVisuOnline(true);
   Net.Marked.clear();
   Net.Stops = Net.Starts = 0;
@@ -226,7 +230,8 @@ TEST_F(OfflineCheckTest, LiveOperationVariablesTheLaterTrueOneIsMarked) {
   EXPECT_EQ(Net.Marked, std::vector<std::int32_t>{7});
   EXPECT_EQ(Instance().ActiveOperation, 7);
   EXPECT_EQ(View->DrawnOperation, 7);
-  EXPECT_TRUE(Net.Values.at(11));
+  EXPECT_TRUE(Net.Values.at(1));
+  EXPECT_EQ(Net.Values.count(11), 0u);
   EXPECT_EQ(Net.Stops, 1);
   EXPECT_EQ(Net.Starts, 1);
   EXPECT_TRUE(Res().VisuOnline());
@@ -257,10 +262,61 @@ TEST_F(OfflineCheckTest,
        AFailingRefreshSwitchesTheLiveDisplayOffAndPassesTheError) {
   Open(0);
   Res().SetVisuOnline(true);
-  View->DrawnOperation = 9; // no such operation in the net
+  Net.Net.clear(); // the net has none of the operations, nor a launch one
   EXPECT_THROW(View->OnNewVisuSequence(), Exception);
   EXPECT_FALSE(Res().VisuOnline());
   EXPECT_FALSE(View->Controls().VisuOnlineDown);
+}
+
+// After the live display, stepping shows what each recorded cycle holds:
+// the operation its values name, else the one the check stands at; with
+// none of the net's operations to stand at, the net's launch operation.
+TEST_F(OfflineCheckTest, SteppingShowsTheOperationARecordNames) {
+  Open(0, std::string("[MODUL] 0\r\nID = 5\r\n") + Script);
+  Net.Net[3] = {1, 3, 3};
+  Net.Net[7] = {1, 7, 3};
+  TResource &r = Res();
+  const auto record = [&](bool three, bool seven, bool c) {
+    Variable("Operation 003").SetBool(three);
+    Variable("Operation 007").SetBool(seven);
+    Variable("c").SetBool(c);
+    TDataContainer copy = r.DisplayRecord;
+    r.OnlineFile->AddDataContainer(copy);
+  };
+  record(true, false, false);
+  record(false, true, true);
+  record(false, false, true);
+  // Live: the live values say 7.
+  r.SetVisuOnline(true);
+  Variable("Operation 007").SetBool(true);
+  View->OnNewVisuSequence();
+  EXPECT_EQ(View->DrawnOperation, 7);
+  // Off, a step to record 1 and back to record 0: each record's operation
+  // and conditions.
+  r.SetVisuOnline(false);
+  View->sldPosSeqChange(1);
+  EXPECT_EQ(View->DrawnOperation, 7);
+  EXPECT_TRUE(Net.Values.at(1));
+  EXPECT_EQ(View->NextOperation, 7);
+  View->btnOneStepBackClick();
+  EXPECT_EQ(View->DrawnOperation, 3);
+  EXPECT_FALSE(Net.Values.at(1));
+  // Record 2 names none: the check stays where it stood.
+  View->sldPosSeqChange(2);
+  EXPECT_EQ(View->DrawnOperation, 3);
+  // Nothing drawn and no target: the launch operation.
+  Net.Net[5] = {1, 5, 5};
+  Instance().TargetOperation = 0;
+  Instance().ActiveOperation = 0;
+  View->DrawnOperation = 0;
+  View->OnNewVisuSequence();
+  EXPECT_EQ(View->DrawnOperation, 5);
+  EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
+  // The grid shows the record's values, not the formal/actual list's.
+  FloatingGrid.InitGrid();
+  View->btnOneStepBackClick();
+  EXPECT_EQ(View->DrawnOperation, 7);
+  EXPECT_EQ(FloatingGrid.Cell(TVarGrid::ColValue, 1).Text, "True");
 }
 
 TEST_F(OfflineCheckTest, DeletingAndSavingRecords) {
@@ -368,7 +424,7 @@ TEST_F(OfflineCheckTest, TheModeSwitchAndItsLines) {
 
 TEST_F(OfflineCheckTest, TogglingAConditionAndAnOperation) {
   Open(2);
-  Net.Net[1] = {11, 5, 2};
+  Net.Net[1] = {1, 5, 2};
   TVarGrid mainGrid;
   View->SetVarGrid(&mainGrid);
   View->sldPosSeqChange(1);

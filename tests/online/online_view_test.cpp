@@ -14,6 +14,7 @@
 #include "shared/global_settings.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"
+#include "translator/online_file.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,8 @@ TEST_F(OnlineViewTest, ConnectShowsTheConnectionAndEveryConnectAfterADisconnectC
     View->OnRefresh = [&] { ++refreshes; };
     const auto datagram = CppDatagram(true);
     Cpp().PlcLink->PacketRead(datagram.data(), datagram.size());
+    // Right after the refresh of switching on, it waits for the window's timer.
+    if (View->LiveRefreshPending()) Window.RunPosted();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(View->Controls().VisuSequenceText,
               std::to_string(View->OnlineResource()->GetVisuSequence()));
@@ -212,10 +215,54 @@ TEST_F(OnlineViewTest, ConnectShowsTheConnectionAndEveryConnectAfterADisconnectC
     EXPECT_EQ(Lines(), (std::vector<std::string>{VisuOnlineLine,
                                                  "Connection Data...IP: 127.0.0.1   Port: 5000"}));
 
-    // Live display off: the connection line again.
+    // Live display off: the connection line again, the lines before kept.
     View->btnVisuOnlineClick(false);
-    EXPECT_EQ(Lines(), std::vector<std::string>{"Connection Data...IP: 127.0.0.1   Port: 5000"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Connection Data...IP: 127.0.0.1   Port: 5000",
+                                                 VisuOnlineLine,
+                                                 "Connection Data...IP: 127.0.0.1   Port: 5000"}));
     EXPECT_TRUE(View->Controls().ToggleValueEnabled);
+}
+
+// A foreign sender may flood the pane with errors: it keeps a bounded number
+// of lines, folds a line repeated on top into one, and switching the live
+// display off keeps what it shows.
+TEST_F(OnlineViewTest, TheMessagePaneIsBoundedAndFoldsRepeats) {
+    const std::int32_t bound = TOnlineView::MaxMessageLines;
+    const struct {
+        const char* What;
+        std::vector<std::string> Sent;
+        std::size_t Lines;
+        std::string First;
+        std::string Last;
+    } cases[] = {
+        {"distinct lines beyond the bound",
+         [] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < 1500; ++i) lines.push_back("bad " + std::to_string(i));
+             return lines;
+         }(),
+         static_cast<std::size_t>(bound), "errormsg: bad 1499", "errormsg: bad 500"},
+        {"one line 4800 times", std::vector<std::string>(4800, "bad"), 1,
+         "errormsg: bad ... repeated 4799 times", "errormsg: bad ... repeated 4799 times"},
+        {"two lines by turns", {"a", "b", "a", "b"}, 4, "errormsg: b", "errormsg: a"},
+        {"a repeat after another line", {"a", "a", "b", "a", "a"}, 3,
+         "errormsg: a ... repeated 1 times", "errormsg: a ... repeated 1 times"},
+    };
+    Open(CppSpec());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        View->ClearMessages();
+        for (const std::string& text : c.Sent) View->OnlineResource()->DoOnMessages(flError, text);
+        ASSERT_EQ(Lines().size(), c.Lines);
+        EXPECT_EQ(Lines().front(), c.First);
+        EXPECT_EQ(Lines().back(), c.Last);
+    }
+    // The live display on and off again: the history stays below its lines.
+    View->btnVisuOnlineClick(true);
+    View->btnVisuOnlineClick(false);
+    ASSERT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(Lines()[0], VisuOnlineLine);
+    EXPECT_EQ(Lines()[1], "errormsg: a ... repeated 1 times");
 }
 
 TEST_F(OnlineViewTest, APortLabelThatIsNoPortGivesAnErrorLineAndNoConnection) {
@@ -299,10 +346,11 @@ TEST_F(OnlineViewTest, RightClickLinesAndPopups) {
     View->AutoSituationChange = true;
     View->NetPanel1RightButtonDown(nullptr, {1, 2}, TGraphicTypes{gntNotSpecified}, accept, false);
     View->NetPanel1RightButtonDown(nullptr, {1, 2}, TGraphicTypes{gntEdge}, accept, false);
+    // The second line repeats the first: the pane folds them.
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{
-                  "[Hint] right Mouseclick: none Netobject! => Situation changes automatically",
-                  "[Hint] right Mouseclick: none Netobject! => Situation changes automatically",
+                  "[Hint] right Mouseclick: none Netobject! => Situation changes automatically "
+                  "... repeated 1 times",
                   std::string("[Hint] right Mouseclick: Valve / 7 / ") +
                       StrFieldTypes[ft_step] +
                       " => Situation changes manually step by step"}));
@@ -342,6 +390,71 @@ TEST_F(OnlineViewTest, HelpAndAboutGoThroughTheUserInteraction) {
     EXPECT_EQ(UI.LastText(),
               "Offline Check and Online Presentation\n\rThe Tool belongs to the ZeLk Manager\n\r"
               "        16.12.2026 10:00");
+}
+
+// What opening a file that cannot be used as it is says: a damaged file
+// names itself and its damage; a file another live display has open for
+// writing is shown read-only, with a warning, logging and saving off.
+TEST_F(OnlineViewTest, OpeningAFileThatCannotBeUsedAsItIs) {
+    const std::string shared = Fx.Write(CppSpec(), "shared.onl");
+    TRecordingWindow otherWindow;
+    TNetPanel otherPanel;
+    TOnlineView other(otherWindow, otherPanel, TOnlineLinks{LinkFactory(), {}, {}});
+    other.OpenFile(shared);
+    ASSERT_FALSE(other.OnlineResource()->ReadOnly());
+
+    const std::string damaged = Fx.Write(CppSpec(), "damaged.onl");
+    {
+        // The block's instance names a type the file does not hold.
+        TOnlineFile file(damaged, omReadWrite, true);
+        file.AddInstance(5000, 100, 999, cntFBInstance, "Lost", "");
+        file.Close();
+    }
+    const struct {
+        const char* What;
+        std::string File;
+        std::string Error;    // empty: it opens
+        std::string Warning;  // empty: none
+        bool ReadOnly;
+    } cases[] = {
+        {"a file of its own", Fx.Write(CppSpec(), "own.onl"), "", "", false},
+        {"a file another live display has open", shared, "",
+         "The online data file \"" + shared +
+             "\" is open for writing in another live display: it is shown read-only here, "
+             "without logging, saving or deleting records.",
+         true},
+        {"a file whose instance has no type", damaged,
+         "Online data file \"" + damaged +
+             "\" is damaged: the type of the function-block instance \"Lost\" is missing "
+             "(Key: \"999\" not Found).",
+         "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        UI.ClearShown();
+        std::string error;
+        try {
+            View->OpenFile(c.File);
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, c.Error);
+        if (!c.Error.empty()) {
+            EXPECT_EQ(View->OnlineResource(), nullptr);
+            continue;
+        }
+        ASSERT_NE(View->OnlineResource(), nullptr);
+        EXPECT_EQ(View->OnlineResource()->ReadOnly(), c.ReadOnly);
+        EXPECT_EQ(View->Controls().LoggingEnabled, !c.ReadOnly);
+        EXPECT_EQ(View->Controls().AddVisuDataEnabled, !c.ReadOnly);
+        EXPECT_EQ(UI.LastText(), c.Warning);
+        View->btnLoggingClick(true);
+        EXPECT_EQ(View->Controls().LoggingDown, !c.ReadOnly);
+        View->btnLoggingClick(false);
+    }
+    // The other display still logs.
+    other.btnLoggingClick(true);
+    EXPECT_TRUE(other.OnlineResource()->Logging());
 }
 
 TEST_F(OnlineViewTest, ACycleTimeIsKeptAndAFileThatCannotBeReadRaises) {

@@ -5,12 +5,20 @@
 
 #include "projectdb/member_import.h"
 #include "projectdb/member_library.h"
+#include "projectdb/temp_folder.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zelk {
 namespace {
@@ -70,6 +78,55 @@ TEST(MemberLibraryTest, FileNamesStayInTheirFolder) {
 }
 
 TLibraryRow Row(std::vector<std::optional<std::string>> values) { return values; }
+
+// A library file that is written anew and cut off midway (the disk full,
+// the writing program killed) is still the file it was.
+TEST(MemberLibraryTest, AWriteCutOffMidwayLeavesTheFileAsItWas) {
+    test::TTempFolder folder;
+    const std::string file = folder.File("Pump.mtx");
+    WriteLibraryFile(file, TStringList{"[Pump]", "old"});
+    const std::string before = ReadLibraryFile(file);
+    TStringList large;
+    for (int i = 0; i < 20000; ++i)
+        large.Add("new line " + std::to_string(i) + " of the member's variables");
+    const struct {
+        const char* What;
+        bool Killed;  // by the signal of the file size limit; else refused
+    } cases[] = {{"the write refused", false}, {"the writer killed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A file may grow to 4 KiB: the write stops midway.
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (!c.Killed)
+                std::signal(SIGXFSZ, SIG_IGN);
+            try {
+                WriteLibraryFile(file, large);
+            } catch (const EMemberLibrary&) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (c.Killed) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 3);  // the refusal reached the writer
+        }
+        EXPECT_EQ(ReadLibraryFile(file), before);
+        // A refused write leaves nothing beside the file.
+        if (!c.Killed)
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                    std::filesystem::directory_iterator()),
+                      1);
+    }
+}
 
 TEST(MemberLibraryTest, TheVariableTableIsWrittenAndReadBack) {
     const std::vector<TLibraryRow> rows = {

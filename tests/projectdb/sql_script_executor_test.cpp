@@ -113,6 +113,30 @@ protected:
     const std::thread::id TestThread = std::this_thread::get_id();
 };
 
+// Literals quoted alternatively (q'...') hold terminators, quotes and
+// comment marks: the executor runs the script as isql-fb runs it.
+TEST_F(SqlScriptExecutorTest, AlternativelyQuotedLiteralsRunAsIsqlRunsThem) {
+    const std::string script = "INSERT INTO T VALUES (1, q'{it's; here}');\n"
+                               "INSERT INTO T VALUES (2, Q'!a;--b!');\n"
+                               "INSERT INTO T VALUES (3, q'<x /*;>');\n"
+                               "COMMIT;\n";
+    TIBSQLObj executor;
+    Run(executor, script);
+    const std::vector<std::string> rows = RowsOfT();
+    EXPECT_EQ(rows, (std::vector<std::string>{"1:it's; here", "2:a;--b", "3:x /*;"}));
+
+    test::TTempFolder other;
+    const std::string copy = other.File("isql.fdb");
+    TFbDatabase(TFbConnectParams{}).CreateDatabase(copy);
+    test::RunIsql(other, copy, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20));");
+    test::RunIsql(other, copy, script);
+    EXPECT_EQ(ListValues(test::RunIsql(other, copy,
+                                       "SELECT ID || ':' || COALESCE(NAME, '') AS ROWTEXT FROM T "
+                                       "ORDER BY ID;"),
+                         "ROWTEXT"),
+              rows);
+}
+
 TEST_F(SqlScriptExecutorTest, StatementsRunByTheirTypeAndAreSeenFromOutside) {
     TIBSQLObj executor;
     Run(executor, R"(CREATE TABLE U (ID INTEGER);

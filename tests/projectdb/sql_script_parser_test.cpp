@@ -71,6 +71,16 @@ TEST(SqlScriptParser, SplitsScriptsIntoStatements) {
         {"a last statement without terminator", "COMMIT;\nINSERT INTO T VALUES (1)",
          {"COMMIT", "INSERT INTO T VALUES (1)"}},
         {"blank statements are dropped", ";\n  ;  \n\n", {}},
+        {"alternative quoting with brackets",
+         "INSERT INTO T (A) VALUES (q'{it's; here}');\nINSERT INTO T (A) VALUES (Q'(a;)');"
+         "INSERT INTO T (A) VALUES (q'[b;]'), (q'<c;>');",
+         {"INSERT INTO T (A) VALUES (q'{it's; here}')", "INSERT INTO T (A) VALUES (Q'(a;)')",
+          "INSERT INTO T (A) VALUES (q'[b;]'), (q'<c;>')"}},
+        {"alternative quoting with a repeated delimiter, over lines",
+         "INSERT INTO T (A) VALUES (q'!one; -- two\n\n/* three'!');\nCOMMIT;",
+         {"INSERT INTO T (A) VALUES (q'!one; -- two\r\n\r\n/* three'!')", "COMMIT"}},
+        {"q at the end of a name starts no alternative literal",
+         "SELECT Xq'(;' FROM T; SELECT 1 FROM T;", {"SELECT Xq'(;' FROM T", "SELECT 1 FROM T"}},
     };
     for (const TSplitCase& c : cases) {
         bool ok = false;

@@ -44,21 +44,21 @@ inline TOnlSpec CppSpec() {
     return spec;
 }
 
-// A datagram of that resource as the C++ form reads it: the input, output
-// and memory areas each an image of the ten bytes of windows, the parts at
-// their window offsets; then the block's 34 bytes.
+// A datagram of that resource as the C++ code sends it: the lengths 0, 0,
+// the ten bytes of the windows and the 34 of the block; each window its
+// input, output and memory part one after the other; then the block.
 inline std::vector<std::uint8_t> CppDatagram(bool go, std::int16_t level = 0x1234) {
-    std::vector<std::uint8_t> d = Words(4, {10, 10, 10, 34}, 64);
-    d[16 + 0] = go ? 1 : 0;                                    // go: input area, window 0
-    d[26 + 1] = static_cast<std::uint8_t>(level & 0xFF);       // level: output area, window 0
-    d[26 + 2] = static_cast<std::uint8_t>(level >> 8 & 0xFF);  // after its input byte
-    d[36 + 3] = 0x77;  // rm: memory area, window 0 after input and output
-    d[16 + 4] = 1;     // pi: input area, window 4
-    d[26 + 5] = 1;     // po
-    for (int i = 0; i < 4; ++i) d[36 + 6 + i] = static_cast<std::uint8_t>(0x78 - 0x22 * i);
-    d[46 + 0] = 1;       // x
-    d[46 + 24 + 6] = 9;  // the counter's value, 48 bits into it
-    d[46 + 24 + 7] = 0;
+    std::vector<std::uint8_t> d = Words(4, {0, 0, 10, 34}, 44);
+    d[16 + 0] = go ? 1 : 0;                                    // go: the resource's input part
+    d[16 + 1] = static_cast<std::uint8_t>(level & 0xFF);       // level: its output part
+    d[16 + 2] = static_cast<std::uint8_t>(level >> 8 & 0xFF);
+    d[16 + 3] = 0x77;  // rm: its memory part
+    d[16 + 4] = 1;     // pi: the program's window from byte 4
+    d[16 + 5] = 1;     // po
+    for (int i = 0; i < 4; ++i) d[16 + 6 + i] = static_cast<std::uint8_t>(0x78 - 0x22 * i);
+    d[26 + 0] = 1;       // x
+    d[26 + 24 + 6] = 9;  // the counter's value, 48 bits into it
+    d[26 + 24 + 7] = 0;
     return d;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -327,7 +328,9 @@ TEST(DatagramLinkTest, TheAreasOfEveryForm) {
         std::size_t DataBytes;  // after the prefix
     } cases[] = {
         {"C++ lengths", Lng_Cpp, 0, Words(4, {2, 3, 0, 5}, 10), 0, {16, 18, 21, 21}, 26},
-        {"C++ one area skipped", Lng_Cpp, 0, Words(4, {2, 3, 0, 5}, 10), 1, {16, 16, 18, 21}, 26},
+        // Its windows lie whole in area 2: an instance without inputs moves no area.
+        {"C++ with an area left out", Lng_Cpp, 0, Words(4, {2, 3, 0, 5}, 10), 1, {16, 18, 21, 21},
+         26},
         {"C lengths", Lng_C, 0, Words(4, {1, 1, 1, 1}, 4), 0, {16, 17, 18, 19}, 20},
         {"STEP 7 with CP: six bytes go first",
          Lng_S7_300,
@@ -356,8 +359,8 @@ TEST(DatagramLinkTest, TheAreasOfEveryForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        TSettings settings(c.Language, c.Config);
         TDatagramLink link;
+        link.SetForm(StreamFormOf(c.Language, c.Config));
         TAreaProbe probe;
         probe.Send(link, c.Datagram, c.Skipped);
         EXPECT_EQ(probe.Error, "");
@@ -393,30 +396,64 @@ TEST(DatagramLinkTest, WhatADatagramDoesNotHoldIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        TSettings settings(c.Language);
         TDatagramLink link;
+        link.SetForm(StreamFormOf(c.Language, 0));
         TAreaProbe probe;
         probe.Send(link, c.Datagram);
         EXPECT_EQ(probe.Error, c.Error);
     }
-    // A range past the end of an area's data.
-    TSettings settings(Lng_Cpp);
-    TDatagramLink link;
-    const std::vector<std::uint8_t> datagram = Words(4, {2, 0, 0, 0}, 2);
-    std::string error;
-    link.OnData = [&](TDatagramLink& l) {
-        std::uint8_t into[4] = {};
-        l.ReadArea(0, 0, 2, into);
-        EXPECT_EQ(into[0], 0x55);
-        try {
-            l.ReadArea(0, 1, 2, into);
-        } catch (const EHWLink& e) {
-            error = e.Message();
-        }
+}
+
+// Every range is checked against the length its own area has: the bytes
+// of the next area are never taken for it.
+TEST(DatagramLinkTest, ARangeBeyondItsAreasOwnLengthIsRefused) {
+    const struct {
+        const char* What;
+        TLanguage Language;
+        std::int32_t Config;
+        std::vector<std::uint8_t> Datagram;
+        std::int32_t Area, Offset, Count;
+        const char* Error;  // empty: read
+    } cases[] = {
+        {"within area 0", Lng_Cpp, 0, Words(4, {2, 0, 0, 0}, 2), 0, 0, 2, ""},
+        {"past area 0 at the datagram's end", Lng_Cpp, 0, Words(4, {2, 0, 0, 0}, 2), 0, 1, 2,
+         "The datagram of 18 bytes is refused: area 0 of 2 bytes should hold 2 bytes from its "
+         "byte 1 on."},
+        {"an empty memory area before 8 local bytes", Lng_C, 0, Words(4, {0, 0, 0, 8}, 8), 2, 0,
+         4,
+         "The datagram of 24 bytes is refused: area 2 of 0 bytes should hold 4 bytes from its "
+         "byte 0 on."},
+        {"the local area", Lng_C, 0, Words(4, {0, 0, 0, 8}, 8), 3, 4, 4, ""},
+        {"STEP 7 programs up to the blocks", Lng_S7_300, 22, Words(2, {0, 0, 2, 0}, 10), 0, 0,
+         5,
+         "The datagram of 18 bytes is refused: area 0 of 4 bytes should hold 5 bytes from its "
+         "byte 0 on."},
+        {"STEP 7 blocks to the end", Lng_S7_300, 22, Words(2, {0, 0, 2, 0}, 10), 3, 0, 6, ""},
+        {"Structured Text blocks past the end", Lng_ST_Phoenix, 0,
+         Words(2, {20, 0, 0, 4, 0}, 10), 3, 0, 7,
+         "The datagram of 20 bytes is refused: area 3 of 6 bytes should hold 7 bytes from its "
+         "byte 0 on."},
+        {"a negative offset", Lng_Cpp, 0, Words(4, {2, 0, 0, 0}, 2), 0, -1, 1,
+         "The datagram of 18 bytes is refused: area 0 of 2 bytes should hold 1 bytes from its "
+         "byte -1 on."},
     };
-    link.PacketRead(datagram.data(), datagram.size());
-    EXPECT_EQ(error,
-              "The datagram of 18 bytes is refused: area 0 should hold 2 bytes from byte 17 on.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDatagramLink link;
+        link.SetForm(StreamFormOf(c.Language, c.Config));
+        std::string error;
+        link.OnData = [&](TDatagramLink& l) {
+            std::vector<std::uint8_t> into(16, 0);
+            try {
+                l.ReadArea(c.Area, c.Offset, c.Count, into.data());
+                EXPECT_EQ(into[0], 0x55);
+            } catch (const EHWLink& e) {
+                error = e.Message();
+            }
+        };
+        link.PacketRead(c.Datagram.data(), c.Datagram.size());
+        EXPECT_EQ(error, c.Error);
+    }
 }
 
 TEST(CppResourceTest, EveryDatagramIsOneCycleIntoTheWindowsAndTheLocalData) {
@@ -440,6 +477,96 @@ TEST(CppResourceTest, EveryDatagramIsOneCycleIntoTheWindowsAndTheLocalData) {
     EXPECT_EQ(block.GetVarByName("x")->GetValue(), "True");
     EXPECT_EQ(block.GetVarByName("t")->GetValue(), "T#000MS");
     EXPECT_EQ(block.GetVarByName("c")->GetValue(), "9");
+}
+
+// A datagram whose areas do not hold what the opened file lays out (the
+// controller runs another build) is refused unread: nothing of it is shown
+// or logged, and a run of datagrams refused alike is one line.
+TEST(CppResourceTest, DatagramsThatDisagreeWithTheFilesLayoutAreRefusedUnread) {
+    const struct {
+        const char* What;
+        TLanguage Language;
+        std::int32_t Config;
+        // The header words from the layout's bytes of windows and blocks.
+        std::function<std::vector<std::uint8_t>(std::int32_t windows, std::int32_t blocks)> Datagram;
+        const char* Refusal;  // empty: read
+    } cases[] = {
+        {"C++ as the code sends it", Lng_Cpp, 0,
+         [](std::int32_t w, std::int32_t b) { return Words(4, {0, 0, w, b}, w + b); }, ""},
+        {"C++ without the windows' length: the blocks' bytes would be read as windows", Lng_Cpp,
+         0, [](std::int32_t, std::int32_t b) { return Words(4, {0, 0, 0, b}, b); },
+         "Datagrams are refused: their areas hold 0, 0, 0 and 34 bytes (input, output, memory, "
+         "local), the layout of the online data file 0, 0, 10 and 34 bytes; the controller may "
+         "run another build."},
+        {"C++ with each part an area of its own", Lng_Cpp, 0,
+         [](std::int32_t w, std::int32_t b) { return Words(4, {w, w, w, b}, 3 * w + b); },
+         "Datagrams are refused: their areas hold 10, 10, 10 and 34 bytes (input, output, "
+         "memory, local), the layout of the online data file 0, 0, 10 and 34 bytes; the "
+         "controller may run another build."},
+        {"C with a block more", Lng_C, 0,
+         [](std::int32_t w, std::int32_t b) { return Words(4, {0, 0, w, 2 * b}, w + 2 * b); },
+         "Datagrams are refused: their areas hold 0, 0, 10 and 80 bytes (input, output, memory, "
+         "local), the layout of the online data file 0, 0, 10 and 40 bytes; the controller may "
+         "run another build."},
+        {"STEP 7 as the code sends it, a reserve after the blocks", Lng_S7_300, 22,
+         [](std::int32_t w, std::int32_t b) { return Words(2, {0, 0, w - 2, 0}, w + b + 4); },
+         ""},
+        {"STEP 7 with its blocks two bytes late", Lng_S7_300, 22,
+         [](std::int32_t w, std::int32_t b) { return Words(2, {0, 0, w, 0}, w + b + 4); },
+         "Datagrams are refused: their programs' data hold 12 bytes and their blocks' data 8, "
+         "the layout of the online data file 10 and 6 bytes; the controller may run another "
+         "build."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TOnlFixture fx;
+        TSettings settings(c.Language, c.Config);
+        TOnlSpec spec = CppSpec();
+        spec.Language = c.Language;
+        auto r = CreateResource<TCppResource>(fx.Write(spec));
+        TMessages messages;
+        r->OnMessages = [&](TProjectMsgFlags kind, const std::string& text) {
+            messages.emplace_back(kind, text);
+        };
+        int refreshes = 0;
+        r->OnNewVisuDataAvail = [&](TResource*) { ++refreshes; };
+        r->SetLogging(true);
+        r->SetVisuOnline(true);
+        refreshes = 0;
+        const std::vector<std::uint8_t> datagram =
+            c.Datagram(static_cast<std::int32_t>(r->ExpectedWindowBytes()),
+                       static_cast<std::int32_t>(r->ExpectedBlockBytes()));
+        const TData before = r->DisplayRecord.Data;
+        for (int n = 0; n < 5; ++n) r->PlcLink->PacketRead(datagram.data(), datagram.size());
+        if (*c.Refusal == '\0') {
+            EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+            EXPECT_EQ(r->GetDataCount(), 5);
+            EXPECT_EQ(refreshes, 5);
+            continue;
+        }
+        EXPECT_EQ(messages, (TMessages{{flError, c.Refusal}}));
+        EXPECT_EQ(r->RefusedDatagrams, 5);
+        EXPECT_EQ(r->GetDataCount(), 0);
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_EQ(r->DisplayRecord.Data, before);
+        EXPECT_TRUE(r->Logging());
+        EXPECT_TRUE(r->VisuOnline());
+        // A datagram read ends the run: the next refusal is a line again.
+        const std::vector<std::uint8_t> fits =
+            c.Language == Lng_S7_300
+                ? Words(2, {0, 0, static_cast<std::int32_t>(r->ExpectedWindowBytes()) - 2, 0},
+                        static_cast<std::size_t>(r->ExpectedWindowBytes() +
+                                                 r->ExpectedBlockBytes()))
+                : Words(4,
+                        {0, 0, static_cast<std::int32_t>(r->ExpectedWindowBytes()),
+                         static_cast<std::int32_t>(r->ExpectedBlockBytes())},
+                        static_cast<std::size_t>(r->ExpectedWindowBytes() +
+                                                 r->ExpectedBlockBytes()));
+        r->PlcLink->PacketRead(fits.data(), fits.size());
+        EXPECT_EQ(r->GetDataCount(), 1);
+        r->PlcLink->PacketRead(datagram.data(), datagram.size());
+        EXPECT_EQ(messages.size(), 2u);
+    }
 }
 
 TEST(CppResourceTest, TimersAndCountersAsTheFormCarriesThem) {

@@ -102,24 +102,29 @@ TEST(MalformedFileTest, LengthsAndCountsBeyondTheFileAreClearErrors) {
     }
 }
 
-TEST(MalformedFileTest, MalformedVariableListsNameTheInstance) {
+// A variable list that cannot be read is damage of the file, named with the
+// file, the instance and the line; a type the live display cannot place is
+// no damage.
+TEST(MalformedFileTest, MalformedVariableListsNameTheFileAndTheInstance) {
     const struct {
         const char* What;
         std::string Variables;
         const char* Error;
+        bool Damaged;
     } cases[] = {
         {"short line", "variables count: 1\r\nInput,INT,x\r\n",
-         "The variables of \"P1\" cannot be read: Variable list line 1 has 3 fields"},
+         "The variables of \"P1\" cannot be read: Variable list line 1 has 3 fields", true},
         {"key no number", "variables count: 1\r\n\"Address Output\",INT,x,,,,,k1,Variable,-1\r\n",
-         "The variables of \"P1\" cannot be read: Variable list line 1: field 7"},
+         "The variables of \"P1\" cannot be read: Variable list line 1: field 7", true},
         {"unknown storage", "variables count: 1\r\nNowhere,INT,x,,,,,1,Variable,-1\r\n",
-         "The variables of \"P1\" cannot be read: Storagetype \"NotSpecified\""},
+         "The variables of \"P1\" cannot be read: Storagetype \"NotSpecified\"", true},
         {"same key twice", VarText({Var(ioAddrOut, "INT", "x", 1), Var(ioAddrOut, "INT", "y", 1)}),
-         "The variables of \"P1\" cannot be read"},
+         "The variables of \"P1\" cannot be read", true},
         {"unknown data type", VarText({Var(ioAddrOut, "FOO", "x", 1)}),
-         "Cannot get size of datatype \"not specified\""},
+         "The variables of \"P1\" cannot be read: the data type \"FOO\" of \"x\" is unknown",
+         true},
         {"type without size", VarText({Var(ioAddrOut, "STRING", "x", 1)}),
-         "Cannot get size of datatype \"STRING\""},
+         "Cannot get size of datatype \"STRING\"", false},
     };
     TOnlFixture fx;
     int n = 0;
@@ -127,8 +132,11 @@ TEST(MalformedFileTest, MalformedVariableListsNameTheInstance) {
         SCOPED_TRACE(c.What);
         TOnlSpec spec = SmallSpec();
         spec.Programs[0].Variables = c.Variables;
-        const std::string error = OpenError(fx.Write(spec, "v" + IntToStr(n++) + ".onl"));
-        EXPECT_EQ(error.rfind(c.Error, 0), 0u) << error;
+        const std::string file = fx.Write(spec, "v" + IntToStr(n++) + ".onl");
+        const std::string error = OpenError(file);
+        const std::string damaged =
+            "Online data file \"" + file + "\" is damaged: the program instance \"P1\": ";
+        EXPECT_EQ(error.rfind(c.Damaged ? damaged + c.Error : c.Error, 0), 0u) << error;
     }
 }
 
@@ -154,7 +162,41 @@ TEST(MalformedFileTest, AnInstanceOfAMissingTypeIsAClearError) {
         file.Close();
     }
     Globals().ProjectLanguage = Lng_Cpp;
-    EXPECT_EQ(OpenError(path), "Key: \"101\" not Found");
+    EXPECT_EQ(OpenError(path), "Online data file \"" + path +
+                                   "\" is damaged: the type of the program instance \"P1\" is "
+                                   "missing (Key: \"101\" not Found).");
+}
+
+// Bytes of a real file overwritten at random: whatever the damage, opening
+// names the file and says that it is damaged, and nothing crashes.
+TEST(MalformedFileTest, GarbledFilesAreNamedAsDamaged) {
+    TOnlFixture fx;
+    const std::string good = fx.Write(SmallSpec());
+    const std::string bytes = ReadBytes(good);
+    const std::size_t containers = static_cast<std::size_t>(I32At(bytes, 78 + 4 * cntFBType));
+    const std::string garbled = fx.Folder.File("garbled.onl");
+    // A small generator of the test's own, so every run garbles alike.
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    int damaged = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::string b = bytes;
+        // From one byte to a whole run of bytes after the hardware container.
+        const std::size_t count = 1 + next() % (round % 3 == 0 ? 400 : 8);
+        for (std::size_t i = 0; i < count; ++i)
+            b[containers + next() % (b.size() - containers)] = static_cast<char>(next());
+        WriteBytes(garbled, b);
+        const std::string error = OpenError(garbled);
+        if (error == "opened") continue;  // a name or a value garbled: still a file
+        ++damaged;
+        EXPECT_EQ(error.rfind("Online data file \"" + garbled + "\"", 0), 0u) << error;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    }
+    EXPECT_GT(damaged, 10);
 }
 
 TEST(MalformedFileTest, RecordsOfAnotherLengthAreAClearError) {

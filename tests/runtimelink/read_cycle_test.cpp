@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -256,6 +257,54 @@ TEST(ReadCycleTypes, TheTextsOfAFunctionBlockType) {
     EXPECT_EQ(script.Text(), "script of Valve\r\n");
     EXPECT_EQ(variables[0], "variables count: 1");
     EXPECT_THROW(r->ReadPrapType(201, graph, script, variables), Exception);
+}
+
+// A file another live display has open for writing is opened for reading
+// only: its records are shown, but nothing is written into it, and the
+// refusals say why.
+TEST_F(ReadCycleTest, AFileAnotherLiveDisplayWritesIsOpenedReadOnly) {
+    EXPECT_FALSE(Resource->ReadOnly());
+    ASSERT_TRUE(Resource->Claim->Held());
+    auto second = CreateResource<TTestResource>(Path);
+    TMessages messages;
+    second->OnMessages = [&](TProjectMsgFlags kind, const std::string& text) {
+        messages.emplace_back(kind, text);
+    };
+    ASSERT_TRUE(second->ReadOnly());
+    const std::string refusal = second->ReadOnlyText();
+    EXPECT_NE(refusal.find(Path), std::string::npos) << refusal;
+    second->SetLogging(true);
+    EXPECT_FALSE(second->Logging());
+    EXPECT_EQ(messages, (TMessages{{flError, refusal}}));
+    const struct {
+        const char* What;
+        std::function<void()> Write;
+    } writes[] = {
+        {"saving the shown record", [&] { second->SaveVisuData(); }},
+        {"deleting records", [&] { second->DeleteLoggedData(0, 0); }},
+        {"the hardware settings", [&] { second->ChangeHardware(0, TStringList{"[Hardware]"}); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.What);
+        try {
+            w.Write();
+            ADD_FAILURE() << "written";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), refusal);
+        }
+    }
+    // The first one logs; the second one sees the records.
+    Resource->SetLogging(true);
+    ASSERT_TRUE(Cycle(true, 7));
+    ASSERT_TRUE(Cycle(false, 8));
+    EXPECT_EQ(second->GetDataCount(), 2);
+    second->SetVisuSequence(1);
+    EXPECT_EQ(second->Instances.GetInstances(0)->GetVarByName("level")->GetINT(), 8);
+    // Once the first one closed it, the file opens for writing again.
+    Resource.reset();
+    second.reset();
+    Open();
+    EXPECT_FALSE(Resource->ReadOnly());
 }
 
 }  // namespace

@@ -421,25 +421,35 @@ TEST_F(SaveGeneratedTest, S7_200SymbolFileOnlyFor22xProcessors) {
 
 // Structured Text: the resource's file holds every member's text; saved for
 // a configuration, the file is named after the configuration and wraps the
-// resource's text.
+// resource's text. A resource saved alone has no configuration around it,
+// which IEC 61131-3 tools need: the save's messages say so, after its done
+// message.
 TEST_F(SaveGeneratedTest, StructuredTextWithAndWithoutItsConfiguration) {
     const struct {
         std::int32_t ResourceCount;
         const char* File;
         const char* Text;
+        Names Info;
     } cases[] = {
-        {0, "Res.ST", "TYPE  \r\nS1 : INT;\r\nEND_TYPE\r\nRESOURCE Res\r\nEND_RESOURCE\r\n"},
+        {0, "Res.ST", "TYPE  \r\nS1 : INT;\r\nEND_TYPE\r\nRESOURCE Res\r\nEND_RESOURCE\r\n",
+         {"Save to File: Done=> Res",
+          "Save to File: \"Res.ST\" holds the RESOURCE Res without a CONFIGURATION, and IEC "
+          "61131-3 tools load a resource only inside one. For a file they load, save the "
+          "configuration."}},
         {1, "Conf.ST",
          "TYPE  \r\nS1 : INT;\r\nEND_TYPE\r\nCONFIGURATION  Conf\r\n\r\nRESOURCE Res\r\n"
-         "END_RESOURCE\r\nEND_CONFIGURATION\r\n"},
+         "END_RESOURCE\r\nEND_CONFIGURATION\r\n",
+         {"Save to File: Done=> Conf /  / IEC 61131-3 Structured Text"}},
     };
     Resource(Lng_Structured_Text);
     Structure("S1", 2).Implementation = "TYPE  \r\nS1 : INT;\r\nEND_TYPE\r\n";
     for (const auto& c : cases) {
         for (const std::string& name : FilesIn(Folder.Path())) fs::remove(Folder.Path() / name);
+        Compiler.Messages.clear();
         Save(c.ResourceCount, c.ResourceCount > 0 ? "Conf" : "Res");
         EXPECT_EQ(FilesIn(Folder.Path()), (Names{c.File, "Res.onl"}));
         EXPECT_EQ(ReadFile(Folder.Path() / c.File), c.Text);
+        EXPECT_EQ(Compiler.Texts(flInfo), c.Info);
     }
 }
 

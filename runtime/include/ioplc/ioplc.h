@@ -16,6 +16,14 @@
  * main starts (create the resource's object in main); its ReadIO() and
  * WriteIO() are called at the start and the end of every cycle.
  *
+ * The cycles keep a pace: a cycle starts IOPLC_DEFAULT_CYCLE_MS (10)
+ * milliseconds after the start of the one before, and a cycle that ran
+ * over that time is followed at once. The environment variable
+ * IOPLC_CYCLE_MS sets the pace in milliseconds (0 to 60000; 0 runs the
+ * cycles back to back); a value that is no such number is reported once on
+ * standard error and the default is kept. The generated code names no
+ * cycle time, so this is the cycle time of a generated resource.
+ *
  * Without a script reading and writing do nothing else. With the
  * environment variable IOPLC_SCRIPT naming a script file, the image reads
  * it when it is prepared and the cycles follow it:
@@ -56,6 +64,14 @@ extern "C" {
 
 /* Bytes of each table. */
 #define IOPLC_AREA_SIZE 4096
+
+/* Milliseconds from the start of one cycle to the start of the next,
+ * unless IOPLC_CYCLE_MS sets them. A build may give the runtime another
+ * default, e.g. the interval of the resource's first cyclic task:
+ * -DIOPLC_DEFAULT_CYCLE_MS=50. */
+#ifndef IOPLC_DEFAULT_CYCLE_MS
+#define IOPLC_DEFAULT_CYCLE_MS 10
+#endif
 
 struct ioplcBits {
     unsigned char Bit0 : 1;

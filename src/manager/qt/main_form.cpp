@@ -24,6 +24,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -608,7 +609,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
-        FDesign->FormShow(ToLatin1(QCoreApplication::applicationDirPath()));
+        FDesign->FormShow(FileNameFromQt(QCoreApplication::applicationDirPath()));
     }
 }
 

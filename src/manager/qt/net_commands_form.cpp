@@ -7,6 +7,7 @@
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectui/qt/start_formula_form.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QAction>
 #include <QFile>
@@ -44,7 +45,7 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
         const QString folder = QFileDialog::getExistingDirectory(
             &FForm, QStringLiteral("Local working folder"), QString(),
             QFileDialog::ShowDirsOnly);
-        return QFile::encodeName(folder).toStdString();
+        return FileNameFromQt(folder);
     };
     FCommands->CreateStartFormula = [this]() -> std::unique_ptr<TStartFormula> {
         return std::make_unique<TStartFormulaForm>(&FForm);

@@ -3,6 +3,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -149,14 +150,14 @@ TOptionsDlg::TOptionsDlg(QWidget* owner, TDBZelkData* dataModule, std::int32_t c
             FEditor.DescriptionChange(MemoLines(FDescription));
     });
     connect(&FSharedDir, &QLineEdit::textEdited, this, [this](const QString& text) {
-        FEditor.SharedDirChange(ToLatin1(text));
+        FEditor.SharedDirChange(FileNameFromQt(text));
         raise();
     });
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QString(), FSharedDir.text());
         if (!folder.isEmpty()) {
             FSharedDir.setText(folder);
-            FEditor.SharedDirChange(ToLatin1(folder));
+            FEditor.SharedDirChange(FileNameFromQt(folder));
         }
     });
     connect(&FOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -180,7 +181,7 @@ void TOptionsDlg::ShowEditor() {
         if (item >= 0)
             FLanguages.button(RadioId(group, item))->setChecked(true);
     }
-    FSharedDir.setText(FromLatin1(FEditor.SharedDir));
+    FSharedDir.setText(FileNameToQt(FEditor.SharedDir));
     SetMemoLines(FDescription, FEditor.DescriptionLines);
     SetMemoLines(FVersion, FEditor.VersionLines);
     FName.setText(FromLatin1(FEditor.ResourceName));

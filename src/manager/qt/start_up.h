@@ -4,24 +4,12 @@
 // that local projects need, and the main window.
 
 #include "manager/qt/main_form.h"
-
-#include <QStringList>
+#include "shared/qt/start_arguments.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace zelk {
-
-// What the program's command line asks for: "--quit-after MS" (or
-// "--quit-after=MS") closes the window the normal way after MS
-// milliseconds. Every other argument is left alone.
-struct TStartArguments {
-    std::optional<int> QuitAfter;
-    // Why the arguments cannot be used; empty when they can.
-    std::string Error;
-};
-TStartArguments ReadStartArguments(const QStringList& arguments);
 
 // Sets the application's title "ZeLk", checks for the embedded database
 // engine (missing: the error box, and the program goes on, as remote

@@ -6,12 +6,15 @@
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -68,6 +71,10 @@ TXLSVarImport::TXLSVarImport(TExcelImport& import, QWidget* parent)
     if (!FImport.OpenWorkbook)
         FImport.OpenWorkbook = [](const std::string& fileName) {
             return OpenWorkbookFile(fileName);
+        };
+    if (!FImport.OpenWithDesktop)
+        FImport.OpenWithDesktop = [](const std::string& fileName) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQt(fileName)));
         };
     setObjectName(QStringLiteral("XLSVarImport"));
     setWindowTitle(QStringLiteral("Variable Import from EXCEL 2000"));

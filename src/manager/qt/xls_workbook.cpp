@@ -1,5 +1,8 @@
 // The .xls back end: FreeXL reads the compound file with its BIFF records
-// and gives every cell of the selected worksheet. Its texts are UTF-8.
+// and gives every cell of the selected worksheet. Its texts are UTF-8. Its
+// dates count every fourth year as a leap year (2100 too): the day number
+// is taken back from its date by that count and written as a date anew
+// (workbook_reader.h), as the .xlsx reader writes it.
 
 #include "manager/qt/workbook_files.h"
 
@@ -8,12 +11,37 @@
 
 #include <freexl.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace zelk {
 
 namespace {
+
+// The days since the year 0 of a date, every fourth year a leap year.
+long long DaysOfFourYearCalendar(long long year, int month, int day) {
+    static constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    return 365 * year + (year + 3) / 4 + before[month - 1] +
+           (month > 2 && year % 4 == 0 ? 1 : 0) + day;
+}
+
+// The serial day and the seconds of FreeXL's "YYYY-MM-DD" or "YYYY-MM-DD
+// HH:MM:SS"; none for another text.
+std::optional<std::pair<long long, long>> FreeXLDateSerial(const char* text, bool date1904) {
+    int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
+    char end = 0;
+    const int read = std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hours,
+                                 &minutes, &seconds, &end);
+    if ((read != 3 && read != 6) || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    const long long first = date1904 ? DaysOfFourYearCalendar(1904, 1, 2)
+                                     : DaysOfFourYearCalendar(1900, 1, 1);
+    return std::make_pair(DaysOfFourYearCalendar(year, month, day) - first + 1,
+                          static_cast<long>(hours) * 3600 + minutes * 60 + seconds);
+}
 
 class TXlsWorkbook final : public TWorkbookReader {
 public:
@@ -45,6 +73,8 @@ public:
             Damaged(refused);
         }
         FSheetCount = static_cast<int>(std::min(value, 0xFFFFu));
+        FDate1904 = freexl_get_info(FHandle, FREEXL_BIFF_DATEMODE, &value) == FREEXL_OK &&
+                    value == FREEXL_BIFF_DATEMODE_1904;
     }
     ~TXlsWorkbook() override { Close(); }
     TXlsWorkbook(const TXlsWorkbook&) = delete;
@@ -77,10 +107,19 @@ public:
             return std::to_string(value.value.int_value);
         case FREEXL_CELL_DOUBLE:
             return NumberCellText(value.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
+            if (value.value.text_value != nullptr)
+                if (const auto serial = FreeXLDateSerial(value.value.text_value, FDate1904))
+                    if (const auto text = DateCellText(
+                            serial->first, serial->second,
+                            value.type == FREEXL_CELL_DATE ? TDateCellKind::Date
+                                                           : TDateCellKind::DateTime,
+                            FDate1904))
+                        return *text;
+            [[fallthrough]];
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_TIME:
             return value.value.text_value == nullptr
                        ? std::string()
@@ -108,6 +147,7 @@ private:
     std::string FFileName;
     const void* FHandle = nullptr;
     int FSheetCount = 0;
+    bool FDate1904 = false;
     int FSelected = 0;
     unsigned int FRows = 0;
     unsigned short FColumns = 0;

@@ -1,9 +1,11 @@
 // The .xlsx back end. The container is a zip file (libzip); its parts are
 // XML (QXmlStreamReader): the package relations name the workbook part, the
 // workbook lists its sheets in order, the workbook's relations name each
-// sheet's part and the shared strings. A worksheet is read when one of its
-// cells is asked for, and only its cells in rows 1 .. 1000 and columns A .. M
-// are kept; the shared strings are then read for those cells alone.
+// sheet's part, the shared strings and the styles. A worksheet is read when
+// one of its cells is asked for, and only its cells in rows 1 .. 1000 and
+// columns A .. M are kept; the shared strings are then read for those cells
+// alone. A number cell whose style's number format shows a date or a time
+// gives the text the .xls reader gives such a cell (workbook_reader.h).
 
 #include "manager/qt/workbook_files.h"
 
@@ -107,15 +109,21 @@ std::optional<std::pair<int, int>> CellReference(QStringView reference) {
     return std::make_pair(*row, column);
 }
 
-// The text of a number cell: its shortest form when it is a number.
-std::string NumberText(const QString& value) {
+// The text of a number cell: its shortest form when it is a number, or its
+// date or time when its format shows one.
+std::string NumberText(const QString& value, TDateCellKind kind, bool date1904) {
     const std::string text = ToLatin1(value.trimmed());
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return ToLatin1(value);
+    if (const auto date = DateCellText(number, kind, date1904))
+        return *date;
     return NumberCellText(number);
 }
+
+// A workbook's flag of the date system that begins in 1904.
+bool IsTrue(QStringView flag) { return flag == u"1" || flag == u"true"; }
 
 class TXlsxWorkbook final : public TWorkbookReader {
 public:
@@ -145,9 +153,17 @@ public:
         if (!relationsXml)
             Damaged(relationsPart + " is missing");
         const auto relations = Relations(*relationsXml, relationsPart, folder);
-        for (const auto& [id, relation] : relations)
+        for (const auto& [id, relation] : relations) {
             if (IsOfKind(relation, "sharedStrings"))
                 FSharedStrings = relation.Target;
+            else if (IsOfKind(relation, "styles"))
+                ReadStyles(relation.Target);
+        }
+        ReadXml(*workbookXml, workbook, [&](QXmlStreamReader& xml) {
+            if (xml.name() == u"workbookPr")
+                FDate1904 = IsTrue(xml.attributes().value(QLatin1String("date1904")));
+            return xml.name() != u"sheets";
+        });
         for (const QString& id : SheetRelations(*workbookXml, workbook)) {
             const auto relation = relations.find(id);
             if (relation != relations.end() && IsOfKind(relation->second, "worksheet"))
@@ -304,6 +320,41 @@ private:
         return text;
     }
 
+    // The kind of date each cell style's number format shows, by the
+    // style's index. A part that is missing shows none.
+    void ReadStyles(const std::string& part) {
+        const auto bytes = ReadPartIfAny(part);
+        if (!bytes)
+            return;
+        std::map<int, std::string> codes;
+        ReadXml(*bytes, part, [&](QXmlStreamReader& xml) {
+            if (xml.name() == u"numFmt") {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                if (const auto id = SmallNumber(attributes.value(QLatin1String("numFmtId"))))
+                    codes[*id] = ToLatin1(attributes.value(QLatin1String("formatCode")).toString());
+            } else if (xml.name() == u"cellXfs") {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == u"xf") {
+                        const auto id = SmallNumber(xml.attributes().value(QLatin1String("numFmtId")));
+                        const auto code = id ? codes.find(*id) : codes.end();
+                        FStyleKinds.push_back(
+                            id ? DateKindOfFormat(*id, code == codes.end() ? "" : code->second)
+                               : TDateCellKind::None);
+                    }
+                    xml.skipCurrentElement();
+                }
+                CheckXml(xml, part);
+            }
+            return true;
+        });
+    }
+    TDateCellKind StyleKind(QStringView style) const {
+        const auto index = SmallNumber(style);
+        return index && static_cast<std::size_t>(*index) < FStyleKinds.size()
+                   ? FStyleKinds[static_cast<std::size_t>(*index)]
+                   : TDateCellKind::None;
+    }
+
     void LoadSheet(int sheet) {
         FLoadedSheet = 0;
         std::fill(FCells.begin(), FCells.end(), std::string());
@@ -333,6 +384,7 @@ private:
                 column = 0;  // no place of its own: the cell is not kept
             }
             const QString type = attributes.value(QLatin1String("t")).toString();
+            const QString style = attributes.value(QLatin1String("s")).toString();
             QString value;
             QString inlineText;
             while (xml.readNextStartElement()) {
@@ -355,7 +407,7 @@ private:
             } else if (type == u"b") {
                 cell = value == u"1" ? "TRUE" : value == u"0" ? "FALSE" : ToLatin1(value);
             } else if (type.isEmpty() || type == u"n") {
-                cell = NumberText(value);
+                cell = NumberText(value, StyleKind(style), FDate1904);
             } else {
                 cell = ToLatin1(value);  // str, e, d: the text as stored
             }
@@ -394,6 +446,8 @@ private:
     std::unique_ptr<zip_t, TZipClose> FZip;
     std::vector<std::string> FSheets;
     std::string FSharedStrings;
+    std::vector<TDateCellKind> FStyleKinds;
+    bool FDate1904 = false;
     int FLoadedSheet = 0;
     std::vector<std::string> FCells;
 };

@@ -6,7 +6,6 @@
 #include "translator/qt/qt_translator_windows.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -49,8 +48,7 @@ int main(int argc, char** argv) {
             QStringLiteral("No help installed (help context %1)").arg(context));
     };
     form->show();
-    if (arguments.QuitAfter)
-        QTimer::singleShot(*arguments.QuitAfter, form.get(), [&form] { form->close(); });
+    zelk::CloseAsAsked(arguments, *form);
     const int result = QApplication::exec();
     form.reset();
     return result;

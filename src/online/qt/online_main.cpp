@@ -1,17 +1,20 @@
-// The live display program: its main window and message loop. It reads no
-// command line. A termination request (SIGTERM, as a session ending sends
-// it) closes the window the normal way.
+// The live display program: its main window and message loop. It takes the
+// command line of every program of the environment ("--quit-after MS"). A
+// termination request (SIGTERM, as a session ending sends it) closes the
+// window the normal way.
 
 #include "online/qt/online_view_form.h"
 #include "runtimelink/qt/plc_link.h"
 #include "runtimelink/qt/prodave_library.h"
 #include "runtimelink/qt/qt_cycle_timer.h"
 #include "shared/qt/qt_user_interaction.h"
+#include "shared/qt/start_arguments.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 
@@ -48,6 +51,12 @@ void CloseOnTermination(QWidget& window) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const zelk::TStartArguments arguments =
+        zelk::ReadStartArguments(QCoreApplication::arguments());
+    if (!arguments.Error.empty()) {
+        std::fprintf(stderr, "online: %s\n", arguments.Error.c_str());
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Vantor"));
     zelk::TQtUserInteraction interaction;
 
@@ -62,6 +71,7 @@ int main(int argc, char** argv) {
     };
     CloseOnTermination(*form);
     form->show();
+    zelk::CloseAsAsked(arguments, *form);
     const int result = QApplication::exec();
     form.reset();
     return result;

@@ -11,6 +11,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -29,7 +30,9 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimeZone>
 #include <QTimer>
 #include <QToolBar>
@@ -156,7 +159,7 @@ TOnlineViewForm::TOnlineViewForm(TOnlineLinks links, QWidget* parent) : QMainWin
         dialog.selectFile(QStringLiteral("Structure"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return ToLatin1(dialog.selectedFiles().constFirst());
+        return FileNameFromQt(dialog.selectedFiles().constFirst());
     };
 
     BindFloatingWindows();
@@ -507,6 +510,8 @@ void TOnlineViewForm::ControlsChanged() {
     btnVisuOnline->setEnabled(c.VisuOnlineEnabled);
     edtCycleTime->setEnabled(c.CycleTimeEnabled);
     btnConnectToHardware->setChecked(c.ConnectDown);
+    btnLogging->setEnabled(c.LoggingEnabled);
+    btnAddVisuData->setEnabled(c.AddVisuDataEnabled);
     btnLogging->setChecked(c.LoggingDown);
     btnVisuOnline->setChecked(c.VisuOnlineDown);
     if (!edtCycleTime->hasFocus()) edtCycleTime->setText(FromLatin1(c.CycleTimeText));
@@ -525,9 +530,12 @@ void TOnlineViewForm::ControlsChanged() {
     MultipleDebugging1->setEnabled(c.MultipleDebugEnabled);
     UnselectfromMultipleDebugging1->setEnabled(c.UnselectMultipleEnabled);
     UnselectAll1->setEnabled(c.UnselectAllEnabled);
-    // The shown instance's node has image 1, every other image 2.
+    // The shown instance's node has image 1, every other image 2; a node
+    // keeps the icon it has (the live display comes here for every record).
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
         const int image = FView->TreeView1GetImageIndex(NodeOf(*it));
+        const QVariant shown = (*it)->data(0, Qt::UserRole + 1);
+        if (shown.isValid() && shown.toInt() == image) continue;
         (*it)->setData(0, Qt::UserRole + 1, image);
         (*it)->setIcon(0, style()->standardIcon(image == 1 ? QStyle::SP_MediaPlay
                                                            : QStyle::SP_FileIcon));
@@ -561,10 +569,23 @@ void TOnlineViewForm::MessageInserted(const std::string& line) {
         MessageListBox->setPlainText(FromLatin1(line));
         return;
     }
-    QTextCursor cursor(MessageListBox->document());
+    QTextDocument& document = *MessageListBox->document();
+    QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::Start);
     cursor.insertText(FromLatin1(line));
     cursor.insertBlock();
+    // The lines the pane no longer keeps go at the bottom.
+    while (document.blockCount() > FView->Messages().Count()) {
+        QTextCursor last(document.lastBlock());
+        last.select(QTextCursor::BlockUnderCursor);
+        last.removeSelectedText();
+    }
+}
+
+void TOnlineViewForm::FirstMessageReplaced(const std::string& line) {
+    QTextCursor cursor(MessageListBox->document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(FromLatin1(line));
 }
 
 void TOnlineViewForm::MessagesChanged() {
@@ -576,6 +597,11 @@ void TOnlineViewForm::MessagesChanged() {
 
 void TOnlineViewForm::Post(std::function<void()> action) {
     QTimer::singleShot(0, this, [this, action = std::move(action)] { FView->Run(action); });
+}
+
+void TOnlineViewForm::PostAfter(std::int32_t ms, std::function<void()> action) {
+    QTimer::singleShot(ms, Qt::PreciseTimer, this,
+                       [this, action = std::move(action)] { FView->Run(action); });
 }
 
 // ------------------------------------------------------------ window events

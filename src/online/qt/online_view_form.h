@@ -64,8 +64,10 @@ public:
     void ControlsChanged() override;
     void TreeChanged() override;
     void MessageInserted(const std::string& line) override;
+    void FirstMessageReplaced(const std::string& line) override;
     void MessagesChanged() override;
     void Post(std::function<void()> action) override;
+    void PostAfter(std::int32_t ms, std::function<void()> action) override;
 
     QWidget* ControlBar1;
     QToolBar* ToolBar1;

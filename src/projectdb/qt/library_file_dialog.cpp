@@ -34,13 +34,4 @@ QString ExecuteLibraryFileDialog(QWidget* parent, const TLibraryFileRequest& req
     return Hook() ? Hook()(parent, request) : QtFileDialog(parent, request);
 }
 
-QString FileNameToQt(const std::string& fileName) {
-    return QFile::decodeName(QByteArray(fileName.data(), static_cast<qsizetype>(fileName.size())));
-}
-
-std::string FileNameFromQt(const QString& fileName) {
-    const QByteArray bytes = QFile::encodeName(fileName);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 }  // namespace zelk

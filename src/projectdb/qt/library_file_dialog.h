@@ -31,9 +31,4 @@ TLibraryFileDialog SetLibraryFileDialog(TLibraryFileDialog dialog);
 // Shows the dialog through the hook in force.
 QString ExecuteLibraryFileDialog(QWidget* parent, const TLibraryFileRequest& request);
 
-// File names cross between the model (bytes as the file system takes them)
-// and Qt only through these two.
-QString FileNameToQt(const std::string& fileName);
-std::string FileNameFromQt(const QString& fileName);
-
 }  // namespace zelk

@@ -6,6 +6,7 @@
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,11 +38,11 @@ void SetLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
 
 // Sets the edit's text unless it shows it already, so that the cursor of
 // the user's typing stays where it is.
-void SetText(QLineEdit& edit, const std::string& text) {
-    const QString shown = FromLatin1(text);
+void SetText(QLineEdit& edit, const QString& shown) {
     if (edit.text() != shown)
         edit.setText(shown);
 }
+void SetText(QLineEdit& edit, const std::string& text) { SetText(edit, FromLatin1(text)); }
 
 QLabel* NewLabel(const char* text, QWidget& page, QWidget* buddy = nullptr) {
     auto* label = new QLabel(QString::fromLatin1(text), &page);
@@ -335,13 +336,14 @@ void TNewProjectDlgForm::Connect() {
     typed(FFirstName, FWizard.FirstName);
     typed(FLastName, FWizard.LastName);
     typed(FProjectName, FWizard.ProjectName);
-    typed(FFileName, FWizard.FileName);
+    connect(&FFileName, &QLineEdit::textEdited, this,
+            [this](const QString& text) { FWizard.FileName = FileNameFromQt(text); });
     connect(&FNewUser, &QCheckBox::clicked, this,
             [this](bool checked) { Run([&] { FWizard.cbNewUserChange(checked); }); });
     connect(&FRegisterUser, &QPushButton::clicked, this,
             [this] { Run([&] { FWizard.btnRegisterUserClick(); }); });
     connect(&FDataBaseName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Run([&] { FWizard.edDataBasenameChange(ToLatin1(text)); });
+        Run([&] { FWizard.edDataBasenameChange(FileNameFromQt(text)); });
     });
     connect(&FSearchDBName, &QToolButton::clicked, this, [this] { btnSearchDBNameClick(); });
     connect(&FCreateRegister, &QPushButton::clicked, this, [this] { btnCreateRegisterClick(); });
@@ -375,7 +377,7 @@ void TNewProjectDlgForm::btnSearchDBNameClick() {
         const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
         Run([&] {
             FWizard.FolderChosen(chosen ? std::optional<std::string>(
-                                              ToLatin1(dialog.selectedFiles().constFirst()))
+                                              FileNameFromQt(dialog.selectedFiles().constFirst()))
                                         : std::nullopt);
         });
         return;
@@ -384,7 +386,9 @@ void TNewProjectDlgForm::btnSearchDBNameClick() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(FromLatin1(FWizard.BrowseFilter()));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        Run([&] { FWizard.edDataBasenameChange(ToLatin1(dialog.selectedFiles().constFirst())); });
+        Run([&] {
+            FWizard.edDataBasenameChange(FileNameFromQt(dialog.selectedFiles().constFirst()));
+        });
 }
 
 void TNewProjectDlgForm::btnCreateRegisterClick() {
@@ -405,7 +409,7 @@ void TNewProjectDlgForm::btnBackUpClick() {
         dialog.setDefaultSuffix(FromLatin1(file->DefaultExt));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        FWizard.FileName = ToLatin1(dialog.selectedFiles().constFirst());
+        FWizard.FileName = FileNameFromQt(dialog.selectedFiles().constFirst());
     }
     Run([this] { FWizard.btnBackUpClick(); });
 }
@@ -489,7 +493,7 @@ void TNewProjectDlgForm::ShowState() {
     FRegisterUser.setEnabled(view.NewLogin);
 
     FLocationLabel.setText(FromLatin1(view.LocationLabel));
-    SetText(FDataBaseName, view.DatabaseNameText);
+    SetText(FDataBaseName, FileNameToQt(view.DatabaseNameText));
     SetText(FProjectName, FWizard.ProjectName);
     FProjectName.setEnabled(view.ProjectNameEnabled);
     FCreateRegister.setText(FromLatin1(view.CreateCaption));
@@ -522,7 +526,7 @@ void TNewProjectDlgForm::ShowState() {
     FServiceKey.setEnabled(true);
 
     FFileLabel.setText(FromLatin1(view.FileLabel));
-    SetText(FFileName, FWizard.FileName);
+    SetText(FFileName, FileNameToQt(FWizard.FileName));
     FService.setText(FromLatin1(view.ServiceCaption));
     FService.setEnabled(idle && view.ServiceEnabled);
     FFileName.setEnabled(idle);

@@ -1,6 +1,8 @@
 #include "projectdb/qt/report_pages.h"
 
 #include "shared/format.h"
+#include "shared/whole_file.h"
+#include "shared/qt/file_names.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -246,11 +248,14 @@ void SetUpReportPrinter(QPrinter& printer, const TReportContent& content) {
 }
 
 void ExportReportPdf(const TReportContent& content, const std::string& fileName) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(fileName));
-    SetUpReportPrinter(printer, content);
-    if (!PrintReport(content, printer))
+    const TWholeFileFault fault = WriteFileWholeBy(fileName, [&](const std::string& temporary) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(FileNameToQt(temporary));
+        SetUpReportPrinter(printer, content);
+        return PrintReport(content, printer);
+    });
+    if (fault)
         throw EReportError(Format("Cannot write file \"%s\".", fileName));
 }
 

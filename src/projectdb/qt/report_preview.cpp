@@ -4,6 +4,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
+#include "shared/qt/file_names.h"
 
 #include <QFileDialog>
 #include <QKeySequence>
@@ -118,7 +119,7 @@ void TReportPreview::SaveClick() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     try {
-        SaveToFile(dialog.selectedFiles().front().toStdString());
+        SaveToFile(FileNameFromQt(dialog.selectedFiles().front()));
     } catch (const Exception& e) {
         MessageDlg(e.Message(), mtError, mbOKOnly());
     }

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QVariant>
 
 namespace zelk {
 
@@ -42,6 +43,8 @@ void TPlcLink::SetActive(bool value) {
                              DefaultPort, error),
                       LinkName);
     }
+    // Room for the datagrams that arrive while the window draws.
+    FSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
 }
 
 void TPlcLink::ReadPendingDatagrams() {

@@ -1,7 +1,9 @@
 #include "runtimelink/qt/prodave_library.h"
 
+#include "runtimelink/library_file.h"
 #include "runtimelink/prodave.h"
 #include "shared/format.h"
+#include "shared/qt/file_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,20 +33,14 @@ using TDBBytesCall = std::int32_t(ZELK_PRODAVE_CALL*)(std::int32_t, std::int32_t
                                                       void*);
 using TFieldCall = std::int32_t(ZELK_PRODAVE_CALL*)(std::int32_t, std::int32_t, void*);
 
-QString FromLatin1Text(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToLatin1Text(const QString& text) { return text.toLatin1().toStdString(); }
-
 // The file a configured name stands for: a name without a folder lies in
 // the program's folder. Empty when there is no such file.
 QString LibraryFile(const std::string& name) {
     if (name.empty()) return {};
-    QFileInfo info(FromLatin1Text(name));
+    QFileInfo info(FileNameToQt(name));
     if (info.isRelative()) {
         if (!QCoreApplication::instance()) return {};
-        info = QFileInfo(QDir(QCoreApplication::applicationDirPath()), FromLatin1Text(name));
+        info = QFileInfo(QDir(QCoreApplication::applicationDirPath()), FileNameToQt(name));
     }
     return info.isFile() ? info.absoluteFilePath() : QString();
 }
@@ -104,7 +100,11 @@ TProDaveLibrary::TProDaveLibrary(const std::string& libraryName)
     : FName(libraryName), FEntry(std::make_unique<TEntryPoints>()) {
     const QString file = LibraryFile(libraryName);
     if (file.isEmpty()) return;
-    FPath = ToLatin1Text(file);
+    FPath = FileNameFromQt(file);
+    // A file the loader could not map safely (cut short, of another
+    // machine, no shared object) is not loaded at all.
+    std::string why;
+    if (!LoadableSharedObject(FPath, why)) return;
     FLibrary.setFileName(file);
     if (!FLibrary.load()) return;
     bool all = true;
@@ -215,7 +215,7 @@ std::int32_t TProDaveLibrary::z_field_write(std::int32_t first, std::int32_t amo
 std::string ConfiguredProDaveLibrary() {
     const QSettings settings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
     const QString name = settings.value(QString::fromLatin1(ProDaveLibrarySetting)).toString();
-    return name.isEmpty() ? std::string(TProDaVe::DefaultLibraryName) : ToLatin1Text(name);
+    return name.isEmpty() ? std::string(TProDaVe::DefaultLibraryName) : FileNameFromQt(name);
 }
 
 TS7BackendFactory ProDaveLibraryFactory() {

@@ -6,7 +6,9 @@
 // (organisation "BRELMARK", application "ZELK"), "w95_s7.dll" unless
 // configured. Only that file is loaded: a name without a folder is taken
 // from the program's folder, never looked for along the system's library
-// paths. A library that is missing, does not load or lacks an entry point
+// paths. A library that is missing, is no loadable shared object of this
+// machine (its ELF header and program headers checked against the file's
+// size before the loader sees it), does not load or lacks an entry point
 // counts as not loaded, and nothing of it is called.
 //
 // The library moves as many bytes as a call's amount says; a call whose

@@ -3,12 +3,14 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/whole_file.h"
+#include "shared/qt/file_names.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QLayout>
 #include <QSettings>
@@ -90,12 +92,9 @@ std::string ExecProgram(const QString& program) {
 void WriteFile(const QString& dir, const QString& name, const std::string& content) {
     if (!QDir().mkpath(dir))
         throw ERegistryException(Format("Cannot create the folder %s", dir.toStdString()));
-    QSaveFile file(QDir(dir).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(content.data(), static_cast<qint64>(content.size())) !=
-            static_cast<qint64>(content.size()) ||
-        !file.commit())
-        throw ERegistryException(Format("Cannot write %s", file.fileName().toStdString()));
+    const QString path = QDir(dir).filePath(name);
+    if (WriteFileWhole(FileNameFromQt(path), content))
+        throw ERegistryException(Format("Cannot write %s", path.toStdString()));
 }
 
 }  // namespace

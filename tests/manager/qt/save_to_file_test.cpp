@@ -1,7 +1,8 @@
 // The first whole user path through the real windows, offscreen over a real
 // embedded project database: File "Open...", the registered project's row,
 // "Load", the password and OK; the tree shows the project; the resource's
-// options set to C with a repository; Build; Save to file. The saved files
+// options set to C with a repository in a folder whose name holds letters
+// beyond ASCII, typed as the user sees it; Build; Save to file. The saved files
 // compile and link with gcc against the runtime, and the online data file
 // opens and starts its resource container with the online variable list.
 
@@ -9,6 +10,7 @@
 #include "manager/qt/main_form_fixture.h"
 
 #include "projectui/c_press_resource.h"
+#include "shared/qt/typed_text.h"
 #include "translator/online_file.h"
 #include "translator/targets/c_cpp/c_compile.h"
 
@@ -79,14 +81,17 @@ TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
 
     // The tree shows the project: the resource is there to select.
     ASSERT_TRUE(ClickMember(form, Res));
-    TTempFolder repository;
+    TTempFolder temporary;
+    const std::filesystem::path repository =
+        std::filesystem::path(temporary.Path()) / "Projekte/J\xC3\xB6rg/\xE6\x97\xA5\xE6\x9C\xAC";
+    std::filesystem::create_directories(repository);
+    const auto repositoryFile = [&](const char* name) { return (repository / name).string(); };
     {
         TPromptScript options({{"OptionsDlg", [&](QWidget& dialog) {
                                     FindChild<QRadioButton>(dialog, "grpOtherStandard1")->click();
                                     auto* shared = FindChild<QLineEdit>(dialog, "SharedDir");
                                     shared->clear();
-                                    QTest::keyClicks(
-                                        shared, QString::fromStdString(repository.Path().string()));
+                                    TypeText(shared, QString::fromUtf8(repository.string().c_str()));
                                     FindChild<QAbstractButton>(dialog, "btnOK")->click();
                                 }}});
         form.Action("actOptions")->trigger();
@@ -106,16 +111,16 @@ TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
 
     std::vector<std::string> sources;
     for (const char* name : {"Press.c", "Main.c", "Res.c"}) {
-        sources.push_back(repository.File(name));
+        sources.push_back(repositoryFile(name));
         EXPECT_TRUE(std::filesystem::exists(sources.back())) << name;
     }
     for (const char* name : {"Press.h", "Main.h", "Res.h"})
-        EXPECT_TRUE(std::filesystem::exists(repository.File(name))) << name;
-    const fixtures::TRunResult link = fixtures::LinkC(sources, repository.File("program"));
+        EXPECT_TRUE(std::filesystem::exists(repositoryFile(name))) << name;
+    const fixtures::TRunResult link = fixtures::LinkC(sources, repositoryFile("program"));
     EXPECT_EQ(link.Status, 0) << link.Output
                               << form.CompilerNotesEditor()->toPlainText().toStdString();
 
-    TOnlineFile onl(repository.File("Res.onl"), omRead, true);
+    TOnlineFile onl(repositoryFile("Res.onl"), omRead, true);
     EXPECT_EQ(onl.GetResName(), "Res");
     std::int32_t parent = 0, type = 0;
     std::string name;

@@ -89,6 +89,89 @@ TEST_F(WorkbookFilesTest, BooleansAreTrueAndFalseInXlsxAndNumbersInXls) {
     EXPECT_EQ(xls->CellText(1, 1, 1) + "," + xls->CellText(1, 1, 2), "1,0");
 }
 
+// A date or time cell reads as one text from both kinds of file, whatever
+// the format shows it as in the workbook program.
+TEST_F(WorkbookFilesTest, DateAndTimeCellsGiveOneTextFromXlsxAndXls) {
+    const struct {
+        const char* Value;   // Python
+        const char* Format;  // the cell's number format
+        const char* Text;
+    } cells[] = {
+        {"datetime.date(2024, 1, 5)", "yyyy-mm-dd", "2024-01-05"},
+        {"datetime.date(2024, 1, 5)", "dd.mm.yyyy", "2024-01-05"},
+        {"datetime.time(0, 0, 5)", "hh:mm:ss", "00:00:05"},
+        {"datetime.time(13, 30)", "h:mm", "13:30:00"},
+        {"datetime.datetime(2024, 1, 5, 13, 30, 7)", "yyyy-mm-dd hh:mm:ss", "2024-01-05 13:30:07"},
+        {"45296", "m/d/yy", "2024-01-05"},      // a built-in format
+        {"0.25", "h:mm:ss AM/PM", "06:00:00"},  // a built-in format
+        // The first days of the 1900 system, with the 29 February it counts.
+        {"1", "yyyy-mm-dd", "1900-01-01"},
+        {"59", "yyyy-mm-dd", "1900-02-28"},
+        {"60", "yyyy-mm-dd", "1900-02-29"},
+        {"61", "yyyy-mm-dd", "1900-03-01"},
+        {"2958465", "yyyy-mm-dd", "9999-12-31"},
+        // Numbers of other formats stay numbers.
+        {"7", "0.00", "7"},
+        {"0.5", "0%", "0.5"},
+    };
+    std::string rows = "[";
+    for (const auto& c : cells)
+        rows += std::string("(") + c.Value + ", '" + c.Format + "'),";
+    rows += "]";
+    const std::string xlsx = Path("dates.xlsx");
+    const std::string xls = Path("dates.xls");
+    ASSERT_TRUE(test::RunPython(
+        Folder, "import datetime, openpyxl, xlwt\n"
+                "rows = " + rows + "\n"
+                "book = openpyxl.Workbook()\n"
+                "for r, (value, fmt) in enumerate(rows):\n"
+                "    cell = book.active.cell(row=r + 1, column=1, value=value)\n"
+                "    cell.number_format = fmt\n"
+                "book.save(" + test::ShellQuoted(xlsx) + ")\n"
+                "book = xlwt.Workbook()\n"
+                "sheet = book.add_sheet('Sheet1')\n"
+                "for r, (value, fmt) in enumerate(rows):\n"
+                "    sheet.write(r, 0, value, xlwt.easyxf(num_format_str=fmt))\n"
+                "book.save(" + test::ShellQuoted(xls) + ")\n"));
+    for (const std::string& file : {xlsx, xls}) {
+        SCOPED_TRACE(file);
+        auto book = OpenWorkbookFile(file);
+        for (int row = 1; row <= static_cast<int>(std::size(cells)); ++row) {
+            const auto& c = cells[row - 1];
+            EXPECT_EQ(book->CellText(1, row, 1), c.Text) << c.Value << " as " << c.Format;
+        }
+    }
+}
+
+// The dates of a workbook in the date system that begins in 1904.
+TEST_F(WorkbookFilesTest, DatesOfThe1904SystemFromXlsxAndXls) {
+    const std::string xlsx = Path("mac.xlsx");
+    const std::string xls = Path("mac.xls");
+    ASSERT_TRUE(test::RunPython(
+        Folder, "import openpyxl, xlwt\n"
+                "from openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
+                "book = openpyxl.Workbook()\n"
+                "book.epoch = CALENDAR_MAC_1904\n"
+                "for r, value in enumerate([1, 2, 366, 43830]):\n"
+                "    cell = book.active.cell(row=r + 1, column=1, value=value)\n"
+                "    cell.number_format = 'yyyy-mm-dd'\n"
+                "book.save(" + test::ShellQuoted(xlsx) + ")\n"
+                "book = xlwt.Workbook()\n"
+                "book.dates_1904 = True\n"
+                "sheet = book.add_sheet('Sheet1')\n"
+                "for r, value in enumerate([1, 2, 366, 43830]):\n"
+                "    sheet.write(r, 0, value, xlwt.easyxf(num_format_str='yyyy-mm-dd'))\n"
+                "book.save(" + test::ShellQuoted(xls) + ")\n"));
+    for (const std::string& file : {xlsx, xls}) {
+        SCOPED_TRACE(file);
+        auto book = OpenWorkbookFile(file);
+        EXPECT_EQ(book->CellText(1, 1, 1), "1904-01-02");
+        EXPECT_EQ(book->CellText(1, 2, 1), "1904-01-03");
+        EXPECT_EQ(book->CellText(1, 3, 1), "1905-01-01");
+        EXPECT_EQ(book->CellText(1, 4, 1), "2024-01-01");
+    }
+}
+
 TEST_F(WorkbookFilesTest, TheSameSheetAsXlsxAndXlsGivesTheSameRows) {
     const std::vector<TPySheet> sheets = {{{"'first sheet'"}}, test::ImportPySheet()};
     ASSERT_TRUE(test::WriteWorkbook(Folder, Path("import.xlsx"), sheets));

@@ -13,11 +13,14 @@
 #include "shared/qt/qt_test_environment.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,30 @@ TEST_F(XLSVarImportTest, OkPutsTheRowsReadIntoVariables) {
               (std::vector<std::string>{
                   "Start|BOOL|E0.0|FALSE|S1|Start button|Input|Variable",
                   "Fuellstand_Max|INT||90|L7|Upper level|Local Static|Variable"}));
+}
+
+// "Start Excel" hands the chosen workbook to the desktop's program for it;
+// without a file it says so. The desktop is stood in for by a handler of
+// file addresses (a text browser's setSource, a slot taking the address).
+TEST_F(XLSVarImportTest, StartExcelOpensTheWorkbookWithTheDesktop) {
+    QTextBrowser desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "setSource");
+    TPromptScript script({{"XLSVarImport", [&](QWidget& form) {
+                               FindChild<QWidget>(form, "bntOpenXSLmape")->setFocus();
+                               QTest::keyClick(FindChild<QWidget>(form, "bntOpenXSLmape"),
+                                               Qt::Key_Space);
+                               FindChild<QPushButton>(form, "actExcelStart")->click();
+                               EXPECT_EQ(desktop.source(),
+                                         QUrl::fromLocalFile(QString::fromStdString(Book)));
+                               FindChild<QLineEdit>(form, "EditXSLFile")->setText("gone.xlsx");
+                               FindChild<QPushButton>(form, "actExcelStart")->click();
+                               static_cast<QDialog&>(form).done(QDialog::Rejected);
+                           }}});
+    EXPECT_FALSE(Execute());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(Ui.Shown().size(), 1u);
+    EXPECT_EQ(Ui.Shown()[0].Text, "Excel-File not found!");
 }
 
 TEST_F(XLSVarImportTest, HelpAndEscape) {

@@ -51,7 +51,7 @@ TEST(ZelkStartTest, AMalformedQuitAfterIsRefused) {
 TEST(ZelkStartTest, TheScriptWithoutADisplaySaysHowToRunIt) {
     const test::TRunResult result =
         RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-                   "ZELK_BUILD_DIR=/nonexistent " +
+                   "ZELK_PROGRAM_BUILD_DIR=/nonexistent " +
                    ShellQuoted(std::string(ZELK_SOURCE_DIR) + "/scripts/run-zelk.sh"));
     EXPECT_EQ(result.Status, 1);
     ASSERT_FALSE(result.Output.empty());

@@ -6,6 +6,7 @@
 #include "neteditor/net_nodes.h"
 #include "online/qt/floating_windows.h"
 
+#include <QTest>
 #include <QTreeWidget>
 
 namespace zelk {
@@ -41,6 +42,10 @@ protected:
         Form->View().DrawnOperation = 3;
         fb1.TargetOperation = fb1.ActiveOperation = 3;
     }
+    // A live record is drawn once the window's timer lets it.
+    void Drawn() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->View().LiveRefreshPending(); }, 2000));
+    }
     const TNetTransition* Operation(std::int32_t n) {
         return Form->NetPanel1->Panel().Drawing().Transitions.FindObject(OperationNumberBase + n);
     }
@@ -57,6 +62,7 @@ TEST_F(NetMarkingTest, LiveOperationVariablesMarkTheLaterTrueOneOnThePanel) {
     fb1.GetVarByName("c")->SetBool(true);
     // What every datagram's read cycle ends with.
     Res().DoOnNewVisuDataAvail();
+    Drawn();
     EXPECT_TRUE(Res().VisuOnline());
     EXPECT_EQ(Form->View().DrawnOperation, 7);
     EXPECT_TRUE(Operation(7)->GetStatusFlag(flSignaled));
@@ -70,8 +76,12 @@ TEST_F(NetMarkingTest, LiveOperationVariablesMarkTheLaterTrueOneOnThePanel) {
     fb1.GetVarByName("Operation 007")->SetBool(false);
     fb1.GetVarByName("c")->SetBool(false);
     Res().DoOnNewVisuDataAvail();
+    Drawn();
     EXPECT_EQ(Form->View().DrawnOperation, 3);
     EXPECT_TRUE(Operation(3)->GetStatusFlag(flSignaled));
+    // The operation marked before is marked no more.
+    EXPECT_FALSE(Operation(7)->GetStatusFlag(flSignaled));
+    EXPECT_FALSE(Operation(7)->GetStatusFlag(flActivePath));
     EXPECT_EQ(Form->View().NextOperation, 3);
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
@@ -89,6 +99,7 @@ TEST_F(NetMarkingTest, AShownInstanceWithAnEmptyScriptRefreshesGridsAndMarksNoth
     fb1.GetVarByName("Operation 007")->SetBool(true);
     fb1.GetVarByName("c")->SetBool(true);
     Res().DoOnNewVisuDataAvail();
+    Drawn();
     std::int32_t row = 1;
     while (row < grid.RowCount() && grid.Cell(TVarGrid::ColName, row).Text != "c") ++row;
     EXPECT_EQ(grid.Cell(TVarGrid::ColValue, row).Text, "True");

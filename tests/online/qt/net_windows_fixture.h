@@ -4,6 +4,7 @@
 // and to another when it is false, their graph files as the net panel lays
 // them out, and a resource whose function-block instances carry them.
 
+#include "online/prap_graph.h"
 #include "online/qt/online_view_form.h"
 
 #include "neteditor/net_panel.h"
@@ -66,22 +67,6 @@ inline std::string PrapScript(const std::vector<TNetStep>& steps) {
     }
     s.Add("[END MODUL] 0");
     return s.Text();
-}
-
-// The graph file of the script as the net panel lays it out.
-inline std::string PrapGraph(const std::string& script) {
-    TNetInterface net;
-    TNetPanel panel;
-    panel.SetNetKind(knPRAP);
-    panel.SetNetInterface(&net);
-    TStringList lines;
-    lines.SetText(script);
-    net.DataFieldGraph()->Assign(lines);
-    net.DataFieldGraph()->ReadDataFieldGraph(flBuild);
-    TStringList graph;
-    panel.GetPlexorFile(&graph);
-    panel.SetNetInterface(nullptr);
-    return graph.Text();
 }
 
 // A variable line of a process or operation variable.

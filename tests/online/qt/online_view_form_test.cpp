@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,29 @@ protected:
     TOnlFixture Fx;
     std::unique_ptr<TOnlineViewForm> Form;
 };
+
+// A file in a folder whose name holds letters beyond ASCII opens through
+// the open dialog, picked as the user sees its name.
+TEST_F(OnlineViewFormTest, AFileInAFolderOfAnyNameOpensThroughTheDialog) {
+    for (const char* folder : {"Projekte/J\xC3\xB6rg", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+        SCOPED_TRACE(folder);
+        Form = std::make_unique<TOnlineViewForm>(TOnlineLinks{PlcLinkFactory(), {}, {}});
+        Form->show();
+        std::filesystem::create_directories(std::filesystem::path(Fx.Folder.Path()) / folder);
+        TOnlSpec spec = CppSpec();
+        spec.Name = "Plant";
+        const std::string file = Fx.Write(spec, std::string(folder) + "/res.onl");
+        TPromptScript script({{"OpenDialog1", [&](QWidget& w) {
+                                   static_cast<QFileDialog&>(w).selectFile(
+                                       QString::fromUtf8(file.c_str()));
+                                   static_cast<QDialog&>(w).accept();
+                               }}});
+        Form->findChild<QAction*>("actOpenFile")->trigger();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(Form->windowTitle(), "Project Check and Online Presentation: Plant")
+            << Form->MessageListBox->toPlainText().toStdString();
+    }
+}
 
 TEST_F(OnlineViewFormTest, OpeningShowsCaptionAndTreeAndEnablesTheControlBar) {
     TOnlSpec spec = CppSpec();
@@ -133,6 +157,8 @@ TEST_F(OnlineViewFormTest, ConnectShowsTheConnectionAndADatagramFiresTheRefresh)
     EXPECT_EQ(FirstLine(), "Display of Quorvid and Variables");
     Form->edtVisuSequence->clear();
     ASSERT_TRUE(Send(5000, CppDatagram(true)));
+    // The live display draws the record once its timer lets it.
+    QTRY_VERIFY_WITH_TIMEOUT(!Form->View().LiveRefreshPending(), WaitMs);
     EXPECT_EQ(Form->edtVisuSequence->text().toStdString(),
               std::to_string(Cpp().GetVisuSequence()));
     EXPECT_FALSE(Form->edtTimestamp->text().isEmpty());
@@ -157,6 +183,22 @@ TEST_F(OnlineViewFormTest, ConnectShowsTheConnectionAndADatagramFiresTheRefresh)
                       "Connection Data...IP: 127.0.0.1   Port: 5000");
     ASSERT_TRUE(Send(5000, CppDatagram(false)));
     EXPECT_TRUE(Cpp().GetConnectionActive());
+}
+
+// The pane shows what the view keeps: at most its bound of lines, the
+// newest on top, a repeated line folded into one.
+TEST_F(OnlineViewFormTest, TheMessagePaneKeepsItsBoundAndFoldsRepeats) {
+    OpenWithOptions("");
+    TResource& r = *Form->View().OnlineResource();
+    for (int i = 0; i < TOnlineView::MaxMessageLines + 200; ++i)
+        r.DoOnMessages(flError, "bad " + std::to_string(i));
+    for (int i = 0; i < 50; ++i) r.DoOnMessages(flError, "flood");
+    const QStringList lines = Form->MessageListBox->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), TOnlineView::MaxMessageLines);
+    EXPECT_EQ(lines.front().toStdString(), "errormsg: flood ... repeated 49 times");
+    EXPECT_EQ(lines[1].toStdString(),
+              "errormsg: bad " + std::to_string(TOnlineView::MaxMessageLines + 199));
+    EXPECT_EQ(lines.back().toStdString(), "errormsg: bad 201");
 }
 
 TEST_F(OnlineViewFormTest, APortLabelThatIsNoPortLeavesTheButtonUpWithAnErrorLine) {
@@ -193,7 +235,7 @@ TEST_F(OnlineViewFormTest, ARefreshIsNeverReenteredFromAModalBox) {
         FindChild<QAbstractButton>(box, "OK")->click();
     }}});
     ASSERT_TRUE(Send(port, CppDatagram(true)));
-    EXPECT_TRUE(script.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(script.Done(), WaitMs);
     // The datagram that waited is read once the refresh is over.
     QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, WaitMs);
     EXPECT_EQ(deepest, 1);

@@ -1,11 +1,13 @@
 // The Services page of the "Database Options" window: a script chosen in
 // its file dialog, the administrator asked in the login window, and a
 // failure shown in the message window; the back-up preset of the
-// component run into the progress memo.
+// component run into the progress memo; a project in a folder whose name
+// holds letters beyond ASCII created, backed up, restored and opened.
 
 #include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/project_db_windows.h"
 
+#include "projectdb/process_events.h"
 #include "projectdb/qt/wizard_form_actions.h"
 #include "projectdb/wizard_services_fixture.h"
 #include "shared/qt/prompt_script.h"
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -49,7 +53,30 @@ protected:
         InstallProjectDbWindows(Data);  // the real login window asks for the administrator
     }
 
+    // A run of the Services page: what the test sees first, the button, the
+    // administrator's OK, what the test does while the run goes, Cancel.
+    std::deque<TPromptScript::TStep> ServiceRun(std::function<void(QWidget&)> before,
+                                                std::function<void(QWidget&)> during) {
+        return {{"NewProjectDlgForm",
+                 [this, before](QWidget& form) {
+                     Wizard = &form;
+                     if (before)
+                         before(form);
+                     ClickQueued(form, "btnBackUp");
+                 }},
+                {"PasswordDlg",
+                 [this](QWidget& dialog) {
+                     TPromptScript::AnswerAgain(*Wizard);
+                     Click(dialog, "OKBtn");
+                 }},
+                {"NewProjectDlgForm", [during](QWidget& form) {
+                     during(form);
+                     Click(form, "CancelBtn");
+                 }}};
+    }
+
     TScriptedUserInteraction Ui;
+    QWidget* Wizard = nullptr;
     QString Caption;
     QString User;
     bool Masked = false;
@@ -108,25 +135,12 @@ TEST_F(ServicesFormTest, AFailingScriptShowsTheMessageWindowAndLeavesNothing) {
 }
 
 TEST_F(ServicesFormTest, TheBackUpPresetRunsIntoTheProgressMemo) {
-    QWidget* wizard = nullptr;
     QString progress;
     bool stillRunning = true;
-    TPromptScript prompts(
-        {{"NewProjectDlgForm",
-          [&](QWidget& form) {
-              wizard = &form;
-              ClickQueued(form, "btnBackUp");
-          }},
-         {"PasswordDlg",
-          [&](QWidget& dialog) {
-              TPromptScript::AnswerAgain(*wizard);
-              Click(dialog, "OKBtn");
-          }},
-         {"NewProjectDlgForm", [&](QWidget& form) {
-              stillRunning = !QTest::qWaitFor([&] { return !Ui.Shown().empty(); }, 60000);
-              progress = FindChild<QPlainTextEdit>(form, "memProgress")->toPlainText();
-              Click(form, "CancelBtn");
-          }}});
+    TPromptScript prompts(ServiceRun({}, [&](QWidget& form) {
+        stillRunning = !QTest::qWaitFor([&] { return !Ui.Shown().empty(); }, 60000);
+        progress = FindChild<QPlainTextEdit>(form, "memProgress")->toPlainText();
+    }));
     TNewProjectValues values;
     values.AccessKind = dbGenerateBackUp;
     values.BackUpFile = Path;
@@ -136,6 +150,72 @@ TEST_F(ServicesFormTest, TheBackUpPresetRunsIntoTheProgressMemo) {
     EXPECT_EQ(Ui.LastText(), "BackUp finished!");
     EXPECT_TRUE(progress.contains("gbak:")) << progress.toStdString();
     EXPECT_TRUE(std::filesystem::exists(Folder.File("p.gbk")));
+}
+
+// The folder's name is typed as the user sees it: the file the component
+// creates is the file the services back up and restore, and the restored
+// database opens.
+TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) {
+    int project = 0;
+    for (const char* name : {"Projekte/J\xC3\xB6rg", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = std::filesystem::path(Folder.Path()) / name;
+        std::filesystem::create_directories(folder);
+        const std::string gdb = (folder / "p.gdb").string();
+        const std::string gbk = (folder / "p.gbk").string();
+        const std::string alias = "Plant_" + std::to_string(++project);
+        {
+            TPromptScript create({{"NewProjectDlgForm", [&](QWidget& form) {
+                                       for (int page = 0; page < 3; ++page)
+                                           Click(form, "GoRight");
+                                       Type(form, "edDataBasename", gdb.c_str());
+                                       Type(form, "edProjectName", alias.c_str());
+                                       Click(form, "btnCreateRegister");
+                                       if (form.isVisible())
+                                           static_cast<QDialog&>(form).reject();
+                                   }}});
+            Data.NewProjectExecute(nullptr);
+            EXPECT_TRUE(create.Done());
+        }
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
+        ASSERT_TRUE(std::filesystem::exists(gdb)) << Ui.LastText();
+        Data.UpDateDataBaseList();
+        const int registered = Data.AliasExists(alias);
+        ASSERT_GE(registered, 0);
+        EXPECT_EQ(Data.DataBaseList().GetItem(registered)->DatabaseFile, gdb);
+
+        // The back-up beside it; then the database restored from it alone.
+        const struct {
+            TDBAccessKind Kind;
+            std::string File;
+            const char* Finished;
+        } runs[] = {{dbGenerateBackUp, gdb, "BackUp finished!"},
+                    {dbRestore, gbk, "Restore finished!"}};
+        for (const auto& run : runs) {
+            if (run.Kind == dbRestore)
+                std::filesystem::remove(gdb);
+            QString shownFile;
+            TPromptScript service(ServiceRun(
+                [&](QWidget& form) {
+                    shownFile = FindChild<QLineEdit>(form, "edFileName")->text();
+                },
+                [&](QWidget&) {
+                    QTest::qWaitFor([&] { return Ui.LastText() == run.Finished; }, 60000);
+                }));
+            TNewProjectValues values;
+            values.AccessKind = run.Kind;
+            values.BackUpFile = run.File;
+            EXPECT_FALSE(ExecuteNewProjectDlg(Data, values));
+            EXPECT_TRUE(service.Done());
+            EXPECT_EQ(Ui.LastText(), run.Finished);
+            EXPECT_EQ(shownFile, QString::fromUtf8(run.File.c_str()));
+        }
+        ASSERT_TRUE(std::filesystem::exists(gdb));
+        Db.Detach();
+        Db.Attach(gdb);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MEMBER'"),
+                  "1");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the current step of the prompt script is over.
 
 #include "shared/qt/prompt_script.h"
+#include "shared/qt/typed_text.h"
 
 #include <QLineEdit>
 #include <QMetaObject>
@@ -26,7 +27,7 @@ inline void Type(QWidget& form, const char* name, const char* text) {
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(edit->isEnabled()) << name;
     edit->setFocus();
-    QTest::keyClicks(edit, text);
+    TypeText(edit, QString::fromUtf8(text));
 }
 
 // What the button opens is answered as the next window of the script.

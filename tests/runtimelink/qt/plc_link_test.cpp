@@ -10,18 +10,12 @@
 #include "runtimelink/cpp_resource.h"
 #include "runtimelink/online_fixture.h"
 #include "runtimelink/qt/listening_resource.h"
-#include "shared/clock.h"
+#include "runtimelink/qt/writer_streams.h"
 #include "shared/global_settings.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/tools.h"
-#include "translator/memory_compiler.h"
 #include "translator/onl_reader.h"
-#include "translator/scripted_prompts.h"
-#include "translator/targets/st/st_plant.h"
-#include "translator/targets/st/st_stream_machine.h"
-#include "translator/targets/step7/step7_plant.h"
-#include "translator/targets/step7/step7_stream_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,30 +37,8 @@ namespace zelk {
 namespace {
 
 using namespace fixtures;
-using Lines = std::vector<std::string>;
 
 // --- Datagrams of built resources ---------------------------------------------------
-
-Lines LinesOf(const std::string& text) {
-    TStringList lines;
-    lines.SetText(text);
-    return lines.Lines();
-}
-
-// The lines from the first at or after at that begins with from, up to the
-// first after it that begins with to (included when asked).
-Lines Segment(const Lines& lines, const std::string& from, const std::string& to,
-              bool included = false, std::size_t at = 0) {
-    const auto begins = [](const std::string& head) {
-        return [head](const std::string& line) { return line.rfind(head, 0) == 0; };
-    };
-    const auto first =
-        std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(), begins(from));
-    EXPECT_NE(first, lines.end()) << from;
-    auto last = std::find_if(first, lines.end(), begins(to));
-    if (included && last != lines.end()) ++last;
-    return Lines(first, last);
-}
 
 // A value the machine gives a variable, and what the online variable shows.
 struct TGiven {
@@ -126,200 +98,30 @@ void GiveValues(const TInstance& instance, int seed, Give give, std::vector<TGiv
     }
 }
 
-// The names the controller code uses, by the names the online model shows
-// (generated operation variables it shows as "Operation ...").
-std::map<std::string, std::string> CodeNames(TResource& r) {
-    std::map<std::string, std::string> names;
-    const auto add = [&names](const std::string& text) {
-        TStringList lines;
-        lines.SetText(text);
-        for (std::int32_t i = 1; i < lines.Count(); ++i) {
-            TStringList fields;
-            fields.SetCommaText(lines[i]);
-            if (fields.Count() > 2) names.emplace(st_2_op(fields[2]), fields[2]);
-        }
-    };
-    add(r.VariableList.Text());
-    TOnlineFile& file = *r.OnlineFile;
-    for (std::int32_t i = 0; i < file.GetCount(cntProgType); ++i)
-        add(file.ReadProgType(file.ReadInstanceHeaderByIndex(i, cntProgType).Key).Text3);
-    for (std::int32_t i = 0; i < file.GetCount(cntFBType); ++i)
-        add(file.ReadPrapType(file.ReadInstanceHeaderByIndex(i, cntFBType).Key).Text3);
-    return names;
-}
-
-// One form of the stream: the saved online data file of a built resource
-// and the settings the live display takes from it, a datagram of one cycle
-// and the values it carries.
-struct TStreamForm {
-    std::string File;
-    TLanguage Language = spr_none_Language;
-    std::int32_t Config = 0;
-    std::vector<std::uint8_t> Datagram;
-    std::vector<TGiven> Given;
-    std::size_t Prefix = 0;
-};
-
-void Settings(const TStreamForm& form) {
-    Globals().Reset();
-    Globals().ProjectLanguage = form.Language;
-    Globals().S7.SoftwareConfig = form.Config;
-}
-
-// The S7-300 plant through the compiler, with a communication processor
-// (code 21) or a PN interface (code 22): one cycle of its STEP 7 stream
-// run by the machine over the memory bytes.
-TStreamForm Step7Form(const test::TTempFolder& folder, bool pn) {
-    TStreamForm form;
-    Globals().Reset();
-    Globals().ProjectLanguage = Lng_S7_300;
-    TScriptedUserInteraction ui;
-    TScriptedPrompts prompts;
-    TFixedClock clock{{2024, 3, 5, 14, 30, 0}};
-    TMemoryCompiler compiler;
-    compiler.EchoLanguages.clear();
-    AddPlant(compiler);
-    if (pn) {
-        std::string& definitions = compiler.Member(kRes).LanguageDefinitions;
-        definitions.replace(definitions.find("CPU 315-2 DP EH13 CP 343-1"), 26,
-                            "CPU 317-2 PN/DP EK14");
-        prompts.Values["Value of Connection ID"] = {"7"};
-    }
-    for (TModalResult answer : {mrOk, mrYes, mrYes}) ui.Answer(answer);
-    EXPECT_TRUE(compiler.TranslateTree(kRes, kRes, true, false, ""))
-        << testing::PrintToString(compiler.Texts(flError));
-    form.Config = Globals().S7.SoftwareConfig;
-    EXPECT_EQ(form.Config, pn ? 22 : 21);
-    const std::int32_t length = Globals().NumberOfBytesInStream;
-    // The stream's body begins at this memory byte, its address bytes before it.
-    const std::int32_t firstMB = Globals().S7.FirstMB;
-    const std::string name = pn ? "PlantPN" : "Plant";
-    const std::string sub = (folder.Path() / name).string();
-    std::filesystem::create_directory(sub);
-    compiler.SetRepository(sub);
-    compiler.SaveGenerated(kRes, 0, kRes, false, true, TStringList{"Lamp", "Start"}, "Plant",
-                           false);
-    form.File = sub + "/Plant.onl";
-    form.Language = Lng_S7_300;
-    form.Prefix = pn ? 0 : 6;
-
-    // The values, given by what the online model places.
-    Settings(form);
-    auto model = CreateResource<TCppResource>(form.File);
-    TS7Machine machine(65536);
-    // Address variables by their symbol, the others in their block.
-    const std::map<std::string, std::string> names = CodeNames(*model);
-    const auto operand = [&machine, &names](const std::string& block) {
-        return [&machine, &names, block](const TOnlineVariable& v, std::int64_t value) {
-            const std::string& name = names.at(v.Name);
-            machine.Values[v.StorageType >= ioAddrIn ? "\"" + name + "\"" : block + name] = value;
-        };
-    };
-    GiveValues(InstanceNamed(*model, "Plant"), 0, operand("\"Plant\"."), form.Given);
-    GiveValues(InstanceNamed(*model, "Line"), 0, operand("#"), form.Given);
-
-    // One cycle: the program starts its instances' offset chain, each
-    // instance writes its block and hands the offset on, the program writes
-    // its data, the sender the header and the resource's data.
-    const Lines program = LinesOf(compiler.Member(kProg).Implementation);
-    const Lines pump = LinesOf(compiler.Member(kPump).Implementation);
-    const Lines resource = LinesOf(compiler.Member(kRes).Implementation);
-    const Lines start = Segment(program, "NETWORK", "CALL");
-    machine.Run(Lines(start.begin() + 1, start.end()));
-    int seed = 1;
-    for (const char* instance : {"Pump1", "Pump2"}) {
-        GiveValues(InstanceNamed(*model, instance), seed++, operand("#"), form.Given);
-        machine.Values["#OffSet"] = machine.Values.at("#OffSetPgm");
-        machine.Run(Segment(pump, "//Communication Data", "LAR1 #RettAR1;", true));
-        machine.Values["#OffSetPgm"] = machine.Values.at("#OffSet");
-    }
-    machine.Run(Segment(program, "//Communication Data", "END_FUNCTION_BLOCK"));
-    const auto sender = static_cast<std::size_t>(
-        std::find(resource.begin(), resource.end(), "FUNCTION \"Send_OnlPres\" : VOID") -
-        resource.begin());
-    // Up to the sending, which begins with the clock (CP) or the connection (PN).
-    machine.Run(Segment(resource, pn ? "//Communication Data" : "//Header SEND", "UN \"Plant\".",
-                        false, sender));
-    const auto begin = machine.Memory.begin() + firstMB - static_cast<std::ptrdiff_t>(form.Prefix);
-    form.Datagram.assign(begin, begin + length);
-    return form;
-}
-
-// The Structured Text resource R of the Phoenix variant (st_plant.h) with a
-// TIME in its program and a DINT in its block: one cycle of its stream run
-// by the machine over the stream's array.
-TStreamForm PhoenixForm(const test::TTempFolder& folder) {
-    TStreamForm form;
-    Globals().Reset();
-    Globals().ProjectLanguage = Lng_ST_Phoenix;
-    TScriptedUserInteraction ui;
-    TScriptedPrompts prompts;
-    prompts.Connections = {{"5000", "127.0.0.1"}};
-    prompts.Values["Task for Online Presentation"] = {"100", "15"};
-    TFixedClock clock{{2024, 3, 5, 7, 8, 9}};
-    TMemoryCompiler compiler;
-    FillResource(compiler, Lng_ST_Phoenix);
-    // A TIME in the program, a DINT in the block.
-    compiler.Member(3).Variables = [](TMsrList& list) {
-        list.AddMsr("Ok", "Q0.0", "", "", "", ioAddrOut, dtBOOL, "BOOL", 1, etNotSpecified);
-        list.AddMsr("Count", "", "", "", "", ioLocalStatic, dtINT, "INT", 2, etNotSpecified);
-        list.AddMsr("Since", "", "", "", "", ioLocalStatic, dtTIME, "TIME", 3, etNotSpecified);
-    };
-    compiler.Member(5).Variables = [](TMsrList& list) {
-        AddRingVariables(list, 3, 2);
-        list.AddMsr("Speed", "", "", "", "", ioLocalStatic, dtDINT, "DINT", 50, etNotSpecified);
-    };
-    EXPECT_TRUE(compiler.TranslateTree(1, 1, true, false, ""))
-        << testing::PrintToString(compiler.Texts(flError));
-    const std::int32_t length = Globals().NumberOfBytesInStream;
-    Globals().ProcessorType = "ILC350PN,ARM";
-    compiler.SetRepository(folder.Path().string());
-    compiler.SaveGenerated(1, 0, 1, false, true, {}, "R", false);
-    form.File = (folder.Path() / "R.onl").string();
-    form.Language = Lng_ST_Phoenix;
-
-    Settings(form);
-    auto model = CreateResource<TCppResource>(form.File);
-    TOnlPresMachine machine(static_cast<std::size_t>(length) + 1);
-    const std::map<std::string, std::string> names = CodeNames(*model);
-    const auto give = [&](const TOnlineVariable& v, std::int64_t value) {
-        machine.Values[names.at(v.Name)] = value;
-    };
-    GiveValues(InstanceNamed(*model, "R"), 0, give, form.Given);
-    GiveValues(InstanceNamed(*model, "PI"), 0, give, form.Given);
-    const Lines resource = LinesOf(compiler.Member(1).Implementation);
-    const Lines programLines = LinesOf(compiler.Member(3).Implementation);
-    const Lines block = LinesOf(compiler.Member(5).Implementation);
-    machine.Run(Segment(programLines, "OffSetRsce:=", "FBI("));
-    GiveValues(InstanceNamed(*model, "FBI"), 1, give, form.Given);
-    machine.Values["OffSet"] = machine.Values.at("OffSetPgm");
-    machine.Run(Segment(block, "(*Communication Data", "OffSet := OffSet+", true));
-    machine.Values["OffSetPgm"] = machine.Values.at("OffSet");
-    machine.Run(Segment(programLines, "(*Communication Data", "END_PROGRAM"));
-    machine.Run(Segment(resource, "(*Header SEND*)", "IP_CONNECT_Inst("));
-    form.Datagram = machine.Array;
-    return form;
-}
-
 TEST(PlcLinkTest, DatagramsOfEveryWriterFormReadBackThroughTheVariables) {
     test::TTempFolder folder;
-    std::vector<std::pair<std::string, TStreamForm>> forms;
-    forms.emplace_back("STEP 7, code 21", Step7Form(folder, false));
-    forms.emplace_back("STEP 7, code 22", Step7Form(folder, true));
-    forms.emplace_back("Structured Text", PhoenixForm(folder));
+    std::vector<std::pair<std::string, TWriterStream>> forms;
+    forms.emplace_back("STEP 7, code 21", Step7Stream(folder, false));
+    forms.emplace_back("STEP 7, code 22", Step7Stream(folder, true));
+    forms.emplace_back("Structured Text", PhoenixStream(folder));
     for (auto& [name, form] : forms) {
         SCOPED_TRACE(name);
-        Settings(form);
-        ASSERT_FALSE(form.Given.empty());
+        std::vector<TGiven> given;
+        const std::vector<std::uint8_t> datagram =
+            form.Cycle([&given](const TInstance& instance, int seed, const auto& give) {
+                GiveValues(instance, seed, give, given);
+            });
+        StreamSettings(form);
+        ASSERT_FALSE(given.empty());
         TListeningResource listening(form.File);
         TCppResource& r = *listening.Resource;
         r.SetVisuOnline(true);
-        ASSERT_TRUE(listening.Send(form.Datagram));
+        ASSERT_TRUE(listening.Send(datagram));
         EXPECT_TRUE(listening.Messages.empty()) << testing::PrintToString(listening.Messages);
         EXPECT_EQ(listening.Refreshes, 2);
         // The six address bytes go before any offset is taken.
-        EXPECT_EQ(r.PlcLink->Data.size(), form.Datagram.size() - form.Prefix);
-        for (const TGiven& g : form.Given) {
+        EXPECT_EQ(r.PlcLink->Data.size(), datagram.size() - form.Prefix);
+        for (const TGiven& g : given) {
             TOnlineVariable* v = InstanceNamed(r, g.Instance).GetVarByName(g.Variable);
             ASSERT_NE(v, nullptr) << g.Instance << "." << g.Variable;
             EXPECT_EQ(v->GetValue(), g.Shown) << g.Instance << "." << g.Variable;

@@ -6,6 +6,7 @@
 
 #include "runtimelink/qt/prodave_library.h"
 
+#include "runtimelink/library_file.h"
 #include "runtimelink/prodave.h"
 #include "shared/qt/qt_test_environment.h"
 #include "test_paths.h"
@@ -15,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +89,53 @@ TEST_F(ProDaveLibraryTest, OnlyTheConfiguredFileIsLoaded) {
             TProDaVe link(std::move(backend));
             EXPECT_EQ(Refusal(link), "ProDave DLL \"" + c.Name + "\" not loaded");
         }
+    }
+}
+
+// A file that is no shared object this machine can load is "not loaded"
+// like a missing one: it never reaches the system loader, which would end
+// the process on a copy cut short.
+TEST_F(ProDaveLibraryTest, AFileThatIsNoLoadableLibraryIsNotLoaded) {
+    std::ifstream in(FAKE_PRODAVE, std::ios::binary);
+    const std::string real{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(real.size(), 4096u);
+    const auto patched = [&real](std::size_t at, char value) {
+        std::string bytes = real;
+        bytes[at] = value;
+        return bytes;
+    };
+    const struct {
+        const char* What;
+        std::string Bytes;
+        const char* Why;  // empty: it loads
+    } cases[] = {
+        {"the real library", real, ""},
+        {"empty", "", "it holds 0 bytes, less than an ELF header"},
+        {"text", std::string(200, 'x'), "it is no ELF file"},
+        {"cut after its header", real.substr(0, 64), "its program headers lie beyond its end"},
+        {"cut in its first page", real.substr(0, 1024), "it is cut short"},
+        {"cut in half", real.substr(0, real.size() / 2), "it is cut short"},
+        {"cut by one byte", real.substr(0, real.size() - 1), "it is cut short"},
+        {"of the other word size", patched(EI_CLASS, ELFCLASS32), "it is built for another machine"},
+        {"of another processor", patched(18, static_cast<char>(EM_S390)),
+         "it is built for another machine"},
+        {"a program, no shared object", patched(16, ET_EXEC), "it is no shared object"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        // A file of its own: one that loaded stays mapped while it is loaded.
+        const std::string file = Dir.filePath(QString("case%1.dll").arg(++n)).toStdString();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Bytes;
+        std::string why;
+        EXPECT_EQ(LoadableSharedObject(file, why), *c.Why == '\0');
+        EXPECT_EQ(why.rfind(c.Why, 0), 0u) << why;
+        Configure(file);
+        auto backend = ProDaveLibraryFactory()();
+        EXPECT_EQ(backend->Loaded(), *c.Why == '\0');
+        if (*c.Why == '\0') continue;
+        TProDaVe link(std::move(backend));
+        EXPECT_EQ(Refusal(link), "ProDave DLL \"" + file + "\" not loaded");
     }
 }
 

@@ -402,7 +402,7 @@ void TCustom_C_Cpp::AusgabeBef(Befehl b, const std::string& text, const std::str
     case _END_SWITCH_: Ausgabe(Bef(b) + text, comment, true, false, -1); break;
     case _IF_THEN_:
     case _SWITCH_:
-    case _CASE_: Ausgabe(Format(Bef(b).c_str(), text), comment, true, false, 1); break;
+    case _CASE_: Ausgabe(FormatChosen(Bef(b).c_str(), text), comment, true, false, 1); break;
     case _EXIT_:
     case _CASE_BREAK_: Ausgabe(Bef(b), comment, true, true, -1); break;
     case _SWITCH_DEFAULT_: Ausgabe(Bef(b), comment, true, true, 0); break;
@@ -949,7 +949,7 @@ void TCustom_C_Cpp::AusgabeB(Befehl b, const std::string& initial, const std::st
                              const std::string& step) {
     if (b != _FOR_TO_) return;
     Ausgabe(fTab, "", true, false, 0);
-    Ausgabe(Format(Bef(_FOR_TO_).c_str(), initial, condition, step), "", false, false, 0);
+    Ausgabe(FormatChosen(Bef(_FOR_TO_).c_str(), initial, condition, step), "", false, false, 0);
     Ausgabe("", "", true, false, 0);
 }
 
@@ -965,7 +965,7 @@ void TCustom_C_Cpp::WriteBlockInputs(TFunctionBlock& block, bool blankBefore) {
         const std::string access = FormatVariablenName(*fb.GetParamByName(param.Name));
         const bool counter = param.Name == "CU" || param.Name == "CD";
         if (counter && MergeCounterInput(access, *param.Expression)) continue;
-        Ausgabe(Format(blankBefore || counter ? " %s = " : "%s = ", access), "", false, false, 0);
+        Ausgabe(FormatChosen(blankBefore || counter ? " %s = " : "%s = ", access), "", false, false, 0);
         WriteAriNode(*param.Expression);
         Ausgabe("", "", true, true, 0);
     }

@@ -157,7 +157,7 @@ std::string Literal(const std::string& value, TDataType type, bool keepDataBlock
     case dtWORD: return value.empty() ? value : "W#16#" + Hex(value, 4);
     case dtDWORD: return value.empty() ? value : "DW#16#" + Hex(value, 8);
     case dtDINT: return "L#" + value;
-    default: throw Exception(Format(unsupported, DataTypeText(type)));
+    default: throw Exception(FormatChosen(unsupported, DataTypeText(type)));
     }
 }
 

@@ -94,7 +94,7 @@ std::string WorksheetOpening() {
 
 std::string ProjectOpening() {
     return Format("<project xmlns:xhtml=\"%s\" xmlns:xsi=\"%s\" xmlns=\"%s\" >", kXhtmlNamespace,
-                  kXsiNamespace, XmlEscape(Globals().XmlProject.Namespace));
+                  kXsiNamespace, XmlAttribute(Globals().XmlProject.Namespace));
 }
 
 // The file header and the content header, and the opening of the types.
@@ -105,13 +105,13 @@ void StartDocument(TStringList& pous, const std::string& name, const std::string
     pous.Add(Format("<fileHeader companyName=\"%s\" companyURL=\"%s\" productName=\"%s\" "
                     "productVersion=\"1\" productRelease=\"1.7\" creationDateTime=\"%s\" "
                     "contentDescription=\"%s\" />",
-                    XmlEscape(s.CompanyName), XmlEscape(s.CompanyURL), XmlEscape(s.ProductName),
-                    date, XmlEscape(s.ContentDescription)));
+                    XmlAttribute(s.CompanyName), XmlAttribute(s.CompanyURL), XmlAttribute(s.ProductName),
+                    date, XmlAttribute(s.ContentDescription)));
     pous.Add(Format("<contentHeader name=\"%s\" version=\"%s\" modificationDateTime=\"%s\" > "
                     "<coordinateInfo><pageSize x=\"400\" y=\"400\"/><fbd><scaling x=\"2\" "
                     "y=\"2\"/></fbd><ld><scaling x=\"2\" y=\"2\"/></ld><sfc><scaling x=\"2\" "
                     "y=\"2\"/></sfc></coordinateInfo></contentHeader><libraries />",
-                    XmlEscape(name), XmlEscape(version), date));
+                    XmlAttribute(name), XmlAttribute(version), date));
     if (withTypes) {
         pous.Add(kTypesOpen);
         pous.Add(WorksheetOpening());
@@ -245,9 +245,9 @@ std::string AddressGroup(const std::string& address) {
 }
 
 std::string VariableElement(const TVariableLine& v, const std::string& group) {
-    std::string element = "<variable name=\"" + XmlEscape(v.Name) + "\" group=\"" + group + "\"";
+    std::string element = "<variable name=\"" + XmlAttribute(v.Name) + "\" group=\"" + group + "\"";
     // A located variable keeps its address.
-    if (v.Located && !v.Address.empty()) element += " address=\"" + XmlEscape(v.Address) + "\"";
+    if (v.Located && !v.Address.empty()) element += " address=\"" + XmlAttribute(v.Address) + "\"";
     element += "><type>" + XmlTypeElement(v.Type) + "</type>";
     if (!v.Value.empty())
         element += "<initialValue><simpleValue value=\"" + XmlInitialValue(v.Value, v.Type) +
@@ -295,7 +295,7 @@ std::string PouName(const std::string& text) {
 
 // The pou opening where the program entry stored no declaration.
 std::string PouOpening(const std::string& text) {
-    const std::string name = XmlEscape(PouName(text));
+    const std::string name = XmlAttribute(PouName(text));
     if (StartsWith(text, "FUNCTION_BLOCK"))
         return "<pou name=\"" + name + "\" pouType=\"functionBlock\">";
     if (StartsWith(text, "FUNCTION "))
@@ -529,7 +529,7 @@ void TPhoenixXml::WriteBody(int start, const std::string& name) {
     }
     for (int i = 0; i < lines.Count(); ++i)
         if (!lines[i].empty()) lines.SetStrings(i, XmlEscape(lines[i]) + kBr);
-    const std::string escapedName = XmlEscape(name);
+    const std::string escapedName = XmlAttribute(name);
     lines.Insert(0, Format("<body><ST><worksheet name=\"%s\"><html xmlns=\"%s\"><p "
                            "xml:space=\"preserve\" xmlns=\"%s\">",
                            escapedName, kXhtmlNamespace, kXhtmlNamespace));
@@ -635,7 +635,7 @@ void TPhoenixXml::WriteXMLInstances(const std::string& resource) {
     }
     FInstancesList.Add(Format("<instances><configurations><configuration name=\"STD_CNF\" "
                               "plcType=\"%s\">\r\n<resource name=\"%s\" procType=\"%s\">",
-                              XmlEscape(plcType), XmlEscape(resourceName), XmlEscape(procType)));
+                              XmlAttribute(plcType), XmlAttribute(resourceName), XmlAttribute(procType)));
 
     std::vector<TTaskLine> tasks;
     std::vector<TInstanceLine> instances;
@@ -659,15 +659,15 @@ void TPhoenixXml::WriteXMLInstances(const std::string& resource) {
         FInstanceName = instance.Name;
         FTypeName = instance.Type;
         FInstancesList.Add(Format("<pouInstance name=\"%s\" type=\"program\"/>",
-                                  XmlEscape(instance.Name + ":" + instance.Type)));
+                                  XmlAttribute(instance.Name + ":" + instance.Type)));
     };
     std::vector<bool> placed(instances.size(), false);
     for (const TTaskLine& task : tasks) {
         if (!task.Written()) continue;
-        std::string attributes = "priority=\"" + XmlEscape(task.Priority) + "\"";
-        if (!task.Single.empty()) attributes += " single=\"" + XmlEscape(task.Single) + "\"";
-        if (!task.Interval.empty()) attributes += " interval=\"" + XmlEscape(task.Interval) + "\"";
-        FInstancesList.Add(Format("<task %s name=\"%s\">", attributes, XmlEscape(task.Name)));
+        std::string attributes = "priority=\"" + XmlAttribute(task.Priority) + "\"";
+        if (!task.Single.empty()) attributes += " single=\"" + XmlAttribute(task.Single) + "\"";
+        if (!task.Interval.empty()) attributes += " interval=\"" + XmlAttribute(task.Interval) + "\"";
+        FInstancesList.Add(Format("<task %s name=\"%s\">", attributes, XmlAttribute(task.Name)));
         for (std::size_t k = 0; k < instances.size(); ++k) {
             if (placed[k] || instances[k].Task != task.Name) continue;
             pouInstance(instances[k]);

@@ -81,7 +81,7 @@ std::string StringElement(std::string_view type) {
 }
 
 std::string Derived(std::string_view name) {
-    return "<derived name=\"" + XmlEscape(std::string(TrimView(name))) + "\"/>";
+    return "<derived name=\"" + XmlAttribute(std::string(TrimView(name))) + "\"/>";
 }
 
 // ARRAY[l..u, ...] OF t: the element, or empty when it cannot be read.
@@ -143,6 +143,21 @@ std::string XmlEscape(const std::string& text) {
     return result;
 }
 
+std::string XmlAttribute(const std::string& text) {
+    const std::string escaped = XmlEscape(text);
+    std::string result;
+    result.reserve(escaped.size());
+    for (const char c : escaped) {
+        switch (c) {
+        case '\t': result += "&#9;"; break;
+        case '\n': result += "&#10;"; break;
+        case '\r': result += "&#13;"; break;
+        default: result += c; break;
+        }
+    }
+    return result;
+}
+
 bool XmlIsElementaryType(const std::string& type) {
     const std::string_view trimmed = TrimView(type);
     return FindElementary(Upper(trimmed)) != nullptr || !StringElement(trimmed).empty();
@@ -163,14 +178,14 @@ std::string XmlInitialValue(const std::string& value, const std::string& type) {
     const bool literal = !trimmed.empty() && (trimmed.front() == '\'' || trimmed.front() == '"');
     const std::string upperType = Upper(TrimView(type));
     const bool stringType = upperType.rfind("STRING", 0) == 0 || upperType.rfind("WSTRING", 0) == 0;
-    if (literal || stringType) return XmlEscape(std::string(trimmed));
+    if (literal || stringType) return XmlAttribute(std::string(trimmed));
     std::string upper = Upper(trimmed);
     // A typed literal of the variable's own elementary type is its value:
     // INT#5 of an INT is 5.
     if (FindElementary(upperType) != nullptr && upper.size() > upperType.size() + 1 &&
         upper.compare(0, upperType.size(), upperType) == 0 && upper[upperType.size()] == '#')
         upper.erase(0, upperType.size() + 1);
-    return XmlEscape(upper);
+    return XmlAttribute(upper);
 }
 
 std::string XmlDocumentation(const std::string& comment, bool lineBreaks) {

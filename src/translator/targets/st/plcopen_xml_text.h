@@ -25,6 +25,10 @@ inline constexpr char kXsiNamespace[] = "http://www.w3.org/2001/XMLSchema-instan
 // tab, line feed and carriage return (which XML cannot hold in any form) as a
 // blank, every other byte as it is.
 std::string XmlEscape(const std::string& text);
+// The text as an attribute value: escaped as above, and a tab, line feed or
+// carriage return as its character reference, since a reader turns them
+// into blanks where they stand in an attribute as they are.
+std::string XmlAttribute(const std::string& text);
 
 // The type element of a declared type, as it stands inside <type>...</type>:
 // an elementary type as its empty element ("<INT/>", DATE_AND_TIME as
@@ -43,7 +47,7 @@ bool XmlIsElementaryType(const std::string& type);
 // a STRING or WSTRING variable keeps its case; every other value (keywords,
 // BOOL values, numbers, TIME literals) is upper-cased, and a typed literal of
 // the variable's own elementary type loses its type ("INT#5" of an INT is
-// "5"). The result is escaped.
+// "5"). The result is escaped as an attribute value.
 std::string XmlInitialValue(const std::string& value, const std::string& type);
 
 // The documentation element of a comment, which the caller has cleaned: an

@@ -59,6 +59,11 @@ TLanguageFiles::TMemberFiles TST1131Files::FilesOf(const TSourceEntry& member) c
 // END_CONFIGURATION after all.
 void TST1131Files::Write(const TSourceEntry& member, const TMemberFiles& files,
                          TStringList& implementation, TStringList& declaration) {
+    if (member.MemberType == etResource && !InConfiguration(member))
+        FNote = Format("Save to File: \"%s\" holds the RESOURCE %s without a CONFIGURATION, "
+                       "and IEC 61131-3 tools load a resource only inside one. For a file "
+                       "they load, save the configuration.",
+                       FNames.FormatImplementationFileName(member.Name), member.Name);
     if (InConfiguration(member)) {
         for (int i = 0; i < implementation.Count(); ++i) {
             if (!StartsWith(implementation[i], "RESOURCE")) continue;
@@ -70,6 +75,8 @@ void TST1131Files::Write(const TSourceEntry& member, const TMemberFiles& files,
     }
     TSTFiles::Write(member, files, implementation, declaration);
 }
+
+std::string TST1131Files::SavedNote() const { return FNote; }
 
 // ---------------------------------------------------------------- TPhoenixContactSTFiles
 

@@ -5,7 +5,10 @@
 //
 // - Structured Text: a resource saved for a configuration is written into
 //   the file named after the configuration, its text wrapped in
-//   "CONFIGURATION  <name>" and "END_CONFIGURATION".
+//   "CONFIGURATION  <name>" and "END_CONFIGURATION". A resource saved alone
+//   stands in its file without a configuration, which IEC 61131-3 tools
+//   need around it: the save tells the user to save the configuration for
+//   a file such a tool loads.
 // - ST B&R: the Structured Text file alone.
 // - ST Phoenix: the type blocks of the file merged into the first, and
 //   beside it the PLCopen XML project (plcopen_xml.h), the member's name
@@ -33,6 +36,10 @@ class TST1131Files : public TSTFiles {
 public:
     using TSTFiles::TSTFiles;
 
+    // For a resource written without its configuration: that IEC 61131-3
+    // tools load it only in one, so the configuration is to be saved.
+    std::string SavedNote() const override;
+
 protected:
     TMemberFiles FilesOf(const TSourceEntry& member) const override;
     void Write(const TSourceEntry& member, const TMemberFiles& files,
@@ -41,6 +48,8 @@ protected:
 private:
     // The member is the resource of a configuration that is saved.
     bool InConfiguration(const TSourceEntry& member) const;
+
+    std::string FNote;
 };
 
 // The Structured Text file and the PLCopen XML project: the files'

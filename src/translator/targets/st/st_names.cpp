@@ -229,7 +229,12 @@ std::string TProgramEntry_ST1131::GetAddressString(const TMsr& variable,
         onMessages(flWarning, "ATTENTION: Variable \"" + variable.Name + "\" with its Usage \"" +
                                   strStorageType[usage] + "\" and Address \"" + variable.Address +
                                   "\" is crossing another variable address.");
-    return prefix + " " + number;
+    // IEC 61131-3 writes a direct address in one word ("%IX20"); the vendor
+    // variants keep the blank their tools read, and a place holder keeps it
+    // too: it stands apart for the engineer to fill in.
+    const bool oneWord = !IsStructuredTextVendor(g.ProjectLanguage) && !g.AddressPlaceHolder &&
+                         prefix.starts_with('%');
+    return prefix + (oneWord ? "" : " ") + number;
 }
 
 }  // namespace zelk

@@ -64,7 +64,9 @@ public:
     // function; nothing for a system function block.
     void TranslateFunction(bool noOnline) override;
     // "RESOURCE <name> ON <processor>", its VAR_GLOBAL section, a TASK line
-    // per task, the program instances "WITH" their tasks, END_RESOURCE. For
+    // per task, the program instances "WITH" their tasks, END_RESOURCE (the
+    // task and instance lines in the forms of IEC 61131-3, in the vendor
+    // variants in the forms of their tools; st_resource.cpp). For
     // the Phoenix variant with online presentation (noOnline false) it first
     // checks the processor -- one that cannot send switches the online
     // presentation off (noOnline becomes true) -- and writes ahead the
@@ -146,7 +148,9 @@ public:
     static std::string FormatVariablenName(const TAriNode& node);
     // The literal text of a literal node ("INT#5", "BYTE#16#FB", "'text'").
     static std::string GetInitVal(const TExpression& node);
-    // The direct address of an addressed variable ("%IX 20", "%QW yy").
+    // The direct address of an addressed variable: "%IX20" in Structured
+    // Text, "%IX 20" in the vendor variants, "%QW yy" with the address place
+    // holder.
     // An address crossing another is reported through onMessages (flWarning).
     static std::string GetAddressString(const TMsr& variable, const std::string& memberName,
                                         const TCompilerMessages& onMessages);

@@ -13,6 +13,14 @@
 // The values of the engineer's that stand in a TASK line or behind ON are
 // checked to be numbers or names there, so that no text of theirs ends the
 // line or the declaration.
+//
+// The generic target writes its task and program instance lines as IEC
+// 61131-3 has them ("TASK Fast(INTERVAL := T#100ms, PRIORITY := 1);",
+// "TASK Idle(PRIORITY := 9);", "PROGRAM Main WITH Fast : Line;"). The
+// vendor variants keep the forms their tools take, which the PLCopen XML
+// writer of the Phoenix variant reads: the interval as a number of
+// milliseconds (B&R: as written), "INTERVAL := 0" for a task with a
+// priority only, "Main  WITH Fast: Line;".
 
 #include "translator/targets/st/st_program_entry.h"
 
@@ -121,6 +129,7 @@ void TProgramEntry_ST1131::WriteImplementationRes() {
 void TProgramEntry_ST1131::WriteTasks() {
     if (!Instances) return;
     const TLanguage language = Globals().ProjectLanguage;
+    const bool iec = !IsStructuredTextVendor(language);
     const std::string section = LanguageShortCut(language);
     const TTaskDict& tasks = *Instances->TaskDict;
     for (std::int32_t i = 0; i < tasks.Count(); ++i) {
@@ -160,11 +169,14 @@ void TProgramEntry_ST1131::WriteTasks() {
             MessageDlg("The TASK \"" + name + "\" misses an entry for PRIORITY.", mtError,
                        mbOKOnly());
         } else if (!interval.empty()) {
-            Implementation->Add("TASK " + name + "(INTERVAL := " + interval +
+            Implementation->Add("TASK " + name + "(INTERVAL := " +
+                                (iec ? "T#" + interval + "ms" : interval) +
                                 ", PRIORITY := " + priority + ");");
         } else if (!single.empty()) {
             Implementation->Add("TASK " + name + "(SINGLE := " + single + ", PRIORITY := " +
                                 priority + ");");
+        } else if (iec) {
+            Implementation->Add("TASK " + name + "(PRIORITY := " + priority + ");");
         } else {
             Implementation->Add("TASK " + name + "(INTERVAL := 0, PRIORITY := " + priority + ");");
         }
@@ -179,6 +191,8 @@ void TProgramEntry_ST1131::WriteTasks() {
 
 void TProgramEntry_ST1131::WriteProgramInstances() {
     if (!Instances) return;
+    const char* head = IsStructuredTextVendor(Globals().ProjectLanguage) ? "%s  WITH %s: %s"
+                                                                          : "PROGRAM %s WITH %s : %s";
     const TTaskDict& tasks = *Instances->TaskDict;
     for (std::int32_t i = 0; i < Instances->Count(); ++i) {
         const TInstanceEntry& instance = *Instances->GetInstanceEntry(i);
@@ -193,13 +207,13 @@ void TProgramEntry_ST1131::WriteProgramInstances() {
                 CutFirstDataField(",", rest, field);
                 if (!Trim(field).empty()) parameters.push_back(Trim(field));
             }
+            const std::string line =
+                FormatChosen(head, instance.MemberName, task.Name, instance.TypeName);
             if (parameters.empty()) {
-                Implementation->Add(Format("%s  WITH %s: %s;", instance.MemberName, task.Name,
-                                           instance.TypeName));
+                Implementation->Add(line + ";");
                 continue;
             }
-            Implementation->Add(Format("%s  WITH %s: %s (", instance.MemberName, task.Name,
-                                       instance.TypeName));
+            Implementation->Add(line + " (");
             for (std::size_t p = 0; p + 1 < parameters.size(); ++p)
                 Implementation->Add("    " + parameters[p] + ",");
             Implementation->Add("    " + parameters.back() + ");");

@@ -259,7 +259,7 @@ std::string IECLiteral(TDataType type, const std::string& value) {
     // A negative bit string is its pattern: BYTE -5 is 16#FB.
     const std::uint64_t pattern = negative ? (~magnitude + 1) & highest : magnitude;
     const char* digits = bits == 8 ? "%.2llX" : bits == 16 ? "%.4llX" : "%llX";
-    return typeText + "#16#" + Format(digits, static_cast<unsigned long long>(pattern));
+    return typeText + "#16#" + FormatChosen(digits, static_cast<unsigned long long>(pattern));
 }
 
 }  // namespace zelk

@@ -63,8 +63,8 @@ bool IsInstanceOrCall(const TMsr& v) {
 std::string VariableElement(const std::string& name, const std::string& group,
                             const std::string& typeElement, const std::string& initialValue,
                             const std::string& typeName, const std::string& comment) {
-    std::string element = "<variable name=\"" + XmlEscape(name) + "\" group=\"" +
-                          XmlEscape(group) + "\"><type>" + typeElement + "</type>";
+    std::string element = "<variable name=\"" + XmlAttribute(name) + "\" group=\"" +
+                          XmlAttribute(group) + "\"><type>" + typeElement + "</type>";
     if (!initialValue.empty())
         element += "<initialValue><simpleValue value=\"" +
                    XmlInitialValue(initialValue, typeName) + "\"/></initialValue>";
@@ -124,7 +124,7 @@ std::string TProgramEntry_PhoenixContactST::DateAndTimeFc() { return XmlDateTime
 
 std::string TProgramEntry_PhoenixContactST::PouHead(const std::string& name,
                                                     const char* pouType) {
-    return "<pou name=\"" + XmlEscape(name) + "\" pouType=\"" + pouType + "\" lastChange=\"" +
+    return "<pou name=\"" + XmlAttribute(name) + "\" pouType=\"" + pouType + "\" lastChange=\"" +
            DateAndTimeFc() + "\">";
 }
 

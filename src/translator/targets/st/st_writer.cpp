@@ -212,18 +212,18 @@ void TST1131::AusgabeBef(Befehl b, const std::string& text, const std::string& c
         Ausgabe(k + text, comment, true, false);
         Ausgabe(fTab, "", false, false, 1);
         break;
-    case _IF_THEN_: Ausgabe(Format(k.c_str(), text), comment, true, false); break;
+    case _IF_THEN_: Ausgabe(FormatChosen(k.c_str(), text), comment, true, false); break;
     case _FOR_TO_:
         Ausgabe(fTab, "", true, false);
-        Ausgabe(Format(k.c_str(), text, comment), "", false, false);
+        Ausgabe(FormatChosen(k.c_str(), text, comment), "", false, false);
         break;
-    case _BY_: Ausgabe(Format(k.c_str(), text), "", false, false); break;
+    case _BY_: Ausgabe(FormatChosen(k.c_str(), text), "", false, false); break;
     case _DO_: Ausgabe(k + text, comment, true, false); break;
     case _END_FOR_: Ausgabe(k + text, comment, true, true); break;
     case _EXIT_: Ausgabe(k, "", true, true, -1); break;
     case _CASE_:
         CaseFlag = true;
-        Ausgabe(Format(k.c_str(), text), comment, true, false);
+        Ausgabe(FormatChosen(k.c_str(), text), comment, true, false);
         break;
     case _CASE_BREAK_:
         Ausgabe(k, comment, true, true);

@@ -249,6 +249,9 @@ std::string TProgramEntry_Step7::Step7TypeText(const TMsr& variable, const std::
 std::string TProgramEntry_Step7::SectionTypeText(const TMsr& variable) {
     // The S5 time the timer conversion of the statement writer holds.
     if (variable.Name == "TempTimerVariable") return strDataType[dtS5Time];
+    // A block's multi-instance: its type is the block's symbol, quoted as in
+    // its call (unquoted, "FB0" would read as the absolute block FB 0).
+    if (variable.GetIsDerivedFB()) return Format("\"%s\"", variable.TypeName);
     return Step7TypeText(variable, variable.TypeName, false);
 }
 
@@ -309,17 +312,14 @@ void TProgramEntry_Step7::WriteStructByStorageType(TStorageType storage,
 }
 
 void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
+    // Every static the code uses is declared: a PRAP block also declares its
+    // first class state, which its state machine tests and resets whether
+    // or not a FirstRun variable sets the initial state.
     const std::string member = GetName();
-    const bool prap = MemberType == etTypePrapFB;
     const bool function = MemberType == etFunction;
     // Variables of a derived function-block type are declared in function
     // blocks and functions; programs and resources declare instances.
     const bool declaresDerived = IsFBType(MemberType) || function;
-    bool firstRunExists = false;
-    if (prap)
-        for (std::int32_t i = 0; i < MsrList->Count() && !firstRunExists; ++i)
-            firstRunExists = StartsWith(MsrList->GetMsr(i)->Name, strFirstrun);
-
     TStringList lines;
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
@@ -367,7 +367,6 @@ void TProgramEntry_Step7::WriteAllVariablesByStorageType(TStorageType storage) {
         if (function && UpperCase(v.Name) == UpperCase(member)) continue;  // its return value
         if (v.TypeName == strDataType[dtStruct] || v.TypeName == strDataType[dtArray]) continue;
         if (OfCallFunctionType(v)) continue;
-        if (prap && !firstRunExists && v.Name == "st_Mfz_001") continue;
         const std::string line = Format("%s : %s; // %s", v.Name, type, comment);
         if (lines.IndexOf(line) < 0) lines.Add(line);
     }

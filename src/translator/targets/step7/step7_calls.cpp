@@ -211,7 +211,7 @@ void TStep7::WriteTrigger(TFunctionBlock& block) {
     if (TExpression* clock = Actual(block, "CLK")) {
         WriteAriNode(*clock);
         const TMsr& memory = VariableNamed(block.Name + "_OLD", "edge memory");
-        Ausgabe(Format(block.BlockType == dtR_Trig ? "FP  %s" : "FN  %s", OperandText(memory)), "",
+        Ausgabe(FormatChosen(block.BlockType == dtR_Trig ? "FP  %s" : "FN  %s", OperandText(memory)), "",
                 true, true);
     }
     if (TExpression* output = Actual(block, "Q")) {

@@ -62,7 +62,7 @@ void TProgramEntry_Step7::WriteInstancesVarDeclaration() {
             if (instance.MemberType != kind || !InstanceKey(instance, "DBNumber").empty())
                 continue;
             if (kind == etInstanceFB && declared(instance.MemberName)) continue;
-            Implementation->Add(Format("%s : %s;", instance.MemberName, instance.TypeName));
+            Implementation->Add(Format("%s : \"%s\";", instance.MemberName, instance.TypeName));
         }
 }
 

@@ -175,7 +175,8 @@ public:
     // The parameter lines of a call, inputs, return value, outputs,
     // special parameters and in/outs; the last one without comma.
     void WriteParamDict(TInstanceEntry& instance);
-    // The multi-instances among the statics.
+    // The multi-instances among the statics, structures first, each as
+    // <instance> : "<type>"; with its type's quoted symbol.
     void WriteInstancesVarDeclaration();
     // Whether some instance has no "DBNumber" (is a multi-instance).
     bool NeedToWriteInstancesVarDeclaration() const;
@@ -230,7 +231,8 @@ protected:
     // components of a user type (component); otherwise the given text.
     static std::string Step7TypeText(const TMsr& variable, const std::string& otherwise,
                                      bool component);
-    // The type text of a variable in a variable section.
+    // The type text of a variable in a variable section; a block's type
+    // quoted as its symbol.
     static std::string SectionTypeText(const TMsr& variable);
     // The symbol rows of the library functions the block's code calls.
     void WriteLibraryRows();

@@ -6,10 +6,12 @@
 
 #include "translator/targets/c_cpp/c_compile.h"
 #include "translator/targets/c_cpp/udp_receiver.h"
+#include "shared/format.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +47,40 @@ TEST(CppRuntime, TheImageIsIndexedByElementAndFollowsItsScript) {
     EXPECT_EQ(run.Output, "cycle 0: QW6=8 QD8=6 Q1.2=1\n"
                           "cycle 1: QW6=10 QD8=6 Q1.2=0\n"
                           "cycle 2: QW6=10 QD8=6 Q1.2=0\n");
+}
+
+// The cycles keep their pace: a cycle starts the cycle time after the one
+// before (10 ms, or IOPLC_CYCLE_MS); a cycle time that is none is told once
+// and the 10 ms kept. The check's three cycles take at least two paces.
+TEST(CppRuntime, TheCyclesKeepTheirPace) {
+    TTempFolder folder;
+    const std::string check = std::string(ZELK_TEST_DATA_DIR) + "/runtime/ioplc_check.cpp";
+    const std::string program = folder.File("ioplc_check");
+    ASSERT_EQ(LinkCpp({check}, program).Status, 0);
+    const std::string refused = "ioplc: IOPLC_CYCLE_MS \"%s\" is no number of milliseconds from 0 "
+                                "to 60000; a cycle starts every 10 ms\n";
+    const struct {
+        const char* Setting;  // null: not set
+        int AtLeastMs;
+        bool Told;
+    } cases[] = {
+        {nullptr, 20, false}, {"150", 300, false}, {"0", 0, false},
+        {"60001", 20, true},  {"-5", 20, true},    {"12x", 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Setting ? c.Setting : "not set");
+        const std::string command =
+            (c.Setting ? "IOPLC_CYCLE_MS=" + Quoted(c.Setting) + " " : std::string("env -u IOPLC_CYCLE_MS ")) +
+            Quoted(program);
+        const auto start = std::chrono::steady_clock::now();
+        const TRunResult run = RunCommand(command);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Output, c.Told ? zelk::Format(refused.c_str(), c.Setting) : std::string());
+        EXPECT_GE(ms, c.AtLeastMs);
+    }
 }
 
 // The sender of the online presentation stream: each call one datagram, its

@@ -1,7 +1,11 @@
 #include "translator/targets/st/plcopen_xml_text.h"
 
+#include "projectdb/temp_folder.h"
+#include "translator/targets/st/xml_check.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 
 namespace zelk {
 namespace {
@@ -11,6 +15,21 @@ TEST(PlcopenXmlText, EscapesEveryMarkupCharacter) {
               "IF a &lt; b AND c &gt; d &amp; &quot;x&quot; &apos;y&apos;");
     EXPECT_EQ(XmlEscape("Gr\xfc\xdf" "e"), "Gr\xfc\xdf" "e");  // ISO-8859-1 bytes stay
     EXPECT_EQ(XmlEscape(std::string("a\x01\x0c\x1f\tb\r\nc\0d", 11)), "a   \tb\r\nc d");
+}
+
+// A reader turns a tab or a line break that stands in an attribute value as
+// it is into a blank: written as references they read back as they were.
+TEST(PlcopenXmlText, AttributeValuesReadBackWholeWithTabsAndLineBreaks) {
+    EXPECT_EQ(XmlAttribute("a\tb\r\nc \"&\""), "a&#9;b&#13;&#10;c &quot;&amp;&quot;");
+    if (!test::XmllintInstalled()) GTEST_SKIP() << "xmllint is not installed";
+    const std::string value = "Pump\tON\r\nline 2\n<3> & 'four' \"five\" \xfc";
+    test::TTempFolder folder;
+    const std::string file = folder.File("attribute.xml");
+    std::ofstream(file, std::ios::binary)
+        << kXmlDeclaration << "\n<a v=\"" << XmlAttribute(value) << "\"/>\n";
+    // xmllint answers in UTF-8.
+    EXPECT_EQ(test::XPath(file, "string(/a/@v)"),
+              "Pump\tON\r\nline 2\n<3> & 'four' \"five\" \xc3\xbc");
 }
 
 TEST(PlcopenXmlText, TypesBecomeTypeElements) {

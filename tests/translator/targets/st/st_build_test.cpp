@@ -133,7 +133,8 @@ TEST(STBuild, ResourceWithProgramAndInstance) {
         << testing::PrintToString(compiler.Texts(flError));
     const Lines resource = LinesOf(compiler.Member(1).Implementation);
     EXPECT_EQ(resource.front(), "RESOURCE R ON ILC350PN  (**)");
-    for (const char* line : {"TASK Main(INTERVAL := 20, PRIORITY := 5);", "PI  WITH Main: P;"})
+    for (const char* line :
+         {"TASK Main(INTERVAL := T#20ms, PRIORITY := 5);", "PROGRAM PI WITH Main : P;"})
         EXPECT_NE(std::find(resource.begin(), resource.end(), line), resource.end()) << line;
     const Lines program = LinesOf(compiler.Member(3).Implementation);
     EXPECT_NE(std::find(program.begin(), program.end(), "FBI("), program.end());

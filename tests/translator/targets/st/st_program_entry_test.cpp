@@ -161,8 +161,8 @@ TEST(STProgramEntry, ProgramDeclaresItsAddressedVariables) {
         TProgramFrame entry(etTypeProgram, &unit.Msr, &instances, "1.0", nullptr);
         entry.TranslateTypeProgram(true);
         EXPECT_EQ(entry.Implementation->Lines(),
-                  (Lines{"PROGRAM  Plant  (**)", "VAR", "Sensor AT %IX 20 : BOOL;(**)",
-                         "Speed AT %QW 5 : INT;(**)", "END_VAR", "", "END_PROGRAM"}));
+                  (Lines{"PROGRAM  Plant  (**)", "VAR", "Sensor AT %IX20 : BOOL;(**)",
+                         "Speed AT %QW5 : INT;(**)", "END_VAR", "", "END_PROGRAM"}));
     }
     Globals().AddressPlaceHolder = true;
     TProgramFrame entry(etTypeProgram, &unit.Msr, &instances, "1.0", nullptr);
@@ -171,30 +171,42 @@ TEST(STProgramEntry, ProgramDeclaresItsAddressedVariables) {
     EXPECT_EQ((*entry.Implementation)[3], "Speed AT %QW yy : INT;(**)");
 }
 
+// Structured Text writes a direct address in one word, the vendor variants
+// with the blank their tools read.
 TEST(STProgramEntry, AddressStrings) {
     struct Case {
         TStorageType usage;
         TDataType type;
         const char* address;
-        const char* text;  // nullptr: refused
+        const char* text;    // nullptr: refused
+        const char* vendor;  // in the vendor variants
     } cases[] = {
-        {ioAddrIn, dtBOOL, "2.3", "%IX 20"},  {ioAddrIn, dtBOOL, "I 2.3", "%IX 20"},
-        {ioAddrOut, dtBYTE, "7", "%QB 8"},    {ioAddrMem, dtDINT, "10", "%MD 11"},
-        {ioAddrIn, dtBOOL, "%IX2.3", "%IX 2.3"}, {ioAddrMem, dtTON, "4", "TON 5"},
-        {ioAddrIn, dtBOOL, "2.x", nullptr},   {ioAddrIn, dtBOOL, "", nullptr},
+        {ioAddrIn, dtBOOL, "2.3", "%IX20", "%IX 20"},
+        {ioAddrIn, dtBOOL, "I 2.3", "%IX20", "%IX 20"},
+        {ioAddrOut, dtBYTE, "7", "%QB8", "%QB 8"},
+        {ioAddrMem, dtDINT, "10", "%MD11", "%MD 11"},
+        {ioAddrIn, dtBOOL, "%IX2.3", "%IX2.3", "%IX 2.3"},
+        {ioAddrMem, dtTON, "4", "TON 5", "TON 5"},
+        {ioAddrIn, dtBOOL, "2.x", nullptr, nullptr},
+        {ioAddrIn, dtBOOL, "", nullptr, nullptr},
         // A letter standing for the size is no byte: the box says so, and
         // the address is taken from its third character.
-        {ioAddrMem, dtDINT, "MD10", "%MD 10"},
+        {ioAddrMem, dtDINT, "MD10", "%MD10", "%MD 10"},
     };
     TUnit unit("Plant", etTypeProgram);
-    for (const auto& c : cases) {
-        const TMsr& v = unit.Add("V", c.usage, c.type, "", "", c.address);
-        if (c.text)
-            EXPECT_EQ(TProgramEntry_ST1131::GetAddressString(v, "Plant", nullptr), c.text)
-                << c.address;
-        else
-            EXPECT_THROW(TProgramEntry_ST1131::GetAddressString(v, "Plant", nullptr), Exception)
-                << c.address;
+    for (const TLanguage language : {Lng_Structured_Text, Lng_ST_Phoenix, Lng_ST_BuR}) {
+        Globals().ProjectLanguage = language;
+        for (const auto& c : cases) {
+            const char* text = language == Lng_Structured_Text ? c.text : c.vendor;
+            const TMsr& v = unit.Add("V", c.usage, c.type, "", "", c.address);
+            if (text)
+                EXPECT_EQ(TProgramEntry_ST1131::GetAddressString(v, "Plant", nullptr), text)
+                    << c.address << " in " << strLanguage[language];
+            else
+                EXPECT_THROW(TProgramEntry_ST1131::GetAddressString(v, "Plant", nullptr),
+                             Exception)
+                    << c.address;
+        }
     }
 }
 

@@ -71,14 +71,14 @@ TEST(STResource, TasksAndProgramInstances) {
                      "M1 : Motor; (*the M1*)",
                      "END_VAR",
                      "(* Declaration of Tasks *)",
-                     "TASK Fast(INTERVAL := 100, PRIORITY := 1);",
+                     "TASK Fast(INTERVAL := T#100ms, PRIORITY := 1);",
                      "TASK Once(SINGLE := Run, PRIORITY := 2);",
-                     "TASK Background(INTERVAL := 0, PRIORITY := 9);",
+                     "TASK Background(PRIORITY := 9);",
                      "  (* Call of the Programme Instances *)",
-                     "Main  WITH Fast: Line (",
+                     "PROGRAM Main WITH Fast : Line (",
                      "    In1 := Run,",
                      "    Out1 => Done);",
-                     "Aux  WITH Background: Line;",
+                     "PROGRAM Aux WITH Background : Line;",
                      "END_RESOURCE",
                      ""}));
     // A task with PRIORITY only is asked about in the pre-pass.
@@ -148,15 +148,21 @@ TEST(STResource, TasksThatCannotBeWritten) {
     }
 }
 
-// The B&R variant keeps the interval as written.
+// The vendor variants keep the forms of their tools: the B&R variant the
+// interval as written, both "INTERVAL := 0" for a task with a priority only
+// and the instance line without PROGRAM.
 TEST(STResource, VendorVariantsReadTheirOwnTaskSection) {
     TSTResource r(Lng_ST_BuR, "[ST]\r\nProcessor=X20CP1484\r\n");
     TScriptedUserInteraction ui;
-    r.Task("Fast", "ST-BuR", "INTERVAL=T#10ms\r\nPRIORITY=1\r\n");
+    const std::int32_t fast = r.Task("Fast", "ST-BuR", "INTERVAL=T#10ms\r\nPRIORITY=1\r\n");
+    r.Task("Idle", "ST-BuR", "PRIORITY=9\r\n");
+    r.Instance("Main", "Line", etInstanceProgram, fast);
     bool noOnline = false;
     auto entry = r.Translate(noOnline);
-    EXPECT_LT(IndexOf(LinesOf(*entry->Implementation), "TASK Fast(INTERVAL := T#10ms, PRIORITY := 1);"),
-              entry->Implementation->Count());
+    for (const char* line : {"TASK Fast(INTERVAL := T#10ms, PRIORITY := 1);",
+                             "TASK Idle(INTERVAL := 0, PRIORITY := 9);", "Main  WITH Fast: Line;"})
+        EXPECT_LT(IndexOf(LinesOf(*entry->Implementation), line), entry->Implementation->Count())
+            << line;
     EXPECT_EQ(IndexOf(LinesOf(*entry->Implementation), "PROGRAM Send_OnlPres"),
               entry->Implementation->Count());
 }

@@ -10,6 +10,7 @@
 
 #include "statemachine/node_fixture.h"
 #include "translator/member_fixture.h"
+#include "translator/targets/golden_file.h"
 #include "translator/targets/step7/step7_entry_fixture.h"
 #include "translator/targets/step7/step7_rules.h"
 
@@ -42,8 +43,10 @@ protected:
 };
 
 // A PRAP function-block type with a FirstRun input, a timer whose preset
-// is a variable, its elapsed time read, a static with initial value and an
-// output address: one function block, consistent declarations and jumps.
+// is a variable, its elapsed time read, a static with initial value, a
+// static of another block type (a multi-instance, its type quoted as a
+// symbol) and an output address: one function block, consistent
+// declarations and jumps.
 TEST_F(Step7BlocksTest, FunctionBlockTypeKeepsTheRulesOfStep7) {
     TMemberFixture member;
     TMsrList& msr = member.Msr;
@@ -56,16 +59,14 @@ TEST_F(Step7BlocksTest, FunctionBlockTypeKeepsTheRulesOfStep7) {
     member.AddVariable("t", ioOut, dtTIME);
     Var(msr, "count", dtINT, ioLocalStatic, "", "pulses", "-2");
     Var(msr, "Lamp", dtBOOL, ioAddrOut, "4.0", "lamp \"red\"");
+    msr.AddMsr("Valve1", "", "", "", "", ioLocalStatic, dtNotSpecified, "Valve", 90,
+               etTypeForeignFB);
     TIntegerList keys;
     for (int k = 0; k < 20; ++k) keys.Add(-1);
     msr.AddToPostStatementList("T1(IN := a, PT := Time1); t := T1.ET; Lamp := T1.Q;", keys);
 
     TInstancesDict instances;
-    auto entry = TProgramEntry::Create<TProgramEntry_S7_300>(
-        etTypePrapFB, &msr, &member.Graph, &instances, &member.Relation, member.LaunchOp, "1.0",
-        nullptr, true);
-    entry->Compile();
-    entry->TranslatePrAP(true);
+    auto entry = TranslatedPrapBlock(member, instances);
     ExpectStep7(*entry);
 
     const Lines awl = LinesOf(*entry->Implementation);
@@ -75,7 +76,8 @@ TEST_F(Step7BlocksTest, FunctionBlockTypeKeepsTheRulesOfStep7) {
     for (const char* line :
          {"FirstRun : BOOL := TRUE; // Makes Initial State", "T1 : TIMER; // ",
           "count : INT := -2; // pulses", "TempTimerVariable : S5TIME; // IECTime -> S5Time Value",
-          "TempTimerTime : TIME; // S5Time -> IECTime Value", "st_Mfz_001 : BOOL; // "})
+          "TempTimerTime : TIME; // S5Time -> IECTime Value", "st_Mfz_001 : BOOL; // ",
+          "Valve1 : \"Valve\"; // "})
         EXPECT_TRUE(Contains(awl, line)) << line;
     EXPECT_EQ(awl.back(), "END_FUNCTION_BLOCK");
 
@@ -168,8 +170,10 @@ TEST_F(Step7BlocksTest, SymbolRowsAreWhatTheImportReads) {
         << UI.LastText();
 }
 
-// A program type calls its instances: one with a data block, one as a
-// multi-instance among its statics; the last parameter line ends the list.
+// A program type calls its instances: one with a data block, two as
+// multi-instances among its statics, declared by the quoted symbol of their
+// type as they are called (so is a structure without a data block); the
+// last parameter line ends the list. The program as a golden file.
 TEST_F(Step7BlocksTest, ProgramTypeCallsItsInstances) {
     auto program = Member("Line1", etTypeProgram, "FBNumber=10\r\n", "line one");
     const std::int32_t go = Var(*program, "go", dtBOOL, ioLocalStatic).VarKey;
@@ -185,10 +189,12 @@ TEST_F(Step7BlocksTest, ProgramTypeCallsItsInstances) {
         Instance(instances, "M2", "Motor", etInstanceFB, "", "FBNumber=11\r\n", 0, "second motor");
     Bind(second, "Start", dtBOOL, ioIn, go);
     Instance(instances, "M3", "Motor", etInstanceFB, "", "FBNumber=11\r\n", 0, "third motor");
+    Instance(instances, "Recipe1", "Recipe", etInstanceStructure, "", "UDTNumber=3\r\n");
 
     auto entry = Entry(*program, &instances);
     entry->TranslateTypeProgram(true);
     const Lines awl = LinesOf(*entry->Implementation);
+    ExpectGolden(awl, "step7/step7_multi_instance_program.awl");
     const auto at = std::find(awl.begin(), awl.end(), "CALL \"Motor\", \"M1\" (");
     ASSERT_NE(at, awl.end()) << testing::PrintToString(awl);
     ASSERT_NE(at, awl.end());
@@ -196,8 +202,6 @@ TEST_F(Step7BlocksTest, ProgramTypeCallsItsInstances) {
               (Lines{"CALL \"Motor\", \"M1\" (", "Start := #go,", "Speed := #speed,",
                      "Done := #done", ");", "CALL #M2 ( //second motor", "Start := #go", ");",
                      "CALL #M3; //third motor", "END_FUNCTION_BLOCK"}));
-    for (const char* line : {"M2 : Motor;", "M3 : Motor;", "DATA_BLOCK  \"M1\"", "\"Motor\""})
-        EXPECT_TRUE(Contains(awl, line)) << line;
     EXPECT_EQ(LinesOf(*entry->Declaration),
               (Lines{"\"M1\",\"DB 20\",\"FB 11\",\"first motor\"",
                      "\"Line1\",\"FB 10\",\"FB 10\",\"line one\""}));

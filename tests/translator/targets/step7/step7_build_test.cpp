@@ -15,7 +15,7 @@
 #include "statemachine/msr_list.h"
 
 #include "translator/memory_compiler.h"
-#include "translator/targets/step7/golden_file.h"
+#include "translator/targets/golden_file.h"
 #include "translator/targets/step7/step7_plant.h"
 #include "translator/targets/step7/step7_rules.h"
 #include "translator/targets/step7/step7_stream_reader.h"
@@ -226,8 +226,8 @@ TEST_F(Step7BuildTest, ResourceWithOnlinePresentation) {
     for (const std::string& symbol : source.Symbols)
         EXPECT_TRUE(rows.count(symbol)) << "no row for " << symbol;
 
-    ExpectGolden(awl, "step7_resource.awl");
-    ExpectGolden(sdf, "step7_resource.sdf");
+    ExpectGolden(awl, "step7/step7_resource.awl");
+    ExpectGolden(sdf, "step7/step7_resource.sdf");
 }
 
 // One cycle: OB 1 runs the program, whose instances write their blocks at

@@ -10,6 +10,7 @@
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "translator/member_fixture.h"
 #include "translator/scripted_prompts.h"
 #include "translator/targets/step7/s7_variants.h"
 
@@ -34,6 +35,18 @@ inline Lines LinesOf(const TStringList& list) { return Lines(list.begin(), list.
 
 inline bool Contains(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The fixture member's PRAP block compiled and translated by the S7-300
+// entry (with online presentation), its instances in the dictionary given.
+inline std::unique_ptr<TProgramEntry_S7_300> TranslatedPrapBlock(TMemberFixture& member,
+                                                                 TInstancesDict& instances) {
+    auto entry = TProgramEntry::Create<TProgramEntry_S7_300>(
+        etTypePrapFB, &member.Msr, &member.Graph, &instances, &member.Relation, member.LaunchOp,
+        "1.0", nullptr, true);
+    entry->Compile();
+    entry->TranslatePrAP(true);
+    return entry;
 }
 
 class Step7EntryTest : public ::testing::Test {

@@ -2,7 +2,9 @@
 // a formula before and one after the state machine, line by line against a
 // golden file; and the rules of STEP 7 on it: every jump has its label in
 // the block, every label at most four characters and before an
-// instruction, only instructions STEP 7 has.
+// instruction, only instructions STEP 7 has. A whole PRAP function block
+// without FirstRun against a golden file too, read by the rules of a STEP 7
+// source.
 
 #include "translator/targets/step7/step7_writer.h"
 
@@ -12,8 +14,10 @@
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 
+#include "statemachine/instances.h"
 #include "translator/member_fixture.h"
-#include "translator/targets/step7/golden_file.h"
+#include "translator/targets/golden_file.h"
+#include "translator/targets/step7/step7_entry_fixture.h"
 #include "translator/targets/step7/step7_rules.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +30,6 @@ using namespace zelk;
 using namespace zelk::fixtures;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class Step7GoldenTest : public ::testing::Test {
 protected:
@@ -62,7 +64,7 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
     EXPECT_EQ(written.back(), "");  // the next line, not begun
     written.pop_back();
 
-    ExpectGolden(written, "step7_prap_fb_body.awl");
+    ExpectGolden(written, "step7/step7_prap_fb_body.awl");
     EXPECT_TRUE(UI.Shown().empty());
 
     // The rules of STEP 7 on the body.
@@ -93,6 +95,32 @@ TEST_F(Step7GoldenTest, FunctionBlockBodyOfAPrapNet) {
     }
     EXPECT_FALSE(jumps.empty());
     for (const std::string& target : jumps) EXPECT_TRUE(labels.count(target)) << target;
+}
+
+class Step7BlockGoldenTest : public Step7EntryTest {
+protected:
+    // Expects the lines to be the golden file and a source STEP 7 takes.
+    static void ExpectGoldenSource(const TStringList& lines, const std::string& golden) {
+        const Lines source = LinesOf(lines);
+        ExpectGolden(source, golden);
+        const TStep7Source read = CheckStep7Source(source);
+        EXPECT_TRUE(read.Violations.empty()) << testing::PrintToString(read.Violations);
+    }
+};
+
+// Without a FirstRun variable no initial state is set, but the state
+// machine still tests and resets the first class state: the block declares
+// it among its statics.
+TEST_F(Step7BlockGoldenTest, PrapFunctionBlockWithoutFirstRun) {
+    TMemberFixture member;
+    TMsrList& msr = member.Msr;
+    msr.MemberName = "FB0";
+    msr.Description = "Ring without FirstRun";
+    msr.LanguageDefinitions->WriteString("S7", "FBNumber", "10");
+    TInstancesDict instances;
+    auto entry = TranslatedPrapBlock(member, instances);
+    ExpectGoldenSource(*entry->Implementation, "step7/step7_prap_fb_without_firstrun.awl");
+    EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
 
 }  // namespace

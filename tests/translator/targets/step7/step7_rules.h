@@ -9,7 +9,9 @@
 // parameter lists closed; labels of at most four characters, each once a
 // block, before an instruction; every jump to a label of its own block;
 // every local operand "#name" declared in the block, every component
-// "\"DB\".name" declared in that data block.
+// "\"DB\".name" declared in that data block; a declaration's type
+// elementary or a quoted symbol (unquoted, "FB0" reads as the absolute
+// block FB 0 and "Pump" as no type).
 //
 // Symbol table: four quoted fields a row, symbols of at most 24
 // characters, addresses with the blank STEP 7 writes ("FC 50", "E 0.1"),
@@ -102,7 +104,7 @@ inline TStep7Source CheckStep7Source(const std::vector<std::string>& lines) {
     static const std::set<std::string> elementary{
         "BOOL", "BYTE",     "WORD",    "DWORD", "INT",  "DINT",        "REAL",
         "TIME", "S5TIME",   "TIMER",   "COUNTER", "DATE", "TIME_OF_DAY", "DATE_AND_TIME",
-        "CHAR"};
+        "CHAR", "STRING"};
     const std::map<std::string, std::string> ends{{"FUNCTION_BLOCK", "END_FUNCTION_BLOCK"},
                                                   {"FUNCTION", "END_FUNCTION"},
                                                   {"DATA_BLOCK", "END_DATA_BLOCK"},
@@ -191,8 +193,11 @@ inline TStep7Source CheckStep7Source(const std::vector<std::string>& lines) {
             if (!block->Declared.insert(m[1]).second) violation(n, "declared twice");
             if (block->Kind == "DATA_BLOCK") dataBlocks[block->Name].insert(m[1]);
             if (!elementary.count(type)) {
-                if (type.front() == '"') type = type.substr(1, type.size() - 2);
-                result.Types.insert(type);
+                if (type.size() < 2 || type.front() != '"' || type.back() != '"') {
+                    violation(n, "type neither elementary nor a quoted symbol");
+                    break;
+                }
+                result.Types.insert(type.substr(1, type.size() - 2));
             }
             break;
         }

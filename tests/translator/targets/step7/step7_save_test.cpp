@@ -14,7 +14,7 @@
 #include "translator/memory_compiler.h"
 #include "translator/onl_reader.h"
 #include "translator/online_file.h"
-#include "translator/targets/step7/golden_file.h"
+#include "translator/targets/golden_file.h"
 #include "translator/targets/step7/step7_plant.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +62,14 @@ TEST(Step7Save, ResourceSavedWithItsOnlineDataFile) {
     EXPECT_EQ(files, (Lines{"Plant.awl", "Plant.onl", "Plant.sdf"}));
     // The build's text in build order, with the resource's global data
     // block moved to the top, before the blocks that use its variables.
-    Lines source = GoldenLines("step7_resource.awl");
+    Lines source = GoldenLines("step7/step7_resource.awl");
     const auto block = std::find(source.begin(), source.end(), "DATA_BLOCK  \"Plant\"");
     ASSERT_NE(block, source.end());
     const auto blockEnd = std::find(block, source.end(), "END_DATA_BLOCK");
     ASSERT_NE(blockEnd, source.end());
     std::rotate(source.begin(), block, blockEnd + 1);
     EXPECT_EQ(FileLines(folder.Path() / "Plant.awl"), source);
-    ExpectGolden(FileLines(folder.Path() / "Plant.sdf"), "step7_resource.sdf");
+    ExpectGolden(FileLines(folder.Path() / "Plant.sdf"), "step7/step7_resource.sdf");
 
     const std::string onlName = (folder.Path() / "Plant.onl").string();
     // One container per member the live display shows (the instances of the

@@ -1,8 +1,9 @@
 #pragma once
-// Golden files of the STEP 7 target under tests/data/translator/targets/step7:
-// read them, and compare lines with one line by line. With the environment
-// variable ZELK_UPDATE_GOLDEN set the comparison writes the file instead (to
-// be reviewed before it is committed).
+// Golden files of the target writers under tests/data/translator/targets,
+// named by their path below it ("step7/step7_resource.awl"): read them, and
+// compare lines with one line by line. With the environment variable
+// ZELK_UPDATE_GOLDEN set the comparison writes the file instead (to be
+// reviewed before it is committed).
 
 #include "test_paths.h"
 
@@ -16,7 +17,7 @@
 namespace zelk::fixtures {
 
 inline std::string GoldenPath(const std::string& name) {
-    return std::string(ZELK_TEST_DATA_DIR) + "/translator/targets/step7/" + name;
+    return std::string(ZELK_TEST_DATA_DIR) + "/translator/targets/" + name;
 }
 
 inline std::vector<std::string> GoldenLines(const std::string& name) {
