@@ -57,8 +57,9 @@ TEST(CppRuntime, TheCyclesKeepTheirPace) {
     const std::string check = std::string(ZELK_TEST_DATA_DIR) + "/runtime/ioplc_check.cpp";
     const std::string program = folder.File("ioplc_check");
     ASSERT_EQ(LinkCpp({check}, program).Status, 0);
-    const std::string refused = "ioplc: IOPLC_CYCLE_MS \"%s\" is no number of milliseconds from 0 "
-                                "to 60000; a cycle starts every 10 ms\n";
+    static constexpr char refused[] =
+        "ioplc: IOPLC_CYCLE_MS \"%s\" is no number of milliseconds from 0 "
+        "to 60000; a cycle starts every 10 ms\n";
     const struct {
         const char* Setting;  // null: not set
         int AtLeastMs;
@@ -78,7 +79,7 @@ TEST(CppRuntime, TheCyclesKeepTheirPace) {
                             std::chrono::steady_clock::now() - start)
                             .count();
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Output, c.Told ? zelk::Format(refused.c_str(), c.Setting) : std::string());
+        EXPECT_EQ(run.Output, c.Told ? zelk::Format(refused, c.Setting) : std::string());
         EXPECT_GE(ms, c.AtLeastMs);
     }
 }
