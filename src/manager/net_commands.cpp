@@ -328,9 +328,9 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
         TInterField* object = FDataAccessObject;
         if (IsOperation(object)) {
             d.AddMessage(flWarning, ChangingInitialOperation + object->GetIDAsString());
-            d.NetInterface1.DataFieldGraph()->SetOperationAdjective(0, 0, gntInitialOperation,
-                                                                     *object);
-            panel.Repaint();
+            // The panel retypes the drawn operation and the model alike, so
+            // that the net check, the store and the build all see it.
+            panel.SetObjectAdjective(object);
         } else if (IsCondition(object)) {
             d.AddMessage(flWarning, ForConditionsNotDefined);
         }

@@ -166,7 +166,12 @@ void TOptionsEditor::VersionExit(const std::vector<std::string>& lines) {
     Options.WriteVersioning(version, date);
 }
 
-void TOptionsEditor::SharedDirChange(const std::string& folder) { SharedDir = folder; }
+void TOptionsEditor::SharedDirChange(const std::string& folder) {
+    // Another folder is a change that OK stores.
+    if (folder != SharedDir)
+        Changed = true;
+    SharedDir = folder;
+}
 
 void TOptionsEditor::FormShow() { GetDataModule().SetLockMode(lmUser); }
 

@@ -97,6 +97,7 @@ public:
     void DescriptionChange(const std::vector<std::string>& lines);
     // The version lines left: their "Version" and "Date" are written.
     void VersionExit(const std::vector<std::string>& lines);
+    // Another folder sets Changed, so that OK stores it.
     void SharedDirChange(const std::string& folder);
 
     // --- The dialog's life ----------------------------------------------------------

@@ -24,6 +24,24 @@ bool IsElementKind(TEditSelection kind) {
     return kind == esPlaceDetect || kind == esTransitionDetect || kind == esConnectorDetect;
 }
 
+// The element a click means: a click on an element's own text (its name or
+// number beside it) means the element.
+TIsNetObject ElementOfHit(const TNetDrawing& drawing, const TIsNetObject& hit) {
+    if (IsElementKind(hit.Kind) || hit.Kind != esTextFieldDetect) return hit;
+    const auto owner = [&](const TGraphicItemList& list, TEditSelection kind) {
+        const int index = list.FindObjectIndex(hit.Index);
+        if (index < 0) return NoObject;
+        const TNetObject& element = *list.GetItem(index);
+        return TIsNetObject{kind, index, element.GetWidth(), element.GetHeight()};
+    };
+    for (const auto& [list, kind] :
+         {std::pair<const TGraphicItemList*, TEditSelection>{&drawing.Places, esPlaceDetect},
+          {&drawing.Connectors, esConnectorDetect},
+          {&drawing.Transitions, esTransitionDetect}})
+        if (const TIsNetObject found = owner(*list, kind); found.Kind != esNothing) return found;
+    return hit;
+}
+
 bool Contains(const std::string& letters, char letter) {
     return letters.find(letter) != std::string::npos;
 }
@@ -144,6 +162,7 @@ void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
 TIsNetObject TNetPanel::ElementAt(std::int32_t X, std::int32_t Y) {
     TIsNetObject hit;
     IsAssigned(X, Y, hit);
+    hit = ElementOfHit(*FDrawing, hit);
     return IsElementKind(hit.Kind) ? hit : NoObject;
 }
 
@@ -239,8 +258,16 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
     return true;
 }
 
-void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift) {
+void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int32_t Y,
+                          bool shift) {
     TPanelEditState& s = EditState;
+    const TIsNetObject hit = ElementOfHit(*FDrawing, clicked);
+    if (clicked.Kind == esTextFieldDetect && IsElementKind(hit.Kind)) {
+        // The edge meets the element whose text was clicked.
+        const TNetObject* element = HitElement(hit);
+        X = element->Position().rX();
+        Y = element->Position().rY();
+    }
     if (s.Mode == esEdgeStart) {
         StartEdge(hit);
         return;
@@ -290,6 +317,16 @@ void TNetPanel::EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t 
         FMoveList.Add(std::move(linked));
         LinkObjects(from, to);
         FMoveList.clear();
+        if (FNetKind == knPRAP && from.Kind == esPlaceDetect) {
+            // A condition's first way out is its Yes, the other its No.
+            const TNetObject* condition = HitElement(from);
+            bool yesTaken = false;
+            for (int i = 0; i < FDrawing->Edges.Count(); ++i) {
+                const TNetEdge* other = FDrawing->Edges.GetItem(i);
+                yesTaken = yesTaken || (other->GetPreObject() == condition && other->IsInhibit);
+            }
+            drawn->SetEdgeProp(!yesTaken);
+        }
         TNetEdge* added = FDrawing->Edges.Add(std::move(drawn));
         added->Paint(false);
         WriteDrawingToModel();

@@ -357,7 +357,9 @@ void TNetPanel::SetObjectAdjective(TInterField* Field) {
         Field->SetFieldType(ft_Initial_Operation);
         model->InsertField(gntInitialOperation, StrToIntDef(Field->GetModulNrStr(), 0), *Field);
         model->SetOperationAdjective(0, 0, gntInitialOperation, *Field);
-        Field->SetFieldType(ft_Operation);
+        // The drawn launch operation's own field keeps its new type: the
+        // stored drawing and the check read it.
+        if (Field != launch->GetAncestor()) Field->SetFieldType(ft_Operation);
         model->SetState(piInactive);
     }
     Repaint();

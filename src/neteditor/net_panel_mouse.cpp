@@ -231,7 +231,10 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
     const std::int32_t wx = s.MouseDown.X, wy = s.MouseDown.Y;
     TNetObject* element = HitElement(hit);
 
-    if (s.SelectionCount > 1 && hit.Kind != esNothing) {
+    // While an edge is drawn a click means its start or end, never a move
+    // of what was left selected.
+    if (s.SelectionCount > 1 && hit.Kind != esNothing &&
+        !IsOneOf(s.Mode, {esEdgeStart, esEdgeContinue})) {
         // A click into a selection of several elements moves them together.
         for (int i = 0; i < edges.Count(); ++i)
             if (edges.GetItem(i)->GetSelected()) {
@@ -358,6 +361,12 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
             PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
             s.ChosenEdge = hit.Index;
+            // The edge's commands act on the edge under the pointer: it
+            // becomes the one selected edge.
+            ClearSelection();
+            FDrawing->Edges.GetItem(hit.Index)->Select();
+            s.SelectionCount = 1;
+            s.SelectedEdge = hit.Index;
             if (ask(nullptr, gntEdge) && FView) FView->ShowPopupMenu(PopUpMenu2, click);
             break;
         }

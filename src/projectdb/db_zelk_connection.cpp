@@ -116,6 +116,13 @@ bool TDBZelkData::CheckUser(std::string& userName, std::string& password) {
     std::string typed;  // the dialog starts without a password
     if (!LoginDialog(AliasName, user, typed))
         return false;
+    // Without either the project would open half: connected, but refused
+    // by every command that asks whether it is open.
+    if (user.empty() || typed.empty()) {
+        DoOnStatusInformation(flError, std::string("[Error] ") +
+                                           (user.empty() ? LoginNameMissing : LoginPasswordMissing));
+        return false;
+    }
     userName = user;
     password = typed;
     return true;

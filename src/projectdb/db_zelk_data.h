@@ -98,6 +98,13 @@ using TReadNotifyEvent = std::function<void(bool& ok)>;
 using TLoginDialog =
     std::function<bool(const std::string& caption, std::string& userName, std::string& password)>;
 
+// A login without its password or without its name: a project opens only
+// with both, so the login refuses to go on without them.
+inline constexpr char LoginPasswordMissing[] =
+    "Please type in the password of the login: a project opens only with it.";
+inline constexpr char LoginNameMissing[] =
+    "Please type in the name of the login: a project opens only with it.";
+
 // The result text of a creation that succeeded.
 inline constexpr char CreatingDatabaseFinished[] = "Creating Database finished...";
 
@@ -282,7 +289,8 @@ public:
     // connected is reported and disconnected.
     bool CheckIn();
     // Asks for user and password in the login dialog (the alias as caption,
-    // the password empty); with OK gives them back and true.
+    // the password empty); with OK gives them back and true. A login
+    // without name or password is refused with an error line and false.
     bool CheckUser(std::string& userName, std::string& password);
     // The user works read-only: the user GUEST in any letter case.
     bool DataBaseReadOnly() const;

@@ -7,10 +7,16 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelk {
 
 namespace {
+
+// The data set whose new row is being set up (its OnNewRecord and
+// AfterInsert still to come): a view that moves onto the row meanwhile
+// does not post it half made.
+const TProjectDataSet* RowBeingInserted = nullptr;
 
 bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -253,6 +259,10 @@ void TProjectDataSet::NewRecord(int position) {
     position = std::clamp(position, 0, RecordCount());
     const std::size_t at =
         position < RecordCount() ? FVisible[static_cast<std::size_t>(position)] : FRecords.size();
+    struct TInserting {
+        const TProjectDataSet* Before;
+        ~TInserting() { RowBeingInserted = Before; }
+    } inserting{std::exchange(RowBeingInserted, this)};
     beginInsertRows(QModelIndex(), position, position);
     FRecords.insert(FRecords.begin() + static_cast<std::ptrdiff_t>(at), record);
     for (std::size_t& index : FVisible)
@@ -272,6 +282,7 @@ void TProjectDataSet::NewRecord(int position) {
         throw;
     }
     Notify(AfterInsert);
+    RowBeingInserted = inserting.Before;
     Scrolled();
 }
 
@@ -622,7 +633,7 @@ bool TProjectDataSet::removeRows(int row, int count, const QModelIndex& parent) 
 }
 
 bool TProjectDataSet::submit() {
-    if (FState != dsEdit && FState != dsInsert)
+    if ((FState != dsEdit && FState != dsInsert) || RowBeingInserted == this)
         return true;
     try {
         Post();

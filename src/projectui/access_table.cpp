@@ -417,8 +417,13 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     SetFilterSwitch(true);
     TDBZelkData& data = GetDataModule();
     const TVarFilterState& filter = data.VarFilters;
-    if (filter.Options.Empty())
+    if (filter.Options.Empty()) {
+        // Nothing to filter by (as in a fresh project): all rows, so that
+        // the table is open for the first "+" and for typing.
+        if (!data.Q_ACCESS().Active())
+            data.GetAccessSelectAllSQL();
         return;
+    }
     const bool byMember = filter.Options.Contains(vfMember) && FilterMembers.ItemIndex >= 0;
     const bool byType = filter.Options.Contains(vfDatatype) && FilterDataTypes.ItemIndex >= 0;
     // Every selection shows its rows in its own order.

@@ -105,6 +105,26 @@ TEST_F(OptionsEditorTest, AnEmptyOptionTextShowsAndStoresItsDefaults) {
     EXPECT_EQ(ResourceColumn(ResourceKey, "PROJECT"), before);
 }
 
+// Another repository folder alone is a change that OK stores; the folder
+// the row holds typed again is none.
+TEST_F(OptionsEditorTest, AnotherRepositoryAloneIsStored) {
+    NewResource("Res", Lng_C);
+    SetOptions(ResourceKey, "[Versioning]\r\nVersion=1\r\nDate=2\r\n[Project]\r\n"
+                            "Description0=x\r\n");
+    Open();
+    const struct {
+        const char* Folder;
+        bool Written;
+    } cases[] = {{"/plant/shared", true}, {"/plant/shared", false}, {"/plant/other", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        TOptionsEditor editor = Editor(ResourceKey);
+        editor.SharedDirChange(c.Folder);
+        EXPECT_EQ(Ok(editor), c.Written);
+        EXPECT_EQ(ResourceColumn(ResourceKey, "LOCALREPOSITORY"), c.Folder);
+    }
+}
+
 // A language without a radio item keeps its language on OK.
 TEST_F(OptionsEditorTest, ALanguageWithoutARadioItemIsKept) {
     NewResource("Res", Lng_ST_BuR);

@@ -804,7 +804,7 @@ void TMainForm::actOptionsExecute() {
     if (node == nullptr || node->ResourceKey < 0)
         return;
     TDesignManager& design = *FDesign;
-    hide();
+    // The main window stays where it is and shows while the dialog is open.
     RunThenFinish(
         [&] {
             TOptionsDlg dialog(this, &design.DBZelkData, node->ConfigurationKey,
@@ -816,10 +816,7 @@ void TMainForm::actOptionsExecute() {
                 design.CaseSensitive = dialog.Editor().CaseResult;
             }
         },
-        [&] {
-            show();
-            design.DBZelkData.SetLockMode(lmUnlocked);
-        });
+        [&] { design.DBZelkData.SetLockMode(lmUnlocked); });
 }
 
 void TMainForm::actLoadProjectExecute() {

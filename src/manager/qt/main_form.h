@@ -126,8 +126,9 @@ public:
     void ShowAdministrationView(TAdministrationView view);
     void UncheckViewMenu();
     void actShowProjectDescriptionExecute();
-    // The options dialog of the selected resource, the main window hidden
-    // meanwhile; its OK sets which messages show and the case of names.
+    // The options dialog of the selected resource over the main window,
+    // which stays shown where it is; its OK sets which messages show and
+    // the case of names.
     void actOptionsExecute();
 
     // --- Code views and search -----------------------------------------------------

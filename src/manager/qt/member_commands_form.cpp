@@ -6,6 +6,7 @@
 #include "projectui/qt/picker_forms.h"
 #include "projectui/qt/single_section.h"
 #include "projectui/qt/zelk_tree_view.h"
+#include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/user_interaction.h"
 
@@ -91,6 +92,7 @@ void TMemberCommandsForm::FillHooks() {
         box.setWindowTitle(FromLatin1(caption));
         box.setLabelText(FromLatin1(prompt));
         box.setTextValue(FromLatin1(value));
+        FitWindowTitle(box);
         if (box.exec() != QDialog::Accepted)
             return false;
         value = ToLatin1(box.textValue());

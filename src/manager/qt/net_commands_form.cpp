@@ -55,7 +55,7 @@ TNetCommandsForm::TNetCommandsForm(TMainForm& form)
         return dialog.exec() == QDialog::Accepted;
     };
     // The panel's print preview, whose "Print" prints the loaded net.
-    FCommands->PrintNet = [this] { FForm.NetPanel1()->Panel().DoOnPrintPreView(); };
+    FCommands->PrintNet = [this] { FForm.NetPanel1()->PrintWithPreView(); };
     for (const char* name : NetActions) {
         const std::string action = name;
         connect(FForm.Action(action), &QAction::triggered, this,

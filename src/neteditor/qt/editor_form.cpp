@@ -1,9 +1,12 @@
 #include "neteditor/qt/editor_form.h"
 
+#include "shared/qt/form_position.h"
 #include "shared/user_interaction.h"
 
 #include <QEvent>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace zelk {
 
@@ -20,7 +23,8 @@ TEditorForm::TEditorForm(TNetPanel& panel, QWidget* parent)
       FPanel(panel) {
     setObjectName("EditorForm");
     setWindowTitle("Editor    (Help: F1)");
-    setFixedSize(107, 133);
+    // As wide as its title needs beside the frame's buttons.
+    setFixedSize(std::max(107, fontMetrics().horizontalAdvance(windowTitle()) + TitleBarRest), 133);
     FNodeBtn = AddButton("NodeBtn", "Node", 0, esPlace);
     FTransitionBtn = AddButton("TransitionBtn", "Transition", 22, esTransition);
     FEdgeBtn = AddButton("EdgeBtn", "Edge", 44, esEdgeStart);
@@ -50,7 +54,7 @@ QToolButton* TEditorForm::AddButton(const char* name, const char* caption, int t
     b->setObjectName(name);
     b->setText(caption);
     b->setAutoRaise(true);
-    b->setGeometry(0, top, 106, 22);
+    b->setGeometry(0, top, width() - 1, 22);
     b->setProperty(TagProperty, tool);
     b->setProperty(ToolProperty, tool);
     return b;

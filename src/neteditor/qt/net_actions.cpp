@@ -31,7 +31,12 @@ ZELK_NET_PANEL_ACTION(TGraphInterfaceSave, "Save Graphic Interface", panel.Store
 ZELK_NET_PANEL_ACTION(TGraphEditor, "Graphic Editor", panel.ElementEditor())
 ZELK_NET_PANEL_ACTION(TGraphConfiguration, "Configuration", panel.KonfiEdit())
 // Without a printer the refusal is shown, not passed on.
-ZELK_NET_PANEL_ACTION(TGraphPrint, "Print", RunEventGuarded([&panel] { panel.DoOnPrintPreView(); }))
+ZELK_NET_PANEL_ACTION(TGraphPrint, "Print", RunEventGuarded([&panel] {
+                          if (auto* window = dynamic_cast<TNetPanelWidget*>(panel.View()))
+                              window->PrintWithPreView();
+                          else
+                              panel.DoOnPrintPreView();
+                      }))
 ZELK_NET_PANEL_ACTION(TGraphMemoryLoad, "Memory Load", panel.DoOnPaint())
 ZELK_NET_PANEL_ACTION(TGraphFileLoad, "File Load", panel.RetrieveData())
 ZELK_NET_PANEL_ACTION(TGraphInterfaceLoad, "Interface Load", panel.GetStaProData())

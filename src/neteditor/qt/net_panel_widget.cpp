@@ -90,10 +90,19 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
     resize(800, 400);
 }
 
-void TNetPanelWidget::SetPrinter(QPrinter* printer) {
+void TNetPanelWidget::PrintWithPreView() {
+    if (FPanel->Printer() == nullptr) {
+        // Without a system printer a PDF file stands in; the panel shows
+        // its pages from now on.
+        SetPrinter(nullptr, true);
+    }
+    FPanel->DoOnPrintPreView();
+}
+
+void TNetPanelWidget::SetPrinter(QPrinter* printer, bool pdfStandIn) {
     FPanel->SetPrinter(nullptr);
     FXPrint.reset();
-    FPrinterDevice = std::make_unique<TQtPrinterDevice>(printer);
+    FPrinterDevice = std::make_unique<TQtPrinterDevice>(printer, pdfStandIn);
     FXPrint = std::make_unique<TXPrint>(*FPrinterDevice);
     if (FXPrint->GetPrinterAvailable()) FPanel->SetPrinter(FXPrint.get());
     FPanel->Repaint();

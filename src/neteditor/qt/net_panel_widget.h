@@ -66,7 +66,10 @@ public:
     // The panel's printer: the one given (not owned, outliving the window;
     // a PDF printer, say), or with none the system's default printer. The
     // panel has no printer while none is configured.
-    void SetPrinter(QPrinter* printer);
+    void SetPrinter(QPrinter* printer, bool pdfStandIn = false);
+    // The print preview and printing; without a printer on the system a PDF
+    // file stands in (TQtPrinterDevice::StandInPdfFile).
+    void PrintWithPreView();
     TXPrint* Printer() const { return FXPrint.get(); }
     // The print preview while it shows; none else.
     TPrintPreViewForm* PreViewForm() const { return FPreViewForm; }

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <QDir>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +26,15 @@ void SubstituteFonts() {
 
 }  // namespace
 
-TQtPrinterDevice::TQtPrinterDevice(QPrinter* printer) {
+QString TQtPrinterDevice::StandInPdfFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) return {};
+    return QDir(folder).filePath(QStringLiteral("ZELK-print.pdf"));
+}
+
+TQtPrinterDevice::TQtPrinterDevice(QPrinter* printer, bool pdfStandIn) {
     SubstituteFonts();
     if (printer) {
         FPrinter = printer;
@@ -33,6 +43,14 @@ TQtPrinterDevice::TQtPrinterDevice(QPrinter* printer) {
         FOwnPrinter = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(),
                                                  QPrinter::HighResolution);
         FPrinter = FOwnPrinter.get();
+    } else if (const QString file = pdfStandIn ? StandInPdfFile() : QString(); !file.isEmpty()) {
+        // No system printer: a PDF file stands in, as the print dialog
+        // offers on every machine.
+        FOwnPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        FOwnPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FOwnPrinter->setOutputFileName(file);
+        FPrinter = FOwnPrinter.get();
+        FPdfStandIn = true;
     }
     BeginMeasuring();
     FCanvas = std::make_unique<TQtCanvas>(*FMeasurePainter);
@@ -57,14 +75,14 @@ void TQtPrinterDevice::BeginMeasuring() {
 }
 
 int TQtPrinterDevice::PrintersInstalled() const {
-    if (FGiven) return 1;
+    if (FGiven || FPdfStandIn) return 1;
     if (!FPrinter) return 0;
     return static_cast<int>(QPrinterInfo::availablePrinterNames().size());
 }
 
 std::vector<std::string> TQtPrinterDevice::Printers() const {
     std::vector<std::string> names;
-    if (FGiven) {
+    if (FGiven || FPdfStandIn) {
         const QString name = FPrinter->printerName().isEmpty()
                                  ? QStringLiteral("PDF: ") + FPrinter->outputFileName()
                                  : FPrinter->printerName();
@@ -78,7 +96,7 @@ std::vector<std::string> TQtPrinterDevice::Printers() const {
 
 void TQtPrinterDevice::SetPrinterIndex(int index) {
     FIndex = index;
-    if (FGiven || !FPrinter || FJobPainter) return;
+    if (FGiven || FPdfStandIn || !FPrinter || FJobPainter) return;
     const QStringList names = QPrinterInfo::availablePrinterNames();
     if (index >= 0 && index < names.size())
         FPrinter->setPrinterName(names[index]);

@@ -1,8 +1,9 @@
 #pragma once
 // TQtPrinterDevice: the printer of TXPrint over QPrinter. It uses the
 // printer it is given (a PDF printer, say) or else the system's default
-// printer when QPrinterInfo lists one; without either no printer is
-// installed. Its canvas is one TQtCanvas: on the printer while a job runs,
+// printer when QPrinterInfo lists one; without either, when asked for, a
+// PDF file in the user's documents (StandInPdfFile) stands in; else no
+// printer is installed. Its canvas is one TQtCanvas: on the printer while a job runs,
 // between jobs on a small image of the printer's resolution to measure on.
 // The user's unit comes through the painter's window and viewport; the
 // design's fonts are shown in DejaVu fonts.
@@ -23,14 +24,16 @@ namespace zelk {
 class TQtPrinterDevice final : public TXPrinterDevice {
 public:
     // The printer is not owned and outlives the device; null: the system's
-    // default printer, when there is one.
-    explicit TQtPrinterDevice(QPrinter* printer = nullptr);
+    // default printer, when there is one, else with pdfStandIn the PDF file.
+    explicit TQtPrinterDevice(QPrinter* printer = nullptr, bool pdfStandIn = false);
     ~TQtPrinterDevice() override;
     TQtPrinterDevice(const TQtPrinterDevice&) = delete;
     TQtPrinterDevice& operator=(const TQtPrinterDevice&) = delete;
 
     // The printer in use; null without one.
     QPrinter* Printer() const { return FPrinter; }
+    // The file the stand-in PDF printer writes; empty without a folder.
+    static QString StandInPdfFile();
 
     int PrintersInstalled() const override;
     std::vector<std::string> Printers() const override;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<QPrinter> FOwnPrinter;
     QPrinter* FPrinter = nullptr;
     bool FGiven = false;
+    bool FPdfStandIn = false;
     int FIndex = -1;
     QImage FMeasureImage;
     std::unique_ptr<QPainter> FMeasurePainter;

@@ -87,6 +87,8 @@ TNewProjectDlgForm::TNewProjectDlgForm(QWidget* parent)
     kinds->addStretch();
 
     FPageControl.setObjectName(QStringLiteral("PageControl"));
+    // Every page's tab shows whole: the window is as wide as they need.
+    FPageControl.tabBar()->setUsesScrollButtons(false);
     static constexpr std::array<const char*, DBPageCount> pageNames = {
         "pStarting", "pLogin", "pNewLogin", "pLocation", "pServer", "pServices"};
     for (int page = 0; page < DBPageCount; ++page) {

@@ -1,5 +1,6 @@
 #include "projectdb/qt/password_dlg.h"
 
+#include "projectdb/db_zelk_data.h"
 #include "projectdb/qt/upper_case_validator.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
@@ -81,6 +82,14 @@ void TPasswordDlg::FormShow() {
 }
 
 void TPasswordDlg::OKBtnClick() {
+    // The window stays open until both are typed in.
+    if (FLogin.text().isEmpty() || FPassword.text().isEmpty()) {
+        QLineEdit& missing = FLogin.text().isEmpty() ? FLogin : FPassword;
+        MessageDlg(FLogin.text().isEmpty() ? LoginNameMissing : LoginPasswordMissing, mtError,
+                   mbOKOnly());
+        missing.setFocus();
+        return;
+    }
     Password = ToLatin1(FPassword.text());
     UserName = ToLatin1(FLogin.text());
     accept();

@@ -2,7 +2,8 @@
 // The login window: a login name, typed in upper case, and a masked
 // password, under a caption naming what the login is for (the project's
 // alias). The caller sets the fields, shows the window modally and, after
-// OK, reads them back.
+// OK, reads them back. OK without a login name or without a password says
+// so and leaves the window open.
 
 #include <QDialog>
 #include <QGroupBox>

@@ -214,7 +214,16 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     connect(&FnbLast, &QPushButton::clicked, this,
             [this] { Run([this] { MoveInGrid(FDBGrid1.model()->rowCount() - 1); }); });
     connect(&FnbInsert, &QPushButton::clicked, this,
-            [this] { Run([this] { GetDataModule().Q_ACCESS().Insert(); }); });
+            [this] {
+                Run([this] {
+                    TProjectDataSet& access = GetDataModule().Q_ACCESS();
+                    // A fresh project, or a variable just connected, leaves
+                    // the table closed: its rows are selected anew.
+                    if (!access.Active())
+                        frmactRunFilterExecute(Sender());
+                    access.Insert();
+                });
+            });
     connect(&FnbDelete, &QPushButton::clicked, this, [this] { Run([this] { DeleteAccessRecord(); }); });
     connect(&FnbEdit, &QPushButton::clicked, this, [this] { Run([this] { BeginEdit(); }); });
     connect(&FnbPost, &QPushButton::clicked, this, [this] { Run([this] { PostAccessRecord(); }); });
@@ -256,7 +265,14 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     }
     FEditVARNAME.installEventFilter(this);
     connect(&FEditVARDATATYPE, &QComboBox::activated, this,
-            [this](int index) { Run([this, index] { DataTypeChosen(index); }); });
+            [this](int index) {
+                // The chosen text is taken at once: the pending edits that
+                // go first may show the row anew and fill the list again.
+                if (index < 0)
+                    return;
+                const std::string type = ToLatin1(FEditVARDATATYPE.itemText(index));
+                Run([this, type] { DataTypeChosen(type); });
+            });
     connect(&FcbStorageType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!FSyncing)
             StorageTypes.ItemIndex = index;
@@ -331,11 +347,11 @@ void TAccessTblFrame::FlushEdits() {
         FieldEdited(bound);
 }
 
-void TAccessTblFrame::DataTypeChosen(int index) {
-    if (index < 0 || !RowBound())
+void TAccessTblFrame::DataTypeChosen(const std::string& type) {
+    if (type.empty() || !RowBound())
         return;
     BeginEdit();
-    GetDataModule().Q_ACCESS().SetFieldValue("VARDATATYPE", ToLatin1(FEditVARDATATYPE.itemText(index)));
+    GetDataModule().Q_ACCESS().SetFieldValue("VARDATATYPE", type);
 }
 
 void TAccessTblFrame::GridRowChosen(int gridRow) {

@@ -67,7 +67,7 @@ private:
     // Writes the edits the user changed into the row.
     void FlushEdits();
     void FieldEdited(const TFieldEdit& bound);
-    void DataTypeChosen(int index);
+    void DataTypeChosen(const std::string& type);
     void BeginEdit();
     // The current row in the edits and the grid.
     void ShowRecord();

@@ -12,11 +12,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QLayout>
 #include <QSettings>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -45,23 +48,6 @@ std::array<std::int32_t, 4> DecodePosition(const QByteArray& data) {
     for (int i = 0; i < 4; ++i)
         values[i] = qFromLittleEndian<std::int32_t>(data.constData() + 4 * i);
     return values;
-}
-
-// Moves a window that lies beyond the right or bottom edge of the screen back
-// to the edge at 0.
-void KeepOnScreen(QWidget* form) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QSize size = screen->size();
-    int left = form->x();
-    int top = form->y();
-    if (left >= size.width())
-        left = 0;
-    if (top >= size.height())
-        top = 0;
-    if (left != form->x() || top != form->y())
-        form->move(left, top);
 }
 
 bool IsSafeName(const std::string& name) {
@@ -134,6 +120,44 @@ void SaveFormPositionOnClose(const QWidget* form, const std::string& key) noexce
     }
 }
 
+void KeepWindowOnScreen(QWidget* form) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    // The whole window on the screen's free area: one larger than it
+    // shrinks to it, one that begins beyond the right or bottom edge starts
+    // again at the left or top, and one reaching beyond an edge moves back
+    // inside.
+    const QRect area = screen->availableGeometry();
+    const QSize size(std::min(form->width(), area.width()),
+                     std::min(form->height(), area.height()));
+    if (size != form->size())
+        form->resize(size);
+    const int x = form->x() > area.right() ? area.left() : form->x();
+    const int y = form->y() > area.bottom() ? area.top() : form->y();
+    const int left = std::clamp(x, area.left(), area.right() + 1 - size.width());
+    const int top = std::clamp(y, area.top(), area.bottom() + 1 - size.height());
+    if (left != form->x() || top != form->y())
+        form->move(left, top);
+}
+
+void FitWindowTitle(QWidget& form) {
+    const int needed = form.fontMetrics().horizontalAdvance(form.windowTitle()) + TitleBarRest;
+    if (form.minimumWidth() < needed)
+        form.setMinimumWidth(needed);
+    // A layout that sets the window's size from its contents (as an input
+    // box's does, built when the box is first asked for its size) overrides
+    // that minimum: the layout itself is widened.
+    form.minimumSizeHint();
+    if (QLayout* layout = form.layout();
+        layout != nullptr && layout->sizeConstraint() != QLayout::SetDefaultConstraint &&
+        layout->sizeConstraint() != QLayout::SetNoConstraint) {
+        const QMargins margins = layout->contentsMargins();
+        layout->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0,
+                                        QSizePolicy::Minimum, QSizePolicy::Fixed));
+    }
+}
+
 void LoadFormPosition(QWidget* form, const std::string& key) {
     const QString name = form->objectName();
     if (!name.isEmpty()) {
@@ -152,7 +176,7 @@ void LoadFormPosition(QWidget* form, const std::string& key) {
             }
         }
     }
-    KeepOnScreen(form);
+    KeepWindowOnScreen(form);
 }
 
 // A file type becomes two files under the user's XDG data home

@@ -29,10 +29,19 @@ void SaveFormPositionOnClose(const QWidget* form, const std::string& key) noexce
 
 // Applies the stored left, top, width and height of the window when the key
 // holds a 16-byte value named after it; a missing value, or one of another
-// size or kind, leaves the window where it is. Afterwards, in every case, a
-// window whose left edge is at or beyond the screen width moves to left 0,
-// and one whose top edge is at or beyond the screen height to top 0.
+// size or kind, leaves the window where it is. Afterwards, in every case,
+// the window is kept wholly on the screen (KeepWindowOnScreen).
 void LoadFormPosition(QWidget* form, const std::string& key);
+
+// Keeps the whole window on the free area of the screen: a window larger
+// than the area shrinks to it, one reaching beyond an edge moves back
+// inside, so that no part of a window opens off the screen.
+void KeepWindowOnScreen(QWidget* form);
+
+// Makes the window at least as wide as its title needs beside the frame's
+// icon and buttons (TitleBarRest pixels), so that the title shows whole.
+inline constexpr int TitleBarRest = 120;
+void FitWindowTitle(QWidget& form);
 
 // Registers a file type for the running program as a freedesktop desktop
 // entry and MIME package (see form_position.cpp). typeName and extension may

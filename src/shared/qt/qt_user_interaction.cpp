@@ -89,14 +89,34 @@ TQtUserInteraction::~TQtUserInteraction() {
     SetUserInteraction(FPrevious);
 }
 
+QWidget* TQtUserInteraction::BoxOwner() {
+    // The modal window the user works in comes first: a box behind it could
+    // not be reached. Right after another box closed no window is active
+    // yet, so the last visible window of the program stands in.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* owner = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() != Qt::ToolTip &&
+            window->windowType() != Qt::Popup && (owner == nullptr || window->isModal()))
+            owner = window;
+    return owner;
+}
+
 TModalResult TQtUserInteraction::MessageDlg(const std::string& text, TMsgDlgType kind,
                                             TMsgDlgButtons buttons, std::int32_t helpContext) {
     QMessageBox box(IconOf(kind), CaptionOf(kind), BoxText(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    BoxOwner());
+    box.setWindowModality(Qt::ApplicationModal);
     box.setObjectName(QStringLiteral("MessageDlg"));
     box.setTextFormat(Qt::PlainText);  // outside texts are never markup
     if (buttons.Empty())
         buttons = mbOKOnly();
+    // A box that names a help context offers the Help button to open it.
+    if (helpContext > 0)
+        buttons.Include(mbHelp);
     std::array<QAbstractButton*, BoxButtons.size()> added{};
     for (std::size_t i = 0; i < BoxButtons.size(); ++i) {
         const TBoxButton& b = BoxButtons[i];

@@ -8,13 +8,16 @@
 // A message box takes the buttons of the set in the order Yes, No, OK,
 // Cancel, Abort, Retry, Ignore, All, No to All, Yes to All, Help; its default
 // button is OK, else Yes, else Retry, and Escape presses Cancel, else No,
-// else OK. Help opens the box's help context and leaves the box open.
+// else OK. A box with a help context always offers Help; Help opens the
+// box's help context and leaves the box open.
 
 #include "shared/user_interaction.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+class QWidget;
 
 namespace zelk {
 
@@ -37,6 +40,11 @@ public:
 
     // The help viewer: opens the topic of a help context.
     std::function<void(std::int32_t helpContext)> OnShowHelp;
+
+    // The window a box opens over: the modal window the user works in,
+    // else the active window, else the program's last visible window (a
+    // modal one first), so that no box opens behind a modal dialog.
+    static QWidget* BoxOwner();
 
 private:
     IUserInteraction* FPrevious;

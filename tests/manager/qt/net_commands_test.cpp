@@ -310,6 +310,32 @@ TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
     EXPECT_EQ(hint, HintsDisabled);
 }
 
+TEST_F(NetCommandsTest, TheLaunchOperationSetFromThePopUpPassesTheCheckAndIsStored) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    const auto check = [&] {
+        form.MsgListBox()->clear();
+        form.Action("GraphCheck1")->trigger();
+        return std::pair{HasMessage(form, "[CHECK] Launch Operation No. 1 found."),
+                         HasMessage(form, "No Launch Operation found")};
+    };
+    EXPECT_EQ(check(), std::pair(false, true));
+
+    TInterField* operation = Operation(Panel(form), "Op Nr. 10001");
+    ASSERT_NE(operation, nullptr);
+    form.NetCommands().Commands().SetDataAccessObject(operation);
+    ClickObjectItem(form, operation, gntTransition, "popObjectAdjective");
+    EXPECT_TRUE(HasMessage(form, ChangingInitialOperation + std::string("1")));
+    EXPECT_EQ(check(), std::pair(true, false)) << ::testing::PrintToString(Messages(form));
+
+    // Stored and loaded again, the net keeps it.
+    form.Action("GraphSave1")->trigger();
+    form.Design().NetChanged = false;
+    Load(form, Pump);
+    Load(form, Valve);
+    EXPECT_EQ(check(), std::pair(true, false)) << ::testing::PrintToString(Messages(form));
+}
+
 TEST_F(NetCommandsTest, DataAccessOfAnOperationRunsTheStartDialogAndStoresTheNet) {
     AddMembers();
     ListVariable(Valve, "Inlet", "Operation Variable", 1, "one");

@@ -1,5 +1,5 @@
-// The element editor window, the editor actions and the live display on a
-// net panel's window, offscreen.
+// The element editor window, the editor actions, the live display and the
+// mouse tools drawing a net on a net panel's window, offscreen.
 
 #include "neteditor/qt/editor_form.h"
 #include "neteditor/qt/net_actions.h"
@@ -13,6 +13,7 @@
 #include "shared/qt/qt_test_environment.h"
 
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,143 @@ TEST_F(NetEditorWindow, APetriPanelLabelsPlacesAndTransitions) {
     W.EditorForm()->FormActivate();
     EXPECT_EQ(W.EditorForm()->NodeBtn()->text(), "Place");
     EXPECT_EQ(W.EditorForm()->TransitionBtn()->text(), "Transition");
+}
+
+// The net drawn with the element editor's tools and the mouse on the shown
+// window, as a user draws it.
+class NetEditorMouseTools : public NetEditorWindow {
+protected:
+    NetEditorMouseTools() {
+        W.resize(900, 600);
+        W.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
+        Area = W.GraphPanel()->PaintArea();
+        Tools = W.EditorForm();
+        P().ElementEditor();
+    }
+    // A click where the pointer was moved to first.
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseMove(Area, at);
+        QTest::mouseClick(Area, button, keys, at);
+    }
+    void Tool(QToolButton* button) {
+        if (!button->isChecked()) QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Operations at the first points, conditions at the second ones.
+    void DrawNodes(const std::vector<QPoint>& operations, const std::vector<QPoint>& conditions) {
+        Tool(Tools->TransitionBtn());
+        for (const QPoint& at : operations) Click(at);
+        Tool(Tools->NodeBtn());
+        for (const QPoint& at : conditions) Click(at);
+        ASSERT_EQ(P().Drawing().Transitions.Count(), static_cast<int>(operations.size()));
+        ASSERT_EQ(P().Drawing().Places.Count(), static_cast<int>(conditions.size()));
+    }
+    static QPoint At(const TNetObject* node) {
+        return {node->Position().rX(), node->Position().rY()};
+    }
+    TNetEdge* EdgeBetween(const TNetObject* from, const TNetObject* to) {
+        for (int i = 0; i < P().Drawing().Edges.Count(); ++i) {
+            TNetEdge* edge = P().Drawing().Edges.GetItem(i);
+            if (edge->GetPreObject() == from && edge->GetPostObject() == to) return edge;
+        }
+        return nullptr;
+    }
+    // The middle of the edge's first segment.
+    static QPoint Middle(const TNetEdge* edge) {
+        const TWayPoint* a = edge->WayPoints.GetItem(0);
+        const TWayPoint* b = edge->WayPoints.GetItem(1);
+        return {(a->rX() + b->rX()) / 2, (a->rY() + b->rY()) / 2};
+    }
+
+    QWidget* Area = nullptr;
+    TEditorForm* Tools = nullptr;
+};
+
+TEST_F(NetEditorMouseTools, EveryClickOnAConditionStartsAnEdge) {
+    DrawNodes({{150, 100}}, {{150, 250}});
+    TNetObject* condition = P().Drawing().Places.GetItem(0);
+    const TRect shape = condition->OwnRect();
+    Tool(Tools->EdgeBtn());
+    const struct {
+        const char* Where;
+        QPoint Point;
+        bool Starts;
+    } cases[] = {
+        {"middle", At(condition), true},
+        {"number field", {shape.Right - 10, shape.Top + 4}, true},
+        {"left border", {shape.Left + 1, At(condition).y()}, true},
+        {"bottom border", {At(condition).x(), shape.Bottom - 1}, true},
+        {"empty space", {600, 450}, false},
+    };
+    for (const auto& c : cases) {
+        Click(c.Point);
+        EXPECT_EQ(P().EditState.Mode == esEdgeContinue, c.Starts) << c.Where;
+        // The right button abandons what was started.
+        Click({700, 500}, Qt::RightButton);
+        EXPECT_EQ(P().EditState.Mode, esEdgeStart) << c.Where;
+    }
+    EXPECT_EQ(P().Drawing().Edges.Count(), 0);
+}
+
+TEST_F(NetEditorMouseTools, TheEdgeToolStaysAndSelectionsDoNotTurnClicksIntoMoves) {
+    DrawNodes({{150, 100}, {450, 100}}, {{150, 250}});
+    TNetObject* fill = P().Drawing().Transitions.GetItem(0);
+    TNetObject* heat = P().Drawing().Transitions.GetItem(1);
+    TNetObject* full = P().Drawing().Places.GetItem(0);
+    // Everything left selected by a rubber rectangle.
+    QTest::mouseClick(Tools->NodeBtn(), Qt::LeftButton);
+    ASSERT_EQ(P().EditState.ToolMode, esNothing);
+    QTest::mousePress(Area, Qt::LeftButton, {}, {20, 20});
+    QTest::mouseMove(Area, {300, 200});
+    QTest::mouseMove(Area, {600, 350});
+    QTest::mouseRelease(Area, Qt::LeftButton, {}, {600, 350});
+    ASSERT_EQ(P().EditState.SelectionCount, 3);
+    const QPoint fillAt = At(fill);
+
+    Tool(Tools->EdgeBtn());
+    Click(At(fill));
+    Click(At(full));
+    ASSERT_NE(EdgeBetween(fill, full), nullptr);
+    EXPECT_EQ(At(fill), fillAt);
+    // The tool stays for the next edge, its button down.
+    EXPECT_EQ(P().EditState.Mode, esEdgeStart);
+    EXPECT_TRUE(Tools->EdgeBtn()->isChecked());
+    Click(At(full));
+    Click(At(heat));
+    EXPECT_NE(EdgeBetween(full, heat), nullptr);
+    Click(At(full));
+    Click(At(fill));
+    EXPECT_NE(EdgeBetween(full, fill), nullptr);
+    EXPECT_EQ(P().Drawing().Edges.Count(), 3);
+}
+
+TEST_F(NetEditorMouseTools, AConditionsEdgesAreYesThenNoAndTheRightClickedOneChanges) {
+    DrawNodes({{150, 100}, {450, 100}, {450, 400}}, {{150, 250}});
+    TNetObject* fill = P().Drawing().Transitions.GetItem(0);
+    TNetObject* heat = P().Drawing().Transitions.GetItem(1);
+    TNetObject* drain = P().Drawing().Transitions.GetItem(2);
+    TNetObject* full = P().Drawing().Places.GetItem(0);
+    Tool(Tools->EdgeBtn());
+    for (const auto& [from, to] : {std::pair{fill, full}, {full, heat}, {full, drain}}) {
+        Click(At(from));
+        Click(At(to));
+    }
+    TNetEdge* yes = EdgeBetween(full, heat);
+    TNetEdge* no = EdgeBetween(full, drain);
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_TRUE(yes->IsInhibit);
+    EXPECT_FALSE(no->IsInhibit);
+
+    // The Yes edge clicked last with the left button, the No edge with the
+    // right one: its command changes the No edge.
+    QTest::mouseClick(Tools->EdgeBtn(), Qt::LeftButton);
+    Click(Middle(yes));
+    Click(Middle(no), Qt::RightButton);
+    P().ChangeKindOfEdge();
+    EXPECT_TRUE(yes->IsInhibit);
+    EXPECT_TRUE(no->IsInhibit);
 }
 
 }  // namespace

@@ -170,8 +170,50 @@ TEST(NetPrinting, ThePreviewShowsThePagesAndPrintsThem) {
     EXPECT_NE(PdfPageText(pdf.File(), 6).find("6 of 6"), std::string::npos);
 }
 
-TEST(NetPrinting, WithoutAPrinterPrintingSaysSoAndNoPageLinesShow) {
+// HOME set for the test's time (the documents folder, or else the home
+// folder, takes the stand-in PDF file).
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& home)
+        : OldHome(qgetenv("HOME")), OldConfig(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    }
+    ~HomeFolder() {
+        qputenv("HOME", OldHome);
+        qputenv("XDG_CONFIG_HOME", OldConfig);
+    }
+
+private:
+    QByteArray OldHome, OldConfig;
+};
+
+TEST(NetPrinting, WithoutASystemPrinterAPdfFileInTheHomeFolderStandsIn) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is set up";
+    QTemporaryDir home;
+    HomeFolder folder(home.path());
+    PrintWindow w;
+    w.Place(1, 100, 100);
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        TPrintPreViewForm* f = w.W.PreViewForm();
+        ASSERT_NE(f, nullptr);
+        previewed = true;
+        QTest::mouseClick(f->findChild<QPushButton*>("Print"), Qt::LeftButton);
+    });
+    TGraphPrint print;
+    print.ExecuteTarget(&w.W);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(w.Ui.LastText(), "print order sent");
+    EXPECT_NE(w.W.Panel().Printer(), nullptr);
+    const std::string file = home.filePath("ZELK-print.pdf").toStdString();
+    EXPECT_EQ(PdfPages(file), 1);
+    EXPECT_NE(PdfPageText(file, 1).find("P1"), std::string::npos);
+}
+
+TEST(NetPrinting, WithoutAPrinterOrAFolderPrintingSaysSoAndNoPageLinesShow) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is set up";
+    HomeFolder folder(QStringLiteral("/nonexistent/zelk-home"));
     PrintWindow w;
     w.Place(1, 100, 100);
     EXPECT_EQ(w.W.Panel().Printer(), nullptr);

@@ -242,11 +242,12 @@ TEST_F(NewProjectDlgTest, TheFolderBrowserFillsTheNameToBeCompleted) {
 TEST_F(NewProjectDlgTest, TheWindowKeepsItsPlace) {
     {
         TNewProjectDlgForm form;
-        form.move(140, 90);
+        // Wholly on the (800 pixels wide) screen.
+        form.move(60, 90);
         form.resize(700, 380);
     }
     TNewProjectDlgForm form;
-    EXPECT_EQ(form.pos(), QPoint(140, 90));
+    EXPECT_EQ(form.pos(), QPoint(60, 90));
     EXPECT_EQ(form.size(), QSize(700, 380));
 }
 

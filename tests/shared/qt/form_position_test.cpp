@@ -107,7 +107,7 @@ TEST_F(FormPositionTest, MissingKeyOrValueLeavesTheWindowUnchanged) {
     }
 }
 
-TEST_F(FormPositionTest, WindowBeyondTheScreenMovesToTheEdge) {
+TEST_F(FormPositionTest, WindowBeyondTheScreenComesWhollyOntoIt) {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     ASSERT_LT(screen.width(), 5000);
     ASSERT_LT(screen.height(), 5000);
@@ -119,8 +119,12 @@ TEST_F(FormPositionTest, WindowBeyondTheScreenMovesToTheEdge) {
         {{5000, 40, 320, 200}, {0, 40, 320, 200}},
         {{30, 5000, 320, 200}, {30, 0, 320, 200}},
         {{screen.width(), screen.height(), 320, 200}, {0, 0, 320, 200}},
+        // Partly off the screen: moved until it shows whole.
         {{screen.width() - 1, screen.height() - 1, 320, 200},
-         {screen.width() - 1, screen.height() - 1, 320, 200}},
+         {screen.width() - 320, screen.height() - 200, 320, 200}},
+        {{-50, -30, 320, 200}, {0, 0, 320, 200}},
+        // Larger than the screen: as large as it.
+        {{10, 10, screen.width() + 100, 200}, {0, 10, screen.width(), 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Stored.Left << "," << c.Stored.Top);

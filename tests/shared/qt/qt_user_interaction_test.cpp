@@ -9,12 +9,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +133,83 @@ TEST(QtUserInteraction, HelpOpensTheContextThroughTheHookAndTheBoxStays) {
     ui.OnShowHelp = nullptr;
     ui.ShowHelp(77);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// A box opens over the modal dialog the user works in, also right after
+// another box closed (when no window is active), and over the main window
+// when no dialog is open: never behind a modal dialog.
+TEST(QtUserInteraction, ABoxOpensOverTheModalDialogEvenRightAfterAnotherBox) {
+    TQtUserInteraction ui;
+    QWidget main;
+    main.setObjectName(QStringLiteral("Main"));
+    main.show();
+
+    struct TCase {
+        const char* Name;
+        // What runs while the dialog is open (or with none open).
+        bool InDialog;
+        int Boxes;
+        const char* Owner;
+    };
+    const TCase cases[] = {
+        {"one box over the dialog", true, 1, "Dialog"},
+        {"the second box right after the first", true, 2, "Dialog"},
+        {"without a dialog over the main window", false, 1, "Main"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> owners;
+        std::deque<TPromptScript::TStep> steps;
+        const auto boxStep = [&owners]() -> TPromptScript::TStep {
+            return {"MessageDlg", [&owners](QWidget& box) {
+                        owners.push_back(box.parentWidget() != nullptr
+                                             ? box.parentWidget()->objectName().toStdString()
+                                             : std::string("none"));
+                        FindChild<QAbstractButton>(box, "OK")->click();
+                    }};
+        };
+        const auto boxes = [&] {
+            for (int box = 0; box < c.Boxes; ++box)
+                ui.MessageDlg("The name is refused.", mtError, mbOKOnly(), 0);
+        };
+        if (c.InDialog) {
+            QDialog dialog(&main);
+            dialog.setObjectName(QStringLiteral("Dialog"));
+            // The boxes open from the dialog's own loop, as a command of the
+            // dialog opens them.
+            steps.push_back({"Dialog", [&](QWidget&) {
+                                 QTimer::singleShot(0, &dialog, [&] {
+                                     boxes();
+                                     dialog.reject();
+                                 });
+                             }});
+            for (int box = 0; box < c.Boxes; ++box)
+                steps.push_back(boxStep());
+            TPromptScript script(steps);
+            dialog.exec();
+            EXPECT_TRUE(script.Done());
+        } else {
+            steps.push_back(boxStep());
+            TPromptScript script(steps);
+            boxes();
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_EQ(owners, std::vector<std::string>(static_cast<std::size_t>(c.Boxes), c.Owner));
+    }
+}
+
+// A box that names a help context always offers Help.
+TEST(QtUserInteraction, ABoxWithAHelpContextOffersHelp) {
+    TQtUserInteraction ui;
+    QStringList buttons;
+    TPromptScript script({{"MessageDlg", [&](QWidget& box) {
+                               buttons = Look(box).Buttons;
+                               FindChild<QAbstractButton>(box, "OK")->click();
+                           }}});
+    EXPECT_EQ(ui.MessageDlg("No language selected! Click HELP.", mtError, mbOKOnly(), 149),
+              mrOk);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(buttons, (QStringList{"Help", "OK"}));
 }
 
 TEST(QtUserInteraction, BusyCursorNestsAndPendingEventsRun) {

@@ -1,0 +1,472 @@
+// The way of a new user through the real main window offscreen, from no
+// project to linked code: the set-up wizard registers the local server and
+// creates a project, the open command opens it; a configuration, a C
+// resource with its processor, a program type and a PRAP FB type are
+// inserted; the member dialog adds inputs, outputs and a timer; the FB's
+// net of three operations and three conditions is drawn with the element
+// editor's tools and the mouse, each condition's Yes and No edges, its
+// launch operation set from the operation's pop-up, and it passes the
+// check; a task, a program instance and an FB instance are made; Build and
+// Save to file, and gcc links the saved C with the runtime. Every window of
+// the way is rendered at its default size into the test's output folder,
+// and none of its texts is clipped.
+
+#include "manager/qt/main_form.h"
+#include "manager/qt/main_form_fixture.h"
+#include "manager/qt/member_commands_form.h"
+
+#include "neteditor/net_panel.h"
+#include "neteditor/qt/editor_form.h"
+#include "neteditor/qt/graph_panel_widget.h"
+#include "neteditor/qt/net_panel_widget.h"
+#include "shared/qt/clipped_texts.h"
+#include "shared/format.h"
+#include "test_paths.h"
+#include "translator/targets/c_cpp/c_compile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+using test::ClickMember;
+using test::ClickNode;
+using test::TFolders;
+using test::TFormHolder;
+
+// A click on the indicator of a check box or radio button, where a user
+// clicks it.
+void ClickIndicator(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Where the pictures of the way's windows go.
+QString UserPathImageFolder() {
+    return QString::fromStdString(std::string(ZELK_BUILD_DIR) + "/test-output/UserPathTest");
+}
+
+class UserPathTest : public ::testing::Test, protected TFolders, public TFormHolder {
+protected:
+    UserPathTest() : TFormHolder(Folder) {
+        // A window that nobody answers within seconds fails the test and is
+        // closed, so that the test never hangs.
+        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal != FWaiting) {
+                FWaiting = modal;
+                FWaitingTicks = 0;
+                return;
+            }
+            if (++FWaitingTicks < 10)
+                return;
+            ADD_FAILURE() << "nobody answers " << modal->objectName().toStdString() << " "
+                          << modal->metaObject()->className();
+            modal->close();
+            FWaiting = nullptr;
+        });
+        FWatchdog.start(500);
+    }
+
+    // The window as it shows at its size: its picture, and no clipped text.
+    void Look(QWidget& window, const char* name) {
+        QTest::qWait(0);
+        EXPECT_TRUE(test::SaveWindowImage(window, UserPathImageFolder(), QLatin1String(name)))
+            << name;
+        const std::vector<std::string> clipped = test::ClippedTexts(window);
+        EXPECT_TRUE(clipped.empty()) << name << ": " << ::testing::PrintToString(clipped);
+    }
+
+    // Answers the input box with the name.
+    TPromptScript::TStep Name(const char* name, const char* picture = nullptr) {
+        return {InputQueryName, [this, name, picture](QWidget& box) {
+                    if (picture != nullptr)
+                        Look(box, picture);
+                    auto* edit = box.findChild<QLineEdit*>();
+                    ASSERT_NE(edit, nullptr);
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QLatin1String(name));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                }};
+    }
+
+    // The member dialog's identification typed anew.
+    static void Identify(QWidget& dialog, const char* name) {
+        auto* identification = FindChild<QLineEdit>(dialog, "DBIdentification");
+        identification->selectAll();
+        QTest::keyClicks(identification, QLatin1String(name));
+    }
+
+    // A variable added in the member dialog's access table: "+", its
+    // fields, "Post", "Connect variable".
+    static void AddVariable(QWidget& dialog, const char* name, const char* type,
+                            const char* usage, const char* address) {
+        QTest::mouseClick(FindChild<QPushButton>(dialog, "nbInsert"), Qt::LeftButton);
+        auto* edit = FindChild<QLineEdit>(dialog, "frmEditVARNAME");
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(name));
+        if (*address != '\0')
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "frmEditVARADDRESS"),
+                             QLatin1String(address));
+        Choose(FindChild<QComboBox>(dialog, "frmEditVARDATATYPE"), type);
+        Choose(FindChild<QComboBox>(dialog, "frmcbStorageType"), usage);
+        QTest::mouseClick(FindChild<QPushButton>(dialog, "nbPost"), Qt::LeftButton);
+        QTest::mouseClick(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"),
+                          Qt::LeftButton);
+    }
+
+    // Chooses the item of a combo box as a user does: open, click.
+    static void Choose(QComboBox* box, const char* text) {
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(QLatin1String(text));
+        ASSERT_GE(index, 0) << text;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    std::int32_t ResourceKeyOf(const std::string& name) {
+        const TWorkQueryPtr rows = Data().GetMembersByType({etResource});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
+                return rows->AsInteger(row, "RESOURCEKEY");
+        return -1;
+    }
+
+    std::int32_t MemberKeyOf(TMemberType type, const std::string& name) {
+        const TWorkQueryPtr rows = Data().GetMembersByType({type});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
+                return rows->AsInteger(row, "SERIALNO");
+        return -1;
+    }
+
+    std::vector<std::string> MemberNames(TMemberType type) {
+        std::vector<std::string> names;
+        const TWorkQueryPtr rows = Data().GetMembersByType({type});
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            names.push_back(TrimRight(rows->FieldByName(row, "MEMBER")));
+        return names;
+    }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (int row = 0; row < Form->MsgListBox()->count(); ++row)
+            texts.push_back(Form->MsgListBox()->item(row)->text().toStdString());
+        return texts;
+    }
+
+    QTimer FWatchdog;
+    QWidget* FWaiting = nullptr;
+    int FWaitingTicks = 0;
+    const std::string ProjectFile = Folder.File("pump.gdb");
+    const std::string Repository = Folder.File("repository");
+};
+
+TEST_F(UserPathTest, FromNoProjectToRunningCode) {
+    std::filesystem::create_directories(Repository);
+    TMainForm& form = Open();
+    Look(form, "MainForm");
+
+    // The wizard registers the local server and creates the project.
+    {
+        TPromptScript wizard({{"NewProjectDlgForm", [&](QWidget& dialog) {
+            Look(dialog, "NewProjectDlgForm");
+            auto* pages = FindChild<QTabWidget>(dialog, "PageControl");
+            const auto right = [&] {
+                QTest::mouseClick(FindChild<QWidget>(dialog, "GoRight"), Qt::LeftButton);
+            };
+            right();  // Login
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edPassword"), "pump");
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edConfirmation"), "pump");
+            right();  // New login
+            right();  // Location
+            right();  // Server properties
+            EXPECT_EQ(pages->currentIndex(), 4);
+            Look(dialog, "NewProjectDlgForm_Server");
+            ClickIndicator(FindChild<QAbstractButton>(dialog, "cbRegisterServer"));
+            auto* server = FindChild<QComboBox>(dialog, "edServer");
+            QTest::keyClicks(server->lineEdit(), "Local_Server");
+            auto* protocols = FindChild<QListWidget>(dialog, "lbRemoteServer");
+            QTest::mouseClick(protocols->viewport(), Qt::LeftButton, {},
+                              protocols->visualItemRect(protocols->item(Local)).center());
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnRegisterServer"), Qt::LeftButton);
+            for (int page = 0; page < 3; ++page)
+                right();
+            EXPECT_EQ(pages->currentIndex(), 3);
+            Look(dialog, "NewProjectDlgForm_Location");
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edDataBasename"),
+                             QString::fromStdString(ProjectFile));
+            QTest::keyClicks(FindChild<QLineEdit>(dialog, "edProjectName"), "Pump_Plant");
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnCreateRegister"), Qt::LeftButton);
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
+        }}});
+        form.findChild<QAction*>(QStringLiteral("mnuNewProject"))->trigger();
+        EXPECT_TRUE(wizard.Done());
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(std::filesystem::exists(ProjectFile)) << Ui.LastText();
+
+    // The open command opens it.
+    {
+        TPromptScript open({{"AliasForm",
+                             [&](QWidget& aliases) {
+                                 Look(aliases, "AliasForm");
+                                 auto* grid = FindChild<QTableView>(aliases, "ListBox");
+                                 for (int row = 0; row < grid->model()->rowCount(); ++row)
+                                     if (grid->model()->index(row, 0).data().toString() ==
+                                         "Pump_Plant")
+                                         grid->setCurrentIndex(grid->model()->index(row, 0));
+                                 QTest::mouseClick(FindChild<QPushButton>(aliases, "OkBtn"),
+                                                   Qt::LeftButton);
+                             }},
+                            {"PasswordDlg", [&](QWidget& login) {
+                                 Look(login, "PasswordDlg");
+                                 QTest::keyClicks(FindChild<QLineEdit>(login, "edPassword"),
+                                                  "pump");
+                                 QTest::mouseClick(FindChild<QPushButton>(login, "OKBtn"),
+                                                   Qt::LeftButton);
+                             }}});
+        form.Action("actLoadProject")->trigger();
+        EXPECT_TRUE(open.Done());
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(Data().CheckIn()) << ::testing::PrintToString(Messages());
+
+    // A configuration and a resource, by the names the input box takes.
+    ASSERT_TRUE(ClickNode(form, etProjectRoot));
+    {
+        TPromptScript names({Name("Conf1", "InputQuery")});
+        form.Action("actInsertConfiguration")->trigger();
+        EXPECT_TRUE(names.Done());
+    }
+    ASSERT_TRUE(ClickNode(form, etconfiguration));
+    {
+        TPromptScript names({Name("CPU1")});
+        form.Action("actInsertResource")->trigger();
+        EXPECT_TRUE(names.Done());
+    }
+    ASSERT_TRUE(ClickNode(form, etResource));
+    Look(form, "MainForm_Project");
+
+    // The resource's language C and its repository.
+    {
+        TPromptScript options({{"OptionsDlg", [&](QWidget& dialog) {
+            EXPECT_TRUE(form.isVisible());
+            Look(dialog, "OptionsDlg");
+            ClickIndicator(FindChild<QAbstractButton>(dialog, "grpOtherStandard1"));
+            auto* shared = FindChild<QLineEdit>(dialog, "SharedDir");
+            shared->selectAll();
+            QTest::keyClicks(shared, QString::fromStdString(Repository));
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        }}});
+        form.Action("actOptions")->trigger();
+        EXPECT_TRUE(options.Done());
+    }
+    {
+        const TWorkQueryPtr rows = Data().GetResourceQuery(ResourceKeyOf("CPU1"));
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(TrimRight(rows->FieldByName(0, "LANGUAGE")), "C - simple C");
+    }
+    // Its processor in the member dialog.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_Resource");
+            auto* processor = FindChild<QLineEdit>(dialog, "DBmemberType");
+            processor->selectAll();
+            QTest::keyClicks(processor, "PC_Host");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actOpenMemberDlg")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+
+    // The program type and the PRAP FB type: each new member's dialog.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_Program");
+            Identify(dialog, "Main");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actInsertTypeProgram")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_PrapFB");
+            Identify(dialog, "PumpCtl");
+            // Its variables, added in the access table: the first "+" of
+            // the fresh project too.
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"), Qt::LeftButton);
+            Look(dialog, "MemberDlg_PrapFB_Variables");
+            AddVariable(dialog, "Start", "BOOL", "Input", "");
+            AddVariable(dialog, "Stop", "BOOL", "Input", "");
+            AddVariable(dialog, "Pump", "BOOL", "Output", "");
+            AddVariable(dialog, "Lamp", "BOOL", "Output", "");
+            AddVariable(dialog, "Delay", "TON", "Local Static", "");
+            Look(dialog, "MemberDlg_PrapFB_Added");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actInsertTypePrapFB")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    EXPECT_EQ(MemberNames(etTypeProgram), std::vector<std::string>{"Main"});
+    ASSERT_EQ(MemberNames(etTypePrapFB), std::vector<std::string>{"PumpCtl"});
+
+    // The FB's net: "Edit Flow Chart", then the element editor's tools and
+    // the mouse on the net panel. Three operations in a row, each with its
+    // condition below: Yes leads on to the next operation, No back to its
+    // own (round a way point beside the edge that comes down).
+    ASSERT_TRUE(ClickMember(form, MemberKeyOf(etTypePrapFB, "PumpCtl")));
+    form.Action("GraphFileLoad1")->trigger();
+    TNetPanelWidget& net = *form.NetPanel1();
+    ASSERT_TRUE(net.isVisible());
+    QWidget* area = net.GraphPanel()->PaintArea();
+    form.Action("GraphEditor1")->trigger();
+    TEditorForm* tools = net.EditorForm();
+    ASSERT_TRUE(tools->isVisible());
+    Look(*tools, "EditorForm");
+    const auto click = [&](QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseMove(area, at);
+        QTest::mouseClick(area, button, {}, at);
+    };
+    const std::vector<QPoint> operations = {{120, 80}, {360, 80}, {600, 80}};
+    const std::vector<QPoint> conditions = {{120, 240}, {360, 240}, {600, 240}};
+    QTest::mouseClick(tools->TransitionBtn(), Qt::LeftButton);
+    for (const QPoint& at : operations)
+        click(at);
+    QTest::mouseClick(tools->NodeBtn(), Qt::LeftButton);
+    for (const QPoint& at : conditions)
+        click(at);
+    TNetPanel& panel = net.Panel();
+    ASSERT_EQ(panel.Drawing().Transitions.Count(), 3);
+    ASSERT_EQ(panel.Drawing().Places.Count(), 3);
+    QTest::mouseClick(tools->EdgeBtn(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        const QPoint operation = operations[i], condition = conditions[i];
+        click(operation);
+        click(condition);
+        click(condition);
+        click(operations[(i + 1) % 3]);
+        click(condition);
+        click({condition.x() - 70, (operation.y() + condition.y()) / 2});
+        click(operation);
+    }
+    ASSERT_EQ(panel.Drawing().Edges.Count(), 9);
+    Look(form, "MainForm_Net");
+
+    // The first operation launches the net: its pop-up's "Set Launch
+    // Operation".
+    click(operations[0], Qt::RightButton);
+    auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+    ASSERT_TRUE(objects->isVisible());
+    QAction* launch = objects->findChild<QAction*>(QStringLiteral("popObjectAdjective"));
+    ASSERT_NE(launch, nullptr);
+    QTest::mouseClick(objects, Qt::LeftButton, {}, objects->actionGeometry(launch).center());
+    EXPECT_FALSE(objects->isVisible());
+
+    // Each condition's first edge is its Yes, the one back its No.
+    int conditionEdges = 0;
+    for (int i = 0; i < panel.Drawing().Edges.Count(); ++i) {
+        const TNetEdge* edge = panel.Drawing().Edges.GetItem(i);
+        const TNetObject* condition = edge->GetPreObject();
+        if (condition->GetFieldType() != ft_Condition)
+            continue;
+        ++conditionEdges;
+        EXPECT_EQ(edge->IsInhibit, edge->GetPostObject() != condition->PreObjects.GetItem(0)) << i;
+    }
+    EXPECT_EQ(conditionEdges, 6);
+
+    form.MsgListBox()->clear();
+    form.Action("GraphCheck1")->trigger();
+    const std::vector<std::string> checked = Messages();
+    for (const char* line :
+         {"[CHECK] Launch Operation No. 0 found.", "[INFO] !! CHECK SUCCESSFULLY PASSED !!"})
+        EXPECT_NE(std::find(checked.begin(), checked.end(), line), checked.end())
+            << line << ::testing::PrintToString(checked);
+    form.Action("GraphSave1")->trigger();
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+
+    // A task of the resource, and in it an instance of the program.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    {
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, "MemberDlg_Task");
+            Identify(dialog, "Cyclic");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actInsertTask")->trigger();
+        EXPECT_TRUE(member.Done());
+    }
+    EXPECT_EQ(MemberNames(etTask), std::vector<std::string>{"Cyclic"});
+    // The instances: of the program in the task, of the FB in the program.
+    const auto instance = [&](TMemberType owner, const char* action, const char* name,
+                              const char* type, const char* task, const char* picture) {
+        ASSERT_TRUE(ClickNode(form, owner));
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            Look(dialog, picture);
+            Identify(dialog, name);
+            auto* types = FindChild<QComboBox>(dialog, "cboTypes");
+            Choose(types, type);
+            if (task != nullptr) {
+                auto* tasks = FindChild<QComboBox>(dialog, "cboTASKS");
+                Choose(tasks, task);
+            }
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action(action)->trigger();
+        EXPECT_TRUE(member.Done());
+    };
+    instance(etResource, "actInsertInstanceProgram", "MainRun", "Main", "Cyclic",
+             "MemberDlg_ProgramInstance");
+    instance(etTypeProgram, "actInsertInstanceFB", "Pump1", "PumpCtl", nullptr,
+             "MemberDlg_FBInstance");
+    EXPECT_EQ(MemberNames(etInstanceProgram), std::vector<std::string>{"MainRun"});
+    EXPECT_EQ(MemberNames(etInstanceFB), std::vector<std::string>{"Pump1"});
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+
+    // Build, then Save to file: the C of every member, linked with the
+    // runtime.
+    ASSERT_TRUE(ClickNode(form, etResource));
+    form.findChild<QAction*>(QStringLiteral("Prevent1"))->trigger();
+    form.Action("actBuild")->trigger();
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    const std::string notes = form.CompilerNotesEditor()->toPlainText().toStdString();
+    EXPECT_EQ(notes.find("[Error]"), std::string::npos) << notes;
+    form.Action("actSaveToFile")->trigger();
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    std::vector<std::string> sources;
+    for (const char* name : {"PumpCtl.c", "Main.c", "CPU1.c"}) {
+        sources.push_back((std::filesystem::path(Repository) / name).string());
+        EXPECT_TRUE(std::filesystem::exists(sources.back())) << name;
+    }
+    const std::string program = (std::filesystem::path(Repository) / "pump").string();
+    const fixtures::TRunResult link = fixtures::LinkC(sources, program);
+    ASSERT_EQ(link.Status, 0) << link.Output;
+}
+
+}  // namespace
+}  // namespace zelk
