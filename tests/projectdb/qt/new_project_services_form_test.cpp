@@ -35,14 +35,22 @@
 namespace zelk::test {
 namespace {
 
-// The administrator request: caption and user as offered, then OK.
+// The administrator's password typed and OK (the window refuses an empty
+// one; the embedded engine checks none).
+void AnswerWithPassword(QWidget& dialog) {
+    Type(dialog, "edPassword", "typed-admin-pw");
+    Click(dialog, "OKBtn");
+}
+
+// The administrator request: caption and user as offered, then a password
+// and OK.
 TPromptScript::TStep AnswerAdministratorRequest(QString& caption, QString& user, bool& masked) {
     return {"PasswordDlg", [&](QWidget& dialog) {
                 caption = FindChild<QGroupBox>(dialog, "GroupBox")->title();
                 user = FindChild<QLineEdit>(dialog, "edLogin")->text();
                 masked = FindChild<QLineEdit>(dialog, "edPassword")->echoMode() ==
                          QLineEdit::Password;
-                Click(dialog, "OKBtn");
+                AnswerWithPassword(dialog);
             }};
 }
 
@@ -67,7 +75,7 @@ protected:
                 {"PasswordDlg",
                  [this](QWidget& dialog) {
                      TPromptScript::AnswerAgain(*Wizard);
-                     Click(dialog, "OKBtn");
+                     AnswerWithPassword(dialog);
                  }},
                 {"NewProjectDlgForm", [during](QWidget& form) {
                      during(form);

@@ -123,6 +123,8 @@ TEST_F(FormPositionTest, WindowBeyondTheScreenComesWhollyOntoIt) {
         {{screen.width() - 1, screen.height() - 1, 320, 200},
          {screen.width() - 320, screen.height() - 200, 320, 200}},
         {{-50, -30, 320, 200}, {0, 0, 320, 200}},
+        // On a screen that is gone (left of the primary one).
+        {{-1500, 40, 320, 200}, {0, 40, 320, 200}},
         // Larger than the screen: as large as it.
         {{10, 10, screen.width() + 100, 200}, {0, 10, screen.width(), 200}},
     };
