@@ -28,16 +28,43 @@ public:
         return left;
     }
 
+    // The engine holds no reference while it delivers: the call holds one,
+    // so that an owner letting go meanwhile frees the object only when the
+    // call has ended. After Cancel nothing reaches the owner any more.
     void eventCallbackFunction(unsigned length, const unsigned char* events) override {
+        addRef();
+        std::function<void()> wake;
+        bool passed = false;
         {
             std::lock_guard lock(FMutex);
-            if (events != nullptr)
-                FResult.assign(events, events + length);
-            FPending = true;
+            if (!FCancelled) {
+                if (events != nullptr)
+                    FResult.assign(events, events + length);
+                FPending = true;
+                wake = FWake;
+                ++FCalling;
+                passed = true;
+            }
         }
-        FArrived.notify_all();
-        if (FWake)
-            FWake();
+        if (passed) {
+            FArrived.notify_all();
+            if (wake)
+                wake();
+            {
+                std::lock_guard lock(FMutex);
+                --FCalling;
+            }
+            FIdle.notify_all();
+        }
+        release();
+    }
+
+    // Stops passing deliveries on and waits until one being passed on has
+    // reached its owner.
+    void Cancel() {
+        std::unique_lock lock(FMutex);
+        FCancelled = true;
+        FIdle.wait(lock, [this] { return FCalling == 0; });
     }
 
     bool Wait(std::chrono::milliseconds timeout) {
@@ -59,8 +86,11 @@ private:
     std::function<void()> FWake;
     std::mutex FMutex;
     std::condition_variable FArrived;
+    std::condition_variable FIdle;
     std::vector<unsigned char> FResult;
     bool FPending = false;
+    bool FCancelled = false;
+    int FCalling = 0;
 };
 
 namespace {
@@ -128,6 +158,7 @@ void TFbEvents::RegisterEvents() {
 void TFbEvents::UnRegisterEvents() {
     FEvents.reset();
     if (FCallback != nullptr) {
+        FCallback->Cancel();
         FCallback->release();
         FCallback = nullptr;
     }
