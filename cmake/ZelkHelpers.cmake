@@ -15,6 +15,9 @@
 # level must therefore differ between the units of a folder; a unit's
 # helpers stay in its own (anonymous) namespace with names of their own.
 set(ZELK_TEST_BATCH_SIZE 8 CACHE STRING "Test units compiled together in one file")
+# A unit that hangs (a window waiting for an answer no test gives) fails
+# after this many seconds instead of holding the whole run.
+set(ZELK_TEST_TIMEOUT 300 CACHE STRING "Seconds a test unit may run")
 
 function(zelk_add_test_program name)
   cmake_parse_arguments(ARG "NO_LEAK_CHECK;QT" "" "UNITS;LIBS;LEAK_CHECKED" ${ARGN})
@@ -55,6 +58,7 @@ function(zelk_add_test_program name)
       list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     add_test(NAME ${prefix}${base} COMMAND ${name} --unit=${unit})
+    set_tests_properties(${prefix}${base} PROPERTIES TIMEOUT ${ZELK_TEST_TIMEOUT})
     if(env)
       set_tests_properties(${prefix}${base} PROPERTIES ENVIRONMENT "${env}")
     endif()
