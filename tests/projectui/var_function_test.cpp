@@ -268,6 +268,71 @@ TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAga
     EXPECT_EQ(Dialog.VarName, "Used");
 }
 
+TEST_F(VarFunctionTest, AReusedVariableStaysTheRowsOwnAndCountsOnce) {
+    // The declared variable of the FB picked for a fresh operation or
+    // condition row; the question answered with Retry.
+    struct TCase {
+        const char* Name;
+        TListType Kind;
+        const char* RowStatement;       // as the row stands before the pick
+        const char* DeclaredStatement;  // of the declaration picked
+        const char* Kept;               // the row's statement afterwards
+    } cases[] = {
+        {"operation takes the statement", ltOVar, NewVarStatementText, "pump motor on",
+         "pump motor on"},
+        {"operation keeps what was typed", ltOVar, "run the pump", "pump motor on",
+         "run the pump"},
+        {"condition keeps what was typed", ltPVar, "start pressed",
+         UnspecifiedInFBStatementText, "start pressed"},
+        {"condition keeps its proposal", ltPVar, NewPVarStatementText,
+         UnspecifiedInFBStatementText, NewPVarStatementText},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++n;
+        const std::string name = "Declared" + std::to_string(n);
+        const std::int32_t declared =
+            Var(Member, name, "BOOL", c.Kind == ltOVar ? ioOut : ioIn, ltVar, -1,
+                c.DeclaredStatement);
+        const std::int32_t row = Data.InsertInVariables(
+            c.RowStatement, -1, c.Kind == ltOVar ? ioOut : ioIn, Member, n, c.Kind,
+            fcNotSpecified, -1, -1);
+        ASSERT_GT(row, 0);
+        Open(row, c.Kind);
+        Ui.Answer(mrRetry);
+        Connect(declared);
+        ASSERT_EQ(Ui.Shown().size(), 1u) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(Ui.Shown()[0].Text,
+                  "Variable \"" + name + "\" already used!\n\rReuse this Variable?");
+        EXPECT_EQ(Ui.Shown()[0].Buttons, (TMsgDlgButtons{mbNo, mbRetry}));
+        ASSERT_TRUE(Dialog.btnReturnClick());
+        Dialog.FormClose();
+        // The row is still the operation's or condition's variable under
+        // its number, now over the declared variable; the declaration stays.
+        EXPECT_EQ(Data.VariablesExist(Member, n, c.Kind), row);
+        EXPECT_EQ(Stored("SELECT TRIM(KINDOF) || '/' || VARLISTINDICATOR || '/' || "
+                         "VARLISTCOMMENT AS V FROM VARIABLES WHERE SERIALNO = " +
+                         std::to_string(row) + ";"),
+                  std::string(strListType[c.Kind]) + "/" + std::to_string(n) + "/" + c.Kept);
+        EXPECT_EQ(Data.GetAccessVar(row)->FieldByName(0, "VARNAME"), name);
+        EXPECT_EQ(Data.GetAccessVar(declared)->FieldByName(0, "VARNAME"), name);
+        EXPECT_EQ(Data.GetVar(std::stoi(AccessKeyOf(declared)), ltVar)->RecordCount(), 1);
+
+        // Connected once more: one member's uses are one, nothing refused.
+        Ui.ClearShown();
+        Open(row, c.Kind);
+        Connect(declared);
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(Dialog.VarName, name);
+        Dialog.btnCancelClick();
+        Dialog.FormClose();
+        // The next case's kind fills the lists anew.
+        Dialog.Functions.clear();
+        Dialog.Usages.clear();
+    }
+}
+
 TEST_F(VarFunctionTest, TheFormulaButtonShowsTheFormulaCut) {
     const std::int32_t formula = Data.InsertFormula({}, std::string(50, 'y') + "\r\n");
     const std::int32_t row = Row("Calc", ltOVar, 1, fcArithmetic, ioOut, formula);
