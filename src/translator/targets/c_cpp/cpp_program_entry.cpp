@@ -138,6 +138,17 @@ bool TProgramEntry_Cpp::IsCFormBlock(const TMsr& block) {
     return fb && fb->Params && IsCFormMember(fb->Params->MemberType);
 }
 
+std::string TProgramEntry_Cpp::AddressRefusal(const TMsr& v) {
+    if (!IsAddressed(v.StorageType)) return std::string();
+    try {
+        std::string address;
+        AddressAccessText(v, address);
+        return std::string();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+}
+
 std::string TProgramEntry_Cpp::AccessText(const TMsr& v, const TMsrList& list,
                                           const std::string& dataPrefix,
                                           std::string& addressText) {
