@@ -629,10 +629,37 @@ void TVarFunction::actAssumeExecute() {
                             throw EDatabaseError("[Error] Variable not deleted!");
                     }))
                     GetVariableID(other);
+            } else if (str2ListType(uses->FieldByName(row, "KINDOF")) == ltVar) {
+                // The member's declaration of the variable becomes the
+                // operation's or condition's variable under the edited row's
+                // kind and number, so that the variable stays declared once;
+                // the edited row goes. The statement the user wrote stays.
+                const std::int32_t edited = FVariableKey;
+                const std::string typed = RowField("VARLISTCOMMENT");
+                const std::string kind = RowField("KINDOF");
+                const std::string function = RowField("VARFUNCTION");
+                const std::int32_t formula = RowFormulaKey();
+                if (Write([&] {
+                        if (!data.DeleteVariables(edited))
+                            throw EDatabaseError("[Error] Variable not deleted!");
+                    }) &&
+                    GetVariableID(other) > 0) {
+                    fields.push_back({"KINDOF", kind});
+                    fields.push_back({"VARLISTINDICATOR", indicator});
+                    Statement = IsProposedStatement(typed) ? uses->FieldByName(row, "VARLISTCOMMENT")
+                                                           : typed;
+                    ++StatementRevision;
+                    fields.push_back({"VARLISTCOMMENT", Statement});
+                    if (formula > 0 && RowFormulaKey() <= 0) {
+                        fields.push_back({"VARFUNCTION", function});
+                        fields.push_back({"FORMULAKEY", IntToStr(formula)});
+                    }
+                }
             } else {
-                // The row stays a variable of its own list (the operation's
-                // or the condition's) under its number; it takes over the
-                // other use's statement only where the user wrote none.
+                // An operation's and a condition's variable over one
+                // variable: each stays in its own list under its number; the
+                // row takes over the other's statement only where the user
+                // wrote none.
                 const std::string otherStatement = uses->FieldByName(row, "VARLISTCOMMENT");
                 if (IsProposedStatement(RowField("VARLISTCOMMENT")) &&
                     !IsProposedStatement(otherStatement)) {

@@ -5,8 +5,8 @@
 // inserted; the member dialog adds inputs, outputs and a timer; the FB's
 // net of three operations and three conditions is drawn with the element
 // editor's tools and the mouse, each condition's Yes and No edges, its
-// launch operation set from the operation's pop-up, and it passes the
-// check; a task, a program instance and an FB instance are made; Build and
+// launch operation set from the operation's pop-up, the FB's output reused
+// as an operation's variable, and it passes the check; a task, a program instance and an FB instance are made; Build and
 // Save to file, and gcc links the saved C with the runtime. Every window of
 // the way is rendered at its default size into the test's output folder,
 // and none of its texts is clipped.
@@ -164,6 +164,89 @@ protected:
         for (int row = 0; row < rows->RecordCount(); ++row)
             names.push_back(TrimRight(rows->FieldByName(row, "MEMBER")));
         return names;
+    }
+
+    // An operation variable reused: the operation's "Data Access" adds an
+    // operation variable ("+"), edits it, picks the FB's declared variable
+    // in the access table and answers the question whether to reuse it with
+    // Retry; the operation sets it, and it stays an operation variable.
+    void ReuseOperationVariable(TMainForm& form, QWidget* area, QPoint operation,
+                                std::int32_t memberKey, const char* variable) {
+        QTest::mouseMove(area, operation);
+        QTest::mouseClick(area, Qt::RightButton, {}, operation);
+        auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+        ASSERT_TRUE(objects->isVisible());
+        QAction* access = objects->findChild<QAction*>(QStringLiteral("popDataAccess"));
+        ASSERT_NE(access, nullptr);
+        const auto clickItem = [](QListWidget* list, int row) {
+            const QRect box = list->visualItemRect(list->item(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(box.left() + 8, box.center().y()));
+        };
+        Ui.ClearShown();
+        TPromptScript script(
+            {{"StartFormulaForm",
+              [&](QWidget& window) {
+                  Look(window, "StartFormulaForm");
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnInsertOVariable"),
+                                    Qt::LeftButton);
+                  auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                  ASSERT_EQ(list->count(), 1);
+                  list->setCurrentRow(0);
+                  TPromptScript::AnswerAgain(window);
+                  auto* edit = FindChild<QPushButton>(window, "btnEditVariable");
+                  QTimer::singleShot(0, edit, [edit] { QTest::mouseClick(edit, Qt::LeftButton); });
+              }},
+             {"VarFunctionForm",
+              [&](QWidget& window) {
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnSelectVariable"),
+                                    Qt::LeftButton);
+                  Look(window, "VarFunctionForm");
+                  auto* grid = FindChild<QTableView>(window, "frmDBGrid1");
+                  const int column = Data().Q_ACCESS().FieldIndex("VARNAME");
+                  int row = 0;
+                  while (row < grid->model()->rowCount() &&
+                         grid->model()->index(row, column).data().toString().trimmed() !=
+                             QLatin1String(variable))
+                      ++row;
+                  ASSERT_LT(row, grid->model()->rowCount()) << variable;
+                  const QModelIndex at = grid->model()->index(row, column);
+                  grid->scrollTo(at);
+                  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                    grid->visualRect(at).center());
+                  Ui.Answer(mrRetry);
+                  QTest::mouseClick(FindChild<QPushButton>(window, "frmbtnOnSingleResult"),
+                                    Qt::LeftButton);
+                  EXPECT_EQ(FindChild<QLineEdit>(window, "edVarName")->text(),
+                            QLatin1String(variable));
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+              }},
+             {"StartFormulaForm", [&](QWidget& window) {
+                  auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                  ASSERT_EQ(list->count(), 1);
+                  if (list->item(0)->checkState() != Qt::Checked)
+                      clickItem(list, 0);
+                  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+              }}});
+        QTest::mouseClick(objects, Qt::LeftButton, {}, objects->actionGeometry(access).center());
+        EXPECT_TRUE(script.Done());
+        const std::vector<TShownMessage> shown = Ui.Shown();
+        ASSERT_EQ(shown.size(), 1u) << Ui.LastText();
+        EXPECT_EQ(shown[0].Text, std::string("Variable \"") + variable +
+                                     "\" already used!\n\rReuse this Variable?");
+        EXPECT_EQ(shown[0].Buttons, (TMsgDlgButtons{mbNo, mbRetry}));
+        Ui.ClearShown();
+        // The operation variable 1 is the declared variable, which the FB
+        // declares once.
+        const std::int32_t row = Data().VariablesExist(memberKey, 1, ltOVar);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(TrimRight(Data().GetAccessVar(row)->FieldByName(0, "VARNAME")), variable);
+        const TWorkQueryPtr uses = Data().GetVarData(memberKey, ltNotSpecified);
+        int declared = 0;
+        for (int use = 0; use < uses->RecordCount(); ++use)
+            declared += TrimRight(uses->FieldByName(use, "VARNAME")) == variable ? 1 : 0;
+        EXPECT_EQ(declared, 1);
     }
 
     std::vector<std::string> Messages() const {
@@ -399,6 +482,11 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         EXPECT_EQ(edge->IsInhibit, edge->GetPostObject() != condition->PreObjects.GetItem(0)) << i;
     }
     EXPECT_EQ(conditionEdges, 6);
+
+    // The first operation sets the FB's output Pump, reused as its
+    // operation variable.
+    ReuseOperationVariable(form, area, operations[0], MemberKeyOf(etTypePrapFB, "PumpCtl"),
+                           "Pump");
 
     form.MsgListBox()->clear();
     form.Action("GraphCheck1")->trigger();

@@ -135,14 +135,15 @@ TEST_F(VarFunctionFormTest, TheFBsOutputReusedStaysTheOperationsVariable) {
     EXPECT_EQ(Child<QLineEdit>("edStatement").text(), QStringLiteral("opening"));
     Click("btnReturn");
     EXPECT_FALSE(Dialog->isVisible());
-    EXPECT_EQ(StoredRow("KINDOF"), "Operation Variable");
-    EXPECT_EQ(StoredRow("VARLISTINDICATOR"), "1");
-    EXPECT_EQ(StoredRow("VARLISTCOMMENT"), "opening");
+    // The declaration is the operation's variable 1 now, the one use of
+    // Pump; the row the dialog opened with went.
     const auto pumps = test::ListValues(
-        Isql("SELECT TRIM(v.KINDOF) AS V FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = "
-             "v.ACCESSKEY WHERE a.VARNAME = 'Pump' ORDER BY v.SERIALNO;"),
+        Isql("SELECT TRIM(v.KINDOF) || '/' || v.VARLISTINDICATOR || '/' || v.VARLISTCOMMENT "
+             "AS V FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY WHERE a.VARNAME "
+             "= 'Pump';"),
         "V");
-    EXPECT_EQ(pumps, (std::vector<std::string>{"Operation Variable", "Variable"}));
+    EXPECT_EQ(pumps, std::vector<std::string>{"Operation Variable/1/opening"});
+    EXPECT_EQ(StoredRow("KINDOF"), "<no row>");
 }
 
 }  // namespace
