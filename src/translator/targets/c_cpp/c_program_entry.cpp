@@ -101,15 +101,7 @@ std::string TProgramEntry_C::AccessText(const TMsr& v, std::string& addressText)
     return Format("ioplc_data.%s%s[%s]%s", prefix, width, byte, bit);
 }
 
-std::string TProgramEntry_C::AddressRefusal(const TMsr& v) {
-    try {
-        std::string address;
-        AccessText(v, address);
-        return std::string();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-}
+std::string TProgramEntry_C::AddressRefusal(const TMsr& v) { return AccessRefusal(&AccessText, v); }
 
 std::string TProgramEntry_C::DataAccessText(const TMsr& v) {
     std::string address;

@@ -139,14 +139,7 @@ bool TProgramEntry_Cpp::IsCFormBlock(const TMsr& block) {
 }
 
 std::string TProgramEntry_Cpp::AddressRefusal(const TMsr& v) {
-    if (!IsAddressed(v.StorageType)) return std::string();
-    try {
-        std::string address;
-        AddressAccessText(v, address);
-        return std::string();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
+    return IsAddressed(v.StorageType) ? AccessRefusal(&AddressAccessText, v) : std::string();
 }
 
 std::string TProgramEntry_Cpp::AccessText(const TMsr& v, const TMsrList& list,
