@@ -688,9 +688,20 @@ void TMainForm::AppendCompilerNotes(const std::string& text) {
 }
 
 void TMainForm::AddMsgListEntry(const std::string& text, TMsgInfo info) {
-    auto* item = new QListWidgetItem(FromLatin1(text));
+    const QString shown = FromLatin1(text);
+    // A message the list holds already is not shown twice: it moves to the
+    // end, where the newest stand.
+    for (int row = 0; row < FMsgListBox->count(); ++row) {
+        QListWidgetItem* held = FMsgListBox->item(row);
+        if (held->text() == shown && MsgInfoOf(*held) == info) {
+            FMsgListBox->addItem(FMsgListBox->takeItem(row));
+            return;
+        }
+    }
+    auto* item = new QListWidgetItem(shown);
     item->setData(MsgKindRole, static_cast<int>(info.Kind));
     item->setData(MsgCodeRole, info.Code);
+    item->setData(MsgNetFindingRole, info.NetFinding);
     FMsgListBox->addItem(item);
     while (FMsgListBox->count() > MaxMessageCount)
         delete FMsgListBox->takeItem(0);
@@ -708,8 +719,18 @@ std::optional<TMsgInfo> TMainForm::SelectedMessage() const {
     const QListWidgetItem* item = FMsgListBox->currentItem();
     if (item == nullptr || !item->isSelected())
         return std::nullopt;
-    return TMsgInfo{static_cast<TProjectMsgFlags>(item->data(MsgKindRole).toInt()),
-                    item->data(MsgCodeRole).toInt()};
+    return MsgInfoOf(*item);
+}
+
+TMsgInfo TMainForm::MsgInfoOf(const QListWidgetItem& item) {
+    return TMsgInfo{static_cast<TProjectMsgFlags>(item.data(MsgKindRole).toInt()),
+                    item.data(MsgCodeRole).toInt(), item.data(MsgNetFindingRole).toBool()};
+}
+
+void TMainForm::RemoveNetFindings() {
+    for (int row = FMsgListBox->count() - 1; row >= 0; --row)
+        if (FMsgListBox->item(row)->data(MsgNetFindingRole).toBool())
+            delete FMsgListBox->takeItem(row);
 }
 
 void TMainForm::SetStatusText(int panel, const std::string& text) {

@@ -30,6 +30,7 @@
 
 class QAction;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
@@ -48,6 +49,7 @@ inline constexpr std::array<int, 5> StatusPanelWidths = {150, 200, 150, 300, 50}
 // Where an entry of the message list keeps its TMsgInfo.
 inline constexpr int MsgKindRole = Qt::UserRole + 1;
 inline constexpr int MsgCodeRole = Qt::UserRole + 2;
+inline constexpr int MsgNetFindingRole = Qt::UserRole + 3;
 
 // The object property that carries a widget's or menu's help context.
 inline constexpr char HelpContextProperty[] = "helpContext";
@@ -95,6 +97,8 @@ public:
     // The message of the selected entry of the message list; none when
     // nothing is selected.
     std::optional<TMsgInfo> SelectedMessage() const;
+    // The entries that are findings of the net being edited go.
+    void RemoveNetFindings();
 
     // IMainFormView
     void ShowPage(TMainPage page) override;
@@ -154,6 +158,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    static TMsgInfo MsgInfoOf(const QListWidgetItem& item);
     void CreateComponents();
     void CreateActions();
     void CreateMenus();

@@ -228,6 +228,24 @@ TEST_F(MainFormTest, TheMessageListKeepsTheNewestThousandAndAClickShowsTheNotes)
     EXPECT_EQ(Ui.HelpShown().size(), 2u);
 }
 
+TEST_F(MainFormTest, AMessageTheListHoldsShowsOnceAtTheEnd) {
+    TMainForm& form = Open();
+    QListWidget* list = form.MsgListBox();
+    list->clear();
+    const std::string hint = "[HINT]  No global variables entered in Member \"Main\"";
+    for (int i = 0; i < 20; ++i) {
+        form.Design().ProjectMessage(flInfo, hint, nullptr, -1);
+        form.Design().ProjectMessage(flInfo, "stored " + std::to_string(i % 2), nullptr, -1);
+    }
+    // Another kind or code is another message.
+    form.Design().ProjectMessage(flError, hint, nullptr, -1);
+    std::vector<QString> texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.push_back(list->item(row)->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"stored 0", QString::fromStdString(hint), "stored 1",
+                                           QString::fromStdString(hint)}));
+}
+
 TEST_F(MainFormTest, CopyNotesTakesTheCodeEditorsSelectionOrAllOfIt) {
     TMainForm& form = Open();
     QPlainTextEdit* code = form.CompilatEditor();
