@@ -19,6 +19,8 @@
 #include "neteditor/qt/editor_form.h"
 #include "neteditor/qt/graph_panel_widget.h"
 #include "neteditor/qt/net_panel_widget.h"
+#include "online/qt/online_view_form.h"
+#include "runtimelink/qt/plc_link.h"
 #include "shared/qt/clipped_texts.h"
 #include "shared/format.h"
 #include "test_paths.h"
@@ -36,6 +38,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,28 @@ protected:
         for (int row = 0; row < Form->MsgListBox()->count(); ++row)
             texts.push_back(Form->MsgListBox()->item(row)->text().toStdString());
         return texts;
+    }
+
+    // The live display opens the saved online data file and shows the FB's
+    // instance; its window then closes as a user closes it.
+    void OpenInOnline(const std::string& file) {
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        auto online = std::make_unique<TOnlineViewForm>(TOnlineLinks{PlcLinkFactory(), {}, {}});
+        online->show();
+        online->OpenDialog1 = [file] { return std::optional<std::string>(file); };
+        online->actOpenFileExecute();
+        ASSERT_NE(online->View().OnlineResource(), nullptr) << Ui.LastText();
+        // The FB's instance, double-clicked in the tree, shows its net.
+        const QList<QTreeWidgetItem*> found =
+            online->TreeView1->findItems("Pump1", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        online->TreeView1->setCurrentItem(found[0]);
+        emit online->TreeView1->itemDoubleClicked(found[0], 0);
+        EXPECT_EQ(online->NetPanel1->Panel().Drawing().Transitions.Count(), 3);
+        EXPECT_EQ(online->NetPanel1->Panel().Drawing().Places.Count(), 3);
+        Look(*online, "OnlineViewForm");
+        online->close();
+        online.reset();
     }
 
     QTimer FWatchdog;
@@ -466,6 +491,8 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     const std::string program = (std::filesystem::path(Repository) / "pump").string();
     const fixtures::TRunResult link = fixtures::LinkC(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
+
+    OpenInOnline((std::filesystem::path(Repository) / "CPU1.onl").string());
 }
 
 }  // namespace
