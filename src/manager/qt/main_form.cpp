@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -181,6 +182,9 @@ TMainForm::~TMainForm() {
 void TMainForm::CreateComponents() {
     auto* vertical = new QSplitter(Qt::Vertical, this);
     auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
+    // The tree's width is kept from one run to the next.
+    horizontal->setObjectName(QStringLiteral("TreeSplitter"));
+    FTreeSplitter = horizontal;
     FZelkTree = new TZelkTreeView(horizontal);
     FZelkTree->setObjectName(QStringLiteral("ZelkTree"));
     FPageControl = new QTabWidget(horizontal);
@@ -609,6 +613,10 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
+        // The tree's width once the window has its size.
+        if (QLayout* main = layout())
+            main->activate();
+        LoadSplitterSizes(FTreeSplitter, FormPositionKey);
         FDesign->FormShow(FileNameFromQt(QCoreApplication::applicationDirPath()));
     }
 }
@@ -626,6 +634,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     SaveFormPositionOnClose(this, FormPositionKey);
+    SaveSplitterSizes(FTreeSplitter, FormPositionKey);
     FDesign->FormClose();
     FMsgListBox->clear();
 }

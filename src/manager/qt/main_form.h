@@ -33,6 +33,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 
 namespace zelk {
@@ -194,6 +195,7 @@ private:
     TFindDialog* FFindDialog2 = nullptr;
     TNetPanelWidget* FNetPanel = nullptr;
     QListWidget* FMsgListBox = nullptr;
+    QSplitter* FTreeSplitter = nullptr;
     std::array<TStatusBarPanel*, StatusPanelWidths.size()> FStatusPanels{};
     std::map<std::string, QAction*> FActions;
     QMenu* FReopenMenu = nullptr;

@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,21 @@ TEST_F(MainFormTest, ClosingKeepsThePlaceAndTheReopenListOrStaysWithAChangedNet)
     EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/TMainForm").toByteArray().size(), 16);
     EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/Alias0").toString(), "project");
     EXPECT_EQ(Data().GetLockMode(), lmUnlocked);
+}
+
+TEST_F(MainFormTest, TheTreesWidthIsKeptForTheNextRun) {
+    TMainForm& form = Open();
+    auto* splitter = form.findChild<QSplitter*>(QStringLiteral("TreeSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    const int total = splitter->sizes()[0] + splitter->sizes()[1];
+    const int width = splitter->sizes()[0] - 60;
+    splitter->setSizes({width, total - width});
+    ASSERT_EQ(splitter->sizes()[0], width);
+    EXPECT_TRUE(form.close());
+    Form.reset();
+
+    TMainForm& next = Open();
+    EXPECT_EQ(next.findChild<QSplitter*>(QStringLiteral("TreeSplitter"))->sizes()[0], width);
 }
 
 }  // namespace
