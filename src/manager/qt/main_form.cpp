@@ -23,6 +23,7 @@
 #include "shared/exception.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/format.h"
 #include "shared/user_interaction.h"
 #include "shared/qt/file_names.h"
 
@@ -650,6 +651,13 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::ShowApplicationHint(const QString& hint) { FStatusPanels[1]->setText(hint); }
+
+void TMainForm::ShowMissingHelp(std::int32_t context) {
+    const std::string text = Format("No help installed (help context %d)", static_cast<int>(context));
+    ShowApplicationHint(FromLatin1(text));
+    if (QApplication::activeModalWidget() != nullptr)
+        MessageDlg(text, mtInformation, mbOKOnly());
+}
 
 void TMainForm::HelpAboutItemClick() {
     if (ShowAboutBox)

@@ -119,6 +119,10 @@ public:
     // Handlers of the window's own commands.
     void HelpAboutItemClick();
     void ShowApplicationHint(const QString& hint);
+    // The help asked for where no help files are installed: its context
+    // named in the status bar and, while a modal dialog is open, in a box
+    // over it, where the user sees it.
+    void ShowMissingHelp(std::int32_t context);
     void Selected1Click();
     void All1Click();
     // --- Project commands ---------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -281,6 +282,19 @@ TEST_F(MainFormTest, ClosingKeepsThePlaceAndTheReopenListOrStaysWithAChangedNet)
     EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/TMainForm").toByteArray().size(), 16);
     EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/Alias0").toString(), "project");
     EXPECT_EQ(Data().GetLockMode(), lmUnlocked);
+}
+
+TEST_F(MainFormTest, MissingHelpIsNamedInTheStatusBarAndOverAnOpenDialog) {
+    TMainForm& form = Open();
+    form.ShowMissingHelp(12);
+    EXPECT_TRUE(Ui.Shown().empty());
+
+    // Help asked inside a modal dialog shows there, not behind it.
+    QDialog dialog(&form);
+    dialog.setModal(true);
+    dialog.show();
+    form.ShowMissingHelp(34);
+    EXPECT_EQ(Ui.LastText(), "No help installed (help context 34)");
 }
 
 TEST_F(MainFormTest, TheTreesWidthIsKeptForTheNextRun) {
