@@ -626,6 +626,8 @@ void TMemberDlg::ShowAccessFrame(bool show) {
     FAccessTblFrame1->show();
     FAccessScroll->show();
     const int table = FAccessTblFrame1->sizeHint().width();
+    // Narrower than that the table scrolls: its texts stay whole.
+    FAccessTblFrame1->setMinimumWidth(table);
     if (isVisible()) {
         resize(width() + table + FLengthSplitter.handleWidth(), height());
         KeepWindowOnScreen(this);

@@ -176,6 +176,80 @@ protected:
         return texts;
     }
 
+    // The texts of a table view's rows, column by column.
+    static std::vector<std::vector<std::string>> Rows(QTableView& table) {
+        std::vector<std::vector<std::string>> rows;
+        const QAbstractItemModel& model = *table.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            rows.emplace_back();
+            for (int col = 0; col < model.columnCount(); ++col)
+                rows.back().push_back(model.index(row, col).data().toString().toStdString());
+        }
+        return rows;
+    }
+    // Clicks the row of the table whose column holds the text; false when
+    // none does.
+    static bool ClickRow(QTableView& table, int column, const std::string& text) {
+        const QAbstractItemModel& model = *table.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex at = model.index(row, column);
+            if (at.data().toString().toStdString() != text)
+                continue;
+            table.scrollTo(at);
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                              table.visualRect(at).center());
+            return true;
+        }
+        return false;
+    }
+
+    // The program's variables at the addresses of the process image, added
+    // in its member dialog, and the FB instance's parameters bound to them
+    // in the instance's: Start and Stop read I0.0 and I0.1, Pump and Lamp
+    // write Q0.0 and Q0.1.
+    void WireProcessImage(TMainForm& form) {
+        ASSERT_TRUE(ClickMember(form, MemberKeyOf(etTypeProgram, "Main")));
+        {
+            TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+                QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"),
+                                  Qt::LeftButton);
+                AddVariable(dialog, "StartBtn", "BOOL", "Address Input", "I0.0");
+                AddVariable(dialog, "StopBtn", "BOOL", "Address Input", "I0.1");
+                AddVariable(dialog, "PumpOn", "BOOL", "Address Output", "Q0.0");
+                AddVariable(dialog, "LampOn", "BOOL", "Address Output", "Q0.1");
+                Look(dialog, "MemberDlg_Program_Addresses");
+                QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            }}});
+            form.Action("actOpenMemberDlg")->trigger();
+            EXPECT_TRUE(member.Done());
+        }
+        EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+        ASSERT_TRUE(ClickMember(form, MemberKeyOf(etInstanceFB, "Pump1")));
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnShowParameter"), Qt::LeftButton);
+            QTest::mouseClick(FindChild<QWidget>(dialog, "frmbtnFetchVariables"), Qt::LeftButton);
+            auto* params = FindChild<QTableView>(dialog, "cbParams1");
+            auto* access = FindChild<QTableView>(dialog, "frmDBGrid1");
+            for (const auto& [formal, actual] :
+                 std::vector<std::pair<const char*, const char*>>{{"Start", "StartBtn"},
+                                                                  {"Stop", "StopBtn"},
+                                                                  {"Pump", "PumpOn"},
+                                                                  {"Lamp", "LampOn"}}) {
+                EXPECT_TRUE(ClickRow(*params, 1, formal)) << formal;
+                EXPECT_TRUE(ClickRow(*access, 1, actual)) << actual;
+                QTest::mouseClick(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"),
+                                  Qt::LeftButton);
+            }
+            EXPECT_EQ(Rows(*params)[0][0], "Main.StartBtn");
+            EXPECT_EQ(Rows(*params)[3][0], "Main.LampOn");
+            Look(dialog, "MemberDlg_FBInstance_Bound");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actOpenMemberDlg")->trigger();
+        EXPECT_TRUE(member.Done());
+        EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    }
+
     // The live display opens the saved online data file and shows the FB's
     // instance; its window then closes as a user closes it.
     void OpenInOnline(const std::string& file) {
@@ -472,6 +546,8 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     EXPECT_EQ(MemberNames(etInstanceProgram), std::vector<std::string>{"MainRun"});
     EXPECT_EQ(MemberNames(etInstanceFB), std::vector<std::string>{"Pump1"});
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+
+    WireProcessImage(form);
 
     // Build, then Save to file: the C of every member, linked with the
     // runtime.
