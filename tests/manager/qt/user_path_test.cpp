@@ -25,6 +25,7 @@
 #include "shared/format.h"
 #include "test_paths.h"
 #include "translator/targets/c_cpp/c_compile.h"
+#include "translator/targets/c_cpp/c_resource_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,49 @@ protected:
         form.Action("actOpenMemberDlg")->trigger();
         EXPECT_TRUE(member.Done());
         EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    }
+
+    // The linked program run for a few cycles with a script of its inputs:
+    // it prints the outputs the net gives them in each cycle. Start is
+    // pressed in cycle 2, Stop in cycle 5.
+    void RunSavedProgram(const std::string& program) {
+        constexpr int cycles = 8;
+        const fixtures::TResourceInputs inputs = {
+            {2, {{"I0.0", 1}}}, {3, {{"I0.0", 0}}}, {5, {{"I0.1", 1}}}, {6, {{"I0.1", 0}}}};
+        const std::string script = program + ".script";
+        fixtures::RunScript(inputs, cycles, 10, "Q0.0 Q0.1").SaveToFile(script);
+        const fixtures::TRunResult run = fixtures::RunCommand(
+            "IOPLC_SCRIPT=" + fixtures::Quoted(script) + " " + fixtures::Quoted(program));
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(run.Output, ExpectedPumpRun(inputs, cycles));
+    }
+    // What the FB's net gives Pump (Q0.0) and Lamp (Q0.1) in each cycle: the
+    // operation it is in sets the outputs named for it; a condition that
+    // holds leads on along its Yes edge. As drawn here no operation names an
+    // output and no condition holds, so the launch operation stays and both
+    // outputs stay off.
+    static std::string ExpectedPumpRun(const fixtures::TResourceInputs& inputs, int cycles) {
+        struct TOperation {
+            bool Pump, Lamp;
+        };
+        const TOperation operations[] = {{false, false}, {false, false}, {false, false}};
+        const auto holds = [](int /*condition*/, const std::map<std::string, int>&) {
+            return false;
+        };
+        std::map<std::string, int> image;
+        int operation = 0;
+        std::string out;
+        for (int c = 0; c < cycles; ++c) {
+            if (const auto at = inputs.find(c); at != inputs.end())
+                for (const auto& [address, value] : at->second)
+                    image[address] = value;
+            if (holds(operation, image))
+                operation = (operation + 1) % 3;
+            out += "cycle " + std::to_string(c) + ": Q0.0=" +
+                   std::to_string(operations[operation].Pump) +
+                   " Q0.1=" + std::to_string(operations[operation].Lamp) + "\n";
+        }
+        return out;
     }
 
     // The live display opens the saved online data file and shows the FB's
@@ -568,6 +613,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     const fixtures::TRunResult link = fixtures::LinkC(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
 
+    RunSavedProgram(program);
     OpenInOnline((std::filesystem::path(Repository) / "CPU1.onl").string());
 }
 
