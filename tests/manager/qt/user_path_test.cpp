@@ -6,10 +6,13 @@
 // net of three operations and three conditions is drawn with the element
 // editor's tools and the mouse, each condition's Yes and No edges, its
 // launch operation set from the operation's pop-up, and it passes the
-// check; a task, a program instance and an FB instance are made; Build and
-// Save to file, and gcc links the saved C with the runtime. Every window of
-// the way is rendered at its default size into the test's output folder,
-// and none of its texts is clipped.
+// check; a task, a program instance and an FB instance are made, the
+// program's variables at the process image's addresses bound to the FB
+// instance's parameters; Build and Save to file, gcc links the saved C with
+// the runtime and the program runs a few cycles of an input script, giving
+// the outputs the net says; the live display opens the saved online data
+// file. Every window of the way is rendered at its default size into the
+// test's output folder, and none of its texts is clipped.
 
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
