@@ -355,14 +355,14 @@ protected:
     }
     // What the FB's net gives Pump (Q0.0) and Lamp (Q0.1) in each cycle: the
     // operation it is in sets the outputs named for it; a condition that
-    // holds leads on along its Yes edge. As drawn here no operation names an
-    // output and no condition holds, so the launch operation stays and both
-    // outputs stay off.
+    // holds leads on along its Yes edge. As drawn here the launch operation
+    // sets Pump, the FB's output reused as its operation variable, and no
+    // condition holds, so the launch operation stays: Pump on, Lamp off.
     static std::string ExpectedPumpRun(const fixtures::TResourceInputs& inputs, int cycles) {
         struct TOperation {
             bool Pump, Lamp;
         };
-        const TOperation operations[] = {{false, false}, {false, false}, {false, false}};
+        const TOperation operations[] = {{true, false}, {false, false}, {false, false}};
         const auto holds = [](int /*condition*/, const std::map<std::string, int>&) {
             return false;
         };
