@@ -3,7 +3,9 @@
 
 #include "manager/design_manager.h"
 
+#include "manager/build_refusals.h"
 #include "manager/run_then_finish.h"
+#include "projectui/box_text.h"
 #include "projectui/language_definitions.h"
 #include "projectui/project_tree.h"
 #include "shared/global_settings.h"
@@ -128,6 +130,15 @@ void TDesignManager::CheckAddressPlaceHolderAndBuild(TLanguage language, std::in
 void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resourceKey,
                                      bool preventOnlinePresentation,
                                      const std::string& configurationName) {
+    // What the build could not translate stops it before it starts, all of
+    // it in one message.
+    const std::vector<std::string> refusals = BuildRefusals(DBZelkData, resourceKey, memberKey);
+    if (!refusals.empty()) {
+        std::vector<std::string> lines = {BuildRefusedText};
+        lines.insert(lines.end(), refusals.begin(), refusals.end());
+        MessageDlg(JoinBoxLines(lines), mtError, mbOKOnly());
+        return;
+    }
     PrepareResourceLanguage(resourceKey);
     DBCompiler1.SetVersion(CompilerVersion);
     DBCompiler1.SetCaseSensitive(CaseSensitive);

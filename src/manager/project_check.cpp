@@ -1,5 +1,7 @@
 #include "manager/project_check.h"
 
+#include "manager/build_refusals.h"
+
 #include "manager/run_then_finish.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -475,6 +477,13 @@ void TCheckRun::CheckUnusedVariables() {
             break;
         }
     }
+    // The types and functions: a variable left at usage NotSpecified
+    // (operation and process variables too) cannot be built.
+    for (const TMemberRow* member : FResourceMembers)
+        if (member->Type == etTypePrapFB || member->Type == etTypeForeignFB ||
+            member->Type == etTypeSystemFB || member->Type == etFunction)
+            for (std::string& line : UnspecifiedUsages(FData, member->Key, member->Name))
+                Finding(flError, ec_ParameterlistIsCorrupt, std::move(line), Member(member->Key));
     if (FFindings.Count() == before)
         Info("Checking Unused Variables...solved");
 }

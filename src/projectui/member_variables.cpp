@@ -7,6 +7,7 @@
 
 #include "projectdb/work_query.h"
 #include "projectui/access_table.h"
+#include "projectui/var_function.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -671,13 +672,13 @@ void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& record) {
 void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
     record.VarStorageType = strStorageType[ioNotSpecified];
     record.VarFunction = strFormulaType[fcNotSpecified];
-    record.VarListComment = "Unspecified Variable";
+    record.VarListComment = UnspecifiedStatementText;
     switch (MemberKind) {
         case etTypeForeignFB:
         case etTypeSystemFB:
         case etFunction:
             record.VarStorageType = strStorageType[LastUsage];
-            record.VarListComment = "New variable in FUNCTION";
+            record.VarListComment = NewInFunctionStatementText;
             break;
         case etTypePrapFB: {
             const TProjectDataSet& access = GetDataModule().Q_ACCESS();
@@ -689,7 +690,7 @@ void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
                 record.VarListIndicator = -1;
             } else {
                 record.VarStorageType = strStorageType[LastUsage];
-                record.VarListComment = "Unspecified Variable in Functionblock";
+                record.VarListComment = UnspecifiedInFBStatementText;
             }
             break;
         }

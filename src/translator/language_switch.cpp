@@ -41,6 +41,17 @@ TSwitchTable MakeSwitchTable() {
                           "operations."};
     table[Lng_Cpp] = {"TProgramEntry_Cpp", TProgramEntryClass::Of<TProgramEntry_Cpp>()};
     table[Lng_C] = {"TProgramEntry_C", TProgramEntryClass::Of<TProgramEntry_C>()};
+
+    // What the targets test before a build.
+    table[Lng_Structured_Text].ProcessorRefusal = &TProgramEntry_ST1131::ProcessorRefusal;
+    table[Lng_ST_Phoenix].ProcessorRefusal = &TProgramEntry_PhoenixContactST::ProcessorRefusal;
+    static constexpr char processImageForm[] =
+        "the byte and bit of the process image, \"0.0\" or with its area letter: \"I0.0\", "
+        "\"Q4.0\", \"M2.0\"";
+    table[Lng_C].AddressRefusal = &TProgramEntry_C::AddressRefusal;
+    table[Lng_C].AddressForm = processImageForm;
+    table[Lng_Cpp].AddressRefusal = &TProgramEntry_Cpp::AddressRefusal;
+    table[Lng_Cpp].AddressForm = processImageForm;
     return table;
 }
 
