@@ -8,7 +8,7 @@ namespace zelk {
 
 namespace {
 
-using TFactsTable = std::array<const TLanguageFacts*, Lng_C + 1>;
+using TFactsTable = std::array<const TLanguageFacts*, strLanguage.size()>;
 
 TFactsTable& Table() {
     static TFactsTable table{};
@@ -16,6 +16,10 @@ TFactsTable& Table() {
 }
 
 }  // namespace
+
+TDataType TLanguageFacts::LastOfferedDataType() const { return dtNotSpecified; }
+
+TStorageType TLanguageFacts::TimerUsage(bool /*addressGiven*/) const { return ioNotSpecified; }
 
 const TLanguageFacts& LanguageFacts(TLanguage language) {
     static const TLanguageFacts none(spr_none_Language);

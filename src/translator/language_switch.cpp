@@ -6,6 +6,7 @@
 #include "translator/targets/c_cpp/c_cpp_facts.h"
 #include "translator/targets/c_cpp/c_program_entry.h"
 #include "translator/targets/c_cpp/cpp_program_entry.h"
+#include "translator/targets/il/il_facts.h"
 #include "translator/targets/il/il_targets.h"
 #include "translator/targets/s7_200/s7_200_facts.h"
 #include "translator/targets/s7_200/s7_200_program_entry.h"
@@ -59,12 +60,14 @@ bool RegisterTargetFacts() {
     static const TStep7Facts s7_300(Lng_S7_300);
     static const TStep7Facts s7_400(Lng_S7_400);
     static const TStFacts st(Lng_Structured_Text);
-    static const TStFacts stPhoenix(Lng_ST_Phoenix);
-    static const TStFacts stBuR(Lng_ST_BuR);
+    static const TStPhoenixFacts stPhoenix(Lng_ST_Phoenix);
+    static const TStBuRFacts stBuR(Lng_ST_BuR);
+    static const TIlFacts il(Lng_Instruction_List);
+    static const TIlFacts iecConcept(Lng_Concept);
     static const TCCppFacts cpp(Lng_Cpp);
     static const TCCppFacts c(Lng_C);
     for (const TLanguageFacts* facts : std::initializer_list<const TLanguageFacts*>{
-             &s7_200, &s7_300, &s7_400, &st, &stPhoenix, &stBuR, &cpp, &c})
+             &s7_200, &s7_300, &s7_400, &il, &st, &stPhoenix, &stBuR, &iecConcept, &cpp, &c})
         RegisterLanguageFacts(*facts);
     return true;
 }

@@ -52,4 +52,6 @@ const TStreamForm& TCCppFacts::StreamForm(std::int32_t) const {
     return Language() == Lng_Cpp ? CppStream : CStream;
 }
 
+const char* TCCppFacts::OptionsText() const { return Language() == Lng_Cpp ? "C++" : "C"; }
+
 }  // namespace zelk

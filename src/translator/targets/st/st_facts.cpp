@@ -1,6 +1,6 @@
 #include "translator/targets/st/st_facts.h"
 
-#include "shared/domain_enums.h"
+#include "shared/format.h"
 
 namespace zelk {
 
@@ -25,22 +25,15 @@ const TStreamForm StructuredTextStream{.Name = "Structured Text",
                                        .CounterValueBit = 112,
                                        .BcdCounter = false};
 
-bool TStFacts::BuR() const { return Language() == Lng_ST_BuR; }
-
-const char* TStFacts::ShortCut() const {
-    switch (Language()) {
-    case Lng_ST_Phoenix: return "ST-Phoenix";
-    case Lng_ST_BuR: return "ST-BuR";
-    default: return "ST";
-    }
+const char* const* TStFacts::AddressAreas() const {
+    static const char* const areas[] = {"%I", "%Q", "%M"};
+    return areas;
 }
 
-const TStreamForm& TStFacts::StreamForm(std::int32_t) const {
-    return BuR() ? StreamWithoutHeader : StructuredTextStream;
-}
-
-TLiveLink TStFacts::LiveLink(std::int32_t) const {
-    return BuR() ? TLiveLink::None : TLiveLink::Stream;
+bool TStPhoenixFacts::ProcessorOfFamily(const std::string& processor) const {
+    const std::string upper = UpperCase(processor);
+    return (StartsWith(upper, "CP") && !Contains(upper, "CPU")) || StartsWith(upper, "FC") ||
+           StartsWith(upper, "ILC") || StartsWith(upper, "RFC") || StartsWith(upper, "S-MAX");
 }
 
 }  // namespace zelk

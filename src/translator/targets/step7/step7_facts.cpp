@@ -1,5 +1,7 @@
 #include "translator/targets/step7/step7_facts.h"
 
+#include "shared/format.h"
+
 namespace zelk {
 
 const TStreamForm Step7StreamWithCP{.Name = "STEP 7 with CP",
@@ -55,6 +57,24 @@ TLiveLink TStep7Facts::LiveLink(std::int32_t softwareConfig) const {
         return TLiveLink::Stream;
     if (softwareConfig == 10 || softwareConfig == 11) return TLiveLink::S7Functions;
     return TLiveLink::None;
+}
+
+const char* const* TStep7Facts::AddressAreas() const {
+    static const char* const areas[] = {"E", "A", "M"};
+    return areas;
+}
+
+bool TStep7Facts::ProcessorOfFamily(const std::string& processor) const {
+    if (Language() == Lng_S7_400) return Contains(processor, "CPU4");
+    return Contains(processor, "CPU3") || Contains(processor, "CPU6");
+}
+
+const char* TStep7Facts::OptionsText() const {
+    return Language() == Lng_S7_400 ? "STEP 7 (S400)" : "STEP 7 (S300)";
+}
+
+const char* TStep7Facts::ChangeQuestionTo() const {
+    return Language() == Lng_S7_400 ? " to  " : "  to  ";
 }
 
 }  // namespace zelk
