@@ -9,6 +9,7 @@
 #include "projectui/language_definitions.h"
 #include "projectui/project_tree.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 namespace zelk {
@@ -23,22 +24,11 @@ inline constexpr char ImplementationBanner[] =
 
 // The languages Build translates, by the address place holder they expect.
 bool ExpectsPlaceHolderOff(TLanguage language) {
-    switch (language) {
-    case Lng_S7_200: case Lng_S7_300: case Lng_S7_400: case Lng_Structured_Text: case Lng_Cpp:
-    case Lng_C:
-        return true;
-    default:
-        return false;
-    }
+    return LanguageFacts(language).BuildPlaceHolder() == false;
 }
 
 bool ExpectsPlaceHolderOn(TLanguage language) {
-    return language == Lng_ST_Phoenix || language == Lng_ST_BuR;
-}
-
-bool IsStructuredText(TLanguage language) {
-    return language == Lng_Structured_Text || language == Lng_ST_Phoenix ||
-           language == Lng_ST_BuR;
+    return LanguageFacts(language).BuildPlaceHolder() == true;
 }
 
 std::string PlaceHolderQuestion(TLanguage language, bool disable) {
@@ -152,7 +142,7 @@ void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     const TProjectDataSet& resource = DBZelkData.Q_RESOURCE();
     const TLanguage language = Str2Language(resource.FieldByName("LANGUAGE"));
     Globals().ProjectLanguage = language;
-    if (language == Lng_S7_200 || language == Lng_ST_Phoenix || language == Lng_ST_BuR) {
+    if (LanguageFacts(language).ProcessorInDefinitions()) {
         const std::string name = resource.FieldByName("NAME");
         const TWorkQueryPtr members =
             DBZelkData.GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
@@ -169,7 +159,7 @@ void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
         }
     }
     if (FView != nullptr)
-        FView->SetCodeHighlighting(language == Lng_Cpp || language == Lng_C);
+        FView->SetCodeHighlighting(LanguageFacts(language).CCode());
 }
 
 void TDesignManager::actShowCompilatExecute(bool enabled) {
@@ -219,7 +209,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
                 break;
             }
     }
-    if (language != spr_none_Language && !IsStructuredText(language)) {
+    if (language != spr_none_Language && !LanguageFacts(language).StructuredText()) {
         if (configuration) {
             const TMappedIniFile ini(definitions);
             lines.Add("");
@@ -250,7 +240,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     TStringList implementation;
     DBZelkData.GetImplementationfile(codeMember, implementation);
     lines.AddStrings(implementation);
-    if (configuration && language != Lng_Structured_Text) {
+    if (configuration && !LanguageFacts(language).ConfigurationStoredWhole()) {
         if (lines.Count() > 0)
             lines.Delete(lines.Count() - 1);
         lines.Add("END_RESOURCE");

@@ -5,6 +5,7 @@
 #include "manager/run_then_finish.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/mapped_ini_file.h"
 
 #include <algorithm>
@@ -88,10 +89,6 @@ struct TParameterEntry {
     std::optional<int> Formals;
 };
 
-bool IsS7Language(TLanguage language) {
-    return language == Lng_S7_200 || language == Lng_S7_300 || language == Lng_S7_400;
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names)
@@ -122,7 +119,7 @@ public:
         CheckOrphanedVariables();
         CheckFormulas();
         CheckAccessCounters();
-        if (IsS7Language(Globals().ProjectLanguage))
+        if (LanguageFacts(Globals().ProjectLanguage).SiemensStatementList())
             CheckBlockNumbers();
     }
     // Always at the end.
