@@ -2,6 +2,7 @@
 
 #include "netmodel/net_interface_list.h"
 #include "netmodel/prap_export.h"
+#include "shared/comma_item.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace zelk {
 
@@ -579,10 +582,44 @@ void TCompiler::ConvertMTX2PrapGraph(TPrapSrcOpDict& Dict, TEquivalenceRelation&
 
 // ---------------------------------------------------------------- the translations proper
 
+// The variable list text (TMsrList::GetCommaText) as one comma text line,
+// each of its lines an item: the first line of a member's stored
+// declaration, written without a string per line.
+static std::string VariablesCommaLine(const TMsrList& MsrList) {
+    unsigned carried = 0;
+    for (std::int32_t i = 0; i < MsrList.Count(); ++i)
+        if (TMsrList::CarriedOnline(*MsrList.Items(i))) ++carried;
+    std::string line;
+    AppendCommaItem(line, "variables count: " + std::to_string(carried));
+    for (std::int32_t i = 0; i < MsrList.Count(); ++i) {
+        if (!TMsrList::CarriedOnline(*MsrList.Items(i))) continue;
+        line += ',';
+        AppendCommaItem(line, MsrList.Items(i)->GetCommaText());
+    }
+    return line;
+}
+
 void TCompiler::StoreCodeLists(std::int32_t ID, TProgramEntry& Entry, const TMsrList& MsrList) {
-    TStringList variables;
-    variables.SetText(MsrList.GetCommaText());
-    SetCodeLists(ID, *Entry.Implementation, *Entry.Declaration, variables);
+    std::string implementation = Entry.Implementation->Text();
+    std::string declaration = VariablesCommaLine(MsrList);
+    declaration += "\r\n";
+    for (const std::string& line : *Entry.Declaration) {
+        declaration += line;
+        declaration += "\r\n";
+    }
+    SetCodeTexts(ID, std::move(implementation), std::move(declaration));
+}
+
+void TCompiler::SetCodeTexts(std::int32_t ID, std::string Implementation,
+                             std::string Declaration) {
+    TStringList implementation, declaration, variables;
+    implementation.SetText(Implementation);
+    declaration.SetText(Declaration);
+    if (!declaration.Empty()) {
+        variables.SetCommaText(declaration[0]);
+        declaration.Delete(0);
+    }
+    SetCodeLists(ID, implementation, declaration, variables);
 }
 
 void TCompiler::TranslatePrAPType(std::int32_t ID, TMsrList& MsrList, const TPrapSrcOpDict& Dict,
