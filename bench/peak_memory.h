@@ -4,8 +4,10 @@
 // the process's peak to what it holds now; Peak is the peak since then, in
 // bytes. 0 where the system does not tell.
 
+#include <dlfcn.h>
 #include <malloc.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -14,6 +16,11 @@ namespace zelk::bench {
 
 inline void StartPeakMemory() {
     malloc_trim(0);
+    // jemalloc, where the program allocates through it, keeps what was freed
+    // for a while: all of its arenas give it back now.
+    using TMallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+    if (auto mallctl = reinterpret_cast<TMallctl>(dlsym(RTLD_DEFAULT, "mallctl")))
+        mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
