@@ -25,7 +25,24 @@
 // A profile at 4,000 members put 43 % of the samples into the allocator
 // (_int_malloc, unlink_chunk, malloc_consolidate, free), against 26 % at
 // 500: the free lists grow with the results kept between the pieces each
-// member frees.
+// member frees. With jemalloc (README) and each member's texts stored whole,
+// in the same way (stored: the texts the build keeps per member at 10,000,
+// in KB):
+//
+//                      250   1,000  10,000  10,000/250  peak KB  stored KB
+//   Echo              3.03    3.44    4.85     1.60       122        74
+//   S7-300            4.41    4.62    4.98     1.13       124        70
+//   S7-200            4.11       -       -        -       213       110
+//   C                 4.34    4.58    5.47     1.26       136       110
+//   C++               4.79    4.07    4.77     1.00       136       109
+//   Structured Text   3.70    4.78    4.57     1.24       116        66
+//   ST Phoenix        5.91    6.90    7.22     1.22       171       192
+//   ST BuR            7.70    7.35    6.87     0.89       171       192
+//
+// On that machine one build of a size varies by a quarter from run to run
+// (an earlier run gave Echo 4.52 at 250 and 4.26 at 10,000). The peak is
+// mostly the resource fed in (about 25 KB per member) and the stored texts:
+// the allocator's pieces between them no longer grow with the members.
 //
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
