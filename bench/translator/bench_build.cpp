@@ -40,7 +40,9 @@
 //   ST BuR            7.70    7.35    6.87     0.89       171       192
 //
 // On that machine one build of a size varies by a quarter from run to run
-// (an earlier run gave Echo 4.52 at 250 and 4.26 at 10,000). The peak is
+// (an earlier run gave Echo 4.52 at 250 and 4.26 at 10,000; a later one Echo
+// 2.32 and 4.27, C 3.98 and 4.55, Structured Text 3.28 and 4.23: the echo
+// entry, the driver and framework alone, still grows). The peak is
 // mostly the resource fed in (about 25 KB per member) and the stored texts:
 // the allocator's pieces between them no longer grow with the members.
 //
