@@ -1,5 +1,6 @@
 #include "statemachine/operand.h"
 
+#include "shared/comma_item.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -58,25 +59,35 @@ TMsr::TMsr(const std::string& name, const std::string& address, const std::strin
 TMsr::~TMsr() = default;
 
 // A variable is one line of the variable list text: a line break inside a
-// field would split the line and make the text unreadable, so it becomes a blank.
-static std::string OneLine(std::string text) {
-    for (char& c : text)
+// field would split the line and make the text unreadable, so it becomes a
+// blank (both are quoted alike).
+static void AppendOneLine(std::string& text, const std::string& field) {
+    if (field.find_first_of("\r\n") == std::string::npos) {
+        AppendCommaItem(text, field);
+        return;
+    }
+    std::string line = field;
+    for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
-    return text;
+    AppendCommaItem(text, line);
 }
 
 std::string TMsr::GetCommaText() const {
-    TStringList fields{TextOf(strStorageType, StorageType),
-                       TextOf(strDataType, DataType),
-                       OneLine(Name),
-                       OneLine(Address),
-                       OneLine(FInitialValue),
-                       OneLine(Comment),
-                       OneLine(Measurement),
-                       Format("%d", VarKey),
-                       TextOf(strListType, ListType),
-                       Format("%d", Number)};
-    return fields.CommaText();
+    std::string text;
+    AppendCommaItem(text, TextOf(strStorageType, StorageType));
+    text += ',';
+    AppendCommaItem(text, TextOf(strDataType, DataType));
+    for (const std::string* field : {&Name, &Address, &FInitialValue, &Comment, &Measurement}) {
+        text += ',';
+        AppendOneLine(text, *field);
+    }
+    text += ',';
+    text += std::to_string(VarKey);
+    text += ',';
+    AppendCommaItem(text, TextOf(strListType, ListType));
+    text += ',';
+    text += std::to_string(Number);
+    return text;
 }
 
 bool TMsr::IsFB() const { return GetIsDerivedFB() || GetIsStandardFB(); }
