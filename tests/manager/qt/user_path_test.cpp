@@ -68,6 +68,15 @@ void ClickIndicator(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
+// A click on a button as a user can give it: only on one that shows and
+// takes clicks.
+void Press(QWidget* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled())
+        << button->objectName().toStdString() << " cannot be clicked";
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 // Where the pictures of the way's windows go.
 QString UserPathImageFolder() {
     return QString::fromStdString(std::string(ZELK_BUILD_DIR) + "/test-output/UserPathTest");
@@ -128,7 +137,7 @@ protected:
     // fields, "Post", "Connect variable".
     static void AddVariable(QWidget& dialog, const char* name, const char* type,
                             const char* usage, const char* address) {
-        QTest::mouseClick(FindChild<QPushButton>(dialog, "nbInsert"), Qt::LeftButton);
+        Press(FindChild<QPushButton>(dialog, "nbInsert"));
         auto* edit = FindChild<QLineEdit>(dialog, "frmEditVARNAME");
         edit->selectAll();
         QTest::keyClicks(edit, QLatin1String(name));
@@ -137,9 +146,8 @@ protected:
                              QLatin1String(address));
         Choose(FindChild<QComboBox>(dialog, "frmEditVARDATATYPE"), type);
         Choose(FindChild<QComboBox>(dialog, "frmcbStorageType"), usage);
-        QTest::mouseClick(FindChild<QPushButton>(dialog, "nbPost"), Qt::LeftButton);
-        QTest::mouseClick(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"),
-                          Qt::LeftButton);
+        Press(FindChild<QPushButton>(dialog, "nbPost"));
+        Press(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"));
     }
 
     // Chooses the item of a combo box as a user does: open, click.
@@ -197,8 +205,7 @@ protected:
             {{"StartFormulaForm",
               [&](QWidget& window) {
                   Look(window, "StartFormulaForm");
-                  QTest::mouseClick(FindChild<QPushButton>(window, "btnInsertOVariable"),
-                                    Qt::LeftButton);
+                  Press(FindChild<QPushButton>(window, "btnInsertOVariable"));
                   auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
                   ASSERT_EQ(list->count(), 1);
                   list->setCurrentRow(0);
@@ -208,8 +215,7 @@ protected:
               }},
              {"VarFunctionForm",
               [&](QWidget& window) {
-                  QTest::mouseClick(FindChild<QPushButton>(window, "btnSelectVariable"),
-                                    Qt::LeftButton);
+                  Press(FindChild<QPushButton>(window, "btnSelectVariable"));
                   Look(window, "VarFunctionForm");
                   auto* grid = FindChild<QTableView>(window, "frmDBGrid1");
                   const int column = Data().Q_ACCESS().FieldIndex("VARNAME");
@@ -224,11 +230,10 @@ protected:
                   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                     grid->visualRect(at).center());
                   Ui.Answer(mrRetry);
-                  QTest::mouseClick(FindChild<QPushButton>(window, "frmbtnOnSingleResult"),
-                                    Qt::LeftButton);
+                  Press(FindChild<QPushButton>(window, "frmbtnOnSingleResult"));
                   EXPECT_EQ(FindChild<QLineEdit>(window, "edVarName")->text(),
                             QLatin1String(variable));
-                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+                  Press(FindChild<QPushButton>(window, "btnReturn"));
               }},
              {"StartFormulaForm", [&](QWidget& window) {
                   auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
@@ -236,7 +241,7 @@ protected:
                   if (list->item(0)->checkState() != Qt::Checked)
                       clickItem(list, 0);
                   EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+                  Press(FindChild<QPushButton>(window, "btnReturn"));
               }}});
         QTest::mouseClick(objects, Qt::LeftButton, {}, objects->actionGeometry(access).center());
         EXPECT_TRUE(script.Done());
@@ -300,14 +305,13 @@ protected:
         ASSERT_TRUE(ClickMember(form, MemberKeyOf(etTypeProgram, "Main")));
         {
             TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
-                QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"),
-                                  Qt::LeftButton);
+                Press(FindChild<QWidget>(dialog, "btnlocalVariables"));
                 AddVariable(dialog, "StartBtn", "BOOL", "Address Input", "I0.0");
                 AddVariable(dialog, "StopBtn", "BOOL", "Address Input", "I0.1");
                 AddVariable(dialog, "PumpOn", "BOOL", "Address Output", "Q0.0");
                 AddVariable(dialog, "LampOn", "BOOL", "Address Output", "Q0.1");
                 Look(dialog, "MemberDlg_Program_Addresses");
-                QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+                Press(FindChild<QPushButton>(dialog, "OKBtn"));
             }}});
             form.Action("actOpenMemberDlg")->trigger();
             EXPECT_TRUE(member.Done());
@@ -315,8 +319,8 @@ protected:
         EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
         ASSERT_TRUE(ClickMember(form, MemberKeyOf(etInstanceFB, "Pump1")));
         TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
-            QTest::mouseClick(FindChild<QWidget>(dialog, "btnShowParameter"), Qt::LeftButton);
-            QTest::mouseClick(FindChild<QWidget>(dialog, "frmbtnFetchVariables"), Qt::LeftButton);
+            Press(FindChild<QWidget>(dialog, "btnShowParameter"));
+            Press(FindChild<QWidget>(dialog, "frmbtnFetchVariables"));
             auto* params = FindChild<QTableView>(dialog, "cbParams1");
             auto* access = FindChild<QTableView>(dialog, "frmDBGrid1");
             for (const auto& [formal, actual] :
@@ -326,13 +330,12 @@ protected:
                                                                   {"Lamp", "LampOn"}}) {
                 EXPECT_TRUE(ClickRow(*params, 1, formal)) << formal;
                 EXPECT_TRUE(ClickRow(*access, 1, actual)) << actual;
-                QTest::mouseClick(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"),
-                                  Qt::LeftButton);
+                Press(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"));
             }
             EXPECT_EQ(Rows(*params)[0][0], "Main.StartBtn");
             EXPECT_EQ(Rows(*params)[3][0], "Main.LampOn");
             Look(dialog, "MemberDlg_FBInstance_Bound");
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "OKBtn"));
         }}});
         form.Action("actOpenMemberDlg")->trigger();
         EXPECT_TRUE(member.Done());
@@ -422,7 +425,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             Look(dialog, "NewProjectDlgForm");
             auto* pages = FindChild<QTabWidget>(dialog, "PageControl");
             const auto right = [&] {
-                QTest::mouseClick(FindChild<QWidget>(dialog, "GoRight"), Qt::LeftButton);
+                Press(FindChild<QWidget>(dialog, "GoRight"));
             };
             right();  // Login
             QTest::keyClicks(FindChild<QLineEdit>(dialog, "edPassword"), "pump");
@@ -438,7 +441,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             auto* protocols = FindChild<QListWidget>(dialog, "lbRemoteServer");
             QTest::mouseClick(protocols->viewport(), Qt::LeftButton, {},
                               protocols->visualItemRect(protocols->item(Local)).center());
-            QTest::mouseClick(FindChild<QWidget>(dialog, "btnRegisterServer"), Qt::LeftButton);
+            Press(FindChild<QWidget>(dialog, "btnRegisterServer"));
             for (int page = 0; page < 3; ++page)
                 right();
             EXPECT_EQ(pages->currentIndex(), 3);
@@ -446,7 +449,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             QTest::keyClicks(FindChild<QLineEdit>(dialog, "edDataBasename"),
                              QString::fromStdString(ProjectFile));
             QTest::keyClicks(FindChild<QLineEdit>(dialog, "edProjectName"), "Pump_Plant");
-            QTest::mouseClick(FindChild<QWidget>(dialog, "btnCreateRegister"), Qt::LeftButton);
+            Press(FindChild<QWidget>(dialog, "btnCreateRegister"));
             if (dialog.isVisible())
                 static_cast<QDialog&>(dialog).reject();
         }}});
@@ -466,15 +469,13 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
                                      if (grid->model()->index(row, 0).data().toString() ==
                                          "Pump_Plant")
                                          grid->setCurrentIndex(grid->model()->index(row, 0));
-                                 QTest::mouseClick(FindChild<QPushButton>(aliases, "OkBtn"),
-                                                   Qt::LeftButton);
+                                 Press(FindChild<QPushButton>(aliases, "OkBtn"));
                              }},
                             {"PasswordDlg", [&](QWidget& login) {
                                  Look(login, "PasswordDlg");
                                  QTest::keyClicks(FindChild<QLineEdit>(login, "edPassword"),
                                                   "pump");
-                                 QTest::mouseClick(FindChild<QPushButton>(login, "OKBtn"),
-                                                   Qt::LeftButton);
+                                 Press(FindChild<QPushButton>(login, "OKBtn"));
                              }}});
         form.Action("actLoadProject")->trigger();
         EXPECT_TRUE(open.Done());
@@ -507,7 +508,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             auto* shared = FindChild<QLineEdit>(dialog, "SharedDir");
             shared->selectAll();
             QTest::keyClicks(shared, QString::fromStdString(Repository));
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "btnOK"));
         }}});
         form.Action("actOptions")->trigger();
         EXPECT_TRUE(options.Done());
@@ -525,7 +526,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             auto* processor = FindChild<QLineEdit>(dialog, "DBmemberType");
             processor->selectAll();
             QTest::keyClicks(processor, "PC_Host");
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "OKBtn"));
         }}});
         form.Action("actOpenMemberDlg")->trigger();
         EXPECT_TRUE(member.Done());
@@ -538,7 +539,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
             Look(dialog, "MemberDlg_Program");
             Identify(dialog, "Main");
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "OKBtn"));
         }}});
         form.Action("actInsertTypeProgram")->trigger();
         EXPECT_TRUE(member.Done());
@@ -548,9 +549,10 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
             Look(dialog, "MemberDlg_PrapFB");
             Identify(dialog, "PumpCtl");
-            // Its variables, added in the access table: the first "+" of
-            // the fresh project too.
-            QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"), Qt::LeftButton);
+            // Its variables, added in the access table its parameters'
+            // ">>>" opens (an FB type's own ">>>" is not offered): the first
+            // "+" of the fresh project too.
+            Press(FindChild<QWidget>(dialog, "btnShowParameter"));
             Look(dialog, "MemberDlg_PrapFB_Variables");
             AddVariable(dialog, "Start", "BOOL", "Input", "");
             AddVariable(dialog, "Stop", "BOOL", "Input", "");
@@ -558,7 +560,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
             AddVariable(dialog, "Lamp", "BOOL", "Output", "");
             AddVariable(dialog, "Delay", "TON", "Local Static", "");
             Look(dialog, "MemberDlg_PrapFB_Added");
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "OKBtn"));
         }}});
         form.Action("actInsertTypePrapFB")->trigger();
         EXPECT_TRUE(member.Done());
@@ -652,7 +654,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
             Look(dialog, "MemberDlg_Task");
             Identify(dialog, "Cyclic");
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "OKBtn"));
         }}});
         form.Action("actInsertTask")->trigger();
         EXPECT_TRUE(member.Done());
@@ -671,7 +673,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
                 auto* tasks = FindChild<QComboBox>(dialog, "cboTASKS");
                 Choose(tasks, task);
             }
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "OKBtn"));
         }}});
         form.Action(action)->trigger();
         EXPECT_TRUE(member.Done());
