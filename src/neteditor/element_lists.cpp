@@ -113,6 +113,13 @@ void TGraphicItemList::Paint(bool erase) {
     for (const auto& element : FItems) PaintElement(*element, erase);
 }
 
+void TGraphicItemList::PaintInView(const TRect& view) {
+    for (const auto& element : FItems) {
+        if (element->TouchesView(view)) PaintElement(*element, false);
+        else element->SetInvalidated(false);
+    }
+}
+
 void TGraphicItemList::ChangeColors(const TNetColorsRect& colors) {
     for (const auto& element : FItems) element->SetColors(colors);
 }

@@ -73,6 +73,9 @@ public:
     virtual void UnSelect();
     // Every element in order, its selection handles hidden while it paints.
     virtual void Paint(bool erase);
+    // Paints the elements that may reach into the view rectangle; the others
+    // count as painted.
+    void PaintInView(const TRect& view);
     virtual void ChangeColors(const TNetColorsRect& colors);
     // Every element's section, in list order.
     virtual void WriteToFile(TMappedIniFile& ini) const;

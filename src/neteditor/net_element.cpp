@@ -321,6 +321,19 @@ void TNetObject::Paint(bool erase) {
     if (erase && FPaintBox->OnPaintGrid) FPaintBox->OnPaintGrid(OwnRect());
 }
 
+bool TNetObject::NodeTouchesView(const TRect& shape, const TRect& view) {
+    TRect area = shape;
+    // Petri nets draw the texts at their own place beside the node.
+    if (FNetKind == knPetri && FPaintBox->gcShowText && !FContents.Empty()) {
+        const std::int32_t left = FPosition.rX() + FPaintBox->InZoom(FRelTextPosition.X());
+        const std::int32_t top = FPosition.rY() + FPaintBox->InZoom(FRelTextPosition.Y());
+        area = UnionRect(area, {left, top, left + FTextField.GetWidth() + 1,
+                                top + FTextField.GetHeight() + 1});
+    }
+    const std::int32_t margin = FPaintBox->InZoom(4) + 4;
+    return IntersectRect(InflateRect(area, margin, margin), view);
+}
+
 void TNetObject::Move(std::int32_t x, std::int32_t y) {
     Paint(true);
     FPosition.SetrX(x);

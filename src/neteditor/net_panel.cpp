@@ -550,8 +550,14 @@ void TNetPanel::DoOnPaint() {
     if (kind != ckBitmap && PrinterAvailable()) PaintPageLines(DoOnViewRect());
     if (FDrawing->Places.Count() + FDrawing->Transitions.Count() + FDrawing->Connectors.Count() >
         0) {
-        FDrawing->Places.Paint(false);
-        FDrawing->Transitions.Paint(false);
+        if (kind == ckLogical) {
+            const TRect view{0, 0, FGraphPanel.Width(), FGraphPanel.Height()};
+            FDrawing->Places.PaintInView(view);
+            FDrawing->Transitions.PaintInView(view);
+        } else {
+            FDrawing->Places.Paint(false);
+            FDrawing->Transitions.Paint(false);
+        }
         FDrawing->Connectors.Paint(false);
         FDrawing->Edges.Paint(false);
         ShowZoom();

@@ -35,8 +35,8 @@ const QRgb GridPixel = qRgb(250, 0, 0);
 // A shown panel window whose paint area can be grabbed.
 class PanelWindow {
 public:
-    PanelWindow() {
-        W.resize(560, 360);
+    explicit PanelWindow(int width = 560, int height = 360) {
+        W.resize(width, height);
         W.Panel().SetScrollerWidth(16);
         W.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
@@ -182,6 +182,50 @@ TEST(NetPanelRenderTest, NodesFillTheirRectanglesAndEdgesLieOverThem) {
     // The grid goes on around the nodes.
     EXPECT_EQ(image.pixel(0, 0), GridPixel);
     EXPECT_EQ(image.pixel(192, 160), GridPixel);
+}
+
+// A small window shows just what the same part of a large one shows: nodes
+// cut by the window's edges, texts of nodes outside it, and edges to nodes
+// outside it whose text changed while they were out of view.
+TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
+    for (const TKindOfNet kind : {knPRAP, knPetri}) {
+        PanelWindow small;
+        PanelWindow large(1400, 900);
+        for (PanelWindow* w : {&small, &large}) {
+            TNetPanel& p = w->Panel();
+            p.SetNetKind(kind);
+            p.SetShowText(true);
+            p.SetPaintGrid(false);
+            for (int i = 0; i < 40; ++i) {
+                const std::int32_t x = 60 + i % 8 * 150, y = 50 + i / 8 * 140;
+                TNetObject* node =
+                    i % 2 ? static_cast<TNetObject*>(w->Add<TNetPlace>(i + 1, x, y, "Level " + std::to_string(i)))
+                          : w->Add<TNetTransition>(10000 + i, x, y, "Pump " + std::to_string(i));
+                // Texts beside the node reach into the view from outside it.
+                node->RelTextPosition().SetX(-90);
+                node->RelTextPosition().SetY(-40);
+            }
+            for (int i = 0; i + 9 < 40; i += 3) {
+                const TNetObject* from = p.Drawing().Transitions.GetItem(i / 2);
+                const TNetObject* to = p.Drawing().Places.GetItem((i + 9) / 2);
+                w->AddEdge({{from->Position().X(), from->Position().Y()},
+                            {to->Position().X(), from->Position().Y()},
+                            {to->Position().X(), to->Position().Y()}});
+            }
+            p.PaintBox().CoordX = 70;
+            p.PaintBox().CoordY = 30;
+            p.Repaint();
+            // Out of the small view, the text grows; the edges into it follow.
+            p.Drawing().Places.GetItem(19)->SetContents(
+                TStringList{"A much longer text of a level", "and a second line"});
+            p.Repaint();
+        }
+        const QImage shown = small.Grab();
+        const QImage whole = large.Grab();
+        const QRect area(0, 0, shown.width() - 20, shown.height() - 20);
+        ASSERT_GT(area.width(), 400);
+        EXPECT_EQ(Differences(shown.copy(area), whole.copy(area)), 0) << kind;
+    }
 }
 
 TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {
