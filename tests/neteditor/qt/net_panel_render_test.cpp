@@ -197,10 +197,11 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
             p.SetShowText(true);
             p.SetPaintGrid(false);
             for (int i = 0; i < 40; ++i) {
-                const std::int32_t x = 60 + i % 8 * 150, y = 50 + i / 8 * 140;
+                const std::int32_t x = 60 + i % 8 * 130, y = 50 + i / 8 * 100;
+                const std::string n = std::to_string(i);
                 TNetObject* node =
-                    i % 2 ? static_cast<TNetObject*>(w->Add<TNetPlace>(i + 1, x, y, "Level " + std::to_string(i)))
-                          : w->Add<TNetTransition>(10000 + i, x, y, "Pump " + std::to_string(i));
+                    i % 2 ? static_cast<TNetObject*>(w->Add<TNetPlace>(i + 1, x, y, "Level " + n))
+                          : w->Add<TNetTransition>(10000 + i, x, y, "Pump " + n);
                 // Texts beside the node reach into the view from outside it.
                 node->RelTextPosition().SetX(-90);
                 node->RelTextPosition().SetY(-40);
@@ -212,8 +213,10 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
                             {to->Position().X(), from->Position().Y()},
                             {to->Position().X(), to->Position().Y()}});
             }
-            p.PaintBox().CoordX = 70;
-            p.PaintBox().CoordY = 30;
+            // The small window scrolled; the large one shows all of the
+            // drawing, the small one's part at the same offset.
+            p.PaintBox().CoordX = w == &small ? 90 : 0;
+            p.PaintBox().CoordY = w == &small ? 60 : 0;
             p.Repaint();
             // Out of the small view, the text grows; the edges into it follow.
             p.Drawing().Places.GetItem(19)->SetContents(
@@ -222,9 +225,9 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
         }
         const QImage shown = small.Grab();
         const QImage whole = large.Grab();
-        const QRect area(0, 0, shown.width() - 20, shown.height() - 20);
+        const QRect area(0, 0, shown.width(), shown.height());
         ASSERT_GT(area.width(), 400);
-        EXPECT_EQ(Differences(shown.copy(area), whole.copy(area)), 0) << kind;
+        EXPECT_EQ(Differences(shown.copy(area), whole.copy(area.translated(90, 60))), 0) << kind;
     }
 }
 
