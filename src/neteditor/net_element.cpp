@@ -254,14 +254,41 @@ TRect TNetObject::PaintingRect(bool flag) {
     if (FNetKind != knPRAP) return {};
     const std::int32_t lineHeight = v.TextLineHeight(FTextField.Text());
     const std::int32_t h = (lineHeight + v.InZoom(2)) * FTextField.GetLines() + v.InZoom(1) + v.InZoom(1);
-    std::int32_t w = 1;
-    for (const std::string& line : FContents.Lines())
-        w = std::max(w, v.TextLineWidth(line + "100"));
+    std::int32_t w = ContentsWidth(lineHeight);
     w += v.InZoom(1);
     if (flag) w += v.InZoom(h);
     FWidth = w;
     FHeight = h;
     return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+}
+
+namespace {
+
+// Fonts that measure text alike (the colour plays no part).
+bool SameMeasures(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Pitch == b.Pitch &&
+           a.Orientation == b.Orientation;
+}
+
+}  // namespace
+
+std::int32_t TNetObject::ContentsWidth(std::int32_t lineHeight) {
+    const TGraphPaintBox& v = *FPaintBox;
+    const TCanvasKind kind = v.InternalStatus();
+    const TCanvas* canvas = kind == ckPrinter || kind == ckMetaFile ? nullptr : v.GetCanvas();
+    if (canvas && lineHeight == FMeasuredLineHeight && SameMeasures(canvas->Font, FMeasuredFont) &&
+        FContents.Lines() == FMeasuredLines)
+        return FMeasuredWidth;
+    std::int32_t w = 1;
+    for (const std::string& line : FContents.Lines())
+        w = std::max(w, v.TextLineWidth(line + "100"));
+    FMeasuredLineHeight = canvas ? lineHeight : -1;
+    if (canvas) {
+        FMeasuredFont = canvas->Font;
+        FMeasuredLines = FContents.Lines();
+        FMeasuredWidth = w;
+    }
+    return w;
 }
 
 TRect TNetObject::PaintingRect() {

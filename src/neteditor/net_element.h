@@ -309,6 +309,16 @@ protected:
 private:
     friend class TGraphicReferencList;
     void ChangeSelection(bool on);
+    // The widest line of the contents (with room for a number) in the box's
+    // font; measured again only when the lines or the font changed.
+    std::int32_t ContentsWidth(std::int32_t lineHeight);
+
+    // What ContentsWidth measured last, and for which lines and font (the
+    // line height stands for the device); none on a printer page.
+    std::vector<std::string> FMeasuredLines;
+    TFont FMeasuredFont;
+    std::int32_t FMeasuredLineHeight = -1;
+    std::int32_t FMeasuredWidth = 0;
 
     // The elements holding a reference to this one, once per reference.
     std::vector<TNetObject*> FReferrers;

@@ -231,6 +231,31 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
     }
 }
 
+// A box follows its text and the font: a longer text or a larger zoom
+// widens it at the next paint, a shorter one narrows it again.
+TEST(NetPanelRenderTest, ABoxIsMeasuredAgainWhenItsTextOrTheFontChanges) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPRAP);
+    p.SetShowText(true);
+    TNetPlace* place = w.Add<TNetPlace>(1, 150, 80, "Tank");
+    const auto widthNow = [&] {
+        p.Repaint();
+        w.Grab();
+        return place->GetWidth();
+    };
+    const std::int32_t first = widthNow();
+    place->SetContents(TStringList{"Tank with a much longer name"});
+    const std::int32_t longer = widthNow();
+    EXPECT_GT(longer, first + 50);
+    p.PaintBox().Zoom = 2.0;
+    EXPECT_GT(widthNow(), longer + longer / 2);
+    p.PaintBox().Zoom = 1.0;
+    EXPECT_EQ(widthNow(), longer);
+    place->SetContents(TStringList{"Tank"});
+    EXPECT_EQ(widthNow(), first);
+}
+
 TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
