@@ -9,7 +9,8 @@
 // Before the panel painted only what is in view (Release, CPU time, shared
 // machine): 65 / 244 / 953 ms at 2,000 / 8,000 / 32,000 nodes.
 // Conditions and operations out of view left out (still measured, edges all
-// painted): 45 / 78 / 281 ms.
+// painted): 45 / 78 / 281 ms. With the texts' widths kept per element:
+// 23 / 58 / 214 ms (the edges, all painted, are most of what still grows).
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/qt_canvas.h"
