@@ -412,9 +412,21 @@ void TEdgeList::PaintC(bool erase) {
 
 void TEdgeList::Paint(bool erase) {
     TGraphicItemList::Paint(erase);
+    PaintFlagged(erase, nullptr);
+}
+
+void TEdgeList::PaintInView(const TRect& view) {
+    TGraphicItemList::PaintInView(view);
+    PaintFlagged(false, &view);
+}
+
+void TEdgeList::PaintFlagged(bool erase, const TRect* view) {
     for (const TFlags4DrawingType flag : {flOnline, flSignaled, flActivePath})
-        for (int i = 0; i < Count(); ++i)
-            if (GetItem(i)->GetStatusFlag(flag)) PaintElement(*GetItem(i), erase);
+        for (int i = 0; i < Count(); ++i) {
+            TNetObject& edge = *GetItem(i);
+            if (edge.GetStatusFlag(flag) && (!view || edge.TouchesView(*view)))
+                PaintElement(edge, erase);
+        }
 }
 
 }  // namespace zelk

@@ -262,32 +262,12 @@ TRect TNetObject::PaintingRect(bool flag) {
     return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
 }
 
-namespace {
-
-// Fonts that measure text alike (the colour plays no part).
-bool SameMeasures(const TFont& a, const TFont& b) {
-    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Pitch == b.Pitch &&
-           a.Orientation == b.Orientation;
-}
-
-}  // namespace
-
 std::int32_t TNetObject::ContentsWidth(std::int32_t lineHeight) {
-    const TGraphPaintBox& v = *FPaintBox;
-    const TCanvasKind kind = v.InternalStatus();
-    const TCanvas* canvas = kind == ckPrinter || kind == ckMetaFile ? nullptr : v.GetCanvas();
-    if (canvas && lineHeight == FMeasuredLineHeight && SameMeasures(canvas->Font, FMeasuredFont) &&
-        FContents.Lines() == FMeasuredLines)
-        return FMeasuredWidth;
+    if (const auto kept = FMeasured.Find(*FPaintBox, lineHeight, FContents.Lines())) return *kept;
     std::int32_t w = 1;
     for (const std::string& line : FContents.Lines())
-        w = std::max(w, v.TextLineWidth(line + "100"));
-    FMeasuredLineHeight = canvas ? lineHeight : -1;
-    if (canvas) {
-        FMeasuredFont = canvas->Font;
-        FMeasuredLines = FContents.Lines();
-        FMeasuredWidth = w;
-    }
+        w = std::max(w, FPaintBox->TextLineWidth(line + "100"));
+    FMeasured.Keep(*FPaintBox, lineHeight, FContents.Lines(), w);
     return w;
 }
 

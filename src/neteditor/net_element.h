@@ -313,12 +313,8 @@ private:
     // font; measured again only when the lines or the font changed.
     std::int32_t ContentsWidth(std::int32_t lineHeight);
 
-    // What ContentsWidth measured last, and for which lines and font (the
-    // line height stands for the device); none on a printer page.
-    std::vector<std::string> FMeasuredLines;
-    TFont FMeasuredFont;
-    std::int32_t FMeasuredLineHeight = -1;
-    std::int32_t FMeasuredWidth = 0;
+    // What ContentsWidth measured last.
+    TMeasuredWidth FMeasured;
 
     // The elements holding a reference to this one, once per reference.
     std::vector<TNetObject*> FReferrers;

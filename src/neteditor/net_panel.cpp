@@ -554,12 +554,14 @@ void TNetPanel::DoOnPaint() {
             const TRect view{0, 0, FGraphPanel.Width(), FGraphPanel.Height()};
             FDrawing->Places.PaintInView(view);
             FDrawing->Transitions.PaintInView(view);
+            FDrawing->Connectors.Paint(false);
+            FDrawing->Edges.PaintInView(view);
         } else {
             FDrawing->Places.Paint(false);
             FDrawing->Transitions.Paint(false);
+            FDrawing->Connectors.Paint(false);
+            FDrawing->Edges.Paint(false);
         }
-        FDrawing->Connectors.Paint(false);
-        FDrawing->Edges.Paint(false);
         ShowZoom();
         RestoreMarks();
     }

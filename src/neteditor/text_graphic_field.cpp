@@ -16,6 +16,45 @@ void TTextGraphicField::SetColors(TColor textColor, TColor eraseColor, TColor ba
     FBackgroundColor = backgroundColor;
 }
 
+namespace {
+
+// The canvas measuring on the screen; none on a printer page or metafile.
+const TCanvas* ScreenCanvas(const TGraphPaintBox& box) {
+    const TCanvasKind kind = box.InternalStatus();
+    return kind == ckPrinter || kind == ckMetaFile ? nullptr : box.GetCanvas();
+}
+
+// Fonts that measure text alike (the colour plays no part).
+bool SameMeasures(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Pitch == b.Pitch &&
+           a.Orientation == b.Orientation;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> TMeasuredWidth::Find(const TGraphPaintBox& box,
+                                                  std::int32_t lineHeight,
+                                                  const std::vector<std::string>& lines) const {
+    const TCanvas* canvas = ScreenCanvas(box);
+    if (canvas && FLineHeight >= 0 && lineHeight == FLineHeight &&
+        SameMeasures(canvas->Font, FFont) && lines == FLines)
+        return FWidth;
+    return std::nullopt;
+}
+
+void TMeasuredWidth::Keep(const TGraphPaintBox& box, std::int32_t lineHeight,
+                          const std::vector<std::string>& lines, std::int32_t width) {
+    const TCanvas* canvas = ScreenCanvas(box);
+    if (!canvas) {
+        FLineHeight = -1;
+        return;
+    }
+    FFont = canvas->Font;
+    FLines = lines;
+    FLineHeight = lineHeight;
+    FWidth = width;
+}
+
 int TTextGraphicField::GetLines() const { return std::max(FLines->Count(), 2); }
 
 std::int32_t TTextGraphicField::GetHeight() const {
@@ -23,9 +62,12 @@ std::int32_t TTextGraphicField::GetHeight() const {
 }
 
 std::int32_t TTextGraphicField::GetWidth() const {
+    const std::int32_t lineHeight = FPaintBox->TextLineHeight(std::string());
+    if (const auto kept = FMeasured.Find(*FPaintBox, lineHeight, FLines->Lines())) return *kept;
     std::int32_t width = 0;
     for (const std::string& line : FLines->Lines())
         width = std::max(width, FPaintBox->TextLineWidth(line));
+    FMeasured.Keep(*FPaintBox, lineHeight, FLines->Lines(), width);
     return width;
 }
 

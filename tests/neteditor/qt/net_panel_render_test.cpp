@@ -186,7 +186,8 @@ TEST(NetPanelRenderTest, NodesFillTheirRectanglesAndEdgesLieOverThem) {
 
 // A small window shows just what the same part of a large one shows: nodes
 // cut by the window's edges, texts of nodes outside it, and edges to nodes
-// outside it whose text changed while they were out of view.
+// outside it whose text changed while they were out of view, arrow heads and
+// Y/N texts of edges whose points lie outside it.
 TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
     for (const TKindOfNet kind : {knPRAP, knPetri}) {
         PanelWindow small;
@@ -207,12 +208,26 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
                 node->RelTextPosition().SetY(-40);
             }
             for (int i = 0; i + 9 < 40; i += 3) {
-                const TNetObject* from = p.Drawing().Transitions.GetItem(i / 2);
-                const TNetObject* to = p.Drawing().Places.GetItem((i + 9) / 2);
-                w->AddEdge({{from->Position().X(), from->Position().Y()},
-                            {to->Position().X(), from->Position().Y()},
-                            {to->Position().X(), to->Position().Y()}});
+                TNetObject* from = p.Drawing().Transitions.GetItem(i / 2);
+                TNetObject* to = p.Drawing().Places.GetItem((i + 9) / 2);
+                TNetEdge* edge = w->AddEdge({{from->Position().X(), from->Position().Y()},
+                                             {to->Position().X(), from->Position().Y()},
+                                             {to->Position().X(), to->Position().Y()}});
+                edge->SetPreObject(from);
+                edge->SetPostObject(to);
+                // Back from the place: the Y/N text beside the first segment
+                // and the arrow head reach into the view from outside it.
+                TNetEdge* back = w->AddEdge({{to->Position().X(), to->Position().Y()},
+                                             {to->Position().X(), to->Position().Y() - 30},
+                                             {from->Position().X(), to->Position().Y() - 30},
+                                             {from->Position().X(), from->Position().Y()}});
+                back->SetPreObject(to);
+                back->SetPostObject(from);
+                back->SetEdgeProp(i % 2 == 0);
             }
+            // Left of the small view, a short last segment whose arrow head
+            // lies beyond its start, inside the view.
+            w->AddEdge({{86, 320}, {86, 270}, {80, 270}});
             // The small window scrolled; the large one shows all of the
             // drawing, the small one's part at the same offset.
             p.PaintBox().CoordX = w == &small ? 90 : 0;
