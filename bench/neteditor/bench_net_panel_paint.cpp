@@ -11,6 +11,10 @@
 // Conditions and operations out of view left out (still measured, edges all
 // painted): 45 / 78 / 281 ms. With the texts' widths kept per element:
 // 23 / 58 / 214 ms (the edges, all painted, are most of what still grows).
+// Edges out of view left out too, the canvas's font set only when it
+// changes, longer runs (--benchmark_min_time=2): 18-25 / 27-35 / 58-75 ms;
+// what still grows is the walk over every element asking whether it reaches
+// into the view (the meeting points and the text measures per edge).
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/qt_canvas.h"

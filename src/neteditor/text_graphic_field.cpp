@@ -1,5 +1,7 @@
 #include "neteditor/text_graphic_field.h"
 
+#include "shared/global_settings.h"
+
 #include <algorithm>
 
 namespace zelk {
@@ -18,10 +20,19 @@ void TTextGraphicField::SetColors(TColor textColor, TColor eraseColor, TColor ba
 
 namespace {
 
-// The canvas measuring on the screen; none on a printer page or metafile.
-const TCanvas* ScreenCanvas(const TGraphPaintBox& box) {
+bool OnPage(const TGraphPaintBox& box) {
     const TCanvasKind kind = box.InternalStatus();
-    return kind == ckPrinter || kind == ckMetaFile ? nullptr : box.GetCanvas();
+    return kind == ckPrinter || kind == ckMetaFile;
+}
+
+// The canvas whose font measures the texts: the printer's on a page.
+const TCanvas* MeasuringCanvas(const TGraphPaintBox& box) {
+    return OnPage(box) ? box.PrintCanvas() : box.GetCanvas();
+}
+
+// On a page the widths follow the printer's resolution too.
+std::int32_t MeasuringResolution(const TGraphPaintBox& box) {
+    return OnPage(box) ? Globals().XResolution : 0;
 }
 
 // Fonts that measure text alike (the colour plays no part).
@@ -35,16 +46,17 @@ bool SameMeasures(const TFont& a, const TFont& b) {
 std::optional<std::int32_t> TMeasuredWidth::Find(const TGraphPaintBox& box,
                                                   std::int32_t lineHeight,
                                                   const std::vector<std::string>& lines) const {
-    const TCanvas* canvas = ScreenCanvas(box);
+    const TCanvas* canvas = MeasuringCanvas(box);
     if (canvas && FLineHeight >= 0 && lineHeight == FLineHeight &&
-        SameMeasures(canvas->Font, FFont) && lines == FLines)
+        MeasuringResolution(box) == FResolution && SameMeasures(canvas->Font, FFont) &&
+        lines == FLines)
         return FWidth;
     return std::nullopt;
 }
 
 void TMeasuredWidth::Keep(const TGraphPaintBox& box, std::int32_t lineHeight,
                           const std::vector<std::string>& lines, std::int32_t width) {
-    const TCanvas* canvas = ScreenCanvas(box);
+    const TCanvas* canvas = MeasuringCanvas(box);
     if (!canvas) {
         FLineHeight = -1;
         return;
@@ -52,6 +64,7 @@ void TMeasuredWidth::Keep(const TGraphPaintBox& box, std::int32_t lineHeight,
     FFont = canvas->Font;
     FLines = lines;
     FLineHeight = lineHeight;
+    FResolution = MeasuringResolution(box);
     FWidth = width;
 }
 

@@ -14,16 +14,15 @@
 
 namespace zelk {
 
-// A text width measured on the screen, kept until the lines, the font or the
-// device (told by the font's line height) change. Printer pages and
-// metafiles measure afresh each time.
+// A text width, kept until the lines, the font or the device (told by the
+// font's line height and, on a page, the printer's resolution) change.
 class TMeasuredWidth {
 public:
     // The width kept for these lines, if they were measured in this font at
     // this line height.
     std::optional<std::int32_t> Find(const TGraphPaintBox& box, std::int32_t lineHeight,
                                      const std::vector<std::string>& lines) const;
-    // Keeps the width measured for the lines (nothing off the screen).
+    // Keeps the width measured for the lines.
     void Keep(const TGraphPaintBox& box, std::int32_t lineHeight,
               const std::vector<std::string>& lines, std::int32_t width);
 
@@ -31,6 +30,7 @@ private:
     std::vector<std::string> FLines;
     TFont FFont;
     std::int32_t FLineHeight = -1;
+    std::int32_t FResolution = 0;
     std::int32_t FWidth = 0;
 };
 
