@@ -2,6 +2,19 @@
 // drawing of 2,000 nodes and 3,000 edges, texts shown, the grid on; at
 // 100 % with raster 8 (part of the drawing in view) and at 25 % with raster 2
 // (the whole drawing, four raster points on every pixel).
+//
+// BM_FixedView repaints the same view (100 %, raster 8, the top left of the
+// drawing) while the drawing grows from 2,000 to 32,000 nodes: the cost must
+// follow the view, not the drawing.
+// Before the panel painted only what is in view (Release, CPU time, shared
+// machine): 65 / 244 / 953 ms at 2,000 / 8,000 / 32,000 nodes.
+// Conditions and operations out of view left out (still measured, edges all
+// painted): 45 / 78 / 281 ms. With the texts' widths kept per element:
+// 23 / 58 / 214 ms (the edges, all painted, are most of what still grows).
+// Edges out of view left out too, the canvas's font set only when it
+// changes, longer runs (--benchmark_min_time=2): 18-25 / 27-35 / 58-75 ms;
+// what still grows is the walk over every element asking whether it reaches
+// into the view (the meeting points and the text measures per edge).
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/qt_canvas.h"
@@ -58,6 +71,17 @@ void BM_FullRepaint(benchmark::State& state, TRasterValue raster, double zoom) {
                               bench.Panel.Drawing().Transitions.Count();
     state.counters["edges"] = bench.Panel.Drawing().Edges.Count();
 }
+void BM_FixedView(benchmark::State& state) {
+    StartApplication();
+    TBenchPanel bench(static_cast<int>(state.range(0)));
+    bench.Panel.SetRaster(Raster8);
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    for (auto _ : state) bench.Paint(image);
+    state.counters["nodes"] = bench.Panel.Drawing().Places.Count() +
+                              bench.Panel.Drawing().Transitions.Count();
+}
+BENCHMARK(BM_FixedView)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_FullRepaint, zoom100_raster8, Raster8, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullRepaint, zoom25_raster2, Raster2, 0.25)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,10 @@
 // Printing the bench PRAP drawing of 2,000 nodes and 3,000 edges to a PDF
 // printer at 300 dpi: the page grid, every page's title block and the
 // elements falling on it, texts shown.
+// Release, CPU time, shared machine, 200 nodes on 6 pages / 2,000 nodes on
+// 24 pages: every page painting the whole drawing 64 / 1,470 ms; each page
+// painting what lies on it 48 / 804 ms; with the text widths kept on the
+// printer too 47 / 384 ms (8 times for 9.8 times the pages plus nodes).
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/xprinter_device.h"

@@ -4,6 +4,10 @@
 // configuration and resource current). The time per node (items per second)
 // stays the same at both sizes: the rebuild reads one query front to back,
 // and a click looks its keys up in an index of the actual project.
+// A click (Release, CPU time, shared machine) before its statement stayed
+// prepared and only the nodes whose state image changes were touched: 169 us
+// at 1,000 members, 349 us at 10,000 (2.07 times); after: 65 us and 71 us
+// (1.10 times).
 //
 // Moves in a tree of 5,000 members: a member with its nine children moved
 // one place down among its siblings and back (the stored places read once,

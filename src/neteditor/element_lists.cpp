@@ -113,6 +113,13 @@ void TGraphicItemList::Paint(bool erase) {
     for (const auto& element : FItems) PaintElement(*element, erase);
 }
 
+void TGraphicItemList::PaintInView(const TRect& view) {
+    for (const auto& element : FItems) {
+        if (element->TouchesView(view)) PaintElement(*element, false);
+        else element->SetInvalidated(false);
+    }
+}
+
 void TGraphicItemList::ChangeColors(const TNetColorsRect& colors) {
     for (const auto& element : FItems) element->SetColors(colors);
 }
@@ -405,9 +412,21 @@ void TEdgeList::PaintC(bool erase) {
 
 void TEdgeList::Paint(bool erase) {
     TGraphicItemList::Paint(erase);
+    PaintFlagged(erase, nullptr);
+}
+
+void TEdgeList::PaintInView(const TRect& view) {
+    TGraphicItemList::PaintInView(view);
+    PaintFlagged(false, &view);
+}
+
+void TEdgeList::PaintFlagged(bool erase, const TRect* view) {
     for (const TFlags4DrawingType flag : {flOnline, flSignaled, flActivePath})
-        for (int i = 0; i < Count(); ++i)
-            if (GetItem(i)->GetStatusFlag(flag)) PaintElement(*GetItem(i), erase);
+        for (int i = 0; i < Count(); ++i) {
+            TNetObject& edge = *GetItem(i);
+            if (edge.GetStatusFlag(flag) && (!view || edge.TouchesView(*view)))
+                PaintElement(edge, erase);
+        }
 }
 
 }  // namespace zelk

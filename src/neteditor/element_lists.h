@@ -73,6 +73,9 @@ public:
     virtual void UnSelect();
     // Every element in order, its selection handles hidden while it paints.
     virtual void Paint(bool erase);
+    // Paints the elements that may reach into the view rectangle; the others
+    // count as painted.
+    virtual void PaintInView(const TRect& view);
     virtual void ChangeColors(const TNetColorsRect& colors);
     // Every element's section, in list order.
     virtual void WriteToFile(TMappedIniFile& ini) const;
@@ -219,6 +222,12 @@ public:
     // The list in order, then again the online edges, then the signalled
     // ones, then those on the active path, so that these lie on top.
     void Paint(bool erase) override;
+    void PaintInView(const TRect& view) override;
+
+private:
+    // The online, signalled and active-path passes; with a view only the
+    // edges reaching into it.
+    void PaintFlagged(bool erase, const TRect* view);
 };
 
 }  // namespace zelk

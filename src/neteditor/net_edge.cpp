@@ -345,6 +345,38 @@ void TNetEdge::Paint(bool erase) {
     TNetObject::Paint(erase);
 }
 
+bool TNetEdge::TouchesView(const TRect& view) {
+    const int count = WayPoints.Count();
+    if (count < 2) return false;
+    TPoint first = ViewPoint(0);
+    GetFirstPoint(first.X, first.Y);
+    TPoint last = ViewPoint(count - 1);
+    GetLastPoint(last.X, last.Y);
+    TRect area{std::min(first.X, last.X), std::min(first.Y, last.Y), std::max(first.X, last.X),
+               std::max(first.Y, last.Y)};
+    for (int i = 1; i < count - 1; ++i) {
+        const TPoint p = ViewPoint(i);
+        area = {std::min(area.Left, p.X), std::min(area.Top, p.Y), std::max(area.Right, p.X),
+                std::max(area.Bottom, p.Y)};
+    }
+    const TGraphPaintBox& box = *FPaintBox;
+    // Arrow heads and the inhibitor's circle sit up to a node's diagonal back
+    // from a segment's end and reach out by the arrow size; the crosses at
+    // ends that meet no outline by 3 units.
+    const std::int32_t margin =
+        3 * box.InZoom(FObjectSize) + 2 * box.InZoom(FArrowSize) + box.InZoom(3) + 8;
+    area = InflateRect(area, margin, margin);
+    if (FNetKind == knPRAP && dynamic_cast<TNetPlace*>(FPreObject)) {
+        // The text goes into one of the corners beside the first point.
+        const std::int32_t gap = box.InZoom(8);
+        const std::int32_t w = FTextField.GetWidth() + FTextField.GetHeight();
+        const std::int32_t h = FTextField.GetHeight();
+        area = UnionRect(area, {first.X - gap - w, first.Y - gap - h, first.X + gap + w + 1,
+                                first.Y + gap + h + 1});
+    }
+    return IntersectRect(area, view);
+}
+
 void TNetEdge::Paint(std::int32_t index) {
     TGraphPaintBox& box = *FPaintBox;
     TCanvas* canvas = box.GetCanvas();

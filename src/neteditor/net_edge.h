@@ -97,6 +97,9 @@ public:
 
     using TNetObject::Paint;
     void Paint(bool erase) override;
+    // The way points, the ends where they meet the nodes, the arrow heads,
+    // marks and the Y/N text beside the first segment.
+    bool TouchesView(const TRect& view) override;
     // Erases the two segments next to way point index.
     void Paint(std::int32_t index) override;
     // The arrow head at the end of the segment (view coordinates).

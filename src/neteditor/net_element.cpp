@@ -254,14 +254,21 @@ TRect TNetObject::PaintingRect(bool flag) {
     if (FNetKind != knPRAP) return {};
     const std::int32_t lineHeight = v.TextLineHeight(FTextField.Text());
     const std::int32_t h = (lineHeight + v.InZoom(2)) * FTextField.GetLines() + v.InZoom(1) + v.InZoom(1);
-    std::int32_t w = 1;
-    for (const std::string& line : FContents.Lines())
-        w = std::max(w, v.TextLineWidth(line + "100"));
+    std::int32_t w = ContentsWidth(lineHeight);
     w += v.InZoom(1);
     if (flag) w += v.InZoom(h);
     FWidth = w;
     FHeight = h;
     return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+}
+
+std::int32_t TNetObject::ContentsWidth(std::int32_t lineHeight) {
+    if (const auto kept = FMeasured.Find(*FPaintBox, lineHeight, FContents.Lines())) return *kept;
+    std::int32_t w = 1;
+    for (const std::string& line : FContents.Lines())
+        w = std::max(w, FPaintBox->TextLineWidth(line + "100"));
+    FMeasured.Keep(*FPaintBox, lineHeight, FContents.Lines(), w);
+    return w;
 }
 
 TRect TNetObject::PaintingRect() {
@@ -319,6 +326,19 @@ TRect TNetObject::ChangeText2World(const TRect& rect) const {
 
 void TNetObject::Paint(bool erase) {
     if (erase && FPaintBox->OnPaintGrid) FPaintBox->OnPaintGrid(OwnRect());
+}
+
+bool TNetObject::NodeTouchesView(const TRect& shape, const TRect& view) {
+    TRect area = shape;
+    // Petri nets draw the texts at their own place beside the node.
+    if (FNetKind == knPetri && FPaintBox->gcShowText && !FContents.Empty()) {
+        const std::int32_t left = FPosition.rX() + FPaintBox->InZoom(FRelTextPosition.X());
+        const std::int32_t top = FPosition.rY() + FPaintBox->InZoom(FRelTextPosition.Y());
+        area = UnionRect(area, {left, top, left + FTextField.GetWidth() + 1,
+                                top + FTextField.GetHeight() + 1});
+    }
+    const std::int32_t margin = FPaintBox->InZoom(4) + 4;
+    return IntersectRect(InflateRect(area, margin, margin), view);
 }
 
 void TNetObject::Move(std::int32_t x, std::int32_t y) {

@@ -211,6 +211,10 @@ public:
 
     // The rectangle in world coordinates, from the painting size.
     virtual TRect OwnRect();
+    // Whether painting the element may reach into the view rectangle given;
+    // brings the painting size up to date as painting does. Elements that
+    // cannot tell say yes.
+    virtual bool TouchesView(const TRect& view) { return true; }
     // Erasing asks the paint box to repair the grid under the element;
     // subclasses paint their shapes and call it last.
     virtual void Paint(bool erase);
@@ -290,6 +294,9 @@ protected:
     TPoint MeetOwnRectangle(const TPoint& point) const;
 
     TTextGraphicField FTextField;
+    // For TouchesView of a node: its shape (in view coordinates) and the
+    // texts drawn beside it, with room for pens and the identifier tab.
+    bool NodeTouchesView(const TRect& shape, const TRect& view);
     TGetPictureEvent FPictureEvent;
     TOutPutAccess FOutputAccess;
     TInterField* FAncestor = nullptr;
@@ -302,6 +309,12 @@ protected:
 private:
     friend class TGraphicReferencList;
     void ChangeSelection(bool on);
+    // The widest line of the contents (with room for a number) in the box's
+    // font; measured again only when the lines or the font changed.
+    std::int32_t ContentsWidth(std::int32_t lineHeight);
+
+    // What ContentsWidth measured last.
+    TMeasuredWidth FMeasured;
 
     // The elements holding a reference to this one, once per reference.
     std::vector<TNetObject*> FReferrers;

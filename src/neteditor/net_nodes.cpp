@@ -97,6 +97,11 @@ TPoint TNetPlace::CalcMeeting(const TPoint& point) {
                           v.ZoomSplit(FHeight / 2));
 }
 
+bool TNetPlace::TouchesView(const TRect& view) {
+    EnsureContents();
+    return NodeTouchesView(GetMyRect(), view);
+}
+
 void TNetPlace::Paint(bool erase) {
     SetInvalidated(false);
     EnsureContents();
@@ -274,6 +279,11 @@ TRect TNetTransition::OwnRect() {
 }
 
 TPoint TNetTransition::CalcMeeting(const TPoint& point) { return MeetOwnRectangle(point); }
+
+bool TNetTransition::TouchesView(const TRect& view) {
+    EnsureContents();
+    return NodeTouchesView(GetMyRect(), view);
+}
 
 void TNetTransition::Paint(bool erase) {
     SetInvalidated(false);

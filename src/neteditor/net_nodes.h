@@ -63,6 +63,7 @@ public:
     TRect GetMyRect() { return PaintingRect(true); }
     using TNetObject::Paint;
     void Paint(bool erase) override;
+    bool TouchesView(const TRect& view) override;
     TPoint CalcMeeting(const TPoint& point) override;
     using TNetObject::IsMyText;
     bool IsMyText(const TRect& rect) override { return false; }
@@ -117,6 +118,7 @@ public:
     TRect OwnRect() override;
     using TNetObject::Paint;
     void Paint(bool erase) override;
+    bool TouchesView(const TRect& view) override;
     TPoint CalcMeeting(const TPoint& point) override;
     using TNetObject::IsMyText;
     bool IsMyText(const TRect& rect) override { return false; }

@@ -550,10 +550,18 @@ void TNetPanel::DoOnPaint() {
     if (kind != ckBitmap && PrinterAvailable()) PaintPageLines(DoOnViewRect());
     if (FDrawing->Places.Count() + FDrawing->Transitions.Count() + FDrawing->Connectors.Count() >
         0) {
-        FDrawing->Places.Paint(false);
-        FDrawing->Transitions.Paint(false);
-        FDrawing->Connectors.Paint(false);
-        FDrawing->Edges.Paint(false);
+        if (kind == ckLogical) {
+            const TRect view{0, 0, FGraphPanel.Width(), FGraphPanel.Height()};
+            FDrawing->Places.PaintInView(view);
+            FDrawing->Transitions.PaintInView(view);
+            FDrawing->Connectors.Paint(false);
+            FDrawing->Edges.PaintInView(view);
+        } else {
+            FDrawing->Places.Paint(false);
+            FDrawing->Transitions.Paint(false);
+            FDrawing->Connectors.Paint(false);
+            FDrawing->Edges.Paint(false);
+        }
         ShowZoom();
         RestoreMarks();
     }

@@ -117,10 +117,28 @@ void TNetPanel::PrintPage(const TPageArray& Page) {
     g.YPrinterMin = Page.Row * FPrintY;
     g.YPrinterMax = (Page.Row + 1) * FPrintY;
     g.CurrentPage = Page;
-    FDrawing->Places.Paint(false);
-    FDrawing->Transitions.Paint(false);
+    if (g.XResolution <= 0 || g.YResolution <= 0) {
+        FDrawing->Places.Paint(false);
+        FDrawing->Transitions.Paint(false);
+        FDrawing->Connectors.Paint(false);
+        FDrawing->Edges.Paint(false);
+        return;
+    }
+    // The page in drawing units (the dots PrinterPoint takes to the page),
+    // a little wider than its rounding: what lies wholly beside it is left
+    // out.
+    const auto dots = [](std::int32_t metric, std::int32_t resolution) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(metric) * resolution / 7200);
+    };
+    constexpr std::int32_t slack = 16;
+    const TRect page{dots(g.XPrinterMin, g.XResolution) - slack,
+                     dots(g.YPrinterMin, g.YResolution) - slack,
+                     dots(g.XPrinterMax, g.XResolution) + slack,
+                     dots(g.YPrinterMax, g.YResolution) + slack};
+    FDrawing->Places.PaintInView(page);
+    FDrawing->Transitions.PaintInView(page);
     FDrawing->Connectors.Paint(false);
-    FDrawing->Edges.Paint(false);
+    FDrawing->Edges.PaintInView(page);
 }
 
 void TNetPanel::PrintHeader(std::int32_t Sheet, std::int32_t Pages, TCanvas* Canvas) {

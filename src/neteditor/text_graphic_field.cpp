@@ -1,5 +1,7 @@
 #include "neteditor/text_graphic_field.h"
 
+#include "shared/global_settings.h"
+
 #include <algorithm>
 
 namespace zelk {
@@ -16,6 +18,56 @@ void TTextGraphicField::SetColors(TColor textColor, TColor eraseColor, TColor ba
     FBackgroundColor = backgroundColor;
 }
 
+namespace {
+
+bool OnPage(const TGraphPaintBox& box) {
+    const TCanvasKind kind = box.InternalStatus();
+    return kind == ckPrinter || kind == ckMetaFile;
+}
+
+// The canvas whose font measures the texts: the printer's on a page.
+const TCanvas* MeasuringCanvas(const TGraphPaintBox& box) {
+    return OnPage(box) ? box.PrintCanvas() : box.GetCanvas();
+}
+
+// On a page the widths follow the printer's resolution too.
+std::int32_t MeasuringResolution(const TGraphPaintBox& box) {
+    return OnPage(box) ? Globals().XResolution : 0;
+}
+
+// Fonts that measure text alike (the colour plays no part).
+bool SameMeasures(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Pitch == b.Pitch &&
+           a.Orientation == b.Orientation;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> TMeasuredWidth::Find(const TGraphPaintBox& box,
+                                                  std::int32_t lineHeight,
+                                                  const std::vector<std::string>& lines) const {
+    const TCanvas* canvas = MeasuringCanvas(box);
+    if (canvas && FLineHeight >= 0 && lineHeight == FLineHeight &&
+        MeasuringResolution(box) == FResolution && SameMeasures(canvas->Font, FFont) &&
+        lines == FLines)
+        return FWidth;
+    return std::nullopt;
+}
+
+void TMeasuredWidth::Keep(const TGraphPaintBox& box, std::int32_t lineHeight,
+                          const std::vector<std::string>& lines, std::int32_t width) {
+    const TCanvas* canvas = MeasuringCanvas(box);
+    if (!canvas) {
+        FLineHeight = -1;
+        return;
+    }
+    FFont = canvas->Font;
+    FLines = lines;
+    FLineHeight = lineHeight;
+    FResolution = MeasuringResolution(box);
+    FWidth = width;
+}
+
 int TTextGraphicField::GetLines() const { return std::max(FLines->Count(), 2); }
 
 std::int32_t TTextGraphicField::GetHeight() const {
@@ -23,9 +75,12 @@ std::int32_t TTextGraphicField::GetHeight() const {
 }
 
 std::int32_t TTextGraphicField::GetWidth() const {
+    const std::int32_t lineHeight = FPaintBox->TextLineHeight(std::string());
+    if (const auto kept = FMeasured.Find(*FPaintBox, lineHeight, FLines->Lines())) return *kept;
     std::int32_t width = 0;
     for (const std::string& line : FLines->Lines())
         width = std::max(width, FPaintBox->TextLineWidth(line));
+    FMeasured.Keep(*FPaintBox, lineHeight, FLines->Lines(), width);
     return width;
 }
 

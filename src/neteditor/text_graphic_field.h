@@ -8,9 +8,31 @@
 #include "shared/string_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zelk {
+
+// A text width, kept until the lines, the font or the device (told by the
+// font's line height and, on a page, the printer's resolution) change.
+class TMeasuredWidth {
+public:
+    // The width kept for these lines, if they were measured in this font at
+    // this line height.
+    std::optional<std::int32_t> Find(const TGraphPaintBox& box, std::int32_t lineHeight,
+                                     const std::vector<std::string>& lines) const;
+    // Keeps the width measured for the lines.
+    void Keep(const TGraphPaintBox& box, std::int32_t lineHeight,
+              const std::vector<std::string>& lines, std::int32_t width);
+
+private:
+    std::vector<std::string> FLines;
+    TFont FFont;
+    std::int32_t FLineHeight = -1;
+    std::int32_t FResolution = 0;
+    std::int32_t FWidth = 0;
+};
 
 class TTextGraphicField {
 public:
@@ -31,7 +53,8 @@ public:
     int GetLines() const;
     // The text height of one line times GetLines.
     std::int32_t GetHeight() const;
-    // The widest line, 0 without lines.
+    // The widest line, 0 without lines; kept until the lines or the font
+    // change.
     std::int32_t GetWidth() const;
     // (Left, Top) to the far corner, one zoomed unit beyond the text.
     TRect OwnRect() const;
@@ -53,6 +76,7 @@ private:
     TColor FTextColor;
     TColor FEraseColor;
     TColor FBackgroundColor;
+    mutable TMeasuredWidth FMeasured;
 };
 
 }  // namespace zelk

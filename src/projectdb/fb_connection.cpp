@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 
@@ -337,6 +338,11 @@ TFbDatabase::TFbDatabase(TFbConnectParams params) : FParams(std::move(params)) {
 
 TFbDatabase::~TFbDatabase() = default;
 
+void TFbDatabase::NumberAttachment() {
+    static std::atomic<std::uint64_t> serials{0};
+    FAttachmentSerial = ++serials;
+}
+
 void TFbDatabase::CreateDatabase(const std::string& path, const std::string& charset,
                                  int pageSize) {
     Detach();
@@ -352,6 +358,7 @@ void TFbDatabase::CreateDatabase(const std::string& path, const std::string& cha
                                                    dpb->getBuffer(status.get())));
     });
     FDatabaseName = path;
+    NumberAttachment();
 }
 
 void TFbDatabase::ExecuteCreateDatabase(const std::string& path, const std::string& clauses) {
@@ -370,6 +377,7 @@ void TFbDatabase::ExecuteCreateDatabase(const std::string& path, const std::stri
     if (!FAttachment)
         throw EDatabaseError("The database was not created: " + sql);
     FDatabaseName = path;
+    NumberAttachment();
 }
 
 void TFbDatabase::Attach(const std::string& path) {
@@ -384,6 +392,7 @@ void TFbDatabase::Attach(const std::string& path) {
                                                    dpb->getBuffer(status.get())));
     });
     FDatabaseName = path;
+    NumberAttachment();
 }
 
 namespace {

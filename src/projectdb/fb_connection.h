@@ -173,6 +173,9 @@ public:
     // Removes the attached database's file; afterwards nothing is attached.
     void Drop();
     bool Connected() const { return FAttachment != nullptr; }
+    // Tells attachments apart: a number of its own for every attach or
+    // create in the process, 0 while nothing is attached.
+    std::uint64_t AttachmentSerial() const { return FAttachment ? FAttachmentSerial : 0; }
     // The file (or "host:path") last attached or created.
     const std::string& DatabaseName() const { return FDatabaseName; }
     const TFbConnectParams& Params() const { return FParams; }
@@ -197,6 +200,9 @@ private:
     TFbConnectParams FParams;
     std::string FDatabaseName;
     std::unique_ptr<Firebird::IAttachment, detail::TFbAttachmentRelease> FAttachment;
+    std::uint64_t FAttachmentSerial = 0;
+    // Gives the attachment just made its serial.
+    void NumberAttachment();
 };
 
 // A transaction on an attached database, isolation "concurrency" with lock

@@ -115,8 +115,16 @@ void TProjectDataSet::Open() {
         const auto found = FParams.find(name);
         params.push_back(found == FParams.end() ? TFbValue(std::monostate{}) : found->second);
     }
-    TFbStatement statement(Transaction(), sql);
-    std::vector<TFbNullableRow> rows = statement.QueryNullable(params);
+    std::unique_ptr<TFbStatement> oneOff;
+    TFbStatement& statement = PreparedStatement(sql, oneOff);
+    std::vector<TFbNullableRow> rows;
+    try {
+        rows = statement.QueryNullable(params);
+    } catch (...) {
+        // A statement that failed is prepared again next time.
+        FKept = {};
+        throw;
+    }
     beginResetModel();
     FFields = statement.Columns();
     FRecords = std::move(rows);
@@ -128,6 +136,27 @@ void TProjectDataSet::Open() {
     Notify(AfterOpen);
     if (!FVisible.empty())
         Notify(AfterScroll);
+}
+
+void TProjectDataSet::SetKeepPrepared(bool keep) {
+    FKeepPrepared = keep;
+    if (!keep)
+        FKept = {};
+}
+
+TFbStatement& TProjectDataSet::PreparedStatement(const std::string& sql,
+                                                 std::unique_ptr<TFbStatement>& oneOff) {
+    TFbTransaction& transaction = Transaction();
+    const std::uint64_t attachment = transaction.Database().AttachmentSerial();
+    if (FKept.Statement && FKept.Sql == sql && FKept.Transaction == &transaction &&
+        FKept.Attachment == attachment && attachment != 0)
+        return *FKept.Statement;
+    FKept = {};
+    oneOff = std::make_unique<TFbStatement>(transaction, sql);
+    if (!FKeepPrepared)
+        return *oneOff;
+    FKept = {sql, &transaction, attachment, std::move(oneOff)};
+    return *FKept.Statement;
 }
 
 void TProjectDataSet::Close() {

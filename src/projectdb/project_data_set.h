@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     // Off: the statement keeps its ":name" texts (an EXECUTE BLOCK with
     // variables of its own) and has no parameters.
     void SetParamCheck(bool check) { FParamCheck = check; }
+    // On: the select statement stays prepared after a close, and the next
+    // open of the same text in the same transaction and attachment runs it
+    // again without preparing it anew.
+    void SetKeepPrepared(bool keep);
     // The table that insert, modify and delete write, the columns they
     // write, and the generator that fills SERIALNO of a new row. A data set
     // without a table is read only.
@@ -186,8 +191,20 @@ private:
     TFbTransaction& Transaction() { return FTransaction(); }
     void ReportEditError(const Exception& error);
 
+    // The prepared statement of the text in the transaction, the one kept
+    // when it fits, else a new one (kept with KeepPrepared on).
+    TFbStatement& PreparedStatement(const std::string& sql,
+                                    std::unique_ptr<TFbStatement>& oneOff);
+
     std::string FName;
     TTransactionSource FTransaction;
+    bool FKeepPrepared = false;
+    struct TKeptStatement {
+        std::string Sql;
+        const TFbTransaction* Transaction = nullptr;
+        std::uint64_t Attachment = 0;
+        std::unique_ptr<TFbStatement> Statement;
+    } FKept;
     std::string FSelectSQL;
     std::map<std::string, TFbValue> FParams;
     bool FParamCheck = true;

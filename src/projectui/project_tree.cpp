@@ -309,23 +309,75 @@ void TZelkProjectTree::NavigateActualProject() {
     if (!data.CheckIn() || !FSelected)
         return;
     TTreeNodesUpdate update(FItems);
-    for (int i = 0; i < FItems.Count(); ++i)
-        FItems.Item(i)->SetStateIndex(0);
-
-    TProjectDataSet& confRes = data.Q_ConfResOnly();
-    TConfResRestore restore(confRes);
-    confRes.Close();
-    confRes.SetSelectSQL(AllConfResPairs);
-    confRes.Open();
-    RefreshActualProjectIndex();
-    confRes.First();
-    const TMemberShip* keys = FSelected->Data();
-    if (FSelected->AbsoluteIndex() == 0 || !keys) {
-        ChangeStateImages();
-        return;
+    bool images = false;
+    try {
+        TProjectDataSet& confRes = data.Q_ConfResOnly();
+        TConfResRestore restore(confRes);
+        confRes.Close();
+        confRes.SetSelectSQL(AllConfResPairs);
+        // Clicks follow each other quickly: the statement stays prepared.
+        confRes.SetKeepPrepared(true);
+        confRes.Open();
+        RefreshActualProjectIndex();
+        confRes.First();
+        const TMemberShip* keys = FSelected->Data();
+        images = FSelected->AbsoluteIndex() == 0 || !keys || PositionConfResOnly(*keys);
+    } catch (...) {
+        ShowClickStateImages(false);
+        throw;
     }
-    if (PositionConfResOnly(*keys))
-        ChangeStateImages();
+    ShowClickStateImages(images);
+}
+
+void TZelkProjectTree::IndexStateNodes() {
+    TStateNodeIndex& index = FStateNodes;
+    if (index.Built && index.Revision == FItems.ShapeRevision())
+        return;
+    index.Nets.clear();
+    index.Resources.clear();
+    index.Configurations.clear();
+    for (int i = 0; i < FItems.Count(); ++i) {
+        TTreeNode* node = FItems.Item(i);
+        const TMemberShip* keys = MemberShipOfNode(node);
+        if (!keys)
+            continue;
+        switch (keys->MemberType) {
+        case etTypePrapFB:
+            index.Nets.emplace(keys->MemberKey, node);
+            break;
+        case etResource:
+            index.Resources.emplace(keys->ResourceKey, node);
+            break;
+        case etconfiguration:
+            index.Configurations.emplace(keys->ConfigurationKey, node);
+            break;
+        default:
+            break;
+        }
+    }
+    index.Revision = FItems.ShapeRevision();
+    index.Built = true;
+}
+
+void TZelkProjectTree::ShowClickStateImages(bool images) {
+    // Every node to 0 first: the nodes showing nothing already stay as they
+    // are.
+    const std::vector<TTreeNode*> stated(FItems.StatedNodes().begin(), FItems.StatedNodes().end());
+    for (TTreeNode* node : stated)
+        node->SetStateIndex(0);
+    if (!images)
+        return;
+    IndexStateNodes();
+    const TDBZelkData& data = GetDataModule();
+    const auto mark = [](const std::unordered_multimap<std::int32_t, TTreeNode*>& nodes,
+                         std::int32_t key, std::int32_t state) {
+        const auto [first, last] = nodes.equal_range(key);
+        for (auto it = first; it != last; ++it)
+            it->second->SetStateIndex(state);
+    };
+    mark(FStateNodes.Nets, LoadedNetMemberKey, NetLoadedStateIndex);
+    mark(FStateNodes.Resources, data.CurrentResID, CurrentStateIndex);
+    mark(FStateNodes.Configurations, data.CurrentConfID, CurrentStateIndex);
 }
 
 void TZelkProjectTree::DoOnDblClick() {

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace zelk {
@@ -245,11 +246,26 @@ private:
     void RefreshActualProjectIndex();
     // Puts the net-loaded mark on the node of LoadedNetMemberKey.
     void MarkLoadedNet();
+    // The state images after a click: every node 0, then, with images,
+    // what GetImages gives; only the nodes that show a state image or are
+    // to show one are touched.
+    void ShowClickStateImages(bool images);
+    // Brings the index of the nodes that may show a state image up to date
+    // with the tree's shape.
+    void IndexStateNodes();
 
     TTreeNodes FItems;
     TTreeNode* FSelected = nullptr;
     TActualProjectIndex FActualProject;
     bool FActualProjectRead = false;
+    // The nodes GetImages may give a state image, by the key that decides
+    // it: nets by member key, resources and configurations by theirs.
+    struct TStateNodeIndex {
+        std::uint64_t Revision = 0;
+        bool Built = false;
+        std::unordered_multimap<std::int32_t, TTreeNode*> Nets, Resources, Configurations;
+    };
+    TStateNodeIndex FStateNodes;
 };
 
 }  // namespace zelk

@@ -21,7 +21,15 @@ void TTreeNode::Change(T& field, const T& value) {
 void TTreeNode::SetText(const std::string& text) { Change(FText, text); }
 void TTreeNode::SetImageIndex(std::int32_t index) { Change(FImageIndex, index); }
 void TTreeNode::SetSelectedIndex(std::int32_t index) { Change(FSelectedIndex, index); }
-void TTreeNode::SetStateIndex(std::int32_t index) { Change(FStateIndex, index); }
+void TTreeNode::SetStateIndex(std::int32_t index) {
+    if (index == FStateIndex)
+        return;
+    if (index == 0)
+        FOwner.FStated.erase(this);
+    else if (FStateIndex == 0)
+        FOwner.FStated.insert(this);
+    Change(FStateIndex, index);
+}
 
 TTreeNode* TTreeNode::GetPrevSibling() const {
     if (FIndex == 0)
@@ -70,6 +78,9 @@ TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text,
 
     auto node = std::unique_ptr<TTreeNode>(new TTreeNode(*this, parent, text, std::move(data)));
     TTreeNode* added = node.get();
+    ++FShapeRevision;
+    if (added->FStateIndex != 0)
+        FStated.insert(added);
     added->FIndex = static_cast<int>(siblings.size());
     added->FLevel = parent ? parent->FLevel + 1 : 0;
     siblings.push_back(added);
@@ -84,6 +95,8 @@ TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text,
 
 void TTreeNodes::Clear() {
     BeginReset();
+    ++FShapeRevision;
+    FStated.clear();
     FTopLevel.clear();
     FItems.clear();
     EndReset();
@@ -102,6 +115,7 @@ bool TTreeNodes::MoveTo(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode
         return false;
     if (mode == naInsert && target == node)
         return true;
+    ++FShapeRevision;
 
     // The node's row among the new siblings once it has left its old place.
     const bool sameParent = newParent == node->FParent;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace zelk {
@@ -136,6 +137,11 @@ public:
 
     void SetObserver(ITreeNodesObserver* observer) { FObserver = observer; }
 
+    // The nodes whose state index is not 0 (a new node has none, -1).
+    const std::unordered_set<TTreeNode*>& StatedNodes() const { return FStated; }
+    // Counts every change of the tree's shape (nodes added, cleared, moved).
+    std::uint64_t ShapeRevision() const { return FShapeRevision; }
+
 private:
     friend class TTreeNode;
     void Changed(const TTreeNode& node);
@@ -145,6 +151,8 @@ private:
 
     std::vector<std::unique_ptr<TTreeNode>> FItems;
     std::vector<TTreeNode*> FTopLevel;
+    std::unordered_set<TTreeNode*> FStated;
+    std::uint64_t FShapeRevision = 0;
     ITreeNodesObserver* FObserver = nullptr;
     int FUpdateCount = 0;
     int FResetCount = 0;

@@ -247,6 +247,34 @@ TEST_F(TwoResourcesTest, AClickOnANewMemberFindsItInTheActualProject) {
     EXPECT_NE(Data.Q_ConfResOnly().SelectSQL().find(":aConfID"), std::string::npos);
 }
 
+// Each click leaves every node as if all were set to 0 and imaged again:
+// marks set in between by other means go, the former current pair loses its
+// mark, and a node added by a rebuild takes the net mark.
+TEST_F(TwoResourcesTest, EveryClickLeavesTheStateImagesOfTheNewCurrentKeysOnly) {
+    Open();
+    Tree->SetSelected(Node("M1"));
+    Tree->NavigateActualProject();
+    // Root, Conf1, Res1, M1, M2, Conf2, Res2, N1.
+    EXPECT_EQ(States(), (std::vector<std::int32_t>{0, 1, 1, 0, 0, 0, 0, 0}));
+
+    Tree->LoadedNetMemberKey = N1;
+    Node("M2")->SetStateIndex(2);
+    Node("Res2")->SetStateIndex(TTreeNode::NoImage);
+    Tree->SetSelected(Node("N1"));
+    Tree->NavigateActualProject();
+    EXPECT_EQ(States(), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 1, 1, 3}));
+
+    const std::int32_t late =
+        Data.InsertInMember("Late", "", etTypePrapFB, static_cast<std::int32_t>(R1), 0, 0, Res1, 0);
+    ASSERT_GT(late, 0);
+    Tree->BuildTree();
+    Tree->LoadedNetMemberKey = late;
+    Tree->SetSelected(Node("M2"));
+    Tree->NavigateActualProject();
+    // Root, Conf1, Res1, Late, M1, M2, Conf2, Res2, N1.
+    EXPECT_EQ(States(), (std::vector<std::int32_t>{0, 1, 1, 3, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(TwoResourcesTest, ADoubleClickOpensTheMemberDialogAndRebuildsInEveryCase) {
     Open();
     std::vector<TMemberDialogArgs> opened;

@@ -92,6 +92,10 @@ void TQtCanvas::UseBrush() {
 }
 
 void TQtCanvas::UseFont() {
+    if (FUsedScale == FontScale && Font.Name == FUsedFont.Name && Font.Size == FUsedFont.Size &&
+        Font.Style == FUsedFont.Style && Font.Pitch == FUsedFont.Pitch &&
+        FPainter->font().isCopyOf(FUsedQFont))
+        return;
     QFont font(FromLatin1(Font.Name));
     font.setPointSizeF(std::max(1.0, std::abs(Font.Size) * FontScale));
     font.setBold(Font.Style.Contains(fsBold));
@@ -104,6 +108,9 @@ void TQtCanvas::UseFont() {
     }
     font.setStyleStrategy(QFont::NoAntialias);
     if (FPainter->font() != font) FPainter->setFont(font);
+    FUsedQFont = FPainter->font();
+    FUsedFont = Font;
+    FUsedScale = FontScale;
 }
 
 QRect TQtCanvas::OutlineRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

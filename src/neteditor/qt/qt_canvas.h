@@ -7,6 +7,7 @@
 
 #include "shared/canvas.h"
 
+#include <QFont>
 #include <QPainter>
 
 #include <memory>
@@ -72,6 +73,11 @@ private:
 
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter;
+    // What UseFont made of Font last, and at which scale: set again only
+    // when either changed or the painter took another font meanwhile.
+    QFont FUsedQFont;
+    TFont FUsedFont;
+    double FUsedScale = -1.0;
 };
 
 }  // namespace zelk

@@ -35,8 +35,8 @@ const QRgb GridPixel = qRgb(250, 0, 0);
 // A shown panel window whose paint area can be grabbed.
 class PanelWindow {
 public:
-    PanelWindow() {
-        W.resize(560, 360);
+    explicit PanelWindow(int width = 560, int height = 360) {
+        W.resize(width, height);
         W.Panel().SetScrollerWidth(16);
         W.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
@@ -182,6 +182,93 @@ TEST(NetPanelRenderTest, NodesFillTheirRectanglesAndEdgesLieOverThem) {
     // The grid goes on around the nodes.
     EXPECT_EQ(image.pixel(0, 0), GridPixel);
     EXPECT_EQ(image.pixel(192, 160), GridPixel);
+}
+
+// A small window shows just what the same part of a large one shows: nodes
+// cut by the window's edges, texts of nodes outside it, and edges to nodes
+// outside it whose text changed while they were out of view, arrow heads and
+// Y/N texts of edges whose points lie outside it.
+TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
+    for (const TKindOfNet kind : {knPRAP, knPetri}) {
+        PanelWindow small;
+        PanelWindow large(1400, 900);
+        for (PanelWindow* w : {&small, &large}) {
+            TNetPanel& p = w->Panel();
+            p.SetNetKind(kind);
+            p.SetShowText(true);
+            p.SetPaintGrid(false);
+            for (int i = 0; i < 40; ++i) {
+                const std::int32_t x = 60 + i % 8 * 130, y = 50 + i / 8 * 100;
+                const std::string n = std::to_string(i);
+                TNetObject* node =
+                    i % 2 ? static_cast<TNetObject*>(w->Add<TNetPlace>(i + 1, x, y, "Level " + n))
+                          : w->Add<TNetTransition>(10000 + i, x, y, "Pump " + n);
+                // Texts beside the node reach into the view from outside it.
+                node->RelTextPosition().SetX(-90);
+                node->RelTextPosition().SetY(-40);
+            }
+            for (int i = 0; i + 9 < 40; i += 3) {
+                TNetObject* from = p.Drawing().Transitions.GetItem(i / 2);
+                TNetObject* to = p.Drawing().Places.GetItem((i + 9) / 2);
+                TNetEdge* edge = w->AddEdge({{from->Position().X(), from->Position().Y()},
+                                             {to->Position().X(), from->Position().Y()},
+                                             {to->Position().X(), to->Position().Y()}});
+                edge->SetPreObject(from);
+                edge->SetPostObject(to);
+                // Back from the place: the Y/N text beside the first segment
+                // and the arrow head reach into the view from outside it.
+                TNetEdge* back = w->AddEdge({{to->Position().X(), to->Position().Y()},
+                                             {to->Position().X(), to->Position().Y() - 30},
+                                             {from->Position().X(), to->Position().Y() - 30},
+                                             {from->Position().X(), from->Position().Y()}});
+                back->SetPreObject(to);
+                back->SetPostObject(from);
+                back->SetEdgeProp(i % 2 == 0);
+            }
+            // Left of the small view, a short last segment whose arrow head
+            // lies beyond its start, inside the view.
+            w->AddEdge({{86, 320}, {86, 270}, {80, 270}});
+            // The small window scrolled; the large one shows all of the
+            // drawing, the small one's part at the same offset.
+            p.PaintBox().CoordX = w == &small ? 90 : 0;
+            p.PaintBox().CoordY = w == &small ? 60 : 0;
+            p.Repaint();
+            // Out of the small view, the text grows; the edges into it follow.
+            p.Drawing().Places.GetItem(19)->SetContents(
+                TStringList{"A much longer text of a level", "and a second line"});
+            p.Repaint();
+        }
+        const QImage shown = small.Grab();
+        const QImage whole = large.Grab();
+        const QRect area(0, 0, shown.width(), shown.height());
+        ASSERT_GT(area.width(), 400);
+        EXPECT_EQ(Differences(shown.copy(area), whole.copy(area.translated(90, 60))), 0) << kind;
+    }
+}
+
+// A box follows its text and the font: a longer text or a larger zoom
+// widens it at the next paint, a shorter one narrows it again.
+TEST(NetPanelRenderTest, ABoxIsMeasuredAgainWhenItsTextOrTheFontChanges) {
+    PanelWindow w;
+    TNetPanel& p = w.Panel();
+    p.SetNetKind(knPRAP);
+    p.SetShowText(true);
+    TNetPlace* place = w.Add<TNetPlace>(1, 150, 80, "Tank");
+    const auto widthNow = [&] {
+        p.Repaint();
+        w.Grab();
+        return place->GetWidth();
+    };
+    const std::int32_t first = widthNow();
+    place->SetContents(TStringList{"Tank with a much longer name"});
+    const std::int32_t longer = widthNow();
+    EXPECT_GT(longer, first + 50);
+    p.PaintBox().Zoom = 2.0;
+    EXPECT_GT(widthNow(), longer + longer / 2);
+    p.PaintBox().Zoom = 1.0;
+    EXPECT_EQ(widthNow(), longer);
+    place->SetContents(TStringList{"Tank"});
+    EXPECT_EQ(widthNow(), first);
 }
 
 TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {

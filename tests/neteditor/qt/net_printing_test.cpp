@@ -2,6 +2,7 @@
 // pdftotext: the page grid with the title block of every page, the print
 // preview window, a panel without printer, and the page lines on screen.
 
+#include "neteditor/net_edge.h"
 #include "neteditor/qt/net_actions.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "neteditor/qt/print_preview_form.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace zelk {
@@ -113,6 +115,46 @@ TEST(NetPrinting, ADrawingNeedingTheGridPrintsEveryPageWithItsTitleBlock) {
     // Printing leaves the screen as it was.
     EXPECT_EQ(p.PaintBox().InternalStatus(), ckLogical);
     EXPECT_EQ(Globals().XPrinterMax, 1000);
+}
+
+// Each page prints what lies on it: every place of a drawing spread over
+// six pages, with edges between them, is printed on exactly one page.
+TEST(NetPrinting, EveryPlaceOfADrawingOverManyPagesIsPrintedOnce) {
+    PdfPrinter pdf(150);
+    PrintWindow w;
+    w.W.SetPrinter(&pdf.Printer);
+    TNetPanel& p = w.W.Panel();
+    constexpr int places = 300;
+    for (int i = 0; i < places; ++i) w.Place(i, 30 + i % 15 * 70, 60 + i / 15 * 150);
+    for (int i = 0; i + 16 < places; i += 2) {
+        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.EdgeColors(), 16, p.ArrowSize(),
+                                               p.NetKind(), nullptr);
+        TNetObject* from = p.Drawing().Places.GetItem(i);
+        TNetObject* to = p.Drawing().Places.GetItem(i + 16);
+        for (const TNetObject* n : {from, to})
+            edge->WayPoints.Add(std::to_string(n->Position().X()) + " " +
+                                std::to_string(n->Position().Y()));
+        edge->SetPreObject(from);
+        edge->SetPostObject(to);
+        edge->SetObjNr(1000 + i);
+        p.Drawing().Edges.Add(std::move(edge));
+    }
+    p.PrintIt(&w.W.Printer()->Canvas());
+    const int pages = PdfPages(pdf.File());
+    ASSERT_GT(pages, 3);
+    std::vector<int> printed(places, 0);
+    for (int page = 1; page <= pages; ++page) {
+        std::istringstream words(PdfPageText(pdf.File(), page));
+        std::string word;
+        while (words >> word) {
+            if (word.size() < 2 || word[0] != 'P' ||
+                word.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;
+            const int n = std::stoi(word.substr(1));
+            if (n < places) ++printed[static_cast<std::size_t>(n)];
+        }
+    }
+    for (int i = 0; i < places; ++i) EXPECT_EQ(printed[static_cast<std::size_t>(i)], 1) << "P" << i;
 }
 
 TEST(NetPrinting, AOnePageDrawingPrintsOneOfOne) {
