@@ -4,6 +4,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/box_text.h"
+#include "projectui/db_msr_list.h"
 #include "projectui/project_tree.h"
 #include "projectui/tree_moves.h"
 #include "shared/global_settings.h"
@@ -187,7 +188,7 @@ void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberK
     TDBZelkData& data = GetDataModule();
     const bool foreign = kind == etTypeForeignFB;
     const std::int32_t formula = data.InsertFormula({}, "");
-    data.InsertInVariables("DummyFlag", foreign ? "ForeignFB Function Flag" : "Function Flag", "",
+    data.InsertInVariables(FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "",
                            "", "", "BOOL", false,
                            Globals().ProjectLanguage == Lng_ST_Phoenix ? ioLocalStatic
                                                                         : ioLocalTemp,
