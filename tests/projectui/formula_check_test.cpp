@@ -230,6 +230,13 @@ TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
     const std::int32_t scale = Function("Scale");
     Var(scale, "In1", "INT", ioIn);
     const std::int32_t body = BodyKey;
+    // A foreign block type's body belongs to its flag as a function's does.
+    const std::int32_t valve = AddMember("Valve", etTypeForeignFB);
+    const std::int32_t valveBody = Data.InsertFormula({}, "");
+    Var(valve, "DummyFlag", "BOOL", ioLocalTemp, ltVar, -1, "ForeignFB Function Flag",
+        fcSingleArithmetic, valveBody);
+    Var(valve, "Open", "BOOL", ioIn);
+    Var(valve, "Coil", "BOOL", ioOut);
 
     const std::string comparisonTakes =
         "A comparison is one condition that is TRUE or FALSE, ended by \";\", for example: "
@@ -275,6 +282,11 @@ TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
         {scale, body, fcArithmetic, "DummyFlag := TRUE;",
          "\"DummyFlag\" is the flag that holds the body of \"Scale\"; it is no variable of the "
          "formula.\n\r" + ScaleBodyTakes},
+        {valve, valveBody, fcArithmetic, "Coil := Open;", ""},
+        {valve, valveBody, fcArithmetic, "DummyFlag := Open;",
+         "\"DummyFlag\" is the flag that holds the body of \"Valve\"; it is no variable of the "
+         "formula.\n\rThe body of the function block \"Valve\" is a list of statements, each "
+         "ended by \";\", for example: Out1 := In1 AND NOT In2;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
