@@ -307,6 +307,17 @@ TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
     EXPECT_TRUE(Checked("IF In1 > 0 THEN Scale := In1 * 2; ELSE Scale := 0; END_IF;"))
         << Ui.LastText();
 
+    // A variable of the parent that the member's statements do not know
+    // cannot begin a statement.
+    const std::int32_t resource = AddMember("Res", etResource);
+    Var(resource, "Speed", "INT", ioIn);
+    ParentName = "Res.";
+    Edit(Member, multiple, resource);
+    EXPECT_FALSE(Checked("Res.Speed := 1;"));
+    EXPECT_EQ(Ui.LastText(), "The formula is not accepted: \"Res.Speed\" is no variable of this "
+                             "formula, no function block instance and no RETURN: a statement "
+                             "cannot begin with it.\n\r" + CalculationTakes);
+
     // A formula of the member that the statement model refuses (written
     // past the editor) is named when another formula is checked.
     Data.SetFormulaAsString(multiple, "x := a +;");
