@@ -288,8 +288,9 @@ bool TFormulaCheck::AddCalledFormals(std::int32_t callKey, std::vector<std::stri
     }
     // A standard block (a timer, a counter, an edge trigger) is no member:
     // its parameters are the statement model's.
-    if (const std::vector<std::string> standard = StandardBlockParamNames(Str2DataType(UpperCase(type)));
-        !standard.empty()) {
+    const std::vector<std::string> standard =
+        StandardBlockParamNames(Str2DataType(UpperCase(type)));
+    if (!standard.empty()) {
         expected.insert(expected.end(), standard.begin(), standard.end());
         return true;
     }

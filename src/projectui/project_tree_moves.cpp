@@ -188,8 +188,9 @@ void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberK
     TDBZelkData& data = GetDataModule();
     const bool foreign = kind == etTypeForeignFB;
     const std::int32_t formula = data.InsertFormula({}, "");
-    data.InsertInVariables(FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "",
-                           "", "", "BOOL", false,
+    data.InsertInVariables(FunctionFlagName,
+                           foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "",
+                           "BOOL", false,
                            Globals().ProjectLanguage == Lng_ST_Phoenix ? ioLocalStatic
                                                                         : ioLocalTemp,
                            memberKey, false, -1, ltVar,

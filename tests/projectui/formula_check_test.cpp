@@ -203,8 +203,8 @@ TEST_F(FormulaCheckTest, AFunctionBodyNamesItsOutputAsTheFunctionIsNamed) {
     EXPECT_EQ(Ui.Shown().back().HelpContext, 193);
 
     EXPECT_FALSE(Checked("Tmp := In1;"));
-    EXPECT_EQ(Ui.LastText(), "No FUNCTION NAME found in formula.\n\rLook for exactly spelling!\n\r" +
-                                 ScaleBodyTakes);
+    EXPECT_EQ(Ui.LastText(), "No FUNCTION NAME found in formula.\n\r"
+                             "Look for exactly spelling!\n\r" + ScaleBodyTakes);
     // STEP 7 takes a function without its name as output.
     Globals().ProjectLanguage = Lng_S7_300;
     EXPECT_TRUE(Checked("Tmp := In1;"));
