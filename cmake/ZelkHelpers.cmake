@@ -68,9 +68,20 @@ function(zelk_add_test_program name)
   set_tests_properties(${name}_units PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
+# zelk_use_allocator(<target>): the program allocates through jemalloc (the
+# README says why) where the build found it; builds under the sanitizers keep
+# theirs.
+function(zelk_use_allocator target)
+  if(ZELK_JEMALLOC_LIBRARY AND NOT ZELK_SANITIZE)
+    target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed
+                          ${ZELK_JEMALLOC_LIBRARY} -Wl,--pop-state)
+  endif()
+endfunction()
+
 # zelk_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(zelk_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  zelk_use_allocator(${name})
 endfunction()

@@ -5,7 +5,7 @@ packages=(gcc g++ cmake ninja-build ccache lld pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils
-  fonts-dejavu-core poppler-utils libzip-dev libfreexl-dev python3-openpyxl python3-xlwt)
+  fonts-dejavu-core poppler-utils libzip-dev libfreexl-dev libjemalloc-dev python3-openpyxl python3-xlwt)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

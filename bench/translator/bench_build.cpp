@@ -7,6 +7,45 @@
 // linearly with n. bench_build_db.cpp builds the same resource from a
 // project database.
 //
+// Figures of BM_Build (process CPU time per member in ms, one build per
+// size, on a shared machine under load; peak memory per member at the
+// largest size), with the C library's allocator, each member's texts
+// stored through lists of lines:
+//
+//                      250   1,000   4,000  10,000  10,000/250  peak KB
+//   Echo              5.98    5.75    6.91   11.92     1.99       111
+//   S7-300            4.28    4.66    7.67   13.82     3.23       115
+//   S7-200            5.12       -       -       -        -       162
+//   C                 6.64    6.74    9.79   10.81     1.63       133
+//   C++               6.44    6.79    9.66   13.62     2.12       133
+//   Structured Text   6.42    6.95    8.23    9.13     1.42       105
+//   ST Phoenix        6.68    8.49   11.31   11.40     1.71       164
+//   ST BuR            8.22    8.51   11.16   13.07     1.59       164
+//
+// A profile at 4,000 members put 43 % of the samples into the allocator
+// (_int_malloc, unlink_chunk, malloc_consolidate, free), against 26 % at
+// 500: the free lists grow with the results kept between the pieces each
+// member frees. With jemalloc (README) and each member's texts stored whole,
+// in the same way (stored: the texts the build keeps per member at 10,000,
+// in KB):
+//
+//                      250   1,000  10,000  10,000/250  peak KB  stored KB
+//   Echo              3.03    3.44    4.85     1.60       122        74
+//   S7-300            4.41    4.62    4.98     1.13       124        70
+//   S7-200            4.11       -       -        -       213       110
+//   C                 4.34    4.58    5.47     1.26       136       110
+//   C++               4.79    4.07    4.77     1.00       136       109
+//   Structured Text   3.70    4.78    4.57     1.24       116        66
+//   ST Phoenix        5.91    6.90    7.22     1.22       171       192
+//   ST BuR            7.70    7.35    6.87     0.89       171       192
+//
+// On that machine one build of a size varies by a quarter from run to run
+// (an earlier run gave Echo 4.52 at 250 and 4.26 at 10,000; a later one Echo
+// 2.32 and 4.27, C 3.98 and 4.55, Structured Text 3.28 and 4.23: the echo
+// entry, the driver and framework alone, still grows). The peak is
+// mostly the resource fed in (about 25 KB per member) and the stored texts:
+// the allocator's pieces between them no longer grow with the members.
+//
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
 // online data file with one container per member written into a temporary
@@ -19,6 +58,7 @@
 #include "translator/compiler.h"
 
 #include "memory_resource.h"
+#include "peak_memory.h"
 #include "synthetic_resource.h"
 #include "translator/memory_compiler.h"
 
@@ -41,6 +81,7 @@ using bench::TBuildLanguage;
 
 void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
     const int members = static_cast<int>(state.range(0));
+    bench::StartPeakMemory();
     TMemoryCompiler compiler;
     bench::PrepareMemoryBuild(compiler, language, members);
     for (auto _ : state) {
@@ -52,6 +93,15 @@ void BM_Build(benchmark::State& state, const TBuildLanguage& language) {
     state.SetComplexityN(members);
     state.counters["members/s"] =
         benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate);
+    // The peak of the whole process per member (the resource fed in, the
+    // texts the build stored and what it holds while it runs), and of it
+    // the stored texts alone.
+    const double perMemberKB = 1024.0 * static_cast<double>(members);
+    double stored = 0;
+    for (const auto& m : compiler.Members)
+        stored += static_cast<double>(m->Implementation.capacity() + m->Declaration.capacity());
+    state.counters["peak KB/member"] = static_cast<double>(bench::PeakMemory()) / perMemberKB;
+    state.counters["stored KB/member"] = stored / perMemberKB;
     Globals().Reset();
 }
 
@@ -86,8 +136,8 @@ void BM_Save(benchmark::State& state, const TBuildLanguage& language) {
 }
 
 // The largest resource of a run: 500 members unless ZELK_BENCH_MAX_MEMBERS
-// asks for more (a build of 2,000 members takes seconds per language), so
-// that a default run stays short.
+// asks for more (a build of 10,000 members takes about a minute per
+// language), so that a default run stays short.
 int LargestResource() {
     const char* value = std::getenv("ZELK_BENCH_MAX_MEMBERS");
     return value && *value ? std::atoi(value) : 500;
@@ -103,7 +153,7 @@ const bool registered = [] {
             if (language.Echo && run == BM_Save) continue;
             auto* registration = benchmark::RegisterBenchmark(
                 (std::string(name) + language.Name).c_str(), run, language);
-            for (int members : {125, 250, 500, 1000, 2000})
+            for (int members : {125, 250, 500, 1000, 2000, 4000, 10000})
                 if (members <= std::min(language.MaxMembers, LargestResource()))
                     registration->Arg(members);
             registration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

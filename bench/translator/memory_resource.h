@@ -64,7 +64,10 @@ inline void FillResource(fixtures::TMemoryCompiler& compiler, const TBuildLangua
         return instances;
     };
     const std::string script = fixtures::RingScript(kOperations, kConditions);
-    const std::vector<TSyntheticVariable> variables = FBVariables(language.AddressedIO);
+    // One list of variables that every type reads, as the resource's one
+    // copy in the project database.
+    const auto variables =
+        std::make_shared<const std::vector<TSyntheticVariable>>(FBVariables(language.AddressedIO));
     const std::vector<fixtures::TMemoryFormula> formulas = MemoryFormulas();
     for (int i = 0; i < members; ++i) {
         const std::int32_t type = kFirst + 2 * i;
@@ -74,7 +77,7 @@ inline void FillResource(fixtures::TMemoryCompiler& compiler, const TBuildLangua
             compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
         fb.LanguageDefinitions = FBSections(i);
         fb.Script = script;
-        fb.Variables = [variables](TMsrList& list) { AddFBVariables(list, variables); };
+        fb.Variables = [variables](TMsrList& list) { AddFBVariables(list, *variables); };
         fb.Formulas = formulas;
     }
 }

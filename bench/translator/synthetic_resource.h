@@ -34,7 +34,7 @@ struct TBuildLanguage {
     // The conditions and operations on addresses instead of parameters.
     bool AddressedIO = false;
     // The largest resource of the language.
-    int MaxMembers = 2000;
+    int MaxMembers = 10000;
 };
 
 inline const TBuildLanguage kLanguages[] = {

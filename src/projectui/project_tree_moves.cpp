@@ -8,6 +8,7 @@
 #include "projectui/project_tree.h"
 #include "projectui/tree_moves.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 #include <exception>
@@ -188,13 +189,12 @@ void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberK
     TDBZelkData& data = GetDataModule();
     const bool foreign = kind == etTypeForeignFB;
     const std::int32_t formula = data.InsertFormula({}, "");
-    data.InsertInVariables(FunctionFlagName,
-                           foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "",
-                           "BOOL", false,
-                           Globals().ProjectLanguage == Lng_ST_Phoenix ? ioLocalStatic
-                                                                        : ioLocalTemp,
-                           memberKey, false, -1, ltVar,
-                           foreign ? fcSingleArithmetic : fcArithmetic, formula, -1);
+    data.InsertInVariables(
+        FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "",
+        "BOOL", false,
+        LanguageFacts(Globals().ProjectLanguage).StaticHelperVariables() ? ioLocalStatic
+                                                                         : ioLocalTemp,
+        memberKey, false, -1, ltVar, foreign ? fcSingleArithmetic : fcArithmetic, formula, -1);
 }
 
 std::int32_t TZelkProjectTree::InsertMember(TMemberType kind) {

@@ -2,6 +2,7 @@
 
 #include "shared/whole_file.h"
 
+#include "shared/comma_item.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 
@@ -174,23 +175,29 @@ std::string TStringList::CommaText() const {
     if (Count() == 1 && FLines[0].empty()) return "\"\"";
     std::string r;
     for (int i = 0; i < Count(); ++i) {
-        const std::string& s = FLines[static_cast<size_t>(i)];
-        bool quote = false;
-        for (char c : s)
-            if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',') quote = true;
         if (i > 0) r += ',';
-        if (quote) {
-            r += '"';
-            for (char c : s) {
-                if (c == '"') r += '"';
-                r += c;
-            }
-            r += '"';
-        } else {
-            r += s;
-        }
+        AppendCommaItem(r, FLines[static_cast<size_t>(i)]);
     }
     return r;
+}
+
+void AppendCommaItem(std::string& text, std::string_view item) {
+    const bool quote = std::any_of(item.begin(), item.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',';
+    });
+    if (!quote) {
+        text += item;
+        return;
+    }
+    text += '"';
+    for (std::size_t p = 0; p < item.size();) {
+        const std::size_t q = std::min(item.find('"', p), item.size());
+        text.append(item, p, q - p);
+        if (q == item.size()) break;
+        text += "\"\"";
+        p = q + 1;
+    }
+    text += '"';
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #include "statemachine/operand.h"
 
+#include "shared/comma_item.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 
@@ -57,25 +59,35 @@ TMsr::TMsr(const std::string& name, const std::string& address, const std::strin
 TMsr::~TMsr() = default;
 
 // A variable is one line of the variable list text: a line break inside a
-// field would split the line and make the text unreadable, so it becomes a blank.
-static std::string OneLine(std::string text) {
-    for (char& c : text)
+// field would split the line and make the text unreadable, so it becomes a
+// blank (both are quoted alike).
+static void AppendOneLine(std::string& text, const std::string& field) {
+    if (field.find_first_of("\r\n") == std::string::npos) {
+        AppendCommaItem(text, field);
+        return;
+    }
+    std::string line = field;
+    for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
-    return text;
+    AppendCommaItem(text, line);
 }
 
 std::string TMsr::GetCommaText() const {
-    TStringList fields{TextOf(strStorageType, StorageType),
-                       TextOf(strDataType, DataType),
-                       OneLine(Name),
-                       OneLine(Address),
-                       OneLine(FInitialValue),
-                       OneLine(Comment),
-                       OneLine(Measurement),
-                       Format("%d", VarKey),
-                       TextOf(strListType, ListType),
-                       Format("%d", Number)};
-    return fields.CommaText();
+    std::string text;
+    AppendCommaItem(text, TextOf(strStorageType, StorageType));
+    text += ',';
+    AppendCommaItem(text, TextOf(strDataType, DataType));
+    for (const std::string* field : {&Name, &Address, &FInitialValue, &Comment, &Measurement}) {
+        text += ',';
+        AppendOneLine(text, *field);
+    }
+    text += ',';
+    text += std::to_string(VarKey);
+    text += ',';
+    AppendCommaItem(text, TextOf(strListType, ListType));
+    text += ',';
+    text += std::to_string(Number);
+    return text;
 }
 
 bool TMsr::IsFB() const { return GetIsDerivedFB() || GetIsStandardFB(); }
@@ -115,17 +127,7 @@ std::int32_t TMsr::DataTypeSizeInBit() const {
     case dtLREAL:
         return 64;
     case dtTON:
-        switch (Globals().ProjectLanguage) {
-        case Lng_S7_200:
-        case Lng_S7_300:
-        case Lng_S7_400:
-            return 16;
-        case Lng_Structured_Text:
-        case Lng_ST_Phoenix:
-            return 32;
-        default:
-            return -1;
-        }
+        return LanguageFacts(Globals().ProjectLanguage).TimerBits();
     default:
         return -1;
     }

@@ -2,6 +2,7 @@
 
 #include "netmodel/net_interface_list.h"
 #include "netmodel/prap_export.h"
+#include "shared/comma_item.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace zelk {
 
@@ -579,10 +582,59 @@ void TCompiler::ConvertMTX2PrapGraph(TPrapSrcOpDict& Dict, TEquivalenceRelation&
 
 // ---------------------------------------------------------------- the translations proper
 
+// Appends the variable list text (TMsrList::GetCommaText) as one comma text
+// line, each of its lines an item: the first line of a member's stored
+// declaration, written without a string per line.
+static void AppendVariablesLine(std::string& text, const TMsrList& MsrList) {
+    unsigned carried = 0;
+    for (std::int32_t i = 0; i < MsrList.Count(); ++i)
+        if (TMsrList::CarriedOnline(*MsrList.Items(i))) ++carried;
+    AppendCommaItem(text, "variables count: " + std::to_string(carried));
+    for (std::int32_t i = 0; i < MsrList.Count(); ++i) {
+        if (!TMsrList::CarriedOnline(*MsrList.Items(i))) continue;
+        text += ',';
+        AppendCommaItem(text, MsrList.Items(i)->GetCommaText());
+    }
+    text += "\r\n";
+}
+
 void TCompiler::StoreCodeLists(std::int32_t ID, TProgramEntry& Entry, const TMsrList& MsrList) {
-    TStringList variables;
-    variables.SetText(MsrList.GetCommaText());
-    SetCodeLists(ID, *Entry.Implementation, *Entry.Declaration, variables);
+    std::string implementation = Entry.Implementation->Text();
+    // The declaration laid out at its size, the variables' line first.
+    std::string variables;
+    AppendVariablesLine(variables, MsrList);
+    std::size_t size = variables.size();
+    for (const std::string& line : *Entry.Declaration) size += line.size() + 2;
+    std::string declaration;
+    declaration.reserve(size);
+    declaration += variables;
+    for (const std::string& line : *Entry.Declaration) {
+        declaration += line;
+        declaration += "\r\n";
+    }
+    SetCodeTexts(ID, std::move(implementation), std::move(declaration));
+}
+
+// A text whose lines all end with CR LF as one item of a list whose text
+// is the text again (none for an empty text).
+static void AddWhole(TStringList& list, std::string text) {
+    if (text.empty()) return;
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    list.Add(text);
+}
+
+void TCompiler::SetCodeTexts(std::int32_t ID, std::string Implementation,
+                             std::string Declaration) {
+    // The texts as items that give them back byte for byte, not split into
+    // lines; the variables' line as the items of its comma text.
+    TStringList implementation, declaration, variables;
+    AddWhole(implementation, std::move(Implementation));
+    const std::size_t end = Declaration.find("\r\n");
+    if (end != std::string::npos) {
+        variables.SetCommaText(Declaration.substr(0, end));
+        AddWhole(declaration, Declaration.substr(end + 2));
+    }
+    SetCodeLists(ID, implementation, declaration, variables);
 }
 
 void TCompiler::TranslatePrAPType(std::int32_t ID, TMsrList& MsrList, const TPrapSrcOpDict& Dict,

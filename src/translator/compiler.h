@@ -208,7 +208,8 @@ protected:
 
     // --- The translations proper ----------------------------------------------
     // Each constructs the program entry of the language, lets it translate
-    // and hands its lines with the member's variables to SetCodeLists.
+    // and hands its lines with the member's variables to SetCodeLists (as
+    // whole texts, SetCodeTexts).
     void TranslatePrAPType(std::int32_t ID, TMsrList& MsrList, const TPrapSrcOpDict& Dict,
                            TInstancesDict& Instances, const TEquivalenceRelation& Relation,
                            std::int32_t LaunchOp, bool NoOnline);
@@ -248,6 +249,14 @@ protected:
     // declaration lines under the variable list text of Variables.
     virtual void SetCodeLists(std::int32_t ID, TStringList& Implementation,
                               TStringList& Declaration, TStringList& Variables) = 0;
+    // The same with the member's result as whole texts, each line ended by
+    // CR LF: Implementation the implementation lines' text, Declaration the
+    // declaration text as stored (the variables' comma text as its first
+    // line, the declaration lines after it). Here through SetCodeLists; a
+    // database side that holds the texts whole overrides it to store them
+    // as they are, without a string per line.
+    virtual void SetCodeTexts(std::int32_t ID, std::string Implementation,
+                              std::string Declaration);
     // Stores the keys of the current language's section of the list's
     // language definitions that the writer set or changed.
     virtual void WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) = 0;

@@ -134,6 +134,52 @@ TEST_F(CompilerTest, NoOnlineAsksNothingAndCompilesEveryMemberInBuildOrder) {
     EXPECT_EQ(Compiler.Member(kFBInst).Stored, 0);
 }
 
+// A database side that stores only the list form gets the texts the
+// build hands on whole, byte for byte (STEP 7 through the echo entry, C
+// through its writer).
+class TListStoringCompiler : public TMemoryCompiler {
+protected:
+    void SetCodeTexts(std::int32_t ID, std::string Implementation,
+                      std::string Declaration) override {
+        TCompiler::SetCodeTexts(ID, std::move(Implementation), std::move(Declaration));
+    }
+};
+
+TEST(CompilerStore, TheListFormStoresTheWholeTextsByteForByte) {
+    for (const TLanguage language : {Lng_S7_300, Lng_C}) {
+        SCOPED_TRACE(strLanguage[language]);
+        TMemoryCompiler whole;
+        TListStoringCompiler lists;
+        for (TMemoryCompiler* compiler : {&whole, static_cast<TMemoryCompiler*>(&lists)}) {
+            Globals().Reset();
+            Globals().ProjectLanguage = language;
+            AddResource(*compiler, language);
+            for (const auto& member : compiler->Members)
+                if (!member->LanguageDefinitions.empty())
+                    member->LanguageDefinitions += "[C]\r\nNumber=1\r\n";
+            // A comment with a comma, a quote and a line break.
+            compiler->Member(kFC).Variables = [](TMsrList& list) {
+                list.AddMsr("In1", "", "", "one, \"two\"\r\nthree", "", ioIn, dtBOOL, "BOOL", 1,
+                            etNotSpecified);
+                list.AddMsr("In2", "", "", "", "", ioIn, dtBOOL, "BOOL", 2, etNotSpecified);
+                list.AddMsr("Out", "", "", "", "", ioOut, dtBOOL, "BOOL", 3, etNotSpecified);
+                list.AddMsr("FC", "", "", "", "", ioOut, dtBOOL, "BOOL", 4, etNotSpecified);
+            };
+            ASSERT_TRUE(compiler->TranslateTree(kRes, kRes, true, true, ""))
+                << testing::PrintToString(compiler->Texts(flError));
+        }
+        for (const std::int32_t key : {kFB, kFC, kProg, kRes}) {
+            EXPECT_EQ(lists.Member(key).Implementation, whole.Member(key).Implementation);
+            EXPECT_EQ(lists.Member(key).Declaration, whole.Member(key).Declaration);
+            EXPECT_EQ(lists.Member(key).Stored, 1);
+        }
+        EXPECT_NE(whole.Member(kFC).Declaration.find("\"\"one, \"\"\"\"two\"\"\"\"  three\"\","),
+                  std::string::npos)
+            << whole.Member(kFC).Declaration;
+    }
+    Globals().Reset();
+}
+
 TEST_F(CompilerTest, OnlinePresentationRunsThePrePassAndReportsTheStreamLength) {
     UI.Answer(mrOk);   // the pre-compiler
     UI.Answer(mrYes);  // PROFINET with UDP

@@ -260,10 +260,18 @@ protected:
     }
     void SetCodeLists(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,
                       TStringList& Variables) override {
-        TMemoryMember& m = Member(ID);
         Declaration.Insert(0, Variables.CommaText());
-        m.Implementation = Implementation.Text();
-        m.Declaration = Declaration.Text();
+        StoreTexts(ID, Implementation.Text(), Declaration.Text());
+    }
+    // The texts kept whole, as the project database keeps them.
+    void SetCodeTexts(std::int32_t ID, std::string Implementation,
+                      std::string Declaration) override {
+        StoreTexts(ID, std::move(Implementation), std::move(Declaration));
+    }
+    void StoreTexts(std::int32_t ID, std::string Implementation, std::string Declaration) {
+        TMemoryMember& m = Member(ID);
+        m.Implementation = std::move(Implementation);
+        m.Declaration = std::move(Declaration);
         ++m.Stored;
         StoredKeys.push_back(ID);
         // Translated after its last change and after every member stored

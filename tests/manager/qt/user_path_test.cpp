@@ -6,14 +6,15 @@
 // function's body is written in the formula editor and accepted; the FB's
 // net of three operations and three conditions is drawn with the element
 // editor's tools and the mouse, each condition's Yes and No edges, its
-// launch operation set from the operation's pop-up, and it passes the
-// check; a task, a program instance and an FB instance are made, the
-// program's variables at the process image's addresses bound to the FB
-// instance's parameters; Build and Save to file, gcc links the saved C with
-// the runtime and the program runs a few cycles of an input script, giving
-// the outputs the net says; the live display opens the saved online data
-// file. Every window of the way is rendered at its default size into the
-// test's output folder, and none of its texts is clipped.
+// launch operation set from the operation's pop-up, the FB's output reused
+// as an operation's variable, and it passes the check; a task, a program
+// instance and an FB instance are made, the program's variables at the
+// process image's addresses bound to the FB instance's parameters; Build
+// and Save to file, gcc links the saved C with the runtime and the program
+// runs a few cycles of an input script, giving the outputs the net says;
+// the live display opens the saved online data file. Every window of the
+// way is rendered at its default size into the test's output folder, and
+// none of its texts is clipped.
 
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
@@ -176,6 +177,89 @@ protected:
         return names;
     }
 
+    // An operation variable reused: the operation's "Data Access" adds an
+    // operation variable ("+"), edits it, picks the FB's declared variable
+    // in the access table and answers the question whether to reuse it with
+    // Retry; the operation sets it, and it stays an operation variable.
+    void ReuseOperationVariable(TMainForm& form, QWidget* area, QPoint operation,
+                                std::int32_t memberKey, const char* variable) {
+        QTest::mouseMove(area, operation);
+        QTest::mouseClick(area, Qt::RightButton, {}, operation);
+        auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+        ASSERT_TRUE(objects->isVisible());
+        QAction* access = objects->findChild<QAction*>(QStringLiteral("popDataAccess"));
+        ASSERT_NE(access, nullptr);
+        const auto clickItem = [](QListWidget* list, int row) {
+            const QRect box = list->visualItemRect(list->item(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(box.left() + 8, box.center().y()));
+        };
+        Ui.ClearShown();
+        TPromptScript script(
+            {{"StartFormulaForm",
+              [&](QWidget& window) {
+                  Look(window, "StartFormulaForm");
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnInsertOVariable"),
+                                    Qt::LeftButton);
+                  auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                  ASSERT_EQ(list->count(), 1);
+                  list->setCurrentRow(0);
+                  TPromptScript::AnswerAgain(window);
+                  auto* edit = FindChild<QPushButton>(window, "btnEditVariable");
+                  QTimer::singleShot(0, edit, [edit] { QTest::mouseClick(edit, Qt::LeftButton); });
+              }},
+             {"VarFunctionForm",
+              [&](QWidget& window) {
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnSelectVariable"),
+                                    Qt::LeftButton);
+                  Look(window, "VarFunctionForm");
+                  auto* grid = FindChild<QTableView>(window, "frmDBGrid1");
+                  const int column = Data().Q_ACCESS().FieldIndex("VARNAME");
+                  int row = 0;
+                  while (row < grid->model()->rowCount() &&
+                         grid->model()->index(row, column).data().toString().trimmed() !=
+                             QLatin1String(variable))
+                      ++row;
+                  ASSERT_LT(row, grid->model()->rowCount()) << variable;
+                  const QModelIndex at = grid->model()->index(row, column);
+                  grid->scrollTo(at);
+                  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                    grid->visualRect(at).center());
+                  Ui.Answer(mrRetry);
+                  QTest::mouseClick(FindChild<QPushButton>(window, "frmbtnOnSingleResult"),
+                                    Qt::LeftButton);
+                  EXPECT_EQ(FindChild<QLineEdit>(window, "edVarName")->text(),
+                            QLatin1String(variable));
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+              }},
+             {"StartFormulaForm", [&](QWidget& window) {
+                  auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                  ASSERT_EQ(list->count(), 1);
+                  if (list->item(0)->checkState() != Qt::Checked)
+                      clickItem(list, 0);
+                  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+              }}});
+        QTest::mouseClick(objects, Qt::LeftButton, {}, objects->actionGeometry(access).center());
+        EXPECT_TRUE(script.Done());
+        const std::vector<TShownMessage> shown = Ui.Shown();
+        ASSERT_EQ(shown.size(), 1u) << Ui.LastText();
+        EXPECT_EQ(shown[0].Text, std::string("Variable \"") + variable +
+                                     "\" already used!\n\rReuse this Variable?");
+        EXPECT_EQ(shown[0].Buttons, (TMsgDlgButtons{mbNo, mbRetry}));
+        Ui.ClearShown();
+        // The operation variable 1 is the declared variable, which the FB
+        // declares once.
+        const std::int32_t row = Data().VariablesExist(memberKey, 1, ltOVar);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(TrimRight(Data().GetAccessVar(row)->FieldByName(0, "VARNAME")), variable);
+        const TWorkQueryPtr uses = Data().GetVarData(memberKey, ltNotSpecified);
+        int declared = 0;
+        for (int use = 0; use < uses->RecordCount(); ++use)
+            declared += TrimRight(uses->FieldByName(use, "VARNAME")) == variable ? 1 : 0;
+        EXPECT_EQ(declared, 1);
+    }
+
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (int row = 0; row < Form->MsgListBox()->count(); ++row)
@@ -314,14 +398,14 @@ protected:
     }
     // What the FB's net gives Pump (Q0.0) and Lamp (Q0.1) in each cycle: the
     // operation it is in sets the outputs named for it; a condition that
-    // holds leads on along its Yes edge. As drawn here no operation names an
-    // output and no condition holds, so the launch operation stays and both
-    // outputs stay off.
+    // holds leads on along its Yes edge. As drawn here the launch operation
+    // sets Pump, the FB's output reused as its operation variable, and no
+    // condition holds, so the launch operation stays: Pump on, Lamp off.
     static std::string ExpectedPumpRun(const fixtures::TResourceInputs& inputs, int cycles) {
         struct TOperation {
             bool Pump, Lamp;
         };
-        const TOperation operations[] = {{false, false}, {false, false}, {false, false}};
+        const TOperation operations[] = {{true, false}, {false, false}, {false, false}};
         const auto holds = [](int /*condition*/, const std::map<std::string, int>&) {
             return false;
         };
@@ -593,6 +677,11 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         EXPECT_EQ(edge->IsInhibit, edge->GetPostObject() != condition->PreObjects.GetItem(0)) << i;
     }
     EXPECT_EQ(conditionEdges, 6);
+
+    // The first operation sets the FB's output Pump, reused as its
+    // operation variable.
+    ReuseOperationVariable(form, area, operations[0], MemberKeyOf(etTypePrapFB, "PumpCtl"),
+                           "Pump");
 
     form.MsgListBox()->clear();
     form.Action("GraphCheck1")->trigger();
