@@ -23,7 +23,6 @@ namespace zelk {
 namespace {
 
 constexpr const char* LineBreak = BoxLineBreak;
-constexpr char DummyFlag[] = "DummyFlag";
 // The value a missing language entry reads as.
 constexpr char NoEntry[] = "x";
 constexpr std::int32_t HelpContextStringType = 119;
@@ -258,7 +257,7 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
         default: return;
     }
 
-    if (row.Name == DummyFlag) {
+    if (row.Name == FunctionFlagName) {
         FFunctionFormulaKey = FDatabase.GetFunctionByMember(FMemberKey);
         if (FParentKey < 0) {
             const TWorkQueryPtr member = FDatabase.GetMemberDefinitionsByIndex(FMemberKey);

@@ -32,6 +32,10 @@ namespace zelk {
 
 class TDBZelkData;
 
+// The name of the flag variable that a foreign block type or a function
+// gets with its body formula: it owns the body and is no variable of it.
+inline constexpr char FunctionFlagName[] = "DummyFlag";
+
 class TDBMsrList : public TMsrList {
 public:
     // Reads the member at once, by its type: a foreign block type or a

@@ -8,14 +8,17 @@
 #include "projectui/formula_check.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/fb_connection.h"
 #include "projectui/box_text.h"
 #include "projectui/db_msr_list.h"
 #include "projectui/formula_calls.h"
+#include "projectui/formula_findings.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
+#include "statemachine/operand.h"
 
 #include <algorithm>
 
@@ -283,6 +286,14 @@ bool TFormulaCheck::AddCalledFormals(std::int32_t callKey, std::vector<std::stri
             expected.push_back(formals->FieldByName(row, "NAME"));
         return true;
     }
+    // A standard block (a timer, a counter, an edge trigger) is no member:
+    // its parameters are the statement model's.
+    const std::vector<std::string> standard =
+        StandardBlockParamNames(Str2DataType(UpperCase(type)));
+    if (!standard.empty()) {
+        expected.insert(expected.end(), standard.begin(), standard.end());
+        return true;
+    }
     MessageDlg(BoxLines({"The called FB/FC \"" + name + "\" could not be found.",
                          "Please look for the DATA TYPE \"" + type + "\", it may be wrong."}),
                mtError, mbOKOnly());
@@ -316,6 +327,7 @@ bool TFormulaCheck::CheckFormula() {
                                   : etNotSpecified;
     const std::string memberName = member->RecordCount() > 0 ? member->FieldByName(0, "MEMBER") : "";
     FCache->MemberName = memberName;
+    const bool bodyMember = memberType == etTypeForeignFB || memberType == etFunction;
 
     std::int32_t paramNbr = 1;
     std::vector<std::string> expected;
@@ -331,11 +343,27 @@ bool TFormulaCheck::CheckFormula() {
         // Literals and strings are values, not operands.
         if (token.empty() || IsLiteral(token) || IsString(token))
             continue;
+        if (bodyMember && UpperCase(token) == UpperCase(FunctionFlagName)) {
+            // The flag owns the body and is no variable of it.
+            MessageDlg(BoxLines({"\"" + token + "\" is the flag that holds the body of \"" +
+                                     memberName + "\"; it is no variable of the formula.",
+                                 FormulaExpects(FFormulaType, memberType, memberName)}),
+                       mtError, mbOKOnly());
+            return false;
+        }
         const std::int32_t key = SetVarIndex(token, *memory, paramNbr);
         if (key != -1) {
             if (CalledInText(token))
                 pendingCall = key;
         } else if (FFormulaType == fcCompare) {
+            // A word that is no operator at all is an unknown name, not a
+            // refused operator.
+            if (Str2Operators(token) == opNoOperator && str2TIEC1131StdFct(token) == fctUnknown) {
+                MessageDlg(BoxLines({"An unknown string \"" + token + "\" in formula found.",
+                                     FormulaExpects(fcCompare, memberType, memberName)}),
+                           mtError, mbOKOnly());
+                return false;
+            }
             if (!AllowedCompOperators(token))
                 return false;
         } else {
@@ -375,6 +403,19 @@ bool TFormulaCheck::CheckFormula() {
                     MessageDlg("An unknown string \"" + token + "\" in formula found.", mtError,
                                mbOKOnly());
                     return false;
+                } else if (memberType == etFunction &&
+                           UpperCase(token) == UpperCase(memberName)) {
+                    // The function's result has no variable yet.
+                    MessageDlg(
+                        BoxLines({"The function \"" + memberName +
+                                      "\" has no output variable \"" + memberName + "\".",
+                                  "A function gives its result through an output variable named "
+                                  "like the function: add \"" + memberName +
+                                      "\" with the usage \"Output\" and the function's data "
+                                      "type (member dialog, or \">>>\" here), then write " +
+                                      memberName + " := <value>;"}),
+                        mtError, {mbOK, mbHelp}, HelpFunctionName);
+                    return false;
                 } else {
                     MessageDlg(
                         BoxLines({"An unknown string \"" + token + "\" in formula found.", "",
@@ -396,21 +437,36 @@ bool TFormulaCheck::CheckFormula() {
                 functionName = nsOtherCase;
         }
     }
-    if (!FAfterSemicolon)
+    if (!FAfterSemicolon) {
+        MessageDlg(BoxLines({"The formula does not end with \";\".",
+                             FormulaExpects(FFormulaType, memberType, memberName)}),
+                   mtError, mbOKOnly());
         return false;
+    }
 
-    TDBMsrList list(memberName, FMemberKey, data, memberType, true, false, FCaseSensitive);
-    if (memberType == etTypeForeignFB || memberType == etFunction)
-        list.ReadFunctionFromDB();
-    else
-        list.ReadVarDataFromDB();
+    // The statement model reads the member's formulas; what it refuses is
+    // told with what this formula expects.
+    try {
+        TDBMsrList list(memberName, FMemberKey, data, memberType, true, false, FCaseSensitive);
+        if (bodyMember)
+            list.ReadFunctionFromDB();
+        else
+            list.ReadVarDataFromDB();
+    } catch (const EDatabaseError&) {
+        throw;
+    } catch (const Exception& error) {
+        MessageDlg(FormulaRefusal(error, FText, FFormulaType, memberType, memberName), mtError,
+                   mbOKOnly());
+        return false;
+    }
 
     if (memberType != etFunction || functionName == nsSeen)
         return true;
     if (functionName == nsNotSeen) {
         if (LanguageShortCut(Globals().ProjectLanguage) == "S7")
             return true;
-        MessageDlg(BoxLines({"No FUNCTION NAME found in formula.", "Look for exactly spelling!"}),
+        MessageDlg(BoxLines({"No FUNCTION NAME found in formula.", "Look for exactly spelling!",
+                             FormulaExpects(FFormulaType, memberType, memberName)}),
                    mtWarning, {mbOK, mbHelp}, HelpFunctionName);
         return false;
     }

@@ -200,7 +200,9 @@ public:
     std::int32_t SetVarIndex(const std::string& token, TVariablesPropertiesList& memory,
                              std::int32_t& paramNbr);
     // Checks the formula and rewrites its operand rows; true without errors.
-    // Errors of the member's variable list reach the caller.
+    // What the member's variable list refuses while it parses the member's
+    // formulas is told with what this formula expects, and fails the check;
+    // database errors reach the caller.
     bool CheckFormula();
 
     // --- Called blocks ------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "projectui/box_text.h"
 #include "projectui/formula_calls.h"
+#include "projectui/formula_findings.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -315,7 +316,8 @@ bool TFormulaCheck::AllowedCompOperators(const std::string& operatorText) {
         op == opOR || op == opXOR || op == opNOT)
         return true;
     MessageDlg(BoxLines({"The operator \"" + operatorText + "\" is not allowed",
-                         "in a comparison expression. Please press CTRL + J."}),
+                         "in a comparison expression. Please press CTRL + J.",
+                         FormulaExpects(fcCompare, etNotSpecified, std::string())}),
                mtError, mbOKOnly());
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/box_text.h"
+#include "projectui/db_msr_list.h"
 #include "projectui/project_tree.h"
 #include "projectui/tree_moves.h"
 #include "shared/global_settings.h"
@@ -188,12 +189,12 @@ void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberK
     TDBZelkData& data = GetDataModule();
     const bool foreign = kind == etTypeForeignFB;
     const std::int32_t formula = data.InsertFormula({}, "");
-    data.InsertInVariables("DummyFlag", foreign ? "ForeignFB Function Flag" : "Function Flag", "",
-                           "", "", "BOOL", false,
-                           LanguageFacts(Globals().ProjectLanguage).StaticHelperVariables() ? ioLocalStatic
-                                                                        : ioLocalTemp,
-                           memberKey, false, -1, ltVar,
-                           foreign ? fcSingleArithmetic : fcArithmetic, formula, -1);
+    data.InsertInVariables(
+        FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "",
+        "BOOL", false,
+        LanguageFacts(Globals().ProjectLanguage).StaticHelperVariables() ? ioLocalStatic
+                                                                         : ioLocalTemp,
+        memberKey, false, -1, ltVar, foreign ? fcSingleArithmetic : fcArithmetic, formula, -1);
 }
 
 std::int32_t TZelkProjectTree::InsertMember(TMemberType kind) {

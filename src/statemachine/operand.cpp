@@ -218,7 +218,25 @@ constexpr TStdParam CtudParams[] = {
     {"PV", dtINT, ioIn},   {"QU", dtBOOL, ioOut}, {"QD", dtBOOL, ioOut}, {"CV", dtINT, ioOut}};
 constexpr TStdParam TrigParams[] = {{"CLK", dtBOOL, ioIn}, {"Q", dtBOOL, ioOut}};
 
+template <std::size_t N>
+std::vector<std::string> ParamNames(const TStdParam (&table)[N]) {
+    std::vector<std::string> names;
+    for (const TStdParam& p : table) names.emplace_back(p.Name);
+    return names;
+}
+
 }  // namespace
+
+std::vector<std::string> StandardBlockParamNames(TDataType dataType) {
+    switch (dataType) {
+    case dtTON: return ParamNames(TonParams);
+    case dtCTUD: return ParamNames(CtudParams);
+    case dtR_Trig:
+    case dtF_Trig:
+    case dtRF_Trig: return ParamNames(TrigParams);
+    default: return {};
+    }
+}
 
 TMsrFunctionBlock::TMsrFunctionBlock(const std::string& name, const std::string& address,
                                      const std::string& comment, TDataType dataType,

@@ -12,10 +12,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
 class TMsrList;
+
+// The parameter names of a standard function block that a variable of the
+// data type is (TON, CTUD, the edge triggers), in their order; empty for
+// every other data type.
+std::vector<std::string> StandardBlockParamNames(TDataType dataType);
 
 class TOperand {
 public:

@@ -85,6 +85,14 @@ protected:
     }
     TFormulaCheck Check;
     std::string ParentName;
+    // What the refusals say a calculation and the body of "Scale" take.
+    const std::string CalculationTakes =
+        "A calculation is a list of statements, each ended by \";\": assignments (x := a + b;), "
+        "IF ... THEN ... END_IF;, FOR ... DO ... END_FOR; and calls of function block instances.";
+    const std::string ScaleBodyTakes =
+        "The body of the function \"Scale\" is a list of statements, each ended by \";\", that "
+        "gives the function's result to its output variable \"Scale\", for example: "
+        "Scale := In1 * 2;";
 };
 
 TEST_F(FormulaCheckTest, TheCheckClassifiesEveryTokenAndNumbersTheOperands) {
@@ -107,6 +115,7 @@ TEST_F(FormulaCheckTest, TheCheckClassifiesEveryTokenAndNumbersTheOperands) {
         "project tree?\n\r"
         "          2. Open the member dialog and replace for the called member the \"not "
         "specified\" data type by the correct one.";
+    const std::string noEnd = "The formula does not end with \";\".\n\r" + CalculationTakes;
     struct Case {
         std::string Text;
         bool Passes;
@@ -121,10 +130,10 @@ TEST_F(FormulaCheckTest, TheCheckClassifiesEveryTokenAndNumbersTheOperands) {
         {"x := a (* scale", false, {"x 1", "a 2"},
          {"The begin of comment \"(*\" found but no end \"*)\""}},
         {"x := a + zz;", false, {"x 1", "a 2"}, {unknown}},
-        {"x := a + b", false, {"x 1", "a 2", "b 3"}, {}},  // no closing ";"
+        {"x := a + b", false, {"x 1", "a 2", "b 3"}, {noEnd}},
         // A string or an element of an array parameter passes, the walk
         // goes on.
-        {"x := \"abc\"", false, {"x 1"}, {}},
+        {"x := \"abc\"", false, {"x 1"}, {noEnd}},
         {"x := arr[1]; x := zz;", false, {"x 1", "x 2"}, {unknown}},
     };
     for (const Case& c : cases) {
@@ -194,11 +203,131 @@ TEST_F(FormulaCheckTest, AFunctionBodyNamesItsOutputAsTheFunctionIsNamed) {
     EXPECT_EQ(Ui.Shown().back().HelpContext, 193);
 
     EXPECT_FALSE(Checked("Tmp := In1;"));
-    EXPECT_EQ(Ui.LastText(), "No FUNCTION NAME found in formula.\n\rLook for exactly spelling!");
+    EXPECT_EQ(Ui.LastText(), "No FUNCTION NAME found in formula.\n\r"
+                             "Look for exactly spelling!\n\r" + ScaleBodyTakes);
     // STEP 7 takes a function without its name as output.
     Globals().ProjectLanguage = Lng_S7_300;
     EXPECT_TRUE(Checked("Tmp := In1;"));
     EXPECT_TRUE(Ui.Shown().empty());
+}
+
+TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
+    Var(Member, "a", "INT", ioIn);
+    Var(Member, "b", "INT", ioIn);
+    Var(Member, "x", "INT", ioOut);
+    Var(Member, "Start", "BOOL", ioIn);
+    Var(Member, "Pump", "BOOL", ioOut);
+    Var(Member, "Delay", "TON");
+    Var(Member, "T_Delay", "TIME");
+    const auto owner = [&](const char* name, TFormulaType kind) {
+        const std::int32_t formula = Data.InsertFormula({}, "");
+        Var(Member, name, "BOOL", ioLocalTemp, ltVar, -1, "comment", kind, formula);
+        return formula;
+    };
+    const std::int32_t compare = owner("Cmp", fcCompare);
+    const std::int32_t multiple = owner("Calc", fcArithmetic);
+    const std::int32_t single = owner("Once", fcSingleArithmetic);
+    const std::int32_t scale = Function("Scale");
+    Var(scale, "In1", "INT", ioIn);
+    const std::int32_t body = BodyKey;
+    // A foreign block type's body belongs to its flag as a function's does.
+    const std::int32_t valve = AddMember("Valve", etTypeForeignFB);
+    const std::int32_t valveBody = Data.InsertFormula({}, "");
+    Var(valve, "DummyFlag", "BOOL", ioLocalTemp, ltVar, -1, "ForeignFB Function Flag",
+        fcSingleArithmetic, valveBody);
+    Var(valve, "Open", "BOOL", ioIn);
+    Var(valve, "Coil", "BOOL", ioOut);
+
+    const std::string comparisonTakes =
+        "A comparison is one condition that is TRUE or FALSE, ended by \";\", for example: "
+        "Level > 10 AND NOT Stop;";
+    const std::string noOutput =
+        "The function \"Scale\" has no output variable \"Scale\".\n\r"
+        "A function gives its result through an output variable named like the function: add "
+        "\"Scale\" with the usage \"Output\" and the function's data type (member dialog, or "
+        "\">>>\" here), then write Scale := <value>;";
+    struct Case {
+        std::int32_t Member;
+        std::int32_t Formula;
+        TFormulaType Kind;
+        std::string Text;
+        std::string Box;  // none: accepted
+    };
+    const Case cases[] = {
+        // A comparison: one condition.
+        {Member, compare, fcCompare, "a > b AND NOT Start;", ""},
+        {Member, compare, fcCompare, "Pump := Start;",
+         "The operator \":=\" is not allowed\n\rin a comparison expression. Please press "
+         "CTRL + J.\n\r" + comparisonTakes},
+        {Member, compare, fcCompare, "a > zz;",
+         "An unknown string \"zz\" in formula found.\n\r" + comparisonTakes},
+        {Member, compare, fcCompare, "a > b",
+         "The formula does not end with \";\".\n\r" + comparisonTakes},
+        // Both calculations: statements, among them calls of a timer.
+        {Member, multiple, fcArithmetic, "Pump := Start AND NOT Pump;", ""},
+        {Member, multiple, fcArithmetic, "IF a > b THEN x := a - b; ELSE x := 0; END_IF;", ""},
+        {Member, single, fcSingleArithmetic, "Delay(IN := Start, PT := T_Delay); Pump := Delay.Q;",
+         ""},
+        {Member, single, fcSingleArithmetic, "FOR x := 1 TO 10 DO Pump := NOT Pump; END_FOR;", ""},
+        {Member, multiple, fcArithmetic, "a > b;",
+         "The formula is not accepted: \":=\" expected after \"a\" (an assignment: variable "
+         ":= value;), found \">\".\n\r" + CalculationTakes},
+        {Member, single, fcSingleArithmetic, "IF a > b x := 1; END_IF;",
+         "The formula is not accepted: In \"IF\" statement now \"THEN\" expected, found "
+         "\"x\".\n\r" + CalculationTakes},
+        // The body of a function gives its result to the output variable
+        // named like it; the flag that holds the body is none of its
+        // variables.
+        {scale, body, fcArithmetic, "Scale := In1 * 2;", noOutput},
+        {scale, body, fcArithmetic, "DummyFlag := TRUE;",
+         "\"DummyFlag\" is the flag that holds the body of \"Scale\"; it is no variable of the "
+         "formula.\n\r" + ScaleBodyTakes},
+        {valve, valveBody, fcArithmetic, "Coil := Open;", ""},
+        {valve, valveBody, fcArithmetic, "DummyFlag := Open;",
+         "\"DummyFlag\" is the flag that holds the body of \"Valve\"; it is no variable of the "
+         "formula.\n\rThe body of the function block \"Valve\" is a list of statements, each "
+         "ended by \";\", for example: Out1 := In1 AND NOT In2;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Edit(c.Member, c.Formula);
+        Check.FFormulaType = c.Kind;
+        EXPECT_EQ(Checked(c.Text), c.Box.empty());
+        EXPECT_EQ(Ui.Shown().empty() ? "" : Ui.LastText(), c.Box);
+        EXPECT_EQ(Ui.LastText().find("Internal"), std::string::npos);
+        // A refused text is not left behind: the member's other formulas
+        // are parsed with each check.
+        if (!c.Box.empty() && c.Member == Member)
+            EXPECT_TRUE(Checked(c.Kind == fcCompare ? "a > b;" : "x := a;")) << Ui.LastText();
+    }
+
+    // With its output variable the function's body is taken.
+    Var(scale, "Scale", "INT", ioOut);
+    Edit(scale, body);
+    EXPECT_TRUE(Checked("IF In1 > 0 THEN Scale := In1 * 2; ELSE Scale := 0; END_IF;"))
+        << Ui.LastText();
+
+    // A variable of the parent that the member's statements do not know
+    // cannot begin a statement.
+    const std::int32_t resource = AddMember("Res", etResource);
+    Var(resource, "Speed", "INT", ioIn);
+    ParentName = "Res.";
+    Edit(Member, multiple, resource);
+    EXPECT_FALSE(Checked("Res.Speed := 1;"));
+    EXPECT_EQ(Ui.LastText(), "The formula is not accepted: \"Res.Speed\" is no variable of this "
+                             "formula, no function block instance and no RETURN: a statement "
+                             "cannot begin with it.\n\r" + CalculationTakes);
+
+    // A formula of the member that the statement model refuses (written
+    // past the editor) is named when another formula is checked.
+    Data.SetFormulaAsString(multiple, "x := a +;");
+    Edit(Member, compare);
+    Check.FFormulaType = fcCompare;
+    EXPECT_FALSE(Checked("a > b;"));
+    EXPECT_EQ(Ui.LastText(),
+              "Another formula of the member \"Conveyor\" is not accepted: a constant, variable "
+              "or function expected, found \";\".\n\rIts statement: IF Calc THEN x := a +; "
+              "END_IF;\n\rCorrect that formula first.");
 }
 
 // The call members the main window's handler makes: found below the

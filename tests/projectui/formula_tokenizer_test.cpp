@@ -64,7 +64,9 @@ TEST_F(FormulaTokenizerTest, TokensAndFindings) {
         Texts Boxes;
     };
     const std::string comparison = "The operator \":=\" is not allowed\n\r"
-                                   "in a comparison expression. Please press CTRL + J.";
+                                   "in a comparison expression. Please press CTRL + J.\n\r"
+                                   "A comparison is one condition that is TRUE or FALSE, ended "
+                                   "by \";\", for example: Level > 10 AND NOT Stop;";
     const Case cases[] = {
         {"IF x THEN y := 1; END_IF;", fcArithmetic, {"IF", "x", "THEN", "y", "1", "END_IF"}, {}},
         {"x := INT#5 + REAL#1.5;", fcArithmetic, {"x", "INT#5", "REAL#1.5"}, {}},
@@ -156,8 +158,11 @@ TEST_F(FormulaTokenizerTest, AComparisonAllowsComparingCalculatingAndLogicOnly) 
     for (const std::string op : {":=", "MOD", "**", "SHL", "IF", "x"})
         EXPECT_FALSE(Check.AllowedCompOperators(op)) << op;
     ASSERT_EQ(Ui.Shown().size(), 6u);
+    // The box says what a comparison takes.
     EXPECT_EQ(Ui.LastText(), "The operator \"x\" is not allowed\n\r"
-                             "in a comparison expression. Please press CTRL + J.");
+                             "in a comparison expression. Please press CTRL + J.\n\r"
+                             "A comparison is one condition that is TRUE or FALSE, ended by "
+                             "\";\", for example: Level > 10 AND NOT Stop;");
 }
 
 TEST_F(FormulaTokenizerTest, ANameFindsTheLastLineOfItsHeadTailOrWholeName) {

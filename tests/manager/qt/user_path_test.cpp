@@ -2,7 +2,8 @@
 // project to linked code: the set-up wizard registers the local server and
 // creates a project, the open command opens it; a configuration, a C
 // resource with its processor, a program type and a PRAP FB type are
-// inserted; the member dialog adds inputs, outputs and a timer; the FB's
+// inserted; the member dialog adds inputs, outputs and a timer; a
+// function's body is written in the formula editor and accepted; the FB's
 // net of three operations and three conditions is drawn with the element
 // editor's tools and the mouse, each condition's Yes and No edges, its
 // launch operation set from the operation's pop-up, the FB's output reused
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -268,6 +270,47 @@ protected:
         for (int row = 0; row < Form->MsgListBox()->count(); ++row)
             texts.push_back(Form->MsgListBox()->item(row)->text().toStdString());
         return texts;
+    }
+
+    // A function with its body written in the formula editor and accepted:
+    // "Function (FC)" on the resource, its member dialog with an input and
+    // the output named like the function, then "Edit Formula", the body
+    // typed in the editor and taken with OK.
+    void WriteFunction(TMainForm& form, const char* name, const char* body) {
+        ASSERT_TRUE(ClickNode(form, etResource));
+        {
+            TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+                Look(dialog, "MemberDlg_Function");
+                Identify(dialog, name);
+                QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"),
+                                  Qt::LeftButton);
+                AddVariable(dialog, "In1", "INT", "Input", "");
+                AddVariable(dialog, name, "INT", "Output", "");
+                QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            }}});
+            form.Action("actInsertFC")->trigger();
+            EXPECT_TRUE(member.Done());
+        }
+        const std::int32_t function = MemberKeyOf(etFunction, name);
+        ASSERT_GT(function, 0) << ::testing::PrintToString(MemberNames(etFunction));
+        ASSERT_TRUE(ClickMember(form, function));
+        TPromptScript editor({{"SingleSection", [&](QWidget& dialog) {
+            Look(dialog, "SingleSection");
+            auto* text = FindChild<QPlainTextEdit>(dialog, "edFormula");
+            text->setFocus();
+            QTest::keyClicks(text, QLatin1String(body));
+            Ui.ClearShown();
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+            EXPECT_FALSE(dialog.isVisible()) << Ui.LastText();
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
+        }}});
+        form.Action("actEditFunction")->trigger();
+        EXPECT_TRUE(editor.Done());
+        TFormulaType kind = fcNotSpecified;
+        const TWorkQueryPtr stored = Data().GetFormula(Data().GetFunctionByMember(function), kind);
+        ASSERT_GT(stored->RecordCount(), 0);
+        EXPECT_EQ(TrimRight(stored->FieldByName(0, "FORMULA")), body);
     }
 
     // The texts of a table view's rows, column by column.
@@ -568,6 +611,10 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(MemberNames(etTypeProgram), std::vector<std::string>{"Main"});
     ASSERT_EQ(MemberNames(etTypePrapFB), std::vector<std::string>{"PumpCtl"});
+
+    // A formula in the formula editor: the body of a function.
+    WriteFunction(form, "Scale", "Scale := In1 * 2;");
+    EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
 
     // The FB's net: "Edit Flow Chart", then the element editor's tools and
     // the mouse on the net panel. Three operations in a row, each with its

@@ -111,6 +111,49 @@ TEST_F(SingleSectionTest, OKOnAnUnknownNameStaysOpen) {
     EXPECT_EQ(Dialog->result(), QDialog::Accepted);
 }
 
+TEST_F(SingleSectionTest, AFunctionBodyIsAcceptedOnceItsResultHasItsVariable) {
+    // The function's body, opened as "Edit Formula" opens it.
+    const std::int32_t scale = Function("Scale", Parent);
+    Var(scale, "In1", "INT", ioIn);
+    FormulaKey = BodyKey;
+    Dialog = std::make_unique<TSingleSection>();
+    Prepare(*Dialog);
+    Dialog->FMemberKey = scale;
+    Data.GetMemberSelectSQL(scale);
+    Dialog->show();
+    const auto ok = [&](const char* text) {
+        Editor().selectAll();
+        TypeInEditor(text);
+        Ui.ClearShown();
+        Click("btnOK");
+    };
+    const auto said = [&] {
+        std::string texts;
+        for (const TShownMessage& shown : Ui.Shown())
+            texts += shown.Text + "|";
+        return texts;
+    };
+
+    // The flag that holds the body, and the function's name before its
+    // variable exists, are refused with what the body expects.
+    ok("DummyFlag := TRUE;");
+    EXPECT_TRUE(Dialog->isVisible());
+    EXPECT_EQ(said().rfind("\"DummyFlag\" is the flag that holds the body of \"Scale\"", 0), 0u)
+        << said();
+    ok("Scale := In1 * 2;");
+    EXPECT_TRUE(Dialog->isVisible());
+    EXPECT_EQ(said().rfind("The function \"Scale\" has no output variable \"Scale\".", 0), 0u)
+        << said();
+    EXPECT_EQ(said().find("Internal"), std::string::npos) << said();
+
+    // Its output variable made, the same body is accepted and stored.
+    Var(scale, "Scale", "INT", ioOut);
+    ok("Scale := In1 * 2;");
+    EXPECT_FALSE(Dialog->isVisible()) << said();
+    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Formula(), "Scale := In1 * 2;\r\n");
+}
+
 TEST_F(SingleSectionTest, CancelLeavesWhatTheOpenersTransactionBeganWith) {
     // "fb1" of the type "FB10" above "Conveyor" is called by the formula and
     // has its instance member below "Conveyor".
