@@ -282,11 +282,11 @@ protected:
             TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
                 Look(dialog, "MemberDlg_Function");
                 Identify(dialog, name);
-                QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"),
-                                  Qt::LeftButton);
+                // A function's variables are its parameters.
+                Press(FindChild<QWidget>(dialog, "btnShowParameter"));
                 AddVariable(dialog, "In1", "INT", "Input", "");
                 AddVariable(dialog, name, "INT", "Output", "");
-                QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+                Press(FindChild<QPushButton>(dialog, "OKBtn"));
             }}});
             form.Action("actInsertFC")->trigger();
             EXPECT_TRUE(member.Done());
@@ -300,7 +300,7 @@ protected:
             text->setFocus();
             QTest::keyClicks(text, QLatin1String(body));
             Ui.ClearShown();
-            QTest::mouseClick(FindChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+            Press(FindChild<QPushButton>(dialog, "btnOK"));
             EXPECT_FALSE(dialog.isVisible()) << Ui.LastText();
             if (dialog.isVisible())
                 static_cast<QDialog&>(dialog).reject();
