@@ -28,9 +28,7 @@ consteval TFormatKind FormatKindOf() {
     if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, const char*> ||
                   std::is_same_v<U, char*>)
         return TFormatKind::fkString;
-    else if constexpr (std::is_enum_v<U>)
-        return sizeof(U) <= sizeof(int) ? TFormatKind::fkInt : TFormatKind::fkInt8;
-    else if constexpr (std::is_integral_v<U>)
+    else if constexpr (std::is_enum_v<U> || std::is_integral_v<U>)
         return sizeof(U) <= sizeof(int) ? TFormatKind::fkInt : TFormatKind::fkInt8;
     else if constexpr (std::is_same_v<U, long double>)
         return TFormatKind::fkLongDouble;
@@ -112,6 +110,21 @@ constexpr bool FormatFits(std::string_view format, const TFormatKind* kinds, std
     return next == count;
 }
 
+// The kinds of the arguments, in order (ended by fkNone, so that no
+// arguments still make an array).
+template <class... Args>
+inline constexpr TFormatKind FormatKinds[] = {FormatKindOf<Args>()..., TFormatKind::fkNone};
+
+// The format filled in as it stands, after its check.
+template <class... Args>
+std::string FormatChecked(const char* format, const Args&... args) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    return FormatV(format, FormatArg(args)...);
+#pragma GCC diagnostic pop
+}
+
 // Called where a format and its arguments do not fit: a compile-time check
 // that reaches it names it in the compiler's error.
 void FormatDoesNotFitItsArguments();
@@ -125,9 +138,7 @@ struct TCheckedFormat {
     template <class S>
         requires std::is_convertible_v<const S&, const char*>
     consteval TCheckedFormat(const S& text) : Text(text) {
-        constexpr detail::TFormatKind kinds[] = {detail::FormatKindOf<Args>()...,
-                                                 detail::TFormatKind::fkNone};
-        if (!detail::FormatFits(Text, kinds, sizeof...(Args)))
+        if (!detail::FormatFits(Text, detail::FormatKinds<Args...>, sizeof...(Args)))
             detail::FormatDoesNotFitItsArguments();
     }
 };
@@ -136,11 +147,7 @@ struct TCheckedFormat {
 // format is checked against the arguments by the compiler.
 template <class... Args>
 std::string Format(TCheckedFormat<std::type_identity_t<Args>...> format, const Args&... args) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-    return FormatV(format.Text, detail::FormatArg(args)...);
-#pragma GCC diagnostic pop
+    return detail::FormatChecked(format.Text, args...);
 }
 
 // The same for a format chosen while running (from a table by an index):
@@ -150,14 +157,9 @@ std::string Format(TCheckedFormat<std::type_identity_t<Args>...> format, const A
 [[noreturn]] void FormatMismatch(const char* format);
 template <class... Args>
 std::string FormatChosen(const char* format, const Args&... args) {
-    constexpr detail::TFormatKind kinds[] = {detail::FormatKindOf<Args>()...,
-                                             detail::TFormatKind::fkNone};
-    if (!detail::FormatFits(format, kinds, sizeof...(Args))) FormatMismatch(format);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-    return FormatV(format, detail::FormatArg(args)...);
-#pragma GCC diagnostic pop
+    if (!detail::FormatFits(format, detail::FormatKinds<Args...>, sizeof...(Args)))
+        FormatMismatch(format);
+    return detail::FormatChecked(format, args...);
 }
 
 // Decimal text of an integer (C locale).

@@ -12,13 +12,10 @@
 namespace zelk {
 namespace {
 
-using detail::FormatKindOf;
-using detail::TFormatKind;
 
 template <class... Args>
 constexpr bool Fits(const char* format) {
-    constexpr TFormatKind kinds[] = {FormatKindOf<Args>()..., TFormatKind::fkNone};
-    return detail::FormatFits(format, kinds, sizeof...(Args));
+    return detail::FormatFits(format, detail::FormatKinds<Args...>, sizeof...(Args));
 }
 
 enum TFormatTestColour { ftRed };
