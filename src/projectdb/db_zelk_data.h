@@ -739,6 +739,14 @@ public:
     // The formula with its operands; type: the function of the variable that
     // owns it (fcNotSpecified when none or several do).
     TWorkQueryPtr GetFormula(std::int32_t formulaKey, TFormulaType& type);
+    // The formulas of the member's variables with their operands, in one
+    // query and in no order: per formula (FORMULAKEY) its rows as GetFormula
+    // gives them (PARAMINDEX, FORMULAVARIABLESID); OWNERVARFUNCTION is the
+    // function of the variable that owns it, NULL when several variables
+    // of the project do; OWNERKEY the member's variable holding it (a
+    // formula held by two of them comes once with each). Formulas without
+    // operands have no rows.
+    TWorkQueryPtr GetMemberFormulas(std::int32_t memberKey);
     TWorkQueryPtr GetFormulaStrByVarID(std::int32_t variablesKey);
     TWorkQueryPtr GetVariablesIDByFormulaIDID(std::int32_t formulaKey);
     // The variables that own the formula.
