@@ -250,7 +250,11 @@ BENCHMARK(BM_StoreMembersWithSharedNames)
 // Release, TMPDIR=/dev/shm, 2,000 members: each variable inserted on its own
 // (a statement prepared, a savepoint and a commit per row) took 38.2 s
 // (52.6 members/s); set-wise 21.7 s (92.9 members/s). The rest is the
-// engine's: the procedure and the triggers each row fires.
+// engine's: the procedure and the triggers each row fires. Of 400 members
+// stored set-wise in 7.8 s, 1.9 s are left with the schema's insert trigger
+// of VARIABLES switched off (it counts the new name among the member's
+// variables, a walk over the member's uses for every row), and 5.9 s with
+// no commit per member.
 void BM_StoreMembersOf50Variables(benchmark::State& state) {
     const auto members = static_cast<int>(state.range(0));
     std::vector<TDBZelkData::TMemberVariable> rows;

@@ -31,7 +31,12 @@
 // end; the wall time beyond the CPU time is the engine's own page writes
 // while the build updates the member rows (about 27 synchronous writes of a
 // page per member at 250 members, with no commit in between).
-// AFTER_FIGURES
+// With a member's formulas read in one query (same machine, later, load
+// 13): 167.9 s / 26.5 s against 22.5 s / 12.6 s from memory (7.5 times in
+// wall time); the CPU time matches the earlier runs, the wall time is still
+// the engine's synchronous page writes. On a memory file system, 250
+// members, the database-fed build costs as before (1.68-1.74 s of CPU
+// time against 1.69-1.74 s).
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/db_compiler.h"
