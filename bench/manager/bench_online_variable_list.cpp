@@ -46,7 +46,7 @@ public:
         ++Questions;
         return FInner.MemberName(memberKey);
     }
-    std::vector<TOnlineVariable> Variables(std::int32_t memberKey) override {
+    std::vector<TOnlineListVariable> Variables(std::int32_t memberKey) override {
         ++Questions;
         return FInner.Variables(memberKey);
     }
@@ -127,7 +127,7 @@ public:
         const auto row = FRows.find(memberKey);
         return row == FRows.end() ? std::string() : row->second.Name;
     }
-    std::vector<TOnlineVariable> Variables(std::int32_t memberKey) override {
+    std::vector<TOnlineListVariable> Variables(std::int32_t memberKey) override {
         return FVariables[memberKey];
     }
     std::vector<TOnlineAccessVariable> AccessVariables() override { return FAccess; }
@@ -146,7 +146,7 @@ private:
 
     std::vector<TOnlineMember> FOrder;
     std::map<std::int32_t, TOnlineMember> FRows;
-    std::map<std::int32_t, std::vector<TOnlineVariable>> FVariables;
+    std::map<std::int32_t, std::vector<TOnlineListVariable>> FVariables;
     std::vector<TOnlineAccessVariable> FAccess;
     std::map<std::int32_t, std::vector<TOnlineBinding>> FBindings;
     std::map<std::int32_t, std::vector<std::string>> FParameters;

@@ -3,10 +3,13 @@
 
 #include "manager/design_manager.h"
 
+#include "manager/build_refusals.h"
 #include "manager/run_then_finish.h"
+#include "projectui/box_text.h"
 #include "projectui/language_definitions.h"
 #include "projectui/project_tree.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 namespace zelk {
@@ -21,22 +24,11 @@ inline constexpr char ImplementationBanner[] =
 
 // The languages Build translates, by the address place holder they expect.
 bool ExpectsPlaceHolderOff(TLanguage language) {
-    switch (language) {
-    case Lng_S7_200: case Lng_S7_300: case Lng_S7_400: case Lng_Structured_Text: case Lng_Cpp:
-    case Lng_C:
-        return true;
-    default:
-        return false;
-    }
+    return LanguageFacts(language).BuildPlaceHolder() == false;
 }
 
 bool ExpectsPlaceHolderOn(TLanguage language) {
-    return language == Lng_ST_Phoenix || language == Lng_ST_BuR;
-}
-
-bool IsStructuredText(TLanguage language) {
-    return language == Lng_Structured_Text || language == Lng_ST_Phoenix ||
-           language == Lng_ST_BuR;
+    return LanguageFacts(language).BuildPlaceHolder() == true;
 }
 
 std::string PlaceHolderQuestion(TLanguage language, bool disable) {
@@ -128,6 +120,15 @@ void TDesignManager::CheckAddressPlaceHolderAndBuild(TLanguage language, std::in
 void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resourceKey,
                                      bool preventOnlinePresentation,
                                      const std::string& configurationName) {
+    // What the build could not translate stops it before it starts, all of
+    // it in one message.
+    const std::vector<std::string> refusals = BuildRefusals(DBZelkData, resourceKey, memberKey);
+    if (!refusals.empty()) {
+        std::vector<std::string> lines = {BuildRefusedText};
+        lines.insert(lines.end(), refusals.begin(), refusals.end());
+        MessageDlg(JoinBoxLines(lines), mtError, mbOKOnly());
+        return;
+    }
     PrepareResourceLanguage(resourceKey);
     DBCompiler1.SetVersion(CompilerVersion);
     DBCompiler1.SetCaseSensitive(CaseSensitive);
@@ -141,7 +142,7 @@ void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     const TProjectDataSet& resource = DBZelkData.Q_RESOURCE();
     const TLanguage language = Str2Language(resource.FieldByName("LANGUAGE"));
     Globals().ProjectLanguage = language;
-    if (language == Lng_S7_200 || language == Lng_ST_Phoenix || language == Lng_ST_BuR) {
+    if (LanguageFacts(language).ProcessorInDefinitions()) {
         const std::string name = resource.FieldByName("NAME");
         const TWorkQueryPtr members =
             DBZelkData.GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
@@ -158,7 +159,7 @@ void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
         }
     }
     if (FView != nullptr)
-        FView->SetCodeHighlighting(language == Lng_Cpp || language == Lng_C);
+        FView->SetCodeHighlighting(LanguageFacts(language).CCode());
 }
 
 void TDesignManager::actShowCompilatExecute(bool enabled) {
@@ -208,7 +209,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
                 break;
             }
     }
-    if (language != spr_none_Language && !IsStructuredText(language)) {
+    if (language != spr_none_Language && !LanguageFacts(language).StructuredText()) {
         if (configuration) {
             const TMappedIniFile ini(definitions);
             lines.Add("");
@@ -239,7 +240,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     TStringList implementation;
     DBZelkData.GetImplementationfile(codeMember, implementation);
     lines.AddStrings(implementation);
-    if (configuration && language != Lng_Structured_Text) {
+    if (configuration && !LanguageFacts(language).ConfigurationStoredWhole()) {
         if (lines.Count() > 0)
             lines.Delete(lines.Count() - 1);
         lines.Add("END_RESOURCE");

@@ -266,14 +266,15 @@ bool TDesignManager::CloseCurrentProject() {
 
 // --- Messages -------------------------------------------------------------------------
 
-void TDesignManager::ProjectMessage(TProjectMsgFlags kind, const std::string& text, void*,
-                                    std::int32_t code) {
+void TDesignManager::ProjectMessage(TProjectMsgFlags kind, const std::string& text,
+                                    void* sender, std::int32_t code) {
     if (FView == nullptr)
         return;
+    const bool netFinding = sender == &NetInterface1;
     const auto noted = [&] {
         FView->AppendCompilerNotes("");
         FView->AppendCompilerNotes(text);
-        FView->AddMsgListEntry(text, TMsgInfo{kind, code});
+        FView->AddMsgListEntry(text, TMsgInfo{kind, code, netFinding});
     };
     switch (kind) {
     case flInfo:

@@ -46,7 +46,9 @@ public:
     // Appends the text as a line of the compiler notes.
     virtual void AppendCompilerNotes(const std::string& text) = 0;
     // One entry at the end of the message list; the oldest goes when the
-    // list would hold more than MaxMessageCount.
+    // list would hold more than MaxMessageCount. An entry of the same text
+    // and info as one the list holds is not added again: that one moves to
+    // the end.
     virtual void AddMsgListEntry(const std::string& text, TMsgInfo info) = 0;
     // The last entry of the message list becomes the selected one and is
     // scrolled into view; nothing when the list is empty.
@@ -216,8 +218,8 @@ public:
     // flProjectMessage and flProjectChanged: an entry (flInfo, code) in the
     // message list only. flProjectSaved and flProjectCreated: not shown.
     // The build's progress kinds (flBuild to flWriteOutput) are dropped;
-    // after every other kind the last entry of the list is selected. The
-    // sender is not used.
+    // after every other kind the last entry of the list is selected. An
+    // entry sent by the net interface is marked as a finding of the net.
     void ProjectMessage(TProjectMsgFlags kind, const std::string& text, void* sender,
                         std::int32_t code);
     // A message of the window itself: ProjectMessage with code -1.

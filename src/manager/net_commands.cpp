@@ -48,6 +48,10 @@ TNetCommands::TNetCommands(TDesignManager& design) : FDesign(design) {
     FDesign.GraphSave1Execute = [this] { GraphSave1Execute(); };
     TNetPanel& panel = FDesign.NetPanel1;
     panel.OnGraphIsChanged = [this](void*) { NetPanel1GraphIsChanged(); };
+    panel.OnFindingsRenewed = [this](void*) {
+        if (FView != nullptr)
+            FView->RemoveNetFindings();
+    };
     panel.OnHintInformation = [this](TInterField* object, TPoint, TGraphicNodeType kind,
                                      std::string& text) {
         NetPanel1HintInformation(object, kind, text);
@@ -71,6 +75,7 @@ TNetCommands::~TNetCommands() {
     FDesign.CanLeaveCurrentNet = nullptr;
     FDesign.GraphSave1Execute = nullptr;
     FDesign.NetPanel1.OnGraphIsChanged = nullptr;
+    FDesign.NetPanel1.OnFindingsRenewed = nullptr;
     FDesign.NetPanel1.OnHintInformation = nullptr;
     FDesign.NetPanel1.OnRightButtonDown = nullptr;
     FDesign.NetInterface1.OnStateChange = nullptr;
@@ -177,6 +182,9 @@ void TNetCommands::GraphFileLoad1Execute() {
     }
     TBusyCursor busy;
     TNetPanel& panel = d.NetPanel1;
+    // The findings of the net shown before are no longer the shown net's.
+    if (FView != nullptr)
+        FView->RemoveNetFindings();
     panel.ClearGraphicPanel();
     if (member->IsNull(0, "GRAPHIC") && member->IsNull(0, "STRUCTURE"))
         d.AddMessage(flWarning, PrapNotExists);

@@ -72,6 +72,8 @@ public:
     virtual void ShowChartsPage() = 0;
     // The message list is emptied.
     virtual void ClearMessages() = 0;
+    // The net's findings go from the message list.
+    virtual void RemoveNetFindings() = 0;
 };
 
 class TNetCommands {

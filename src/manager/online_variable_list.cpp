@@ -21,9 +21,9 @@ void AddPair(TStringList& list, const std::string& key, const std::string& value
 }
 
 // The pairs of the variables that the live display shows.
-void AddVariables(TStringList& list, const std::vector<TOnlineVariable>& variables,
+void AddVariables(TStringList& list, const std::vector<TOnlineListVariable>& variables,
                   const std::string& owner, const std::string& scope) {
-    for (const TOnlineVariable& variable : variables) {
+    for (const TOnlineListVariable& variable : variables) {
         const TDataType dataType = Str2DataType(variable.DataType);
         if (!FilterVariablesForOnlinePresentation(variable.Name, dataType,
                                                   str2StorageType(variable.StorageType)))
@@ -219,11 +219,11 @@ std::string TProjectOnlineQueries::MemberName(std::int32_t memberKey) {
     return member ? member->Name : std::string();
 }
 
-std::vector<TOnlineVariable> TProjectOnlineQueries::Variables(std::int32_t memberKey) {
+std::vector<TOnlineListVariable> TProjectOnlineQueries::Variables(std::int32_t memberKey) {
     const auto known = FVariables.find(memberKey);
     if (known != FVariables.end())
         return known->second;
-    std::vector<TOnlineVariable>& variables = FVariables[memberKey];
+    std::vector<TOnlineListVariable>& variables = FVariables[memberKey];
     const TWorkQueryPtr rows = FData.GetVarData(memberKey, ltVar);
     for (int row = 0; row < rows->RecordCount(); ++row)
         variables.push_back({rows->FieldByName(row, "VARNAME"),

@@ -32,7 +32,7 @@ struct TOnlineMember {
 };
 
 // A variable of a member's list of kind ltVar, its texts as stored.
-struct TOnlineVariable {
+struct TOnlineListVariable {
     std::string Name;
     std::string StorageType;
     std::string DataType;
@@ -67,7 +67,7 @@ public:
     virtual std::optional<TOnlineMember> Member(std::int32_t memberKey) = 0;
     // The member's name; empty when there is no such member.
     virtual std::string MemberName(std::int32_t memberKey) = 0;
-    virtual std::vector<TOnlineVariable> Variables(std::int32_t memberKey) = 0;
+    virtual std::vector<TOnlineListVariable> Variables(std::int32_t memberKey) = 0;
     virtual std::vector<TOnlineAccessVariable> AccessVariables() = 0;
     virtual std::vector<TOnlineBinding> Bindings(std::int32_t memberKey) = 0;
     // The names of the type's formal parameters in their order.
@@ -97,7 +97,7 @@ public:
     std::vector<TOnlineMember> Members(std::int32_t resourceKey) override;
     std::optional<TOnlineMember> Member(std::int32_t memberKey) override;
     std::string MemberName(std::int32_t memberKey) override;
-    std::vector<TOnlineVariable> Variables(std::int32_t memberKey) override;
+    std::vector<TOnlineListVariable> Variables(std::int32_t memberKey) override;
     std::vector<TOnlineAccessVariable> AccessVariables() override;
     std::vector<TOnlineBinding> Bindings(std::int32_t memberKey) override;
     std::vector<std::string> FormalParameters(std::int32_t typeKey) override;
@@ -105,7 +105,7 @@ public:
 private:
     TDBZelkData& FData;
     std::map<std::int32_t, std::optional<TOnlineMember>> FMembers;
-    std::map<std::int32_t, std::vector<TOnlineVariable>> FVariables;
+    std::map<std::int32_t, std::vector<TOnlineListVariable>> FVariables;
     std::optional<std::vector<TOnlineAccessVariable>> FAccess;
     std::map<std::int32_t, std::vector<std::string>> FParameters;
 };

@@ -3,20 +3,26 @@
 #include "projectdb/db_zelk_data.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 namespace zelk {
 
 namespace {
 
-constexpr TLanguageItem SiemensItems[] = {{"STEP 7 (S200)", Lng_S7_200},
-                                          {"STEP 7 (S300)", Lng_S7_300},
-                                          {"STEP 7 (S400)", Lng_S7_400}};
-constexpr TLanguageItem OtherConvItems[] = {{"Schneider AWL (Concept)", Lng_Concept},
-                                            {"Instruction List (Mitsubishi)", spr_none_Language}};
-constexpr TLanguageItem IECItems[] = {{"Structured Text", Lng_Structured_Text},
-                                      {"ST-PhoenixContact", Lng_ST_Phoenix}};
-constexpr TLanguageItem OtherStandardItems[] = {{"C++", Lng_Cpp}, {"C", Lng_C}};
+// The languages a group offers, in their order, as their facts place them;
+// the conventional group ends with an item that chooses no language.
+std::vector<TLanguageItem> GroupItems(TOptionsGroup group) {
+    std::vector<TLanguageItem> items;
+    for (std::size_t language = 0; language < strLanguage.size(); ++language) {
+        const TLanguageFacts& facts = LanguageFacts(static_cast<TLanguage>(language));
+        if (facts.OptionsGroup() == group)
+            items.push_back({facts.OptionsText(), static_cast<TLanguage>(language)});
+    }
+    if (group == TOptionsGroup::OtherConventional)
+        items.push_back({"Instruction List (Mitsubishi)", spr_none_Language});
+    return items;
+}
 
 // The value of a "key=value" line; empty without "=".
 std::string LineValue(const std::string& line) {
@@ -32,13 +38,11 @@ const char* LanguageGroupCaption(TLanguageGroup group) {
 }
 
 std::span<const TLanguageItem> LanguageGroupItems(TLanguageGroup group) {
-    switch (group) {
-    case grpSiemens: return SiemensItems;
-    case grpOtherConv: return OtherConvItems;
-    case grpIEC: return IECItems;
-    case grpOtherStandard: return OtherStandardItems;
-    }
-    return {};
+    static const std::vector<TLanguageItem> groups[] = {
+        GroupItems(TOptionsGroup::Siemens), GroupItems(TOptionsGroup::OtherConventional),
+        GroupItems(TOptionsGroup::Iec61131), GroupItems(TOptionsGroup::OtherStandard)};
+    if (group >= LanguageGroupCount) return {};
+    return groups[group];
 }
 
 TOptionsEditor::TOptionsEditor(TDBZelkData* dataModule, std::int32_t configurationKey,
@@ -123,12 +127,12 @@ TLanguage TOptionsEditor::GetSelectedLanguage() const {
     };
     TLanguage language = chosen(grpSiemens).value_or(spr_none_Language);
     if (Selection[grpOtherConv] == 0)
-        language = Lng_Concept;
+        language = LanguageGroupItems(grpOtherConv)[0].Language;
     if (const auto iec = chosen(grpIEC))
         language = *iec;
     if (const auto special = chosen(grpOtherStandard))
         language = *special;
-    if (language == Lng_S7_200)
+    if (LanguageFacts(language).Incomplete())
         MessageDlg(LanguageNotSupported, mtInformation, mbOKOnly());
     return language;
 }

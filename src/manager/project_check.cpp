@@ -1,8 +1,11 @@
 #include "manager/project_check.h"
 
+#include "manager/build_refusals.h"
+
 #include "manager/run_then_finish.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/mapped_ini_file.h"
 
 #include <algorithm>
@@ -86,10 +89,6 @@ struct TParameterEntry {
     std::optional<int> Formals;
 };
 
-bool IsS7Language(TLanguage language) {
-    return language == Lng_S7_200 || language == Lng_S7_300 || language == Lng_S7_400;
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names)
@@ -120,7 +119,7 @@ public:
         CheckOrphanedVariables();
         CheckFormulas();
         CheckAccessCounters();
-        if (IsS7Language(Globals().ProjectLanguage))
+        if (LanguageFacts(Globals().ProjectLanguage).SiemensStatementList())
             CheckBlockNumbers();
     }
     // Always at the end.
@@ -475,6 +474,13 @@ void TCheckRun::CheckUnusedVariables() {
             break;
         }
     }
+    // The types and functions: a variable left at usage NotSpecified
+    // (operation and process variables too) cannot be built.
+    for (const TMemberRow* member : FResourceMembers)
+        if (member->Type == etTypePrapFB || member->Type == etTypeForeignFB ||
+            member->Type == etTypeSystemFB || member->Type == etFunction)
+            for (std::string& line : UnspecifiedUsages(FData, member->Key, member->Name))
+                Finding(flError, ec_ParameterlistIsCorrupt, std::move(line), Member(member->Key));
     if (FFindings.Count() == before)
         Info("Checking Unused Variables...solved");
 }

@@ -1,6 +1,7 @@
 #include "manager/resource_options.h"
 
 #include "shared/format.h"
+#include "shared/language_facts.h"
 
 namespace zelk {
 
@@ -73,15 +74,7 @@ void TResourceOptions::WriteDefaultDescription() {
 }
 
 std::optional<bool> AddressPlaceHolderDefault(TLanguage language) {
-    switch (language) {
-    case Lng_S7_200: case Lng_S7_300: case Lng_S7_400: case Lng_Instruction_List:
-    case Lng_Structured_Text: case Lng_Cpp: case Lng_C:
-        return false;
-    case Lng_ST_Phoenix:
-        return true;
-    default:
-        return std::nullopt;
-    }
+    return LanguageFacts(language).PlaceHolderDefault();
 }
 
 }  // namespace zelk

@@ -334,6 +334,9 @@ public:
     // --- Events ---
     // The drawing changed, or an edit began that will change it.
     TNotifyEvent OnGraphIsChanged;
+    // A conversion of the drawing into the model, or a check, begins: the
+    // findings it reports replace those of the one before.
+    TNotifyEvent OnFindingsRenewed;
     TOnHintInformation OnHintInformation;
     TRightButtonDownEvent OnRightButtonDown;
 

@@ -88,6 +88,7 @@ void TNetPanel::DoOnCheckChange(std::int32_t Tag) {
 
 bool TNetPanel::GetGraphIsCorrect() {
     const TBusyCursor busy;
+    if (OnFindingsRenewed) OnFindingsRenewed(this);
     EditState.CheckError = false;
     const auto info = [this](const std::string& text) { DoOnStatusInformation(flInfo, text); };
     const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };

@@ -229,6 +229,7 @@ bool TNetPanel::GraphicNet2IntModel() {
 void TNetPanel::WriteDrawingToModel() {
     TNetDataFieldGraph* model = Model();
     if (!model) return;
+    if (OnFindingsRenewed) OnFindingsRenewed(this);
     GraphicNet2IntModel();
     model->WriteInterface(FNetKind);
 }

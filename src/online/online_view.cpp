@@ -8,6 +8,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/inter_field.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 #include "translator/online_file.h"
 #include "translator/resource_s7.h"
@@ -58,21 +59,15 @@ private:
 }  // namespace
 
 TOnlineResourceClass ResourceClassFor(TLanguage language, std::int32_t softwareConfig) {
-    switch (language) {
-    case Lng_S7_200:
-    case Lng_Structured_Text:
-    case Lng_ST_Phoenix:
-    case Lng_Cpp:
-    case Lng_C:
+    switch (LanguageFacts(language).LiveLink(softwareConfig)) {
+    case TLiveLink::Stream:
         return rcCpp;
-    case Lng_S7_300:
-    case Lng_S7_400:
-        if (softwareConfig == 0 || (softwareConfig >= 20 && softwareConfig <= 24)) return rcCpp;
-        if (softwareConfig == 10 || softwareConfig == 11) return rcS7;
-        return rcNone;
-    default:
-        return rcNone;
+    case TLiveLink::S7Functions:
+        return rcS7;
+    case TLiveLink::None:
+        break;
     }
+    return rcNone;
 }
 
 TOnlineView::TOnlineView(IOnlineWindow& window, TNetPanel& netPanel, TOnlineLinks links)
@@ -174,19 +169,14 @@ void TOnlineView::BindGrid(TVarGrid& grid) {
 
 void TOnlineView::AskPlaceHolder(TLanguage language) {
     bool& placeHolder = Globals().AddressPlaceHolder;
-    switch (ResourceClassFor(language, 0) == rcNone ? spr_none_Language : language) {
-    case Lng_ST_Phoenix:
+    if (ResourceClassFor(language, 0) == rcNone) return;
+    if (LanguageFacts(language).BuildPlaceHolder() == true) {
         if (!placeHolder &&
             MessageDlg(PlaceHolderOffQuestion(language), mtConfirmation, {mbNo, mbOK}) == mrOk)
             placeHolder = true;
-        break;
-    case spr_none_Language:
-        break;
-    default:
-        if (placeHolder &&
-            MessageDlg(PlaceHolderOnQuestion(language), mtConfirmation, {mbYes, mbOK}) == mrYes)
-            placeHolder = false;
-        break;
+    } else if (placeHolder &&
+               MessageDlg(PlaceHolderOnQuestion(language), mtConfirmation, {mbYes, mbOK}) == mrYes) {
+        placeHolder = false;
     }
 }
 
@@ -195,12 +185,12 @@ std::unique_ptr<TResource> TOnlineView::CreateOnlineResource(TLanguage language,
     // Only S7-300 and S7-400 have a software configuration; no other file
     // keeps the one of an S7 file opened before.
     std::int32_t softwareConfig = 0;
-    if (language == Lng_S7_300 || language == Lng_S7_400)
+    if (LanguageFacts(language).StepSeven())
         softwareConfig = DecideSoftwareConfig(*FResourceIni);
     Globals().S7.SoftwareConfig = softwareConfig;
     switch (ResourceClassFor(language, softwareConfig)) {
     case rcCpp:
-        FControls.CycleTimeEnabled = language == Lng_S7_300 || language == Lng_S7_400;
+        FControls.CycleTimeEnabled = LanguageFacts(language).StepSeven();
         return CreateResource<TCppResource>(fileName, FLinks.Udp);
     case rcS7:
         FControls.CycleTimeEnabled = true;

@@ -3,6 +3,7 @@
 #include "online/online_texts.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 
@@ -128,10 +129,8 @@ std::string GridAddressText(const TMsr& variable) {
     default:
         return {};
     }
-    const TLanguage language = Globals().ProjectLanguage;
-    const bool s7 = language == Lng_S7_300 || language == Lng_S7_400;
-    const bool st = language == Lng_Structured_Text || language == Lng_ST_Phoenix;
-    if (!s7 && !st) return variable.Address;
+    const char* const* areas = LanguageFacts(Globals().ProjectLanguage).AddressAreas();
+    if (areas == nullptr) return variable.Address;
     int width = -1;
     switch (variable.DataType) {
     case dtBOOL: width = 0; break;
@@ -142,9 +141,9 @@ std::string GridAddressText(const TMsr& variable) {
     }
     static const char* const widths[] = {"", "B", "W", "D"};
     const char* area = nullptr;
-    if (variable.StorageType == ioAddrIn) area = s7 ? "E" : "%I";
-    else if (variable.StorageType == ioAddrOut) area = s7 ? "A" : "%Q";
-    else area = s7 ? "M" : "%M";
+    if (variable.StorageType == ioAddrIn) area = areas[0];
+    else if (variable.StorageType == ioAddrOut) area = areas[1];
+    else area = areas[2];
     return std::string(area) + widths[width] + variable.Address;
 }
 

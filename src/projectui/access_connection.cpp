@@ -9,17 +9,13 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 
 namespace zelk {
 
 namespace {
-
-bool IsStep7() {
-    const TLanguage language = Globals().ProjectLanguage;
-    return language == Lng_S7_300 || language == Lng_S7_400;
-}
 
 const char* StorageText(TStorageType usage) {
     return usage <= ioExternal ? strStorageType[usage] : "";
@@ -97,7 +93,7 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
         params.StorageType = chosen;
         break;
     case etTypeStructure:
-        params.StorageType = IsStep7() ? ioAddrMem : chosen;
+        params.StorageType = LanguageFacts(Globals().ProjectLanguage).StepSeven() ? ioAddrMem : chosen;
         params.Text2 = typedName;
         break;
     case etInstanceStructure:
@@ -211,7 +207,7 @@ bool TAccessTable::InitialValueAccepted(const std::string& value, const std::str
         ShowNumericInitialMessage();
         return false;
     }
-    if (blockAddress && IsStep7()) {
+    if (blockAddress && LanguageFacts(Globals().ProjectLanguage).StepSeven()) {
         const bool matching = (Contains(upper, "DBD") && dataType == dtDWORD) ||
                               (Contains(upper, "DBW") && dataType == dtWORD) ||
                               (Contains(upper, "DBB") && dataType == dtBYTE);

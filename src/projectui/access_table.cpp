@@ -8,6 +8,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>
@@ -79,23 +80,8 @@ struct TRecordCheckHook {
 // --- Free helpers ------------------------------------------------------------------
 
 std::vector<TDataType> OfferedDataTypes(TLanguage language) {
-    TDataType last = dtNotSpecified;
-    switch (language) {
-    case Lng_S7_300:
-    case Lng_S7_400:
-        last = dtPointer;
-        break;
-    case Lng_S7_200:
-    case Lng_Structured_Text:
-    case Lng_ST_Phoenix:
-    case Lng_ST_BuR:
-    case Lng_Cpp:
-    case Lng_C:
-        last = dtRF_Trig;
-        break;
-    default:
-        return {};
-    }
+    const TDataType last = LanguageFacts(language).LastOfferedDataType();
+    if (last == dtNotSpecified) return {};
     std::vector<TDataType> types;
     for (int type = dtANY; type <= last; ++type)
         if (type != dtBCD && type != dtEnum && type != dtStruct && type != dtArray)

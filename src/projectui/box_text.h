@@ -10,10 +10,13 @@ namespace zelk {
 
 inline constexpr char BoxLineBreak[] = "\n\r";
 
-inline std::string BoxLines(std::initializer_list<std::string> lines) {
+template <class TLines>
+std::string JoinBoxLines(const TLines& lines) {
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : BoxLineBreak) + line;
     return text;
 }
+
+inline std::string BoxLines(std::initializer_list<std::string> lines) { return JoinBoxLines(lines); }
 
 }  // namespace zelk

@@ -7,6 +7,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "translator/source_list.h"
@@ -213,11 +214,11 @@ void TDBCompiler::AddImplementation(const TWorkQuery& member,
     const std::string& implementation = member.FieldByName(0, "IMPLEMENTATION");
     if (Str2MemberType(member.FieldByName(0, "MEMBERTYPE")) == etResource) {
         const std::string& name = member.FieldByName(0, "MEMBER");
-        if (Language() == Lng_S7_200) {
+        if (LanguageFacts(Language()).ResourceTextFirst()) {
             Implementation.Insert(0, implementation);
             return;
         }
-        if ((Language() == Lng_S7_300 || Language() == Lng_S7_400) &&
+        if (LanguageFacts(Language()).StepSeven() &&
             implementation.starts_with("DATA_BLOCK  \"" + name)) {
             TStringList lines;
             lines.SetText(implementation);

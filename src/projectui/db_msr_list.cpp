@@ -6,6 +6,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
@@ -52,8 +53,7 @@ TMemberType InstanceKindOf(TMemberType type) {
 
 // A STRING type may stand as a structure type only in these languages.
 bool StringTypesAllowed(TLanguage language) {
-    return language == Lng_Structured_Text || language == Lng_ST_Phoenix || language == Lng_Cpp ||
-           language == Lng_C;
+    return LanguageFacts(language).StringStructureTypes();
 }
 
 std::string WrongTimerOrCounterText(const std::string& name, const std::string& memberName,
@@ -377,7 +377,7 @@ std::string TDBMsrList::CompleteStringEntry(std::size_t at) {
     // The last other language with an entry gives it.
     const std::string section = LanguageShortCut(language);
     std::string typeName = NoEntry;
-    for (int other = Lng_S7_200; other <= Lng_C; ++other) {
+    for (std::size_t other = 0; other < strLanguage.size(); ++other) {
         const std::string otherSection = LanguageShortCut(static_cast<TLanguage>(other));
         if (other == language || otherSection.empty()) continue;
         const std::string entry =

@@ -11,6 +11,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 
@@ -195,7 +196,7 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
                     if (name != block.Name)
                         outputs += name + "=> ,";
                 } else if (block.MemberType == etTypeSystemFB &&
-                           (language == Lng_S7_300 || language == Lng_S7_400)) {
+                           LanguageFacts(language).StepSeven()) {
                     if (name != block.Name && outputsAssigned())
                         outputs += name + ":= ,";
                 } else {

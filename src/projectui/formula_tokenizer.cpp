@@ -12,6 +12,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>
@@ -294,17 +295,11 @@ bool TFormulaCheck::IsLiteral(const std::string& token) {
     const auto inRange = [type](TDataType low, TDataType high) {
         return type >= low && type <= high;
     };
-    switch (Globals().ProjectLanguage) {
-    case Lng_S7_200: case Lng_Structured_Text: case Lng_ST_BuR: case Lng_Cpp: case Lng_C:
-        if (inRange(dtBOOL, dtULINT) || inRange(dtREAL, dtLREAL) || inRange(dtS5Time, dtPointer))
+    const TLanguageFacts& facts = LanguageFacts(Globals().ProjectLanguage);
+    if (facts.HasSection()) {
+        if (inRange(dtBOOL, dtULINT) || inRange(dtREAL, dtLREAL) ||
+            (facts.S5TimeToPointerLiterals() && inRange(dtS5Time, dtPointer)))
             return true;
-        break;
-    case Lng_S7_300: case Lng_S7_400: case Lng_ST_Phoenix:
-        if (inRange(dtBOOL, dtULINT) || inRange(dtREAL, dtLREAL))
-            return true;
-        break;
-    default:
-        break;
     }
     const std::string upper = UpperCase(token);
     if (upper == "FALSE" || upper == "TRUE")

@@ -11,13 +11,12 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 namespace zelk {
 
 namespace {
-
-bool IsStepSeven(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
 
 constexpr char CallWithoutGrid[] = "TIME_S5TI";
 
@@ -28,8 +27,8 @@ const TMemberTypes FormulaParents{etTypeForeignFB, etTypePrapFB, etFunction};
 
 std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumber,
                                    TDataType dataType, std::int32_t& position) {
-    if (IsStepSeven(language))
-        return Format("DB%s.%s", dbNumber, CalculateBitPosition(dataType, Lng_S7_300, position));
+    if (LanguageFacts(language).StepSeven())
+        return Format("DB%s.%s", dbNumber, CalculateBitPosition(dataType, language, position));
     return CalculateBitPosition(dataType, spr_none_Language, position);
 }
 
@@ -97,7 +96,7 @@ void TMemberDialog::InitCallFunction() {
     DBIdentification.Enabled = false;
     GridMenu = gmInstanceMenue;
     ClearAllParams();
-    if (IsStepSeven(ResourceLanguage)) {
+    if (LanguageFacts(ResourceLanguage).StepSeven()) {
         if (DBIdentification.Text == CallWithoutGrid)
             btnShowParameter.Enabled = GridEnabled = false;
         ShowFindings(CheckS7CallFunctionName(DBIdentification.Text));
@@ -357,7 +356,7 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
         }
         if (structure) {
             cbParams1.SetCell(0, gridRow, frameName);
-            if (!IsStepSeven(ResourceLanguage))
+            if (!LanguageFacts(ResourceLanguage).StepSeven())
                 cbParams1.SetCell(2, gridRow, strStorageType[params.StorageType]);
         }
         return;

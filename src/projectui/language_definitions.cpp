@@ -2,6 +2,7 @@
 
 #include "projectui/box_text.h"
 #include "shared/format.h"
+#include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
@@ -13,16 +14,18 @@ namespace zelk {
 
 namespace {
 
-using TLanguages = EnumSet<TLanguage, 16>;
+// The languages a key belongs to, by their facts.
+using TLanguages = bool (*)(const TLanguageFacts&);
 
-const TLanguages StepSeven{Lng_S7_300, Lng_S7_400};
-const TLanguages StructuredText{Lng_Structured_Text, Lng_ST_Phoenix, Lng_ST_BuR};
+bool StepSeven(const TLanguageFacts& facts) { return facts.StepSeven(); }
+bool Subroutines(const TLanguageFacts& facts) {
+    return facts.BlockNumbering() == TBlockNumbering::Subroutines;
+}
+bool StructuredText(const TLanguageFacts& facts) { return facts.StructuredText(); }
 // The languages whose build writes the online presentation.
-const TLanguages OnlinePresentation{Lng_S7_300,     Lng_S7_400, Lng_Structured_Text,
-                                    Lng_ST_Phoenix, Lng_Cpp,    Lng_C};
+bool OnlinePresentation(const TLanguageFacts& facts) { return facts.WritesOnlinePresentation(); }
 // Every language with a section of its own.
-const TLanguages AllLanguages{Lng_S7_200,     Lng_S7_300, Lng_S7_400, Lng_Structured_Text,
-                              Lng_ST_Phoenix, Lng_ST_BuR, Lng_Cpp,    Lng_C};
+bool AllLanguages(const TLanguageFacts& facts) { return facts.HasSection(); }
 
 const TMemberTypes BlockTypes{etTypeForeignFB, etTypePrapFB, etTypeSystemFB, etTypeProgram,
                               etFunction};
@@ -41,7 +44,7 @@ const std::vector<TKeyRow>& KeyTable() {
         {ldDBNumber,
          {etResource, etInstanceFB, etInstanceProgram, etInstanceStructure},
          StepSeven},
-        {ldDBNumber, {etResource}, {Lng_S7_200}},
+        {ldDBNumber, {etResource}, Subroutines},
         {ldFBNumber, {etTypeForeignFB, etTypePrapFB, etTypeProgram}, StepSeven},
         {ldFCNumber, {etTypeProgram, etFunction}, StepSeven},
         {ldOBNumber, {etTask}, StepSeven},
@@ -54,8 +57,8 @@ const std::vector<TKeyRow>& KeyTable() {
         {ldFBSyNumber, {etTypeSystemFB}, StepSeven},
         {ldSubRoutNumber,
          {etTypePrapFB, etTypeProgram, etFunction, etInstanceFB, etInstanceProgram},
-         {Lng_S7_200}},
-        {ldVarAddress, {etTypePrapFB, etTypeProgram, etFunction}, {Lng_S7_200}},
+         Subroutines},
+        {ldVarAddress, {etTypePrapFB, etTypeProgram, etFunction}, Subroutines},
         {"", BlockTypes, AllLanguages},
         {ldFBInstTask, {etInstanceFB}, StructuredText},
         {ldProgInstTask, {etInstanceProgram}, AllLanguages},
@@ -105,7 +108,7 @@ std::string LanguageDefinitionsText(const TMappedIniFile& definitions) {
 std::vector<std::string> LanguageDefinitionKeys(TMemberType kind, TLanguage language) {
     std::vector<std::string> keys;
     for (const TKeyRow& row : KeyTable()) {
-        if (!row.Kinds.Contains(kind) || !row.Languages.Contains(language)) continue;
+        if (!row.Kinds.Contains(kind) || !row.Languages(LanguageFacts(language))) continue;
         const std::string key = *row.Key ? row.Key : strMemberType[kind];
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
@@ -114,23 +117,22 @@ std::vector<std::string> LanguageDefinitionKeys(TMemberType kind, TLanguage lang
 
 std::vector<TLanguage> ProcessorFamilies(const std::string& entry) {
     const std::string processor = DeleteSpace(entry);
-    const std::string upper = UpperCase(processor);
+    // STEP 7 first, then the other languages, each in their order.
     std::vector<TLanguage> families;
-    if (Contains(processor, "CPU3") || Contains(processor, "CPU6")) families.push_back(Lng_S7_300);
-    if (Contains(processor, "CPU4")) families.push_back(Lng_S7_400);
-    if (Contains(processor, "CPU2")) families.push_back(Lng_S7_200);
-    const bool phoenix = (StartsWith(upper, "CP") && !Contains(upper, "CPU")) ||
-                         StartsWith(upper, "FC") || StartsWith(upper, "ILC") ||
-                         StartsWith(upper, "RFC") || StartsWith(upper, "S-MAX");
-    if (phoenix) families.push_back(Lng_ST_Phoenix);
+    for (const bool stepSeven : {true, false})
+        for (std::size_t language = 0; language < strLanguage.size(); ++language) {
+            const TLanguageFacts& facts = LanguageFacts(static_cast<TLanguage>(language));
+            if (facts.StepSeven() == stepSeven && facts.ProcessorOfFamily(processor))
+                families.push_back(static_cast<TLanguage>(language));
+        }
     return families;
 }
 
 std::string LanguageChangeQuestion(TLanguage from, TLanguage to) {
     std::string question = std::string("Should the language change") + BoxLineBreak + "from  " +
-                           strLanguage[from] + (to == Lng_S7_300 ? "  to  " : " to  ") +
+                           strLanguage[from] + LanguageFacts(to).ChangeQuestionTo() +
                            strLanguage[to] + "?";
-    if (to == Lng_S7_200)
+    if (LanguageFacts(to).Incomplete())
         question += std::string(BoxLineBreak) + "(S7-200 not yet completely implemented.)";
     return question;
 }
@@ -148,7 +150,7 @@ TProcessorEntry AcceptProcessorEntry(TMappedIniFile& definitions, const std::str
         result.LanguageChanged = true;
         result.Field = ProcessorPlaceholder;
     }
-    if (result.Language == Lng_ST_Phoenix) {
+    if (LanguageFacts(result.Language).PhoenixTool()) {
         const std::size_t comma = result.Field.find(',');
         if (comma != std::string::npos && result.Field.substr(comma + 1, 30).empty())
             MessageDlg("Please type in the associated PLC type, ARL_M_40 for processor ILC 390 "
@@ -196,7 +198,7 @@ TLanguagePage LanguagePage(TLanguage language, TMemberType kind,
                            const TMappedIniFile* typeDefinitions, const std::string& typeChoice) {
     const auto s7 = [&](const char* key) { return definitions.ReadString(S7Section, key, ""); };
     TLanguagePage page;
-    if (language == Lng_S7_200) {
+    if (LanguageFacts(language).BlockNumbering() == TBlockNumbering::Subroutines) {
         if (kind == etTypePrapFB || kind == etTypeProgram || kind == etFunction)
             page = {"SubRoutine",
                     "Subroutine",
@@ -205,7 +207,7 @@ TLanguagePage LanguagePage(TLanguage language, TMemberType kind,
                      {"MaxVariable", definitions.ReadString(S7_200Section, ldVarAddress, "")}}};
         return page;
     }
-    if (!StepSeven.Contains(language)) return page;
+    if (!LanguageFacts(language).StepSeven()) return page;
 
     switch (kind) {
         case etTypeForeignFB:

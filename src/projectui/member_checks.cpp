@@ -3,6 +3,7 @@
 #include "projectui/language_definitions.h"
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "translator/resource_s7.h"
 #include "translator/s7_texts.h"
@@ -39,8 +40,6 @@ TCheckFinding NoWholeNumber(const std::string& field, const std::string& text) {
                    true);
 }
 
-bool IsS7(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
-
 // The fields of all numbers joined, as the conflict message shows them.
 std::string AllNumbers(const TMemberNumberFields& n) {
     return n.edFBNumber + n.edSFCNumber + n.edOBNumber + n.edDBNumber + n.edUDTNumber +
@@ -66,13 +65,13 @@ const TNumberRule* NumberRule(const TMemberCheckNode& node, TLanguage language) 
     static const TNumberRule db{S7Section, ldDBNumber, "DB", &TMemberNumberFields::edDBNumber};
     static const TNumberRule udt{S7Section, ldUDTNumber, "UDT", &TMemberNumberFields::edUDTNumber};
     static const TNumberRule fc{S7Section, ldFCNumber, "FC", &TMemberNumberFields::edFCNumber};
-    if (language == Lng_S7_200) {
+    if (LanguageFacts(language).BlockNumbering() == TBlockNumbering::Subroutines) {
         switch (node.Kind) {
         case etTypeForeignFB: case etTypePrapFB: case etTypeProgram: case etFunction: return &sbrt;
         default: return nullptr;
         }
     }
-    if (!IsS7(language)) return nullptr;
+    if (!LanguageFacts(language).StepSeven()) return nullptr;
     switch (node.Kind) {
     case etTypeForeignFB: case etTypePrapFB: return &fb;
     case etTypeSystemFB: return &fsy;
@@ -132,9 +131,7 @@ TCheckFindings CheckNameAndNumbersAsSingleInProject(const TMemberCheckNode& node
 // --- Resource ------------------------------------------------------------------
 
 bool ProcessorRecognised(const std::string& entry, TLanguage language) {
-    if (entry == ProcessorPlaceholder &&
-        (language == Lng_Structured_Text || language == Lng_ST_Phoenix || language == Lng_Cpp ||
-         language == Lng_C))
+    if (entry == ProcessorPlaceholder && LanguageFacts(language).ProcessorPlaceholderAccepted())
         return true;
     if (NoBlanks(entry).empty()) return false;
     return !ProcessorFamilies(entry).empty();
@@ -155,15 +152,17 @@ TCheckFindings CheckResource(const std::string& name, TLanguage language,
         return findings;
     }
     if (!ProcessorRecognised(processorEntry, language) &&
-        (IsS7(language) || language == Lng_ST_Phoenix))
+        (LanguageFacts(language).StepSeven() || LanguageFacts(language).PhoenixTool()))
         findings.push_back(Finding(
             std::string("Please change the entry of the field \"PROCESSOR\".\n\rThe correct one for "
                         "the choosed language \"") +
                 strLanguage[language] + "\"\n\ryou will find by click the help button.",
-            mtError, false, IsS7(language) ? 264 : 256));
-    const std::size_t limit = language == Lng_S7_200 ? S7_200NameLength
-                              : IsS7(language)       ? S7NameLength
-                                                     : CompositeNameLength;
+            mtError, false, LanguageFacts(language).StepSeven() ? 264 : 256));
+    const bool subroutines =
+        LanguageFacts(language).BlockNumbering() == TBlockNumbering::Subroutines;
+    const std::size_t limit = subroutines                           ? S7_200NameLength
+                              : LanguageFacts(language).StepSeven() ? S7NameLength
+                                                                    : CompositeNameLength;
     bool elementarySeen = false;
     for (const TAccessVarRow& var : variables) {
         const TDataType type = Str2DataType(var.DataType);
@@ -179,17 +178,17 @@ TCheckFindings CheckResource(const std::string& name, TLanguage language,
                         " characters, totally.\n\rPlease shorten it in the RESOURCE, for instance.",
                     mtWarning, true));
         }
-        if (IsS7(language) && elementarySeen && dbNumber.empty())
+        if (LanguageFacts(language).StepSeven() && elementarySeen && dbNumber.empty())
             findings.push_back(Finding("The RESOURCE " + name +
                                            " contains variables\n\rbut there is no DB number inserted.",
                                        mtWarning, true));
     }
-    if (language == Lng_S7_200 && name.size() > S7_200NameLength)
+    if (subroutines && name.size() > S7_200NameLength)
         findings.push_back(Finding("The indentification \"" + name + "\" needs " +
                                        std::to_string(name.size()) +
                                        " characters.\n\rThe S7-200 convention only allowes 23 characters!",
                                    mtWarning, false));
-    if (IsS7(language)) {
+    if (LanguageFacts(language).StepSeven()) {
         TCheckFindings more = CheckS7Identification(name);
         findings.insert(findings.end(), more.begin(), more.end());
     }
@@ -280,7 +279,7 @@ TCheckFindings CheckProgramInstance(TLanguage language, const std::string& ident
                             _NewLine + "and working with the TASK \"" + task + "\" " + _NewLine +
                             "misses one of the parameters. The result will be a wrong program!",
                         mtWarning, true)};
-    if (IsS7(language) && dbNumber.empty() && !typeDefinitions.empty()) {
+    if (LanguageFacts(language).StepSeven() && dbNumber.empty() && !typeDefinitions.empty()) {
         auto definitions = ReadLanguageDefinitions(typeDefinitions);
         if (!TypeFBNumber(*definitions, LanguageShortCut(language)).empty())
             return {Finding(Format("ERROR: Enter a DB number to INSTANCE PROGRAM:  %s ", member),

@@ -10,6 +10,7 @@
 #include "projectui/language_definitions.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>
@@ -57,27 +58,22 @@ std::string QueryField(const TWorkQueryPtr& query, const std::string& field, int
     return query->FieldByName(row, field);
 }
 
-bool IsStepSeven(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
-
 }  // namespace
 
 // --- Decisions -----------------------------------------------------------------------
 
 TDerivedTypeChoice DerivedTypeChoices(TLanguage language) {
-    switch (language) {
-        case spr_none_Language: return {};
-        case Lng_S7_300:
-        case Lng_S7_400:
-        case Lng_ST_Phoenix:
+    if (language == spr_none_Language) return {};
+    switch (LanguageFacts(language).DerivedTypes()) {
+        case TDerivedTypes::WithoutEnum:
             return {{strDataType[dtStruct], strDataType[dtArray], strDataType[dtString]}, ""};
-        case Lng_Structured_Text:
-        case Lng_Cpp:
-        case Lng_C:
+        case TDerivedTypes::WithEnum:
             return {{strDataType[dtStruct], strDataType[dtArray], strDataType[dtEnum],
                      strDataType[dtString]},
                     ""};
-        default: return {{}, DerivedTypesMissingText + std::string(strLanguage[language])};
+        case TDerivedTypes::None: break;
     }
+    return {{}, DerivedTypesMissingText + std::string(strLanguage[language])};
 }
 
 std::vector<std::string> MemberTypeChoices() {
@@ -85,19 +81,7 @@ std::vector<std::string> MemberTypeChoices() {
             strMemberType[etFunction], strMemberType[etTypeSystemFB]};
 }
 
-bool AcceptedMemberLanguage(TLanguage language) {
-    switch (language) {
-        case Lng_S7_200:
-        case Lng_S7_300:
-        case Lng_S7_400:
-        case Lng_Structured_Text:
-        case Lng_ST_Phoenix:
-        case Lng_ST_BuR:
-        case Lng_Cpp:
-        case Lng_C: return true;
-        default: return false;
-    }
-}
+bool AcceptedMemberLanguage(TLanguage language) { return LanguageFacts(language).HasSection(); }
 
 bool NeedsTypeName(TMemberType kind) { return !KindsWithoutType.Contains(kind); }
 
@@ -384,8 +368,7 @@ void TMemberDialog::InitializeLanguage() {
         AddressPlaceHolderOf(*ReadLanguageDefinitions(QueryField(resource, "PROJECT")));
     ResourceLanguage = Str2Language(QueryField(resource, "LANGUAGE"));
     Globals().ProjectLanguage = ResourceLanguage;
-    if (ResourceLanguage == Lng_S7_200 || ResourceLanguage == Lng_ST_Phoenix ||
-        ResourceLanguage == Lng_ST_BuR) {
+    if (LanguageFacts(ResourceLanguage).ProcessorInDefinitions()) {
         const std::string name = QueryField(resource, "NAME");
         const TWorkQueryPtr members = data.GetMembersByResourcKey(ResourceID);
         int row = members->RecordCount() - 1;
@@ -670,7 +653,7 @@ void TMemberDialog::InitTask() {
     TStringList sections;
     LanguageDefinitions->ReadSections(sections);
     if (!sections.Empty()) {
-        if (IsStepSeven(ResourceLanguage) && (edOBNumber.Text.empty() || edOBNumber.Text == "-1")) {
+        if (LanguageFacts(ResourceLanguage).StepSeven() && (edOBNumber.Text.empty() || edOBNumber.Text == "-1")) {
             DeriveOBNumber();
         } else {
             cboTASKS.Select(cboTASKS.IndexOf(priority));
@@ -679,9 +662,9 @@ void TMemberDialog::InitTask() {
     }
     HelpContexts["DBDescription"] = 201;
     HelpContexts["DBIdentification"] = 202;
-    if (IsStepSeven(ResourceLanguage))
+    if (LanguageFacts(ResourceLanguage).StepSeven())
         HelpContexts["cboTypes"] = HelpContexts["cboTASKS"] = 225;
-    else if (ResourceLanguage == Lng_Cpp || ResourceLanguage == Lng_C)
+    else if (LanguageFacts(ResourceLanguage).CCode())
         HelpContexts["cboTypes"] = HelpContexts["cboTASKS"] = 85;
 }
 

@@ -10,6 +10,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "translator/resource_s7.h"
 
@@ -18,7 +19,6 @@ namespace zelk {
 // --- Checks ------------------------------------------------------------------------------
 
 namespace {
-bool IsS7Language(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
 }  // namespace
 
 bool TMemberDialog::ApplyFindings(const TCheckFindings& findings) {
@@ -34,12 +34,12 @@ void TMemberDialog::DBNumberTest(const std::string& text) {
 }
 
 void TMemberDialog::TaskPriorityTest() {
-    if (ResourceLanguage == Lng_ST_Phoenix)
+    if (LanguageFacts(ResourceLanguage).PhoenixTool())
         ShowFindings(CheckPhoenixTaskPriority(cboTASKS.Text));
 }
 
 void TMemberDialog::TaskPageChanging() {
-    if (!IsS7Language(ResourceLanguage))
+    if (!LanguageFacts(ResourceLanguage).StepSeven())
         return;
     const std::string ob = edOBNumber.Text;
     const std::string priority = cboTASKS.Text;

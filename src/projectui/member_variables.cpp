@@ -7,9 +7,11 @@
 
 #include "projectdb/work_query.h"
 #include "projectui/access_table.h"
+#include "projectui/var_function.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "shared/user_interaction.h"
 
@@ -156,30 +158,26 @@ void TMemberDialog::SetFirstRun() {
         return;
     TStorageType usage = ioLocalStatic;
     std::string initial = "true";
-    switch (Globals().ProjectLanguage) {
-        case Lng_S7_200:
-            initial.clear();
-            if (Globals().ProcessorType.find("22") != std::string::npos) {
-                usage = ioInAndOut;
-            } else {
-                usage = ioAddrMem;
-                const std::string symbol = std::string(strFirstrun) + "_" + MemberField("MEMBER");
-                if (symbol.size() > S7_200NameLength)
-                    MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
-                               "the Member \"" + MemberField("MEMBER") +
-                                   "\"\n\r   is shortened to the first 23 characters: " +
-                                   symbol.substr(0, S7_200NameLength) +
-                                   "\n\r   (IMPORTANT for symbol list!)\n\r2. Assign to FirstRun "
-                                   "an Address!",
-                               mtInformation, mbOKOnly());
-            }
-            break;
-        case Lng_ST_Phoenix:
-        case Lng_ST_BuR:
-            usage = ioIn;
-            initial = "TRUE";
-            break;
-        default: break;
+    const TLanguageFacts& facts = LanguageFacts(Globals().ProjectLanguage);
+    if (facts.BlockNumbering() == TBlockNumbering::Subroutines) {
+        initial.clear();
+        if (Globals().ProcessorType.find("22") != std::string::npos) {
+            usage = ioInAndOut;
+        } else {
+            usage = ioAddrMem;
+            const std::string symbol = std::string(strFirstrun) + "_" + MemberField("MEMBER");
+            if (symbol.size() > S7_200NameLength)
+                MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
+                           "the Member \"" + MemberField("MEMBER") +
+                               "\"\n\r   is shortened to the first 23 characters: " +
+                               symbol.substr(0, S7_200NameLength) +
+                               "\n\r   (IMPORTANT for symbol list!)\n\r2. Assign to FirstRun "
+                               "an Address!",
+                           mtInformation, mbOKOnly());
+        }
+    } else if (facts.FirstRunAsInput()) {
+        usage = ioIn;
+        initial = "TRUE";
     }
     if (data.InsertInVariables(strFirstrun, "First Run Variable", "", initial, "", dtBOOL, false,
                                usage, MemberID, false, -1, ltVar, fcNotSpecified, -1, -1) >= 0)
@@ -671,13 +669,13 @@ void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& record) {
 void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
     record.VarStorageType = strStorageType[ioNotSpecified];
     record.VarFunction = strFormulaType[fcNotSpecified];
-    record.VarListComment = "Unspecified Variable";
+    record.VarListComment = UnspecifiedStatementText;
     switch (MemberKind) {
         case etTypeForeignFB:
         case etTypeSystemFB:
         case etFunction:
             record.VarStorageType = strStorageType[LastUsage];
-            record.VarListComment = "New variable in FUNCTION";
+            record.VarListComment = NewInFunctionStatementText;
             break;
         case etTypePrapFB: {
             const TProjectDataSet& access = GetDataModule().Q_ACCESS();
@@ -689,7 +687,7 @@ void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
                 record.VarListIndicator = -1;
             } else {
                 record.VarStorageType = strStorageType[LastUsage];
-                record.VarListComment = "Unspecified Variable in Functionblock";
+                record.VarListComment = UnspecifiedInFBStatementText;
             }
             break;
         }

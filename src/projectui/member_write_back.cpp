@@ -6,6 +6,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 
@@ -14,13 +15,6 @@
 namespace zelk {
 
 namespace {
-
-bool IsS7(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
-
-bool IsStructuredText(TLanguage language) {
-    return language == Lng_Structured_Text || language == Lng_ST_Phoenix ||
-           language == Lng_ST_BuR;
-}
 
 const TMemberTypes TypeKinds{etTypeForeignFB, etTypePrapFB, etTypeSystemFB, etTypeProgram,
                              etTypeStructure, etFunction};
@@ -240,10 +234,10 @@ void TMemberWriteBack::UpDateTypes() {
             default:
                 // The S7-200 subroutine number is written by the STEP 7
                 // step, once the processor accepted it.
-                if (IsS7(FFields.Language)) {
+                if (LanguageFacts(FFields.Language).StepSeven()) {
                     WriteOrDelete(FDefinitions, S7Section, ldFBNumber, n.edFBNumber);
                     WriteOrDelete(FDefinitions, S7Section, ldFCNumber, n.edFCNumber);
-                } else if (FFields.Language == Lng_ST_Phoenix &&
+                } else if (LanguageFacts(FFields.Language).PhoenixTool() &&
                            (FFields.Kind == etTypePrapFB || FFields.Kind == etTypeForeignFB)) {
                     Apply(CheckPhoenixTypeName(FFields.Identification));
                 }
@@ -268,11 +262,11 @@ void TMemberWriteBack::UpDateTasks(const std::string& text) {
         if (!FFields.TaskText.empty())
             FDefinitions.WriteString(section, ldPriority, FFields.TaskText);
         StoreDefinitions();
-        if (IsS7(FFields.Language)) {
+        if (LanguageFacts(FFields.Language).StepSeven()) {
             std::string ob = FFields.Numbers.edOBNumber;
             Apply(CheckTaskOBNumber(ob, FFields.TaskText, SingleText, IntervalText));
             FFields.Numbers.edOBNumber = ob;
-        } else if (FFields.Language == Lng_ST_Phoenix) {
+        } else if (LanguageFacts(FFields.Language).PhoenixTool()) {
             Apply(CheckPhoenixTaskName(FFields.Identification));
         }
     });
@@ -298,15 +292,16 @@ void TMemberWriteBack::UpDateInstances() {
         if (withTask) {
             if (FFields.TasksEnabled && FFields.TaskKey > 0) {
                 SetMember("TASK", IntToStr(FFields.TaskKey));
-                if (FFields.Kind == etInstanceFB && IsStructuredText(FFields.Language)) {
+                if (FFields.Kind == etInstanceFB && LanguageFacts(FFields.Language).StructuredText()) {
                     FDefinitions.WriteString(section, ldFBInstTask, FFields.TaskText);
                     StoreDefinitions();
                 } else if (FFields.Kind == etInstanceProgram) {
                     checkProgram();
-                    if (FFields.Language == Lng_S7_200)
+                    if (LanguageFacts(FFields.Language).BlockNumbering() ==
+                        TBlockNumbering::Subroutines)
                         FDefinitions.WriteString(S7_200Section, ldSubRoutNumber,
                                                  TypeSubRoutNumber(*ReadLanguageDefinitions(typeDefinitionsText())));
-                    else if (IsS7(FFields.Language))
+                    else if (LanguageFacts(FFields.Language).StepSeven())
                         FDefinitions.WriteString(S7Section, ldDBNumber,
                                                  FFields.Numbers.edDBNumber);
                     FDefinitions.WriteString(section, ldProgInstTask, FFields.TaskText);
@@ -315,7 +310,7 @@ void TMemberWriteBack::UpDateInstances() {
             }
         } else if (FFields.Kind == etInstanceProgram) {
             checkProgram();
-        } else if (FFields.Kind == etInstanceFB && IsStructuredText(FFields.Language)) {
+        } else if (FFields.Kind == etInstanceFB && LanguageFacts(FFields.Language).StructuredText()) {
             FDefinitions.DeleteKey(section, ldFBInstTask);
             if (EditMember().AsInteger("TASK", 0) > 0)
                 SetMember("TASK", "");
@@ -399,7 +394,7 @@ void TMemberWriteBack::StoreFBInstanceListOfProgram() {
 }
 
 void TMemberWriteBack::UpDate_ST_LangDefs() {
-    if (!IsStructuredText(FFields.Language))
+    if (!LanguageFacts(FFields.Language).StructuredText())
         return;
     Step([&] {
         if (FFields.Kind == etInstanceProgram) {
@@ -424,12 +419,13 @@ void TMemberWriteBack::SetDataBlockAddress() {
 
 void TMemberWriteBack::UpDate_S7_LangDefs() {
     const TLanguage language = FFields.Language;
-    if (language != Lng_S7_200 && !IsS7(language))
+    const TBlockNumbering numbering = LanguageFacts(language).BlockNumbering();
+    if (numbering == TBlockNumbering::None)
         return;
     Step([&] {
         const TMemberType kind = FFields.Kind;
         const TMemberNumberFields& n = FFields.Numbers;
-        if (language == Lng_S7_200) {
+        if (numbering == TBlockNumbering::Subroutines) {
             if (kind == etTypePrapFB || kind == etTypeProgram || kind == etFunction) {
                 bool accepted = false;
                 const TCheckFindings findings =

@@ -1,14 +1,13 @@
 #include "projectui/param_grid.h"
 
 #include "shared/format.h"
+#include "shared/language_facts.h"
 
 #include <algorithm>
 
 namespace zelk {
 
 namespace {
-
-bool IsS7(TLanguage language) { return language == Lng_S7_300 || language == Lng_S7_400; }
 
 bool ListsOwnVariables(TMemberType kind) {
     return kind == etResource || kind == etconfiguration || kind == etTypeProgram;
@@ -23,7 +22,7 @@ void TParamGrid::InitializeAllParams(TMemberType kind, TLanguage language) {
         kind == etconfiguration || kind == etFunction)
         FHeader = {"NAME", "DATATYPE", "USAGE"};
     else if (kind == etTypeStructure || kind == etInstanceStructure)
-        FHeader = {"NAME", "DATATYPE", IsS7(language) ? "BITPOSITION" : "USAGE"};
+        FHeader = {"NAME", "DATATYPE", LanguageFacts(language).StepSeven() ? "BITPOSITION" : "USAGE"};
     else
         FHeader = {"ACTUAL", "FORMAL", "DATATYPE", "USAGE"};
     FRows.assign(2, TParamRow{std::vector<std::string>(FHeader.size()), std::nullopt});
@@ -44,7 +43,7 @@ int TParamGrid::SetcbParams(const TParamTexts& texts, std::int32_t accessKey,
     if (ShowsActuals())
         cells = {name, texts.FormalName, texts.DataType, texts.Usage};
     else if (FKind == etTypeStructure || FKind == etInstanceStructure)
-        cells = {texts.FormalName, texts.DataType, IsS7(FLanguage) ? texts.Address : texts.Usage};
+        cells = {texts.FormalName, texts.DataType, LanguageFacts(FLanguage).StepSeven() ? texts.Address : texts.Usage};
     else if (ListsOwnVariables(FKind))
         cells = {name, texts.DataType, texts.Usage};
     else

@@ -7,6 +7,7 @@
 #include "projectui/project_tree.h"
 #include "projectui/tree_moves.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 
 #include <exception>
@@ -189,7 +190,7 @@ void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberK
     const std::int32_t formula = data.InsertFormula({}, "");
     data.InsertInVariables("DummyFlag", foreign ? "ForeignFB Function Flag" : "Function Flag", "",
                            "", "", "BOOL", false,
-                           Globals().ProjectLanguage == Lng_ST_Phoenix ? ioLocalStatic
+                           LanguageFacts(Globals().ProjectLanguage).StaticHelperVariables() ? ioLocalStatic
                                                                         : ioLocalTemp,
                            memberKey, false, -1, ltVar,
                            foreign ? fcSingleArithmetic : fcArithmetic, formula, -1);

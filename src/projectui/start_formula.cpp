@@ -57,15 +57,15 @@ void TStartFormula::DoOnNewVariablesRecord(TNewVariablesRecord& record) const {
     switch (Mode) {
     case ltOVar:
         record.VarStorageType = strStorageType[ioOut];
-        record.VarListComment = "Operation Variable";
+        record.VarListComment = OperationVariableStatementText;
         break;
     case ltPVar:
         record.VarStorageType = strStorageType[ioIn];
-        record.VarListComment = "Process Variable";
+        record.VarListComment = ProcessVariableStatementText;
         break;
     case ltVar:
         record.VarStorageType = strStorageType[ioLocalStatic];
-        record.VarListComment = "Local Variable";
+        record.VarListComment = LocalVariableStatementText;
         break;
     default:
         break;
@@ -153,6 +153,7 @@ void TStartFormula::btnEditVariableClick() {
         return;
     }
     const std::int32_t number = Items[ItemIndex].Number;
+    const bool checked = Items[ItemIndex].Checked;
     ListIndicator = number;
     HideWindow();
     try {
@@ -163,8 +164,22 @@ void TStartFormula::btnEditVariableClick() {
             MessageDlg(EditedVariableMissingText, mtError, mbOKOnly());
         } else {
             SetVarFunctionRow(*runner, ltOVar, MemberKey, MemberName, ResourceKey, number);
-            if (runner->ShowModal())
+            if (runner->ShowModal()) {
                 Changed = FillCheckList();
+                // Reusing another operation variable of the member made that
+                // one the edited row: the operation sets it in its stead.
+                const TWorkQueryPtr row = data.GetVariablesByIndex(dialog.FVariableKey);
+                const std::int32_t reused =
+                    row->RecordCount() == 1 ? row->AsInteger(0, "VARLISTINDICATOR") : -1;
+                if (checked && reused > 0 && reused != number)
+                    for (TCheckItem& item : Items)
+                        if (item.Number == reused && !item.Checked) {
+                            item.Checked = true;
+                            Changed = true;
+                            ++Revision;
+                            UpdateView();
+                        }
+            }
         }
     } catch (...) {
         ShowWindow();

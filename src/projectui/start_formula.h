@@ -27,7 +27,6 @@ namespace zelk {
 
 inline constexpr char StartFormulaCaption[] = "Operation";
 inline constexpr char NoOpVarListText[] = "No Operation Variables initialized!";
-inline constexpr char NewVarStatementText[] = "New_Var_Statement";
 inline constexpr char NewOperationVariableText[] = "New_Operation_Variable";
 inline constexpr char CreateOpVarErrorText[] = "Error while Creating Operation Variable";
 inline constexpr char ChooseVariableText[] = "Please choose a variable.";
@@ -35,7 +34,6 @@ inline constexpr char EditedVariableMissingText[] = "Error : The Variable does d
 inline constexpr char NoVariableSelectedText[] = "No Variable selected!";
 inline constexpr char PVarMissingText[] =
     "Actual Variable does not exist!\n\rCreate new Process Variable or retry Existing?";
-inline constexpr char NewPVarStatementText[] = "New_PVar_Statement";
 inline constexpr char NoVariablesYetText[] = "Variables do not exist yet!";
 
 class TStartFormula : public TDataModuleRef {

@@ -11,6 +11,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "shared/user_interaction.h"
 
@@ -301,21 +302,7 @@ void TTimerConfiguration::FormShow() {
 }
 
 int TTimerConfiguration::DefaultTimerUsage(const std::string& address) const {
-    switch (Globals().ProjectLanguage) {
-    case Lng_S7_200:
-        return ioAddrMem;
-    case Lng_S7_300:
-    case Lng_S7_400:
-        return Trim(address).empty() ? ioIn : ioAddrMem;
-    case Lng_Structured_Text:
-    case Lng_ST_Phoenix:
-    case Lng_ST_BuR:
-    case Lng_Cpp:
-    case Lng_C:
-        return ioLocalStatic;
-    default:
-        return ioNotSpecified;
-    }
+    return LanguageFacts(Globals().ProjectLanguage).TimerUsage(!Trim(address).empty());
 }
 
 void TTimerConfiguration::SetVariableNameProc() {

@@ -72,6 +72,18 @@ std::vector<TStorageType> OfferedUsages(TListType kind) {
     return usages;
 }
 
+bool IsProposedStatement(const std::string& statement) {
+    const std::string text = Trim(statement);
+    for (const char* proposal :
+         {NewVarStatementText, NewPVarStatementText, PrapDefinedStatementText,
+          UnspecifiedStatementText, UnspecifiedInFBStatementText, NewInFunctionStatementText,
+          OperationVariableStatementText, ProcessVariableStatementText,
+          LocalVariableStatementText})
+        if (text == proposal)
+            return true;
+    return text.empty();
+}
+
 std::string FormulaCaption(const std::string& formula) {
     std::string text = formula;
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
@@ -516,21 +528,24 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
     TAccessTable& frame = FPicking.Frame();
     if (sender != frame.Sender())
         return;
-    // 1. A variable used more than once in the project (its uses of every
-    // list kind together), or once in another member, is refused.
-    int uses = 0;
-    std::int32_t user = -1;
+    // 1. A variable used in more than one member, or in another member, is
+    // refused. Its uses in one member (a declaration and the operation or
+    // process variable that reuses it) are one use.
+    std::vector<std::int32_t> users;
     for (int kind = ltNotSpecified; kind <= ltVar; ++kind) {
         const TWorkQueryPtr rows = data.GetVar(accessKey, static_cast<TListType>(kind));
-        uses += rows->RecordCount();
-        if (rows->RecordCount() > 0)
-            user = rows->AsInteger(0, "MEMBERID");
+        for (int row = 0; row < rows->RecordCount(); ++row) {
+            const std::int32_t member = rows->AsInteger(row, "MEMBERID");
+            if (std::find(users.begin(), users.end(), member) == users.end())
+                users.push_back(member);
+        }
     }
-    if (uses > 1) {
+    if (users.size() > 1) {
         MessageDlg(MultipleUsageText, mtError, mbOKOnly());
         return;
     }
-    if (uses == 1 && user != FMemberKey) {
+    if (users.size() == 1 && users.front() != FMemberKey) {
+        const std::int32_t user = users.front();
         const TWorkQueryPtr member = data.GetMembersByIndex(user);
         MessageDlg(std::string(UsageInMemberText) + " " +
                        (member->RecordCount() > 0 ? TrimRight(member->FieldByName(0, "MEMBER"))
@@ -614,11 +629,44 @@ void TVarFunction::actAssumeExecute() {
                             throw EDatabaseError("[Error] Variable not deleted!");
                     }))
                     GetVariableID(other);
+            } else if (str2ListType(uses->FieldByName(row, "KINDOF")) == ltVar) {
+                // The member's declaration of the variable becomes the
+                // operation's or condition's variable under the edited row's
+                // kind and number, so that the variable stays declared once;
+                // the edited row goes. The statement the user wrote stays.
+                const std::int32_t edited = FVariableKey;
+                const std::string typed = RowField("VARLISTCOMMENT");
+                const std::string kind = RowField("KINDOF");
+                const std::string function = RowField("VARFUNCTION");
+                const std::int32_t formula = RowFormulaKey();
+                if (Write([&] {
+                        if (!data.DeleteVariables(edited))
+                            throw EDatabaseError("[Error] Variable not deleted!");
+                    }) &&
+                    GetVariableID(other) > 0) {
+                    fields.push_back({"KINDOF", kind});
+                    fields.push_back({"VARLISTINDICATOR", indicator});
+                    Statement = IsProposedStatement(typed) ? uses->FieldByName(row, "VARLISTCOMMENT")
+                                                           : typed;
+                    ++StatementRevision;
+                    fields.push_back({"VARLISTCOMMENT", Statement});
+                    if (formula > 0 && RowFormulaKey() <= 0) {
+                        fields.push_back({"VARFUNCTION", function});
+                        fields.push_back({"FORMULAKEY", IntToStr(formula)});
+                    }
+                }
             } else {
-                Statement = uses->FieldByName(row, "VARLISTCOMMENT");
-                ++StatementRevision;
-                fields.push_back({"VARLISTCOMMENT", Statement});
-                fields.push_back({"KINDOF", uses->FieldByName(row, "KINDOF")});
+                // An operation's and a condition's variable over one
+                // variable: each stays in its own list under its number; the
+                // row takes over the other's statement only where the user
+                // wrote none.
+                const std::string otherStatement = uses->FieldByName(row, "VARLISTCOMMENT");
+                if (IsProposedStatement(RowField("VARLISTCOMMENT")) &&
+                    !IsProposedStatement(otherStatement)) {
+                    Statement = otherStatement;
+                    ++StatementRevision;
+                    fields.push_back({"VARLISTCOMMENT", Statement});
+                }
             }
         }
         break;

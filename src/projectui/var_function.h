@@ -31,6 +31,18 @@ inline constexpr char UsageInMemberText[] = "Assignement not possible, because u
 inline constexpr char SuitableUsageText[] = "Choose a suitable USAGE!";
 inline constexpr char InsertVariableNameFirstText[] =
     "Before creating the formula please insert the \"Variable Name (Flag)\"!";
+// The statements a new VARIABLES row is proposed before anyone types one.
+inline constexpr char NewVarStatementText[] = "New_Var_Statement";
+inline constexpr char NewPVarStatementText[] = "New_PVar_Statement";
+inline constexpr char PrapDefinedStatementText[] = "PRAP defined";
+inline constexpr char UnspecifiedStatementText[] = "Unspecified Variable";
+inline constexpr char UnspecifiedInFBStatementText[] = "Unspecified Variable in Functionblock";
+inline constexpr char NewInFunctionStatementText[] = "New variable in FUNCTION";
+inline constexpr char OperationVariableStatementText[] = "Operation Variable";
+inline constexpr char ProcessVariableStatementText[] = "Process Variable";
+inline constexpr char LocalVariableStatementText[] = "Local Variable";
+// Whether the statement is empty or one of those proposals: nobody wrote it.
+bool IsProposedStatement(const std::string& statement);
 // The longest formula text the formula button shows.
 inline constexpr std::size_t FormulaCaptionLength = 35;
 inline constexpr std::int32_t VarFunctionHelpContext = 168;

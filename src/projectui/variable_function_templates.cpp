@@ -1,6 +1,7 @@
 #include "projectui/variable_function_templates.h"
 
 #include "shared/format.h"
+#include "shared/language_facts.h"
 
 namespace zelk {
 
@@ -113,7 +114,7 @@ std::vector<TGeneratedVariable> GeneratedVariables(TFormulaType function,
             // The flag keeps its value between the cycles where the vendor's
             // compiler needs that.
             return {Flag(owner + SingleFlagSuffix,
-                         language == Lng_ST_Phoenix ? ioLocalStatic : ioLocalTemp, owner),
+                         LanguageFacts(language).StaticHelperVariables() ? ioLocalStatic : ioLocalTemp, owner),
                     Trigger(owner + RaisingSuffix, dtR_Trig, owner)};
         default: return {};
     }

@@ -5,6 +5,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "shared/stream_part_placer.h"
 
@@ -306,7 +307,7 @@ TCppResource::TCppResource(const std::string& fileName, TLinkFactory linkFactory
     // The form of the file's language; an S7-300 or S7-400 link by the
     // software configuration the live display decided when it opened it.
     const TLanguage language = OnlineFile->GetResLanguage();
-    const bool s7 = language == Lng_S7_300 || language == Lng_S7_400;
+    const bool s7 = LanguageFacts(language).StepSeven();
     FForm = &StreamFormOf(language, s7 ? Globals().S7.SoftwareConfig : 0);
     PlcLink = NewLink();
     TDatagramLink* link = PlcLink.get();
@@ -450,7 +451,7 @@ std::int64_t TCppResource::BlockStart(std::int32_t typeKey) {
         // The code places the types' blocks one after the other behind the
         // programs' data, in the order of the types in the file.
         FBlockStartsRead = true;
-        const bool s7 = LanguageShortCut(OnlineFile->GetResLanguage()) == "S7";
+        const bool s7 = LanguageFacts(OnlineFile->GetResLanguage()).StepSeven();
         std::int64_t start = FForm->DataStart + FWindowBytes;
         for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBType); ++i) {
             const TContainerHeader header = OnlineFile->ReadInstanceHeaderByIndex(i, cntFBType);

@@ -4,6 +4,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 
 #include <cfloat>
@@ -131,20 +132,11 @@ std::string TOnlineVariable::GetValue() const {
     case dtEnum:
         return Format("%d", GetDINT());
     case dtREAL:
-        switch (Globals().ProjectLanguage) {
-        case Lng_S7_200:
-        case Lng_S7_300:
-        case Lng_S7_400:
-        case Lng_Structured_Text:
-        case Lng_ST_Phoenix:
-            // Seven decimals; the C locale groups no digits.
-            return Format("%8.7f", static_cast<double>(GetREAL()));
-        case Lng_Cpp:
-        case Lng_C:
-            return Format("%f", static_cast<double>(GetREAL()));
-        default:
-            return std::string();
-        }
+        // The statement lists and Structured Text show seven decimals, C
+        // and C++ six; the C locale groups no digits.
+        if (const char* form = LanguageFacts(Globals().ProjectLanguage).RealFormat())
+            return FormatChosen(form, static_cast<double>(GetREAL()));
+        return std::string();
     case dtTIME:
         return TIME2String(GetAsTIME());
     case dtTON:

@@ -6,6 +6,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +17,7 @@ namespace zelk {
 namespace {
 
 bool IsS7_300_400() {
-    const TLanguage language = Globals().ProjectLanguage;
-    return language == Lng_S7_300 || language == Lng_S7_400;
+    return LanguageFacts(Globals().ProjectLanguage).StepSeven();
 }
 
 bool IsProgramOrResource(TMemberType memberType) {

@@ -3,6 +3,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 
 #include <array>
 #include <unordered_map>
@@ -181,7 +182,7 @@ void TResource::CreateInstances() {
                            noStructure, typeText, etInstanceStructure);
         });
     }
-    const bool s7 = LanguageShortCut(Globals().ProjectLanguage) == "S7";
+    const bool s7 = LanguageFacts(Globals().ProjectLanguage).StepSeven();
     TStringList structure;
     for (std::int32_t i = 0; i < OnlineFile->GetCount(cntFBInstance); ++i) {
         const std::string what = instanceOf(cntFBInstance, i, "function-block instance");

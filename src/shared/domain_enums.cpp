@@ -5,6 +5,7 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 
@@ -63,19 +64,7 @@ std::string QuotedSQLText(const std::string& text) {
 
 const TConvertDataTypeTable TConvertDataType(ConvertCells);
 
-std::string LanguageShortCut(TLanguage language) {
-    switch (language) {
-    case Lng_S7_200: return "S7_2";
-    case Lng_S7_300:
-    case Lng_S7_400: return "S7";
-    case Lng_Structured_Text: return "ST";
-    case Lng_ST_Phoenix: return "ST-Phoenix";
-    case Lng_ST_BuR: return "ST-BuR";
-    case Lng_Cpp: return "Cpp";
-    case Lng_C: return "C";
-    default: return "";
-    }
-}
+std::string LanguageShortCut(TLanguage language) { return LanguageFacts(language).ShortCut(); }
 
 TLanguage Str2Language(const std::string& s) { return FindText<TLanguage>(strLanguage, s); }
 TMemberType Str2MemberType(const std::string& s) { return FindText<TMemberType>(strMemberType, s); }
@@ -179,7 +168,7 @@ std::string CalculateBitPosition(TDataType dataType, TLanguage language,
     bitOffset += width;
 
     const TBitBytePos pos = BitBytePos(start);
-    if (language != Lng_S7_300 && language != Lng_S7_400) return Format("%d.%d", pos.Byte, pos.Bit);
+    if (!LanguageFacts(language).StepSeven()) return Format("%d.%d", pos.Byte, pos.Bit);
     switch (width) {
     case 1: return Format("DBX%d.%d", pos.Byte, pos.Bit);
     case 8: return Format("DBB%d", pos.Byte);

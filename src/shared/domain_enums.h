@@ -3,6 +3,7 @@
 // (project database, online data file): spelled exactly, never translated.
 
 #include "shared/enum_set.h"
+#include "shared/language_facts.h"
 
 #include <array>
 #include <cstdint>
@@ -47,12 +48,6 @@ enum TProjectType : std::uint8_t { ptNotSpecified, ptGlobalEntry, ptEntry };
 
 enum TStructTypes : std::uint8_t {
     stNotSpecified, stStructure, stFunctionBlock, stGenericDataType, stSubrangeDataType, stProgram
-};
-
-enum TLanguage : std::uint8_t {
-    spr_none_Language, Lng_S5_135U_155U, Lng_S5_90U_115U, Lng_S7_200, Lng_S7_300, Lng_S7_400,
-    Lng_DOLOG_AKF, Lng_MELSEC, Lng_Instruction_List, Lng_Structured_Text, Lng_ST_Phoenix,
-    Lng_ST_BuR, Lng_Concept, Lng_Cpp, Lng_C
 };
 
 enum TOperators : std::uint8_t {
@@ -142,14 +137,6 @@ inline constexpr std::array<const char*, ptEntry + 1> strProjectType = {
 inline constexpr std::array<const char*, stProgram + 1> strStructTypes = {
     "Not Specified", "Structure", "Function Block", "Generic Data Type", "Subrange Data Type",
     "Program"};
-
-// The text of Lng_ST_BuR really reads "IEC 61131-1"; it is a stored value.
-inline constexpr std::array<const char*, Lng_C + 1> strLanguage = {
-    "None Language", "S5-135U,S5-155U", "S5-90U bis S5-115U", "S7-200", "S7-300", "S7-400",
-    "DOLOG AKF", "Melsec Medoc Plus", "IEC 61131-3 Instruction List",
-    "IEC 61131-3 Structured Text", "IEC 61131-3 ST: PhoenixContact",
-    "IEC 61131-1 ST: Bernecke + Rainer", "Concept - Instruction List", "CPP - C Plus Plus",
-    "C - simple C"};
 
 // The spelling of each operator or keyword in the formula language.
 inline constexpr std::array<const char*, opRETURN + 1> strOperators = {

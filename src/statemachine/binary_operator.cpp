@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 
@@ -17,14 +18,10 @@ bool InTable(TDataType t) { return TConvertDataTypeTable::InRange(t); }
 bool Between(TDataType t, TDataType first, TDataType last) { return t >= first && t <= last; }
 
 // The Structured Text writers convert in one step.
-bool StructuredTextLanguage(TLanguage language) {
-    return language == Lng_Structured_Text || language == Lng_ST_Phoenix || language == Lng_ST_BuR;
-}
+bool StructuredTextLanguage(TLanguage language) { return LanguageFacts(language).StructuredText(); }
 
 // Untyped literals get the type of the other operand written in front of them.
-bool TypedLiteralLanguage(TLanguage language) {
-    return language == Lng_Structured_Text || language == Lng_ST_Phoenix;
-}
+bool TypedLiteralLanguage(TLanguage language) { return LanguageFacts(language).TypedLiterals(); }
 
 bool IsUntypedLiteral(const TExpression& node) {
     return node.GetDataType() == dtANY && node.NodeType == ndLiteral;

@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/integer_list.h"
+#include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
@@ -636,8 +637,7 @@ std::unique_ptr<TExpression> TParser_IEC_1131_ST::Variable() {
     // Structured Text writes an element or a bit of an array as a variable
     // of its own, named as written.
     const TLanguage language = Globals().ProjectLanguage;
-    if ((language == Lng_Structured_Text || language == Lng_ST_Phoenix) &&
-        m->DataType == dtArray) {
+    if (LanguageFacts(language).ArrayElementsAsVariables() && m->DataType == dtArray) {
         const std::int32_t k = MsrList->GetNextLocalVarKey();
         std::string n;
         const std::size_t close = t.find(']');

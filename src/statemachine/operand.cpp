@@ -3,6 +3,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 
@@ -115,17 +116,7 @@ std::int32_t TMsr::DataTypeSizeInBit() const {
     case dtLREAL:
         return 64;
     case dtTON:
-        switch (Globals().ProjectLanguage) {
-        case Lng_S7_200:
-        case Lng_S7_300:
-        case Lng_S7_400:
-            return 16;
-        case Lng_Structured_Text:
-        case Lng_ST_Phoenix:
-            return 32;
-        default:
-            return -1;
-        }
+        return LanguageFacts(Globals().ProjectLanguage).TimerBits();
     default:
         return -1;
     }

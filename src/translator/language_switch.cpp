@@ -1,16 +1,23 @@
 #include "translator/language_switch.h"
 
 #include "shared/exception.h"
+#include "shared/language_facts.h"
 #include "shared/format.h"
+#include "translator/targets/c_cpp/c_cpp_facts.h"
 #include "translator/targets/c_cpp/c_program_entry.h"
 #include "translator/targets/c_cpp/cpp_program_entry.h"
+#include "translator/targets/il/il_facts.h"
 #include "translator/targets/il/il_targets.h"
+#include "translator/targets/s7_200/s7_200_facts.h"
 #include "translator/targets/s7_200/s7_200_program_entry.h"
 #include "translator/targets/step7/s7_variants.h"
+#include "translator/targets/step7/step7_facts.h"
+#include "translator/targets/st/st_facts.h"
 #include "translator/targets/st/st_program_entry.h"
 #include "translator/targets/st/st_vendor_entries.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace zelk {
@@ -41,7 +48,39 @@ TSwitchTable MakeSwitchTable() {
                           "operations."};
     table[Lng_Cpp] = {"TProgramEntry_Cpp", TProgramEntryClass::Of<TProgramEntry_Cpp>()};
     table[Lng_C] = {"TProgramEntry_C", TProgramEntryClass::Of<TProgramEntry_C>()};
+
+    // What the targets test before a build.
+    table[Lng_Structured_Text].ProcessorRefusal = &TProgramEntry_ST1131::ProcessorRefusal;
+    table[Lng_ST_Phoenix].ProcessorRefusal = &TProgramEntry_PhoenixContactST::ProcessorRefusal;
+    static constexpr char processImageForm[] =
+        "the byte and bit of the process image, \"0.0\" or with its area letter: \"I0.0\", "
+        "\"Q4.0\", \"M2.0\"";
+    table[Lng_C].AddressRefusal = &TProgramEntry_C::AddressRefusal;
+    table[Lng_C].AddressForm = processImageForm;
+    table[Lng_Cpp].AddressRefusal = &TProgramEntry_Cpp::AddressRefusal;
+    table[Lng_Cpp].AddressForm = processImageForm;
     return table;
+}
+
+// The facts of every target language, registered for the libraries that
+// ask them through shared/language_facts.h. The program that links the
+// translator links this file (the translator's link options name
+// zelk_target_facts_registered), so they are registered before main.
+bool RegisterTargetFacts() {
+    static const TS7_200Facts s7_200(Lng_S7_200);
+    static const TStep7Facts s7_300(Lng_S7_300);
+    static const TStep7Facts s7_400(Lng_S7_400);
+    static const TStFacts st(Lng_Structured_Text);
+    static const TStPhoenixFacts stPhoenix(Lng_ST_Phoenix);
+    static const TStBuRFacts stBuR(Lng_ST_BuR);
+    static const TIlFacts il(Lng_Instruction_List);
+    static const TIlFacts iecConcept(Lng_Concept);
+    static const TCCppFacts cpp(Lng_Cpp);
+    static const TCCppFacts c(Lng_C);
+    for (const TLanguageFacts* facts : std::initializer_list<const TLanguageFacts*>{
+             &s7_200, &s7_300, &s7_400, &il, &st, &stPhoenix, &stBuR, &iecConcept, &cpp, &c})
+        RegisterLanguageFacts(*facts);
+    return true;
 }
 
 const TSwitchTable& SwitchTable() {
@@ -76,3 +115,7 @@ const TProgramEntryClass& GetProgramEntryClass(TLanguage language) {
 }
 
 }  // namespace zelk
+
+// Named by the translator's link options: pulls this file into every program
+// that links the translator, and with it the registration of the facts.
+extern "C" const bool zelk_target_facts_registered = zelk::RegisterTargetFacts();

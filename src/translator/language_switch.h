@@ -12,7 +12,12 @@
 #include "shared/domain_enums.h"
 #include "translator/program_entry.h"
 
+#include <string>
+
 namespace zelk {
+
+class TMappedIniFile;
+class TMsr;
 
 struct TLanguageSwitchEntry {
     // The design's name of the language's program-entry class; null for a
@@ -23,6 +28,16 @@ struct TLanguageSwitchEntry {
     // Why a language whose class exists still cannot be built (a class
     // without translate operations); null when nothing stands against it.
     const char* Refusal = nullptr;
+    // The target's own tests of what its build needs, asked before a build
+    // starts; null where the target tests nothing beforehand. The processor
+    // test gives why the processor of a resource's definitions cannot be
+    // written, the address test why a variable's address cannot (the texts
+    // the target's build would raise), each empty when it can.
+    std::string (*ProcessorRefusal)(const TMappedIniFile& definitions,
+                                    const std::string& resource) = nullptr;
+    std::string (*AddressRefusal)(const TMsr& variable) = nullptr;
+    // The form of address the target takes, as a refusal names it.
+    const char* AddressForm = nullptr;
 
     bool Available() const { return Class.CreateShort && Class.CreateFull && !Refusal; }
 };

@@ -82,6 +82,7 @@ TEST_F(BuildTest, ConceptIsNotBuiltAndASuitingSettingAsksNothing) {
     SetOptions(ResourceKey, PlaceHolderOn);
     const std::int32_t phoenix = NewResource("Phx", Lng_ST_Phoenix);
     SetOptions(ResourceKey, PlaceHolderOn);
+    Definitions(phoenix, "[ST-Phoenix]\r\nProcessor=ILC390PN\r\n");
     Open();
     Select(plc);
     View.Calls.clear();

@@ -27,7 +27,7 @@ const std::string In = strStorageType[ioIn];
 class TRecordingQueries : public IOnlineListQueries {
 public:
     std::vector<TOnlineMember> Rows;
-    std::map<std::int32_t, std::vector<TOnlineVariable>> Vars;
+    std::map<std::int32_t, std::vector<TOnlineListVariable>> Vars;
     std::vector<TOnlineAccessVariable> Access;
     std::map<std::int32_t, std::vector<TOnlineBinding>> Binds;
     std::map<std::int32_t, Strings> Params;
@@ -47,7 +47,7 @@ public:
         const auto row = Member(key);
         return row ? row->Name : "";
     }
-    std::vector<TOnlineVariable> Variables(std::int32_t key) override {
+    std::vector<TOnlineListVariable> Variables(std::int32_t key) override {
         Calls.push_back("Variables " + std::to_string(key));
         return Vars[key];
     }

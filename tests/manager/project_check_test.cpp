@@ -200,6 +200,26 @@ TEST_F(ProjectCheckPlantedTest, StructureFieldsAreCheckedInAResourceWithoutInsta
     EXPECT_EQ(Output, expected);
 }
 
+TEST_F(ProjectCheckPlantedTest, AVariableOfATypeKeptAtUsageNotSpecifiedIsAnError) {
+    const std::int32_t pump = Add("PumpCtl", etTypePrapFB);
+    Variable(pump, "Pump", ioOut);
+    Variable(pump, "Lamp", ioNotSpecified, "BOOL", ltOVar, 2);
+    Connect();
+
+    RunCheck();
+
+    const auto found = std::find_if(Output.begin(), Output.end(), [](const TCheckLine& line) {
+        return line.Text.find("Lamp") != std::string::npos;
+    });
+    ASSERT_NE(found, Output.end());
+    EXPECT_EQ(*found, (TCheckLine{flError, 4,
+                                  "[ERROR] Member \"PumpCtl\", variable \"Lamp\": usage "
+                                  "\"NotSpecified\"; choose one of Constant, Input, Output, "
+                                  "Input/Output, Local Static, Local Temporary, Address Input, "
+                                  "Address Output, Address Memory, External."}));
+    EXPECT_EQ(Output.back().Text, "[Check result] 0 Hints, 0 Warnings and 1 Errors found!");
+}
+
 TEST_F(ProjectCheckPlantedTest, BlockNumbersAreCheckedOnlyForTheS7Languages) {
     // The resource's node (shown with the resource's name) uses DB 5 before
     // an instance does; two types share FB 3, a type and a function FC 7,

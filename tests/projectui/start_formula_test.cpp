@@ -19,6 +19,8 @@ public:
     std::vector<std::string> Captions;
     std::vector<std::int32_t> Keys;
     bool VarFunctionOk = false;
+    // What the user does in the variable function dialog.
+    std::function<void(TVarFunction&)> InVarFunction;
     std::optional<std::vector<TKeyedName>> RetryEntries;
     std::optional<std::int32_t> RetryChoice;
 
@@ -41,6 +43,8 @@ protected:
                 FOwner.Captions.push_back(Dialog().Caption);
                 FOwner.Keys.push_back(Dialog().FVariableKey);
                 Dialog().Statement = "edited";
+                if (FOwner.InVarFunction)
+                    FOwner.InVarFunction(Dialog());
                 return FOwner.VarFunctionOk;
             }
 
@@ -229,6 +233,30 @@ TEST_F(StartFormulaTest, RetryOverRowsOfListIndicatorMinusOneOffersAnEmptyChoice
     other.FormulaCreate(list, false);
     EXPECT_EQ(Ui.Shown().back().Text, "Variables do not exist yet!");
     EXPECT_FALSE(other.RetryEntries.has_value());
+}
+
+TEST_F(StartFormulaTest, AnOperationVariableReusedInTheDialogIsSetInsteadOfTheEditedOne) {
+    const std::int32_t edited = Var(Member, "o1", "BOOL", ioOut, ltOVar, 1, "one");
+    const std::int32_t other = Var(Member, "o2", "BOOL", ioOut, ltOVar, 2, "two");
+    TIntegerList given = ListOf({1});
+    TIntegerList* list = &given;
+    // Retry on "Reuse this Variable?" over a variable of the same list: the
+    // edited row goes, the other one becomes the dialog's row.
+    Start.InVarFunction = [&](TVarFunction& dialog) {
+        ASSERT_TRUE(Data.DeleteVariables(edited));
+        dialog.GetVariableID(other);
+    };
+    Start.VarFunctionOk = true;
+    Start.Script = [&](TScriptedStart& s) {
+        s.ItemIndex = 0;
+        s.btnEditVariableClick();
+        ASSERT_EQ(s.Items.size(), 1u);
+        EXPECT_EQ(s.Items[0].Number, 2);
+        EXPECT_TRUE(s.Items[0].Checked);
+        s.btnReturnClick();
+    };
+    Start.FormulaCreate(list, false);
+    EXPECT_EQ(Values(*list), std::vector<std::int32_t>{2});
 }
 
 }  // namespace

@@ -268,6 +268,96 @@ TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAga
     EXPECT_EQ(Dialog.VarName, "Used");
 }
 
+TEST_F(VarFunctionTest, AReusedDeclarationBecomesTheRowsVariableAndCountsOnce) {
+    // The FB's declared variable picked for a fresh operation or condition
+    // row; the question answered with Retry.
+    struct TCase {
+        const char* Name;
+        TListType Kind;
+        const char* RowStatement;       // as the row stands before the pick
+        const char* DeclaredStatement;  // of the declaration picked
+        const char* Kept;               // the statement afterwards
+    } cases[] = {
+        {"operation takes the statement", ltOVar, NewVarStatementText, "pump motor on",
+         "pump motor on"},
+        {"operation keeps what was typed", ltOVar, "run the pump", "pump motor on",
+         "run the pump"},
+        {"condition keeps what was typed", ltPVar, "start pressed",
+         UnspecifiedInFBStatementText, "start pressed"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++n;
+        const std::string name = "Declared" + std::to_string(n);
+        const std::int32_t declared =
+            Var(Member, name, "BOOL", c.Kind == ltOVar ? ioOut : ioIn, ltVar, -1,
+                c.DeclaredStatement);
+        const std::int32_t row = Data.InsertInVariables(
+            c.RowStatement, -1, c.Kind == ltOVar ? ioOut : ioIn, Member, n, c.Kind,
+            fcNotSpecified, -1, -1);
+        ASSERT_GT(row, 0);
+        Open(row, c.Kind);
+        Ui.Answer(mrRetry);
+        Connect(declared);
+        ASSERT_EQ(Ui.Shown().size(), 1u) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(Ui.Shown()[0].Text,
+                  "Variable \"" + name + "\" already used!\n\rReuse this Variable?");
+        EXPECT_EQ(Ui.Shown()[0].Buttons, (TMsgDlgButtons{mbNo, mbRetry}));
+        EXPECT_EQ(Dialog.Statement, c.Kept);
+        ASSERT_TRUE(Dialog.btnReturnClick());
+        Dialog.FormClose();
+        // The declaration is now the operation's or condition's variable
+        // under its number, the one use of the variable; the fresh row went.
+        EXPECT_EQ(Data.VariablesExist(Member, n, c.Kind), declared);
+        EXPECT_EQ(Stored("SELECT TRIM(KINDOF) || '/' || VARLISTINDICATOR || '/' || "
+                         "VARLISTCOMMENT AS V FROM VARIABLES WHERE SERIALNO = " +
+                         std::to_string(declared) + ";"),
+                  std::string(strListType[c.Kind]) + "/" + std::to_string(n) + "/" + c.Kept);
+        EXPECT_EQ(Stored("SELECT COUNT(*) AS V FROM VARIABLES WHERE SERIALNO = " +
+                         std::to_string(row) + " OR ACCESSKEY = " + AccessKeyOf(declared) + ";"),
+                  "1");
+
+        // Connected once more: nothing asked, nothing refused.
+        Ui.ClearShown();
+        Open(declared, c.Kind);
+        Connect(declared);
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(Dialog.VarName, name);
+        Dialog.btnCancelClick();
+        Dialog.FormClose();
+        // The next case's kind fills the lists anew.
+        Dialog.Functions.clear();
+        Dialog.Usages.clear();
+    }
+}
+
+TEST_F(VarFunctionTest, AVariableOfOneMemberInTwoListsCountsOnce) {
+    // An operation sets the flag, a condition asks it: two rows of the
+    // member over one variable are one use.
+    const std::int32_t set = Row("Flag", ltOVar, 1);
+    const std::int32_t asked = Data.InsertInVariables("flag asked", -1, ioIn, Member, 2, ltPVar,
+                                                      fcNotSpecified, -1, -1);
+    Open(asked, ltPVar);
+    Ui.Answer(mrRetry);
+    Connect(set);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Variable \"Flag\" already used!\n\rReuse this "
+                                                "Variable?"});
+    ASSERT_TRUE(Dialog.btnReturnClick());
+    Dialog.FormClose();
+    EXPECT_EQ(Data.VariablesExist(Member, 1, ltOVar), set);
+    EXPECT_EQ(Data.VariablesExist(Member, 2, ltPVar), asked);
+    EXPECT_EQ(Data.GetAccessVar(asked)->FieldByName(0, "VARNAME"), "Flag");
+    EXPECT_EQ(Data.GetAccessVar(asked)->FieldByName(0, "VARLISTCOMMENT"), "flag asked");
+
+    Ui.ClearShown();
+    Dialog.Functions.clear();
+    Dialog.Usages.clear();
+    Open(asked, ltPVar);
+    Connect(set);
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+}
+
 TEST_F(VarFunctionTest, TheFormulaButtonShowsTheFormulaCut) {
     const std::int32_t formula = Data.InsertFormula({}, std::string(50, 'y') + "\r\n");
     const std::int32_t row = Row("Calc", ltOVar, 1, fcArithmetic, ioOut, formula);

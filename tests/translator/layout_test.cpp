@@ -2,7 +2,8 @@
 // through the language switch alone, a target reaches the core only through
 // its program entry and what it is handed (never the build driver), and a
 // target folder uses no other target's folder, only the pieces several
-// targets share directly in targets/.
+// targets share directly in targets/. Outside the translator no library
+// tells the languages apart by name: it asks the targets' facts.
 
 #include "test_paths.h"
 
@@ -52,6 +53,20 @@ TEST(TranslatorLayout, OnlyTheLanguageSwitchNamesTheTargets) {
             if (StartsWith(header, "translator/targets/")) naming.insert(Relative(file));
     }
     EXPECT_EQ(naming, std::set<std::string>{"translator/language_switch.cpp"});
+}
+
+TEST(TranslatorLayout, OnlyTheTargetsFactsNameTheLanguages) {
+    // Where the languages are declared with their facts' face.
+    const std::set<std::string> declaring{"shared/language_facts.h"};
+    std::set<std::string> naming;
+    for (const auto& entry : fs::recursive_directory_iterator(kSources)) {
+        const fs::path& file = entry.path();
+        if (!IsSource(file) || StartsWith(Relative(file), "translator/")) continue;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Lng_") != std::string::npos) naming.insert(Relative(file));
+    }
+    EXPECT_EQ(naming, declaring);
 }
 
 TEST(TranslatorLayout, TargetsUseNeitherTheBuildDriverNorEachOther) {

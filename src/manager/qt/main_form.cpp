@@ -23,6 +23,7 @@
 #include "shared/exception.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
+#include "shared/format.h"
 #include "shared/user_interaction.h"
 #include "shared/qt/file_names.h"
 
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -181,6 +183,9 @@ TMainForm::~TMainForm() {
 void TMainForm::CreateComponents() {
     auto* vertical = new QSplitter(Qt::Vertical, this);
     auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
+    // The tree's width is kept from one run to the next.
+    horizontal->setObjectName(QStringLiteral("TreeSplitter"));
+    FTreeSplitter = horizontal;
     FZelkTree = new TZelkTreeView(horizontal);
     FZelkTree->setObjectName(QStringLiteral("ZelkTree"));
     FPageControl = new QTabWidget(horizontal);
@@ -609,6 +614,10 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
+        // The tree's width once the window has its size.
+        if (QLayout* main = layout())
+            main->activate();
+        LoadSplitterSizes(FTreeSplitter, FormPositionKey);
         FDesign->FormShow(FileNameFromQt(QCoreApplication::applicationDirPath()));
     }
 }
@@ -626,6 +635,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     SaveFormPositionOnClose(this, FormPositionKey);
+    SaveSplitterSizes(FTreeSplitter, FormPositionKey);
     FDesign->FormClose();
     FMsgListBox->clear();
 }
@@ -641,6 +651,13 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::ShowApplicationHint(const QString& hint) { FStatusPanels[1]->setText(hint); }
+
+void TMainForm::ShowMissingHelp(std::int32_t context) {
+    const std::string text = Format("No help installed (help context %d)", static_cast<int>(context));
+    ShowApplicationHint(FromLatin1(text));
+    if (QApplication::activeModalWidget() != nullptr)
+        MessageDlg(text, mtInformation, mbOKOnly());
+}
 
 void TMainForm::HelpAboutItemClick() {
     if (ShowAboutBox)
@@ -688,9 +705,20 @@ void TMainForm::AppendCompilerNotes(const std::string& text) {
 }
 
 void TMainForm::AddMsgListEntry(const std::string& text, TMsgInfo info) {
-    auto* item = new QListWidgetItem(FromLatin1(text));
+    const QString shown = FromLatin1(text);
+    // A message the list holds already is not shown twice: it moves to the
+    // end, where the newest stand.
+    for (int row = 0; row < FMsgListBox->count(); ++row) {
+        QListWidgetItem* held = FMsgListBox->item(row);
+        if (held->text() == shown && MsgInfoOf(*held) == info) {
+            FMsgListBox->addItem(FMsgListBox->takeItem(row));
+            return;
+        }
+    }
+    auto* item = new QListWidgetItem(shown);
     item->setData(MsgKindRole, static_cast<int>(info.Kind));
     item->setData(MsgCodeRole, info.Code);
+    item->setData(MsgNetFindingRole, info.NetFinding);
     FMsgListBox->addItem(item);
     while (FMsgListBox->count() > MaxMessageCount)
         delete FMsgListBox->takeItem(0);
@@ -708,8 +736,18 @@ std::optional<TMsgInfo> TMainForm::SelectedMessage() const {
     const QListWidgetItem* item = FMsgListBox->currentItem();
     if (item == nullptr || !item->isSelected())
         return std::nullopt;
-    return TMsgInfo{static_cast<TProjectMsgFlags>(item->data(MsgKindRole).toInt()),
-                    item->data(MsgCodeRole).toInt()};
+    return MsgInfoOf(*item);
+}
+
+TMsgInfo TMainForm::MsgInfoOf(const QListWidgetItem& item) {
+    return TMsgInfo{static_cast<TProjectMsgFlags>(item.data(MsgKindRole).toInt()),
+                    item.data(MsgCodeRole).toInt(), item.data(MsgNetFindingRole).toBool()};
+}
+
+void TMainForm::RemoveNetFindings() {
+    for (int row = FMsgListBox->count() - 1; row >= 0; --row)
+        if (FMsgListBox->item(row)->data(MsgNetFindingRole).toBool())
+            delete FMsgListBox->takeItem(row);
 }
 
 void TMainForm::SetStatusText(int panel, const std::string& text) {

@@ -30,8 +30,10 @@
 
 class QAction;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 
 namespace zelk {
@@ -48,6 +50,7 @@ inline constexpr std::array<int, 5> StatusPanelWidths = {150, 200, 150, 300, 50}
 // Where an entry of the message list keeps its TMsgInfo.
 inline constexpr int MsgKindRole = Qt::UserRole + 1;
 inline constexpr int MsgCodeRole = Qt::UserRole + 2;
+inline constexpr int MsgNetFindingRole = Qt::UserRole + 3;
 
 // The object property that carries a widget's or menu's help context.
 inline constexpr char HelpContextProperty[] = "helpContext";
@@ -95,6 +98,8 @@ public:
     // The message of the selected entry of the message list; none when
     // nothing is selected.
     std::optional<TMsgInfo> SelectedMessage() const;
+    // The entries that are findings of the net being edited go.
+    void RemoveNetFindings();
 
     // IMainFormView
     void ShowPage(TMainPage page) override;
@@ -114,6 +119,10 @@ public:
     // Handlers of the window's own commands.
     void HelpAboutItemClick();
     void ShowApplicationHint(const QString& hint);
+    // The help asked for where no help files are installed: its context
+    // named in the status bar and, while a modal dialog is open, in a box
+    // over it, where the user sees it.
+    void ShowMissingHelp(std::int32_t context);
     void Selected1Click();
     void All1Click();
     // --- Project commands ---------------------------------------------------------
@@ -154,6 +163,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    static TMsgInfo MsgInfoOf(const QListWidgetItem& item);
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
@@ -189,6 +199,7 @@ private:
     TFindDialog* FFindDialog2 = nullptr;
     TNetPanelWidget* FNetPanel = nullptr;
     QListWidget* FMsgListBox = nullptr;
+    QSplitter* FTreeSplitter = nullptr;
     std::array<TStatusBarPanel*, StatusPanelWidths.size()> FStatusPanels{};
     std::map<std::string, QAction*> FActions;
     QMenu* FReopenMenu = nullptr;

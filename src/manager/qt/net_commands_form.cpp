@@ -99,4 +99,6 @@ void TNetCommandsForm::ShowChartsPage() { FForm.ShowPage(pgCharts); }
 
 void TNetCommandsForm::ClearMessages() { FForm.MsgListBox()->clear(); }
 
+void TNetCommandsForm::RemoveNetFindings() { FForm.RemoveNetFindings(); }
+
 }  // namespace zelk

@@ -28,6 +28,7 @@ private:
     void ClearNetStatus() override;
     void ShowChartsPage() override;
     void ClearMessages() override;
+    void RemoveNetFindings() override;
 
     TMainForm& FForm;
     std::unique_ptr<TNetCommands> FCommands;

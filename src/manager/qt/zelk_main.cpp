@@ -41,12 +41,8 @@ int main(int argc, char** argv) {
         zelk::MessageDlg(e.what(), zelk::mtError, zelk::mbOKOnly());
         return 1;
     }
-    // No help files are installed: the help asked for is named in the
-    // status bar.
-    interaction.OnShowHelp = [&form](std::int32_t context) {
-        form->ShowApplicationHint(
-            QStringLiteral("No help installed (help context %1)").arg(context));
-    };
+    // No help files are installed: the help asked for is named.
+    interaction.OnShowHelp = [&form](std::int32_t context) { form->ShowMissingHelp(context); };
     form->show();
     zelk::CloseAsAsked(arguments, *form);
     const int result = QApplication::exec();

@@ -3,6 +3,7 @@
 #include "projectdb/project_schema.h"
 #include "projectdb/work_query.h"
 #include "shared/exception.h"
+#include "shared/qt/form_position.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
@@ -76,6 +77,7 @@ TMemberDlg::TMemberDlg(std::unique_ptr<TAccessTblFrame> frame,
     : TZelkDialog(parent, "MemberDlg", MemberDialogCaption),
       FDialog(std::move(dialog)),
       FAccessTblFrame1(frame.release()),
+      FAccessScroll(new QScrollArea(&FLengthSplitter)),
       FcbParams1Model(FDialog->cbParams1),
       FcbParams1Delegate(FDialog->cbParams1) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowContextHelpButtonHint);
@@ -91,8 +93,16 @@ TMemberDlg::TMemberDlg(std::unique_ptr<TAccessTblFrame> frame,
     BuildGlobalsPage(PageWidget("pgData"));
     BuildLanguagePages();
     FLengthSplitter.addWidget(&FpgcDialog);
-    FLengthSplitter.addWidget(FAccessTblFrame1);
+    // On a narrow screen the table scrolls rather than squeezing the pages.
+    Name(*FAccessScroll, "AccessTblScroll");
+    FAccessScroll->setWidgetResizable(true);
+    FAccessScroll->setFrameShape(QFrame::NoFrame);
+    FAccessScroll->setWidget(FAccessTblFrame1);
+    FLengthSplitter.addWidget(FAccessScroll);
     FLengthSplitter.setChildrenCollapsible(false);
+    // Both sides take a share of the room the dialog gains.
+    FLengthSplitter.setStretchFactor(0, 1);
+    FLengthSplitter.setStretchFactor(1, 1);
 
     Name(FOKBtn, "OKBtn");
     FOKBtn.setText(QStringLiteral("OK"));
@@ -592,7 +602,7 @@ void TMemberDlg::UpdateView() {
         radio->setChecked(ToLatin1(radio->objectName()) == d.CheckedSystemBlock);
         radio->setAutoExclusive(true);
     }
-    FAccessTblFrame1->setVisible(d.AccessFrameVisible);
+    ShowAccessFrame(d.AccessFrameVisible);
 
     for (QWidget* control : findChildren<QWidget*>()) {
         if (control == FAccessTblFrame1 || FAccessTblFrame1->isAncestorOf(control))
@@ -601,6 +611,30 @@ void TMemberDlg::UpdateView() {
         SetHelpContext(*control, context == d.HelpContexts.end() ? 0 : context->second);
     }
     FSyncing = false;
+}
+
+void TMemberDlg::ShowAccessFrame(bool show) {
+    if (FAccessScroll->isHidden() != show)
+        return;
+    if (!show) {
+        FAccessScroll->hide();
+        return;
+    }
+    // The table opens beside the pages: the dialog widens by what the table
+    // needs (as far as the screen lets it), and the pages keep their width.
+    const int pages = FpgcDialog.width();
+    FAccessTblFrame1->show();
+    FAccessScroll->show();
+    const int table = FAccessTblFrame1->sizeHint().width();
+    // Narrower than that the table scrolls: its texts stay whole.
+    FAccessTblFrame1->setMinimumWidth(table);
+    if (isVisible()) {
+        resize(width() + table + FLengthSplitter.handleWidth(), height());
+        KeepWindowOnScreen(this);
+        layout()->activate();
+    }
+    const int room = FLengthSplitter.width() - FLengthSplitter.handleWidth();
+    FLengthSplitter.setSizes({pages, std::max(room - pages, 1)});
 }
 
 // --- Making ---------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -71,6 +72,8 @@ private:
     void ShowHelp();
     void ShowGridMenu(const QPoint& place);
     void UpdateView();
+    // Shows or hides the access table frame beside the pages.
+    void ShowAccessFrame(bool show);
     // The grid's rows and selection from the dialog's grid.
     void ShowGrid();
     // The view's selection handed to the dialog's grid.
@@ -88,7 +91,8 @@ private:
     QSplitter FLengthSplitter;
     QTabWidget FpgcDialog;
     std::array<QWidget, MemberPages.size()> FPages;
-    TAccessTblFrame* FAccessTblFrame1;  // a child of the splitter
+    TAccessTblFrame* FAccessTblFrame1;  // in the scroll area
+    QScrollArea* FAccessScroll;         // a child of the splitter
     // Globals.
     QGroupBox FgrpMember;
     QLabel FlblIdentification, FLabel2, FlblDescription;

@@ -34,7 +34,8 @@ void ShowFrameBeside(QWidget& window, QSplitter& splitter, QWidget& panel, TAcce
             return;
         const int panelWidth = panel.width();
         frame.SetFormWidth(true);
-        const int grow = std::max(frame.LastBoxWidth, FrameMinimumWidth);
+        // As wide as its controls want to be, so that none is clipped.
+        const int grow = std::max({frame.LastBoxWidth, FrameMinimumWidth, frame.sizeHint().width()});
         window.resize(window.width() + grow,
                       std::max({window.height(), FrameMinimumHeight, frame.sizeHint().height()}));
         splitter.setSizes({panelWidth, grow});

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QLayout>
 #include <QSettings>
+#include <QSplitter>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QWidget>
@@ -118,6 +119,29 @@ void SaveFormPositionOnClose(const QWidget* form, const std::string& key) noexce
         SaveFormPosition(form, key);
     } catch (const std::exception&) {
     }
+}
+
+void SaveSplitterSizes(const QSplitter* splitter, const std::string& key) noexcept {
+    const QString name = splitter->objectName();
+    if (name.isEmpty())
+        return;
+    QSettings settings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
+    settings.beginGroup(SettingsGroup(key));
+    settings.setValue(name, splitter->saveState());
+    settings.endGroup();
+    settings.sync();
+}
+
+void LoadSplitterSizes(QSplitter* splitter, const std::string& key) {
+    const QString name = splitter->objectName();
+    if (name.isEmpty())
+        return;
+    QSettings settings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
+    settings.beginGroup(SettingsGroup(key));
+    const QVariant state = settings.value(name);
+    settings.endGroup();
+    if (state.typeId() == QMetaType::QByteArray)
+        splitter->restoreState(state.toByteArray());
 }
 
 void KeepWindowOnScreen(QWidget* form) {

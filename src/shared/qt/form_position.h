@@ -11,6 +11,7 @@
 
 #include <string>
 
+class QSplitter;
 class QWidget;
 
 namespace zelk {
@@ -32,6 +33,13 @@ void SaveFormPositionOnClose(const QWidget* form, const std::string& key) noexce
 // size or kind, leaves the window where it is. Afterwards, in every case,
 // the window is kept wholly on the screen (KeepWindowOnScreen).
 void LoadFormPosition(QWidget* form, const std::string& key);
+
+// The sizes of a splitter's parts kept the same way, under the splitter's
+// objectName (QSplitter's own state). Storing costs nothing when the
+// settings cannot be written; a missing or unreadable value leaves the
+// splitter as it is.
+void SaveSplitterSizes(const QSplitter* splitter, const std::string& key) noexcept;
+void LoadSplitterSizes(QSplitter* splitter, const std::string& key);
 
 // Keeps the whole window on the free area of the screen: a window larger
 // than the area shrinks to it, one reaching beyond an edge moves back

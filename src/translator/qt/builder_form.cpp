@@ -1,9 +1,12 @@
 #include "translator/qt/builder_form.h"
 
+#include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace zelk {
 
@@ -30,13 +33,20 @@ QString Number(std::int32_t value) { return QString::number(value); }
 TPanelBar::TPanelBar(QWidget* parent, const char* name, std::initializer_list<TPanel> panels)
     : QWidget(parent) {
     setObjectName(QString::fromLatin1(name));
-    int left = 0;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     for (const TPanel& panel : panels) {
         auto label = std::make_unique<QLabel>(QString::fromLatin1(panel.Text), this);
         label->setObjectName(QStringLiteral("Panel%1").arg(FPanels.size()));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setGeometry(left, 0, panel.Width, kBarHeight);
-        left += panel.Width;
+        // A panel is at least its width; one that shows a value takes the
+        // room the window gains, a caption keeps to its text.
+        label->setMinimumSize(panel.Width, kBarHeight);
+        const bool value = *panel.Text == '\0';
+        label->setSizePolicy(value ? QSizePolicy::Expanding : QSizePolicy::Minimum,
+                             QSizePolicy::Fixed);
+        row->addWidget(label.get(), value ? 1 : 0);
         FPanels.push_back(std::move(label));
     }
 }
@@ -67,22 +77,27 @@ TBuilderform::TBuilderform(QWidget* parent)
       FbtnOK(QStringLiteral("OK"), this),
       FbtnCancel(QStringLiteral("Cancel"), this) {
     setObjectName(QStringLiteral("Builderform"));
-    setWindowTitle(FromLatin1(FProgress.Caption()));
-    setFixedSize(302, 156);
-
-    int top = 0;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(0);
     for (TPanelBar* bar :
-         {&FStatusBarProjekt, &FStatusBarState, &FStatusBarLines, &FStatusBarHints}) {
-        bar->setGeometry(0, top, width(), kBarHeight);
-        top += kBarHeight;
-    }
+         {&FStatusBarProjekt, &FStatusBarState, &FStatusBarLines, &FStatusBarHints})
+        layout->addWidget(bar);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 10, 0, 0);
+    buttons->addStretch(1);
+    buttons->addWidget(&FbtnOK);
+    buttons->addStretch(2);
+    buttons->addWidget(&FbtnCancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    SetCaption(FProgress.Caption());
     FbtnOK.setObjectName(QStringLiteral("btnOK"));
-    FbtnOK.setGeometry(48, 120, 75, 25);
     FbtnCancel.setObjectName(QStringLiteral("btnCancel"));
-    FbtnCancel.setGeometry(184, 120, 75, 25);
     connect(&FbtnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(&FbtnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
+    adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -120,6 +135,8 @@ void TBuilderform::CompilingBreak() {
 void TBuilderform::SetCaption(const std::string& S) {
     FProgress.SetCaption(S);
     setWindowTitle(FromLatin1(S));
+    // The window widens to show its title whole.
+    FitWindowTitle(*this);
 }
 
 void TBuilderform::SetCaptionProj(const std::string& S) {

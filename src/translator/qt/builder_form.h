@@ -15,7 +15,9 @@
 
 namespace zelk {
 
-// A row of fixed-width panels, each a label with a sunken frame.
+// A row of panels, each a label with a sunken frame at least as wide as
+// given; the panels of values (those without a text of their own) share
+// the room the row gains.
 class TPanelBar final : public QWidget {
 public:
     struct TPanel {

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -228,6 +230,24 @@ TEST_F(MainFormTest, TheMessageListKeepsTheNewestThousandAndAClickShowsTheNotes)
     EXPECT_EQ(Ui.HelpShown().size(), 2u);
 }
 
+TEST_F(MainFormTest, AMessageTheListHoldsShowsOnceAtTheEnd) {
+    TMainForm& form = Open();
+    QListWidget* list = form.MsgListBox();
+    list->clear();
+    const std::string hint = "[HINT]  No global variables entered in Member \"Main\"";
+    for (int i = 0; i < 20; ++i) {
+        form.Design().ProjectMessage(flInfo, hint, nullptr, -1);
+        form.Design().ProjectMessage(flInfo, "stored " + std::to_string(i % 2), nullptr, -1);
+    }
+    // Another kind or code is another message.
+    form.Design().ProjectMessage(flError, hint, nullptr, -1);
+    std::vector<QString> texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.push_back(list->item(row)->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"stored 0", QString::fromStdString(hint), "stored 1",
+                                           QString::fromStdString(hint)}));
+}
+
 TEST_F(MainFormTest, CopyNotesTakesTheCodeEditorsSelectionOrAllOfIt) {
     TMainForm& form = Open();
     QPlainTextEdit* code = form.CompilatEditor();
@@ -262,6 +282,34 @@ TEST_F(MainFormTest, ClosingKeepsThePlaceAndTheReopenListOrStaysWithAChangedNet)
     EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/TMainForm").toByteArray().size(), 16);
     EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/Alias0").toString(), "project");
     EXPECT_EQ(Data().GetLockMode(), lmUnlocked);
+}
+
+TEST_F(MainFormTest, MissingHelpIsNamedInTheStatusBarAndOverAnOpenDialog) {
+    TMainForm& form = Open();
+    form.ShowMissingHelp(12);
+    EXPECT_TRUE(Ui.Shown().empty());
+
+    // Help asked inside a modal dialog shows there, not behind it.
+    QDialog dialog(&form);
+    dialog.setModal(true);
+    dialog.show();
+    form.ShowMissingHelp(34);
+    EXPECT_EQ(Ui.LastText(), "No help installed (help context 34)");
+}
+
+TEST_F(MainFormTest, TheTreesWidthIsKeptForTheNextRun) {
+    TMainForm& form = Open();
+    auto* splitter = form.findChild<QSplitter*>(QStringLiteral("TreeSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    const int total = splitter->sizes()[0] + splitter->sizes()[1];
+    const int width = splitter->sizes()[0] - 60;
+    splitter->setSizes({width, total - width});
+    ASSERT_EQ(splitter->sizes()[0], width);
+    EXPECT_TRUE(form.close());
+    Form.reset();
+
+    TMainForm& next = Open();
+    EXPECT_EQ(next.findChild<QSplitter*>(QStringLiteral("TreeSplitter"))->sizes()[0], width);
 }
 
 }  // namespace

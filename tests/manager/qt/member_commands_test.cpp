@@ -141,7 +141,8 @@ TEST_F(MemberCommandsFormTest, CopyGlobalVariablesCopiesEachNameOnceAsVariables)
     for (int row = 0; row < form.MsgListBox()->count(); ++row)
         skipped += form.MsgListBox()->item(row)->text().contains(
             QStringLiteral("[Hint] Variable \"b\" not copied"));
-    EXPECT_EQ(skipped, 2);
+    // Both copies skip b; the list shows the hint once.
+    EXPECT_EQ(skipped, 1);
     EXPECT_EQ(Isql("SELECT a.VARNAME || ' ' || a.VARDATATYPE || ' ' || v.KINDOF || ' ' || "
                    "v.VARSTORAGETYPE AS V FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = "
                    "v.ACCESSKEY WHERE v.MEMBERKEY = " + std::to_string(Other) +

@@ -9,6 +9,8 @@
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"
+#include "neteditor/qt/editor_form.h"
+#include "neteditor/qt/graph_panel_widget.h"
 #include "neteditor/qt/print_preview_form.h"
 #include "netmodel/net_data_field_graph.h"
 #include "shared/format.h"
@@ -334,6 +336,35 @@ TEST_F(NetCommandsTest, TheLaunchOperationSetFromThePopUpPassesTheCheckAndIsStor
     Load(form, Pump);
     Load(form, Valve);
     EXPECT_EQ(check(), std::pair(true, false)) << ::testing::PrintToString(Messages(form));
+}
+
+TEST_F(NetCommandsTest, EachInsertionsFindingsReplaceTheOnesBeforeAndAnotherNetsGo) {
+    TMainForm& form = OpenLoaded();
+    Load(form, Valve);
+    form.Action("GraphEditor1")->trigger();
+    TEditorForm* tools = form.NetPanel1()->EditorForm();
+    QWidget* area = form.NetPanel1()->GraphPanel()->PaintArea();
+    QTest::mouseClick(tools->TransitionBtn(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100 + 120 * i, 300));
+    QTest::mouseClick(tools->NodeBtn(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100 + 120 * i, 450));
+    ASSERT_EQ(Panel(form).Drawing().Transitions.Count(), 5);
+    // Six insertions, each converting the drawing anew: every finding shows
+    // once, those of the last operation drawn among them.
+    std::vector<std::string> shown = Messages(form);
+    EXPECT_TRUE(HasMessage(form, "For Operation (Op Nr. 10004)(4) no Stability Path found!"))
+        << ::testing::PrintToString(shown);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end())
+        << ::testing::PrintToString(shown);
+
+    // Another net loaded: the findings of the one before go with it.
+    Window->Ui.Answer(mrNo);
+    Load(form, Pump);
+    EXPECT_FALSE(HasMessage(form, "no Stability Path found")) << ::testing::PrintToString(Messages(form));
+    EXPECT_TRUE(HasMessage(form, PrapNotExists));
 }
 
 TEST_F(NetCommandsTest, DataAccessOfAnOperationRunsTheStartDialogAndStoresTheNet) {

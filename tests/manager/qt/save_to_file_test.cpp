@@ -5,10 +5,13 @@
 // beyond ASCII, typed as the user sees it; Build; Save to file. The saved files
 // compile and link with gcc against the runtime, and the online data file
 // opens and starts its resource container with the online variable list.
+// A Build of what cannot be translated says why in one message and builds
+// nothing.
 
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
 
+#include "manager/build_refusals.h"
 #include "projectui/c_press_resource.h"
 #include "shared/qt/typed_text.h"
 #include "translator/online_file.h"
@@ -45,20 +48,8 @@ protected:
                      {std::int64_t{ResourceKey}});
     }
 
-    std::unique_ptr<TFormHolder> Window = std::make_unique<TFormHolder>(Folder);
-};
-
-TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
-    MakePressResource();
-    Definitions(Res, "[C]\r\nProcessor=Host\r\n");
-    // The user chooses the language: the resource starts as another one.
-    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
-                       {std::string("S7-300"), std::int64_t{ResourceKey}});
-    RegisterProject("project", Path);
-    TMainForm& form = Window->Open();
-
     // File "Open...": the project's row, "Load", the password, OK.
-    {
+    void LoadProject(TMainForm& form) {
         TPromptScript open({{"AliasForm",
                              [](QWidget& aliases) {
                                  auto* grid = FindChild<QTableView>(aliases, "ListBox");
@@ -74,10 +65,25 @@ TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
                              }}});
         form.Action("actLoadProject")->trigger();
         EXPECT_TRUE(open.Done());
+        ASSERT_TRUE(test::ProcessEventsUntil(
+            [&] { return form.Design().DBZelkData.DataBaseThread() == nullptr; }));
+        ASSERT_TRUE(Window->Data().Connected());
     }
-    ASSERT_TRUE(test::ProcessEventsUntil(
-        [&] { return form.Design().DBZelkData.DataBaseThread() == nullptr; }));
-    ASSERT_TRUE(Window->Data().Connected());
+
+    std::unique_ptr<TFormHolder> Window = std::make_unique<TFormHolder>(Folder);
+};
+
+TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
+    MakePressResource();
+    Definitions(Res, "[C]\r\nProcessor=Host\r\n");
+    // The user chooses the language: the resource starts as another one.
+    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+                       {std::string("S7-300"), std::int64_t{ResourceKey}});
+    RegisterProject("project", Path);
+    TMainForm& form = Window->Open();
+
+    // File "Open...": the project's row, "Load", the password, OK.
+    LoadProject(form);
 
     // The tree shows the project: the resource is there to select.
     ASSERT_TRUE(ClickMember(form, Res));
@@ -130,6 +136,34 @@ TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
     ASSERT_GE(lines.Count(), 2);
     EXPECT_EQ(lines[0], "P1.a1");
     EXPECT_EQ(lines[1], "Main.a1,False");
+}
+
+TEST_F(WindowSaveTest, BuildRefusesAnAddressOfAnotherLanguageInOneMessage) {
+    MakePressResource();
+    Definitions(Res, "[C]\r\nProcessor=Host\r\n");
+    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+                       {std::string("C - simple C"), std::int64_t{ResourceKey}});
+    ASSERT_GT(Data.InsertInVariables("StartBtn", "start button", "%IX0.0", "", "", "BOOL", false,
+                                     ioAddrIn, Res, false, -1, ltVar, fcNotSpecified, -1, -1),
+              0);
+    RegisterProject("project", Path);
+    TMainForm& form = Window->Open();
+    LoadProject(form);
+
+    ASSERT_TRUE(ClickMember(form, Res));
+    form.findChild<QAction*>(QStringLiteral("Prevent1"))->trigger();
+    Window->Ui.ClearShown();
+    form.Action("actBuild")->trigger();
+    ASSERT_EQ(Window->Ui.Shown().size(), 1u) << Window->Ui.LastText();
+    EXPECT_EQ(Window->Ui.Shown()[0].Text,
+              std::string(BuildRefusedText) +
+                  "\n\rMember \"Res\", variable \"StartBtn\", address \"%IX0.0\": No or wrong "
+                  "byteaddress (%IX0.0) given for variable \"StartBtn\"; C - simple C takes the "
+                  "byte and bit of the process image, \"0.0\" or with its area letter: "
+                  "\"I0.0\", \"Q4.0\", \"M2.0\".");
+    const std::string notes = form.CompilerNotesEditor()->toPlainText().toStdString();
+    EXPECT_EQ(notes.find("Exception Raised"), std::string::npos) << notes;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER WHERE IMPLEMENTATION IS NOT NULL", {}), "0");
 }
 
 }  // namespace

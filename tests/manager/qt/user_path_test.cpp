@@ -5,11 +5,15 @@
 // inserted; the member dialog adds inputs, outputs and a timer; the FB's
 // net of three operations and three conditions is drawn with the element
 // editor's tools and the mouse, each condition's Yes and No edges, its
-// launch operation set from the operation's pop-up, and it passes the
-// check; a task, a program instance and an FB instance are made; Build and
-// Save to file, and gcc links the saved C with the runtime. Every window of
-// the way is rendered at its default size into the test's output folder,
-// and none of its texts is clipped.
+// launch operation set from the operation's pop-up, the FB's output reused
+// as an operation's variable, and it passes the check; a task, a program
+// instance and an FB instance are made, the program's variables at the
+// process image's addresses bound to the FB instance's parameters; Build
+// and Save to file, gcc links the saved C with the runtime and the program
+// runs a few cycles of an input script, giving the outputs the net says;
+// the live display opens the saved online data file. Every window of the
+// way is rendered at its default size into the test's output folder, and
+// none of its texts is clipped.
 
 #include "manager/qt/main_form.h"
 #include "manager/qt/main_form_fixture.h"
@@ -19,10 +23,13 @@
 #include "neteditor/qt/editor_form.h"
 #include "neteditor/qt/graph_panel_widget.h"
 #include "neteditor/qt/net_panel_widget.h"
+#include "online/qt/online_view_form.h"
+#include "runtimelink/qt/plc_link.h"
 #include "shared/qt/clipped_texts.h"
 #include "shared/format.h"
 #include "test_paths.h"
 #include "translator/targets/c_cpp/c_compile.h"
+#include "translator/targets/c_cpp/c_resource_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,11 +43,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,11 +175,233 @@ protected:
         return names;
     }
 
+    // An operation variable reused: the operation's "Data Access" adds an
+    // operation variable ("+"), edits it, picks the FB's declared variable
+    // in the access table and answers the question whether to reuse it with
+    // Retry; the operation sets it, and it stays an operation variable.
+    void ReuseOperationVariable(TMainForm& form, QWidget* area, QPoint operation,
+                                std::int32_t memberKey, const char* variable) {
+        QTest::mouseMove(area, operation);
+        QTest::mouseClick(area, Qt::RightButton, {}, operation);
+        auto* objects = form.findChild<QMenu*>(QStringLiteral("PopupObject"));
+        ASSERT_TRUE(objects->isVisible());
+        QAction* access = objects->findChild<QAction*>(QStringLiteral("popDataAccess"));
+        ASSERT_NE(access, nullptr);
+        const auto clickItem = [](QListWidget* list, int row) {
+            const QRect box = list->visualItemRect(list->item(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(box.left() + 8, box.center().y()));
+        };
+        Ui.ClearShown();
+        TPromptScript script(
+            {{"StartFormulaForm",
+              [&](QWidget& window) {
+                  Look(window, "StartFormulaForm");
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnInsertOVariable"),
+                                    Qt::LeftButton);
+                  auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                  ASSERT_EQ(list->count(), 1);
+                  list->setCurrentRow(0);
+                  TPromptScript::AnswerAgain(window);
+                  auto* edit = FindChild<QPushButton>(window, "btnEditVariable");
+                  QTimer::singleShot(0, edit, [edit] { QTest::mouseClick(edit, Qt::LeftButton); });
+              }},
+             {"VarFunctionForm",
+              [&](QWidget& window) {
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnSelectVariable"),
+                                    Qt::LeftButton);
+                  Look(window, "VarFunctionForm");
+                  auto* grid = FindChild<QTableView>(window, "frmDBGrid1");
+                  const int column = Data().Q_ACCESS().FieldIndex("VARNAME");
+                  int row = 0;
+                  while (row < grid->model()->rowCount() &&
+                         grid->model()->index(row, column).data().toString().trimmed() !=
+                             QLatin1String(variable))
+                      ++row;
+                  ASSERT_LT(row, grid->model()->rowCount()) << variable;
+                  const QModelIndex at = grid->model()->index(row, column);
+                  grid->scrollTo(at);
+                  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                    grid->visualRect(at).center());
+                  Ui.Answer(mrRetry);
+                  QTest::mouseClick(FindChild<QPushButton>(window, "frmbtnOnSingleResult"),
+                                    Qt::LeftButton);
+                  EXPECT_EQ(FindChild<QLineEdit>(window, "edVarName")->text(),
+                            QLatin1String(variable));
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+              }},
+             {"StartFormulaForm", [&](QWidget& window) {
+                  auto* list = FindChild<QListWidget>(window, "cbOpVarListe");
+                  ASSERT_EQ(list->count(), 1);
+                  if (list->item(0)->checkState() != Qt::Checked)
+                      clickItem(list, 0);
+                  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+                  QTest::mouseClick(FindChild<QPushButton>(window, "btnReturn"), Qt::LeftButton);
+              }}});
+        QTest::mouseClick(objects, Qt::LeftButton, {}, objects->actionGeometry(access).center());
+        EXPECT_TRUE(script.Done());
+        const std::vector<TShownMessage> shown = Ui.Shown();
+        ASSERT_EQ(shown.size(), 1u) << Ui.LastText();
+        EXPECT_EQ(shown[0].Text, std::string("Variable \"") + variable +
+                                     "\" already used!\n\rReuse this Variable?");
+        EXPECT_EQ(shown[0].Buttons, (TMsgDlgButtons{mbNo, mbRetry}));
+        Ui.ClearShown();
+        // The operation variable 1 is the declared variable, which the FB
+        // declares once.
+        const std::int32_t row = Data().VariablesExist(memberKey, 1, ltOVar);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(TrimRight(Data().GetAccessVar(row)->FieldByName(0, "VARNAME")), variable);
+        const TWorkQueryPtr uses = Data().GetVarData(memberKey, ltNotSpecified);
+        int declared = 0;
+        for (int use = 0; use < uses->RecordCount(); ++use)
+            declared += TrimRight(uses->FieldByName(use, "VARNAME")) == variable ? 1 : 0;
+        EXPECT_EQ(declared, 1);
+    }
+
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (int row = 0; row < Form->MsgListBox()->count(); ++row)
             texts.push_back(Form->MsgListBox()->item(row)->text().toStdString());
         return texts;
+    }
+
+    // The texts of a table view's rows, column by column.
+    static std::vector<std::vector<std::string>> Rows(QTableView& table) {
+        std::vector<std::vector<std::string>> rows;
+        const QAbstractItemModel& model = *table.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            rows.emplace_back();
+            for (int col = 0; col < model.columnCount(); ++col)
+                rows.back().push_back(model.index(row, col).data().toString().toStdString());
+        }
+        return rows;
+    }
+    // Clicks the row of the table whose column holds the text; false when
+    // none does.
+    static bool ClickRow(QTableView& table, int column, const std::string& text) {
+        const QAbstractItemModel& model = *table.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex at = model.index(row, column);
+            if (at.data().toString().toStdString() != text)
+                continue;
+            table.scrollTo(at);
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                              table.visualRect(at).center());
+            return true;
+        }
+        return false;
+    }
+
+    // The program's variables at the addresses of the process image, added
+    // in its member dialog, and the FB instance's parameters bound to them
+    // in the instance's: Start and Stop read I0.0 and I0.1, Pump and Lamp
+    // write Q0.0 and Q0.1.
+    void WireProcessImage(TMainForm& form) {
+        ASSERT_TRUE(ClickMember(form, MemberKeyOf(etTypeProgram, "Main")));
+        {
+            TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+                QTest::mouseClick(FindChild<QWidget>(dialog, "btnlocalVariables"),
+                                  Qt::LeftButton);
+                AddVariable(dialog, "StartBtn", "BOOL", "Address Input", "I0.0");
+                AddVariable(dialog, "StopBtn", "BOOL", "Address Input", "I0.1");
+                AddVariable(dialog, "PumpOn", "BOOL", "Address Output", "Q0.0");
+                AddVariable(dialog, "LampOn", "BOOL", "Address Output", "Q0.1");
+                Look(dialog, "MemberDlg_Program_Addresses");
+                QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            }}});
+            form.Action("actOpenMemberDlg")->trigger();
+            EXPECT_TRUE(member.Done());
+        }
+        EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+        ASSERT_TRUE(ClickMember(form, MemberKeyOf(etInstanceFB, "Pump1")));
+        TPromptScript member({{"MemberDlg", [&](QWidget& dialog) {
+            QTest::mouseClick(FindChild<QWidget>(dialog, "btnShowParameter"), Qt::LeftButton);
+            QTest::mouseClick(FindChild<QWidget>(dialog, "frmbtnFetchVariables"), Qt::LeftButton);
+            auto* params = FindChild<QTableView>(dialog, "cbParams1");
+            auto* access = FindChild<QTableView>(dialog, "frmDBGrid1");
+            for (const auto& [formal, actual] :
+                 std::vector<std::pair<const char*, const char*>>{{"Start", "StartBtn"},
+                                                                  {"Stop", "StopBtn"},
+                                                                  {"Pump", "PumpOn"},
+                                                                  {"Lamp", "LampOn"}}) {
+                EXPECT_TRUE(ClickRow(*params, 1, formal)) << formal;
+                EXPECT_TRUE(ClickRow(*access, 1, actual)) << actual;
+                QTest::mouseClick(FindChild<QPushButton>(dialog, "frmbtnOnSingleResult"),
+                                  Qt::LeftButton);
+            }
+            EXPECT_EQ(Rows(*params)[0][0], "Main.StartBtn");
+            EXPECT_EQ(Rows(*params)[3][0], "Main.LampOn");
+            Look(dialog, "MemberDlg_FBInstance_Bound");
+            QTest::mouseClick(FindChild<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        }}});
+        form.Action("actOpenMemberDlg")->trigger();
+        EXPECT_TRUE(member.Done());
+        EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
+    }
+
+    // The linked program run for a few cycles with a script of its inputs:
+    // it prints the outputs the net gives them in each cycle. Start is
+    // pressed in cycle 2, Stop in cycle 5.
+    void RunSavedProgram(const std::string& program) {
+        constexpr int cycles = 8;
+        const fixtures::TResourceInputs inputs = {
+            {2, {{"I0.0", 1}}}, {3, {{"I0.0", 0}}}, {5, {{"I0.1", 1}}}, {6, {{"I0.1", 0}}}};
+        const std::string script = program + ".script";
+        fixtures::RunScript(inputs, cycles, 10, "Q0.0 Q0.1").SaveToFile(script);
+        const fixtures::TRunResult run = fixtures::RunCommand(
+            "IOPLC_SCRIPT=" + fixtures::Quoted(script) + " " + fixtures::Quoted(program));
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(run.Output, ExpectedPumpRun(inputs, cycles));
+    }
+    // What the FB's net gives Pump (Q0.0) and Lamp (Q0.1) in each cycle: the
+    // operation it is in sets the outputs named for it; a condition that
+    // holds leads on along its Yes edge. As drawn here the launch operation
+    // sets Pump, the FB's output reused as its operation variable, and no
+    // condition holds, so the launch operation stays: Pump on, Lamp off.
+    static std::string ExpectedPumpRun(const fixtures::TResourceInputs& inputs, int cycles) {
+        struct TOperation {
+            bool Pump, Lamp;
+        };
+        const TOperation operations[] = {{true, false}, {false, false}, {false, false}};
+        const auto holds = [](int /*condition*/, const std::map<std::string, int>&) {
+            return false;
+        };
+        std::map<std::string, int> image;
+        int operation = 0;
+        std::string out;
+        for (int c = 0; c < cycles; ++c) {
+            if (const auto at = inputs.find(c); at != inputs.end())
+                for (const auto& [address, value] : at->second)
+                    image[address] = value;
+            if (holds(operation, image))
+                operation = (operation + 1) % 3;
+            out += "cycle " + std::to_string(c) + ": Q0.0=" +
+                   std::to_string(operations[operation].Pump) +
+                   " Q0.1=" + std::to_string(operations[operation].Lamp) + "\n";
+        }
+        return out;
+    }
+
+    // The live display opens the saved online data file and shows the FB's
+    // instance; its window then closes as a user closes it.
+    void OpenInOnline(const std::string& file) {
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        auto online = std::make_unique<TOnlineViewForm>(TOnlineLinks{PlcLinkFactory(), {}, {}});
+        online->show();
+        online->OpenDialog1 = [file] { return std::optional<std::string>(file); };
+        online->actOpenFileExecute();
+        ASSERT_NE(online->View().OnlineResource(), nullptr) << Ui.LastText();
+        // The FB's instance, double-clicked in the tree, shows its net.
+        const QList<QTreeWidgetItem*> found =
+            online->TreeView1->findItems("Pump1", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        online->TreeView1->setCurrentItem(found[0]);
+        emit online->TreeView1->itemDoubleClicked(found[0], 0);
+        EXPECT_EQ(online->NetPanel1->Panel().Drawing().Transitions.Count(), 3);
+        EXPECT_EQ(online->NetPanel1->Panel().Drawing().Places.Count(), 3);
+        Look(*online, "OnlineViewForm");
+        online->close();
+        online.reset();
     }
 
     QTimer FWatchdog;
@@ -400,6 +631,11 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     }
     EXPECT_EQ(conditionEdges, 6);
 
+    // The first operation sets the FB's output Pump, reused as its
+    // operation variable.
+    ReuseOperationVariable(form, area, operations[0], MemberKeyOf(etTypePrapFB, "PumpCtl"),
+                           "Pump");
+
     form.MsgListBox()->clear();
     form.Action("GraphCheck1")->trigger();
     const std::vector<std::string> checked = Messages();
@@ -448,6 +684,8 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     EXPECT_EQ(MemberNames(etInstanceFB), std::vector<std::string>{"Pump1"});
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
 
+    WireProcessImage(form);
+
     // Build, then Save to file: the C of every member, linked with the
     // runtime.
     ASSERT_TRUE(ClickNode(form, etResource));
@@ -466,6 +704,9 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
     const std::string program = (std::filesystem::path(Repository) / "pump").string();
     const fixtures::TRunResult link = fixtures::LinkC(sources, program);
     ASSERT_EQ(link.Status, 0) << link.Output;
+
+    RunSavedProgram(program);
+    OpenInOnline((std::filesystem::path(Repository) / "CPU1.onl").string());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "projectui/member_dialog_fixture.h"
 #include "shared/exception.h"
+#include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -179,6 +181,32 @@ TEST_F(MemberDlgTest, TypingADataBlockNumberWritesItsKeyAndMarksTheDialogDirty) 
     Click(*dialog, "OKBtn");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(MemberDlgTest, TheVariablesTableOpensBesideThePagesWhichKeepTheirWidthAndGrowWithIt) {
+    const TResourceKeys res = AddResource("CPU1", Lng_C, "[C]\r\nProcessor=PC_Host\r\n");
+    Open();
+    auto dialog = Show(res.Member, res, -1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto& pages = Child<QTabWidget>(*dialog, "pgcDialog");
+    const int shown = pages.width();
+    QTest::mouseClick(&Child<QAbstractButton>(*dialog, "btnlocalVariables"), Qt::LeftButton);
+    QTest::qWait(0);
+    ASSERT_TRUE(Child<QWidget>(*dialog, "AccessTblFrame1").isVisible());
+    EXPECT_TRUE(test::SaveWindowImage(
+        *dialog, QString::fromStdString(std::string(ZELK_BUILD_DIR) + "/test-output/MemberDlg"),
+        QStringLiteral("MemberDlg_Resource_Variables")));
+    // The dialog widened for the table (as far as the screen lets it; the
+    // table scrolls beyond), the pages kept their width and show their
+    // texts whole.
+    EXPECT_GT(dialog->width(), 640);
+    EXPECT_EQ(pages.width(), shown);
+    EXPECT_EQ(test::ClippedTexts(pages), std::vector<std::string>{});
+    // Made wider, the pages take their part of the room.
+    dialog->resize(dialog->width() + 400, dialog->height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(pages.width(), shown + 100);
+    dialog->reject();
 }
 
 TEST_F(MemberDlgTest, OKWritesBackOnlyWhatChanged) {

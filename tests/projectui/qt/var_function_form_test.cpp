@@ -1,6 +1,7 @@
 // The variable function dialog's window offscreen over a real project
 // database: closing only by OK or Cancel, a typed statement stored at once
-// and undone by Cancel, and OK refusing a constant operation variable.
+// and undone by Cancel, OK refusing a constant operation variable, and the
+// FB's output reused as the operation's variable.
 
 #include "projectui/qt/var_function_form.h"
 
@@ -8,6 +9,7 @@
 #include "projectui/insert_member_handler.h"
 #include "shared/qt/qt_test_environment.h"
 
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,40 @@ TEST_F(VarFunctionFormTest, OkKeepsAConstantOperationVariableOpen) {
     Click("btnReturn");
     EXPECT_FALSE(Dialog->isVisible());
     EXPECT_EQ(StoredRow("VARSTORAGETYPE"), "Input/Output");
+}
+
+TEST_F(VarFunctionFormTest, TheFBsOutputReusedStaysTheOperationsVariable) {
+    Var(Member, "Pump", "BOOL", ioOut, ltVar, -1, "pump motor on");
+    Show();
+    Click("btnSelectVariable");
+    auto& grid = *Dialog->findChild<QTableView*>(QStringLiteral("frmDBGrid1"));
+    const int column = Data.Q_ACCESS().FieldIndex("VARNAME");
+    int pump = -1;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        if (grid.model()->index(row, column).data().toString().trimmed() == "Pump")
+            pump = row;
+    ASSERT_GE(pump, 0);
+    const QModelIndex at = grid.model()->index(pump, column);
+    grid.scrollTo(at);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(at).center());
+    Ui.Answer(mrRetry);
+    Click("frmbtnOnSingleResult");
+    ASSERT_EQ(Ui.Shown().size(), 1u) << Ui.LastText();
+    EXPECT_EQ(Ui.Shown()[0].Text, "Variable \"Pump\" already used!\n\rReuse this Variable?");
+    EXPECT_EQ(Child<QLineEdit>("edVarName").text(), QStringLiteral("Pump"));
+    // The statement typed before is the user's own and stays.
+    EXPECT_EQ(Child<QLineEdit>("edStatement").text(), QStringLiteral("opening"));
+    Click("btnReturn");
+    EXPECT_FALSE(Dialog->isVisible());
+    // The declaration is the operation's variable 1 now, the one use of
+    // Pump; the row the dialog opened with went.
+    const auto pumps = test::ListValues(
+        Isql("SELECT TRIM(v.KINDOF) || '/' || v.VARLISTINDICATOR || '/' || v.VARLISTCOMMENT "
+             "AS V FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY WHERE a.VARNAME "
+             "= 'Pump';"),
+        "V");
+    EXPECT_EQ(pumps, std::vector<std::string>{"Operation Variable/1/opening"});
+    EXPECT_EQ(StoredRow("KINDOF"), "<no row>");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "translator/qt/builder_form.h"
 #include "translator/qt/qt_translator_windows.h"
 
+#include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
+#include "test_paths.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,28 @@ TEST(BuilderFormBuildTest, CancelStopsARunningBuildThroughTheUserInteraction) {
     EXPECT_EQ(messages, 3);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(form->Progress().TotalLines(), 0);
+}
+
+TEST_F(BuilderFormTest, ItsTextsShowWholeAtItsSizeAndItsValuesGrowWithIt) {
+    Form.SetCaption("Compiling with Online Presentation");
+    Form.SetCaptionProj("Pump_Plant_Configuration_One");
+    Form.SetState("Translating PumpCtl (PRAP FB)");
+    for (int i = 0; i < 5; ++i) Form.IncErrors();
+    Form.SetCurrentLine(1234567);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    EXPECT_TRUE(test::SaveWindowImage(
+        Form, QString::fromStdString(std::string(ZELK_BUILD_DIR) + "/test-output/BuilderForm"),
+        QStringLiteral("Builderform")));
+    EXPECT_EQ(test::ClippedTexts(Form), std::vector<std::string>{});
+
+    // Made wider, the value panels take the room.
+    auto* state = Form.findChild<QWidget*>(QStringLiteral("StatusBarState"))
+                      ->findChild<QLabel*>(QStringLiteral("Panel1"));
+    const int before = state->width();
+    Form.resize(Form.width() + 200, Form.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->width(), before + 200);
 }
 
 }  // namespace

@@ -404,6 +404,17 @@ std::string TProgramEntry_Custom_C_Cpp::OverlapAddress(const std::string& area,
     return text;
 }
 
+std::string TProgramEntry_Custom_C_Cpp::AccessRefusal(TAccessTextOf accessText,
+                                                     const TMsr& variable) {
+    try {
+        std::string address;
+        accessText(variable, address);
+        return std::string();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+}
+
 bool TProgramEntry_Custom_C_Cpp::ContainsLine(const TStringList& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

@@ -117,6 +117,10 @@ public:
     // bit (".Bit3"), its number: "IW4", "IX10.3".
     static std::string OverlapAddress(const std::string& area, const std::string& width,
                                       const std::string& byte, const std::string& bitText);
+    // What the access text of the target raises for the variable (its
+    // address test before a build); empty when it takes the variable.
+    using TAccessTextOf = std::string (*)(const TMsr& variable, std::string& addressText);
+    static std::string AccessRefusal(TAccessTextOf accessText, const TMsr& variable);
 
     // --- Online presentation (c_cpp_stream.h) -------------------------------
     // The member as its resource's online presentation carries it: the

@@ -6,6 +6,7 @@
 #include "shared/stream_part_placer.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
+#include "translator/targets/c_cpp/c_cpp_facts.h"
 #include "translator/targets/c_cpp/c_cpp_texts.h"
 #include "translator/targets/online_presentation.h"
 
@@ -97,8 +98,9 @@ TBlockType BlockType(TDataType type, TLanguage language) {
     case dtLINT:
     case dtULINT:
     case dtLREAL: return {32, 64};
-    case dtTON: return {16, language == Lng_Cpp ? 176 : 224};
-    case dtCTUD: return {16, 80};
+    // Timers and counters as wide as the live link reads them.
+    case dtTON: return {16, (language == Lng_Cpp ? CppStream : CStream).BlockTimerBits};
+    case dtCTUD: return {16, (language == Lng_Cpp ? CppStream : CStream).BlockCounterBits};
     default: return {0, 0};
     }
 }

@@ -101,6 +101,8 @@ std::string TProgramEntry_C::AccessText(const TMsr& v, std::string& addressText)
     return Format("ioplc_data.%s%s[%s]%s", prefix, width, byte, bit);
 }
 
+std::string TProgramEntry_C::AddressRefusal(const TMsr& v) { return AccessRefusal(&AccessText, v); }
+
 std::string TProgramEntry_C::DataAccessText(const TMsr& v) {
     std::string address;
     const std::string access = AccessText(v, address);

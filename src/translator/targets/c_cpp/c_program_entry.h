@@ -48,6 +48,8 @@ public:
     // address text then "IX10.3"). A missing or malformed address raises
     // Exception.
     static std::string AccessText(const TMsr& variable, std::string& addressText);
+    // What AccessText raises for the variable; empty when it takes it.
+    static std::string AddressRefusal(const TMsr& variable);
     // What the member's code reads or writes: the access text, through
     // "Data->" for the variables of the member's data.
     static std::string DataAccessText(const TMsr& variable);

@@ -138,6 +138,10 @@ bool TProgramEntry_Cpp::IsCFormBlock(const TMsr& block) {
     return fb && fb->Params && IsCFormMember(fb->Params->MemberType);
 }
 
+std::string TProgramEntry_Cpp::AddressRefusal(const TMsr& v) {
+    return IsAddressed(v.StorageType) ? AccessRefusal(&AddressAccessText, v) : std::string();
+}
+
 std::string TProgramEntry_Cpp::AccessText(const TMsr& v, const TMsrList& list,
                                           const std::string& dataPrefix,
                                           std::string& addressText) {

@@ -50,6 +50,9 @@ public:
     // missing, malformed or misaligned address raises Exception.
     static std::string AccessText(const TMsr& variable, const TMsrList& list,
                                   const std::string& dataPrefix, std::string& addressText);
+    // What AccessText raises for the address of an addressed variable;
+    // empty when it takes it (and for every other variable).
+    static std::string AddressRefusal(const TMsr& variable);
     // A block that has the C form in C++: a called function, a foreign or a
     // system block (as its parameter list says); standard blocks and PRAP
     // blocks are classes.

@@ -34,6 +34,7 @@ namespace zelk {
 class TAriNode;
 class TExpression;
 class TInstanceEntry;
+class TMappedIniFile;
 class TMsr;
 class TStringList;
 
@@ -123,6 +124,11 @@ public:
     // the processor is the key "Processor" of section "ST". A processor that
     // is no name raises Exception.
     virtual void WriteImplementationRes();
+    // Why the processor of the resource's definitions cannot stand behind
+    // ON (key "Processor" of section "ST"); empty when it can. A build
+    // checks it before it starts, the writer once more.
+    static std::string ProcessorRefusal(const TMappedIniFile& definitions,
+                                        const std::string& resource);
     // The online presentation of a program: its byte range in the stream
     // recorded (RecordProgramStream), and its attachment written when it
     // declared the stream and the working variables.

@@ -113,12 +113,21 @@ void TProgramEntry_ST1131::TranslateResource(bool& noOnline) {
     Implementation->Add("");
 }
 
+std::string TProgramEntry_ST1131::ProcessorRefusal(const TMappedIniFile& definitions,
+                                                   const std::string& resource) {
+    const std::string processor = Trim(definitions.ReadString("ST", "Processor", ""));
+    if (IsName(processor))
+        return std::string();
+    return Format("The processor \"%s\" of RESOURCE \"%s\" (key \"Processor\" of section "
+                  "\"ST\") is no name that can stand behind ON.",
+                  processor, resource);
+}
+
 void TProgramEntry_ST1131::WriteImplementationRes() {
     const std::string processor = Trim(MsrList->LanguageDefinitions->ReadString("ST", "Processor", ""));
-    if (!IsName(processor))
-        throw Exception(Format("The processor \"%s\" of RESOURCE \"%s\" (key \"Processor\" of "
-                               "section \"ST\") is no name that can stand behind ON.",
-                               processor, GetName()));
+    if (const std::string refusal = ProcessorRefusal(*MsrList->LanguageDefinitions, GetName());
+        !refusal.empty())
+        throw Exception(refusal);
     Implementation->Add("RESOURCE " + GetName() + " ON " + processor + "  (*" +
                         IECCommentText(MsrList->Description) + "*)");
     Implementation->Add(Format("(* DATE & TIME :  %s *)", DateTimeToStr(NowLocal())));

@@ -173,14 +173,24 @@ void TProgramEntry_PhoenixContactST::TranslateFunction(bool noOnline) {
     }
 }
 
+std::string TProgramEntry_PhoenixContactST::ProcessorRefusal(const TMappedIniFile& definitions,
+                                                            const std::string& resource) {
+    const std::string fields = DeleteSpace(definitions.ReadString(kPhoenix, "Processor", ""));
+    const std::string processor = fields.substr(0, fields.find(','));
+    if (IsProcessorName(processor))
+        return std::string();
+    return Format("The processor \"%s\" of RESOURCE \"%s\" (key \"Processor\" of section "
+                  "\"%s\") is no processor name that can stand behind ON.",
+                  processor, resource, kPhoenix);
+}
+
 void TProgramEntry_PhoenixContactST::WriteImplementationRes() {
     const std::string fields =
         DeleteSpace(MsrList->LanguageDefinitions->ReadString(kPhoenix, "Processor", ""));
     const std::string processor = fields.substr(0, fields.find(','));
-    if (!IsProcessorName(processor))
-        throw Exception(Format("The processor \"%s\" of RESOURCE \"%s\" (key \"Processor\" of "
-                               "section \"%s\") is no processor name that can stand behind ON.",
-                               processor, GetName(), kPhoenix));
+    if (const std::string refusal = ProcessorRefusal(*MsrList->LanguageDefinitions, GetName());
+        !refusal.empty())
+        throw Exception(refusal);
     Implementation->Add("RESOURCE " + GetName() + " ON " + processor + "  (*" +
                         IECCommentText(Umlaut(MsrList->Description, false)) + "*)");
     Implementation->Add(Format("(* DATE & TIME :  %s *)", DateTimeToStr(NowLocal())));

@@ -57,6 +57,10 @@ public:
     // removed and cut before its first ","; one that holds more than
     // letters, digits, "-" and "." raises Exception.
     void WriteImplementationRes() override;
+    // Why the processor of section "ST-Phoenix" (up to its first ",")
+    // cannot stand behind ON; empty when it can.
+    static std::string ProcessorRefusal(const TMappedIniFile& definitions,
+                                        const std::string& resource);
 
     // The functionBlock head and "<interface>" in the declaration lines, then
     // the Structured Text head lines.

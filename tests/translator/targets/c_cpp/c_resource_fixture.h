@@ -288,10 +288,12 @@ inline std::string ExpectedRun(const TResourceInputs& script, int cycles, int pe
     return out.str();
 }
 
-// The process image's script of a run (see ioplc/ioplc.h).
-inline TStringList RunScript(const TResourceInputs& inputs, int cycles, int period) {
+// The process image's script of a run (see ioplc/ioplc.h), printing the
+// addresses (by default the outputs of this resource).
+inline TStringList RunScript(const TResourceInputs& inputs, int cycles, int period,
+                             const std::string& printed = "Q0.0 Q0.1 Q0.2 Q1.0 Q1.1 Q1.2 Q1.3") {
     TStringList lines{"cycles " + std::to_string(cycles), "period " + std::to_string(period),
-                      "print Q0.0 Q0.1 Q0.2 Q1.0 Q1.1 Q1.2 Q1.3"};
+                      "print " + printed};
     for (const auto& [cycle, values] : inputs) {
         std::string line = "at " + std::to_string(cycle);
         for (const auto& [address, value] : values)

@@ -563,6 +563,9 @@ TEST_F(CTargetTest, AddressesInTheProcessImage) {
         } else {
             EXPECT_EQ(failure, c.Access);
         }
+        // The test a build asks first gives the same failure.
+        EXPECT_EQ(TProgramEntry_C::AddressRefusal(v),
+                  failure == "(no exception)" ? std::string() : failure);
     }
     // With place holders the addresses are still open: byte 9999.
     Globals().AddressPlaceHolder = true;

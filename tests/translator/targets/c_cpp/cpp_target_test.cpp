@@ -106,6 +106,11 @@ TEST_F(CppTargetTest, AccessTextsOfVariablesAndOfTheProcessImage) {
         } else {
             EXPECT_EQ(failure, c.Access);
         }
+        // The test a build asks first gives the address's failure alone.
+        const bool addressed = c.Storage == ioAddrIn || c.Storage == ioAddrOut ||
+                               c.Storage == ioAddrMem;
+        EXPECT_EQ(TProgramEntry_Cpp::AddressRefusal(v),
+                  addressed && failure != "(no exception)" ? failure : std::string());
     }
 
     TCppMember member("Io", etFunction);

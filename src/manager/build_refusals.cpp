@@ -1,0 +1,121 @@
+// The findings that stop a build before it starts.
+
+#include "manager/build_refusals.h"
+
+#include "netmodel/net_interface_list.h"
+#include "projectdb/work_query.h"
+#include "projectui/language_definitions.h"
+#include "shared/format.h"
+#include "shared/mapped_ini_file.h"
+#include "shared/string_list.h"
+#include "statemachine/operand.h"
+#include "translator/compiler.h"
+#include "translator/language_switch.h"
+
+namespace zelk {
+
+namespace {
+
+std::string ChosenUsages() {
+    std::string usages;
+    for (int u = ioConstant; u <= ioExternal; ++u)
+        usages += std::string(usages.empty() ? "" : ", ") + strStorageType[u];
+    return usages;
+}
+
+bool IsAddressedUsage(TStorageType usage) {
+    return usage == ioAddrIn || usage == ioAddrOut || usage == ioAddrMem;
+}
+
+void NetRefusal(TDBZelkData& data, std::int32_t key, const std::string& name,
+                std::vector<std::string>& lines) {
+    TStringList script;
+    data.GetStructurefile(key, script);
+    TNetInterfaceList net;
+    net.Assign(script);
+    if (!net.GetNetChecked())
+        lines.push_back(Format("PRAP FB \"%s\", its net: not checked correct (\"Graph is not "
+                               "correct!\"); make \"Check Graph\" pass, then \"Save Graph\".",
+                               name));
+}
+
+void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
+                     const std::string& language, std::int32_t key, const std::string& name,
+                     std::vector<std::string>& lines) {
+    const TWorkQueryPtr rows = data.GetVarData(key, ltNotSpecified);
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const TStorageType usage = str2StorageType(TrimRight(rows->FieldByName(row, "VARSTORAGETYPE")));
+        if (!IsAddressedUsage(usage))
+            continue;
+        const std::string typeName = TrimRight(rows->FieldByName(row, "VARDATATYPE"));
+        const TMsr variable(TrimRight(rows->FieldByName(row, "VARNAME")),
+                            TrimRight(rows->FieldByName(row, "VARADDRESS")), "", "", "",
+                            Str2DataType(UpperCase(typeName)), typeName, usage, 0, etNotSpecified,
+                            -1, ltVar);
+        const std::string refusal = target.AddressRefusal(variable);
+        if (refusal.empty())
+            continue;
+        lines.push_back(Format("Member \"%s\", variable \"%s\", address \"%s\": %s; %s takes %s.",
+                               name, variable.Name, variable.Address, refusal, language,
+                               target.AddressForm ? target.AddressForm : "another form"));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> UnspecifiedUsages(TDBZelkData& data, std::int32_t memberKey,
+                                           const std::string& memberName) {
+    std::vector<std::string> lines;
+    const TWorkQueryPtr rows = data.GetVarData(memberKey, ltNotSpecified);
+    for (int row = 0; row < rows->RecordCount(); ++row)
+        if (str2StorageType(TrimRight(rows->FieldByName(row, "VARSTORAGETYPE"))) ==
+            ioNotSpecified)
+            lines.push_back(Format("Member \"%s\", variable \"%s\": usage \"%s\"; choose one of "
+                                   "%s.",
+                                   memberName, TrimRight(rows->FieldByName(row, "VARNAME")),
+                                   strStorageType[ioNotSpecified], ChosenUsages()));
+    return lines;
+}
+
+std::vector<std::string> BuildRefusals(TDBZelkData& data, std::int32_t resourceKey,
+                                       std::int32_t rootMemberKey) {
+    std::vector<std::string> lines;
+    const TWorkQueryPtr resource = data.GetResourceQuery(resourceKey);
+    const TLanguage language =
+        resource->RecordCount() > 0 ? Str2Language(resource->FieldByName(0, "LANGUAGE"))
+                                    : spr_none_Language;
+    const TLanguageSwitchEntry& target = LanguageSwitchEntry(language);
+    const std::string languageName =
+        language < strLanguage.size() ? strLanguage[language] : std::string();
+
+    const TWorkQueryPtr members = data.GetMembersByResourcKey(resourceKey);
+    bool whole = true;
+    for (int row = 0; row < members->RecordCount(); ++row)
+        if (members->AsInteger(row, "SERIALNO") == rootMemberKey)
+            whole = Str2MemberType(members->FieldByName(row, "MEMBERTYPE")) == etResource;
+    for (int row = 0; row < members->RecordCount(); ++row) {
+        const std::int32_t key = members->AsInteger(row, "SERIALNO");
+        if (!whole && key != rootMemberKey)
+            continue;
+        const TMemberType type = Str2MemberType(members->FieldByName(row, "MEMBERTYPE"));
+        if (!IsTranslatedMember(type) || type == etTypeStructure)
+            continue;
+        const std::string name = TrimRight(members->FieldByName(row, "MEMBER"));
+        if (type == etTypePrapFB)
+            NetRefusal(data, key, name, lines);
+        if (type == etResource && target.ProcessorRefusal) {
+            const std::unique_ptr<TMappedIniFile> definitions =
+                ReadLanguageDefinitions(members->FieldByName(row, "LANGUAGEDEFINITIONS"));
+            const std::string refusal = target.ProcessorRefusal(*definitions, name);
+            if (!refusal.empty())
+                lines.push_back(Format("RESOURCE \"%s\", field \"Processor\": %s", name, refusal));
+        }
+        for (std::string& line : UnspecifiedUsages(data, key, name))
+            lines.push_back(std::move(line));
+        if (target.AddressRefusal)
+            AddressRefusals(data, target, languageName, key, name, lines);
+    }
+    return lines;
+}
+
+}  // namespace zelk
