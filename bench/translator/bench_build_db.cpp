@@ -22,6 +22,21 @@
 // The database's writes are synchronous: on a busy disk the wall time of
 // the storing and of the database-fed build is much theirs, the CPU time
 // shows the work (with TMPDIR on a memory file system the two agree).
+//
+// Release, C, 2,000 members, TMPDIR on disk, a machine loaded 13-17 (8
+// cores), wall / CPU time: each formula read with two queries of its own,
+// the database-fed build took 95.0 s / 19.1 s against 13.1 s / 13.0 s from
+// memory (7.2 times in wall time), in a second run 129.4 s / 26.1 s against
+// 20.8 s / 12.8 s. The build holds one transaction and commits once at its
+// end; the wall time beyond the CPU time is the engine's own page writes
+// while the build updates the member rows (about 27 synchronous writes of a
+// page per member at 250 members, with no commit in between).
+// With a member's formulas read in one query (same machine, later, load
+// 13): 167.9 s / 26.5 s against 22.5 s / 12.6 s from memory (7.5 times in
+// wall time); the CPU time matches the earlier runs, the wall time is still
+// the engine's synchronous page writes. On a memory file system, 250
+// members, the database-fed build costs as before (1.68-1.74 s of CPU
+// time against 1.69-1.74 s).
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/db_compiler.h"

@@ -108,6 +108,24 @@ TWorkQueryPtr TDBZelkData::GetFormula(std::int32_t formulaKey, TFormulaType& typ
         {Key(formulaKey)});
 }
 
+TWorkQueryPtr TDBZelkData::GetMemberFormulas(std::int32_t memberKey) {
+    // The owners are counted over the project, as GetFormula does. No
+    // ORDER BY: the engine's sort would carry every row's formula text at
+    // the column's full width. The outer
+    // joins keep the order of the tables (the member's variables by their
+    // index first): as inner joins the optimizer may read every operand row
+    // of the project for each member.
+    return OpenWorkQuery(
+        "SELECT v.FORMULAKEY, v.SERIALNO AS OWNERKEY, f.REFERENCECOUNTER, f.FORMULA, "
+        "fv.VARIABLESKEY, fv.SERIALNO AS FORMULAVARIABLESID, fv.PARAMNBR AS PARAMINDEX, "
+        "CASE WHEN (SELECT COUNT(*) FROM VARIABLES o WHERE o.FORMULAKEY = v.FORMULAKEY) = 1 "
+        "THEN v.VARFUNCTION END AS OWNERVARFUNCTION "
+        "FROM VARIABLES v LEFT JOIN FORMULACOMPARTMENT f ON f.SERIALNO = v.FORMULAKEY "
+        "LEFT JOIN FORMULAVARIABLES fv ON fv.FORMULAKEY = f.SERIALNO "
+        "WHERE v.MEMBERKEY = ? AND v.FORMULAKEY IS NOT NULL AND fv.SERIALNO IS NOT NULL",
+        {Key(memberKey)});
+}
+
 TWorkQueryPtr TDBZelkData::GetFormulaStrByVarID(std::int32_t variablesKey) {
     return OpenWorkQuery("SELECT * FROM FORMULABYFVAR(?)", {Key(variablesKey)});
 }

@@ -221,7 +221,8 @@ void TDBMsrList::AddVariableFunctions(const TWorkQuery& query) {
         const std::int32_t formulaKey = query.AsInteger(row, "FORMULAID");
         if (formulaKey <= 0) continue;
         if (FFunctionFormulaKey > 0 && formulaKey == FFunctionFormulaKey) {
-            if (!FBodyAdded) ReadFormulaFromDB(FFunctionFormulaKey);
+            if (!FBodyAdded)
+                ReadFunctionBodyFromDB(FFunctionFormulaKey, query.AsInteger(row, "VARIABLESID"));
             FBodyAdded = true;
             continue;
         }

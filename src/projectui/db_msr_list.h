@@ -102,10 +102,19 @@ public:
     // operand rows do not fit its function, or whose owner or operand the
     // list does not hold, raises EFormulaException with the function.
     void ReadFormulaFromDB(std::int32_t formulaKey, std::int32_t ownerKey);
-    // The body of a function: added only when the formula is a calculation.
-    void ReadFormulaFromDB(std::int32_t formulaKey);
+    // The body of a function, owned by the variable (its flag): added only
+    // when the formula is a calculation.
+    void ReadFunctionBodyFromDB(std::int32_t formulaKey, std::int32_t ownerKey);
+    // A formula object: its text, the keys of its operands in parameter
+    // order (0 for one not assigned) and the function of the variable that
+    // owns it (fcNotSpecified when several do).
+    struct TFormulaObject {
+        std::string Text;
+        std::vector<std::int32_t> Operands;
+        TFormulaType Function = fcNotSpecified;
+    };
     // The function body as stored into the post-statements.
-    void AddFormulaArithmetic(const TWorkQuery& formula, std::int32_t formulaKey);
+    void AddFormulaArithmetic(const TFormulaObject& formula, std::int32_t formulaKey);
 
     const std::string& FunctionBody() const { return FFunctionBody; }
 
@@ -140,17 +149,17 @@ private:
     // assigned and named apart from the owner. A timer output: its timer
     // assigned. A counter: the functions using the counter in an order that
     // fits. Every other function has no check of its own.
-    void AddFormulaCreateTimer(const TWorkQuery& formula, std::int32_t ownerKey,
+    void AddFormulaCreateTimer(const TFormulaObject& formula, std::int32_t ownerKey,
                                std::int32_t formulaKey);
-    void AddFormulaTimerGoneOff(const TWorkQuery& formula, std::int32_t ownerKey,
+    void AddFormulaTimerGoneOff(const TFormulaObject& formula, std::int32_t ownerKey,
                                 std::int32_t formulaKey);
-    void AddFormulaInitCounter(const TWorkQuery& formula, std::int32_t ownerKey,
+    void AddFormulaInitCounter(const TFormulaObject& formula, std::int32_t ownerKey,
                                std::int32_t formulaKey);
     // The statements of the function's template with its generated
     // variables added once (a name the list holds already is taken when its
     // data type fits, else reading stops). The operands of a comparison or a
     // calculation are checked here.
-    std::vector<TFunctionStatement> FormulaStatements(const TWorkQuery& formula,
+    std::vector<TFunctionStatement> FormulaStatements(const TFormulaObject& formula,
                                                       TFormulaType function,
                                                       std::int32_t ownerKey,
                                                       std::int32_t formulaKey);
@@ -159,7 +168,7 @@ private:
     // The operands of a comparison, a calculation or a function body: an
     // unassigned one shows its box and raises; with calledMembers each
     // passes through CalledMemberInFormula.
-    void CheckOperands(const TWorkQuery& formula, std::int32_t formulaKey,
+    void CheckOperands(const TFormulaObject& formula, std::int32_t formulaKey,
                        const std::string& statement, bool calculation, bool calledMembers);
     // The functions using the counter, in the order of their formulas; a
     // sequence that does not fit shows its box and raises.
@@ -167,6 +176,11 @@ private:
                           const std::string& statement);
     // The variables of a member (all list kinds), read once.
     const TWorkQuery& VariablesOf(std::int32_t memberKey);
+    // The formula owned by the variable: the formulas of the owner's member
+    // are read together the first time one of them is asked for (one query
+    // per member); a formula of an owner the list has not read comes on its
+    // own. Null when the formula has no operands.
+    const TFormulaObject* FormulaOf(std::int32_t formulaKey, std::int32_t ownerKey);
 
     TDBZelkData& FDatabase;
     std::int32_t FMemberKey;

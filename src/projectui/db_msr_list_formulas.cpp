@@ -17,6 +17,12 @@
 #include "shared/user_interaction.h"
 #include "statemachine/statements.h"
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
 namespace zelk {
 
 namespace {
@@ -42,18 +48,84 @@ std::string UnassignedCalculationOperandText(const std::string& formula) {
                       "        close the member by OK Button Click and \"Safe Graph\""});
 }
 
-std::int32_t OperandKey(const TWorkQuery& formula, int row) {
-    return formula.AsInteger(row, "VARIABLESKEY", 0);
+std::int32_t OperandKey(const TDBMsrList::TFormulaObject& formula, int row) {
+    return formula.Operands[static_cast<std::size_t>(row)];
+}
+
+int OperandCount(const TDBMsrList::TFormulaObject& formula) {
+    return static_cast<int>(formula.Operands.size());
+}
+
+// The formula objects of a reader's rows (GetFormula, GetMemberFormulas),
+// by formula key; owned gives the function when the rows have none.
+void AddFormulaObjects(const TWorkQuery& rows,
+                       std::unordered_map<std::int32_t, TDBMsrList::TFormulaObject>& formulas,
+                       std::int32_t formulaKey, TFormulaType owned) {
+    const bool perRow = rows.FieldIndex("FORMULAKEY") >= 0;
+    // The rows of a member's formulas come in no order: by formula, owner
+    // and parameter.
+    std::vector<int> order(static_cast<std::size_t>(rows.RecordCount()));
+    std::iota(order.begin(), order.end(), 0);
+    if (perRow) {
+        const auto rank = [&rows](int row) {
+            return std::array<std::int32_t, 4>{
+                rows.AsInteger(row, "FORMULAKEY"), rows.AsInteger(row, "OWNERKEY"),
+                rows.AsInteger(row, "PARAMINDEX"), rows.AsInteger(row, "FORMULAVARIABLESID")};
+        };
+        std::sort(order.begin(), order.end(),
+                  [&rank](int a, int b) { return rank(a) < rank(b); });
+    }
+    // A formula read before (through another member) stays as it was; one
+    // held by two variables of the member takes the rows of the first.
+    std::unordered_map<std::int32_t, std::int32_t> fresh;  // formula -> owner
+    for (const int row : order) {
+        const std::int32_t key = perRow ? rows.AsInteger(row, "FORMULAKEY") : formulaKey;
+        const std::int32_t owner = perRow ? rows.AsInteger(row, "OWNERKEY") : -1;
+        auto [at, added] = formulas.try_emplace(key);
+        if (!added) {
+            const auto reading = fresh.find(key);
+            if (reading == fresh.end() || reading->second != owner) continue;
+        }
+        TDBMsrList::TFormulaObject& formula = at->second;
+        if (added) {
+            fresh.emplace(key, owner);
+            formula.Text = rows.FieldByName(row, "FORMULA");
+            formula.Function = perRow && !rows.IsNull(row, "OWNERVARFUNCTION")
+                                   ? Str2FormulaType(rows.FieldByName(row, "OWNERVARFUNCTION"))
+                                   : owned;
+        }
+        formula.Operands.push_back(rows.AsInteger(row, "VARIABLESKEY", 0));
+    }
 }
 
 }  // namespace
 
-void TDBMsrList::ReadFormulaFromDB(std::int32_t formulaKey, std::int32_t ownerKey) {
+const TDBMsrList::TFormulaObject* TDBMsrList::FormulaOf(std::int32_t formulaKey,
+                                                        std::int32_t ownerKey) {
+    TLookups& l = *FLookups;
+    auto found = l.Formulas.find(formulaKey);
+    if (found != l.Formulas.end()) return &found->second;
+    const auto member = l.MemberOfVariable.find(ownerKey);
+    if (member != l.MemberOfVariable.end() && l.FormulasReadOf.insert(member->second).second) {
+        AddFormulaObjects(*FDatabase.GetMemberFormulas(member->second), l.Formulas, -1,
+                          fcNotSpecified);
+        found = l.Formulas.find(formulaKey);
+        if (found != l.Formulas.end()) return &found->second;
+    }
+    if (member != l.MemberOfVariable.end()) return nullptr;  // read with its member
     TFormulaType function = fcNotSpecified;
-    const TWorkQueryPtr formula = FDatabase.GetFormula(formulaKey, function);
-    if (formula->RecordCount() < 1 || function == fcNotSpecified) return;
+    AddFormulaObjects(*FDatabase.GetFormula(formulaKey, function), l.Formulas, formulaKey,
+                      function);
+    found = l.Formulas.find(formulaKey);
+    return found != l.Formulas.end() ? &found->second : nullptr;
+}
+
+void TDBMsrList::ReadFormulaFromDB(std::int32_t formulaKey, std::int32_t ownerKey) {
+    const TFormulaObject* const formula = FormulaOf(formulaKey, ownerKey);
+    if (!formula || formula->Function == fcNotSpecified) return;
+    const TFormulaType function = formula->Function;
     try {
-        if (!OperandCountFits(function, formula->RecordCount()))
+        if (!OperandCountFits(function, OperandCount(*formula)))
             throw EFormulaException(formulaKey, function);
         switch (function) {
             case fcCreateTimer: AddFormulaCreateTimer(*formula, ownerKey, formulaKey); break;
@@ -69,26 +141,26 @@ void TDBMsrList::ReadFormulaFromDB(std::int32_t formulaKey, std::int32_t ownerKe
     }
 }
 
-void TDBMsrList::ReadFormulaFromDB(std::int32_t formulaKey) {
-    TFormulaType function = fcNotSpecified;
-    const TWorkQueryPtr formula = FDatabase.GetFormula(formulaKey, function);
-    if (formula->RecordCount() > 0 && (function == fcArithmetic || function == fcSingleArithmetic))
+void TDBMsrList::ReadFunctionBodyFromDB(std::int32_t formulaKey, std::int32_t ownerKey) {
+    const TFormulaObject* const formula = FormulaOf(formulaKey, ownerKey);
+    if (formula &&
+        (formula->Function == fcArithmetic || formula->Function == fcSingleArithmetic))
         AddFormulaArithmetic(*formula, formulaKey);
 }
 
-void TDBMsrList::AddFormulaArithmetic(const TWorkQuery& formula, std::int32_t formulaKey) {
+void TDBMsrList::AddFormulaArithmetic(const TFormulaObject& formula, std::int32_t formulaKey) {
     try {
-        const std::string body = formula.FieldByName(0, "FORMULA");
+        const std::string& body = formula.Text;
         CheckOperands(formula, formulaKey, body, false, true);
         TIntegerList keys;
-        for (int row = 0; row < formula.RecordCount(); ++row) keys.Add(OperandKey(formula, row));
+        for (int row = 0; row < OperandCount(formula); ++row) keys.Add(OperandKey(formula, row));
         AddToPostStatementList(body, keys);
     } catch (const EVarKeyNotFound& e) {
         throw EFormulaException(e.VarKey, formulaKey, fcArithmetic);
     }
 }
 
-void TDBMsrList::AddFormulaCreateTimer(const TWorkQuery& formula, std::int32_t ownerKey,
+void TDBMsrList::AddFormulaCreateTimer(const TFormulaObject& formula, std::int32_t ownerKey,
                                        std::int32_t formulaKey) {
     const std::int32_t timerKey = OperandKey(formula, 0);
     const std::int32_t valueKey = OperandKey(formula, 1);
@@ -119,7 +191,7 @@ void TDBMsrList::AddFormulaCreateTimer(const TWorkQuery& formula, std::int32_t o
     AddStatements(fcCreateTimer, FormulaStatements(formula, fcCreateTimer, ownerKey, formulaKey));
 }
 
-void TDBMsrList::AddFormulaTimerGoneOff(const TWorkQuery& formula, std::int32_t ownerKey,
+void TDBMsrList::AddFormulaTimerGoneOff(const TFormulaObject& formula, std::int32_t ownerKey,
                                         std::int32_t formulaKey) {
     const std::int32_t timerKey = OperandKey(formula, 0);
     if (timerKey < 1) {
@@ -132,7 +204,7 @@ void TDBMsrList::AddFormulaTimerGoneOff(const TWorkQuery& formula, std::int32_t 
                   FormulaStatements(formula, fcTimerGoneOff, ownerKey, formulaKey));
 }
 
-void TDBMsrList::AddFormulaInitCounter(const TWorkQuery& formula, std::int32_t ownerKey,
+void TDBMsrList::AddFormulaInitCounter(const TFormulaObject& formula, std::int32_t ownerKey,
                                        std::int32_t formulaKey) {
     const std::vector<TFunctionStatement> statements =
         FormulaStatements(formula, fcInitCounter, ownerKey, formulaKey);
@@ -140,7 +212,7 @@ void TDBMsrList::AddFormulaInitCounter(const TWorkQuery& formula, std::int32_t o
     AddStatements(fcInitCounter, statements);
 }
 
-std::vector<TFunctionStatement> TDBMsrList::FormulaStatements(const TWorkQuery& formula,
+std::vector<TFunctionStatement> TDBMsrList::FormulaStatements(const TFormulaObject& formula,
                                                               TFormulaType function,
                                                               std::int32_t ownerKey,
                                                               std::int32_t formulaKey) {
@@ -151,7 +223,7 @@ std::vector<TFunctionStatement> TDBMsrList::FormulaStatements(const TWorkQuery& 
     const bool named = NamesOperands(function);
     std::vector<TStatementVariable> operands;
     std::vector<std::string> names;
-    for (int row = 0; row < formula.RecordCount(); ++row) {
+    for (int row = 0; row < OperandCount(formula); ++row) {
         const std::int32_t key = OperandKey(formula, row);
         operands.push_back({named ? GetMsrByVarKey(key)->Name : std::string(), key});
         names.push_back(operands.back().Name);
@@ -173,7 +245,7 @@ std::vector<TFunctionStatement> TDBMsrList::FormulaStatements(const TWorkQuery& 
     }
 
     std::vector<TFunctionStatement> statements = FunctionStatements(
-        function, owner, operands, formula.FieldByName(0, "FORMULA"),
+        function, owner, operands, formula.Text,
         [this](const std::string& name) {
             const TMsr* generated = GetMsrByName(name);
             return generated ? generated->VarKey : 0;
@@ -196,13 +268,13 @@ void TDBMsrList::AddStatements(TFormulaType function,
     }
 }
 
-void TDBMsrList::CheckOperands(const TWorkQuery& formula, std::int32_t formulaKey,
+void TDBMsrList::CheckOperands(const TFormulaObject& formula, std::int32_t formulaKey,
                                const std::string& statement, bool calculation,
                                bool calledMembers) {
-    for (int row = 0; row < formula.RecordCount(); ++row) {
+    for (int row = 0; row < OperandCount(formula); ++row) {
         const std::int32_t key = OperandKey(formula, row);
         if (key < 1) {
-            const std::string& text = formula.FieldByName(row, "FORMULA");
+            const std::string& text = formula.Text;
             MessageDlg(calculation ? UnassignedCalculationOperandText(text)
                                    : UnassignedOperandText(text),
                        mtError, mbOKOnly());

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zelk {
@@ -54,6 +55,10 @@ struct TDBMsrList::TLookups {
     std::unordered_map<std::int32_t, std::string> MemberNames;
     std::unordered_map<std::int32_t, std::vector<TFormalParameter>> FormalParameters;
     std::unordered_map<std::int32_t, TWorkQueryPtr> Variables;
+    // The formula objects read, by formula key, and the members whose
+    // formulas are all among them.
+    std::unordered_map<std::int32_t, TFormulaObject> Formulas;
+    std::unordered_set<std::int32_t> FormulasReadOf;
 
     // For the counter check: the functions (VarFunction as stored) of the
     // member's variables that own each formula, in the member's order.

@@ -118,15 +118,25 @@ TEST_F(VariableFunctionTest, AGeneratedVariableIsAddedOnce) {
 }
 
 TEST_F(VariableFunctionTest, AFormulaHeldByTwoVariablesAddsNothing) {
-    const std::int32_t btn = Var(Member, "Btn", "BOOL", ioIn);
-    const std::int32_t formula = Data.InsertFormula({btn}, "Btn");
-    Var(Member, "Go1", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcRaisingEdge, formula);
-    Var(Member, "Go2", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcRaisingEdge, formula);
+    // The second holder in the same member or in another one; the member's
+    // own formula beside it still gives its statement.
+    for (const bool sameMember : {true, false}) {
+        SCOPED_TRACE(sameMember ? "same member" : "other member");
+        const std::int32_t member = AddMember(sameMember ? "Same" : "Other");
+        const std::int32_t btn = Var(member, "Btn", "BOOL", ioIn);
+        const std::int32_t formula = Data.InsertFormula({btn}, "Btn");
+        Var(member, "Go1", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcRaisingEdge, formula);
+        Var(sameMember ? member : AddMember("Holder"), "Go2", "BOOL", ioLocalTemp, ltVar, -1,
+            "comment", fcRaisingEdge, formula);
+        const std::int32_t level = Var(member, "Level", "INT");
+        Owner(member, "High", fcCompare, "Level > 10;", {level});
 
-    const auto list = Read(Member, "M", etTypePrapFB);
-    EXPECT_EQ(list->PreStatements->Count(), 0);
-    EXPECT_EQ(list->PostStatements->Count(), 0);
-    EXPECT_EQ(list->GetMsrByName("Btn_R"), nullptr);
+        const auto list = Read(member, "M", etTypePrapFB);
+        EXPECT_EQ(Statements(*list->PreStatements),
+                  (std::vector<std::string>{"High := Level > INT#10"}));
+        EXPECT_EQ(list->PostStatements->Count(), 0);
+        EXPECT_EQ(list->GetMsrByName("Btn_R"), nullptr);
+    }
 }
 
 TEST_F(VariableFunctionTest, ACounterIsCheckedAgainstTheFunctionsThatUseIt) {
