@@ -4,7 +4,7 @@
 
 namespace zelk {
 
-const TStreamForm CppStream{.Name = "C++",
+constexpr TStreamForm CppStream{.Name = "C++",
                             .PrefixBytes = 0,
                             .WordBytes = 4,
                             .HeaderWords = 4,
@@ -25,26 +25,13 @@ const TStreamForm CppStream{.Name = "C++",
                             .CounterValueBit = 48,
                             .BcdCounter = false};
 
-const TStreamForm CStream{.Name = "C",
-                          .PrefixBytes = 0,
-                          .WordBytes = 4,
-                          .HeaderWords = 4,
-                          .AreaLengths = true,
-                          .WindowArea = 2,
-                          .DataStart = 16,
-                          .InstanceWord = -1,
-                          .InstanceBase = 0,
-                          .WriterLayout = false,
-                          .PadEmptyMember = false,
-                          .WideAlignment = 32,
-                          .BlockHoldsAddresses = false,
-                          .ProgramTimerBits = 32,
-                          .ProgramCounterBits = 16,
-                          .BlockTimerBits = 224,
-                          .BlockCounterBits = 80,
-                          .TimerValueBit = NoValue,
-                          .CounterValueBit = 48,
-                          .BcdCounter = false};
+// C lays out a block's timer wider than C++ does; all else is alike.
+constexpr TStreamForm CStream = [] {
+    TStreamForm form = CppStream;
+    form.Name = "C";
+    form.BlockTimerBits = 224;
+    return form;
+}();
 
 const char* TCCppFacts::ShortCut() const { return Language() == Lng_Cpp ? "Cpp" : "C"; }
 

@@ -4,7 +4,7 @@
 
 namespace zelk {
 
-const TStreamForm Step7StreamWithCP{.Name = "STEP 7 with CP",
+constexpr TStreamForm Step7StreamWithCP{.Name = "STEP 7 with CP",
                                     .PrefixBytes = 6,
                                     .WordBytes = 2,
                                     .HeaderWords = 4,
@@ -25,26 +25,15 @@ const TStreamForm Step7StreamWithCP{.Name = "STEP 7 with CP",
                                     .CounterValueBit = 0,
                                     .BcdCounter = true};
 
-const TStreamForm Step7Stream{.Name = "STEP 7",
-                              .PrefixBytes = 0,
-                              .WordBytes = 2,
-                              .HeaderWords = 4,
-                              .AreaLengths = false,
-                              .WindowArea = -1,
-                              .DataStart = 8,
-                              .InstanceWord = 2,
-                              .InstanceBase = 10,
-                              .WriterLayout = true,
-                              .PadEmptyMember = true,
-                              .WideAlignment = 16,
-                              .BlockHoldsAddresses = true,
-                              .ProgramTimerBits = 16,
-                              .ProgramCounterBits = 16,
-                              .BlockTimerBits = 16,
-                              .BlockCounterBits = 16,
-                              .TimerValueBit = S5TimeWord,
-                              .CounterValueBit = 0,
-                              .BcdCounter = true};
+// The stream without a communication processor differs only in its prefix
+// and its instance base.
+constexpr TStreamForm Step7Stream = [] {
+    TStreamForm form = Step7StreamWithCP;
+    form.Name = "STEP 7";
+    form.PrefixBytes = 0;
+    form.InstanceBase = 10;
+    return form;
+}();
 
 const TStreamForm& TStep7Facts::StreamForm(std::int32_t softwareConfig) const {
     return softwareConfig == 21 || softwareConfig == 23 ? Step7StreamWithCP : Step7Stream;
