@@ -98,6 +98,15 @@ TEST_F(BuildRefusalsTest, EachDefectIsNamedInOneMessageAndNothingIsBuilt) {
           "\"Processor\" of section \"ST-Phoenix\") is no processor name that can stand behind "
           "ON."},
          "on"},
+        {"declared twice", Lng_C,
+         [&](std::int32_t) {
+             const std::int32_t ring = RingType("Ring8", "[C]\r\n");
+             Var(ring, "Out1", "BOOL", ioOut);
+             return ring;
+         },
+         {"Member \"Ring8\", variable \"Out1\": declared twice, as a declaration and as an "
+          "operation's variable; answer \"Retry\" to \"Reuse this Variable?\" or rename one of "
+          "them."}},
     };
     int n = 0;
     for (const TCase& c : cases) {
