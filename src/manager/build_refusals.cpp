@@ -12,6 +12,8 @@
 #include "translator/compiler.h"
 #include "translator/language_switch.h"
 
+#include <set>
+
 namespace zelk {
 
 namespace {
@@ -58,6 +60,30 @@ void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
         lines.push_back(Format("Member \"%s\", variable \"%s\", address \"%s\": %s; %s takes %s.",
                                name, variable.Name, variable.Address, refusal, language,
                                target.AddressForm ? target.AddressForm : "another form"));
+    }
+}
+
+// A name both declared in the member and given to one of its operations or
+// conditions as a variable of its own: every target would declare it twice.
+void TwiceDeclared(TDBZelkData& data, std::int32_t key, const std::string& name,
+                   std::vector<std::string>& lines) {
+    const TWorkQueryPtr rows = data.GetVarData(key, ltNotSpecified);
+    std::set<std::string> declared;
+    for (int row = 0; row < rows->RecordCount(); ++row)
+        if (str2ListType(rows->FieldByName(row, "KINDOF")) == ltVar)
+            declared.insert(TrimRight(rows->FieldByName(row, "VARNAME")));
+    std::set<std::string> named;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const TListType kind = str2ListType(rows->FieldByName(row, "KINDOF"));
+        const std::string variable = TrimRight(rows->FieldByName(row, "VARNAME"));
+        if ((kind != ltOVar && kind != ltPVar) || !declared.count(variable) ||
+            !named.insert(variable).second)
+            continue;
+        lines.push_back(Format("Member \"%s\", variable \"%s\": declared twice, as a "
+                               "declaration and as %s variable; answer \"Retry\" to \"Reuse "
+                               "this Variable?\" or rename one of them.",
+                               name, variable,
+                               kind == ltOVar ? "an operation's" : "a condition's"));
     }
 }
 
@@ -110,6 +136,7 @@ std::vector<std::string> BuildRefusals(TDBZelkData& data, std::int32_t resourceK
             if (!refusal.empty())
                 lines.push_back(Format("RESOURCE \"%s\", field \"Processor\": %s", name, refusal));
         }
+        TwiceDeclared(data, key, name, lines);
         for (std::string& line : UnspecifiedUsages(data, key, name))
             lines.push_back(std::move(line));
         if (target.AddressRefusal)

@@ -1,7 +1,9 @@
 #pragma once
 // What a build cannot translate, found before it starts: a PRAP net whose
 // stored script does not carry a passed net check, a variable kept at the
-// usage "NotSpecified", a processor the resource's language cannot write
+// usage "NotSpecified", a name both declared in a member and given to one
+// of its operations or conditions as a variable of its own (declared twice
+// in every target), a processor the resource's language cannot write
 // and an address the language's target does not take (the target's own
 // tests, asked through the language switch). Each finding is one line that
 // names the member, the field or variable, and what is expected there; the

@@ -52,6 +52,9 @@ TSwitchTable MakeSwitchTable() {
     // What the targets test before a build.
     table[Lng_Structured_Text].ProcessorRefusal = &TProgramEntry_ST1131::ProcessorRefusal;
     table[Lng_ST_Phoenix].ProcessorRefusal = &TProgramEntry_PhoenixContactST::ProcessorRefusal;
+    // B&R writes its resource line with the Phoenix writer, and so refuses
+    // the same processors.
+    table[Lng_ST_BuR].ProcessorRefusal = &TProgramEntry_BernUndRain_ST::ProcessorRefusal;
     static constexpr char processImageForm[] =
         "the byte and bit of the process image, \"0.0\" or with its area letter: \"I0.0\", "
         "\"Q4.0\", \"M2.0\"";

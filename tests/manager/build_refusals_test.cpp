@@ -50,6 +50,7 @@ TEST_F(BuildRefusalsTest, EachDefectIsNamedInOneMessageAndNothingIsBuilt) {
         // to look at afterwards.
         std::function<std::int32_t(std::int32_t resource)> Make;
         std::vector<std::string> Lines;  // after the first; none: built
+        const char* PlaceHolder = "off";  // as the language wants it: no question comes first
     };
     const TCase cases[] = {
         {"net not checked", Lng_C,
@@ -92,12 +93,27 @@ TEST_F(BuildRefusalsTest, EachDefectIsNamedInOneMessageAndNothingIsBuilt) {
              return resource;
          },
          {}},
+        {"B&R processor", Lng_ST_BuR, [&](std::int32_t resource) { return resource; },
+         {"RESOURCE \"Res7\", field \"Processor\": The processor \"\" of RESOURCE \"Res7\" (key "
+          "\"Processor\" of section \"ST-Phoenix\") is no processor name that can stand behind "
+          "ON."},
+         "on"},
+        {"declared twice", Lng_C,
+         [&](std::int32_t) {
+             const std::int32_t ring = RingType("Ring8", "[C]\r\n");
+             Var(ring, "Out1", "BOOL", ioOut);
+             return ring;
+         },
+         {"Member \"Ring8\", variable \"Out1\": declared twice, as a declaration and as an "
+          "operation's variable; answer \"Retry\" to \"Reuse this Variable?\" or rename one of "
+          "them."}},
     };
     int n = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::int32_t resource = NewResource("Res" + std::to_string(++n), c.Language);
-        SetOptions(ResourceKey, "[Debugger]\r\nAddress Place Holder=off\r\n");
+        SetOptions(ResourceKey,
+                   std::string("[Debugger]\r\nAddress Place Holder=") + c.PlaceHolder + "\r\n");
         const std::int32_t member = c.Make(resource);
         Open();
         Select(resource);
