@@ -35,12 +35,6 @@ std::int32_t MeasuringResolution(const TGraphPaintBox& box) {
     return OnPage(box) ? Globals().XResolution : 0;
 }
 
-// Fonts that measure text alike (the colour plays no part).
-bool SameMeasures(const TFont& a, const TFont& b) {
-    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Pitch == b.Pitch &&
-           a.Orientation == b.Orientation;
-}
-
 }  // namespace
 
 std::optional<std::int32_t> TMeasuredWidth::Find(const TGraphPaintBox& box,
@@ -48,7 +42,7 @@ std::optional<std::int32_t> TMeasuredWidth::Find(const TGraphPaintBox& box,
                                                   const std::vector<std::string>& lines) const {
     const TCanvas* canvas = MeasuringCanvas(box);
     if (canvas && FLineHeight >= 0 && lineHeight == FLineHeight &&
-        MeasuringResolution(box) == FResolution && SameMeasures(canvas->Font, FFont) &&
+        MeasuringResolution(box) == FResolution && MeasuresAlike(canvas->Font, FFont) &&
         lines == FLines)
         return FWidth;
     return std::nullopt;

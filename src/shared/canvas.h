@@ -116,6 +116,12 @@ struct TFont {
     bool operator==(const TFont&) const = default;
 };
 
+// Fonts that shape and measure text alike: the colour plays no part.
+inline bool MeasuresAlike(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Pitch == b.Pitch &&
+           a.Orientation == b.Orientation;
+}
+
 // A picture as its image file holds it (a bitmap file, for instance). With
 // Transparent set, the colour of its bottom-left pixel lets the background
 // show through.

@@ -92,8 +92,7 @@ void TQtCanvas::UseBrush() {
 }
 
 void TQtCanvas::UseFont() {
-    if (FUsedScale == FontScale && Font.Name == FUsedFont.Name && Font.Size == FUsedFont.Size &&
-        Font.Style == FUsedFont.Style && Font.Pitch == FUsedFont.Pitch &&
+    if (FUsedScale == FontScale && MeasuresAlike(Font, FUsedFont) &&
         FPainter->font().isCopyOf(FUsedQFont))
         return;
     QFont font(FromLatin1(Font.Name));
