@@ -6,6 +6,7 @@
 
 #include "projectui/box_text.h"
 #include "shared/exception.h"
+#include "shared/format.h"
 #include "statemachine/formula_lexer.h"
 #include "statemachine/formula_parser.h"
 
@@ -30,10 +31,6 @@ std::string NameBefore(const std::string& text, std::size_t end) {
     while (begin > 0 && IsNameChar(text[begin - 1]))
         --begin;
     return text.substr(begin, end - begin);
-}
-
-bool StartsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
 }
 
 // The message without the words that speak of the parser's inner states
