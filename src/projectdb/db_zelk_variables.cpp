@@ -112,10 +112,10 @@ public:
 
 private:
     void Set(const TFbValue& value) {
-        FTransaction.Execute(std::string("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '") +
-                                 NamesNewInMemberContext +
-                                 "', CAST(? AS VARCHAR(11))) FROM RDB$DATABASE",
-                             {value});
+        FTransaction.Query(std::string("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '") +
+                               NamesNewInMemberContext +
+                               "', CAST(? AS VARCHAR(11))) FROM RDB$DATABASE",
+                           {value});
     }
 
     TFbTransaction& FTransaction;
