@@ -255,6 +255,21 @@ BENCHMARK(BM_StoreMembersWithSharedNames)
 // of VARIABLES switched off (it counts the new name among the member's
 // variables, a walk over the member's uses for every row), and 5.9 s with
 // no commit per member.
+//
+// The insert trigger's cost was counting the new name among the member's
+// uses (a walk over the uses stored before it, for every row) and setting
+// the member's time stamp a second time through a sort of the access row's
+// uses. Now the names are checked once per member (none in the member yet,
+// none twice among the rows) and the trigger skips the count for such a
+// member; the second time stamp skips a member the statement has stamped
+// already, without a sort. The program before and after, one after the
+// other on the same machine (Release, TMPDIR=/dev/shm, 2,000 members, load
+// 29-31 on 8 cores, so that the wall time is mostly waiting for a
+// processor), wall / CPU time: before 159.2 s / 43.6 s (45.8 members/s);
+// names checked once 56.1 s / 15.4 s; and the time stamp without a sort
+// 47.4 s / 13.0 s (153.4 members/s): 3.35 times the set-wise store before,
+// about 5.9 times the statement, savepoint and commit per row at the ratio
+// of 1.76 measured above.
 void BM_StoreMembersOf50Variables(benchmark::State& state) {
     const auto members = static_cast<int>(state.range(0));
     std::vector<TDBZelkData::TMemberVariable> rows;

@@ -37,6 +37,18 @@
 // the engine's synchronous page writes. On a memory file system, 250
 // members, the database-fed build costs as before (1.68-1.74 s of CPU
 // time against 1.69-1.74 s).
+// Where the writes come from (Release, C, 250 members, TMPDIR on disk, load
+// 30 on 8 cores; strace of the build alone): 4.8 s / 2.0 s against 1.6 s /
+// 0.86 s from memory. The file is opened with O_DSYNC (forced writes), no
+// fsync; the build wrote 8,185 pages of 4 KB (33 per member) to 7,295
+// distinct pages (1.12 writes per page; the page inventory page 150 times),
+// all from the engine's cache writer thread, none from a commit (there is
+// one, at the end). So the writes are the pages the build changes: the new
+// implementation and declaration blobs and the member rows' pages, each
+// written about once; a larger page cache (NumBuffers) would only move them
+// to the commit at the end. Each write took 35 us here (0.3 s in all); the
+// 7.5 times in wall time above is a busy disk's latency per synchronous
+// write.
 
 #include "projectdb/db_zelk_data.h"
 #include "projectui/db_compiler.h"

@@ -671,12 +671,17 @@ std::vector<TSchemaRoutine> MakeProcedures() {
     p.push_back(Procedure("MEMBERTIMEUPATE2", Writes, "(MEMBERKEY INTEGER)",
                           "BEGIN UPDATE MEMBER SET LASTVARIABLEACCESS = CURRENT_TIMESTAMP "
                           "WHERE SERIALNO = :MEMBERKEY; END"));
+    // Every member using the access row, once: a member whose time stamp
+    // this statement has set already (a new use sets it before it counts its
+    // access row) is passed over, so that no use needs sorting its members
+    // first.
     p.push_back(Procedure("MEMBERTIMEUPATE1", Writes, "(ACCESS_SERIALNO INTEGER)",
                           "DECLARE VARIABLE M INTEGER; "
-                          "BEGIN FOR SELECT DISTINCT MEMBERKEY FROM VARIABLES "
+                          "BEGIN FOR SELECT MEMBERKEY FROM VARIABLES "
                           "WHERE ACCESSKEY = :ACCESS_SERIALNO INTO :M DO "
                           "UPDATE MEMBER SET LASTVARIABLEACCESS = CURRENT_TIMESTAMP "
-                          "WHERE SERIALNO = :M; END"));
+                          "WHERE SERIALNO = :M "
+                          "AND LASTVARIABLEACCESS IS DISTINCT FROM CURRENT_TIMESTAMP; END"));
     p.push_back(Procedure("INCREMENTCOUNTER", Writes, "(AACCESSID INTEGER)",
                           "BEGIN UPDATE ACCESS SET ACCESSCOUNTER = ACCESSCOUNTER + 1 "
                           "WHERE SERIALNO = :AACCESSID; END"));

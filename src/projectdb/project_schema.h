@@ -26,6 +26,12 @@ inline constexpr int ShortTextWidth = 127;
 inline constexpr int LongTextWidth = 255;
 inline constexpr int FormulaWidth = 5000;
 
+// The name of the transaction's context variable that holds the key of the
+// member whose new variables a writer has checked for names used twice
+// (none): while it is set, the insert trigger of VARIABLES does not count
+// their names in the member.
+inline constexpr char NamesNewInMemberContext[] = "NAMES_NEW_IN_MEMBER";
+
 // Roles of the users of a project database.
 inline constexpr char RoleReadOnly[] = "READONLY";
 inline constexpr char RoleReadAndWrite[] = "READANDWRITE";

@@ -65,13 +65,21 @@ std::vector<TSchemaRoutine> MakeTriggers() {
         "BEGIN FOR SELECT VARNAME FROM ACCESS WHERE SERIALNO = :ACCESSID INTO :VARNAME "
         "DO SUSPEND; END",
         {}, {}));
+    // A new use renames its access variable when the name is in the member
+    // twice now. Counting the name walks the member's uses, for every row;
+    // a writer that stores a member's variables together and has found
+    // their names new to the member and to each other names the member in
+    // the transaction's context (NamesNewInMemberContext), and its rows
+    // skip the count, which would find each name once.
     t.push_back(Trigger(
         "VARIABLESINSERT", "VARIABLES", "AFTER INSERT", 25,
         "DECLARE VARIABLE N VARCHAR(64); "
         "BEGIN EXECUTE PROCEDURE MEMBERTIMEUPATE2(NEW.MEMBERKEY); "
         "IF (NEW.ACCESSKEY IS NOT NULL) THEN EXECUTE PROCEDURE INCREMENTCOUNTER(NEW.ACCESSKEY); "
-        "N = NULL; SELECT FIRST 1 VARNAME FROM SELECTVARNAME(NEW.ACCESSKEY) INTO :N; "
-        "EXECUTE PROCEDURE CHANGEVARNAMEINMEMBER(:N, NEW.MEMBERKEY, NEW.ACCESSKEY); END",
+        "IF (RDB$GET_CONTEXT('USER_TRANSACTION', '" + std::string(NamesNewInMemberContext) +
+            "') IS DISTINCT FROM CAST(NEW.MEMBERKEY AS VARCHAR(11))) THEN BEGIN "
+            "N = NULL; SELECT FIRST 1 VARNAME FROM SELECTVARNAME(NEW.ACCESSKEY) INTO :N; "
+            "EXECUTE PROCEDURE CHANGEVARNAMEINMEMBER(:N, NEW.MEMBERKEY, NEW.ACCESSKEY); END END",
         {"MEMBERTIMEUPATE2", "INCREMENTCOUNTER", "SELECTVARNAME", "CHANGEVARNAMEINMEMBER"}));
     t.push_back(Trigger("VARIABLESDELETE", "VARIABLES", "AFTER DELETE", 30,
                         "BEGIN EXECUTE PROCEDURE MEMBERTIMEUPATE2(OLD.MEMBERKEY); "

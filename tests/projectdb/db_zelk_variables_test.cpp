@@ -372,6 +372,52 @@ TEST_F(VariablesTest, AMembersVariablesAreStoredSetWiseAndUndoneTogether) {
     EXPECT_TRUE(columns(failing).empty());
 }
 
+TEST_F(VariablesTest, NamesUsedTwiceInAMemberAreRenamedSetWiseAsRowByRow) {
+    using TRow = TDBZelkData::TMemberVariable;
+    const auto names = [&](std::int32_t member) {
+        return Rows("SELECT a.VARNAME FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+                    "WHERE v.MEMBERKEY = ? ORDER BY v.SERIALNO",
+                    {std::int64_t{member}});
+    };
+    struct Case {
+        const char* What;
+        std::vector<std::string> There;  // in the member before
+        std::vector<std::string> Added;  // stored together
+    };
+    const Case cases[] = {
+        {"all new", {"Start"}, {"Stop", "Q"}},
+        {"one in the member", {"Start"}, {"Q", "Start"}},
+        {"one twice among the new", {}, {"Q", "Start", "Q"}},
+        {"trailing blanks do not count", {"Q"}, {"Q  "}},
+    };
+    // One transaction throughout, as a dialog holds it: what a set-wise
+    // store leaves in it must not spare a later row its renaming.
+    Data.SetLockMode(lmUser);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::int32_t rowWise = AddMember("RowWise" + std::to_string(++number));
+        const std::int32_t setWise = AddMember("SetWise" + std::to_string(number));
+        std::vector<TRow> rows;
+        for (const std::string& name : c.There) {
+            ASSERT_GT(AddVariable(rowWise, name), 0);
+            ASSERT_GT(AddVariable(setWise, name), 0);
+        }
+        for (const std::string& name : c.Added) {
+            ASSERT_GT(AddVariable(rowWise, name), 0);
+            TRow row;
+            row.Name = name, row.Comment = "comment", row.DataType = "BOOL", row.Usage = ioIn;
+            rows.push_back(row);
+        }
+        ASSERT_EQ(Data.InsertMemberVariables(setWise, rows).size(), rows.size());
+        for (const std::int32_t member : {rowWise, setWise})
+            ASSERT_GT(AddVariable(member, c.Added.front()), 0);
+        EXPECT_EQ(names(setWise), names(rowWise));
+    }
+    Data.SetLockMode(lmUnlocked);
+    EXPECT_TRUE(Lines.empty());
+}
+
 TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
     const std::int32_t valve = AddVariable(Member, "Valve", ltVar, -1, ioIn, "E0.0");
     const std::int32_t step = AddVariable(Member, "Step", ltOVar, 1, ioLocalTemp);
