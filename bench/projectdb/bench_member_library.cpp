@@ -40,7 +40,7 @@ std::int32_t FillMember(TDBZelkData& data, std::int32_t count) {
         const std::string name = "Var" + std::to_string(i);
         std::int32_t formula = -1;
         if (i % 10 == 0)
-            formula = data.InsertFormula(
+            formula = data.Formulas().InsertFormula(
                 {}, Format("%s := Var%d + Var%d;", name, i + 1, i + 2));
         if (data.InsertInVariables(name, "comment", "", "", "", dtINT, false, ioLocalStatic,
                                    member, false, 0, ltVar,

@@ -84,7 +84,7 @@ std::int32_t CreateMember(TDBZelkData& data) {
         const bool operation = i < OperationVariables;
         std::int32_t formula = -1;
         if (i % 4 == 0 && last > 0)
-            formula = data.InsertFormula({last, last - 1}, "X := A AND B;");
+            formula = data.Formulas().InsertFormula({last, last - 1}, "X := A AND B;");
         add((operation ? "O" : "V") + std::to_string(i), operation ? ltOVar : ltVar,
             operation ? i + 1 : -1, formula);
     }

@@ -65,12 +65,13 @@ struct TProject {
                 const std::string n = std::to_string(i);
                 const std::int32_t counter = Variable(Data, member, "C" + n, dtCTUD);
                 const std::int32_t preset = Variable(Data, member, "P" + n, dtINT);
-                Variable(Data, member, "Set" + n, dtBOOL, fcInitCounter,
-                         Data.InsertFormula({counter, preset}, "C" + n + ";P" + n + ";"));
+                Variable(
+                    Data, member, "Set" + n, dtBOOL, fcInitCounter,
+                    Data.Formulas().InsertFormula({counter, preset}, "C" + n + ";P" + n + ";"));
                 Variable(Data, member, "Up" + n, dtBOOL, fcCounterFrontEntry,
-                         Data.InsertFormula({counter}, "C" + n));
+                         Data.Formulas().InsertFormula({counter}, "C" + n));
                 Variable(Data, member, "Full" + n, dtBOOL, fcCounterUpOff,
-                         Data.InsertFormula({counter}, "C" + n));
+                         Data.Formulas().InsertFormula({counter}, "C" + n));
                 formulas += 3;
             }
         }

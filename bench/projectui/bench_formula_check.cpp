@@ -56,7 +56,7 @@ struct TProject {
         text.clear();
         for (int i = 0; text.size() + 22 <= length; ++i)
             text += Format("v%02d := v%02d + 12345; ", i % Variables, (i * 7 + 3) % Variables);
-        const std::int32_t formula = Data.InsertFormula({}, text);
+        const std::int32_t formula = Data.Formulas().InsertFormula({}, text);
         Data.InsertInVariables(Format("Calc%zu", length), "comment", "", "", "", dtBOOL, false,
                                ioLocalTemp, Member, false, -1, ltVar, fcArithmetic, formula, -1);
         return formula;

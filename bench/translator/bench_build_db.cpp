@@ -149,7 +149,8 @@ public:
             for (const bench::TSyntheticFormula& f : formulas) {
                 std::vector<std::int32_t> operands;
                 for (const std::string& name : f.Operands) operands.push_back(keys.at(name));
-                const std::int32_t formula = Data.InsertFormula(operands, f.Expression + ";");
+                const std::int32_t formula =
+                    Data.Formulas().InsertFormula(operands, f.Expression + ";");
                 keys[f.Owner] = Variable(type, {f.Owner, "", ioLocalStatic, ltVar, -1},
                                          fcCompare, formula);
             }

@@ -498,9 +498,10 @@ std::string TDesignManager::SearchInformation() {
     }
     if (SearchFormulaKey != -1) {
         TFormulaType type = fcNotSpecified;
-        const TWorkQueryPtr formula = DBZelkData.GetFormula(SearchFormulaKey, type);
-        if (formula->RecordCount() > 0) {
-            append(Format(SearchedFormula, SearchFormulaKey, formula->FieldByName(0, "FORMULA")));
+        const std::vector<TFormulaOperand> formula =
+            DBZelkData.Formulas().GetFormula(SearchFormulaKey, type);
+        if (!formula.empty()) {
+            append(Format(SearchedFormula, SearchFormulaKey, formula.front().Formula));
             made = true;
         }
     }

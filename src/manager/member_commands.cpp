@@ -357,7 +357,7 @@ void TDesignManager::EditFunction(const TSelectedKeys& keys,
                      ZelkTree.DoOnStatusInformation(kind, text);
                  }});
     }
-    const std::int32_t formulaKey = DBZelkData.GetFunctionByMember(keys.Member);
+    const std::int32_t formulaKey = DBZelkData.Formulas().GetFunctionByMember(keys.Member);
     if (formulaKey == -1)
         return;
     PrepareResourceLanguage(keys.Resource);

@@ -523,9 +523,10 @@ void TNetCommands::AddVariableDescription(TStringList& lines, TListType listKind
     if (function != strFormulaType[fcNotSpecified]) {
         lines.Add("Choose a function: " + function);
         TFormulaType type = fcNotSpecified;
-        const TWorkQueryPtr formula = data.GetFormula(list.AsInteger(row, "FORMULAID"), type);
-        if (formula->RecordCount() > 0)
-            lines.Add("Formula: " + formula->FieldByName(0, "FORMULA"));
+        const std::vector<TFormulaOperand> formula =
+            data.Formulas().GetFormula(list.AsInteger(row, "FORMULAID"), type);
+        if (!formula.empty())
+            lines.Add("Formula: " + formula.front().Formula);
     }
 }
 

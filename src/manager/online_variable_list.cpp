@@ -245,7 +245,7 @@ std::vector<TOnlineAccessVariable> TProjectOnlineQueries::AccessVariables() {
 
 std::vector<TOnlineBinding> TProjectOnlineQueries::Bindings(std::int32_t memberKey) {
     std::vector<TOnlineBinding> bindings;
-    const TWorkQueryPtr rows = FData.GetActualAndFormalVarData(memberKey);
+    const TWorkQueryPtr rows = FData.Instances().GetActualAndFormalVarData(memberKey);
     for (int row = 0; row < rows->RecordCount(); ++row)
         bindings.push_back(
             {rows->FieldByName(row, "Formal Variable"), rows->FieldByName(row, "Formal Usage"),
@@ -260,7 +260,7 @@ std::vector<std::string> TProjectOnlineQueries::FormalParameters(std::int32_t ty
     if (known != FParameters.end())
         return known->second;
     std::vector<std::string>& names = FParameters[typeKey];
-    const TWorkQueryPtr rows = FData.GetParameterFromMember(typeKey, akFormalVariable);
+    const TWorkQueryPtr rows = FData.Instances().GetParameterFromMember(typeKey, akFormalVariable);
     for (int row = 0; row < rows->RecordCount(); ++row)
         names.push_back(rows->FieldByName(row, "VARNAME"));
     return names;

@@ -148,16 +148,16 @@ private:
     void CheckCalledPrograms();
     void CheckTasksAndTypes();
     void CheckParameterLists();
-    void CountBindings(const TWorkQuery& bindings, const std::vector<int>& rows,
-                       const TMemberRow& member, const TWorkQuery& formals,
-                       const std::unordered_map<std::int32_t, int>& formalRows);
+    void CountBindings(
+        const std::vector<const TInstanceBinding*>& rows, const TMemberRow& member,
+        const std::unordered_map<std::int32_t, const TFormalParameterCount*>& formalRows);
     void ReportParameterLists();
     void CheckUnusedVariables();
     void CheckStructureFields();
     void CheckOrphanedVariables();
     void CheckFormulas();
-    void CheckFormula(const TWorkQuery& formulas, int row, const TWorkQuery& flags,
-                      const std::vector<int>& owners, const std::string& formula);
+    void CheckFormula(const TFormulaLastOperand& operand,
+                      const std::vector<const TFormulaFlag*>& owners, const std::string& formula);
     void CheckAccessCounters();
     void CheckBlockNumbers();
 
@@ -234,7 +234,7 @@ std::vector<const TMemberRow*> TCheckRun::MembersWhere(
 
 void TCheckRun::ReadInstances() {
     Info("Checking instanciated Types and Programs...");
-    FData.DeleteInstancesByformalVarID(-1);
+    FData.Instances().DeleteInstancesByformalVarID(-1);
     const TWorkQueryPtr instances = FData.GetInstanceListByResourceID(FResourceKey);
     for (int row = 0; row < instances->RecordCount(); ++row)
         FInstances.push_back({instances->FieldByName(row, "NAME"),
@@ -348,43 +348,44 @@ void TCheckRun::CheckTasksAndTypes() {
 // --- Parameter lists ---------------------------------------------------------------
 
 void TCheckRun::CheckParameterLists() {
-    const TWorkQueryPtr bindings = FData.GetActualAndFormalVarDataByResource(FResourceKey);
-    std::unordered_map<std::int32_t, std::vector<int>> bindingRows;
-    for (int row = 0; row < bindings->RecordCount(); ++row)
-        bindingRows[bindings->AsInteger(row, "MEMBERKEY")].push_back(row);
-    const TWorkQueryPtr formals = FData.GetFormalParameterCounts(FResourceKey);
-    std::unordered_map<std::int32_t, int> formalRows;
-    for (int row = 0; row < formals->RecordCount(); ++row)
-        formalRows.emplace(formals->AsInteger(row, "TYPEKEY"), row);
-    static const std::vector<int> none;
+    const std::vector<TInstanceBinding> bindings =
+        FData.Instances().GetActualAndFormalVarDataByResource(FResourceKey);
+    std::unordered_map<std::int32_t, std::vector<const TInstanceBinding*>> bindingRows;
+    for (const TInstanceBinding& binding : bindings)
+        bindingRows[binding.MemberKey].push_back(&binding);
+    const std::vector<TFormalParameterCount> formals =
+        FData.Instances().GetFormalParameterCounts(FResourceKey);
+    std::unordered_map<std::int32_t, const TFormalParameterCount*> formalRows;
+    for (const TFormalParameterCount& formal : formals)
+        formalRows.emplace(formal.TypeKey, &formal);
+    static const std::vector<const TInstanceBinding*> none;
     for (const TMemberRow* member : FResourceMembers) {
         if (member->TypeKey == member->Key)
             continue;  // a type, not an instance or a call
         const auto rows = bindingRows.find(member->Key);
-        CountBindings(*bindings, rows == bindingRows.end() ? none : rows->second, *member,
-                      *formals, formalRows);
+        CountBindings(rows == bindingRows.end() ? none : rows->second, *member, formalRows);
     }
     ReportParameterLists();
     Info("Checking actual Parameters of Type-Instances ...solved");
 }
 
-void TCheckRun::CountBindings(const TWorkQuery& bindings, const std::vector<int>& rows,
-                              const TMemberRow& member, const TWorkQuery& formals,
-                              const std::unordered_map<std::int32_t, int>& formalRows) {
+void TCheckRun::CountBindings(
+    const std::vector<const TInstanceBinding*>& rows, const TMemberRow& member,
+    const std::unordered_map<std::int32_t, const TFormalParameterCount*>& formalRows) {
     int parameters = 0;
-    for (const int row : rows) {
-        const TStorageType usage = str2StorageType(bindings.FieldByName(row, "Formal Usage"));
+    for (const TInstanceBinding* row : rows) {
+        const TStorageType usage = str2StorageType(row->FormalUsage);
         if (usage != ioConstant && usage != ioLocalStatic && usage != ioLocalTemp)
             ++parameters;
         // An actual variable of a local instance is one of that instance's
         // actuals too: a coupling variable, counted once.
-        if (bindings.IsNull(row, "local InstanceMemID"))
+        if (!row->LocalInstanceMemberID)
             continue;
-        const auto local = FParameterIndex.find(bindings.AsInteger(row, "local InstanceMemID"));
+        const auto local = FParameterIndex.find(*row->LocalInstanceMemberID);
         if (local == FParameterIndex.end())
             continue;
         TParameterEntry& entry = FParameters[local->second];
-        const std::string& name = bindings.FieldByName(row, "Actual Variable");
+        const std::string& name = row->ActualVariable;
         entry.Actuals = entry.Actuals.value_or(0);
         if (std::find(entry.Names.begin(), entry.Names.end(), name) == entry.Names.end()) {
             ++*entry.Actuals;
@@ -399,11 +400,11 @@ void TCheckRun::CountBindings(const TWorkQuery& bindings, const std::vector<int>
     const auto type = formalRows.find(member.TypeKey);
     if (type == formalRows.end())
         return;
-    const TMemberType typeKind = Str2MemberType(formals.FieldByName(type->second, "MEMBERTYPE"));
+    const TMemberType typeKind = Str2MemberType(type->second->MemberType);
     if (typeKind == etTypeProgram || typeKind == etResource || typeKind == etTypeStructure ||
-        formals.AsInteger(type->second, "PARAMETERS", 0) == 0)
+        type->second->Parameters == 0)
         return;
-    entry.Formals = formals.AsInteger(type->second, "FORMALS", 0);
+    entry.Formals = type->second->Formals;
 }
 
 void TCheckRun::ReportParameterLists() {
@@ -580,47 +581,38 @@ void TCheckRun::CheckOrphanedVariables() {
 void TCheckRun::CheckFormulas() {
     Info("Checking Formulas...");
     const int before = FFindings.Count();
-    FData.DeleteUnusedFormulaObject();
-    const TWorkQueryPtr formulas = FData.GetAllFormulasForCheck();
-    const TWorkQueryPtr flags = FData.GetAllFormulaFlags();
-    std::unordered_map<std::int32_t, std::vector<int>> owners;
-    for (int row = 0; row < flags->RecordCount(); ++row)
-        owners[flags->AsInteger(row, "FORMULAKEY")].push_back(row);
-    const TWorkQueryPtr texts = FData.GetAllFormulaTexts();
+    FData.Formulas().DeleteUnusedFormulaObject();
+    const std::vector<TFormulaLastOperand> formulas = FData.Formulas().GetAllFormulasForCheck();
+    const std::vector<TFormulaFlag> flags = FData.Formulas().GetAllFormulaFlags();
+    std::unordered_map<std::int32_t, std::vector<const TFormulaFlag*>> owners;
+    for (const TFormulaFlag& flag : flags)
+        owners[flag.FormulaKey].push_back(&flag);
     std::unordered_map<std::int32_t, std::string> formulaTexts;
-    for (int row = 0; row < texts->RecordCount(); ++row) {
-        const std::int32_t key = texts->AsInteger(row, "SERIALNO");
-        formulaTexts.emplace(
-            key, TDBZelkData::FormulaOnOneLine(key, texts->FieldByName(row, "FORMULA")));
-    }
-    static const std::vector<int> noOwner;
-    for (int row = 0; row < formulas->RecordCount(); ++row) {
-        const std::int32_t key = formulas->AsInteger(row, "FORMULAKEY");
-        const auto text = formulaTexts.find(key);
-        const auto owner = owners.find(key);
-        CheckFormula(*formulas, row, *flags, owner == owners.end() ? noOwner : owner->second,
+    for (const TFormulaText& text : FData.Formulas().GetAllFormulaTexts())
+        formulaTexts.emplace(text.FormulaKey,
+                             TFormulaStore::FormulaOnOneLine(text.FormulaKey, text.Text));
+    static const std::vector<const TFormulaFlag*> noOwner;
+    for (const TFormulaLastOperand& operand : formulas) {
+        const auto text = formulaTexts.find(operand.FormulaKey);
+        const auto owner = owners.find(operand.FormulaKey);
+        CheckFormula(operand, owner == owners.end() ? noOwner : owner->second,
                      text == formulaTexts.end() ? std::string("none") : text->second);
     }
-    const TWorkQueryPtr missing = FData.GetVariables4Formula();
-    for (int row = 0; row < missing->RecordCount(); ++row)
+    for (const TFormulaFlag& missing : FData.Formulas().GetVariables4Formula())
         Finding(flError, ec_FormulaFailure,
                 Format("Flag \"%s\" (%s with Nbr %d) has no formula (%s) attached in Member "
                        "('%s'))!",
-                       missing->FieldByName(row, "VARLISTCOMMENT"),
-                       missing->FieldByName(row, "KINDOF"),
-                       missing->AsInteger(row, "VARLISTINDICATOR", 0),
-                       missing->FieldByName(row, "VARFUNCTION"),
-                       missing->FieldByName(row, "MEMBER")));
+                       missing.Comment, missing.Kind, missing.ListIndex, missing.Function,
+                       missing.Member));
     if (FFindings.Count() == before)
         Info("Checking Formulas...solved");
 }
 
-void TCheckRun::CheckFormula(const TWorkQuery& formulas, int row, const TWorkQuery& flags,
-                             const std::vector<int>& owners, const std::string& formula) {
-    const std::string& member = formulas.FieldByName(row, "MEMBER");
-    const TErrorReference reference = {formulas.AsInteger(row, "MEMBERKEY"),
-                                       formulas.AsInteger(row, "FORMULAKEY"),
-                                       formulas.AsInteger(row, "VARIABLESKEY")};
+void TCheckRun::CheckFormula(const TFormulaLastOperand& operand,
+                             const std::vector<const TFormulaFlag*>& owners,
+                             const std::string& formula) {
+    const std::string& member = operand.Member;
+    const TErrorReference reference = {operand.MemberKey, operand.FormulaKey, operand.VariablesKey};
     const auto error = [&](const std::string& text) {
         Finding(flError, ec_FormulaFailure, text, reference);
     };
@@ -628,15 +620,14 @@ void TCheckRun::CheckFormula(const TWorkQuery& formulas, int row, const TWorkQue
         error(Format("Flag in formula ('%s') not found (Member ('%s'))!", formula, member));
         return;
     }
-    const int owner = owners.front();
-    const int parameter = formulas.AsInteger(row, "PARAMNBR", 0);
-    const std::string& parameterFunction = formulas.FieldByName(row, "VARFUNCTION");
-    const std::string& ownerFunction = flags.FieldByName(owner, "VARFUNCTION");
-    const TListType ownerKind = str2ListType(flags.FieldByName(owner, "KINDOF"));
+    const TFormulaFlag& owner = *owners.front();
+    const int parameter = operand.ParamNbr;
+    const std::string& parameterFunction = operand.Function;
+    const std::string& ownerFunction = owner.Function;
+    const TListType ownerKind = str2ListType(owner.Kind);
     const auto wrongFlag = [&](const std::string& function) {
         error(Format("Wrong Flag \"%s\" (%s with Nbr %d) for formula ('%s') in (Member ('%s'))!",
-                     flags.FieldByName(owner, "KINDOF"), flags.FieldByName(owner, "VARLISTCOMMENT"),
-                     flags.AsInteger(owner, "VARLISTINDICATOR", 0), function, member));
+                     owner.Kind, owner.Comment, owner.ListIndex, function, member));
     };
     const auto wrongParameter = [&](const std::string& text) {
         error(Format("Wrong ParamNbr in formula ('%s') in (Member ('%s'))!", text, member));
@@ -666,9 +657,7 @@ void TCheckRun::CheckFormula(const TWorkQuery& formulas, int row, const TWorkQue
         else if (ownerKind == ltPVar)
             error(Format("Wrong Flag (%s \"%s\" with Nbr %d) for formula ('%s') in (Member "
                          "('%s'))!",
-                         flags.FieldByName(owner, "KINDOF"),
-                         flags.FieldByName(owner, "VARLISTCOMMENT"),
-                         flags.AsInteger(owner, "VARLISTINDICATOR", 0), formula, member));
+                         owner.Kind, owner.Comment, owner.ListIndex, formula, member));
         break;
     default:
         break;
@@ -780,21 +769,21 @@ void TCheckRun::CheckBlockNumbers() {
 void TCheckRun::CheckOutputsAndInstances() {
     Info("Checking multiple Outputs and Instances...");
     bool found = false;
-    if (FData.GetDoubleAddressOutput(FResourceKey)) {
+    if (FData.Instances().GetDoubleAddressOutput(FResourceKey)) {
         Finding(flError, ec_MultipleAddressOutput,
                 "Multiple Address Output assigned! More: Click here in Message Box (not Compiler "
                 "Notes)");
         found = true;
     }
     Info("Checking formal and actual Variables...");
-    FData.DeleteInstancesByAccKey_isNull();
-    const TWorkQueryPtr doubles = FData.GetInstancefailures();
-    if (doubles->RecordCount() > 0) {
+    FData.Instances().DeleteInstancesByAccKey_isNull();
+    const std::vector<TInstanceFailure> doubles = FData.Instances().GetInstancefailures();
+    if (!doubles.empty()) {
         ReadMembers();
         // Each member named once, in the order of the rows.
         std::vector<std::string> names;
-        for (int row = 0; row < doubles->RecordCount(); ++row) {
-            const std::string& name = NameOf(doubles->AsInteger(row, "MEMBERKEY"));
+        for (const TInstanceFailure& failure : doubles) {
+            const std::string& name = NameOf(failure.MemberKey);
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         }
@@ -860,19 +849,19 @@ void TProjectCheck::ShowMessageDetail(std::int32_t code, const TErrorReference&)
 }
 
 void TProjectCheck::ListDoubleAddressOutputs() {
-    const TWorkQueryPtr outputs = FData.GetDoubleAddressOutPutAsView();
-    if (outputs->RecordCount() == 0)
+    const std::vector<TDoubleAddressOutput> outputs =
+        FData.Instances().GetDoubleAddressOutPutAsView();
+    if (outputs.empty())
         return;
     Send(flError, "Double Address Output Assigning:");
-    for (int row = 0; row < outputs->RecordCount(); ++row)
-        Send(flError, Format("%s (%s) --> %s", outputs->FieldByName(row, "NAME"),
-                             outputs->FieldByName(row, "DATATYPE"),
-                             outputs->FieldByName(row, "IMPLEMENTATION")));
+    for (const TDoubleAddressOutput& output : outputs)
+        Send(flError,
+             Format("%s (%s) --> %s", output.Name, output.DataType, output.Implementation));
 }
 
 void TProjectCheck::DeleteDoubleInstances() {
-    const TWorkQueryPtr doubles = FData.GetInstancefailures();
-    if (doubles->RecordCount() == 0)
+    const std::vector<TInstanceFailure> doubles = FData.Instances().GetInstancefailures();
+    if (doubles.empty())
         return;
     // Of each group of rows binding one formal variable of one member, the
     // row with the lowest key stays.
@@ -888,10 +877,9 @@ void TProjectCheck::DeleteDoubleInstances() {
         }
     };
     std::unordered_map<TGroupKey, std::int32_t, THash> kept;
-    for (int row = 0; row < doubles->RecordCount(); ++row) {
-        const TGroupKey group = {doubles->AsInteger(row, "MEMBERKEY"),
-                                 doubles->AsInteger(row, "FORMALVARKEY")};
-        const std::int32_t key = doubles->AsInteger(row, "SERIALNO");
+    for (const TInstanceFailure& failure : doubles) {
+        const TGroupKey group = {failure.MemberKey, failure.FormalKey};
+        const std::int32_t key = failure.InstanceKey;
         const auto [at, added] = kept.emplace(group, key);
         if (!added)
             at->second = std::min(at->second, key);
@@ -899,10 +887,9 @@ void TProjectCheck::DeleteDoubleInstances() {
     FData.SetLockMode(lmUser);
     RunThenFinish(
         [&] {
-            for (int row = 0; row < doubles->RecordCount(); ++row) {
-                const std::int32_t key = doubles->AsInteger(row, "SERIALNO");
-                if (kept.at({doubles->AsInteger(row, "MEMBERKEY"),
-                             doubles->AsInteger(row, "FORMALVARKEY")}) == key)
+            for (const TInstanceFailure& failure : doubles) {
+                const std::int32_t key = failure.InstanceKey;
+                if (kept.at({failure.MemberKey, failure.FormalKey}) == key)
                     continue;
                 try {
                     // The delete undoes itself alone when it fails.

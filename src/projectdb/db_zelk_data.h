@@ -13,6 +13,9 @@
 #include "projectdb/fb_connection.h"
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
+#include "projectdb/stores/formula_store.h"
+#include "projectdb/stores/instance_store.h"
+#include "projectdb/stores/store_session.h"
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
 #include "shared/string_list.h"
@@ -86,9 +89,6 @@ struct TMemberPlace {
     std::int32_t ParentKey = -1;
     bool operator==(const TMemberPlace&) const = default;
 };
-
-// An open work query that the caller owns.
-using TWorkQueryPtr = std::unique_ptr<TWorkQuery>;
 
 using TNotifyEvent = std::function<void(void* Sender)>;
 // A database thread ends its work; ok tells whether a project is loaded.
@@ -201,7 +201,7 @@ public:
                                     const std::string& databaseFile, TProtocol protocol) = 0;
 };
 
-class TDBZelkData : public QObject, public IDatabaseRegistry {
+class TDBZelkData : public QObject, public IDatabaseRegistry, public IStoreSession {
 public:
     // Reads the registrations (InitRegistry, ReadRegistry); connects nothing.
     explicit TDBZelkData(QObject* owner = nullptr);
@@ -238,7 +238,7 @@ public:
 
     void DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
     // The same with the component as sender.
-    void DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text);
+    void DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text) override;
     // Opens the actual-project view (an open one stays open), creating the
     // global project container in an empty project, then raises
     // OnChangeActualProject with the sender. A refused access shows
@@ -378,7 +378,7 @@ public:
     // row by its statement as created (parameters SERIALNO or aNo); the
     // re-pointing operations below show other rows.
     TProjectDataSet& Q_ACCESS() { return FAccess; }
-    TProjectDataSet& Q_FCOMPARTMENT() { return FFCompartment; }
+    TProjectDataSet& Q_FCOMPARTMENT() override { return FFCompartment; }
     TProjectDataSet& Q_FVARIABLES() { return FFVariables; }
     TProjectDataSet& Q_INSTANCES() { return FInstances; }
     TProjectDataSet& Q_VARIABLES() { return FVariables; }
@@ -668,108 +668,11 @@ public:
     // reported.
     TStorageParams StorageTypeCheck(std::int32_t accessKey, std::int32_t memberKey);
 
-    // --- Instances and parameters (db_zelk_instances.cpp) -------------------------
-    // Readers: open work queries with every row fetched.
-    TWorkQueryPtr GetFormalParameterFromMember(std::int32_t memberKey);
-    TWorkQueryPtr GetOrderedFormalParameterFromMember(std::int32_t memberKey);
-    TWorkQueryPtr GetParameterFromMember(std::int32_t memberKey, TAccessKind kind);
-    TWorkQueryPtr GetParameterFromMemberOrderedByVarName(std::int32_t memberKey,
-                                                         TAccessKind kind);
-    TWorkQueryPtr GetAssignedActualToFormalParams(std::int32_t memberKey);
-    TWorkQueryPtr GetParameterFromStructType(std::int32_t memberKey, std::int32_t parentKey);
-    // The bindings of the member (of the one formal variable).
-    TWorkQueryPtr ParameterExists(std::int32_t memberKey);
-    TWorkQueryPtr ParameterExists(std::int32_t memberKey, std::int32_t formalKey);
-    // The member's bindings under the titles of the parameter grid.
-    TWorkQueryPtr GetActualAndFormalVarData(std::int32_t memberKey);
-    TWorkQueryPtr GetInstancesByAccessID(std::int32_t accessKey);
-    TWorkQueryPtr GetInstancesbyMemID_VarID(std::int32_t memberKey, std::int32_t variablesKey);
-    // Formal: ACTUALSOURCEKEY and FORMALVARKEY; actual: MEMBERKEY and
-    // ACTUALVARKEY. nullptr for another kind.
-    TWorkQueryPtr GetInstanceIDByVarKey(std::int32_t firstKey, std::int32_t secondKey,
-                                        TAccessKind kind);
-    // Bindings that share member and formal variable with another one.
-    TWorkQueryPtr GetInstancefailures();
-    // Bindings of address outputs bound more than once in the project.
-    TWorkQueryPtr GetDoubleAddressOutPutAsView();
-    std::int32_t GetInstanceIDByFormalVarKey(std::int32_t firstKey, std::int32_t secondKey,
-                                             TAccessKind kind);
-    bool ActualVariableExistsInInstances(std::int32_t variablesKey);
-    // True when an address output of the resource is bound to more than one
-    // formal output, or to none.
-    bool GetDoubleAddressOutput(std::int32_t resourceKey);
-
-    // Binds the formal variable in the member. When it is bound once
-    // already, only a new actual member (1 or above) is written into that
-    // binding, and the result is -1; otherwise the new binding's key (an
-    // actual member of -1 is stored as none), -1 on failure (reported).
-    std::int32_t InsertInInstances(std::int32_t memberKey, std::int32_t actualKey,
-                                   std::int32_t actualSourceKey, std::int32_t formalKey,
-                                   std::int32_t actualMemberKey);
-    // Sets the actual member of the bindings matching the four keys; no
-    // commit, errors reach the caller.
-    void UpdateInstances(std::int32_t actualSourceKey, std::int32_t actualKey,
-                         std::int32_t formalKey, std::int32_t memberKey,
-                         std::int32_t actualMemberKey);
-    // Deleters of bindings; commit after.
-    // Of the variable, as actual or formal.
-    bool DeleteInstancesByVarID(std::int32_t variablesKey);
-    // Of the formal variable; -1: those without formal variable.
-    bool DeleteInstancesByformalVarID(std::int32_t formalKey);
-    // Those without actual variable, and those without member.
-    bool DeleteInstancesByAccKey_isNull();
-    bool DeleteInstancesByMemberID_isNULL();
-
-    // --- Formula objects (db_zelk_formulas.cpp) -----------------------------------
-    // A formula object with its operands numbered from 1 in their order; its
-    // key, -1 when it could not be inserted (reported). A failing operand is
-    // reported and keeps the formula object.
-    std::int32_t InsertFormula(const std::vector<std::int32_t>& operands,
-                               const std::string& formula);
-    // The operand's key, -1 (reported).
-    std::int32_t InsertVariableInFormula(std::int32_t variablesKey, std::int32_t formulaKey,
-                                         std::int32_t paramNbr);
-    // The formula text on one line; "none" for no text, for an unknown key
-    // and for the default entry (key 1, which stands for no formula).
-    // Leaves Q_FCOMPARTMENT on the formula's row.
-    std::string GetFormulaAsString(std::int32_t formulaKey);
-    // Replaces the text (keys above 0); a failure reaches the caller after
-    // the commit policy ran.
-    void SetFormulaAsString(std::int32_t formulaKey, const std::string& formula);
-    // The formula with its operands; type: the function of the variable that
-    // owns it (fcNotSpecified when none or several do).
-    TWorkQueryPtr GetFormula(std::int32_t formulaKey, TFormulaType& type);
-    // The formulas of the member's variables with their operands, in one
-    // query and in no order: per formula (FORMULAKEY) its rows as GetFormula
-    // gives them (PARAMINDEX, FORMULAVARIABLESID); OWNERVARFUNCTION is the
-    // function of the variable that owns it, NULL when several variables
-    // of the project do; OWNERKEY the member's variable holding it (a
-    // formula held by two of them comes once with each). Formulas without
-    // operands have no rows.
-    TWorkQueryPtr GetMemberFormulas(std::int32_t memberKey);
-    TWorkQueryPtr GetFormulaStrByVarID(std::int32_t variablesKey);
-    TWorkQueryPtr GetVariablesIDByFormulaIDID(std::int32_t formulaKey);
-    // The variables that own the formula.
-    TWorkQueryPtr GetFormulaFlags(std::int32_t formulaKey);
-    // The last operand of every formula with its variable and member.
-    TWorkQueryPtr GetAllFormulasForCheck();
-    // The formulas whose last operand is the variable (FORMULAKEY), in
-    // formula key order.
-    TWorkQueryPtr GetFormulasOnLastOperand(std::int32_t variablesKey);
-    // List variables with a function but without formula object.
-    TWorkQueryPtr GetVariables4Formula();
-    // The formula of the member's function flag; -1 when none.
-    std::int32_t GetFunctionByMember(std::int32_t memberKey);
-    // Commit after unless lmUser. The default entry (key 1) is kept.
-    bool DeleteFormulaObject(std::int32_t formulaKey);
-    bool DeleteFormulaVariablesByParamNbr(std::int32_t formulaKey, std::int32_t paramNbr);
-    // These leave the transaction to the caller.
-    bool DeleteFormulaVariablesByAccessID(std::int32_t accessKey);
-    // The formula objects no variable uses; then the default entry.
-    bool DeleteUnusedFormulaObject();
-    // Puts the default entry back when it is missing and commits it in any
-    // lock mode.
-    bool InsertDefaultFormulaEntry();
+    // --- Stores per subject (projectdb/stores) ----------------------------------
+    // The formula objects and their operands.
+    TFormulaStore& Formulas() { return FFormulas; }
+    // The formal parameters of type members and the bindings of instances.
+    TInstanceStore& Instances() { return FInstanceStore; }
 
     // --- Members, configurations and resources (db_zelk_members.cpp) ------------
     // Readers: open work queries with every row fetched. Database errors
@@ -917,14 +820,6 @@ public:
     // resource's name, a configuration node its configuration's, any other
     // its MEMBER; trailing blanks removed.
     static std::string MemberDisplayName(const TWorkQuery& query, int row);
-    // The bindings of every member of the resource as GetActualAndFormalVarData
-    // gives them, each with its MEMBERKEY; by member in tree position order.
-    TWorkQueryPtr GetActualAndFormalVarDataByResource(std::int32_t resourceKey);
-    // Per type member of the resource's instances and calls (TYPEKEY): its
-    // MEMBERTYPE, PARAMETERS (the rows GetFormalParameterFromMember gives) and
-    // FORMALS (the distinct NAMEs among them with usage Input, Output or
-    // Input/Output).
-    TWorkQueryPtr GetFormalParameterCounts(std::int32_t resourceKey);
     // The variables of the list kind (ltNotSpecified: every kind) of the
     // resource's members of the kinds (an empty set: every kind), as
     // GetVarData gives them (MEMBERKEY, VARIABLESID, VARNAME, VARDATATYPE,
@@ -946,14 +841,6 @@ public:
     // Every VARIABLES row without access row: SERIALNO, MEMBERKEY, KINDOF,
     // VARLISTCOMMENT, VARSTORAGETYPE, VARLISTINDICATOR.
     TWorkQueryPtr GetVariablesWithoutAccess();
-    // The VARIABLES rows that own a formula (GetFormulaFlags of every
-    // formula), by FORMULAKEY and key.
-    TWorkQueryPtr GetAllFormulaFlags();
-    // SERIALNO and FORMULA of every formula object.
-    TWorkQueryPtr GetAllFormulaTexts();
-    // A stored formula text as GetFormulaAsString gives it: its lines run
-    // together, "none" for no text and for the default entry (key 1).
-    static std::string FormulaOnOneLine(std::int32_t formulaKey, const std::string& stored);
     // UpDateCounter for every member of the resource: sets the counter of
     // their access variables whose counter is 0 to the new value, and gives
     // those it set (ACCESSKEY, VARNAME, MEMBERKEY, NEWVALUE; one row per use,
@@ -1058,7 +945,7 @@ public:
     // The connection and its one transaction.
     TFbDatabase& Database() { return FDatabase; }
     // The transaction, started when it is not active.
-    TFbTransaction& Transaction();
+    TFbTransaction& Transaction() override;
     bool InTransaction() const { return FTransaction && FTransaction->Active(); }
 
     // Creates the database file (when create is true), registers it and
@@ -1128,9 +1015,9 @@ private:
     // schema's tables; EDatabaseError otherwise.
     static std::string CheckedTableName(const std::string& tableName);
     // Commits retaining unless lmUser.
-    void CommitUnlessUser();
+    void CommitUnlessUser() override;
     // Starts the transaction when none is active and a project is open.
-    void RestartTransaction();
+    void RestartTransaction() override;
 
     // The rows of VARIABLESBYMEMBERID (member, list kind) with the columns
     // of its order, narrowed by the condition (a fixed text over the
@@ -1146,14 +1033,14 @@ private:
     // appended to the parameters.
     static std::string MemberTypeMarks(const TMemberTypes& types, TFbParams& params);
     // Readers: a work query for the statement, opened (or only prepared).
-    TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {});
+    TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {}) override;
     // One value of the first row; std::nullopt when there is no row.
-    std::optional<std::string> FirstValue(const std::string& sql, const TFbParams& params);
+    std::optional<std::string> FirstValue(const std::string& sql, const TFbParams& params) override;
     // The same as a key; -1 when there is no row or no number.
-    std::int32_t FirstKey(const std::string& sql, const TFbParams& params);
+    std::int32_t FirstKey(const std::string& sql, const TFbParams& params) override;
     // The key an inserting procedure gives through the writer; -1 (the
     // message reported) when the writer fails.
-    std::int32_t InsertedKey(const std::function<TFbRow()>& writer, const char* failure);
+    std::int32_t InsertedKey(const std::function<TFbRow()>& writer, const char* failure) override;
     // A writer through a stored procedure by the commit policy, committing
     // what is pending first; the key it gives, -1 (reported) on failure. A
     // failure undoes only the writer's own work (its savepoint).
@@ -1163,13 +1050,14 @@ private:
     // pending is committed first) inside a savepoint: a failure undoes only
     // this statement's work, keeps the other pending work and is raised.
     TFbRow WriteInSavepoint(const std::string& sql, const TFbParams& params,
-                            bool commitBefore = false);
+                            bool commitBefore = false) override;
     // The same, reporting a failure; false then.
-    bool WriteWithSavepoint(const std::string& sql, const TFbParams& params,
-                            const char* failure, bool commitBefore = false);
+    bool WriteWithSavepoint(const std::string& sql, const TFbParams& params, const char* failure,
+                            bool commitBefore = false) override;
     // One statement in the transaction without commit; a database error is
     // reported and gives false.
-    bool ExecuteReported(const std::string& sql, const TFbParams& params, const char* failure);
+    bool ExecuteReported(const std::string& sql, const TFbParams& params,
+                         const char* failure) override;
     // The count of one of the INSTANCENBRS procedures for the key; -1 when
     // it cannot be read (reported).
     int CountUses(const char* procedure, std::int32_t key, const char* failure);
@@ -1239,6 +1127,8 @@ private:
     TProjectDataSet FConfiguration{"Q_CONFIGURATION", TransactionSource()};
     TProjectDataSet FConfResOnly{"Q_ConfResOnly", TransactionSource()};
     TProjectDataSet FProjectTree{"Q_ProjectTree", TransactionSource()};
+    TFormulaStore FFormulas{*this};
+    TInstanceStore FInstanceStore{*this};
     TDBLockMode FLockMode = lmUser;
     IDatabaseRegistry* FRegistry = this;
     TServerList FServerList;

@@ -325,9 +325,9 @@ void TDBZelkData::Q_AccessBeforeDelete(TProjectDataSet& dataSet) {
         return;
     if (MessageDlg("Delete all Entries in Variables and in Formula?", mtConfirmation,
                    {mbOK, mbNo}) == mrOk) {
-        DeleteFormulaVariablesByAccessID(key);
+        FFormulas.DeleteFormulaVariablesByAccessID(key);
         DeleteVariablesByAccessID(key);
-        DeleteUnusedFormulaObject();
+        FFormulas.DeleteUnusedFormulaObject();
         return;
     }
     DoOnStatusInformation(
@@ -356,9 +356,9 @@ void TDBZelkData::Q_VariablesNewRecord(TProjectDataSet& dataSet) {
 
 void TDBZelkData::Q_VariablesBeforeDelete(TProjectDataSet& dataSet) {
     if (!dataSet.IsNull("FORMULAKEY"))
-        DeleteFormulaObject(dataSet.AsInteger("FORMULAKEY"));
+        FFormulas.DeleteFormulaObject(dataSet.AsInteger("FORMULAKEY"));
     CommitUnlessUser();
-    DeleteInstancesByVarID(dataSet.AsInteger("SERIALNO"));
+    FInstanceStore.DeleteInstancesByVarID(dataSet.AsInteger("SERIALNO"));
     RestartTransaction();
 }
 

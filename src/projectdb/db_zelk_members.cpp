@@ -604,7 +604,7 @@ bool TDBZelkData::DeleteMember(std::int32_t memberKey, bool report) {
         // The member's guard asks first; what it deleted is undone with the
         // member when the deletion fails.
         FMember.Delete();
-        DeleteInstancesByMemberID_isNULL();
+        FInstanceStore.DeleteInstancesByMemberID_isNULL();
         return true;
     } catch (const EAbort&) {
         FMember.Close();

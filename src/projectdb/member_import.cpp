@@ -228,7 +228,7 @@ std::int32_t TMemberImport::AddFormula(const TFbNullableRow& row) {
     const std::size_t slotCount =
         FormulaSlotCount(Str2FormulaType(Text(row, lcVarFunction)), text);
     const std::int32_t key =
-        GetDataModule().InsertFormula(std::vector<std::int32_t>(slotCount, -1), text);
+        GetDataModule().Formulas().InsertFormula(std::vector<std::int32_t>(slotCount, -1), text);
     if (key == -1)
         throw EMemberLibrary(Format("The formula of %s could not be stored!", name));
     FFormulas.push_back({key, text});
@@ -251,7 +251,7 @@ void TMemberImport::UpDateFormula() {
              ++n, operands.Next()) {
             const auto found = imported.find(UpperCase(operand));
             if (found == imported.end()) {
-                if (!data.DeleteFormulaVariablesByParamNbr(formula.Key, n))
+                if (!data.Formulas().DeleteFormulaVariablesByParamNbr(formula.Key, n))
                     throw EMemberLibrary(
                         Format("An operand of formula %d could not be removed!", formula.Key));
                 continue;

@@ -69,6 +69,9 @@ private:
     std::vector<TFbNullableRow> FRows;
 };
 
+// An open work query that the caller owns.
+using TWorkQueryPtr = std::unique_ptr<TWorkQuery>;
+
 // A savepoint of the component's transaction for one operation: what the
 // operation did is undone alone when it fails, while the other pending work
 // of the transaction stays. Rolled back when left without Release; a commit

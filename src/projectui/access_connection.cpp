@@ -284,12 +284,12 @@ bool TAccessTable::ChangeFunctionName() {
     TDBZelkData& data = GetDataModule();
     const std::int32_t memberKey = data.VarFilters.MemberKey;
     const TWorkQueryPtr member = data.GetMembersByIndex(memberKey);
-    FunctionFormulaKey = data.GetFunctionByMember(memberKey);
+    FunctionFormulaKey = data.Formulas().GetFunctionByMember(memberKey);
     // The formula's text as stored, its lines kept.
     std::string formula;
     bool hasFormula = false;
     if (FunctionFormulaKey > 1) {
-        data.GetFormulaAsString(FunctionFormulaKey);
+        data.Formulas().GetFormulaAsString(FunctionFormulaKey);
         const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
         hasFormula = compartment.Active() && !compartment.IsEmpty();
         if (hasFormula)
@@ -302,7 +302,8 @@ bool TAccessTable::ChangeFunctionName() {
     if (!ContainsIdentifier(formula, LastVarName, ":="))
         return false;
     const std::string newName = data.Q_ACCESS().FieldByName("VARNAME");
-    data.SetFormulaAsString(FunctionFormulaKey, ReplaceIdentifier(formula, SectionText, newName));
+    data.Formulas().SetFormulaAsString(FunctionFormulaKey,
+                                       ReplaceIdentifier(formula, SectionText, newName));
     SectionText = newName;
     data.GetMemberSelectSQL(memberKey);
     TProjectDataSet& members = data.Q_MEMBER();

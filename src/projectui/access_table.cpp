@@ -802,29 +802,29 @@ void TAccessTable::SearchMemberOfVariableDeclaration() {
             std::string memberName;
             if (memberId > 0)
                 data.GetMemberNameByIndx(memberId, memberName);
-            std::string block = "Member: " + (memberId > 0 ? quoted(memberName) : "") + "\r" +
-                                "Usage: " +
-                                (variablesId > 0 ? quoted(uses->FieldByName(row, "VARSTORAGETYPE"))
-                                                 : "") +
-                                "\r" + "Formula: " +
-                                (formulaId > 0 ? quoted(data.GetFormulaAsString(formulaId)) : "");
+            std::string block =
+                "Member: " + (memberId > 0 ? quoted(memberName) : "") + "\r" + "Usage: " +
+                (variablesId > 0 ? quoted(uses->FieldByName(row, "VARSTORAGETYPE")) : "") + "\r" +
+                "Formula: " +
+                (formulaId > 0 ? quoted(data.Formulas().GetFormulaAsString(formulaId)) : "");
             if (variablesId > 0) {
-                const TWorkQueryPtr formulas = data.GetFormulaStrByVarID(variablesId);
-                const int count = formulas->RecordCount();
+                const std::vector<TFormulaText> formulas =
+                    data.Formulas().GetFormulaStrByVarID(variablesId);
+                const int count = static_cast<int>(formulas.size());
                 for (int f = 0; f < count; ++f) {
-                    const TWorkQueryPtr owners =
-                        data.GetVariablesIDByFormulaIDID(formulas->AsInteger(f, "FORMULAID"));
-                    if (owners->RecordCount() == 0)
+                    const TFormulaText& text = formulas[static_cast<std::size_t>(f)];
+                    const std::vector<std::int32_t> owners =
+                        data.Formulas().GetVariablesIDByFormulaIDID(text.FormulaKey);
+                    if (owners.empty())
                         continue;
-                    const TWorkQueryPtr owner =
-                        data.GetAccessVar(owners->AsInteger(0, "VARIABLESID"));
+                    const TWorkQueryPtr owner = data.GetAccessVar(owners.front());
                     if (owner->RecordCount() == 0)
                         continue;
                     block += std::string("\r") + (count > 1 ? IntToStr(f + 1) + ": " : "") +
-                             "   \"" + formulas->FieldByName(f, "FORMULASTR") +
-                             "\" appended to Variable \"" + owner->FieldByName(0, "VARNAME") +
-                             "\" with Statement \"" + owner->FieldByName(0, "VARLISTCOMMENT") +
-                             "\" as Function \"" + owner->FieldByName(0, "VARFUNCTION") + "\"";
+                             "   \"" + text.Text + "\" appended to Variable \"" +
+                             owner->FieldByName(0, "VARNAME") + "\" with Statement \"" +
+                             owner->FieldByName(0, "VARLISTCOMMENT") + "\" as Function \"" +
+                             owner->FieldByName(0, "VARFUNCTION") + "\"";
                 }
             }
             blocks.Add(block);
@@ -838,7 +838,7 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
     if (!RowBound())
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr instances = data.GetInstancesByAccessID(CurrentAccessKey());
+    const TWorkQueryPtr instances = data.Instances().GetInstancesByAccessID(CurrentAccessKey());
     TStringList lines;
     if (instances->RecordCount() > 0)
         lines.Add(Format("Variable %d times found in:", instances->RecordCount()));

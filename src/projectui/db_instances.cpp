@@ -71,7 +71,7 @@ void TDBInstanceEntry::ReadAllParamsFromDB(TMemberType memberType) {
 }
 
 void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
-    const TWorkQueryPtr bindings = FDatabase.ParameterExists(MemberKey);
+    const TWorkQueryPtr bindings = FDatabase.Instances().ParameterExists(MemberKey);
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
     // Read when a binding first needs them: the structure types by name,
     // and the names of the members that actual variables belong to.

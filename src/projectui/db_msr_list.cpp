@@ -171,17 +171,18 @@ void TDBMsrList::ReadVarDataFromDB() {
 }
 
 void TDBMsrList::ReadFunctionFromDB() {
-    const std::int32_t formulaKey = FDatabase.GetFunctionByMember(FMemberKey);
+    const std::int32_t formulaKey = FDatabase.Formulas().GetFunctionByMember(FMemberKey);
     if (formulaKey < 0) throw EFormulaException(fcArithmetic);
     TFormulaType function = fcNotSpecified;
-    const TWorkQueryPtr formula = FDatabase.GetFormula(formulaKey, function);
-    if (formula->RecordCount() == 0) {
+    const std::vector<TFormulaOperand> formula =
+        FDatabase.Formulas().GetFormula(formulaKey, function);
+    if (formula.empty()) {
         MessageDlg("No formula is assigned to the function " + FMemberName + LineBreak +
                        "Click HELP Button and see what is to do.",
                    mtError, {mbOK, mbHelp}, HelpContextNoFunctionBody);
         throw EFormulaException(formulaKey, function);
     }
-    FFunctionBody = formula->FieldByName(0, "FORMULA");
+    FFunctionBody = formula.front().Formula;
     ReadVarDataFromDB();
 }
 
@@ -259,7 +260,7 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
     }
 
     if (row.Name == FunctionFlagName) {
-        FFunctionFormulaKey = FDatabase.GetFunctionByMember(FMemberKey);
+        FFunctionFormulaKey = FDatabase.Formulas().GetFunctionByMember(FMemberKey);
         if (FParentKey < 0) {
             const TWorkQueryPtr member = FDatabase.GetMemberDefinitionsByIndex(FMemberKey);
             if (member->RecordCount() > 0) FParentKey = member->AsInteger(0, "PARENTKEY");
@@ -479,7 +480,7 @@ std::unique_ptr<TMsrList> TDBMsrList::AddFormalParams(std::int32_t memberKey,
     auto cached = FLookups->FormalParameters.find(memberKey);
     if (cached == FLookups->FormalParameters.end()) {
         std::vector<TLookups::TFormalParameter> parameters;
-        const TWorkQueryPtr rows = FDatabase.GetFormalParameterFromMember(memberKey);
+        const TWorkQueryPtr rows = FDatabase.Instances().GetFormalParameterFromMember(memberKey);
         for (int row = 0; row < rows->RecordCount(); ++row)
             parameters.push_back({rows->FieldByName(row, "NAME"),
                                   rows->FieldByName(row, "DATATYPE"),

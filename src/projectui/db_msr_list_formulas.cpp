@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -56,31 +55,34 @@ int OperandCount(const TDBMsrList::TFormulaObject& formula) {
     return static_cast<int>(formula.Operands.size());
 }
 
-// The formula objects of a reader's rows (GetFormula, GetMemberFormulas),
-// by formula key; owned gives the function when the rows have none.
-void AddFormulaObjects(const TWorkQuery& rows,
+// The formula objects of a reader's rows (GetFormula, GetMemberFormulas;
+// perRow: the rows of a member's formulas, each with its owner), by formula
+// key; owned gives the function when the rows have none.
+void AddFormulaObjects(const std::vector<TFormulaOperand>& rows,
                        std::unordered_map<std::int32_t, TDBMsrList::TFormulaObject>& formulas,
-                       std::int32_t formulaKey, TFormulaType owned) {
-    const bool perRow = rows.FieldIndex("FORMULAKEY") >= 0;
+                       bool perRow, TFormulaType owned) {
     // The rows of a member's formulas come in no order: by formula, owner
     // and parameter.
-    std::vector<int> order(static_cast<std::size_t>(rows.RecordCount()));
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<const TFormulaOperand*> order;
+    order.reserve(rows.size());
+    for (const TFormulaOperand& row : rows)
+        order.push_back(&row);
     if (perRow) {
-        const auto rank = [&rows](int row) {
-            return std::array<std::int32_t, 4>{
-                rows.AsInteger(row, "FORMULAKEY"), rows.AsInteger(row, "OWNERKEY"),
-                rows.AsInteger(row, "PARAMINDEX"), rows.AsInteger(row, "FORMULAVARIABLESID")};
+        const auto rank = [](const TFormulaOperand* row) {
+            return std::array<std::int32_t, 4>{row->FormulaKey, row->OwnerKey, row->ParamIndex,
+                                               row->FormulaVariablesID};
         };
         std::sort(order.begin(), order.end(),
-                  [&rank](int a, int b) { return rank(a) < rank(b); });
+                  [&rank](const TFormulaOperand* a, const TFormulaOperand* b) {
+                      return rank(a) < rank(b);
+                  });
     }
     // A formula read before (through another member) stays as it was; one
     // held by two variables of the member takes the rows of the first.
     std::unordered_map<std::int32_t, std::int32_t> fresh;  // formula -> owner
-    for (const int row : order) {
-        const std::int32_t key = perRow ? rows.AsInteger(row, "FORMULAKEY") : formulaKey;
-        const std::int32_t owner = perRow ? rows.AsInteger(row, "OWNERKEY") : -1;
+    for (const TFormulaOperand* row : order) {
+        const std::int32_t key = row->FormulaKey;
+        const std::int32_t owner = row->OwnerKey;
         auto [at, added] = formulas.try_emplace(key);
         if (!added) {
             const auto reading = fresh.find(key);
@@ -89,12 +91,10 @@ void AddFormulaObjects(const TWorkQuery& rows,
         TDBMsrList::TFormulaObject& formula = at->second;
         if (added) {
             fresh.emplace(key, owner);
-            formula.Text = rows.FieldByName(row, "FORMULA");
-            formula.Function = perRow && !rows.IsNull(row, "OWNERVARFUNCTION")
-                                   ? Str2FormulaType(rows.FieldByName(row, "OWNERVARFUNCTION"))
-                                   : owned;
+            formula.Text = row->Formula;
+            formula.Function = row->OwnerFunction.value_or(owned);
         }
-        formula.Operands.push_back(rows.AsInteger(row, "VARIABLESKEY", 0));
+        formula.Operands.push_back(row->VariablesKey.value_or(0));
     }
 }
 
@@ -107,14 +107,14 @@ const TDBMsrList::TFormulaObject* TDBMsrList::FormulaOf(std::int32_t formulaKey,
     if (found != l.Formulas.end()) return &found->second;
     const auto member = l.MemberOfVariable.find(ownerKey);
     if (member != l.MemberOfVariable.end() && l.FormulasReadOf.insert(member->second).second) {
-        AddFormulaObjects(*FDatabase.GetMemberFormulas(member->second), l.Formulas, -1,
+        AddFormulaObjects(FDatabase.Formulas().GetMemberFormulas(member->second), l.Formulas, true,
                           fcNotSpecified);
         found = l.Formulas.find(formulaKey);
         if (found != l.Formulas.end()) return &found->second;
     }
     if (member != l.MemberOfVariable.end()) return nullptr;  // read with its member
     TFormulaType function = fcNotSpecified;
-    AddFormulaObjects(*FDatabase.GetFormula(formulaKey, function), l.Formulas, formulaKey,
+    AddFormulaObjects(FDatabase.Formulas().GetFormula(formulaKey, function), l.Formulas, false,
                       function);
     found = l.Formulas.find(formulaKey);
     return found != l.Formulas.end() ? &found->second : nullptr;
@@ -168,7 +168,7 @@ void TDBMsrList::AddFormulaCreateTimer(const TFormulaObject& formula, std::int32
         // The timer's call cannot be written without both: the build stops
         // here rather than going on without it.
         MessageDlg(BoxLines({"Please complete the TIMER \"" +
-                                 FDatabase.GetFormulaAsString(formulaKey) + "\" first!",
+                                 FDatabase.Formulas().GetFormulaAsString(formulaKey) + "\" first!",
                              "In all probability an import was not yet finished. Now an "
                              "exception will follow."}),
                    mtError, mbOKOnly());
@@ -298,19 +298,18 @@ void TDBMsrList::CheckCounterUses(std::int32_t counterKey, std::int32_t formulaK
 
     // The formulas of the project whose last operand is the counter, and the
     // functions of the member's variables that own them.
-    const TWorkQueryPtr on = FDatabase.GetFormulasOnLastOperand(counterKey);
+    const std::vector<std::int32_t> on = FDatabase.Formulas().GetFormulasOnLastOperand(counterKey);
     std::vector<std::string> texts;
     std::vector<TFormulaType> sequence;
-    for (int row = 0; row < on->RecordCount(); ++row) {
-        const auto owners = l.OwnerFunctions->find(on->AsInteger(row, "FORMULAKEY", 0));
+    for (const std::int32_t onKey : on) {
+        const auto owners = l.OwnerFunctions->find(onKey);
         if (owners == l.OwnerFunctions->end()) continue;
         for (const std::string& text : owners->second) {
             texts.push_back(text);
             sequence.push_back(Str2FormulaType(text));
         }
     }
-    const auto fault =
-        CounterSequenceFault(sequence, static_cast<std::int64_t>(on->RecordCount()) - 1);
+    const auto fault = CounterSequenceFault(sequence, static_cast<std::int64_t>(on.size()) - 1);
     if (!fault) return;
     MessageDlg(BoxLines({"The Expression of Counter \"" + statement + "\"",
                          "contains a mistake connected with \"" + texts[*fault] + "\"."}),

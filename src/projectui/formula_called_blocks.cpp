@@ -178,7 +178,7 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const TLanguage language = Globals().ProjectLanguage;
     for (const TInsertableBlock& block : blocks) {
         const std::string typeText = strMemberType[block.MemberType];
-        const TWorkQueryPtr formals = data.GetFormalParameterFromMember(block.Key);
+        const TWorkQueryPtr formals = data.Instances().GetFormalParameterFromMember(block.Key);
         std::string inputs;
         std::string outputs;
         std::string inOuts;
@@ -235,7 +235,7 @@ void TFormulaCheck::DeleteCalledMembers() {
             called.count(below->FieldByName(row, "MEMBER")) > 0)
             data.DeleteMember(below->AsInteger(row, "SERIALNO"), false);
     }
-    data.DeleteInstancesByMemberID_isNULL();
+    data.Instances().DeleteInstancesByMemberID_isNULL();
     if (OnInsertMember) {
         std::int32_t none = 0;
         OnInsertMember(etNotSpecified, " ", " ", 0, none);
@@ -343,8 +343,8 @@ void TFormulaCheck::InsertVariablesInInstancesTable(std::int32_t memberKey, std:
                              argument, callName, memberName, actual));
             continue;
         }
-        if (data.InsertInInstances(callKey, actualKey->second, typeKey, formalKey->second, -1) ==
-            -1) {
+        if (data.Instances().InsertInInstances(callKey, actualKey->second, typeKey,
+                                               formalKey->second, -1) == -1) {
             data.DoOnStatusInformation(flInfo,
                                        "The Instance(s) already inserted under the FB " + memberName);
             return;

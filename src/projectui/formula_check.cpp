@@ -143,9 +143,8 @@ std::unique_ptr<TVariablesPropertiesList> TFormulaCheck::ClearFormulaVariables()
     TDBZelkData& data = GetDataModule();
     auto memory = std::make_unique<TVariablesPropertiesList>();
     TFormulaType function = fcNotSpecified;
-    const TWorkQueryPtr operands = data.GetFormula(FFormulaKey, function);
-    for (int row = 0; row < operands->RecordCount(); ++row) {
-        const std::int32_t variablesKey = operands->AsInteger(row, "VARIABLESKEY", 0);
+    for (const TFormulaOperand& operand : data.Formulas().GetFormula(FFormulaKey, function)) {
+        const std::int32_t variablesKey = operand.VariablesKey.value_or(0);
         if (variablesKey > 0) {
             const TWorkQueryPtr variable = data.GetVariablesByIndex(variablesKey);
             const TWorkQueryPtr access = data.GetAccessVar(variablesKey);
@@ -161,7 +160,7 @@ std::unique_ptr<TVariablesPropertiesList> TFormulaCheck::ClearFormulaVariables()
                     variable->AsInteger(0, "COUPLEDVARIABLE"), access->FieldByName(0, "VARNAME"),
                     access->AsInteger(0, "ACCESSID")));
         }
-        data.GetFormulaVariablesSelectByIDSQL(operands->AsInteger(row, "FORMULAVARIABLESID"));
+        data.GetFormulaVariablesSelectByIDSQL(operand.FormulaVariablesID);
         if (!data.Q_FVARIABLES().IsEmpty())
             data.Q_FVARIABLES().Delete();
     }
@@ -226,7 +225,7 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
         }
     }
     if (key > 0) {
-        data.InsertVariableInFormula(key, FFormulaKey, paramNbr);
+        data.Formulas().InsertVariableInFormula(key, FFormulaKey, paramNbr);
         ++paramNbr;
         TestInitialValue(key);
     }
@@ -281,7 +280,7 @@ bool TFormulaCheck::AddCalledFormals(std::int32_t callKey, std::vector<std::stri
         if (!(IsBlockType(block.MemberType) && block.Name == type) &&
             !(block.MemberType == etFunction && block.Name == name))
             continue;
-        const TWorkQueryPtr formals = data.GetFormalParameterFromMember(block.Key);
+        const TWorkQueryPtr formals = data.Instances().GetFormalParameterFromMember(block.Key);
         for (int row = 0; row < formals->RecordCount(); ++row)
             expected.push_back(formals->FieldByName(row, "NAME"));
         return true;
@@ -382,7 +381,8 @@ bool TFormulaCheck::CheckFormula() {
             // An element of an array parameter of the member.
             if (const std::size_t bracket = token.find('['); bracket != std::string::npos) {
                 const std::string base = token.substr(0, bracket);
-                const TWorkQueryPtr formals = data.GetFormalParameterFromMember(FMemberKey);
+                const TWorkQueryPtr formals =
+                    data.Instances().GetFormalParameterFromMember(FMemberKey);
                 bool parameter = false;
                 for (int row = 0; row < formals->RecordCount() && !parameter; ++row) {
                     const std::string& formal = formals->FieldByName(row, "NAME");

@@ -231,7 +231,7 @@ std::string TFormulaEditor::GetFormulaAsString() const { return JoinedLines(Line
 
 bool TFormulaEditor::StoreFormula() {
     try {
-        GetDataModule().SetFormulaAsString(FFormulaKey, Lines().Text());
+        GetDataModule().Formulas().SetFormulaAsString(FFormulaKey, Lines().Text());
         return true;
     } catch (const Exception& error) {
         // The text stays in the editor; what else the transaction holds
@@ -299,12 +299,12 @@ void TFormulaEditor::FormShow() {
 std::string TFormulaEditor::StoredFormula() {
     TDBZelkData& data = GetDataModule();
     TFormulaType owner = fcNotSpecified;
-    const TWorkQueryPtr formula = data.GetFormula(FFormulaKey, owner);
-    if (formula->RecordCount() > 0)
-        return formula->FieldByName(0, "FORMULA");
+    const std::vector<TFormulaOperand> formula = data.Formulas().GetFormula(FFormulaKey, owner);
+    if (!formula.empty())
+        return formula.front().Formula;
     // A formula without operand rows (none checked yet, or none needed)
     // keeps its text all the same.
-    data.GetFormulaAsString(FFormulaKey);
+    data.Formulas().GetFormulaAsString(FFormulaKey);
     const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
     return compartment.Active() && !compartment.IsEmpty() ? compartment.FieldByName("FORMULA")
                                                           : std::string();
@@ -436,7 +436,8 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
                                     types->AsInteger(t, "SERIALNO"));
         }
         if (const auto structure = structures->find(dataType); structure != structures->end()) {
-            const TWorkQueryPtr components = data.GetFormalParameterFromMember(structure->second);
+            const TWorkQueryPtr components =
+                data.Instances().GetFormalParameterFromMember(structure->second);
             for (int c = 0; c < components->RecordCount(); ++c)
                 AddIdentifier(Format("%s.%s", name, components->FieldByName(c, "NAME")),
                               components->FieldByName(c, "USAGE"),
@@ -493,7 +494,8 @@ void TFormulaEditor::UpDateFormula() {
         // An element of an array parameter of the member shows the array.
         if (const std::size_t open = word->Text.find('['); open != std::string::npos) {
             const std::string base = word->Text.substr(0, open);
-            const TWorkQueryPtr formals = GetDataModule().GetFormalParameterFromMember(FMemberKey);
+            const TWorkQueryPtr formals =
+                GetDataModule().Instances().GetFormalParameterFromMember(FMemberKey);
             for (int row = 0; row < formals->RecordCount(); ++row) {
                 if (base.empty() || formals->FieldByName(row, "NAME") != base)
                     continue;

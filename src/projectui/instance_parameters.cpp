@@ -134,7 +134,7 @@ std::string TMemberDialog::BoundText(std::int32_t formalVariablesKey, std::int32
                                      std::int32_t& variablesKey, std::int32_t& actualMember) {
     TDBZelkData& data = GetDataModule();
     accessKey = variablesKey = actualMember = -1;
-    const TWorkQueryPtr bindings = data.ParameterExists(MemberID, formalVariablesKey);
+    const TWorkQueryPtr bindings = data.Instances().ParameterExists(MemberID, formalVariablesKey);
     if (bindings->RecordCount() == 1) {
         variablesKey = bindings->AsInteger(0, "ACTUALVARID");
         actualMember = bindings->AsInteger(0, "ACTUALMEMBERID");
@@ -168,7 +168,8 @@ std::string TMemberDialog::ActualText(std::int32_t owner, std::int32_t actualMem
 std::vector<std::string> TMemberDialog::ConnectedInputs(std::int32_t formalVariablesKey) {
     TDBZelkData& data = GetDataModule();
     std::vector<std::string> inputs;
-    const TWorkQueryPtr bindings = data.GetInstancesbyMemID_VarID(MemberID, formalVariablesKey);
+    const TWorkQueryPtr bindings =
+        data.Instances().GetInstancesbyMemID_VarID(MemberID, formalVariablesKey);
     for (int row = 0; row < bindings->RecordCount(); ++row) {
         const TWorkQueryPtr formal = data.GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
         if (formal->RecordCount() == 0 ||
@@ -201,7 +202,8 @@ void TMemberDialog::ChangeParameterList() {
             FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
             formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
     }
-    const TWorkQueryPtr formals = data.GetParameterFromMember(typeKey, akFormalVariable);
+    const TWorkQueryPtr formals =
+        data.Instances().GetParameterFromMember(typeKey, akFormalVariable);
     for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
         for (int row = 0; row < formals->RecordCount(); ++row) {
             if (str2StorageType(formals->FieldByName(row, "VARSTORAGETYPE")) != usage)
@@ -372,13 +374,13 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
     if (row->VariablesID > 0 && !structure)
         DisconnectSingleVariable(gridRow);
     row = cbParams1.Selected();
-    const std::int32_t bound =
-        data.InsertInInstances(MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
+    const std::int32_t bound = data.Instances().InsertInInstances(
+        MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
     if (bound < 0) {
         // Bound before (a structure instance's field keeps its row): the
         // node's bindings of the formal take the new actual.
-        const TWorkQueryPtr existing =
-            data.GetInstanceIDByVarKey(MemberID, row->FormalVariablesID, akFormalVariable);
+        const TWorkQueryPtr existing = data.Instances().GetInstanceIDByVarKey(
+            MemberID, row->FormalVariablesID, akFormalVariable);
         if (existing->RecordCount() == 0)
             return;  // the component has said why
         TSavepoint savepoint(data.Transaction());
@@ -409,7 +411,7 @@ void TMemberDialog::DisconnectSingleVariable(int gridRow) {
     if (row.VariablesID <= 0)
         return;
     const TWorkQueryPtr bindings =
-        data.GetInstanceIDByVarKey(MemberID, row.VariablesID, akActualVariable);
+        data.Instances().GetInstanceIDByVarKey(MemberID, row.VariablesID, akActualVariable);
     if (bindings->RecordCount() != 1) {
         MessageDlg("There is a problem: The variable \"" + cbParams1.Cell(0, gridRow) +
                        "\" could not be disconnected.\n\rFirst try to connect with another "
@@ -483,7 +485,7 @@ void TMemberDialog::SyncStructFields(std::int32_t instanceKey, std::int32_t type
     TDBZelkData& data = GetDataModule();
     std::string display;
     data.GetMemberNameByIndx(instanceKey, display);
-    const TWorkQueryPtr fields = data.GetParameterFromStructType(typeKey, instanceKey);
+    const TWorkQueryPtr fields = data.Instances().GetParameterFromStructType(typeKey, instanceKey);
     std::int32_t position = 0;
     for (int row = 0; row < fields->RecordCount(); ++row) {
         const std::string name = fields->FieldByName(row, "VARNAME");

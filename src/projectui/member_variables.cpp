@@ -99,8 +99,10 @@ void TMemberDialog::ShowPrapTypeParameters(bool orderByName) {
             break;
         case etTypeStructure: rows = data.GetVarData(MemberID, ltVar); break;
         default:
-            rows = orderByName ? data.GetParameterFromMemberOrderedByVarName(MemberID, akFormalVariable)
-                               : data.GetParameterFromMember(MemberID, akFormalVariable);
+            rows = orderByName
+                       ? data.Instances().GetParameterFromMemberOrderedByVarName(MemberID,
+                                                                                 akFormalVariable)
+                       : data.Instances().GetParameterFromMember(MemberID, akFormalVariable);
             keyColumn = "ACCESSID";
             break;
     }
@@ -427,7 +429,7 @@ void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
             data.GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
         for (int field = 0; field < fields->RecordCount(); ++field) {
             const TWorkQueryPtr uses =
-                data.GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
+                data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
             for (int use = 0; use < uses->RecordCount(); ++use)
                 lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
                                        uses->FieldByName(use, "MEMBERNAME"),

@@ -538,14 +538,14 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
                 formula = variables->AsInteger(row, "FORMULAID");
         }
         if (formula > 0) {
-            FData.GetFormulaAsString(formula);
+            FData.Formulas().GetFormulaAsString(formula);
         }
         if (formula > 0 && !FData.Q_FCOMPARTMENT().IsEmpty()) {
             // The text as stored, its lines kept; only whole names change.
             const std::string stored = FData.Q_FCOMPARTMENT().FieldByName("FORMULA");
             const std::string renamed = ReplaceIdentifier(stored, oldName, name);
             if (renamed != stored)
-                FData.SetFormulaAsString(formula, renamed);
+                FData.Formulas().SetFormulaAsString(formula, renamed);
         }
     }
     // The calls of the node take its name; its instances' global variables

@@ -169,7 +169,8 @@ bool TOperandPicking::StoreUsage(std::int32_t memberKey, std::int32_t variablesK
                                  const std::string& usage, const std::string& refusal,
                                  TProjectMsgFlags kind) {
     TDBZelkData& data = GetDataModule();
-    if (data.GetInstanceIDByFormalVarKey(memberKey, variablesKey, akFormalVariable) != -1) {
+    if (data.Instances().GetInstanceIDByFormalVarKey(memberKey, variablesKey, akFormalVariable) !=
+        -1) {
         data.DoOnStatusInformation(kind, refusal);
         return false;
     }

@@ -188,7 +188,7 @@ std::int32_t TZelkProjectTree::TargetResource(std::int32_t configurationKey,
 void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberKey) {
     TDBZelkData& data = GetDataModule();
     const bool foreign = kind == etTypeForeignFB;
-    const std::int32_t formula = data.InsertFormula({}, "");
+    const std::int32_t formula = data.Formulas().InsertFormula({}, "");
     data.InsertInVariables(
         FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "",
         "BOOL", false,

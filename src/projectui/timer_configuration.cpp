@@ -271,12 +271,9 @@ void TTimerConfiguration::FormShow() {
     }
 
     TFormulaType owner = fcNotSpecified;
-    const TWorkQueryPtr rows = data.GetFormula(FFormulaKey, owner);
-    const auto operandKey = [&](int row) {
-        const std::string key = rows->FieldByName(row, "VARIABLESKEY");
-        return key.empty() ? -1 : StrToIntDef(key, -1);
-    };
-    const int count = rows->RecordCount();
+    const std::vector<TFormulaOperand> rows = data.Formulas().GetFormula(FFormulaKey, owner);
+    const auto operandKey = [&](std::size_t row) { return rows[row].VariablesKey.value_or(-1); };
+    const std::size_t count = rows.size();
     if ((IsTimer() || IsCounter()) && count == 2) {
         FTimerKey = operandKey(0);
         FValueKey = operandKey(1);
@@ -776,7 +773,8 @@ std::string TTimerConfiguration::FormulaText() const {
 }
 
 bool TTimerConfiguration::btnOKClick() {
-    const bool stored = Write([&] { GetDataModule().SetFormulaAsString(FFormulaKey, FormulaText()); });
+    const bool stored =
+        Write([&] { GetDataModule().Formulas().SetFormulaAsString(FFormulaKey, FormulaText()); });
     if (stored && IsTimer() && LanguageShortCut(Globals().ProjectLanguage) == S7Section) {
         if (ValueUsage() == ConstantText)
             DeleteCallTIM_S5TI();
@@ -904,7 +902,8 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
         }
         if (formal == -1)
             continue;
-        const std::int32_t binding = data.InsertInInstances(callKey, actual, typeKey, formal, -1);
+        const std::int32_t binding =
+            data.Instances().InsertInInstances(callKey, actual, typeKey, formal, -1);
         SetLanguageFileOfCalledMember(callKey, binding != -1);
         if (binding == -1)
             return;
@@ -927,7 +926,7 @@ void TTimerConfiguration::DeleteCallTIM_S5TI() {
         else if (rest != keys)
             StoreTimerKeys(call, rest);
     }
-    data.DeleteInstancesByMemberID_isNULL();
+    data.Instances().DeleteInstancesByMemberID_isNULL();
     if (OnInsertMember) {
         std::int32_t none = 0;
         OnInsertMember(etNotSpecified, " ", " ", 0, none);

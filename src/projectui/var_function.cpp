@@ -240,7 +240,7 @@ void TVarFunction::FormShow() {
 
     TGlobalSettings& globals = Globals();
     if (RowFormulaKey() > 0 && globals.ObjectToDelete) {
-        data.GetFormulaAsString(RowFormulaKey());
+        data.Formulas().GetFormulaAsString(RowFormulaKey());
         const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
         MessageDlg("DELETE the existing FORMULA first:\n\r\n\r" +
                        (compartment.IsEmpty() ? std::string() : compartment.FieldByName("FORMULA")),
@@ -259,7 +259,7 @@ void TVarFunction::ShowReference() {
         return;
     }
     TDBZelkData& data = GetZelkData();
-    data.GetFormulaAsString(formula);
+    data.Formulas().GetFormulaAsString(formula);
     const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
     FormulaButtonCaption =
         FormulaCaption(compartment.IsEmpty() ? std::string() : compartment.FieldByName("FORMULA"));
@@ -384,7 +384,7 @@ bool TVarFunction::CreateFormulaObject(TFormulaType function) {
     const std::int32_t formula = RowFormulaKey();
     if (formula > 0) {
         TFormulaType owner = fcNotSpecified;
-        const int operands = data.GetFormula(formula, owner)->RecordCount();
+        const int operands = static_cast<int>(data.Formulas().GetFormula(formula, owner).size());
         bool fits = true;
         if (function == fcTimerGoneOff || function == fcCounterUpOff ||
             function == fcCounterDownOff || IsEdgeFunction(function))
@@ -409,7 +409,8 @@ bool TVarFunction::CreateFormulaObject(TFormulaType function) {
         placeholders = 0;
     std::int32_t created = -1;
     if (!Write([&] {
-            created = data.InsertFormula(std::vector<std::int32_t>(placeholders, -1), "");
+            created =
+                data.Formulas().InsertFormula(std::vector<std::int32_t>(placeholders, -1), "");
             if (created < 0)
                 throw EDatabaseError("[Error] Formula or FUNCTION resp. not integrated!");
         }))
@@ -425,10 +426,10 @@ void TVarFunction::PickOperand(TFormulaType function) {
     TDBZelkData& data = GetZelkData();
     FFormulaKey = RowFormulaKey();
     TFormulaType owner = fcNotSpecified;
-    const TWorkQueryPtr operands = data.GetFormula(FFormulaKey, owner);
-    if (operands->RecordCount() == 1) {
-        const std::string key = operands->FieldByName(0, "VARIABLESKEY");
-        if (key.empty()) {
+    const std::vector<TFormulaOperand> operands = data.Formulas().GetFormula(FFormulaKey, owner);
+    if (operands.size() == 1) {
+        const std::optional<std::int32_t> key = operands.front().VariablesKey;
+        if (!key) {
             const std::int32_t inserted = data.InsertInVariables("", -1, ioLocalTemp, FMemberKey,
                                                                  -1, ltVar, function, -1, -1);
             if (inserted == -1) {
@@ -438,7 +439,7 @@ void TVarFunction::PickOperand(TFormulaType function) {
             FOperandKey = inserted;
             SetParameterIndx(1, inserted);
         } else {
-            FOperandKey = StrToIntDef(key, -1);
+            FOperandKey = *key;
         }
     }
     FAccessKey = data.GetAccessByVarIndx(FOperandKey);
@@ -507,7 +508,7 @@ void TVarFunction::actDeleteFormulaExecute() {
     if (formula <= 0)
         return;
     Write([&] {
-        if (!GetZelkData().DeleteFormulaObject(formula))
+        if (!GetZelkData().Formulas().DeleteFormulaObject(formula))
             throw EDatabaseError("[Error] Formula Object not deleted!");
     });
     ShowReference();
@@ -600,7 +601,7 @@ void TVarFunction::actAssumeExecute() {
                 operand.Post();
             });
         FormulaButtonCaption = FAccessName + strLineEnd;
-        Write([&] { data.SetFormulaAsString(FFormulaKey, FormulaButtonCaption); });
+        Write([&] { data.Formulas().SetFormulaAsString(FFormulaKey, FormulaButtonCaption); });
         FilterVariablesProc(FVariableKey);
         return;
     }

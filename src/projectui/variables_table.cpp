@@ -458,7 +458,7 @@ void TVariablesTable::actDeleteVariableExecute() {
 void TVariablesTable::btnDelUnusedFormulaClick() {
     TDBZelkData& data = GetDataModule();
     try {
-        if (!data.DeleteUnusedFormulaObject())
+        if (!data.Formulas().DeleteUnusedFormulaObject())
             data.DoOnMessages(flError, NotAllFormulasDeletedText, this);
     } catch (const EDatabaseError&) {
         data.DoOnMessages(flError, NotAllFormulasDeletedText, this);

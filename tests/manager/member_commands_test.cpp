@@ -363,7 +363,7 @@ TEST_F(MemberCommandsTest, TheFunctionBodyOpensInTheFormulaEditor) {
     Design->actEditFunctionExecute();
     EXPECT_EQ(made, std::vector<std::int32_t>{function});
     ASSERT_EQ(edited.size(), 1u);
-    EXPECT_EQ(edited[0], Design->DBZelkData.GetFunctionByMember(function));
+    EXPECT_EQ(edited[0], Design->DBZelkData.Formulas().GetFunctionByMember(function));
     EXPECT_EQ(alive.use_count(), 1);
     EXPECT_EQ(Design->DBZelkData.GetLockMode(), lmUnlocked);
 

@@ -69,9 +69,9 @@ TEST_F(ProjectCheckPlantedTest, PlantedDefectsGiveTheirLinesAndAreRepaired) {
     // whose formula has one operand, and a formula object nobody uses.
     Data.InsertInVariables("Lost", 0, ioIn, conveyor, 4, ltOVar, fcNotSpecified, -1, -1);
     Variable(conveyor, "Cond", ioLocalStatic, "BOOL", ltPVar, 3, fcCompare);
-    const std::int32_t timer = Data.InsertFormula({speed}, "T1(IN := Speed)");
+    const std::int32_t timer = Data.Formulas().InsertFormula({speed}, "T1(IN := Speed)");
     Variable(conveyor, "T1", ioLocalStatic, "BOOL", ltOVar, 1, fcCreateTimer, timer);
-    Data.InsertFormula({}, "unused := TRUE");
+    Data.Formulas().InsertFormula({}, "unused := TRUE");
     // A corrupt counter.
     const std::string hornAccess = AccessKeyOf(horn);
     Data.ExecuteWriter("UPDATE ACCESS SET ACCESSCOUNTER = 0 WHERE SERIALNO = ?",

@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zelk::test {
@@ -30,6 +31,19 @@ inline std::vector<std::string> Column(const TWorkQuery& query, const std::strin
     std::vector<std::string> values;
     for (int row = 0; row < query.RecordCount(); ++row)
         values.push_back(query.FieldByName(row, name));
+    return values;
+}
+
+// A field of a store's typed rows, as text, in their order.
+template <class Row, class Field>
+std::vector<std::string> Column(const std::vector<Row>& rows, Field field) {
+    std::vector<std::string> values;
+    for (const Row& row : rows) {
+        if constexpr (std::is_convertible_v<std::invoke_result_t<Field, const Row&>, std::string>)
+            values.push_back(field(row));
+        else
+            values.push_back(std::to_string(field(row)));
+    }
     return values;
 }
 

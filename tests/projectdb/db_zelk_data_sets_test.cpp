@@ -195,7 +195,7 @@ TEST_F(DataSetTest, TheDefaultFormulaEntryCannotBeDeleted) {
     set.SetParam("aNo", std::int64_t{1});
     set.Open();
     EXPECT_THROW(set.Delete(), EAbort);
-    Data.DeleteFormulaObject(1);
+    Data.Formulas().DeleteFormulaObject(1);
     EXPECT_EQ(Value("SELECT NAME FROM FORMULACOMPARTMENT WHERE SERIALNO = 1"), "Default Entry");
 
     // Any other formula object goes.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,11 @@ std::string Operand(std::int32_t key, int number) {
 }
 
 TEST_F(FormulasTest, OperandsAreNumberedInTheirOrder) {
-    const std::int32_t formula = Data.InsertFormula({C, A, B}, "Q := C AND A OR B;");
+    const std::int32_t formula = Data.Formulas().InsertFormula({C, A, B}, "Q := C AND A OR B;");
     EXPECT_EQ(formula, 2);  // the first after the default entry
     EXPECT_EQ(Operands(formula),
               (std::vector<std::string>{Operand(C, 1), Operand(A, 2), Operand(B, 3)}));
-    const std::int32_t empty = Data.InsertFormula({}, "nothing to count");
+    const std::int32_t empty = Data.Formulas().InsertFormula({}, "nothing to count");
     EXPECT_GT(empty, formula);
     EXPECT_TRUE(Operands(empty).empty());
     EXPECT_EQ(Formula(empty), "nothing to count");
@@ -59,9 +60,9 @@ TEST_F(FormulasTest, OperandsAreNumberedInTheirOrder) {
 }
 
 TEST_F(FormulasTest, TheFormulaTextIsReadOnOneLine) {
-    const std::int32_t formula = Data.InsertFormula({A}, "msg := 'it''s';");
+    const std::int32_t formula = Data.Formulas().InsertFormula({A}, "msg := 'it''s';");
     EXPECT_EQ(Formula(formula), "msg := 'it''s';");  // stored as given
-    EXPECT_EQ(Data.GetFormulaAsString(formula), "msg := 'it''s';");
+    EXPECT_EQ(Data.Formulas().GetFormulaAsString(formula), "msg := 'it''s';");
     struct Case {
         std::string Stored;
         std::string Read;
@@ -77,27 +78,28 @@ TEST_F(FormulasTest, TheFormulaTextIsReadOnOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Stored);
-        Data.SetFormulaAsString(formula, c.Stored);
+        Data.Formulas().SetFormulaAsString(formula, c.Stored);
         EXPECT_EQ(Formula(formula), c.Stored);  // committed at once
-        EXPECT_EQ(Data.GetFormulaAsString(formula), c.Read);
+        EXPECT_EQ(Data.Formulas().GetFormulaAsString(formula), c.Read);
         EXPECT_EQ(Data.Q_FCOMPARTMENT().AsInteger("SERIALNO"), formula);
     }
     // The default entry stands for no formula; an unknown key has none.
-    EXPECT_EQ(Data.GetFormulaAsString(1), "none");
-    EXPECT_EQ(Data.GetFormulaAsString(9999), "none");
+    EXPECT_EQ(Data.Formulas().GetFormulaAsString(1), "none");
+    EXPECT_EQ(Data.Formulas().GetFormulaAsString(9999), "none");
     // No key: nothing written. A text too long reaches the caller.
-    Data.SetFormulaAsString(0, "lost");
+    Data.Formulas().SetFormulaAsString(0, "lost");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM FORMULACOMPARTMENT WHERE FORMULA = 'lost'"), "0");
-    EXPECT_THROW(Data.SetFormulaAsString(formula, std::string(5001, 'x')), EDatabaseError);
-    EXPECT_EQ(Data.GetFormulaAsString(formula), "it's \"quoted\"");
+    EXPECT_THROW(Data.Formulas().SetFormulaAsString(formula, std::string(5001, 'x')),
+                 EDatabaseError);
+    EXPECT_EQ(Data.Formulas().GetFormulaAsString(formula), "it's \"quoted\"");
 }
 
 TEST_F(FormulasTest, AFailingOperandOrFormulaUndoesOnlyItself) {
     Data.SetLockMode(lmUser);  // a dialog holds its changes
     const std::int32_t pending = AddVariable(Member, "Pending");
-    const std::int32_t formula = Data.InsertFormula({A, 999999, B}, "A OR B");
+    const std::int32_t formula = Data.Formulas().InsertFormula({A, 999999, B}, "A OR B");
     ASSERT_GT(formula, 0);
-    EXPECT_EQ(Data.InsertFormula({A}, std::string(5001, 'x')), -1);
+    EXPECT_EQ(Data.Formulas().InsertFormula({A}, std::string(5001, 'x')), -1);
     EXPECT_EQ(Lines,
               (std::vector<TMessageLine>{{flError, "[Error] Formula Variable not integrated!"},
                                          {flError, "[Error] Formula or FUNCTION resp. not "
@@ -111,30 +113,30 @@ TEST_F(FormulasTest, AFailingOperandOrFormulaUndoesOnlyItself) {
 }
 
 TEST_F(FormulasTest, TheDefaultEntryComesBackInAnyLockMode) {
-    const std::int32_t formula = Data.InsertFormula({A}, "A");
+    const std::int32_t formula = Data.Formulas().InsertFormula({A}, "A");
     // A formula in use keeps the table from becoming empty.
     const std::int32_t owner = Data.InsertInVariables("Owner", "owner", "", "", "", dtBOOL, false,
                                                       ioLocalTemp, Member, false, -1, ltVar,
                                                       fcCompare, formula, -1);
     ASSERT_GT(owner, 0);
-    const std::int32_t unused = Data.InsertFormula({}, "unused");
+    const std::int32_t unused = Data.Formulas().InsertFormula({}, "unused");
     Run("DELETE FROM FORMULACOMPARTMENT WHERE SERIALNO = 1");
     Connect();
     Data.SetLockMode(lmUser);
-    EXPECT_TRUE(Data.DeleteUnusedFormulaObject());
+    EXPECT_TRUE(Data.Formulas().DeleteUnusedFormulaObject());
     // Seen from outside while the dialog still holds the transaction.
     EXPECT_EQ(Rows("SELECT SERIALNO, NAME, FORMULA, REFERENCECOUNTER FROM FORMULACOMPARTMENT "
                    "ORDER BY SERIALNO"),
               (std::vector<TFbRow>{{"1", "Default Entry", "nothing", "0"},
                                    {std::to_string(formula), "", "A", "-1"}}));
     EXPECT_NE(unused, formula);
-    EXPECT_TRUE(Data.InsertDefaultFormulaEntry());  // there: nothing to do
+    EXPECT_TRUE(Data.Formulas().InsertDefaultFormulaEntry());  // there: nothing to do
     EXPECT_TRUE(Lines.empty());
 }
 
 TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
-    const std::int32_t formula = Data.InsertFormula({A, B, C}, "A AND B AND C");
-    const std::int32_t second = Data.InsertFormula({B, A}, "B OR A");
+    const std::int32_t formula = Data.Formulas().InsertFormula({A, B, C}, "A AND B AND C");
+    const std::int32_t second = Data.Formulas().InsertFormula({B, A}, "B OR A");
     const std::int32_t flag =
         Data.InsertInVariables("Flag", "Function Flag of the member", "", "", "", dtBOOL, false,
                                ioOut, Member, false, -1, ltVar, fcCompare, formula, -1);
@@ -144,61 +146,78 @@ TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
     Connect();
 
     TFormulaType type = fcNotSpecified;
+    const auto OperandVariable = [](const TFormulaOperand& o) {
+        return o.VariablesKey.value_or(0);
+    };
     // A formula's rows are those of the schema's procedure FORMULAOBJECTBYID.
     const auto sameAsProcedure = [&](std::int32_t key) {
         SCOPED_TRACE(key);
         TFormulaType ignored = fcNotSpecified;
-        const TWorkQueryPtr read = Data.GetFormula(key, ignored);
+        std::vector<TFbNullableRow> read;
+        for (const TFormulaOperand& o : Data.Formulas().GetFormula(key, ignored))
+            read.push_back(
+                {std::to_string(o.ReferenceCounter), o.Formula,
+                 o.VariablesKey ? std::optional(std::to_string(*o.VariablesKey)) : std::nullopt,
+                 std::to_string(o.FormulaVariablesID), std::to_string(o.ParamIndex)});
         TFbTransaction outside(Db);
         TFbStatement procedure(outside, "SELECT * FROM FORMULAOBJECTBYID(?)");
-        std::vector<std::string> names, procedureNames;
-        for (const TFbField& field : read->Fields()) names.push_back(field.Name);
+        std::vector<std::string> procedureNames;
         for (const TFbField& field : procedure.Columns()) procedureNames.push_back(field.Name);
-        EXPECT_EQ(names, procedureNames);
-        EXPECT_EQ(read->Rows(), procedure.QueryNullable({std::int64_t{key}}));
+        EXPECT_EQ(procedureNames,
+                  (std::vector<std::string>{"REFERENCECOUNTER", "FORMULA", "VARIABLESKEY",
+                                            "FORMULAVARIABLESID", "PARAMINDEX"}));
+        EXPECT_EQ(read, procedure.QueryNullable({std::int64_t{key}}));
     };
     for (const std::int32_t key : {formula, second, 1, -1})
         sameAsProcedure(key);
-    EXPECT_EQ(Column(*Data.GetFormula(formula, type), "VARIABLESKEY"),
+    EXPECT_EQ(Column(Data.Formulas().GetFormula(formula, type), OperandVariable),
               (std::vector<std::string>{std::to_string(A), std::to_string(B), std::to_string(C)}));
     EXPECT_EQ(type, fcCompare);
-    EXPECT_EQ(Column(*Data.GetFormula(second, type), "PARAMINDEX"),
+    EXPECT_EQ(Column(Data.Formulas().GetFormula(second, type),
+                     [](const TFormulaOperand& o) { return o.ParamIndex; }),
               (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(type, fcNotSpecified);  // nobody owns it
-    EXPECT_EQ(Column(*Data.GetFormulaStrByVarID(C), "FORMULASTR"),
+    EXPECT_EQ(Column(Data.Formulas().GetFormulaStrByVarID(C),
+                     [](const TFormulaText& t) { return t.Text; }),
               (std::vector<std::string>{"A AND B AND C"}));
-    EXPECT_EQ(Column(*Data.GetVariablesIDByFormulaIDID(formula), "VARIABLESID"),
+    EXPECT_EQ(Column(Data.Formulas().GetVariablesIDByFormulaIDID(formula),
+                     [](std::int32_t key) { return key; }),
               (std::vector<std::string>{std::to_string(flag)}));
-    EXPECT_EQ(Column(*Data.GetFormulaFlags(formula), "VARLISTCOMMENT"),
+    EXPECT_EQ(Column(Data.Formulas().GetFormulaFlags(formula),
+                     [](const TFormulaFlag& f) { return f.Comment; }),
               (std::vector<std::string>{"Function Flag of the member"}));
-    const TWorkQueryPtr check = Data.GetAllFormulasForCheck();
-    EXPECT_EQ(Column(*check, "FORMULAKEY"),
+    const std::vector<TFormulaLastOperand> check = Data.Formulas().GetAllFormulasForCheck();
+    EXPECT_EQ(Column(check, [](const TFormulaLastOperand& o) { return o.FormulaKey; }),
               (std::vector<std::string>{std::to_string(formula), std::to_string(second)}));
-    EXPECT_EQ(Column(*check, "VARNAME"), (std::vector<std::string>{"C", "A"}));
-    EXPECT_EQ(Column(*check, "MEMBER"), (std::vector<std::string>{"Conveyor", "Conveyor"}));
-    EXPECT_EQ(Column(*Data.GetVariables4Formula(), "VARNAME"),
+    EXPECT_EQ(Column(check, [](const TFormulaLastOperand& o) { return o.VarName; }),
+              (std::vector<std::string>{"C", "A"}));
+    EXPECT_EQ(Column(check, [](const TFormulaLastOperand& o) { return o.Member; }),
+              (std::vector<std::string>{"Conveyor", "Conveyor"}));
+    EXPECT_EQ(Column(Data.Formulas().GetVariables4Formula(),
+                     [](const TFormulaFlag& f) { return f.VarName; }),
               (std::vector<std::string>{"Step"}));
-    EXPECT_EQ(Data.GetFunctionByMember(Member), formula);
-    EXPECT_EQ(Data.GetFunctionByMember(Member + 1000), -1);
+    EXPECT_EQ(Data.Formulas().GetFunctionByMember(Member), formula);
+    EXPECT_EQ(Data.Formulas().GetFunctionByMember(Member + 1000), -1);
     // Held by two variables: no function of its own.
-    const std::int32_t shared = Data.InsertFormula({A}, "A;");
+    const std::int32_t shared = Data.Formulas().InsertFormula({A}, "A;");
     for (const char* name : {"Up1", "Up2"})
         Data.InsertInVariables(name, "", "", "", "", dtBOOL, false, ioOut, Member, false, -1,
                                ltVar, fcCounterFrontEntry, shared, -1);
     type = fcCompare;
-    EXPECT_EQ(Data.GetFormula(shared, type)->RecordCount(), 1);
+    EXPECT_EQ(Data.Formulas().GetFormula(shared, type).size(), 1u);
     EXPECT_EQ(type, fcNotSpecified);
-    EXPECT_EQ(Column(*Data.GetFormulasOnLastOperand(A), "FORMULAKEY"),
+    const auto key = [](std::int32_t formulaKey) { return formulaKey; };
+    EXPECT_EQ(Column(Data.Formulas().GetFormulasOnLastOperand(A), key),
               (std::vector<std::string>{std::to_string(second), std::to_string(shared)}));
-    EXPECT_EQ(Column(*Data.GetFormulasOnLastOperand(C), "FORMULAKEY"),
+    EXPECT_EQ(Column(Data.Formulas().GetFormulasOnLastOperand(C), key),
               (std::vector<std::string>{std::to_string(formula)}));
-    EXPECT_EQ(Data.GetFormulasOnLastOperand(B)->RecordCount(), 0);
+    EXPECT_TRUE(Data.Formulas().GetFormulasOnLastOperand(B).empty());
 
-    EXPECT_TRUE(Data.DeleteFormulaVariablesByParamNbr(formula, 2));
-    EXPECT_EQ(Column(*Data.GetFormula(formula, type), "VARIABLESKEY"),
+    EXPECT_TRUE(Data.Formulas().DeleteFormulaVariablesByParamNbr(formula, 2));
+    EXPECT_EQ(Column(Data.Formulas().GetFormula(formula, type), OperandVariable),
               (std::vector<std::string>{std::to_string(A), std::to_string(C)}));
-    EXPECT_TRUE(Data.DeleteFormulaObject(second));
-    EXPECT_TRUE(Data.DeleteFormulaObject(1));  // the default entry stays
+    EXPECT_TRUE(Data.Formulas().DeleteFormulaObject(second));
+    EXPECT_TRUE(Data.Formulas().DeleteFormulaObject(1));  // the default entry stays
     EXPECT_EQ(Value("SELECT COUNT(*) FROM FORMULACOMPARTMENT"), "3");
     EXPECT_TRUE(Lines.empty());
 }

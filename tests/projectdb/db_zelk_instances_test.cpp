@@ -41,7 +41,7 @@ protected:
     }
     std::int32_t Bind(std::int32_t instance, std::int32_t actual, std::int32_t formal,
                       std::int32_t actualMember) {
-        return Data.InsertInInstances(instance, actual, Member, formal, actualMember);
+        return Data.Instances().InsertInInstances(instance, actual, Member, formal, actualMember);
     }
 
     std::int32_t Timer = 0, In1 = 0, Out1 = 0, T1 = 0, T2 = 0, Start = 0, Q1 = 0;
@@ -81,9 +81,11 @@ TEST_F(InstancesTest, AFormalParameterIsBoundOnceAndThenOnlyItsActualMemberChang
         "FORMALVARKEY) VALUES (900, ?, ?, ?, ?)",
         {std::int64_t{T1}, std::int64_t{Start}, std::int64_t{Member}, std::int64_t{In1}});
     Connect();
-    const TWorkQueryPtr failures = Data.GetInstancefailures();
-    EXPECT_EQ(Column(*failures, "SERIALNO"), (std::vector<std::string>{Text(first), "900"}));
-    EXPECT_EQ(Column(*failures, "FORMALVARKEY"), (std::vector<std::string>{Text(In1), Text(In1)}));
+    const std::vector<TInstanceFailure> failures = Data.Instances().GetInstancefailures();
+    EXPECT_EQ(Column(failures, [](const TInstanceFailure& f) { return f.InstanceKey; }),
+              (std::vector<std::string>{Text(first), "900"}));
+    EXPECT_EQ(Column(failures, [](const TInstanceFailure& f) { return f.FormalKey; }),
+              (std::vector<std::string>{Text(In1), Text(In1)}));
     EXPECT_GT(Bind(T1, Start, In1, line), 0);
     EXPECT_EQ(Bindings(T1, In1).size(), 3u);
     EXPECT_TRUE(Lines.empty());
@@ -105,9 +107,9 @@ TEST_F(InstancesTest, DeletersOfBindingsTakeOnlyTheirRowsAndFailAlone) {
             values.push_back(row.at(0));
         return values;
     };
-    EXPECT_TRUE(Data.DeleteInstancesByformalVarID(-1));
+    EXPECT_TRUE(Data.Instances().DeleteInstancesByformalVarID(-1));
     EXPECT_EQ(keys(), (std::vector<std::string>{Text(bound), "802", "803"}));
-    EXPECT_TRUE(Data.DeleteInstancesByAccKey_isNull());
+    EXPECT_TRUE(Data.Instances().DeleteInstancesByAccKey_isNull());
     EXPECT_EQ(keys(), (std::vector<std::string>{Text(bound), "803"}));
 
     // A dialog holds a new binding when a delete meets another user's edit.
@@ -116,8 +118,8 @@ TEST_F(InstancesTest, DeletersOfBindingsTakeOnlyTheirRowsAndFailAlone) {
     ASSERT_GT(pending, 0);
     TFbTransaction user(Db);
     user.Execute("UPDATE INSTANCES SET ACTUALSOURCEKEY = NULL WHERE SERIALNO = 803");
-    EXPECT_FALSE(Data.DeleteInstancesByformalVarID(Out1));
-    EXPECT_FALSE(Data.DeleteInstancesByVarID(Q1));
+    EXPECT_FALSE(Data.Instances().DeleteInstancesByformalVarID(Out1));
+    EXPECT_FALSE(Data.Instances().DeleteInstancesByVarID(Q1));
     user.Rollback();
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flError, "[Error] Instances not deleted!"},
                                                 {flWarning, "[Warning] Trying to delete all "
@@ -125,25 +127,29 @@ TEST_F(InstancesTest, DeletersOfBindingsTakeOnlyTheirRowsAndFailAlone) {
                                                 {flError, "[Error] Instances not deleted!"}}));
     Data.SetLockMode(lmUnlocked);
     EXPECT_EQ(keys(), (std::vector<std::string>{Text(bound), Text(pending), "803"}));
-    EXPECT_TRUE(Data.DeleteInstancesByformalVarID(In1));
+    EXPECT_TRUE(Data.Instances().DeleteInstancesByformalVarID(In1));
     EXPECT_EQ(keys(), (std::vector<std::string>{"803"}));
 }
 
 TEST_F(InstancesTest, AnAddressOutputBoundToTwoFormalOutputsIsFound) {
-    EXPECT_FALSE(Data.GetDoubleAddressOutput(static_cast<std::int32_t>(Resource)));
+    EXPECT_FALSE(Data.Instances().GetDoubleAddressOutput(static_cast<std::int32_t>(Resource)));
     Bind(T1, Q1, Out1, Member);
-    EXPECT_FALSE(Data.GetDoubleAddressOutput(static_cast<std::int32_t>(Resource)));
-    EXPECT_EQ(Data.GetDoubleAddressOutPutAsView()->RecordCount(), 0);
+    EXPECT_FALSE(Data.Instances().GetDoubleAddressOutput(static_cast<std::int32_t>(Resource)));
+    EXPECT_TRUE(Data.Instances().GetDoubleAddressOutPutAsView().empty());
     Bind(T2, Q1, Out1, Member);
-    EXPECT_TRUE(Data.GetDoubleAddressOutput(static_cast<std::int32_t>(Resource)));
-    const TWorkQueryPtr view = Data.GetDoubleAddressOutPutAsView();
-    EXPECT_EQ(Column(*view, "NAME"), (std::vector<std::string>{"Q1", "Q1"}));
-    EXPECT_EQ(Column(*view, "STORAGETYPE"),
+    EXPECT_TRUE(Data.Instances().GetDoubleAddressOutput(static_cast<std::int32_t>(Resource)));
+    const std::vector<TDoubleAddressOutput> view = Data.Instances().GetDoubleAddressOutPutAsView();
+    EXPECT_EQ(Column(view, [](const TDoubleAddressOutput& o) { return o.Name; }),
+              (std::vector<std::string>{"Q1", "Q1"}));
+    EXPECT_EQ(Column(view, [](const TDoubleAddressOutput& o) { return o.StorageType; }),
               (std::vector<std::string>{"Address Output", "Address Output"}));
-    EXPECT_EQ(Column(*view, "DECLARATION"), (std::vector<std::string>{"Conveyor", "Conveyor"}));
-    EXPECT_EQ(Column(*view, "IMPLEMENTATION"), (std::vector<std::string>{"T1", "T2"}));
+    EXPECT_EQ(Column(view, [](const TDoubleAddressOutput& o) { return o.Declaration; }),
+              (std::vector<std::string>{"Conveyor", "Conveyor"}));
+    EXPECT_EQ(Column(view, [](const TDoubleAddressOutput& o) { return o.Implementation; }),
+              (std::vector<std::string>{"T1", "T2"}));
     // Another resource has none.
-    EXPECT_FALSE(Data.GetDoubleAddressOutput(static_cast<std::int32_t>(Resource) + 100));
+    EXPECT_FALSE(
+        Data.Instances().GetDoubleAddressOutput(static_cast<std::int32_t>(Resource) + 100));
 }
 
 TEST_F(InstancesTest, ReadersWorkOnTheSchema) {
@@ -157,42 +163,68 @@ TEST_F(InstancesTest, ReadersWorkOnTheSchema) {
         std::vector<std::string> Values;
     };
     const Case cases[] = {
-        {"GetFormalParameterFromMember", [&] { return Data.GetFormalParameterFromMember(Timer); },
-         "NAME", {"In1", "Out1"}},
+        {"GetFormalParameterFromMember",
+         [&] { return Data.Instances().GetFormalParameterFromMember(Timer); },
+         "NAME",
+         {"In1", "Out1"}},
         {"GetOrderedFormalParameterFromMember",
-         [&] { return Data.GetOrderedFormalParameterFromMember(Timer); }, "USAGE",
+         [&] { return Data.Instances().GetOrderedFormalParameterFromMember(Timer); },
+         "USAGE",
          {"Input", "Output"}},
         {"GetParameterFromMember formal",
-         [&] { return Data.GetParameterFromMember(Timer, akFormalVariable); }, "VARNAME",
+         [&] { return Data.Instances().GetParameterFromMember(Timer, akFormalVariable); },
+         "VARNAME",
          {"In1", "Out1"}},
         {"GetParameterFromMember actual",
-         [&] { return Data.GetParameterFromMember(Member, akActualVariable); }, "VARNAME",
+         [&] { return Data.Instances().GetParameterFromMember(Member, akActualVariable); },
+         "VARNAME",
          {"Q1"}},
         {"GetParameterFromMemberOrderedByVarName",
-         [&] { return Data.GetParameterFromMemberOrderedByVarName(Timer, akFormalVariable); },
-         "VARNAME", {"In1", "Out1"}},
+         [&] {
+             return Data.Instances().GetParameterFromMemberOrderedByVarName(Timer,
+                                                                            akFormalVariable);
+         },
+         "VARNAME",
+         {"In1", "Out1"}},
         {"GetAssignedActualToFormalParams",
-         [&] { return Data.GetAssignedActualToFormalParams(Timer); }, "VARIABLESID",
+         [&] { return Data.Instances().GetAssignedActualToFormalParams(Timer); },
+         "VARIABLESID",
          {Text(In1), Text(Out1)}},
-        {"GetParameterFromStructType", [&] { return Data.GetParameterFromStructType(T1, Member); },
-         "VARNAME", {}},
-        {"ParameterExists", [&] { return Data.ParameterExists(T1); }, "FORMALVARNAME", {"In1"}},
-        {"ParameterExists of a formal variable", [&] { return Data.ParameterExists(T1, Out1); },
-         "FORMALVARNAME", {}},
-        {"GetActualAndFormalVarData", [&] { return Data.GetActualAndFormalVarData(T1); },
-         "Actual Variable", {"Start"}},
+        {"GetParameterFromStructType",
+         [&] { return Data.Instances().GetParameterFromStructType(T1, Member); },
+         "VARNAME",
+         {}},
+        {"ParameterExists",
+         [&] { return Data.Instances().ParameterExists(T1); },
+         "FORMALVARNAME",
+         {"In1"}},
+        {"ParameterExists of a formal variable",
+         [&] { return Data.Instances().ParameterExists(T1, Out1); },
+         "FORMALVARNAME",
+         {}},
+        {"GetActualAndFormalVarData",
+         [&] { return Data.Instances().GetActualAndFormalVarData(T1); },
+         "Actual Variable",
+         {"Start"}},
         {"GetActualAndFormalVarData local instance",
-         [&] { return Data.GetActualAndFormalVarData(T1); }, "local InstanceMemID",
+         [&] { return Data.Instances().GetActualAndFormalVarData(T1); },
+         "local InstanceMemID",
          {Text(Member)}},
-        {"GetInstancesByAccessID", [&] { return Data.GetInstancesByAccessID(startAccess); },
-         "MEMBERNAME", {"T1"}},
-        {"GetInstancesbyMemID_VarID", [&] { return Data.GetInstancesbyMemID_VarID(Member, Start); },
-         "SERIALNO", {Text(binding)}},
+        {"GetInstancesByAccessID",
+         [&] { return Data.Instances().GetInstancesByAccessID(startAccess); },
+         "MEMBERNAME",
+         {"T1"}},
+        {"GetInstancesbyMemID_VarID",
+         [&] { return Data.Instances().GetInstancesbyMemID_VarID(Member, Start); },
+         "SERIALNO",
+         {Text(binding)}},
         {"GetInstanceIDByVarKey formal",
-         [&] { return Data.GetInstanceIDByVarKey(Member, In1, akFormalVariable); }, "SERIALNO",
+         [&] { return Data.Instances().GetInstanceIDByVarKey(Member, In1, akFormalVariable); },
+         "SERIALNO",
          {Text(binding)}},
         {"GetInstanceIDByVarKey actual",
-         [&] { return Data.GetInstanceIDByVarKey(T1, Start, akActualVariable); }, "SERIALNO",
+         [&] { return Data.Instances().GetInstanceIDByVarKey(T1, Start, akActualVariable); },
+         "SERIALNO",
          {Text(binding)}},
     };
     for (const Case& c : cases) {
@@ -201,12 +233,13 @@ TEST_F(InstancesTest, ReadersWorkOnTheSchema) {
         ASSERT_NE(query, nullptr);
         EXPECT_EQ(Column(*query, c.ColumnName), c.Values);
     }
-    EXPECT_EQ(Data.GetInstanceIDByVarKey(Member, In1, akNotSpecified), nullptr);
-    EXPECT_EQ(Data.GetInstanceIDByFormalVarKey(Member, In1, akFormalVariable), binding);
-    EXPECT_EQ(Data.GetInstanceIDByFormalVarKey(Member, Start, akActualVariable), binding);
-    EXPECT_EQ(Data.GetInstanceIDByFormalVarKey(Member, In1, akNotSpecified), -1);
-    EXPECT_TRUE(Data.ActualVariableExistsInInstances(Start));
-    EXPECT_FALSE(Data.ActualVariableExistsInInstances(In1));
+    EXPECT_EQ(Data.Instances().GetInstanceIDByVarKey(Member, In1, akNotSpecified), nullptr);
+    EXPECT_EQ(Data.Instances().GetInstanceIDByFormalVarKey(Member, In1, akFormalVariable), binding);
+    EXPECT_EQ(Data.Instances().GetInstanceIDByFormalVarKey(Member, Start, akActualVariable),
+              binding);
+    EXPECT_EQ(Data.Instances().GetInstanceIDByFormalVarKey(Member, In1, akNotSpecified), -1);
+    EXPECT_TRUE(Data.Instances().ActualVariableExistsInInstances(Start));
+    EXPECT_FALSE(Data.Instances().ActualVariableExistsInInstances(In1));
 }
 
 }  // namespace

@@ -204,11 +204,11 @@ protected:
                       "E1.0"),
                   0);
         ASSERT_GT(add("Speed", "", ioIn, "INT", ltVar, 0, fcNotSpecified, -1, "EW2", "0"), 0);
-        const std::int32_t timer = Data.InsertFormula({}, "Start AND Ready");
+        const std::int32_t timer = Data.Formulas().InsertFormula({}, "Start AND Ready");
         ASSERT_GT(add("Delay", "Verz\xF6gerung", ioLocalStatic, "TIME", ltOVar, 2, fcCreateTimer,
                       timer, "", "T#5s"),
                   0);
-        const std::int32_t sum = Data.InsertFormula({}, "Sum := Speed + Offset;\r\n");
+        const std::int32_t sum = Data.Formulas().InsertFormula({}, "Sum := Speed + Offset;\r\n");
         ASSERT_GT(add("Sum", "total", ioOut, "INT", ltVar, 0, fcArithmetic, sum), 0);
         TStringList script;
         script.SetText("[Main]\r\nName=Motor\r\n[NetCheck]\r\nResult=Gepr\xFC" "ft\r\n");

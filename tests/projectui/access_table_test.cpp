@@ -560,13 +560,13 @@ TEST_F(AccessTableTest, ConnectingWorksOutUsageAndSectionAndChecksTheInitialValu
 TEST_F(AccessTableTest, SearchesShowDeclarationsAndInstances) {
     const std::int32_t start = AddVariable(Member, "Start");
     const std::int32_t done = AddVariable(Member, "Done", ltOVar, 1, ioOut);
-    const std::int32_t formula = Data.InsertFormula({start}, "Start AND Ready");
+    const std::int32_t formula = Data.Formulas().InsertFormula({start}, "Start AND Ready");
     Run("UPDATE VARIABLES SET FORMULAKEY = ?, VARFUNCTION = 'Comparison' WHERE SERIALNO = ?",
         {std::int64_t{formula}, std::int64_t{done}});
     const std::int32_t line = AddMember("Line", etTypeProgram);
     const std::int32_t instance = AddMember("Conveyor1", etInstanceFB, line, Member);
     const std::int32_t actual = AddVariable(line, "Start", ltVar, -1, ioIn);
-    Data.InsertInInstances(instance, actual, Member, start, line);
+    Data.Instances().InsertInInstances(instance, actual, Member, start, line);
     Connect();
     TAccessTable frame;
     Show(frame);
@@ -614,7 +614,8 @@ TEST_F(AccessTableTest, RenamingAFunctionsResultVariableRenamesTheFunction) {
     const std::int32_t function = AddMember("Calc", etFunction);
     const std::int32_t result = AddVariable(function, "Calc", ltVar, -1, ioOut, "", "INT");
     const std::int32_t total = AddVariable(function, "CalcTotal", ltVar, -1, ioIn, "", "INT");
-    const std::int32_t formula = Data.InsertFormula({total}, "Calc := CalcTotal + 1;\r\nCalc := Calc * 2;");
+    const std::int32_t formula =
+        Data.Formulas().InsertFormula({total}, "Calc := CalcTotal + 1;\r\nCalc := Calc * 2;");
     Data.InsertInVariables("Flag", "Function Flag", "", "", "", dtBOOL, false, ioLocalTemp,
                            function, false, -1, ltVar, fcArithmetic, formula, -1);
     Connect();

@@ -49,7 +49,8 @@ protected:
             for (int row = 0; row < pressVariables->RecordCount(); ++row)
                 if (pressVariables->FieldByName(row, "VARNAME") == w.Formal)
                     formal = pressVariables->AsInteger(row, "VARIABLESID");
-            ASSERT_GT(Data.InsertInInstances(f1, actual, Press, formal, -1), 0) << w.Formal;
+            ASSERT_GT(Data.Instances().InsertInInstances(f1, actual, Press, formal, -1), 0)
+                << w.Formal;
         }
     }
 

@@ -156,13 +156,13 @@ TEST_F(DBInstancesTest, BindingsCarryTheirActualVariableAndItsDataType) {
         const std::int32_t actual =
             c.ActualType ? Var(prog, std::string("a_") + c.Formal, c.ActualType) : speed;
         actualKeys.push_back(actual);
-        ASSERT_GT(Data.InsertInInstances(instance, actual, drive, formal,
-                                         c.ActualType ? -1 : panel),
+        ASSERT_GT(Data.Instances().InsertInInstances(instance, actual, drive, formal,
+                                                     c.ActualType ? -1 : panel),
                   0);
     }
     // A binding made for the instance's former type is left out.
     const std::int32_t stale = Var(older, "Stale", "BOOL", ioIn);
-    ASSERT_GT(Data.InsertInInstances(instance, actualKeys[0], older, stale, -1), 0);
+    ASSERT_GT(Data.Instances().InsertInInstances(instance, actualKeys[0], older, stale, -1), 0);
 
     const TDBInstancesDict dict(prog, Data, 1);
     ASSERT_EQ(dict.Count(), 1);

@@ -73,21 +73,22 @@ protected:
     std::int32_t Owner(std::int32_t member, const std::string& name, TFormulaType function,
                        const std::string& formula, const std::vector<std::int32_t>& operands) {
         return Var(member, name, "BOOL", ioLocalTemp, ltVar, -1, "comment", function,
-                   Data.InsertFormula(operands, formula));
+                   Data.Formulas().InsertFormula(operands, formula));
     }
     // A function member with its flag, as the project tree makes one; the
     // body is set with Body once its variables exist.
     std::int32_t Function(const std::string& name, std::int32_t parent = 0) {
         const std::int32_t member = AddMember(name, etFunction, parent);
-        BodyKey = Data.InsertFormula({}, "");
+        BodyKey = Data.Formulas().InsertFormula({}, "");
         Var(member, "DummyFlag", "BOOL", ioLocalTemp, ltVar, -1, "Function Flag", fcArithmetic,
             BodyKey);
         return member;
     }
     void Body(const std::string& text, const std::vector<std::int32_t>& operands) {
-        Data.SetFormulaAsString(BodyKey, text);
+        Data.Formulas().SetFormulaAsString(BodyKey, text);
         for (std::size_t i = 0; i < operands.size(); ++i)
-            Data.InsertVariableInFormula(operands[i], BodyKey, static_cast<std::int32_t>(i + 1));
+            Data.Formulas().InsertVariableInFormula(operands[i], BodyKey,
+                                                    static_cast<std::int32_t>(i + 1));
     }
     // A structure type with its language definitions text.
     std::int32_t Structure(const std::string& name, const std::string& definitions) {

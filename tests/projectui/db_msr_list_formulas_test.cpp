@@ -124,7 +124,7 @@ TEST_F(VariableFunctionTest, AFormulaHeldByTwoVariablesAddsNothing) {
         SCOPED_TRACE(sameMember ? "same member" : "other member");
         const std::int32_t member = AddMember(sameMember ? "Same" : "Other");
         const std::int32_t btn = Var(member, "Btn", "BOOL", ioIn);
-        const std::int32_t formula = Data.InsertFormula({btn}, "Btn");
+        const std::int32_t formula = Data.Formulas().InsertFormula({btn}, "Btn");
         Var(member, "Go1", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcRaisingEdge, formula);
         Var(sameMember ? member : AddMember("Holder"), "Go2", "BOOL", ioLocalTemp, ltVar, -1,
             "comment", fcRaisingEdge, formula);
@@ -160,8 +160,7 @@ TEST_F(VariableFunctionTest, ACounterIsCheckedAgainstTheFunctionsThatUseIt) {
         const std::int32_t counter = Var(member, "C1", "CTUD");
         Var(member, "Between", "INT");
         const std::int32_t preset = Var(member, "Preset", "INT");
-        const std::int32_t create =
-            Data.InsertFormula({counter, preset}, "C1;Preset;");
+        const std::int32_t create = Data.Formulas().InsertFormula({counter, preset}, "C1;Preset;");
         Var(member, "Set", "BOOL", ioIn, ltVar, -1, "comment", fcInitCounter, create);
         int use = 0;
         for (const TFormulaType function : c.Uses)
@@ -200,7 +199,7 @@ TEST_F(VariableFunctionTest, ATimerNeedsBothOperandsAndNamesApartFromItsOwner) {
         const std::int32_t member = AddMember("M" + std::to_string(++n));
         const std::int32_t timer = Var(member, c.Timer, "TON");
         const std::int32_t value = Var(member, c.Value, "TIME");
-        const std::int32_t formula = Data.InsertFormula({timer, value}, c.Timer + ";");
+        const std::int32_t formula = Data.Formulas().InsertFormula({timer, value}, c.Timer + ";");
         Var(member, c.Owner, "BOOL", ioIn, ltVar, -1, "comment", fcCreateTimer, formula);
         if (!c.Refused) {
             EXPECT_NO_THROW(Read(member, "M", etTypePrapFB, c.CaseSensitive));
@@ -221,7 +220,7 @@ TEST_F(VariableFunctionTest, ATimerNeedsBothOperandsAndNamesApartFromItsOwner) {
     Ui.ClearShown();
     const std::int32_t incomplete = AddMember("Incomplete");
     const std::int32_t timer = Var(incomplete, "T1", "TON");
-    const std::int32_t formula = Data.InsertFormula({timer, 0}, "T1;");
+    const std::int32_t formula = Data.Formulas().InsertFormula({timer, 0}, "T1;");
     Var(incomplete, "Go", "BOOL", ioIn, ltVar, -1, "comment", fcCreateTimer, formula);
     EXPECT_EQ(ReadFailure(incomplete),
               "Unexpected Behavior in Formula (Create Timer) (" + std::to_string(formula) + ")");
@@ -230,7 +229,7 @@ TEST_F(VariableFunctionTest, ATimerNeedsBothOperandsAndNamesApartFromItsOwner) {
                              "exception will follow.");
 
     const std::int32_t orphan = AddMember("Orphan");
-    const std::int32_t output = Data.InsertFormula({0}, "");
+    const std::int32_t output = Data.Formulas().InsertFormula({0}, "");
     Var(orphan, "Done", "BOOL", ioOut, ltVar, -1, "comment", fcTimerGoneOff, output);
     EXPECT_EQ(ReadFailure(orphan), "Unexpected Behavior in Formula (Timer Output Q) (" +
                                        std::to_string(output) + ") on Variable (0)!");
@@ -242,7 +241,7 @@ TEST_F(VariableFunctionTest, FormulasThatDoNotFitTheirFunctionStopTheReading) {
     // One operand where a timer needs two.
     const std::int32_t m1 = AddMember("M1");
     const std::int32_t t1 = Var(m1, "T1", "TON");
-    const std::int32_t timer = Data.InsertFormula({t1}, "T1;");
+    const std::int32_t timer = Data.Formulas().InsertFormula({t1}, "T1;");
     Var(m1, "Go", "BOOL", ioIn, ltVar, -1, "comment", fcCreateTimer, timer);
     EXPECT_EQ(ReadFailure(m1),
               "Unexpected Behavior in Formula (Create Timer) (" + std::to_string(timer) + ")");
@@ -250,7 +249,7 @@ TEST_F(VariableFunctionTest, FormulasThatDoNotFitTheirFunctionStopTheReading) {
     // A counter that the member's list does not hold.
     const std::int32_t m2 = AddMember("M2");
     const std::int32_t foreign = Var(m1, "C9", "CTUD");
-    const std::int32_t count = Data.InsertFormula({foreign}, "C9");
+    const std::int32_t count = Data.Formulas().InsertFormula({foreign}, "C9");
     Var(m2, "Inc", "BOOL", ioIn, ltVar, -1, "comment", fcCounterFrontEntry, count);
     EXPECT_EQ(ReadFailure(m2), "Unexpected Behavior in Formula (Count Up) (" +
                                    std::to_string(count) + ") on Variable (" +
@@ -259,7 +258,7 @@ TEST_F(VariableFunctionTest, FormulasThatDoNotFitTheirFunctionStopTheReading) {
     // Unassigned operands of a comparison and of a calculation.
     const std::int32_t m3 = AddMember("M3");
     const std::int32_t level = Var(m3, "Level", "INT");
-    const std::int32_t compare = Data.InsertFormula({level, 0}, "Level > Limit;");
+    const std::int32_t compare = Data.Formulas().InsertFormula({level, 0}, "Level > Limit;");
     Var(m3, "High", "BOOL", ioOut, ltVar, -1, "comment", fcCompare, compare);
     Ui.ClearShown();
     EXPECT_EQ(ReadFailure(m3), " Unassigned Variable in Formula (" + std::to_string(compare) +
@@ -271,7 +270,7 @@ TEST_F(VariableFunctionTest, FormulasThatDoNotFitTheirFunctionStopTheReading) {
 
     const std::int32_t m4 = AddMember("M4");
     const std::int32_t cnt = Var(m4, "Cnt", "INT");
-    const std::int32_t calculation = Data.InsertFormula({cnt, 0}, "Cnt := Cnt + Step;");
+    const std::int32_t calculation = Data.Formulas().InsertFormula({cnt, 0}, "Cnt := Cnt + Step;");
     Var(m4, "Go", "BOOL", ioIn, ltVar, -1, "comment", fcArithmetic, calculation);
     EXPECT_EQ(ReadFailure(m4), " Unassigned Variable in Formula (" +
                                    std::to_string(calculation) +
@@ -285,7 +284,7 @@ TEST_F(VariableFunctionTest, FormulasThatDoNotFitTheirFunctionStopTheReading) {
     const std::int32_t m5 = AddMember("M5");
     const std::int32_t btn = Var(m5, "Btn", "BOOL", ioIn);
     Var(m5, "Btn_R", "INT");
-    const std::int32_t edge = Data.InsertFormula({btn}, "Btn");
+    const std::int32_t edge = Data.Formulas().InsertFormula({btn}, "Btn");
     Var(m5, "Go", "BOOL", ioOut, ltVar, -1, "comment", fcRaisingEdge, edge);
     EXPECT_EQ(ReadFailure(m5), "The function \"Raising Edge\" (formula " + std::to_string(edge) +
                                    ") needs the variable \"Btn_R\" of type R_TRIG, but the "

@@ -53,7 +53,7 @@ protected:
 
     // Edits the formula of a new calculation variable of the member.
     void EditCalculation(std::int32_t member, std::int32_t parent = -1) {
-        const std::int32_t formula = Data.InsertFormula({}, "");
+        const std::int32_t formula = Data.Formulas().InsertFormula({}, "");
         Var(member, "Calc", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcArithmetic, formula);
         Edit(member, formula, parent);
     }
@@ -66,7 +66,7 @@ protected:
     // The text typed, stored as the editor stores it, and checked.
     bool Checked(const std::string& text) {
         Check.SetFormulaText(text);
-        Data.SetFormulaAsString(Check.FFormulaKey, Check.FormulaText());
+        Data.Formulas().SetFormulaAsString(Check.FFormulaKey, Check.FormulaText());
         Check.FCanClose = true;
         Ui.ClearShown();
         return Check.CheckFormula();
@@ -220,7 +220,7 @@ TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
     Var(Member, "Delay", "TON");
     Var(Member, "T_Delay", "TIME");
     const auto owner = [&](const char* name, TFormulaType kind) {
-        const std::int32_t formula = Data.InsertFormula({}, "");
+        const std::int32_t formula = Data.Formulas().InsertFormula({}, "");
         Var(Member, name, "BOOL", ioLocalTemp, ltVar, -1, "comment", kind, formula);
         return formula;
     };
@@ -232,7 +232,7 @@ TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
     const std::int32_t body = BodyKey;
     // A foreign block type's body belongs to its flag as a function's does.
     const std::int32_t valve = AddMember("Valve", etTypeForeignFB);
-    const std::int32_t valveBody = Data.InsertFormula({}, "");
+    const std::int32_t valveBody = Data.Formulas().InsertFormula({}, "");
     Var(valve, "DummyFlag", "BOOL", ioLocalTemp, ltVar, -1, "ForeignFB Function Flag",
         fcSingleArithmetic, valveBody);
     Var(valve, "Open", "BOOL", ioIn);
@@ -320,7 +320,7 @@ TEST_F(FormulaCheckTest, EachKindTakesItsFormulasAndARefusalSaysWhatItExpects) {
 
     // A formula of the member that the statement model refuses (written
     // past the editor) is named when another formula is checked.
-    Data.SetFormulaAsString(multiple, "x := a +;");
+    Data.Formulas().SetFormulaAsString(multiple, "x := a +;");
     Edit(Member, compare);
     Check.FFormulaType = fcCompare;
     EXPECT_FALSE(Checked("a > b;"));

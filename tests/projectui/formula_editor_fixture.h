@@ -24,7 +24,7 @@ protected:
     // A new formula object with the text, owned by the variable "Result"
     // of "Conveyor" whose function is the formula's kind.
     void NewFormula(const std::string& text, TFormulaType kind = fcArithmetic) {
-        FormulaKey = Data.InsertFormula({}, text);
+        FormulaKey = Data.Formulas().InsertFormula({}, text);
         Var(Member, "Result", "BOOL", ioLocalTemp, ltVar, -1, "comment", kind, FormulaKey);
     }
     // What an opener does before showing the editor: the handler of call

@@ -380,7 +380,7 @@ TEST_F(FormulaEditorLogicTest, TheOperandsStatementAndUsageAreStoredUnlessAnInst
     const std::int32_t mixer = AddMember("Mixer");
     const std::int32_t actual = Var(mixer, "level", "INT");
     const std::int32_t instance = AddMember("C1", etInstanceFB, mixer, Member);
-    ASSERT_GT(Data.InsertInInstances(instance, actual, Member, bound, -1), 0);
+    ASSERT_GT(Data.Instances().InsertInInstances(instance, actual, Member, bound, -1), 0);
     Open("");
     const auto usageOf = [this](std::int32_t variable) {
         return Value("SELECT VARSTORAGETYPE FROM VARIABLES WHERE SERIALNO = ?",

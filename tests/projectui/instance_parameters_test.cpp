@@ -41,7 +41,9 @@ protected:
         TStorageParams params{ioIn, "", "", ""};
         dialog.DoOnSingleResult(&dialog, access, params);
     }
-    int Bindings(std::int32_t member) { return Data.ParameterExists(member)->RecordCount(); }
+    int Bindings(std::int32_t member) {
+        return Data.Instances().ParameterExists(member)->RecordCount();
+    }
 
     TAccessTable Frame;
     std::vector<TMessageLine> Status;
@@ -153,7 +155,7 @@ TEST_F(InstanceParametersTest, AnOutputCoupledToInputsIsConnected) {
     const std::int32_t out = AddVariable(mixer, "OUT", "BOOL", ioOut);
     const std::int32_t valveIn = AddVariable(valve, "Open", "BOOL", ioIn);
     // V1.Open takes M1.OUT.
-    Data.InsertInInstances(v1, out, valve, valveIn, m1);
+    Data.Instances().InsertInInstances(v1, out, valve, valveIn, m1);
     const std::int32_t flag = AccessOf(AddVariable(line, "Flag", "BOOL", ioLocalStatic));
 
     auto dialog = Make(m1, res, line);
@@ -298,7 +300,7 @@ TEST_F(InstanceParametersTest, ActualsOfAnotherInstanceAndOfStructureFields) {
     Bind(*dialog, 1, done);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(grid.Cell(0, 1), "Drive1.Done");
-    const TWorkQueryPtr bound = Data.ParameterExists(m1);
+    const TWorkQueryPtr bound = Data.Instances().ParameterExists(m1);
     ASSERT_EQ(bound->RecordCount(), 1);
     EXPECT_EQ(bound->AsInteger(0, "ACTUALMEMBERID"), drive1);
 

@@ -311,7 +311,7 @@ TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInsta
     const std::int32_t speed = AddVariable(motor, "Speed", "INT", ioLocalStatic);
     const std::int32_t pumpSpeed = AddVariable(pump, "Speed", "INT", ioAddrMem);
     const std::int32_t formal = AddVariable(drive, "Setpoint", "INT", ioIn);
-    ASSERT_GT(Data.InsertInInstances(drive1, pumpSpeed, drive, formal, -1), 0);
+    ASSERT_GT(Data.Instances().InsertInInstances(drive1, pumpSpeed, drive, formal, -1), 0);
     const std::int32_t access = std::stoi(AccessKeyOf(speed));
 
     auto dialog = Make(motor, res);
@@ -329,7 +329,7 @@ TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInsta
     EXPECT_EQ(Ui.Shown().back().HelpContext, 242);
 
     // Without a use in an instance; the same name warns of nothing.
-    Data.DeleteInstancesByformalVarID(formal);
+    Data.Instances().DeleteInstancesByformalVarID(formal);
     Ui.ClearShown();
     dialog->DoOnSingleResult(dialog.get(), access, renamed);
     EXPECT_EQ(Ui.LastText(), "Old DDT-Variable \"Speed\"  was 0 times found in instances.");

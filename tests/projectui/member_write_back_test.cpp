@@ -103,7 +103,7 @@ TEST_F(MemberWriteBackTest, RenamesReachTheInstanceVariableTheFormulaAndTheCalls
     AddVariable(line, "M1", "Mixer");
     AddVariable(line, "M10", "Mixer");
     const std::int32_t calcX = AddVariable(calc, "CalcX", "INT");
-    const std::int32_t formula = Data.InsertFormula({calcX}, "Calc := CalcX + 1;");
+    const std::int32_t formula = Data.Formulas().InsertFormula({calcX}, "Calc := CalcX + 1;");
     AddVariable(calc, "Calc", "INT", ltVar, formula);
 
     auto dialog = Make(m1, res, line);

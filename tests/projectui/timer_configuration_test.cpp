@@ -81,7 +81,7 @@ protected:
     // A formula of the kind over the operands, owned by a new variable of
     // the member.
     std::int32_t NewFormula(TFormulaType kind, const std::vector<std::int32_t>& operands) {
-        const std::int32_t formula = Data.InsertFormula(operands, "");
+        const std::int32_t formula = Data.Formulas().InsertFormula(operands, "");
         Var(Member, "Flag" + std::to_string(++Flags), "BOOL", ioLocalTemp, ltVar, -1, "comment",
             kind, formula);
         return formula;
@@ -227,8 +227,8 @@ TEST_F(TimerConfigurationTest, AnInstanciatedOperandKeepsItsUsage) {
     const std::int32_t value = Preset("TV1", "TIME", "");
     const std::int32_t instance = AddMember("Inst", etInstanceFB, 0, Member);
     const std::int32_t actual = Preset("A1", "TON", "");
-    ASSERT_GT(Data.InsertInInstances(instance, actual, Member, timer, -1), 0);
-    ASSERT_GT(Data.InsertInInstances(instance, actual, Member, value, -1), 0);
+    ASSERT_GT(Data.Instances().InsertInInstances(instance, actual, Member, timer, -1), 0);
+    ASSERT_GT(Data.Instances().InsertInInstances(instance, actual, Member, value, -1), 0);
     Open(fcCreateTimer, NewFormula(fcCreateTimer, {timer, value}));
     const int before = Dialog.VariableUsageIndex;
     Dialog.VariableFieldClick(true);

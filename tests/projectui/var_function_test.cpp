@@ -197,7 +197,7 @@ TEST_F(VarFunctionTest, ATimerOutputPicksItsOperandAmongTheMembersTimers) {
 }
 
 TEST_F(VarFunctionTest, ChangingTheFunctionOfARowWithFormulaAsksFirst) {
-    const std::int32_t formula = Data.InsertFormula({}, "x;");
+    const std::int32_t formula = Data.Formulas().InsertFormula({}, "x;");
     const std::int32_t row = Row("Calc", ltOVar, 1, fcArithmetic, ioOut, formula);
     Open(row, ltOVar);
     const auto single = std::find(Dialog.Functions.begin(), Dialog.Functions.end(), fcSingleArithmetic);
@@ -359,7 +359,7 @@ TEST_F(VarFunctionTest, AVariableOfOneMemberInTwoListsCountsOnce) {
 }
 
 TEST_F(VarFunctionTest, TheFormulaButtonShowsTheFormulaCut) {
-    const std::int32_t formula = Data.InsertFormula({}, std::string(50, 'y') + "\r\n");
+    const std::int32_t formula = Data.Formulas().InsertFormula({}, std::string(50, 'y') + "\r\n");
     const std::int32_t row = Row("Calc", ltOVar, 1, fcArithmetic, ioOut, formula);
     Open(row, ltOVar);
     EXPECT_EQ(Dialog.FormulaButtonCaption, std::string(35, 'y'));

@@ -308,9 +308,10 @@ protected:
         form.Action("actEditFunction")->trigger();
         EXPECT_TRUE(editor.Done());
         TFormulaType kind = fcNotSpecified;
-        const TWorkQueryPtr stored = Data().GetFormula(Data().GetFunctionByMember(function), kind);
-        ASSERT_GT(stored->RecordCount(), 0);
-        EXPECT_EQ(TrimRight(stored->FieldByName(0, "FORMULA")), body);
+        const std::vector<TFormulaOperand> stored =
+            Data().Formulas().GetFormula(Data().Formulas().GetFunctionByMember(function), kind);
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(TrimRight(stored.front().Formula), body);
     }
 
     // The texts of a table view's rows, column by column.

@@ -52,7 +52,7 @@ protected:
         Sensor = Variable(Member, "Sensor", "level reached", ltPVar, 1, ioIn);
         Valve = Variable(Member, "Valve", "opens the valve", ltOVar, 5, ioOut);
         Variable(Member, "Horn", "never set", ltOVar, 9, ioOut);
-        const std::int32_t formula = Data.InsertFormula({Sensor}, "Lamp := Sensor;");
+        const std::int32_t formula = Data.Formulas().InsertFormula({Sensor}, "Lamp := Sensor;");
         ASSERT_GT(formula, 0);
         Lamp = Data.InsertInVariables("Lamp", "shows the level", "", "", "", "BOOL", false, ioOut,
                                       Member, false, 6, ltOVar, fcNotSpecified, formula, -1);
@@ -61,7 +61,7 @@ protected:
         Main = AddMember("Main", etTypeProgram);
         StartButton = Variable(Main, "StartButton", "starts the line", ltVar, -1, ioAddrIn, "I0.1");
         Line1 = AddMember("Line1", etInstanceFB, Main, Member);
-        ASSERT_GT(Data.InsertInInstances(Line1, StartButton, Member, Counter, Main), 0);
+        ASSERT_GT(Data.Instances().InsertInInstances(Line1, StartButton, Member, Counter, Main), 0);
 
         Module.SetDataModule(&Data);
         Module.ProjectName = "PlantOne";

@@ -41,7 +41,7 @@ protected:
                                       Member, false, -1, ltVar, fcNotSpecified, -1, -1);
     }
     void Show(TFormulaType kind, const std::vector<std::int32_t>& operands) {
-        const std::int32_t formula = Data.InsertFormula(operands, "");
+        const std::int32_t formula = Data.Formulas().InsertFormula(operands, "");
         Var(Member, "Flag", "BOOL", ioLocalTemp, ltVar, -1, "comment", kind, formula);
         Dialog = std::make_unique<TDoubleSection>();
         Dialog->OnInsertMember = Members.Handler();

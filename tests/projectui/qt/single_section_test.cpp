@@ -163,11 +163,11 @@ TEST_F(SingleSectionTest, CancelLeavesWhatTheOpenersTransactionBeganWith) {
     ASSERT_TRUE(Data.UpdateProject(Member, 1, 5, Parent));
     const std::int32_t fb1 = Var(Member, "fb1", "FB10");
     const std::int32_t a = Var(Member, "a", "INT");
-    FormulaKey = Data.InsertFormula({fb1, a}, "fb1(IN1:=a);\r\n");
+    FormulaKey = Data.Formulas().InsertFormula({fb1, a}, "fb1(IN1:=a);\r\n");
     Var(Member, "Result", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcArithmetic, FormulaKey);
     const std::int32_t call = Data.InsertInMember("fb1", "", etInstanceFB,
                                                   static_cast<std::int32_t>(Resource), 0, 0, Member, fb10);
-    ASSERT_GT(Data.InsertInInstances(call, a, fb10, in1, -1), 0);
+    ASSERT_GT(Data.Instances().InsertInInstances(call, a, fb10, in1, -1), 0);
     // The formula, its operands, the call members and the rows, as isql
     // reads them.
     const auto stored = [this] {

@@ -1,0 +1,367 @@
+// Instances and parameters: the formal parameters of a type member, the
+// bindings of an instance's formal parameters to actual variables (INSTANCES
+// rows), their faults for the project check, and writing and deleting them.
+
+#include "projectdb/stores/instance_store.h"
+
+#include "projectdb/stores/row_reader.h"
+#include "shared/format.h"
+#include "shared/user_interaction.h"
+
+namespace zelk {
+
+namespace {
+
+std::int64_t Key(std::int32_t value) { return value; }
+
+std::string KindText(TAccessKind kind) { return strAccessKind[kind]; }
+
+// The formal parameters of a member: its variables of every list kind.
+constexpr char FormalParameterColumns[] =
+    "SELECT VARNAME AS \"NAME\", VARDATATYPE AS \"DATATYPE\", VARSTORAGETYPE AS \"USAGE\", "
+    "VARIABLESID AS \"VARID\"";
+
+// The uses with usage "Address Output" bound as actual variables, with
+// their bindings (i), their access rows (a) and their members (m).
+constexpr char BoundAddressOutputs[] =
+    "FROM INSTANCES i JOIN VARIABLES v ON v.SERIALNO = i.ACTUALVARKEY "
+    "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY JOIN MEMBER m ON m.SERIALNO = v.MEMBERKEY "
+    "WHERE v.VARSTORAGETYPE = ? AND m.RESOURCEKEY = ?";
+
+}  // namespace
+
+// --- Readers -------------------------------------------------------------------------
+
+TWorkQueryPtr TInstanceStore::GetFormalParameterFromMember(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        std::string(FormalParameterColumns) + ", ACCESSKEY FROM VARIABLESBYMEMBERID(?, ?)",
+        {Key(memberKey), std::string(strListType[ltNotSpecified])});
+}
+
+TWorkQueryPtr TInstanceStore::GetOrderedFormalParameterFromMember(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        std::string(FormalParameterColumns) +
+            " FROM VARIABLESBYMEMBERID(?, ?) ORDER BY VARNAME, VARIABLESID",
+        {Key(memberKey), std::string(strListType[ltNotSpecified])});
+}
+
+TWorkQueryPtr TInstanceStore::GetParameterFromMember(std::int32_t memberKey, TAccessKind kind) {
+    return FSession.OpenWorkQuery("SELECT * FROM FORMALTYPEPARAMS(?, ?)",
+                                  {Key(memberKey), KindText(kind)});
+}
+
+TWorkQueryPtr TInstanceStore::GetParameterFromMemberOrderedByVarName(std::int32_t memberKey,
+                                                                     TAccessKind kind) {
+    return FSession.OpenWorkQuery(
+        "SELECT * FROM FORMALTYPEPARAMS(?, ?) ORDER BY VARNAME, VARIABLESID",
+        {Key(memberKey), KindText(kind)});
+}
+
+TWorkQueryPtr TInstanceStore::GetAssignedActualToFormalParams(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        "SELECT * FROM FORMALTYPEPARAMS(?, ?) WHERE COUPLEDVARIABLEID IS NOT NULL",
+        {Key(memberKey), KindText(akFormalVariable)});
+}
+
+TWorkQueryPtr TInstanceStore::GetParameterFromStructType(std::int32_t memberKey,
+                                                         std::int32_t parentKey) {
+    return FSession.OpenWorkQuery(
+        "SELECT * FROM STRUCTFIELDSASFORMALPARAM(?, ?, '') ORDER BY MSRINDEX, VARIABLESID",
+        {Key(memberKey), Key(parentKey)});
+}
+
+TWorkQueryPtr TInstanceStore::ParameterExists(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMBERID(?)", {Key(memberKey)});
+}
+
+TWorkQueryPtr TInstanceStore::ParameterExists(std::int32_t memberKey, std::int32_t formalKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMBERID(?) WHERE FORMALVARID = ?",
+                                  {Key(memberKey), Key(formalKey)});
+}
+
+TWorkQueryPtr TInstanceStore::GetActualAndFormalVarData(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        "SELECT ACTUALVARID AS \"Actual VariableID\", ACTUALVARNAME AS \"Actual Variable\", "
+        "ACTUALVARSTORAGETYPE AS \"Usage\", ACTUALVARDATATYPE AS \"DataType\", "
+        "ACTUALMEMBER AS \"Actual Member\", FORMALVARID AS \"Formal VariableID\", "
+        "MEMBERTYPEID AS \"MemberTypeID\", FORMALVARNAME AS \"Formal Variable\", "
+        "STORAGETYPE AS \"Formal Usage\", ACTUALMEMBERID AS \"local InstanceMemID\" "
+        "FROM INSTANCESBYMEMBERID(?)",
+        {Key(memberKey)});
+}
+
+std::vector<TInstanceBinding> TInstanceStore::GetActualAndFormalVarDataByResource(
+    std::int32_t resourceKey) {
+    // The rows of INSTANCESBYMEMBERID for every member at once.
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT im.SERIALNO AS MEMBERKEY, av.SERIALNO AS \"Actual VariableID\", "
+        "aa.VARNAME AS \"Actual Variable\", av.VARSTORAGETYPE AS \"Usage\", "
+        "aa.VARDATATYPE AS \"DataType\", am.MEMBER AS \"Actual Member\", "
+        "fv.SERIALNO AS \"Formal VariableID\", im.TYPEKEY AS \"MemberTypeID\", "
+        "fa.VARNAME AS \"Formal Variable\", fv.VARSTORAGETYPE AS \"Formal Usage\", "
+        "i.ACTUALMEMBERID AS \"local InstanceMemID\" "
+        "FROM MEMBER im JOIN INSTANCES i ON i.MEMBERKEY = im.SERIALNO "
+        "JOIN VARIABLES fv ON fv.SERIALNO = i.FORMALVARKEY "
+        "JOIN ACCESS fa ON fa.SERIALNO = fv.ACCESSKEY "
+        "JOIN VARIABLES av ON av.SERIALNO = i.ACTUALVARKEY "
+        "JOIN ACCESS aa ON aa.SERIALNO = av.ACCESSKEY "
+        "JOIN MEMBER am ON am.SERIALNO = av.MEMBERKEY "
+        "WHERE im.RESOURCEKEY = ? AND fv.KINDOF IN (?, ?, ?) "
+        "ORDER BY im.VERTICALPOS, im.SERIALNO, fv.SERIALNO",
+        {Key(resourceKey), std::string(strListType[ltOVar]), std::string(strListType[ltPVar]),
+         std::string(strListType[ltVar])});
+    const TRowReader rows(*query);
+    const int member = rows.Column("MEMBERKEY");
+    const int actualKey = rows.Column("Actual VariableID");
+    const int actual = rows.Column("Actual Variable");
+    const int usage = rows.Column("Usage");
+    const int dataType = rows.Column("DataType");
+    const int actualMember = rows.Column("Actual Member");
+    const int formalKey = rows.Column("Formal VariableID");
+    const int typeKey = rows.Column("MemberTypeID");
+    const int formal = rows.Column("Formal Variable");
+    const int formalUsage = rows.Column("Formal Usage");
+    const int local = rows.Column("local InstanceMemID");
+    std::vector<TInstanceBinding> bindings(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row) {
+        TInstanceBinding& b = bindings[static_cast<std::size_t>(row)];
+        b.MemberKey = rows.Int(row, member);
+        b.ActualVariableID = rows.Int(row, actualKey);
+        b.ActualVariable = rows.Text(row, actual);
+        b.Usage = rows.Text(row, usage);
+        b.DataType = rows.Text(row, dataType);
+        b.ActualMember = rows.Text(row, actualMember);
+        b.FormalVariableID = rows.Int(row, formalKey);
+        b.MemberTypeID = rows.Int(row, typeKey);
+        b.FormalVariable = rows.Text(row, formal);
+        b.FormalUsage = rows.Text(row, formalUsage);
+        if (!rows.IsNull(row, local))
+            b.LocalInstanceMemberID = rows.Int(row, local);
+    }
+    return bindings;
+}
+
+std::vector<TFormalParameterCount> TInstanceStore::GetFormalParameterCounts(
+    std::int32_t resourceKey) {
+    // The formal parameters as GetFormalParameterFromMember reads them:
+    // the type's variables of every list kind that have an access row.
+    constexpr char parameters[] =
+        "FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "WHERE v.MEMBERKEY = t.SERIALNO AND v.KINDOF IN (?, ?, ?)";
+    TFbParams params;
+    for (int count = 0; count < 2; ++count)
+        for (const TListType kind : {ltOVar, ltPVar, ltVar})
+            params.emplace_back(std::string(strListType[kind]));
+    for (const TStorageType usage : {ioIn, ioOut, ioInAndOut})
+        params.emplace_back(std::string(strStorageType[usage]));
+    params.emplace_back(Key(resourceKey));
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        std::string("SELECT t.SERIALNO AS TYPEKEY, t.MEMBERTYPE, (SELECT COUNT(*) ") + parameters +
+            ") AS PARAMETERS, (SELECT COUNT(DISTINCT a.VARNAME) " + parameters +
+            " AND v.VARSTORAGETYPE IN (?, ?, ?)) AS FORMALS "
+            "FROM (SELECT DISTINCT m.TYPEKEY FROM MEMBER m "
+            "WHERE m.RESOURCEKEY = ? AND m.TYPEKEY <> m.SERIALNO) k "
+            "JOIN MEMBER t ON t.SERIALNO = k.TYPEKEY ORDER BY t.SERIALNO",
+        params);
+    const TRowReader rows(*query);
+    const int typeKey = rows.Column("TYPEKEY");
+    const int memberType = rows.Column("MEMBERTYPE");
+    const int parameterCount = rows.Column("PARAMETERS");
+    const int formalCount = rows.Column("FORMALS");
+    std::vector<TFormalParameterCount> counts(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row) {
+        TFormalParameterCount& c = counts[static_cast<std::size_t>(row)];
+        c.TypeKey = rows.Int(row, typeKey);
+        c.MemberType = rows.Text(row, memberType);
+        c.Parameters = rows.Int(row, parameterCount, 0);
+        c.Formals = rows.Int(row, formalCount, 0);
+    }
+    return counts;
+}
+
+TWorkQueryPtr TInstanceStore::GetInstancesByAccessID(std::int32_t accessKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYACCESSID(?)", {Key(accessKey)});
+}
+
+TWorkQueryPtr TInstanceStore::GetInstancesbyMemID_VarID(std::int32_t memberKey,
+                                                        std::int32_t variablesKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMIDVARID(?, ?)",
+                                  {Key(memberKey), Key(variablesKey)});
+}
+
+TWorkQueryPtr TInstanceStore::GetInstanceIDByVarKey(std::int32_t firstKey, std::int32_t secondKey,
+                                                    TAccessKind kind) {
+    if (kind == akFormalVariable)
+        return FSession.OpenWorkQuery(
+            "SELECT * FROM INSTANCES WHERE ACTUALSOURCEKEY = ? AND "
+            "FORMALVARKEY = ? ORDER BY SERIALNO",
+            {Key(firstKey), Key(secondKey)});
+    if (kind == akActualVariable)
+        return FSession.OpenWorkQuery(
+            "SELECT * FROM INSTANCES WHERE MEMBERKEY = ? AND ACTUALVARKEY = ? ORDER BY SERIALNO",
+            {Key(firstKey), Key(secondKey)});
+    return nullptr;
+}
+
+std::vector<TInstanceFailure> TInstanceStore::GetInstancefailures() {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT i.MEMBERKEY, i.FORMALVARKEY, i.SERIALNO FROM INSTANCES i "
+        "WHERE EXISTS (SELECT 1 FROM INSTANCES j WHERE j.MEMBERKEY = i.MEMBERKEY "
+        "AND j.FORMALVARKEY = i.FORMALVARKEY AND j.SERIALNO <> i.SERIALNO) "
+        "ORDER BY i.MEMBERKEY, i.SERIALNO");
+    const TRowReader rows(*query);
+    const int member = rows.Column("MEMBERKEY");
+    const int formal = rows.Column("FORMALVARKEY");
+    const int key = rows.Column("SERIALNO");
+    std::vector<TInstanceFailure> failures(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row)
+        failures[static_cast<std::size_t>(row)] = {rows.Int(row, member), rows.Int(row, formal),
+                                                   rows.Int(row, key)};
+    return failures;
+}
+
+std::vector<TDoubleAddressOutput> TInstanceStore::GetDoubleAddressOutPutAsView() {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT a.VARNAME AS \"NAME\", a.VARDATATYPE AS \"DATATYPE\", "
+        "v.VARSTORAGETYPE AS \"STORAGETYPE\", d.MEMBER AS \"DECLARATION\", "
+        "b.MEMBER AS \"IMPLEMENTATION\" "
+        "FROM INSTANCES i JOIN VARIABLES v ON v.SERIALNO = i.ACTUALVARKEY "
+        "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
+        "LEFT JOIN MEMBER d ON d.SERIALNO = v.MEMBERKEY "
+        "LEFT JOIN MEMBER b ON b.SERIALNO = i.MEMBERKEY "
+        "WHERE a.VARNAME IN (SELECT x.VARNAME FROM INSTANCES y "
+        "JOIN VARIABLES w ON w.SERIALNO = y.ACTUALVARKEY "
+        "JOIN ACCESS x ON x.SERIALNO = w.ACCESSKEY WHERE w.VARSTORAGETYPE = ? "
+        "GROUP BY x.VARNAME HAVING COUNT(*) > 1) "
+        "ORDER BY a.VARNAME, i.SERIALNO",
+        {std::string(strStorageType[ioAddrOut])});
+    const TRowReader rows(*query);
+    const int name = rows.Column("NAME");
+    const int dataType = rows.Column("DATATYPE");
+    const int storage = rows.Column("STORAGETYPE");
+    const int declaration = rows.Column("DECLARATION");
+    const int implementation = rows.Column("IMPLEMENTATION");
+    std::vector<TDoubleAddressOutput> outputs(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row)
+        outputs[static_cast<std::size_t>(row)] = {
+            rows.Text(row, name), rows.Text(row, dataType), rows.Text(row, storage),
+            rows.Text(row, declaration), rows.Text(row, implementation)};
+    return outputs;
+}
+
+// --- Single values -------------------------------------------------------------------
+
+std::int32_t TInstanceStore::GetInstanceIDByFormalVarKey(std::int32_t firstKey,
+                                                         std::int32_t secondKey, TAccessKind kind) {
+    const char* column = kind == akFormalVariable   ? "FORMALVARKEY"
+                         : kind == akActualVariable ? "ACTUALVARKEY"
+                                                    : nullptr;
+    if (column == nullptr)
+        return -1;
+    return FSession.FirstKey(
+        std::string("SELECT FIRST 1 SERIALNO FROM INSTANCES WHERE ACTUALSOURCEKEY = ? "
+                    "AND ") +
+            column + " = ? ORDER BY SERIALNO",
+        {Key(firstKey), Key(secondKey)});
+}
+
+bool TInstanceStore::ActualVariableExistsInInstances(std::int32_t variablesKey) {
+    return FSession
+        .FirstValue("SELECT FIRST 1 SERIALNO FROM INSTANCES WHERE ACTUALVARKEY = ?",
+                    {Key(variablesKey)})
+        .has_value();
+}
+
+bool TInstanceStore::GetDoubleAddressOutput(std::int32_t resourceKey) {
+    const TFbParams params = {std::string(strStorageType[ioAddrOut]), Key(resourceKey)};
+    // The address outputs bound at all, and their bindings to formal outputs.
+    const std::int32_t outputs = FSession.FirstKey(
+        std::string("SELECT COUNT(DISTINCT a.VARNAME) ") + BoundAddressOutputs, params);
+    TFbParams boundParams = params;
+    boundParams.emplace_back(std::string(strStorageType[ioOut]));
+    const std::int32_t bindings = FSession.FirstKey(
+        std::string("SELECT COUNT(*) ") + BoundAddressOutputs +
+            " AND EXISTS (SELECT 1 FROM VARIABLES f WHERE f.SERIALNO = i.FORMALVARKEY "
+            "AND f.VARSTORAGETYPE = ?)",
+        boundParams);
+    return outputs != bindings;
+}
+
+// --- Writing ---------------------------------------------------------------------------
+
+std::int32_t TInstanceStore::InsertInInstances(std::int32_t memberKey, std::int32_t actualKey,
+                                               std::int32_t actualSourceKey, std::int32_t formalKey,
+                                               std::int32_t actualMemberKey) {
+    TBusyCursor busy;
+    try {
+        TWorkQueryPtr bindings = ParameterExists(memberKey, formalKey);
+        if (bindings->RecordCount() == 1) {
+            // Bound once already: only a new actual member is written.
+            if (actualMemberKey >= 1 &&
+                actualMemberKey != bindings->AsInteger(0, "ACTUALMEMBERID")) {
+                TFbTransaction& transaction = FSession.Transaction();
+                TSavepoint savepoint(transaction);
+                UpdateInstances(actualSourceKey, actualKey, formalKey, memberKey, actualMemberKey);
+                savepoint.Release();
+                FSession.CommitUnlessUser();
+            }
+            return -1;
+        }
+    } catch (const EDatabaseError&) {
+        FSession.DoOnStatusInformation(flError, "[Error] Instance not integrated!");
+        FSession.RestartTransaction();
+        return -1;
+    }
+    return FSession.InsertedKey(
+        [&] {
+            return FSession.WriteInSavepoint("EXECUTE PROCEDURE INSINSTANCES(?, ?, ?, ?, ?)",
+                                             {Key(memberKey), Key(actualKey), Key(actualSourceKey),
+                                              Key(formalKey), Key(actualMemberKey)},
+                                             true);
+        },
+        "[Error] Instance not integrated!");
+}
+
+void TInstanceStore::UpdateInstances(std::int32_t actualSourceKey, std::int32_t actualKey,
+                                     std::int32_t formalKey, std::int32_t memberKey,
+                                     std::int32_t actualMemberKey) {
+    FSession.Transaction().Execute(
+        "UPDATE INSTANCES SET ACTUALMEMBERID = ? WHERE ACTUALSOURCEKEY = ? "
+        "AND ACTUALVARKEY = ? AND FORMALVARKEY = ? AND MEMBERKEY = ?",
+        {Key(actualMemberKey), Key(actualSourceKey), Key(actualKey), Key(formalKey),
+         Key(memberKey)});
+}
+
+bool TInstanceStore::DeleteInstancesByVarID(std::int32_t variablesKey) {
+    // The access name of the variable (ACCESSVARIABLEBYVARKEY gives one row).
+    if (const TWorkQueryPtr access = FSession.OpenWorkQuery(
+            "SELECT VARNAME FROM ACCESSVARIABLEBYVARKEY(?)", {Key(variablesKey)});
+        access && access->RecordCount() == 1)
+        FSession.DoOnStatusInformation(flWarning,
+                                       Format("[Warning] Trying to delete all references of %s!",
+                                              access->FieldByName(0, "VARNAME")));
+    return FSession.WriteWithSavepoint(
+        "DELETE FROM INSTANCES WHERE ACTUALVARKEY = ? OR FORMALVARKEY = ?",
+        {Key(variablesKey), Key(variablesKey)}, "[Error] Instances not deleted!");
+}
+
+bool TInstanceStore::DeleteInstancesByformalVarID(std::int32_t formalKey) {
+    // -1 stands for no formal variable.
+    if (formalKey == -1)
+        return FSession.WriteWithSavepoint("DELETE FROM INSTANCES WHERE FORMALVARKEY IS NULL", {},
+                                           "[Error] Instances not deleted!");
+    return FSession.WriteWithSavepoint("DELETE FROM INSTANCES WHERE FORMALVARKEY = ?",
+                                       {Key(formalKey)}, "[Error] Instances not deleted!");
+}
+
+bool TInstanceStore::DeleteInstancesByAccKey_isNull() {
+    return FSession.WriteWithSavepoint("DELETE FROM INSTANCES WHERE ACTUALVARKEY IS NULL", {},
+                                       "[Error] Instances not deleted!");
+}
+
+bool TInstanceStore::DeleteInstancesByMemberID_isNULL() {
+    return FSession.WriteWithSavepoint("DELETE FROM INSTANCES WHERE MEMBERKEY IS NULL", {},
+                                       "[Error] Instances not deleted!");
+}
+
+}  // namespace zelk

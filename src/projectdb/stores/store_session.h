@@ -1,0 +1,62 @@
+#pragma once
+// What a store of the project database needs of the component that holds
+// the connection: its one transaction with the commit policy of the lock
+// mode, the readers and writers that run statements in it (kept prepared
+// while someone holds the component), and the message line. The stores are
+// the component's subjects (members, variables, formulas, instances, ...);
+// each one asks its session, so that none of them holds the connection.
+
+#include "projectdb/project_data_set.h"
+#include "projectdb/work_query.h"
+#include "shared/domain_enums.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zelk {
+
+class IStoreSession {
+public:
+    // The transaction, started when it is not active.
+    virtual TFbTransaction& Transaction() = 0;
+    // Commits retaining unless a dialog holds the component (lmUser).
+    virtual void CommitUnlessUser() = 0;
+    // Starts the transaction when none is active and a project is open.
+    virtual void RestartTransaction() = 0;
+    // A status, hint, warning or error line with the component as sender.
+    virtual void DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text) = 0;
+
+    // A work query for the statement, opened with every row fetched.
+    virtual TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {}) = 0;
+    // One value of the first row; std::nullopt when there is no row.
+    virtual std::optional<std::string> FirstValue(const std::string& sql,
+                                                  const TFbParams& params) = 0;
+    // The same as a key; -1 when there is no row or no number.
+    virtual std::int32_t FirstKey(const std::string& sql, const TFbParams& params) = 0;
+    // The key an inserting procedure gives through the writer; -1 (the
+    // message reported, unless it is nullptr) when the writer fails.
+    virtual std::int32_t InsertedKey(const std::function<TFbRow()>& writer,
+                                     const char* failure) = 0;
+    // Runs one writing statement by the commit policy (commitBefore: what is
+    // pending is committed first) inside a savepoint: a failure undoes only
+    // this statement's work, keeps the other pending work and is raised.
+    virtual TFbRow WriteInSavepoint(const std::string& sql, const TFbParams& params,
+                                    bool commitBefore = false) = 0;
+    // The same, reporting a failure; false then.
+    virtual bool WriteWithSavepoint(const std::string& sql, const TFbParams& params,
+                                    const char* failure, bool commitBefore = false) = 0;
+    // One statement in the transaction without commit; a database error is
+    // reported and gives false.
+    virtual bool ExecuteReported(const std::string& sql, const TFbParams& params,
+                                 const char* failure) = 0;
+
+    // The editable data set over the formula objects.
+    virtual TProjectDataSet& Q_FCOMPARTMENT() = 0;
+
+protected:
+    ~IStoreSession() = default;
+};
+
+}  // namespace zelk
