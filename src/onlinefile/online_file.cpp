@@ -1,14 +1,13 @@
 // Reading and writing the online data file. All file access is positioned
 // (pread/pwrite), so no operation depends on a shared file position.
 
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
 #include "shared/whole_file.h"
-#include "translator/repository_files.h"
 
 #include <algorithm>
 #include <cerrno>
