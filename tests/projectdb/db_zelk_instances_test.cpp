@@ -209,5 +209,38 @@ TEST_F(InstancesTest, ReadersWorkOnTheSchema) {
     EXPECT_FALSE(Data.ActualVariableExistsInInstances(In1));
 }
 
+// A resource's bindings read at once are, member by member, what each
+// instance member's own reader gives.
+TEST_F(InstancesTest, AResourcesBindingsAreEachInstancesBindings) {
+    ASSERT_GT(Bind(T1, Start, In1, Member), 0);
+    ASSERT_GT(Bind(T1, Q1, Out1, Member), 0);
+    ASSERT_GT(Bind(T2, Start, In1, Member), 0);
+    const char* const columns[] = {"Actual VariableID", "Actual Variable",   "Usage",
+                                   "DataType",          "Actual Member",     "Formal VariableID",
+                                   "MemberTypeID",      "Formal Variable",   "Formal Usage",
+                                   "local InstanceMemID"};
+    const auto rowText = [&](const TWorkQuery& query, int row) {
+        std::string text;
+        for (const char* column : columns) text += query.FieldByName(row, column) + "|";
+        return text;
+    };
+    const TWorkQueryPtr all =
+        Data.GetActualAndFormalVarDataByResource(static_cast<std::int32_t>(Resource));
+    ASSERT_NE(all, nullptr);
+    for (const std::int32_t instance : {T1, T2}) {
+        SCOPED_TRACE(instance);
+        std::vector<std::string> fromResource, own;
+        for (int row = 0; row < all->RecordCount(); ++row)
+            if (all->FieldByName(row, "MEMBERKEY") == Text(instance))
+                fromResource.push_back(rowText(*all, row));
+        const TWorkQueryPtr query = Data.GetActualAndFormalVarData(instance);
+        ASSERT_NE(query, nullptr);
+        for (int row = 0; row < query->RecordCount(); ++row) own.push_back(rowText(*query, row));
+        EXPECT_FALSE(own.empty());
+        EXPECT_EQ(fromResource, own);
+    }
+    EXPECT_EQ(all->RecordCount(), 3);
+}
+
 }  // namespace
 }  // namespace zelk
