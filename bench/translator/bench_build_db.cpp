@@ -51,7 +51,7 @@
 // write.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/db_compiler.h"
+#include "projectbuild/db_compiler.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"

@@ -5,7 +5,7 @@
 
 #include "manager/build_refusals.h"
 #include "manager/run_then_finish.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "projectui/language_definitions.h"
 #include "projectui/project_tree.h"
 #include "shared/global_settings.h"

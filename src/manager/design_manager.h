@@ -18,7 +18,7 @@
 #include "netmodel/net_interface.h"
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/report_module.h"
-#include "projectui/db_compiler.h"
+#include "projectbuild/db_compiler.h"
 #include "shared/string_list.h"
 
 #include <cstdint>

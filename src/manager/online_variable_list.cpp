@@ -4,7 +4,7 @@
 #include "manager/online_variable_list.h"
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 

@@ -4,7 +4,7 @@
 #include "manager/design_manager.h"
 
 #include "manager/online_variable_list.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "projectui/language_definitions.h"
 #include "projectui/project_tree.h"
 #include "shared/global_settings.h"

@@ -10,7 +10,7 @@
 #include "shared/inter_field.h"
 #include "shared/language_facts.h"
 #include "shared/user_interaction.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 #include "translator/resource_s7.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 // from. Display texts are written in as literals ("#token#", see
 // project_sql_text.h).
 
+#include "projectdb/instance_bindings_sql.h"
 #include "projectdb/project_schema.h"
 #include "projectdb/project_sql_text.h"
 
@@ -229,16 +230,11 @@ std::vector<TSchemaRoutine> MakeProcedures() {
         "FORMALVARID INTEGER, MEMBERTYPEID INTEGER, FORMALVARNAME VARCHAR(64), "
         "STORAGETYPE VARCHAR(64), LISTINDICATOR INTEGER, ACCESSID INTEGER, "
         "ACTUALMEMBERID INTEGER)",
-        "BEGIN FOR SELECT av.SERIALNO, aa.VARNAME, av.VARSTORAGETYPE, aa.VARDATATYPE, "
-        "i.ACTUALSOURCEKEY, am.MEMBER, aa.VARADDRESS, fv.SERIALNO, im.TYPEKEY, fa.VARNAME, "
-        "fv.VARSTORAGETYPE, fv.VARLISTINDICATOR, fa.SERIALNO, i.ACTUALMEMBERID "
-        "FROM INSTANCES i "
-        "JOIN MEMBER im ON im.SERIALNO = i.MEMBERKEY "
-        "JOIN VARIABLES fv ON fv.SERIALNO = i.FORMALVARKEY "
-        "JOIN ACCESS fa ON fa.SERIALNO = fv.ACCESSKEY "
-        "JOIN VARIABLES av ON av.SERIALNO = i.ACTUALVARKEY "
-        "JOIN ACCESS aa ON aa.SERIALNO = av.ACCESSKEY "
-        "JOIN MEMBER am ON am.SERIALNO = av.MEMBERKEY "
+        std::string("BEGIN FOR SELECT av.SERIALNO, aa.VARNAME, av.VARSTORAGETYPE, aa.VARDATATYPE, "
+                    "i.ACTUALSOURCEKEY, am.MEMBER, aa.VARADDRESS, fv.SERIALNO, im.TYPEKEY, "
+                    "fa.VARNAME, fv.VARSTORAGETYPE, fv.VARLISTINDICATOR, fa.SERIALNO, "
+                    "i.ACTUALMEMBERID ") +
+            InstanceBindingsJoin +
         "WHERE i.MEMBERKEY = :MEMBERID AND fv.KINDOF IN (#lt_ovar#, #lt_pvar#, #lt_var#) "
         "ORDER BY fv.SERIALNO "
         "INTO :ACTUALVARID, :ACTUALVARNAME, :ACTUALVARSTORAGETYPE, :ACTUALVARDATATYPE, "

@@ -5,7 +5,7 @@
 
 #include "projectui/access_table.h"
 
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"

@@ -9,8 +9,8 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
-#include "projectui/box_text.h"
-#include "projectui/db_msr_list.h"
+#include "shared/box_text.h"
+#include "projectbuild/db_msr_list.h"
 #include "projectui/formula_calls.h"
 #include "projectui/formula_findings.h"
 #include "shared/exception.h"

@@ -5,7 +5,7 @@
 #include "projectui/formula_editor.h"
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "projectui/formula_calls.h"
 #include "projectui/language_definitions.h"
 #include "shared/exception.h"

@@ -4,7 +4,7 @@
 
 #include "projectui/formula_findings.h"
 
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "statemachine/formula_lexer.h"

@@ -7,7 +7,7 @@
 
 #include "projectui/formula_check.h"
 
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "projectui/formula_calls.h"
 #include "projectui/formula_findings.h"
 #include "shared/exception.h"

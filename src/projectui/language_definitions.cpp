@@ -1,6 +1,6 @@
 #include "projectui/language_definitions.h"
 
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "shared/format.h"
 #include "shared/language_facts.h"
 #include "shared/string_list.h"

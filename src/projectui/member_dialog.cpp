@@ -6,7 +6,7 @@
 #include "projectui/member_dialog.h"
 
 #include "projectui/access_table.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "projectui/language_definitions.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"

@@ -1,7 +1,7 @@
 #include "projectui/project_tree.h"
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/user_interaction.h"

@@ -3,8 +3,8 @@
 // the MEMBER table, and members inserted with a default name or by name.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/box_text.h"
-#include "projectui/db_msr_list.h"
+#include "shared/box_text.h"
+#include "projectbuild/db_msr_list.h"
 #include "projectui/project_tree.h"
 #include "projectui/tree_moves.h"
 #include "shared/global_settings.h"

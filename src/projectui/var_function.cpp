@@ -6,7 +6,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/work_query.h"
-#include "projectui/box_text.h"
+#include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"

@@ -10,7 +10,7 @@
 #include "shared/exception.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include <array>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "runtimelink/online_variables.h"
 #include "runtimelink/provider.h"
 #include "shared/string_list.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include <cstdint>
 #include <functional>

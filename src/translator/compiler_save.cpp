@@ -23,7 +23,7 @@
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "translator/language_files.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 #include "translator/program_entry.h"
 #include "translator/repository_files.h"
 #include "translator/source_list.h"

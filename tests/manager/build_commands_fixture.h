@@ -9,7 +9,7 @@
 #include "manager/recording_view.h"
 
 #include "neteditor/net_panel.h"
-#include "projectui/db_compiler_fixture.h"
+#include "projectbuild/db_compiler_fixture.h"
 #include "projectui/project_tree.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "manager/build_commands_fixture.h"
 #include "manager/online_variable_list.h"
 
-#include "projectui/c_press_resource.h"
+#include "projectbuild/c_press_resource.h"
 #include "shared/global_settings.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 #include "translator/targets/c_cpp/c_compile.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "shared/global_settings.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include <gtest/gtest.h>
 

@@ -242,5 +242,42 @@ TEST_F(InstancesTest, ReadersWorkOnTheSchema) {
     EXPECT_FALSE(Data.Instances().ActualVariableExistsInInstances(In1));
 }
 
+// A resource's bindings read at once are, member by member, what each
+// instance member's own reader gives.
+TEST_F(InstancesTest, AResourcesBindingsAreEachInstancesBindings) {
+    ASSERT_GT(Bind(T1, Start, In1, Member), 0);
+    ASSERT_GT(Bind(T1, Q1, Out1, Member), 0);
+    ASSERT_GT(Bind(T2, Start, In1, Member), 0);
+    const auto ownText = [](const TWorkQuery& query, int row) {
+        std::string text;
+        for (const char* column :
+             {"Actual VariableID", "Actual Variable", "Usage", "DataType", "Actual Member",
+              "Formal VariableID", "MemberTypeID", "Formal Variable", "Formal Usage",
+              "local InstanceMemID"})
+            text += query.FieldByName(row, column) + "|";
+        return text;
+    };
+    const auto bindingText = [](const TInstanceBinding& b) {
+        return Text(b.ActualVariableID) + "|" + b.ActualVariable + "|" + b.Usage + "|" +
+               b.DataType + "|" + b.ActualMember + "|" + Text(b.FormalVariableID) + "|" +
+               Text(b.MemberTypeID) + "|" + b.FormalVariable + "|" + b.FormalUsage + "|" +
+               (b.LocalInstanceMemberID ? Text(*b.LocalInstanceMemberID) : std::string()) + "|";
+    };
+    const std::vector<TInstanceBinding> all =
+        Data.Instances().GetActualAndFormalVarDataByResource(static_cast<std::int32_t>(Resource));
+    for (const std::int32_t instance : {T1, T2}) {
+        SCOPED_TRACE(instance);
+        std::vector<std::string> fromResource, own;
+        for (const TInstanceBinding& binding : all)
+            if (binding.MemberKey == instance) fromResource.push_back(bindingText(binding));
+        const TWorkQueryPtr query = Data.Instances().GetActualAndFormalVarData(instance);
+        ASSERT_NE(query, nullptr);
+        for (int row = 0; row < query->RecordCount(); ++row) own.push_back(ownText(*query, row));
+        EXPECT_FALSE(own.empty());
+        EXPECT_EQ(fromResource, own);
+    }
+    EXPECT_EQ(all.size(), 3u);
+}
+
 }  // namespace
 }  // namespace zelk

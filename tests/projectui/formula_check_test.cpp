@@ -6,7 +6,7 @@
 
 #include "projectui/formula_check.h"
 
-#include "db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "insert_member_handler.h"
 #include "projectdb/db_zelk_data.h"
 #include "shared/exception.h"

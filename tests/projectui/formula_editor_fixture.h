@@ -4,7 +4,7 @@
 // the variable "Speed"), a calculation variable of "Conveyor" owning the
 // formula edited, and the editor set up as its openers set it up.
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/formula_editor.h"
 #include "projectui/insert_member_handler.h"
 

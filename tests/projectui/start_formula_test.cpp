@@ -4,7 +4,7 @@
 
 #include "projectui/start_formula.h"
 
-#include "db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "projectui/timer_configuration.h"
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"

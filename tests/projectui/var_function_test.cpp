@@ -5,7 +5,7 @@
 
 #include "projectui/var_function.h"
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
 #include "shared/exception.h"
 #include "shared/format.h"

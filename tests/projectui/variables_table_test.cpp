@@ -4,7 +4,7 @@
 
 #include "projectui/variables_table.h"
 
-#include "db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include <cstdint>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "shared/string_list.h"
 #include "translator/language_files.h"
 #include "translator/memory_compiler.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 #include "translator/phoenix_compiler.h"
 #include "translator/source_list.h"
 

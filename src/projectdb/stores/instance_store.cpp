@@ -4,6 +4,7 @@
 
 #include "projectdb/stores/instance_store.h"
 
+#include "projectdb/instance_bindings_sql.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
@@ -92,20 +93,16 @@ TWorkQueryPtr TInstanceStore::GetActualAndFormalVarData(std::int32_t memberKey) 
 
 std::vector<TInstanceBinding> TInstanceStore::GetActualAndFormalVarDataByResource(
     std::int32_t resourceKey) {
-    // The rows of INSTANCESBYMEMBERID for every member at once.
+    // The rows of INSTANCESBYMEMBERID for every member at once, through the
+    // procedure's own join.
     const TWorkQueryPtr query = FSession.OpenWorkQuery(
-        "SELECT im.SERIALNO AS MEMBERKEY, av.SERIALNO AS \"Actual VariableID\", "
-        "aa.VARNAME AS \"Actual Variable\", av.VARSTORAGETYPE AS \"Usage\", "
-        "aa.VARDATATYPE AS \"DataType\", am.MEMBER AS \"Actual Member\", "
-        "fv.SERIALNO AS \"Formal VariableID\", im.TYPEKEY AS \"MemberTypeID\", "
-        "fa.VARNAME AS \"Formal Variable\", fv.VARSTORAGETYPE AS \"Formal Usage\", "
-        "i.ACTUALMEMBERID AS \"local InstanceMemID\" "
-        "FROM MEMBER im JOIN INSTANCES i ON i.MEMBERKEY = im.SERIALNO "
-        "JOIN VARIABLES fv ON fv.SERIALNO = i.FORMALVARKEY "
-        "JOIN ACCESS fa ON fa.SERIALNO = fv.ACCESSKEY "
-        "JOIN VARIABLES av ON av.SERIALNO = i.ACTUALVARKEY "
-        "JOIN ACCESS aa ON aa.SERIALNO = av.ACCESSKEY "
-        "JOIN MEMBER am ON am.SERIALNO = av.MEMBERKEY "
+        std::string("SELECT im.SERIALNO AS MEMBERKEY, av.SERIALNO AS \"Actual VariableID\", "
+                    "aa.VARNAME AS \"Actual Variable\", av.VARSTORAGETYPE AS \"Usage\", "
+                    "aa.VARDATATYPE AS \"DataType\", am.MEMBER AS \"Actual Member\", "
+                    "fv.SERIALNO AS \"Formal VariableID\", im.TYPEKEY AS \"MemberTypeID\", "
+                    "fa.VARNAME AS \"Formal Variable\", fv.VARSTORAGETYPE AS \"Formal Usage\", "
+                    "i.ACTUALMEMBERID AS \"local InstanceMemID\" ") +
+            InstanceBindingsJoin +
         "WHERE im.RESOURCEKEY = ? AND fv.KINDOF IN (?, ?, ?) "
         "ORDER BY im.VERTICALPOS, im.SERIALNO, fv.SERIALNO",
         {Key(resourceKey), std::string(strListType[ltOVar]), std::string(strListType[ltPVar]),

@@ -10,7 +10,7 @@
 
 #include "manager/qt/options_dlg.h"
 #include "manager/resource_options.h"
-#include "projectui/c_press_resource.h"
+#include "projectbuild/c_press_resource.h"
 #include "translator/targets/c_cpp/c_compile.h"
 
 #include <QAction>

@@ -12,9 +12,9 @@
 #include "manager/qt/main_form_fixture.h"
 
 #include "manager/build_refusals.h"
-#include "projectui/c_press_resource.h"
+#include "projectbuild/c_press_resource.h"
 #include "shared/qt/typed_text.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 #include "translator/targets/c_cpp/c_compile.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
-#include "translator/onl_reader.h"
+#include "onlinefile/onl_reader.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 
 #include "projectui/qt/double_section.h"
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
 #include "shared/qt/qt_test_environment.h"
 

@@ -5,7 +5,7 @@
 
 #include "projectui/qt/start_formula_form.h"
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 

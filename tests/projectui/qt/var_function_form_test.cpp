@@ -5,7 +5,7 @@
 
 #include "projectui/qt/var_function_form.h"
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
 #include "shared/qt/qt_test_environment.h"
 

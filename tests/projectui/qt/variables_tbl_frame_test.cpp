@@ -4,7 +4,7 @@
 
 #include "projectui/qt/variables_tbl_frame.h"
 
-#include "projectui/db_msr_list_fixture.h"
+#include "projectbuild/db_msr_list_fixture.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 

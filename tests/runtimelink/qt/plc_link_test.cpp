@@ -15,7 +15,7 @@
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/tools.h"
-#include "translator/onl_reader.h"
+#include "onlinefile/onl_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

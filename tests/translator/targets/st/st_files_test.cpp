@@ -10,7 +10,7 @@
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "translator/memory_compiler.h"
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 
 #include "projectdb/temp_folder.h"
 #include "translator/memory_compiler.h"
-#include "translator/onl_reader.h"
-#include "translator/online_file.h"
+#include "onlinefile/onl_reader.h"
+#include "onlinefile/online_file.h"
 #include "translator/targets/golden_file.h"
 #include "translator/targets/step7/step7_plant.h"
 

@@ -3,7 +3,7 @@
 // compiles and links with gcc against the runtime, and the program steps
 // through the net (the resource of c_press_resource.h).
 
-#include "projectui/db_compiler.h"
+#include "projectbuild/db_compiler.h"
 
 #include "c_press_resource.h"
 #include "shared/global_settings.h"

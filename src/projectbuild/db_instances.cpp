@@ -1,4 +1,4 @@
-#include "projectui/db_instances.h"
+#include "projectbuild/db_instances.h"
 
 #include "projectdb/db_zelk_data.h"
 #include "shared/exception.h"

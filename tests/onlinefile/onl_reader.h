@@ -19,7 +19,7 @@ using test::ShellQuoted;
 using test::TRunResult;
 
 inline const std::string OnlReaderScript =
-    std::string(ZELK_TEST_DATA_DIR) + "/../translator/onl_reader.py";
+    std::string(ZELK_TEST_DATA_DIR) + "/../onlinefile/onl_reader.py";
 
 // Runs the reader; gives its output lines, and its exit status in status
 // (without status, an exit status other than 0 fails the test).

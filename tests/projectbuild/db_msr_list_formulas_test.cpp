@@ -3,7 +3,7 @@
 // variables it needs; generated variables added once; the timer, timer
 // output and counter checks; and formulas that do not fit their function.
 
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_msr_list.h"
 
 #include "db_msr_list_fixture.h"
 #include "shared/global_settings.h"

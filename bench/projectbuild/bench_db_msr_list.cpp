@@ -8,7 +8,7 @@
 // second) stays the same at both sizes.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_msr_list.h"
 #include "shared/global_settings.h"
 
 #include "../projectdb/bench_project.h"

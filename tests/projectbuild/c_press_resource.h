@@ -6,8 +6,8 @@
 // I0.0, I0.1 and Out1 .. Out3 to the outputs Q0.0 .. Q0.2. Its stored code
 // is saved as the C target names the files.
 
-#include "projectui/db_compiler.h"
-#include "projectui/db_compiler_fixture.h"
+#include "projectbuild/db_compiler.h"
+#include "projectbuild/db_compiler_fixture.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
 #include "translator/targets/c_cpp/c_program_entry.h"

@@ -2,7 +2,7 @@
 // statement texts with the keys of their variables, the list they go to,
 // the variables they need generated, and the counter-sequence check.
 
-#include "projectui/variable_function_templates.h"
+#include "projectbuild/variable_function_templates.h"
 
 #include <gtest/gtest.h>
 

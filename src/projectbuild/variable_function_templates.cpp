@@ -1,4 +1,4 @@
-#include "projectui/variable_function_templates.h"
+#include "projectbuild/variable_function_templates.h"
 
 #include "shared/format.h"
 #include "shared/language_facts.h"

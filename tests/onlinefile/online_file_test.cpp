@@ -1,10 +1,10 @@
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/string_list.h"
-#include "translator/onl_reader.h"
+#include "onlinefile/onl_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // function-block types and 10,000 data records: appending a record and
 // reading a type should cost about the same on both.
 
-#include "translator/online_file.h"
+#include "onlinefile/online_file.h"
 
 #include "shared/format.h"
 

@@ -4,7 +4,7 @@
 // inside its program instances' types, the letter-case setting of each
 // child's resource, and the bindings of an instance's formal parameters.
 
-#include "projectui/db_instances.h"
+#include "projectbuild/db_instances.h"
 
 #include "db_compiler_fixture.h"
 #include "shared/global_settings.h"

@@ -3,7 +3,7 @@
 // by the units of the list.
 
 #include "projectdb/work_query.h"
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_msr_list.h"
 #include "shared/mapped_ini_file.h"
 
 #include <cstdint>

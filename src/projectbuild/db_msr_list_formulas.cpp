@@ -5,11 +5,11 @@
 // needs are added, and the texts are parsed into the pre- or
 // post-statements. Timers, timer outputs and counters are checked first.
 
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_msr_list.h"
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/box_text.h"
-#include "projectui/db_msr_list_lookups.h"
+#include "shared/box_text.h"
+#include "projectbuild/db_msr_list_lookups.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"

@@ -4,7 +4,7 @@
 // the letter case of a function body, the variable functions, and the
 // findings of the reading.
 
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_msr_list.h"
 
 #include "db_msr_list_fixture.h"
 #include "shared/global_settings.h"

@@ -4,7 +4,7 @@
 // the statements and variables of a list as texts.
 
 #include "projectdb/component_fixture.h"
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_msr_list.h"
 #include "shared/global_settings.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/statements.h"

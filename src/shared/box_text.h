@@ -1,7 +1,7 @@
 #pragma once
-// Texts of the message boxes and messages of this library: the lines of a
-// box are joined by a line feed and a carriage return, as every box of the
-// system breaks its lines.
+// Texts of the message boxes and messages: the lines of a box are joined by
+// a line feed and a carriage return, as every box of the system breaks its
+// lines.
 
 #include <initializer_list>
 #include <string>

@@ -20,7 +20,7 @@
 // boxes, which come before an exception, go through the user interaction.
 
 #include "projectdb/work_query.h"
-#include "projectui/variable_function_templates.h"
+#include "projectbuild/variable_function_templates.h"
 #include "statemachine/msr_list.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the stream length of the online presentation, the language definitions
 // written back, and the stored code read back for saving.
 
-#include "projectui/db_compiler.h"
+#include "projectbuild/db_compiler.h"
 
 #include "db_compiler_fixture.h"
 #include "projectdb/project_db_fixture.h"

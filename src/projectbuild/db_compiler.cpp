@@ -1,9 +1,9 @@
-#include "projectui/db_compiler.h"
+#include "projectbuild/db_compiler.h"
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/work_query.h"
-#include "projectui/db_instances.h"
-#include "projectui/db_msr_list.h"
+#include "projectbuild/db_instances.h"
+#include "projectbuild/db_msr_list.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
