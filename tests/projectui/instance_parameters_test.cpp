@@ -2,8 +2,8 @@
 // embedded project database: binding actual parameters, coupled outputs,
 // the fields of structure instances.
 
-#include "projectui/access_table.h"
-#include "projectui/member_dialog.h"
+#include "projectui/access/access_table.h"
+#include "projectui/member/member_dialog.h"
 #include "projectui/member_dialog_fixture.h"
 
 #include <gtest/gtest.h>

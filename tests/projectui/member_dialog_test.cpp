@@ -1,6 +1,6 @@
-#include "projectui/member_dialog.h"
+#include "projectui/member/member_dialog.h"
 
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
 #include "projectui/member_dialog_fixture.h"
 #include "shared/exception.h"

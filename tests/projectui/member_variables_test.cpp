@@ -1,10 +1,10 @@
 // The member dialog's parameter grid over a real embedded project database:
 // the grid of a type, connecting variables, FirstRun, the I/O list.
 
-#include "projectui/access_table.h"
-#include "projectui/member_dialog.h"
+#include "projectui/access/access_table.h"
+#include "projectui/member/member_dialog.h"
 #include "projectui/member_dialog_fixture.h"
-#include "projectui/param_grid.h"
+#include "projectui/member/param_grid.h"
 
 #include <gtest/gtest.h>
 

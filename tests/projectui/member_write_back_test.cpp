@@ -1,11 +1,11 @@
 // What OK of the member dialog stores, through the dialog over a real
 // embedded project database; what is committed is read back with isql-fb.
 
-#include "projectui/member_write_back.h"
+#include "projectui/member/member_write_back.h"
 
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
-#include "projectui/member_dialog.h"
+#include "projectui/member/member_dialog.h"
 #include "projectui/member_dialog_fixture.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/picker_forms.h"
-#include "projectui/timer_configuration.h"
+#include "projectui/formula/timer_configuration.h"
 
 #include <QAction>
 #include <QComboBox>

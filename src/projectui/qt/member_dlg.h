@@ -13,8 +13,8 @@
 // come on top of it); it closes when OK may close it. F1 opens the help of
 // the focused control, else the Help button's.
 
-#include "projectui/member_dialog.h"
-#include "projectui/project_tree.h"
+#include "projectui/member/member_dialog.h"
+#include "projectui/tree/project_tree.h"
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/param_grid_view.h"
 #include "projectui/qt/picker_forms.h"

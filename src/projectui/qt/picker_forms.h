@@ -9,7 +9,7 @@
 // modally; the result is read after OK. Cancel (or Escape) leaves every
 // result empty. Every dialog keeps its place between runs.
 
-#include "projectui/pickers.h"
+#include "projectui/access/pickers.h"
 
 #include <QDialog>
 #include <QGroupBox>

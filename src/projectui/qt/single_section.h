@@ -11,7 +11,7 @@
 // is refused while the editor says it may not close; Escape and the
 // window's close button are Cancel. The dialog keeps its place.
 
-#include "projectui/formula_editor.h"
+#include "projectui/formula/formula_editor.h"
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/formula_edit.h"
 #include "projectui/qt/picker_forms.h"

@@ -13,7 +13,7 @@
 
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/picker_forms.h"
-#include "projectui/var_function.h"
+#include "projectui/formula/var_function.h"
 
 #include <QComboBox>
 #include <QGroupBox>
