@@ -3,8 +3,9 @@
 // them, binding and unbinding, and the fields of structure instances with
 // their addresses in the instance's data block.
 
-#include "projectui/member/member_dialog.h"
+#include "projectui/member/instance_parameters.h"
 
+#include "projectui/member/member_dialog.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
@@ -34,107 +35,107 @@ std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumb
 
 // --- Type and task lists --------------------------------------------------------------
 
-std::int32_t TMemberDialog::GetMemberTypeID() const {
-    return cboTypes.ItemIndex < 0 ? -1 : cboTypes.Key();
+std::int32_t TInstanceParameters::GetMemberTypeID() const {
+    return FDialog.cboTypes.ItemIndex < 0 ? -1 : FDialog.cboTypes.Key();
 }
 
-void TMemberDialog::FillTypes(const TMemberTypes& kinds) {
-    const TWorkQueryPtr rows = GetDataModule().GetMembersByResourcKey(ResourceID);
-    cboTypes.Clear();
-    const std::int32_t typeKey = GetDataModule().Q_MEMBER().RecNo() >= 0
-                                     ? GetDataModule().Q_MEMBER().AsInteger("TYPEKEY")
+void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
+    const TWorkQueryPtr rows = FDialog.GetDataModule().GetMembersByResourcKey(FDialog.ResourceID);
+    FDialog.cboTypes.Clear();
+    const std::int32_t typeKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
+                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TYPEKEY")
                                      : -1;
     for (int row = 0; row < rows->RecordCount(); ++row) {
         if (!kinds.Contains(Str2MemberType(rows->FieldByName(row, "MEMBERTYPE"))))
             continue;
         const std::int32_t key = rows->AsInteger(row, "SERIALNO");
-        const int item = cboTypes.Add(rows->FieldByName(row, "MEMBER"), key);
-        if (key == typeKey && key != MemberID)
-            cboTypes.Select(item);
+        const int item = FDialog.cboTypes.Add(rows->FieldByName(row, "MEMBER"), key);
+        if (key == typeKey && key != FDialog.MemberID)
+            FDialog.cboTypes.Select(item);
     }
 }
 
-void TMemberDialog::FillFBTasks() {
-    const TWorkQueryPtr rows = GetDataModule().GetMembersByResourcKeyAndType(ResourceID, etTask);
-    cboTASKS.Clear();
-    const std::int32_t taskKey = GetDataModule().Q_MEMBER().RecNo() >= 0
-                                     ? GetDataModule().Q_MEMBER().AsInteger("TASK")
+void TInstanceParameters::FillFBTasks() {
+    const TWorkQueryPtr rows = FDialog.GetDataModule().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
+    FDialog.cboTASKS.Clear();
+    const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
+                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
                                      : -1;
     for (int row = 0; row < rows->RecordCount(); ++row) {
         const std::int32_t key = rows->AsInteger(row, "SERIALNO");
-        const int item = cboTASKS.Add(rows->FieldByName(row, "MEMBER"), key);
+        const int item = FDialog.cboTASKS.Add(rows->FieldByName(row, "MEMBER"), key);
         if (key == taskKey)
-            cboTASKS.Select(item);
+            FDialog.cboTASKS.Select(item);
     }
 }
 
-void TMemberDialog::InitInstanceFB() {
+void TInstanceParameters::InitInstanceFB() {
     FillTypes(TMemberTypes{etTypeForeignFB, etTypePrapFB, etTypeSystemFB});
-    if (LanguageShortCut(ResourceLanguage) == S7Section) {
+    if (LanguageShortCut(FDialog.ResourceLanguage) == S7Section) {
         // STEP 7 FB instances run in the task of their program.
-        cboTASKS.Clear();
-        cboTASKS.Enabled = false;
+        FDialog.cboTASKS.Clear();
+        FDialog.cboTASKS.Enabled = false;
     } else {
         FillFBTasks();
     }
-    btnShowParameter.Enabled = true;
-    GridMenu = gmInstanceMenue;
-    ClearAllParams();
+    FDialog.btnShowParameter.Enabled = true;
+    FDialog.GridMenu = gmInstanceMenue;
+    FDialog.Variables().ClearAllParams();
 }
 
-void TMemberDialog::InitInstanceProgram() {
+void TInstanceParameters::InitInstanceProgram() {
     FillTypes(TMemberTypes{etTypeProgram});
     FillFBTasks();
-    btnShowParameter.Enabled = false;
-    GridMenu = gmInstanceMenue;
-    ClearAllParams();
+    FDialog.btnShowParameter.Enabled = false;
+    FDialog.GridMenu = gmInstanceMenue;
+    FDialog.Variables().ClearAllParams();
 }
 
-void TMemberDialog::InitCallFunction() {
+void TInstanceParameters::InitCallFunction() {
     FillTypes(TMemberTypes{etFunction, etTypeSystemFB});
-    btnShowParameter.Enabled = true;
-    DBIdentification.Enabled = false;
-    GridMenu = gmInstanceMenue;
-    ClearAllParams();
-    if (LanguageFacts(ResourceLanguage).StepSeven()) {
-        if (DBIdentification.Text == CallWithoutGrid)
-            btnShowParameter.Enabled = GridEnabled = false;
-        ShowFindings(CheckS7CallFunctionName(DBIdentification.Text));
+    FDialog.btnShowParameter.Enabled = true;
+    FDialog.DBIdentification.Enabled = false;
+    FDialog.GridMenu = gmInstanceMenue;
+    FDialog.Variables().ClearAllParams();
+    if (LanguageFacts(FDialog.ResourceLanguage).StepSeven()) {
+        if (FDialog.DBIdentification.Text == CallWithoutGrid)
+            FDialog.btnShowParameter.Enabled = FDialog.GridEnabled = false;
+        ShowFindings(CheckS7CallFunctionName(FDialog.DBIdentification.Text));
     }
 }
 
-void TMemberDialog::InitInstanceStructure() {
+void TInstanceParameters::InitInstanceStructure() {
     FillTypes(TMemberTypes{etTypeStructure});
-    cboTASKS.Enabled = false;
-    btnShowParameter.Enabled = false;
-    GridMenu = gmStructInstances;
-    ClearAllParams();
+    FDialog.cboTASKS.Enabled = false;
+    FDialog.btnShowParameter.Enabled = false;
+    FDialog.GridMenu = gmStructInstances;
+    FDialog.Variables().ClearAllParams();
 }
 
-void TMemberDialog::InitTypeStructure() {
-    btnShowParameter.Enabled = btnlocalVariables.Enabled = false;
-    GridMenu = gmUDTs;
-    cboTASKS.Enabled = false;
-    ShowPrapTypeParameters(false);
-    if (cbParams1.RowCount() > 2) {
-        cboTypes.Text = DBmemberType.Text = strDataType[dtStruct];
-        cboTypes.Enabled = false;
-        cboTypes.Color = clInfo;
-        btnShowParameter.Enabled = true;
+void TInstanceParameters::InitTypeStructure() {
+    FDialog.btnShowParameter.Enabled = FDialog.btnlocalVariables.Enabled = false;
+    FDialog.GridMenu = gmUDTs;
+    FDialog.cboTASKS.Enabled = false;
+    FDialog.Variables().ShowPrapTypeParameters(false);
+    if (FDialog.cbParams1.RowCount() > 2) {
+        FDialog.cboTypes.Text = FDialog.DBmemberType.Text = strDataType[dtStruct];
+        FDialog.cboTypes.Enabled = false;
+        FDialog.cboTypes.Color = clInfo;
+        FDialog.btnShowParameter.Enabled = true;
     } else {
-        cboTypes.Enabled = true;
-        Label4 = "DDTYPES";
-        btnShowParameter.Enabled = cboTypes.Text == strDataType[dtStruct];
+        FDialog.cboTypes.Enabled = true;
+        FDialog.Label4 = "DDTYPES";
+        FDialog.btnShowParameter.Enabled = FDialog.cboTypes.Text == strDataType[dtStruct];
     }
 }
 
 // --- The grid of an instance ------------------------------------------------------------
 
-std::string TMemberDialog::BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
+std::string TInstanceParameters::BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
                                      std::int32_t& variablesKey, std::int32_t& actualMember) {
-    TDBZelkData& data = GetDataModule();
+    TDBZelkData& data = FDialog.GetDataModule();
     accessKey = variablesKey = actualMember = -1;
-    const TWorkQueryPtr bindings = data.ParameterExists(MemberID, formalVariablesKey);
+    const TWorkQueryPtr bindings = data.ParameterExists(FDialog.MemberID, formalVariablesKey);
     if (bindings->RecordCount() == 1) {
         variablesKey = bindings->AsInteger(0, "ACTUALVARID");
         actualMember = bindings->AsInteger(0, "ACTUALMEMBERID");
@@ -151,9 +152,9 @@ std::string TMemberDialog::BoundText(std::int32_t formalVariablesKey, std::int32
     return {};
 }
 
-std::string TMemberDialog::ActualText(std::int32_t owner, std::int32_t actualMember,
+std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t actualMember,
                                       const std::string& varName) {
-    TDBZelkData& data = GetDataModule();
+    TDBZelkData& data = FDialog.GetDataModule();
     std::string member;
     data.GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
     std::string prefix;
@@ -165,10 +166,10 @@ std::string TMemberDialog::ActualText(std::int32_t owner, std::int32_t actualMem
     return (prefix.empty() ? std::string() : prefix + ".") + member + "." + varName;
 }
 
-std::vector<std::string> TMemberDialog::ConnectedInputs(std::int32_t formalVariablesKey) {
-    TDBZelkData& data = GetDataModule();
+std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t formalVariablesKey) {
+    TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> inputs;
-    const TWorkQueryPtr bindings = data.GetInstancesbyMemID_VarID(MemberID, formalVariablesKey);
+    const TWorkQueryPtr bindings = data.GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
     for (int row = 0; row < bindings->RecordCount(); ++row) {
         const TWorkQueryPtr formal = data.GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
         if (formal->RecordCount() == 0 ||
@@ -181,22 +182,22 @@ std::vector<std::string> TMemberDialog::ConnectedInputs(std::int32_t formalVaria
     return inputs;
 }
 
-void TMemberDialog::ChangeParameterList() {
-    if (!cbParams1.ShowsActuals() && MemberKind != etInstanceStructure)
+void TInstanceParameters::ChangeParameterList() {
+    if (!FDialog.cbParams1.ShowsActuals() && FDialog.MemberKind != etInstanceStructure)
         return;
-    TChange change(*this);
-    TDBZelkData& data = GetDataModule();
-    ClearAllParams();
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
+    FDialog.Variables().ClearAllParams();
     const std::int32_t typeKey = GetMemberTypeID();
-    if (typeKey <= 0 || MemberKind == etInstanceProgram || !GridEnabled)
+    if (typeKey <= 0 || FDialog.MemberKind == etInstanceProgram || !FDialog.GridEnabled)
         return;
-    if (MemberKind == etInstanceStructure) {
+    if (FDialog.MemberKind == etInstanceStructure) {
         UpDateStructInstance(typeKey);
         return;
     }
     std::string formulaParent;
-    if (ParentKey > 0) {
-        const TWorkQueryPtr parent = data.GetMembersByIndex(ParentKey);
+    if (FDialog.ParentKey > 0) {
+        const TWorkQueryPtr parent = data.GetMembersByIndex(FDialog.ParentKey);
         if (parent->RecordCount() > 0 &&
             FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
             formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
@@ -214,40 +215,40 @@ void TMemberDialog::ChangeParameterList() {
                 shown = formulaParent.empty() ? "none" : formulaParent;
             // A formal name is shown once.
             bool known = false;
-            for (int r = 1; r < cbParams1.RowCount() && !known; ++r)
-                known = cbParams1.Row(r).Object && cbParams1.Cell(1, r) == name;
+            for (int r = 1; r < FDialog.cbParams1.RowCount() && !known; ++r)
+                known = FDialog.cbParams1.Row(r).Object && FDialog.cbParams1.Cell(1, r) == name;
             if (known)
                 continue;
-            const int added = cbParams1.SetcbParams(
+            const int added = FDialog.cbParams1.SetcbParams(
                 {shown, name, formals->FieldByName(row, "VARDATATYPE"),
                  formals->FieldByName(row, "VARSTORAGETYPE"), ""},
                 accessKey, variablesKey, formals->AsInteger(row, "ACCESSID"), formalKey,
                 formals->AsInteger(row, "MSRINDEX"));
-            cbParams1.SetSingleSelection(added);
-            cbParams1.SetActualMemID(actualMember);
+            FDialog.cbParams1.SetSingleSelection(added);
+            FDialog.cbParams1.SetActualMemID(actualMember);
         }
-    cbParams1.ClearSelection();
+    FDialog.cbParams1.ClearSelection();
 }
 
 // --- Binding ------------------------------------------------------------------------------
 
-void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& params) {
-    TChange change(*this);
-    TDBZelkData& data = GetDataModule();
-    TSerialNoObject* row = cbParams1.Selected();
+void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStorageParams& params) {
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
+    TSerialNoObject* row = FDialog.cbParams1.Selected();
     if (!row || accessKey <= 0)
         return;
-    const int gridRow = cbParams1.SelectionTop();
+    const int gridRow = FDialog.cbParams1.SelectionTop();
     // A structure instance's row shows its field (the formal) first and may
     // show another name there once bound.
-    const bool structure = MemberKind == etInstanceStructure;
-    std::string formalName = cbParams1.Cell(1, gridRow);
-    std::string formalType = cbParams1.Cell(2, gridRow);
+    const bool structure = FDialog.MemberKind == etInstanceStructure;
+    std::string formalName = FDialog.cbParams1.Cell(1, gridRow);
+    std::string formalType = FDialog.cbParams1.Cell(2, gridRow);
     if (structure) {
         const TWorkQueryPtr formal = data.GetAccessVar(row->FormalVariablesID);
         formalName = formal->RecordCount() > 0 ? formal->FieldByName(0, "VARNAME")
-                                               : cbParams1.Cell(0, gridRow);
-        formalType = cbParams1.Cell(1, gridRow);
+                                               : FDialog.cbParams1.Cell(0, gridRow);
+        formalType = FDialog.cbParams1.Cell(1, gridRow);
     }
 
     // The chosen variable's uses: the first list kind that has any.
@@ -270,7 +271,7 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
             use = r;
     const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
     const std::string varName = uses->FieldByName(use, "VARNAME");
-    const TWorkQueryPtr parent = data.GetMembersByIndex(ParentKey);
+    const TWorkQueryPtr parent = data.GetMembersByIndex(FDialog.ParentKey);
     if (parent->RecordCount() > 0 &&
         Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypePrapFB) {
         MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
@@ -283,11 +284,11 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
 
     // The instance the frame's member filter names (FB_ID): its variables
     // are bound with it as the actual member.
-    const std::string memberFilter = AccessTblFrame1.FilterMembers.Text();
+    const std::string memberFilter = FDialog.AccessTblFrame1.FilterMembers.Text();
     std::int32_t fbId = -1;
     std::int32_t fbType = -1;
     if (!memberFilter.empty()) {
-        const TWorkQueryPtr list = data.GetInstanceListByResourceID(ResourceID);
+        const TWorkQueryPtr list = data.GetInstanceListByResourceID(FDialog.ResourceID);
         for (int r = 0; r < list->RecordCount() && fbId < 0; ++r) {
             const TMemberType kind = Str2MemberType(list->FieldByName(r, "KIND"));
             if ((kind == etInstanceFB || kind == etCallFunction) &&
@@ -318,18 +319,18 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
     const std::int32_t ownerParent =
         ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
     const bool derivedField = ownerKind == etInstanceStructure &&
-                              (ownerParent == ParentKey || ownerParent == GlobalResourceKey);
+                              (ownerParent == FDialog.ParentKey || ownerParent == FDialog.GlobalResourceKey);
     const bool ofInstance = fbId >= 0 && (owner == fbId || owner == fbType);
-    if (!structure && owner != GlobalResourceKey && owner != ParentKey && !derivedField &&
+    if (!structure && owner != FDialog.GlobalResourceKey && owner != FDialog.ParentKey && !derivedField &&
         !ofInstance) {
         std::string member, resource, program;
         data.GetMemberNameByIndx(owner, member);
-        data.GetMemberNameByIndx(GlobalResourceKey, resource);
-        data.GetMemberNameByIndx(ParentKey, program);
+        data.GetMemberNameByIndx(FDialog.GlobalResourceKey, resource);
+        data.GetMemberNameByIndx(FDialog.ParentKey, program);
         MessageDlg("The variable \"" + varName + "\" belongs to the member \"" + member +
                        "\".\n\rIt must belong to \n\reither the RESOURCE \"" + resource +
                        "\" or the PROGRAM \"" + program +
-                       "\"\n\r  or, the PROGRAM calls the instance \"" + MemberField("MEMBER") +
+                       "\"\n\r  or, the PROGRAM calls the instance \"" + FDialog.MemberField("MEMBER") +
                        "\" of " + member + "\n\r  or, " + varName +
                        " is a Variable of a valid DERIVED DATA TYPE.",
                    mtError, mbOKOnly());
@@ -344,7 +345,7 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
     if (frame.Active() && frame.RecNo() >= 0 && frame.AsInteger("SERIALNO") == accessKey)
         frameName = frame.FieldByName("VARNAME");
     const std::string shown =
-        structure ? (frameName != varName ? MemberField("MEMBER") + "." + formalName : varName)
+        structure ? (frameName != varName ? FDialog.MemberField("MEMBER") + "." + formalName : varName)
                   : ActualText(owner, fbId, varName);
 
     // The row's own variable again: only its usage changes.
@@ -355,9 +356,9 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
             savepoint.Release();
         }
         if (structure) {
-            cbParams1.SetCell(0, gridRow, frameName);
-            if (!LanguageFacts(ResourceLanguage).StepSeven())
-                cbParams1.SetCell(2, gridRow, strStorageType[params.StorageType]);
+            FDialog.cbParams1.SetCell(0, gridRow, frameName);
+            if (!LanguageFacts(FDialog.ResourceLanguage).StepSeven())
+                FDialog.cbParams1.SetCell(2, gridRow, strStorageType[params.StorageType]);
         }
         return;
     }
@@ -371,14 +372,14 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
     // A row bound before gives up its binding first.
     if (row->VariablesID > 0 && !structure)
         DisconnectSingleVariable(gridRow);
-    row = cbParams1.Selected();
+    row = FDialog.cbParams1.Selected();
     const std::int32_t bound =
-        data.InsertInInstances(MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
+        data.InsertInInstances(FDialog.MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
     if (bound < 0) {
         // Bound before (a structure instance's field keeps its row): the
         // node's bindings of the formal take the new actual.
         const TWorkQueryPtr existing =
-            data.GetInstanceIDByVarKey(MemberID, row->FormalVariablesID, akFormalVariable);
+            data.GetInstanceIDByVarKey(FDialog.MemberID, row->FormalVariablesID, akFormalVariable);
         if (existing->RecordCount() == 0)
             return;  // the component has said why
         TSavepoint savepoint(data.Transaction());
@@ -396,22 +397,22 @@ void TMemberDialog::BindActualParameter(std::int32_t accessKey, TStorageParams& 
     row->AccessID = accessKey;
     row->VariablesID = variablesKey;
     row->ActualMemID = fbId;
-    cbParams1.SetCell(0, gridRow, shown);
-    Status(flInfo, "New actual parameter assigned.");
+    FDialog.cbParams1.SetCell(0, gridRow, shown);
+    FDialog.Status(flInfo, "New actual parameter assigned.");
 }
 
-void TMemberDialog::DisconnectSingleVariable(int gridRow) {
-    TDBZelkData& data = GetDataModule();
-    if (gridRow <= 0 || gridRow >= cbParams1.RowCount() || !cbParams1.Row(gridRow).Object)
+void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (gridRow <= 0 || gridRow >= FDialog.cbParams1.RowCount() || !FDialog.cbParams1.Row(gridRow).Object)
         return;
-    cbParams1.SetSingleSelection(gridRow);
-    TSerialNoObject& row = *cbParams1.Selected();
+    FDialog.cbParams1.SetSingleSelection(gridRow);
+    TSerialNoObject& row = *FDialog.cbParams1.Selected();
     if (row.VariablesID <= 0)
         return;
     const TWorkQueryPtr bindings =
-        data.GetInstanceIDByVarKey(MemberID, row.VariablesID, akActualVariable);
+        data.GetInstanceIDByVarKey(FDialog.MemberID, row.VariablesID, akActualVariable);
     if (bindings->RecordCount() != 1) {
-        MessageDlg("There is a problem: The variable \"" + cbParams1.Cell(0, gridRow) +
+        MessageDlg("There is a problem: The variable \"" + FDialog.cbParams1.Cell(0, gridRow) +
                        "\" could not be disconnected.\n\rFirst try to connect with another "
                        "variable, it must belong to another instance or to nothing.",
                    mtError, mbOKOnly());
@@ -423,31 +424,31 @@ void TMemberDialog::DisconnectSingleVariable(int gridRow) {
         return;
     instances.Delete();
     row.AccessID = row.VariablesID = row.ActualMemID = -1;
-    cbParams1.SetCell(0, gridRow,
+    FDialog.cbParams1.SetCell(0, gridRow,
                       ConnectedInputs(row.FormalVariablesID).empty() ? "none" : IsConnectedText);
-    if (cbParams1.Cell(0, gridRow) == IsConnectedText)
-        cbParams1.SetCell(0, gridRow, "Is Connected...");
+    if (FDialog.cbParams1.Cell(0, gridRow) == IsConnectedText)
+        FDialog.cbParams1.SetCell(0, gridRow, "Is Connected...");
 }
 
-void TMemberDialog::actDisconnectActualParamExecute() {
-    TChange change(*this);
-    if (!cbParams1.ShowsActuals())
+void TInstanceParameters::actDisconnectActualParamExecute() {
+    TMemberDialog::TChange change(FDialog);
+    if (!FDialog.cbParams1.ShowsActuals())
         return;
-    const int top = cbParams1.SelectionTop();
-    const int bottom = cbParams1.SelectionBottom();
+    const int top = FDialog.cbParams1.SelectionTop();
+    const int bottom = FDialog.cbParams1.SelectionBottom();
     for (int row = top; row > 0 && row <= bottom; ++row)
         DisconnectSingleVariable(row);
 }
 
-void TMemberDialog::Connectedwith1Click() {
-    const TSerialNoObject* row = cbParams1.Selected();
+void TInstanceParameters::Connectedwith1Click() {
+    const TSerialNoObject* row = FDialog.cbParams1.Selected();
     if (!row) {
         MessageDlg("Please select the concerning row (\"Is Connected...\") by left mouse click.",
                    mtInformation, mbOKOnly());
         return;
     }
-    const int gridRow = cbParams1.SelectionTop();
-    if (cbParams1.Cell(3, gridRow) == strStorageType[ioIn]) {
+    const int gridRow = FDialog.cbParams1.SelectionTop();
+    if (FDialog.cbParams1.Cell(3, gridRow) == strStorageType[ioIn]) {
         MessageDlg("A connection in the sence of coupling variables, events, resp.\n\ryou can "
                    "only get from an output!\n\rSelect a row with an output variable.",
                    mtInformation, mbOKOnly());
@@ -466,21 +467,21 @@ void TMemberDialog::Connectedwith1Click() {
                    " inputs:\n\r" + list,
                mtInformation, mbOKOnly());
     // A bound output: what it is bound to besides.
-    if (cbParams1.Cell(0, gridRow) != "Is Connected...")
-        MessageDlg("Additional connectet with " + cbParams1.Cell(0, gridRow), mtInformation,
+    if (FDialog.cbParams1.Cell(0, gridRow) != "Is Connected...")
+        MessageDlg("Additional connectet with " + FDialog.cbParams1.Cell(0, gridRow), mtInformation,
                    mbOKOnly());
 }
 
 // --- Structure fields ----------------------------------------------------------------------
 
-void TMemberDialog::UpDateStructInstance(std::int32_t typeKey) {
-    ClearAllParams();
-    SyncStructFields(MemberID, typeKey, LanguageDefinitions->ReadString(S7Section, ldDBNumber, ""));
+void TInstanceParameters::UpDateStructInstance(std::int32_t typeKey) {
+    FDialog.Variables().ClearAllParams();
+    SyncStructFields(FDialog.MemberID, typeKey, FDialog.LanguageDefinitions->ReadString(S7Section, ldDBNumber, ""));
 }
 
-void TMemberDialog::SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
+void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
                                      const std::string& dbNumber) {
-    TDBZelkData& data = GetDataModule();
+    TDBZelkData& data = FDialog.GetDataModule();
     std::string display;
     data.GetMemberNameByIndx(instanceKey, display);
     const TWorkQueryPtr fields = data.GetParameterFromStructType(typeKey, instanceKey);
@@ -489,23 +490,23 @@ void TMemberDialog::SyncStructFields(std::int32_t instanceKey, std::int32_t type
         const std::string name = fields->FieldByName(row, "VARNAME");
         const std::string dataType = fields->FieldByName(row, "VARDATATYPE");
         const std::string address =
-            FindStructFieldAddress(ResourceLanguage, dbNumber, Str2DataType(dataType), position);
+            FindStructFieldAddress(FDialog.ResourceLanguage, dbNumber, Str2DataType(dataType), position);
         std::int32_t actual = fields->AsInteger(row, "ACTUALVARIABLESID", 0);
         if (actual <= 0) {
             actual = data.Insert2Variables(name, Format("Structure Variable (%s)", display), "",
                                            dataType, address, "", false, ioAddrMem, instanceKey,
                                            false, ltVar);
             if (actual > 0)
-                Status(flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"",
+                FDialog.Status(flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"",
                                       name, address));
         } else if (fields->FieldByName(row, "ADDRESS") != address &&
                    data.UpDateVariables(actual, name, address, dataType, nullptr)) {
-            Status(flInfo, Format("updating structure variable \"%s\" (old Address \"%s\") with "
+            FDialog.Status(flInfo, Format("updating structure variable \"%s\" (old Address \"%s\") with "
                                   "Address \"%s\"",
                                   name, fields->FieldByName(row, "ADDRESS"), address));
         }
-        if (instanceKey == MemberID)
-            cbParams1.SetcbParams({name, name, dataType, strStorageType[ioAddrMem], address},
+        if (instanceKey == FDialog.MemberID)
+            FDialog.cbParams1.SetcbParams({name, name, dataType, strStorageType[ioAddrMem], address},
                                   data.GetAccessByVarIndx(actual), actual,
                                   fields->AsInteger(row, "ACCESSID"),
                                   fields->AsInteger(row, "VARIABLESID"),
@@ -513,31 +514,31 @@ void TMemberDialog::SyncStructFields(std::int32_t instanceKey, std::int32_t type
     }
 }
 
-void TMemberDialog::UpDateAllStructInstanceVariable() {
-    TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(MemberID);
+void TInstanceParameters::UpDateAllStructInstanceVariable() {
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
     for (int row = 0; row < instances->RecordCount(); ++row) {
         if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
             continue;
         const auto definitions =
             ReadLanguageDefinitions(instances->FieldByName(row, "LANGUAGEDEFINITIONS"));
-        SyncStructFields(instances->AsInteger(row, "SERIALNO"), MemberID,
+        SyncStructFields(instances->AsInteger(row, "SERIALNO"), FDialog.MemberID,
                          definitions->ReadString(S7Section, ldDBNumber, ""));
     }
 }
 
-void TMemberDialog::actReCalcStructInstanceExecute() {
-    TChange change(*this);
-    if (MemberKind == etInstanceStructure && GetMemberTypeID() > 0)
+void TInstanceParameters::actReCalcStructInstanceExecute() {
+    TMemberDialog::TChange change(FDialog);
+    if (FDialog.MemberKind == etInstanceStructure && GetMemberTypeID() > 0)
         UpDateStructInstance(GetMemberTypeID());
-    else if (MemberKind == etTypeStructure)
-        ShowPrapTypeParameters(false);
+    else if (FDialog.MemberKind == etTypeStructure)
+        FDialog.Variables().ShowPrapTypeParameters(false);
 }
 
-void TMemberDialog::actShowStructfieldsExecute() {
-    if (!cbParams1.SingleSelection() || !OnShowStructFields)
+void TInstanceParameters::actShowStructfieldsExecute() {
+    if (!FDialog.cbParams1.SingleSelection() || !FDialog.OnShowStructFields)
         return;
-    OnShowStructFields(DBIdentification.Text, cboTypes.Text, GetMemberTypeID());
+    FDialog.OnShowStructFields(FDialog.DBIdentification.Text, FDialog.cboTypes.Text, GetMemberTypeID());
 }
 
 }  // namespace zelk

@@ -1,7 +1,8 @@
-// The member dialog without its window: what it decides per kind and
-// language, how it is made, its pages, the form's events and the user's
-// edits. The operations filled by the checks, the write-back, the parameter
-// grid and the instance parameters are in member_dialog_pending.cpp.
+// The member dialog without its window: what it decides per kind, how it
+// is made, the set-up of the "Globals" page per kind, the form's events and
+// the user's edits on that page. Its checks and write-back are in
+// member_dialog_pending.cpp; its parts in member_pages.cpp,
+// member_variables.cpp and instance_parameters.cpp.
 
 #include "projectui/member/member_dialog.h"
 
@@ -163,39 +164,6 @@ TMemberKindSetUp MemberKindSetUp(TMemberType kind) {
     }
 }
 
-// --- TComboState ---------------------------------------------------------------------
-
-void TComboState::Clear() {
-    Items.clear();
-    ItemIndex = -1;
-    Text.clear();
-    ++Revision;
-}
-
-int TComboState::Add(const std::string& text, std::int32_t key) {
-    Items.push_back({text, key});
-    ++Revision;
-    return static_cast<int>(Items.size()) - 1;
-}
-
-void TComboState::Select(int index) {
-    if (index < 0 || index >= static_cast<int>(Items.size())) {
-        ItemIndex = -1;
-        return;
-    }
-    ItemIndex = index;
-    Text = Items[index].Name;
-}
-
-int TComboState::IndexOf(const std::string& text) const {
-    for (std::size_t i = 0; i < Items.size(); ++i)
-        if (Items[i].Name == text)
-            return static_cast<int>(i);
-    return -1;
-}
-
-std::int32_t TComboState::Key() const { return ItemIndex < 0 ? 0 : Items[ItemIndex].Key; }
-
 // --- Making and freeing --------------------------------------------------------------
 
 TMemberDialog::TMemberDialog(TAccessTable& accessFrame)
@@ -206,7 +174,7 @@ TMemberDialog::TMemberDialog(TAccessTable& accessFrame)
 
 TMemberDialog::~TMemberDialog() {
     OnUpdateView = nullptr;
-    ClearAllParams();
+    FVariables.ClearAllParams();
     LanguageDefinitions.reset();
     Unhook();
     if (!FDataModule)
@@ -255,11 +223,11 @@ void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::in
         MemberKind = etconfiguration;
     }
 
-    InitializeLanguage();
+    FPages.InitializeLanguage();
     // Offered in the language of the node's resource, which InitializeLanguage
     // has just made the project language.
     FillTypeChoices();
-    PrepareLanguageSheets();
+    FPages.PrepareLanguageSheets();
     switch (MemberKind) {
         case etResource: InitResource(); break;
         case etconfiguration: InitConfiguration(); break;
@@ -294,7 +262,7 @@ TDBZelkData& TMemberDialog::GetDataModule() {
         FPreviousScroll = FDataModule->OnScrollAccessTable;
         FScrollHooked = true;
     }
-    FDataModule->OnScrollAccessTable = [this](void* sender) { DoOnScrollAccessTable(sender); };
+    FDataModule->OnScrollAccessTable = [this](void* sender) { FVariables.DoOnScrollAccessTable(sender); };
     return *FDataModule;
 }
 
@@ -304,11 +272,11 @@ void TMemberDialog::SetDataModule(TDBZelkData* database) {
     FDataModule = database;
     AccessTblFrame1.SetDataModule(database);
     AccessTblFrame1.OnSingleResult = [this](void* sender, std::int32_t key, TStorageParams& p) {
-        DoOnSingleResult(sender, key, p);
+        FVariables.DoOnSingleResult(sender, key, p);
     };
     AccessTblFrame1.OnSetVariableUsage = [this](void* sender, std::int32_t key,
                                                 TStorageParams& p) {
-        DoOnSetVariableUsage(sender, key, p);
+        FVariables.DoOnSetVariableUsage(sender, key, p);
     };
     if (!database)
         return;
@@ -317,8 +285,8 @@ void TMemberDialog::SetDataModule(TDBZelkData* database) {
         FPreviousNewVariables = database->OnNewVariablesRecord;
         FRecordsHooked = true;
     }
-    database->OnNewAccessRecord = [this](TNewAccessRecord& r) { DoOnNewAccessRecord(r); };
-    database->OnNewVariablesRecord = [this](TNewVariablesRecord& r) { DoOnNewVariablesRecord(r); };
+    database->OnNewAccessRecord = [this](TNewAccessRecord& r) { FVariables.DoOnNewAccessRecord(r); };
+    database->OnNewVariablesRecord = [this](TNewVariablesRecord& r) { FVariables.DoOnNewVariablesRecord(r); };
 }
 
 void TMemberDialog::Unhook() {
@@ -360,113 +328,12 @@ void TMemberDialog::EditMemberRow() {
 
 // --- Initialisation -----------------------------------------------------------------
 
-void TMemberDialog::InitializeLanguage() {
-    TChange change(*this);
-    TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr resource = data.GetResourceQuery(ResourceID);
-    Globals().AddressPlaceHolder =
-        AddressPlaceHolderOf(*ReadLanguageDefinitions(QueryField(resource, "PROJECT")));
-    ResourceLanguage = Str2Language(QueryField(resource, "LANGUAGE"));
-    Globals().ProjectLanguage = ResourceLanguage;
-    if (LanguageFacts(ResourceLanguage).ProcessorInDefinitions()) {
-        const std::string name = QueryField(resource, "NAME");
-        const TWorkQueryPtr members = data.GetMembersByResourcKey(ResourceID);
-        int row = members->RecordCount() - 1;
-        for (int i = 0; i < members->RecordCount(); ++i)
-            if (members->FieldByName(i, "MEMBER") == name) {
-                row = i;
-                break;
-            }
-        if (row >= 0)
-            Globals().ProcessorType = ProcessorOf(
-                *ReadLanguageDefinitions(members->FieldByName(row, "LANGUAGEDEFINITIONS")),
-                ResourceLanguage);
-    }
-    LanguageDefinitions = ReadLanguageDefinitions(MemberField("LANGUAGEDEFINITIONS"));
-}
 
-std::unique_ptr<TMappedIniFile> TMemberDialog::InstanceTypeDefinitions() {
-    if (MemberKind != etInstanceProgram)
-        return nullptr;
-    const std::int32_t typeKey = FDataModule->Q_MEMBER().RecNo() < 0
-                                     ? -1
-                                     : FDataModule->Q_MEMBER().AsInteger("TYPEKEY");
-    if (typeKey <= 0 || typeKey == MemberID)
-        return nullptr;
-    return ReadLanguageDefinitions(
-        QueryField(GetDataModule().GetMembersByIndex(typeKey), "LANGUAGEDEFINITIONS"));
-}
 
-int TMemberDialog::PageIndex(const char* name) const {
-    for (std::size_t i = 0; i < MemberPages.size(); ++i)
-        if (std::string(MemberPages[i].Name) == name || std::string(MemberPages[i].Caption) == name)
-            return static_cast<int>(i);
-    return -1;
-}
 
-const TPageState& TMemberDialog::Page(const std::string& name) const {
-    const int index = PageIndex(name.c_str());
-    if (index < 0)
-        throw EListError("No page " + name);
-    return Pages[index];
-}
 
-std::vector<std::string> TMemberDialog::VisiblePages() const {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < MemberPages.size(); ++i)
-        if (Pages[i].Visible)
-            names.push_back(MemberPages[i].Caption);
-    return names;
-}
 
-TEditState* TMemberDialog::PageField(const std::string& control) {
-    if (control == "edFBNumber") return &edFBNumber;
-    if (control == "edDBNumber") return &edDBNumber;
-    if (control == "edOBNumber") return &edOBNumber;
-    if (control == "edUDTNumber") return &edUDTNumber;
-    if (control == "edFCNumber") return &edFCNumber;
-    if (control == "edSFCNumber") return &edSFCNumber;
-    if (control == "SubRoutNo") return &SubRoutNo;
-    if (control == "MaxVariable") return &MaxVariable;
-    return nullptr;
-}
 
-void TMemberDialog::PrepareLanguageSheets() {
-    TChange change(*this);
-    for (TPageState& page : Pages)
-        page.Visible = false;
-    const std::unique_ptr<TMappedIniFile> typeDefinitions = InstanceTypeDefinitions();
-    const TLanguagePage page = LanguagePage(ResourceLanguage, MemberKind, *LanguageDefinitions,
-                                            typeDefinitions.get(), cboTypes.Text);
-    const int index = page.Name.empty() ? -1 : PageIndex(page.Name.c_str());
-    if (index > 0) {
-        Pages[index].Visible = true;
-        Pages[index].Caption = page.Caption;
-        for (const auto& [control, value] : page.Fields) {
-            if (control == "cboTASKS") {
-                cboTASKS.Select(cboTASKS.IndexOf(value));
-                cboTASKS.Text = value;
-            } else if (TEditState* field = PageField(control)) {
-                field->Text = value;
-            }
-        }
-        if (page.HelpContext != 0) {
-            HelpContexts[MemberPages[index].Name] = page.HelpContext;
-            if (!page.Fields.empty())
-                HelpContexts[page.Fields.front().first] = page.HelpContext;
-        }
-        if (!page.Label.empty())
-            lblFBName = page.Label;
-        if (std::string(MemberPages[index].Name) == "tbs_S7_SFC") {
-            CheckedSystemBlock = page.CheckedItem;
-        } else if (std::string(MemberPages[index].Name) == "tbs_S7_Type") {
-            FB_FC = page.CheckedItem == "FB" ? 0 : page.CheckedItem == "FC" ? 1 : -1;
-            FB_FCEnabled = page.ItemsEnabled;
-        }
-    }
-    Pages[0].Visible = true;
-    ActivePage = 0;
-}
 
 void TMemberDialog::InitConfiguration() {
     TDBZelkData& data = GetDataModule();
@@ -541,7 +408,7 @@ void TMemberDialog::InitOtherMember() {
     DBDescription.Text = MemberField("DESCRIPTION");
     cboTypes.Enabled = TypesEnabledKinds.Contains(MemberKind);
     cboTASKS.Enabled = TasksEnabledKinds.Contains(MemberKind);
-    ClearAllParams();
+    FVariables.ClearAllParams();
 
     if (!AcceptedMemberLanguage(ResourceLanguage)) {
         MessageDlg(NoLanguageMemberText, mtError, mbOKOnly(), NoLanguageHelpContext);
@@ -556,24 +423,24 @@ void TMemberDialog::InitOtherMember() {
         case etTask: InitTask(); break;
         case etInstanceFB:
             ApplyKindSetUp(MemberKind);
-            InitInstanceFB();
+            FInstances.InitInstanceFB();
             break;
         case etInstanceProgram:
             ApplyKindSetUp(MemberKind);
-            InitInstanceProgram();
+            FInstances.InitInstanceProgram();
             break;
         case etTypeStructure:
             ApplyKindSetUp(MemberKind);
-            InitTypeStructure();
+            FInstances.InitTypeStructure();
             break;
         case etInstanceStructure:
             ApplyKindSetUp(MemberKind);
-            InitInstanceStructure();
+            FInstances.InitInstanceStructure();
             break;
         case etFunction: InitFunction(); break;
         case etCallFunction:
             ApplyKindSetUp(MemberKind);
-            InitCallFunction();
+            FInstances.InitCallFunction();
             break;
         default:
             btnShowParameter.Enabled = false;
@@ -608,7 +475,7 @@ void TMemberDialog::ApplyKindSetUp(TMemberType kind) {
                 combo->Color = clGrey;
     }
     if (setUp.Parameters != pgNone)
-        ShowPrapTypeParameters(setUp.Parameters == pgByFlag && OrderByVarName);
+        FVariables.ShowPrapTypeParameters(setUp.Parameters == pgByFlag && OrderByVarName);
 }
 
 void TMemberDialog::InitTypeForeignFB() { ApplyKindSetUp(etTypeForeignFB); }
@@ -654,7 +521,7 @@ void TMemberDialog::InitTask() {
     LanguageDefinitions->ReadSections(sections);
     if (!sections.Empty()) {
         if (LanguageFacts(ResourceLanguage).StepSeven() && (edOBNumber.Text.empty() || edOBNumber.Text == "-1")) {
-            DeriveOBNumber();
+            FPages.DeriveOBNumber();
         } else {
             cboTASKS.Select(cboTASKS.IndexOf(priority));
             cboTASKS.Text = priority;
@@ -709,7 +576,7 @@ void TMemberDialog::InitializeGlobalResource() {
 
 void TMemberDialog::FormCreate() {
     AccessTblFrame1.OnDeleteAccessID = [this](void* sender, std::int32_t key, TStorageParams& p) {
-        DoOnDeleteAccessID(sender, key, p);
+        FVariables.DoOnDeleteAccessID(sender, key, p);
     };
 }
 
@@ -718,7 +585,7 @@ void TMemberDialog::FormShow() {
     TDBZelkData& data = GetDataModule();
     AccessTblFrame1.SetDataModule(&data);
     AccessTblFrame1.TypeParentKey = ParentKey;
-    PrepareLanguageSheets();
+    FPages.PrepareLanguageSheets();
     if ((MemberKind == etInstanceFB || MemberKind == etCallFunction) && ParentKey > 0) {
         const TMemberType parent =
             Str2MemberType(QueryField(data.GetMembersByIndex(ParentKey), "MEMBERTYPE"));
@@ -759,9 +626,9 @@ void TMemberDialog::OKBtnClick() {
     TChange change(*this);
     try {
         if (btnlocalVariables.Text == CloseTableText)
-            btnlocalVariablesClick();
+            FVariables.btnlocalVariablesClick();
         else if (btnShowParameter.Text == CloseTableText)
-            btnShowParameterClick();
+            FVariables.btnShowParameterClick();
         CanCloseDialog = true;
         DescriptionCheck = true;
         const bool typeMissing = NeedsTypeName(MemberKind) && cboTypes.Text.empty();
@@ -819,33 +686,8 @@ void TMemberDialog::Help1Click() { UserInteraction().ShowHelp(69); }
 
 // --- Pages ------------------------------------------------------------------------------
 
-void TMemberDialog::ChangePage(int page) {
-    TChange change(*this);
-    if (page == ActivePage || page < 0 || page >= static_cast<int>(Pages.size()))
-        return;
-    OnChangingPage();
-    if (std::string(MemberPages[ActivePage].Name) == "tbs_S7_SFC")
-        edSFCNumberChange(edSFCNumber.Text);
-    ActivePage = page;
-}
 
-void TMemberDialog::OnChangingPage() {
-    TChange change(*this);
-    if (MemberKind == etTypeSystemFB && ActivePage == 0) {
-        const std::string key = SystemBlockKey();
-        if (!key.empty())
-            edSFCNumber.Text = LanguageDefinitions->ReadString(S7Section, key, "");
-    } else if (MemberKind == etTask) {
-        TaskPageChanging();
-    }
-}
 
-std::string TMemberDialog::SystemBlockKey() const {
-    if (CheckedSystemBlock == "IfSFC") return ldSFCNumber;
-    if (CheckedSystemBlock == "ifSystFC") return ldFCSyNumber;
-    if (CheckedSystemBlock == "ifSystFB") return ldFBSyNumber;
-    return {};
-}
 
 // --- The user's edits -------------------------------------------------------------------
 
@@ -886,7 +728,7 @@ void TMemberDialog::cboTYPESChange(const std::string& text) {
     cboTypes.Text = text;
     cboTypes.ItemIndex = cboTypes.IndexOf(text);
     Dirty = true;
-    ChangeParameterList();
+    FInstances.ChangeParameterList();
 }
 
 void TMemberDialog::cboTASKSClick(int index) {
@@ -904,74 +746,14 @@ void TMemberDialog::cboTASKSChange(const std::string& text) {
     TaskPriorityTest();
 }
 
-void TMemberDialog::WriteS7Key(const std::string& key, const std::string& value) {
-    LanguageDefinitions->WriteString(S7Section, key, value);
-    Dirty = true;
-}
 
-void TMemberDialog::edFBNumberChange(const std::string& text) {
-    TChange change(*this);
-    edFBNumber.Text = text;
-    WriteS7Key(FBNumberFieldKey(*LanguageDefinitions, lblFBName), text);
-}
 
-void TMemberDialog::FB_FCClick(int item) {
-    TChange change(*this);
-    FB_FC = item;
-    lblFBName = item == 0 ? "FB Number" : item == 1 ? "FC Number" : " Number";
-    // The choice is stored by OK: it must not be lost for want of typing.
-    Dirty = true;
-}
 
-void TMemberDialog::edDBNumberChange(const std::string& text) {
-    TChange change(*this);
-    edDBNumber.Text = text;
-    if (!text.empty())
-        DBNumberTest(text);
-    WriteS7Key(ldDBNumber, text);
-}
 
-void TMemberDialog::edOBNumberChange(const std::string& text) {
-    TChange change(*this);
-    edOBNumber.Text = text;
-    WriteS7Key(ldOBNumber, text);
-}
 
-void TMemberDialog::edUDTNumberChange(const std::string& text) {
-    TChange change(*this);
-    edUDTNumber.Text = text;
-    WriteS7Key(ldUDTNumber, text);
-}
 
-void TMemberDialog::edFCNumberChange(const std::string& text) {
-    TChange change(*this);
-    edFCNumber.Text = text;
-    WriteS7Key(ldFCNumber, text);
-}
 
-void TMemberDialog::edSFCNumberChange(const std::string& text) {
-    TChange change(*this);
-    edSFCNumber.Text = text;
-    if (!Page("tbs_S7_SFC").Visible)
-        return;
-    const std::string key = SystemBlockKey();
-    if (key.empty())
-        Dirty = true;
-    else
-        WriteS7Key(key, text);
-}
 
-void TMemberDialog::SubRoutNoChange(const std::string& text) {
-    TChange change(*this);
-    SubRoutNo.Text = text;
-    // Written by OK after its check: typing it must make OK store it.
-    Dirty = true;
-}
 
-void TMemberDialog::SystemBlockClick(const std::string& radioButton) {
-    TChange change(*this);
-    CheckedSystemBlock = radioButton;
-    Dirty = true;
-}
 
 }  // namespace zelk

@@ -14,12 +14,18 @@
 // (projectui/qt/member_dlg.h) shows it after every operation and hands the
 // user's edits back.
 //
-// The checks of OK, the write-back, the parameter grid and the instance
-// parameters are operations of their own below, reached through the
-// virtual operations of their sections.
+// Its parts work on that state: the language pages (member_pages.h), the
+// parameter grid of types, functions, resources and configurations
+// (member_variables.h) and the parameters of instances and calls
+// (instance_parameters.h). The checks of OK are plain functions
+// (member_checks.h), the write-back a service (member_write_back.h).
 
 #include "projectdb/db_zelk_data.h"
+#include "projectui/member/instance_parameters.h"
 #include "projectui/member/member_checks.h"
+#include "projectui/member/member_controls.h"
+#include "projectui/member/member_pages.h"
+#include "projectui/member/member_variables.h"
 #include "projectui/member/member_write_back.h"
 #include "projectui/member/param_grid.h"
 #include "shared/domain_enums.h"
@@ -50,9 +56,6 @@ inline constexpr char MemberDataModuleMissing[] =
     "DataModule not initialized! Look for possible mistakes by directories, e.g.";
 inline constexpr char NoLanguageHint[] =
     "Hint: 1. Mark the resource. 2. Click on \"Project | Language, Repository\"";
-// The texts of the buttons that open and close the variable tables.
-inline constexpr char OpenTableText[] = ">>>";
-inline constexpr char CloseTableText[] = "<<<";
 // The help context of the boxes that ask for a language.
 inline constexpr std::int32_t NoLanguageHelpContext = 149;
 
@@ -65,30 +68,6 @@ public:
 
 // --- What the dialog decides, without a database ------------------------------
 
-// The pages of pgcDialog in their order: the page's name and its caption in
-// the form.
-struct TMemberPage {
-    const char* Name;
-    const char* Caption;
-};
-inline constexpr std::array<TMemberPage, 8> MemberPages = {{
-    {"pgData", "Globals"},
-    {"tbs_S7_Type", "FB/FC Settings"},
-    {"tbs_S7_Instance", "DB Settings"},
-    {"tbs_S7_Task", "OB Settings"},
-    {"tbs_S7_UDT", "UDT Settings"},
-    {"tbs_S7_FC", "FC Settings"},
-    {"tbs_S7_SFC", "SFC/SFB"},
-    {"tbs_S7SubRoutine", "SubRoutine"},
-}};
-
-// The pop-up menus of the parameter grid.
-enum TGridMenu : std::uint8_t { gmNone, gmInstanceMenue, gmTypesMenue, gmStructInstances, gmUDTs };
-inline constexpr std::array<const char*, gmUDTs + 1> strGridMenu = {
-    "", "popInstanceMenue", "popTypesMenue", "popStructInstances", "popUDTs"};
-
-// The colours the combo boxes take when a kind disables them.
-enum TControlColor : std::uint8_t { clDefault, clSilver, clGrey, clInfo };
 
 // The items cboTypes offers for a structure type in the language, and the
 // warning to show instead when the language has no derived data types yet
@@ -138,45 +117,6 @@ struct TMemberKindSetUp {
 // The set-up of the kinds that InitOtherMember initialises; an empty
 // caption for a kind without one.
 TMemberKindSetUp MemberKindSetUp(TMemberType kind);
-
-// --- The controls ---------------------------------------------------------------
-
-struct TEditState {
-    std::string Text;
-    bool Enabled = true;
-};
-
-struct TButtonState {
-    std::string Text = OpenTableText;
-    bool Enabled = true;
-    bool Visible = true;
-};
-
-// A combo box the user may also type into: its items (each with the key of
-// the member it names, 0 for none), the chosen item and the text shown.
-struct TComboState {
-    std::vector<TKeyedName> Items;
-    int ItemIndex = -1;
-    std::string Text;
-    bool Enabled = true;
-    TControlColor Color = clDefault;
-    // Counts the changes of the items, so that a window fills its list
-    // again only after one.
-    unsigned Revision = 0;
-
-    void Clear();
-    int Add(const std::string& text, std::int32_t key = 0);
-    // Chooses the item (its text shown); -1 chooses none and keeps the text.
-    void Select(int index);
-    int IndexOf(const std::string& text) const;
-    // The key of the chosen item; 0 without one.
-    std::int32_t Key() const;
-};
-
-struct TPageState {
-    std::string Caption;
-    bool Visible = false;
-};
 
 // --- The dialog ---------------------------------------------------------------
 
@@ -256,7 +196,7 @@ public:
     TButtonState btnShowParameter;
     TComboState cboTypes;
     TComboState cboTASKS;
-    // The parameter grid (member_variables.cpp).
+    // The parameter grid (filled by the Variables and Instances parts).
     TParamGrid cbParams1;
     // The usage and comment the last connection gave its variable.
     TStorageType LastUsage = ioNotSpecified;
@@ -301,10 +241,6 @@ public:
     // The help contexts of the controls, by their names.
     std::map<std::string, std::int32_t> HelpContexts;
 
-    const TPageState& Page(const std::string& name) const;
-    // The names of the visible pages in their order.
-    std::vector<std::string> VisiblePages() const;
-
     // Told after every operation that changed the controls.
     std::function<void()> OnUpdateView;
 
@@ -326,17 +262,6 @@ public:
     void CancelBtnClick();
     void HelpBtnClick();
 
-    // --- Pages ----------------------------------------------------------------------------
-    // Reads the resource: the address place holder, the resource's language
-    // as ProjectLanguage and, for S7-200 and the ST vendor languages, the
-    // processor; then the node's language definitions.
-    void InitializeLanguage();
-    // Shows the language page that applies and "Globals" as the active one.
-    void PrepareLanguageSheets();
-    // The user chose another page (index into MemberPages).
-    void ChangePage(int page);
-    void OnChangingPage();
-
     // --- The user's edits ----------------------------------------------------------------
     void DBIdentificationChange(const std::string& text);
     void DBDescriptionChange(const std::string& text);
@@ -346,35 +271,18 @@ public:
     void cboTYPESChange(const std::string& text);
     void cboTASKSClick(int index);
     void cboTASKSChange(const std::string& text);
-    void edFBNumberChange(const std::string& text);
-    // An item of FB_FC chosen (-1 none).
-    void FB_FCClick(int item);
-    void edDBNumberChange(const std::string& text);
-    void edOBNumberChange(const std::string& text);
-    void edUDTNumberChange(const std::string& text);
-    void edFCNumberChange(const std::string& text);
-    void edSFCNumberChange(const std::string& text);
-    void SubRoutNoChange(const std::string& text);
-    // A radio button of the SFC/SFB page checked.
-    void SystemBlockClick(const std::string& radioButton);
     // The help items of the grid's menus.
     void HelpButtonClick();
     void Help1Click();
 
-    // --- Checks (filled by the member dialog's checks) -------------------------------
-    // The data block number as it is typed.
-    virtual void DBNumberTest(const std::string& text);
+    // --- Checks ----------------------------------------------------------------------
     // The priority limit of a changed task priority.
-    virtual void TaskPriorityTest();
-    // A task dialog leaves a page.
-    virtual void TaskPageChanging();
-    // A STEP 7 task without OB number gets the one that fits its timing.
-    virtual void DeriveOBNumber();
+    void TaskPriorityTest();
     // Shows the findings of a check; one that blocks clears CanCloseDialog
     // and gives false.
     bool ApplyFindings(const TCheckFindings& findings);
 
-    // --- Write-back (filled by the member write-back) --------------------------------
+    // --- Write-back --------------------------------------------------------------------
     // What OK stores for a dirty dialog, by kind; clears CanCloseDialog when
     // a check refuses.
     virtual void WriteBack();
@@ -383,82 +291,19 @@ public:
     // The rows of the parameter grid with the node's variables and the
     // indices they stand at (empty without a grid).
     virtual std::vector<TMsrGridRow> MSRGridRows();
-    // A structure type's instances take its fields (filled by the instance
-    // parameters).
-    virtual void UpDateAllStructInstanceVariable();
 
-    // --- Parameter grid (filled by the member variables) -----------------------------
-    virtual void ClearAllParams();
+    // --- What the parameter grid finds ----------------------------------------------
     // False when the node has no variable of an elementary type.
-    virtual bool CheckGlobalVariables(bool orderByName);
-    virtual void ShowPrapTypeParameters(bool orderByName);
+    virtual bool CheckGlobalVariables(bool orderByName) {
+        return FVariables.CheckGlobalVariables(orderByName);
+    }
     // A new PRAP type gets its "FirstRun" variable (FirstRunInserted).
-    virtual void SetFirstRun();
-    virtual void btnlocalVariablesClick();
-    virtual void btnShowParameterClick();
-    virtual void actDeleteVarExecute();
-    virtual void actSearchVariableExecute();
-    virtual void ShowINOUTParameters1Click();
-    virtual void actOrderByVarnameExecute();
-    virtual void DoOnSingleResult(void* sender, std::int32_t accessKey, TStorageParams& params);
-    virtual void DoOnSetVariableUsage(void* sender, std::int32_t accessKey,
-                                      TStorageParams& params);
-    virtual void DoOnDeleteAccessID(void* sender, std::int32_t accessKey,
-                                    TStorageParams& params);
-    virtual void DoOnScrollAccessTable(void* sender);
-    virtual void DoOnNewAccessRecord(TNewAccessRecord& record);
-    virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record);
-    // A click on a row (single selection).
-    virtual void cbParamsClick();
-    // A double click on a row: the member named by a program type's or
-    // resource's row opens in a second dialog.
-    virtual void cbParamsDblClick();
-    // A data row was moved in the grid.
-    void cbParams1RowMoved(int from, int to);
-    // Connects the access variable to the node (types, functions,
-    // resources, configurations and structure types).
-    void InsertGlobalVariables(std::int32_t accessKey, TStorageParams& params);
-    // True when the member's variables of the list kind hold the access
-    // variable with another usage, name, data type, address, automation
-    // point or initial value than the frame's current record.
-    bool CheckVariable(std::int32_t memberKey, std::int32_t accessKey, TListType listType);
-    // Removes the grid row's variable from the node.
-    void DisconnectSingleGlobalVariable(int row);
-    // A structure type may use only the structure types above it in the
-    // tree; false (after the box) when one of its variables, or the one
-    // connected, names one below it.
-    bool StructuresDeclaredBefore(std::int32_t accessKey);
-    // A variable of a structure type renamed from oldName to newName: warns
-    // of the instances' fields of the old name and where they are bound.
-    void WarnOldStructureVariable(const std::string& oldName, const std::string& newName);
+    virtual void SetFirstRun() { FVariables.SetFirstRun(); }
 
-    // --- Instance parameters (filled by the instance parameters) ---------------------
-    // The type and task lists, the frame and the grid of the kind.
-    virtual void InitInstanceFB();
-    virtual void InitInstanceProgram();
-    virtual void InitInstanceStructure();
-    virtual void InitCallFunction();
-    virtual void InitTypeStructure();
-    // The instance grid after another type was chosen.
-    virtual void ChangeParameterList();
-    virtual void actDisconnectActualParamExecute();
-    virtual void Connectedwith1Click();
-    virtual void actReCalcStructInstanceExecute();
-    virtual void actShowStructfieldsExecute();
-    // The key of the chosen type; -1 without one.
-    std::int32_t GetMemberTypeID() const;
-    // Binds the access variable to the formal parameter of the selected row
-    // (FB instances, calls and structure instances); the row's own variable
-    // chosen again only takes the usage chosen.
-    void BindActualParameter(std::int32_t accessKey, TStorageParams& params);
-    // Removes the binding of the grid row.
-    void DisconnectSingleVariable(int row);
-    // The inputs of other instances the formal output is coupled to, as
-    // "member.variable".
-    std::vector<std::string> ConnectedInputs(std::int32_t formalVariablesKey);
-    // The fields of the structure instance: inserted where missing,
-    // re-addressed where their address differs, and shown in the grid.
-    void UpDateStructInstance(std::int32_t typeKey);
+    // --- Parts ---------------------------------------------------------------------------
+    TMemberPages& LanguagePages() { return FPages; }
+    TMemberVariables& Variables() { return FVariables; }
+    TInstanceParameters& Instances() { return FInstances; }
 
 protected:
     TAccessTable& AccessTblFrame1;
@@ -485,6 +330,10 @@ protected:
     };
 
 private:
+    friend class TMemberPages;
+    friend class TMemberVariables;
+    friend class TInstanceParameters;
+
     void InitResource();
     void InitConfiguration();
     void InitOtherMember();
@@ -494,24 +343,6 @@ private:
     void InitSystemFC();
     void InitTypeProgram();
     void InitFunction();
-    // The type list of the kinds and the task list of the resource, the
-    // node's type and task chosen.
-    void FillTypes(const TMemberTypes& kinds);
-    void FillFBTasks();
-    // The text of an instance row's first column for its binding; empty
-    // when it is not bound or coupled.
-    std::string BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
-                          std::int32_t& variablesKey, std::int32_t& actualMember);
-    // How an instance row shows its actual variable, when bound and when
-    // read again: the actual member (else the variable's owner), a point
-    // and the name; a field of a structure instance (a derived data type)
-    // has the structure instance's parent and a point in front.
-    std::string ActualText(std::int32_t owner, std::int32_t actualMember,
-                           const std::string& varName);
-    // The fields of a structure instance with its data block; the grid
-    // shows them when the instance is the node.
-    void SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
-                          const std::string& dbNumber);
     // The caption, help contexts, menu and grid of the kind's table row.
     void ApplyKindSetUp(TMemberType kind);
     // The structure type's definition in its TYPE field and cboTypes.
@@ -520,15 +351,6 @@ private:
     void InitializeGlobalResource();
     // The items cboTypes starts with.
     void FillTypeChoices();
-    // The language definitions of a program instance's type; nullptr for
-    // other kinds.
-    std::unique_ptr<TMappedIniFile> InstanceTypeDefinitions();
-    TEditState* PageField(const std::string& control);
-    // Writes the key of a STEP 7 page into "S7" and marks the dialog dirty.
-    void WriteS7Key(const std::string& key, const std::string& value);
-    // The key of the checked radio button of the SFC/SFB page; empty for none.
-    std::string SystemBlockKey() const;
-    int PageIndex(const char* name) const;
     // Gives the component's handlers back and clears the frame's.
     void Unhook();
     // The write-back over the dialog's fields; what it changed comes back
@@ -546,6 +368,9 @@ private:
     TOnNewVariablesRecord FPreviousNewVariables;
     bool FScrollHooked = false;
     bool FRecordsHooked = false;
+    TMemberPages FPages{*this};
+    TMemberVariables FVariables{*this};
+    TInstanceParameters FInstances{*this};
 };
 
 // Makes the dialog of the kind T for the node: Create on a new object with

@@ -1,7 +1,6 @@
-// The operations of the member dialog that its checks, its write-back, its
-// parameter grid and its instance parameters fill. The checks and the
-// write-back are here (the parameter grid is member_variables.cpp, the
-// instance parameters instance_parameters.cpp).
+// What the member dialog's OK checks and stores: the findings of a check
+// shown, the task priority checked, and the write-back over a snapshot of
+// the dialog's fields.
 
 #include "projectui/member/member_dialog.h"
 
@@ -18,9 +17,6 @@ namespace zelk {
 
 // --- Checks ------------------------------------------------------------------------------
 
-namespace {
-}  // namespace
-
 bool TMemberDialog::ApplyFindings(const TCheckFindings& findings) {
     if (!ShowFindings(findings)) {
         CanCloseDialog = false;
@@ -29,78 +25,13 @@ bool TMemberDialog::ApplyFindings(const TCheckFindings& findings) {
     return true;
 }
 
-void TMemberDialog::DBNumberTest(const std::string& text) {
-    ShowFindings(CheckDBNumberField(text, MemberField("MEMBER")));
-}
 
 void TMemberDialog::TaskPriorityTest() {
     if (LanguageFacts(ResourceLanguage).PhoenixTool())
         ShowFindings(CheckPhoenixTaskPriority(cboTASKS.Text));
 }
 
-void TMemberDialog::TaskPageChanging() {
-    if (!LanguageFacts(ResourceLanguage).StepSeven())
-        return;
-    const std::string ob = edOBNumber.Text;
-    const std::string priority = cboTASKS.Text;
-    std::string single;
-    std::string interval;
-    try {
-        if (!ob.empty() && ob != "-1") {
-            if (!DeleteSpace(cboTypes.Text).empty() || !priority.empty()) {
-                TaskTimingOfText(cboTypes.Text, single, interval);
-                if (!OBNumberFits(ob, Fill_OBNumber_Sheet(priority, single, interval, false))) {
-                    MessageDlg("There is a trouble with the parameters\n\rOB-Number:  " + ob +
-                                   "\n\rPRIORITY :  " + priority + "\n\rVariable :  " + single +
-                                   "\n\rINTERVAL :  " + interval +
-                                   "\n\rDelete either the OB-Number or the other values.",
-                               mtError, mbOKOnly(), 225);
-                    return;
-                }
-            }
-            std::string obPriority = priority;
-            std::string obInterval;
-            Fill_Priority_Interval(ob, obPriority, obInterval);
-            cboTASKS.Text = obPriority;
-            cboTASKS.ItemIndex = cboTASKS.IndexOf(obPriority);
-            if (obInterval.size() >= 2 && obInterval[1] == '#')
-                cboTypes.Text = obInterval;
-        } else {
-            const std::string& text = cboTypes.Text;
-            if (text.rfind("T#", 0) == 0)
-                interval = ConvertTime(text, "INTERVAL");
-            else if (text != " ")
-                single = text;
-            if (!priority.empty()) {
-                edOBNumber.Text = Fill_OBNumber_Sheet(priority, single, interval, true);
-                WriteS7Key(ldOBNumber, edOBNumber.Text);
-            }
-        }
-    } catch (const EConvertError& e) {
-        // The page change is never refused: a priority that is no number is
-        // only reported.
-        MessageDlg(e.Message(), mtError, mbOKOnly());
-    }
-}
 
-void TMemberDialog::DeriveOBNumber() {
-    const std::string section = LanguageShortCut(Globals().ProjectLanguage);
-    const std::string priority = LanguageDefinitions->ReadString(section, ldPriority, "");
-    std::int32_t value = 0;
-    if (!TryStrToInt(priority, value))
-        return;
-    const std::string single = LanguageDefinitions->ReadString(section, ldSingle, "");
-    const std::string intervalKey = LanguageDefinitions->ReadString(section, ldInterval, "");
-    const std::string interval =
-        intervalKey.empty() ? std::string() : ConvertTime(intervalKey, MemberField("MEMBER"));
-    const std::string ob = Fill_OBNumber_Sheet(priority, single, interval, false);
-    if (ob == "-1" || ob.empty())
-        return;
-    // The language page shows the key: it carries the derived number until
-    // OK stores it.
-    edOBNumber.Text = ob;
-    LanguageDefinitions->WriteString(S7Section, ldOBNumber, ob);
-}
 
 // --- Write-back ----------------------------------------------------------------------------
 
@@ -135,7 +66,7 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
     TMemberWriteBack service(GetDataModule(), *LanguageDefinitions, WriteBackFields());
     service.OnFindings = [this](const TCheckFindings& findings) { return ApplyFindings(findings); };
     service.OnStatusInformation = OnStatusInformation;
-    service.OnUpDateAllStructInstanceVariable = [this] { UpDateAllStructInstanceVariable(); };
+    service.OnUpDateAllStructInstanceVariable = [this] { FInstances.UpDateAllStructInstanceVariable(); };
     service.DescriptionWarned = !DescriptionCheck;
     service.SingleText = SingleText;
     service.IntervalText = IntervalText;
@@ -165,6 +96,8 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
     }
     takeBack();
 }
+
+std::vector<TMsrGridRow> TMemberDialog::MSRGridRows() { return cbParams1.MSRRows(); }
 
 void TMemberDialog::WriteBack() { RunWriteBack(false); }
 void TMemberDialog::UpDateDescription() { RunWriteBack(true); }

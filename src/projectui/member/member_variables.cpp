@@ -3,8 +3,9 @@
 // variables to the node and disconnecting them, the proposals of new
 // records, the FirstRun variable, the I/O list and the search in the grid.
 
-#include "projectui/member/member_dialog.h"
+#include "projectui/member/member_variables.h"
 
+#include "projectui/member/member_dialog.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/formula/var_function.h"
@@ -57,25 +58,24 @@ std::vector<int> RowsByUsage(const TWorkQuery& rows) {
 
 // --- The grid --------------------------------------------------------------------------
 
-void TMemberDialog::ClearAllParams() {
-    cbParams1.InitializeAllParams(MemberKind, ResourceLanguage);
+void TMemberVariables::ClearAllParams() {
+    FDialog.cbParams1.InitializeAllParams(FDialog.MemberKind, FDialog.ResourceLanguage);
 }
 
-std::vector<TMsrGridRow> TMemberDialog::MSRGridRows() { return cbParams1.MSRRows(); }
 
-bool TMemberDialog::CheckGlobalVariables(bool orderByName) {
-    if (MemberKind != etTypeProgram && MemberKind != etResource)
+bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
+    if (FDialog.MemberKind != etTypeProgram && FDialog.MemberKind != etResource)
         return true;
-    TChange change(*this);
+    TMemberDialog::TChange change(FDialog);
     ClearAllParams();
-    TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr rows = orderByName ? data.GetOrderByVarnameVarData(MemberID, ltNotSpecified)
-                                           : data.GetVarData(MemberID, ltNotSpecified);
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr rows = orderByName ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                                           : data.GetVarData(FDialog.MemberID, ltNotSpecified);
     bool elementary = false;
     for (const int row : RowsByUsage(*rows)) {
         const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
         elementary = elementary || IsElementary(dataType);
-        cbParams1.SetcbParams({rows->FieldByName(row, "VARNAME"), "", dataType,
+        FDialog.cbParams1.SetcbParams({rows->FieldByName(row, "VARNAME"), "", dataType,
                                rows->FieldByName(row, "VARSTORAGETYPE"), ""},
                               rows->AsInteger(row, "ACCESSKEY"),
                               rows->AsInteger(row, "VARIABLESID"), -1, -1,
@@ -84,23 +84,23 @@ bool TMemberDialog::CheckGlobalVariables(bool orderByName) {
     return elementary;
 }
 
-void TMemberDialog::ShowPrapTypeParameters(bool orderByName) {
-    TChange change(*this);
-    TDBZelkData& data = GetDataModule();
+void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
     TWorkQueryPtr rows;
     std::string keyColumn = "ACCESSKEY";
-    switch (MemberKind) {
+    switch (FDialog.MemberKind) {
         case etTypeForeignFB:
-        case etTypeSystemFB: rows = data.GetVarData(MemberID, ltNotSpecified); break;
+        case etTypeSystemFB: rows = data.GetVarData(FDialog.MemberID, ltNotSpecified); break;
         case etTypePrapFB:
         case etFunction:
-            rows = orderByName ? data.GetOrderByVarnameVarData(MemberID, ltNotSpecified)
-                               : data.GetVarData(MemberID, ltNotSpecified);
+            rows = orderByName ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                               : data.GetVarData(FDialog.MemberID, ltNotSpecified);
             break;
-        case etTypeStructure: rows = data.GetVarData(MemberID, ltVar); break;
+        case etTypeStructure: rows = data.GetVarData(FDialog.MemberID, ltVar); break;
         default:
-            rows = orderByName ? data.GetParameterFromMemberOrderedByVarName(MemberID, akFormalVariable)
-                               : data.GetParameterFromMember(MemberID, akFormalVariable);
+            rows = orderByName ? data.GetParameterFromMemberOrderedByVarName(FDialog.MemberID, akFormalVariable)
+                               : data.GetParameterFromMember(FDialog.MemberID, akFormalVariable);
             keyColumn = "ACCESSID";
             break;
     }
@@ -111,7 +111,7 @@ void TMemberDialog::ShowPrapTypeParameters(bool orderByName) {
     std::int32_t bitPosition = 0;
     int count = 0;
     bool renumber = false;
-    const bool structure = MemberKind == etTypeStructure || MemberKind == etInstanceStructure;
+    const bool structure = FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
     for (const int row : RowsByUsage(*rows)) {
         ++count;
         const std::string name = rows->FieldByName(row, "VARNAME");
@@ -128,33 +128,33 @@ void TMemberDialog::ShowPrapTypeParameters(bool orderByName) {
                 structure ? CalculateBitPosition(Str2DataType(dataType), spr_none_Language,
                                                  bitPosition)
                           : std::string();
-            cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1,
+            FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1,
                                   rows->AsInteger(row, keyColumn),
                                   rows->AsInteger(row, "VARIABLESID"),
                                   rows->AsInteger(row, "MSRINDEX"));
         }
-        if (MemberKind == etTypePrapFB && rows->AsInteger(row, "MSRINDEX", 0) != count)
+        if (FDialog.MemberKind == etTypePrapFB && rows->AsInteger(row, "MSRINDEX", 0) != count)
             renumber = true;
     }
     if (renumber) {
-        cbParams1.RenumberRows();
-        Dirty = true;
+        FDialog.cbParams1.RenumberRows();
+        FDialog.Dirty = true;
     }
 }
 
-void TMemberDialog::cbParams1RowMoved(int from, int to) {
-    TChange change(*this);
-    cbParams1.MoveRow(from, to);
-    Dirty = true;
+void TMemberVariables::cbParams1RowMoved(int from, int to) {
+    TMemberDialog::TChange change(FDialog);
+    FDialog.cbParams1.MoveRow(from, to);
+    FDialog.Dirty = true;
 }
 
 // --- The FirstRun variable ------------------------------------------------------------
 
-void TMemberDialog::SetFirstRun() {
-    if (!NewMember || MemberKind != etTypePrapFB)
+void TMemberVariables::SetFirstRun() {
+    if (!FDialog.NewMember || FDialog.MemberKind != etTypePrapFB)
         return;
-    TDBZelkData& data = GetDataModule();
-    if (data.GetAccessVarByMemIDAndName(MemberID, strFirstrun)->RecordCount() > 0)
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (data.GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun)->RecordCount() > 0)
         return;
     TStorageType usage = ioLocalStatic;
     std::string initial = "true";
@@ -165,10 +165,10 @@ void TMemberDialog::SetFirstRun() {
             usage = ioInAndOut;
         } else {
             usage = ioAddrMem;
-            const std::string symbol = std::string(strFirstrun) + "_" + MemberField("MEMBER");
+            const std::string symbol = std::string(strFirstrun) + "_" + FDialog.MemberField("MEMBER");
             if (symbol.size() > S7_200NameLength)
                 MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
-                           "the Member \"" + MemberField("MEMBER") +
+                           "the Member \"" + FDialog.MemberField("MEMBER") +
                                "\"\n\r   is shortened to the first 23 characters: " +
                                symbol.substr(0, S7_200NameLength) +
                                "\n\r   (IMPORTANT for symbol list!)\n\r2. Assign to FirstRun "
@@ -180,54 +180,54 @@ void TMemberDialog::SetFirstRun() {
         initial = "TRUE";
     }
     if (data.InsertInVariables(strFirstrun, "First Run Variable", "", initial, "", dtBOOL, false,
-                               usage, MemberID, false, -1, ltVar, fcNotSpecified, -1, -1) >= 0)
-        FirstRunInserted = true;
+                               usage, FDialog.MemberID, false, -1, ltVar, fcNotSpecified, -1, -1) >= 0)
+        FDialog.FirstRunInserted = true;
 }
 
 // --- Connecting ------------------------------------------------------------------------
 
-void TMemberDialog::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey,
+void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey,
                                      TStorageParams& params) {
-    TChange change(*this);
-    if (MemberKind == etInstanceFB || MemberKind == etCallFunction ||
-        MemberKind == etInstanceStructure) {
-        if (cbParams1.SingleSelection())
-            BindActualParameter(accessKey, params);
+    TMemberDialog::TChange change(FDialog);
+    if (FDialog.MemberKind == etInstanceFB || FDialog.MemberKind == etCallFunction ||
+        FDialog.MemberKind == etInstanceStructure) {
+        if (FDialog.cbParams1.SingleSelection())
+            FDialog.Instances().BindActualParameter(accessKey, params);
         return;
     }
-    if (!IsFormalKind(MemberKind) && !IsOwnVariableKind(MemberKind))
+    if (!IsFormalKind(FDialog.MemberKind) && !IsOwnVariableKind(FDialog.MemberKind))
         return;
-    LastUsage = params.StorageType;
-    if (cbParams1.MultipleSelection()) {
+    FDialog.LastUsage = params.StorageType;
+    if (FDialog.cbParams1.MultipleSelection()) {
         if (MessageDlg("Change Usage for selected variables?", mtConfirmation, mbYesNo()) != mrYes)
             return;
-        TDBZelkData& data = GetDataModule();
-        for (int row = cbParams1.SelectionTop(); row <= cbParams1.SelectionBottom(); ++row)
-            if (const auto& object = cbParams1.Row(row).Object) {
+        TDBZelkData& data = FDialog.GetDataModule();
+        for (int row = FDialog.cbParams1.SelectionTop(); row <= FDialog.cbParams1.SelectionBottom(); ++row)
+            if (const auto& object = FDialog.cbParams1.Row(row).Object) {
                 const std::int32_t key =
-                    IsFormalKind(MemberKind) ? object->FormalVariablesID : object->VariablesID;
+                    IsFormalKind(FDialog.MemberKind) ? object->FormalVariablesID : object->VariablesID;
                 if (key < 0)
                     continue;
                 TSavepoint savepoint(data.Transaction());
                 data.UpDateVarstorage(key, strStorageType[params.StorageType]);
                 savepoint.Release();
-                cbParams1.SetCell(2, row, strStorageType[params.StorageType]);
+                FDialog.cbParams1.SetCell(2, row, strStorageType[params.StorageType]);
             }
         return;
     }
     InsertGlobalVariables(accessKey, params);
 }
 
-bool TMemberDialog::CheckVariable(std::int32_t memberKey, std::int32_t accessKey,
+bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t accessKey,
                                   TListType listType) {
-    TDBZelkData& data = GetDataModule();
+    TDBZelkData& data = FDialog.GetDataModule();
     const TWorkQueryPtr rows = data.GetVarData(accessKey, memberKey, listType);
     if (rows->RecordCount() == 0)
         return false;
     const TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active() || access.RecNo() < 0 || access.AsInteger("SERIALNO") != accessKey)
         return false;
-    const std::string usage = strStorageType[AccessTblFrame1.ChosenStorageType()];
+    const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
     const std::pair<const char*, const char*> columns[] = {
         {"VARNAME", "VARNAME"},         {"VARDATATYPE", "VARDATATYPE"},
         {"VARADDRESS", "VARADDRESS"},   {"MEASUREMENT", "MEASUREMENT"},
@@ -242,40 +242,40 @@ bool TMemberDialog::CheckVariable(std::int32_t memberKey, std::int32_t accessKey
     return false;
 }
 
-void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams& params) {
-    TDBZelkData& data = GetDataModule();
-    if (MemberKind == etTypePrapFB) {
-        if (CheckVariable(MemberID, accessKey, ltPVar)) {
+void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStorageParams& params) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (FDialog.MemberKind == etTypePrapFB) {
+        if (CheckVariable(FDialog.MemberID, accessKey, ltPVar)) {
             MessageDlg("Changing Process-Variable Attributes only in Graphic Mode allowed!",
                        mtInformation, mbOKOnly());
             return;
         }
-        if (CheckVariable(MemberID, accessKey, ltOVar)) {
+        if (CheckVariable(FDialog.MemberID, accessKey, ltOVar)) {
             MessageDlg("Changing Operation-Variable Attributes only in Graphic Mode allowed!",
                        mtInformation, mbOKOnly());
             return;
         }
     }
-    if (MemberKind == etTypeStructure) {
+    if (FDialog.MemberKind == etTypeStructure) {
         // A variable renamed in the frame: its old name is the one the
         // selected row still shows.
-        const TSerialNoObject* selected = cbParams1.Selected();
-        const int top = cbParams1.SelectionTop();
+        const TSerialNoObject* selected = FDialog.cbParams1.Selected();
+        const int top = FDialog.cbParams1.SelectionTop();
         const std::string oldName =
             selected && selected->FormalAccessID == accessKey
-                ? cbParams1.Cell(cbParams1.ShowsActuals() ? 1 : 0, top)
+                ? FDialog.cbParams1.Cell(FDialog.cbParams1.ShowsActuals() ? 1 : 0, top)
                 : std::string();
         if (!oldName.empty() && !params.Text2.empty() && params.Text2 != oldName)
             WarnOldStructureVariable(oldName, params.Text2);
         else if (!StructuresDeclaredBefore(accessKey))
             return;
     }
-    if (MemberKind == etFunction && AccessTblFrame1.FunctionRenamed && !params.Section.empty()) {
+    if (FDialog.MemberKind == etFunction && FDialog.AccessTblFrame1.FunctionRenamed && !params.Section.empty()) {
         // The frame renamed the function after its result variable.
-        AccessTblFrame1.FunctionRenamed = false;
-        DBIdentification.Text = params.Section;
+        FDialog.AccessTblFrame1.FunctionRenamed = false;
+        FDialog.DBIdentification.Text = params.Section;
     }
-    const TWorkQueryPtr uses = data.GetVarData(accessKey, MemberID, ltNotSpecified);
+    const TWorkQueryPtr uses = data.GetVarData(accessKey, FDialog.MemberID, ltNotSpecified);
     if (uses->RecordCount() > 1) {
         MessageDlg("Please select only one variable to change their usage!", mtInformation,
                    mbOKOnly());
@@ -293,9 +293,9 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
             data.UpDateVarstorage(key, strStorageType[usage]);
             savepoint.Release();
         }
-        const int row = cbParams1.SingleSelection() ? cbParams1.SelectionTop() : -1;
-        if (row > 0 && cbParams1.Row(row).Object)
-            cbParams1.SetCell(2, row, strStorageType[usage]);
+        const int row = FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.SelectionTop() : -1;
+        if (row > 0 && FDialog.cbParams1.Row(row).Object)
+            FDialog.cbParams1.SetCell(2, row, strStorageType[usage]);
         return;
     }
     // A new use: the access variable's name.
@@ -303,9 +303,9 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
     const TProjectDataSet& access = data.Q_ACCESS();
     if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
         name = access.FieldByName("VARNAME");
-    if (!name.empty() && data.GetVarData(MemberID, name)->RecordCount() > 0) {
+    if (!name.empty() && data.GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
         MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
-                          MemberField("MEMBER")),
+                          FDialog.MemberField("MEMBER")),
                    mtInformation, mbOKOnly());
         return;
     }
@@ -315,11 +315,11 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
         return MessageDlg(question, mtConfirmation, mbYesNo()) == mrYes;
     };
     std::int32_t coupled = -1;
-    switch (MemberKind) {
+    switch (FDialog.MemberKind) {
         case etTypeForeignFB:
         case etTypePrapFB:
         case etFunction: {
-            const TWorkQueryPtr children = data.GetMemberByParentIndex(MemberID);
+            const TWorkQueryPtr children = data.GetMemberByParentIndex(FDialog.MemberID);
             bool parentOfInstances = false;
             for (int row = 0; row < children->RecordCount(); ++row) {
                 const TMemberType kind = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
@@ -365,25 +365,25 @@ void TMemberDialog::InsertGlobalVariables(std::int32_t accessKey, TStorageParams
     }
     const std::string comment =
         name.rfind(strFirstrun, 0) == 0 ? "Variable sets Initial State" : "global Variable";
-    if (data.InsertInVariables(comment, accessKey, usage, MemberID, -1, ltVar, fcNotSpecified,
+    if (data.InsertInVariables(comment, accessKey, usage, FDialog.MemberID, -1, ltVar, fcNotSpecified,
                                -1, coupled) < 0)
         return;
-    LastComment = comment;
-    LastUsage = usage;
-    if (IsOwnVariableKind(MemberKind))
-        CheckGlobalVariables(OrderByVarName);
+    FDialog.LastComment = comment;
+    FDialog.LastUsage = usage;
+    if (IsOwnVariableKind(FDialog.MemberKind))
+        FDialog.CheckGlobalVariables(FDialog.OrderByVarName);
     else
-        ShowPrapTypeParameters(OrderByVarName);
+        ShowPrapTypeParameters(FDialog.OrderByVarName);
 }
 
-bool TMemberDialog::StructuresDeclaredBefore(std::int32_t accessKey) {
-    TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr types = data.GetMembersByResourcKeyAndType(ResourceID, etTypeStructure);
+bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr types = data.GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
     if (types->RecordCount() <= 1)
         return true;
     // The data types of the type's variables and of the one connected.
     std::vector<std::string> dataTypes;
-    const TWorkQueryPtr variables = data.GetVarData(MemberID, ltVar);
+    const TWorkQueryPtr variables = data.GetVarData(FDialog.MemberID, ltVar);
     for (int row = 0; row < variables->RecordCount(); ++row)
         dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
     const TProjectDataSet& access = data.Q_ACCESS();
@@ -391,7 +391,7 @@ bool TMemberDialog::StructuresDeclaredBefore(std::int32_t accessKey) {
         dataTypes.push_back(access.FieldByName("VARDATATYPE"));
     std::int32_t ownPosition = -1;
     for (int row = 0; row < types->RecordCount(); ++row)
-        if (types->AsInteger(row, "SERIALNO") == MemberID)
+        if (types->AsInteger(row, "SERIALNO") == FDialog.MemberID)
             ownPosition = types->AsInteger(row, "VERTICALPOS");
     for (const std::string& dataType : dataTypes) {
         const TDataType type = Str2DataType(dataType);
@@ -402,7 +402,7 @@ bool TMemberDialog::StructuresDeclaredBefore(std::int32_t accessKey) {
                 types->AsInteger(row, "VERTICALPOS") > ownPosition) {
                 MessageDlg("Within the project tree\n\rthe member " + dataType +
                                "\n\rmust be deklared before the member " +
-                               MemberField("MEMBER") +
+                               FDialog.MemberField("MEMBER") +
                                ".\n\rHINT: Use Drag and Drop to shift the members to a correct "
                                "position.",
                            mtError, mbOKOnly());
@@ -412,14 +412,14 @@ bool TMemberDialog::StructuresDeclaredBefore(std::int32_t accessKey) {
     return true;
 }
 
-void TMemberDialog::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
+void TMemberVariables::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
                                          TStorageParams& /*params*/) {}
 
-void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
+void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
                                              const std::string& newName) {
-    TDBZelkData& data = GetDataModule();
+    TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> lines;
-    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(MemberID);
+    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
     for (int row = 0; row < instances->RecordCount(); ++row) {
         if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
             continue;
@@ -448,53 +448,53 @@ void TMemberDialog::WarnOldStructureVariable(const std::string& oldName,
                mtWarning, mbOKOnly(), 242);
 }
 
-void TMemberDialog::DoOnScrollAccessTable(void* /*sender*/) {
-    TChange change(*this);
-    ScrolledRowBound = false;
-    TDBZelkData& data = GetDataModule();
+void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
+    TMemberDialog::TChange change(FDialog);
+    FDialog.ScrolledRowBound = false;
+    TDBZelkData& data = FDialog.GetDataModule();
     const TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
         return;
-    const TSerialNoObject* row = cbParams1.SingleSelection() ? cbParams1.Selected() : nullptr;
+    const TSerialNoObject* row = FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.Selected() : nullptr;
     if (row) {
-        const bool actual = cbParams1.ShowsActuals() || MemberKind == etTypeProgram ||
-                            MemberKind == etResource || MemberKind == etconfiguration;
-        ScrolledRowBound =
+        const bool actual = FDialog.cbParams1.ShowsActuals() || FDialog.MemberKind == etTypeProgram ||
+                            FDialog.MemberKind == etResource || FDialog.MemberKind == etconfiguration;
+        FDialog.ScrolledRowBound =
             access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
     }
     // The frame shows the scrolled variable's usage and owner (for the
     // frame, the component scrolled, whoever moved it).
-    AccessTblFrame1.DoOnScrollAccessTable(&data);
+    FDialog.AccessTblFrame1.DoOnScrollAccessTable(&data);
 }
 
 // --- Disconnecting --------------------------------------------------------------------
 
-void TMemberDialog::DisconnectSingleGlobalVariable(int row) {
-    if (row <= 0 || row >= cbParams1.RowCount() || !cbParams1.Row(row).Object)
+void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
+    if (row <= 0 || row >= FDialog.cbParams1.RowCount() || !FDialog.cbParams1.Row(row).Object)
         return;
-    TDBZelkData& data = GetDataModule();
-    const TSerialNoObject keys = *cbParams1.Row(row).Object;
-    const std::string name = cbParams1.Cell(0, row);
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TSerialNoObject keys = *FDialog.cbParams1.Row(row).Object;
+    const std::string name = FDialog.cbParams1.Cell(0, row);
     std::int32_t variables = -1;
     if (keys.FormalVariablesID >= 0) {
         const std::string formalName =
-            cbParams1.ShowsActuals() ? cbParams1.Cell(1, row) : cbParams1.Cell(0, row);
-        if (MemberKind == etTypeStructure) {
+            FDialog.cbParams1.ShowsActuals() ? FDialog.cbParams1.Cell(1, row) : FDialog.cbParams1.Cell(0, row);
+        if (FDialog.MemberKind == etTypeStructure) {
             // CheckStructures: kept while an instance of the type has it.
-            const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(MemberID);
+            const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
             for (int i = 0; i < instances->RecordCount(); ++i) {
                 const std::int32_t key = instances->AsInteger(i, "SERIALNO");
-                if (key != MemberID && data.GetVarData(key, formalName)->RecordCount() > 0)
+                if (key != FDialog.MemberID && data.GetVarData(key, formalName)->RecordCount() > 0)
                     return;
             }
-        } else if (MemberKind == etTypeForeignFB || MemberKind == etTypePrapFB ||
-                   MemberKind == etFunction) {
-            if (data.GetVarData(keys.FormalAccessID, MemberID, ltPVar)->RecordCount() > 0) {
+        } else if (FDialog.MemberKind == etTypeForeignFB || FDialog.MemberKind == etTypePrapFB ||
+                   FDialog.MemberKind == etFunction) {
+            if (data.GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)->RecordCount() > 0) {
                 MessageDlg("Please delete Process-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
             }
-            if (data.GetVarData(keys.FormalAccessID, MemberID, ltOVar)->RecordCount() > 0) {
+            if (data.GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)->RecordCount() > 0) {
                 MessageDlg("Please delete Operation-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
@@ -502,39 +502,39 @@ void TMemberDialog::DisconnectSingleGlobalVariable(int row) {
         }
         variables = keys.FormalVariablesID;
     } else if (keys.VariablesID >= 0 &&
-               (IsOwnVariableKind(MemberKind) || MemberKind == etTypeStructure)) {
+               (IsOwnVariableKind(FDialog.MemberKind) || FDialog.MemberKind == etTypeStructure)) {
         // The clicked row's own variable, by its name and data type (a
         // data type's text has no structure instances).
-        data.DeleteStructureInstance(MemberID, name, cbParams1.Cell(1, row));
+        data.DeleteStructureInstance(FDialog.MemberID, name, FDialog.cbParams1.Cell(1, row));
         variables = keys.VariablesID;
     }
     if (variables < 0 || !data.DeleteVariables(variables))
         return;
-    Dirty = true;
-    if (IsOwnVariableKind(MemberKind))
-        CheckGlobalVariables(OrderByVarName);
+    FDialog.Dirty = true;
+    if (IsOwnVariableKind(FDialog.MemberKind))
+        FDialog.CheckGlobalVariables(FDialog.OrderByVarName);
     else
-        ShowPrapTypeParameters(OrderByVarName);
+        ShowPrapTypeParameters(FDialog.OrderByVarName);
 }
 
-void TMemberDialog::actDeleteVarExecute() {
-    TChange change(*this);
-    const int top = cbParams1.SelectionTop();
+void TMemberVariables::actDeleteVarExecute() {
+    TMemberDialog::TChange change(FDialog);
+    const int top = FDialog.cbParams1.SelectionTop();
     if (top <= 0)
         return;
     // Rows move up as one is removed: the first selected row is taken once
     // per selected row.
-    const int count = cbParams1.SelectionBottom() - top + 1;
-    for (int i = 0; i < count && top < cbParams1.RowCount(); ++i)
+    const int count = FDialog.cbParams1.SelectionBottom() - top + 1;
+    for (int i = 0; i < count && top < FDialog.cbParams1.RowCount(); ++i)
         DisconnectSingleGlobalVariable(top);
 }
 
-void TMemberDialog::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
+void TMemberVariables::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
                                        TStorageParams& params) {
-    TChange change(*this);
-    for (int row = 1; row < cbParams1.RowCount(); ++row)
-        if (!params.Section.empty() && SameText(cbParams1.Cell(0, row), params.Section)) {
-            cbParams1.SetSingleSelection(row);
+    TMemberDialog::TChange change(FDialog);
+    for (int row = 1; row < FDialog.cbParams1.RowCount(); ++row)
+        if (!params.Section.empty() && SameText(FDialog.cbParams1.Cell(0, row), params.Section)) {
+            FDialog.cbParams1.SetSingleSelection(row);
             DisconnectSingleGlobalVariable(row);
             return;
         }
@@ -542,72 +542,72 @@ void TMemberDialog::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKe
 
 // --- Clicks and commands ----------------------------------------------------------------
 
-void TMemberDialog::cbParamsClick() {
-    TChange change(*this);
-    const TSerialNoObject* keys = cbParams1.Selected();
+void TMemberVariables::cbParamsClick() {
+    TMemberDialog::TChange change(FDialog);
+    const TSerialNoObject* keys = FDialog.cbParams1.Selected();
     if (!keys)
         return;
-    TDBZelkData& data = GetDataModule();
-    const bool instanceLike = cbParams1.ShowsActuals();
-    data.VarFilters.MemberKey = instanceLike ? ParentKey : MemberID;
-    const std::int32_t accessKey = IsFormalKind(MemberKind) ? keys->FormalAccessID : keys->AccessID;
+    TDBZelkData& data = FDialog.GetDataModule();
+    const bool instanceLike = FDialog.cbParams1.ShowsActuals();
+    data.VarFilters.MemberKey = instanceLike ? FDialog.ParentKey : FDialog.MemberID;
+    const std::int32_t accessKey = IsFormalKind(FDialog.MemberKind) ? keys->FormalAccessID : keys->AccessID;
     if (!instanceLike) {
         if (accessKey >= 0)
-            AccessTblFrame1.Navigate(this, accessKey);
+            FDialog.AccessTblFrame1.Navigate(&FDialog, accessKey);
     } else if (keys->VariablesID <= 0) {
-        AccessTblFrame1.DoOnInformation("Variable not yet bound to member! By click OK it will be.");
+        FDialog.AccessTblFrame1.DoOnInformation("Variable not yet bound to member! By click OK it will be.");
     } else if (keys->AccessID >= 0) {
-        AccessTblFrame1.Navigate(this, keys->AccessID);
+        FDialog.AccessTblFrame1.Navigate(&FDialog, keys->AccessID);
     }
 }
 
-void TMemberDialog::cbParamsDblClick() {
-    TChange change(*this);
-    if (MemberKind != etTypeProgram && MemberKind != etResource)
+void TMemberVariables::cbParamsDblClick() {
+    TMemberDialog::TChange change(FDialog);
+    if (FDialog.MemberKind != etTypeProgram && FDialog.MemberKind != etResource)
         return;
-    if (!cbParams1.SingleSelection() || cbParams1.SelectionTop() <= 0)
+    if (!FDialog.cbParams1.SingleSelection() || FDialog.cbParams1.SelectionTop() <= 0)
         return;
-    TDBZelkData& data = GetDataModule();
+    TDBZelkData& data = FDialog.GetDataModule();
     // The members of the resource of any kind named like the row.
-    const std::string name = cbParams1.Cell(0, cbParams1.SelectionTop());
-    const TWorkQueryPtr members = data.GetMembersByResourcKey(ResourceID);
+    const std::string name = FDialog.cbParams1.Cell(0, FDialog.cbParams1.SelectionTop());
+    const TWorkQueryPtr members = data.GetMembersByResourcKey(FDialog.ResourceID);
     std::vector<std::int32_t> named;
     for (int row = 0; row < members->RecordCount(); ++row)
         if (members->FieldByName(row, "MEMBER") == name)
             named.push_back(members->AsInteger(row, "SERIALNO"));
-    if (named.size() == 1 && OnShowMemberDialog) {
+    if (named.size() == 1 && FDialog.OnShowMemberDialog) {
         btnlocalVariablesClick();
-        OnShowMemberDialog(named.front());
+        FDialog.OnShowMemberDialog(named.front());
         // The second dialog had the component: its events and the user
         // transaction are this dialog's again.
         TDBZelkData& database = data;
-        SetDataModule(&database);
+        FDialog.SetDataModule(&database);
         database.SetLockMode(lmUser);
     }
 }
 
-void TMemberDialog::btnlocalVariablesClick() {
-    TChange change(*this);
-    const bool show = btnlocalVariables.Text == OpenTableText;
-    btnlocalVariables.Text = show ? CloseTableText : OpenTableText;
-    AccessFrameVisible = show;
-    if (show && FDataModule)
-        FDataModule->VarFilters.MemberKey = MemberID;
+void TMemberVariables::btnlocalVariablesClick() {
+    TMemberDialog::TChange change(FDialog);
+    const bool show = FDialog.btnlocalVariables.Text == OpenTableText;
+    FDialog.btnlocalVariables.Text = show ? CloseTableText : OpenTableText;
+    FDialog.AccessFrameVisible = show;
+    if (show && FDialog.FDataModule)
+        FDialog.FDataModule->VarFilters.MemberKey = FDialog.MemberID;
 }
 
-void TMemberDialog::btnShowParameterClick() {
-    TChange change(*this);
-    const bool show = btnShowParameter.Text == OpenTableText;
-    btnShowParameter.Text = show ? CloseTableText : OpenTableText;
-    AccessFrameVisible = show;
-    if (show && FDataModule)
-        FDataModule->VarFilters.MemberKey = cbParams1.ShowsActuals() ? ParentKey : MemberID;
-    cbParams1.ClearSelection();
+void TMemberVariables::btnShowParameterClick() {
+    TMemberDialog::TChange change(FDialog);
+    const bool show = FDialog.btnShowParameter.Text == OpenTableText;
+    FDialog.btnShowParameter.Text = show ? CloseTableText : OpenTableText;
+    FDialog.AccessFrameVisible = show;
+    if (show && FDialog.FDataModule)
+        FDialog.FDataModule->VarFilters.MemberKey = FDialog.cbParams1.ShowsActuals() ? FDialog.ParentKey : FDialog.MemberID;
+    FDialog.cbParams1.ClearSelection();
 }
 
-void TMemberDialog::actSearchVariableExecute() {
-    TChange change(*this);
-    TDBZelkData& data = GetDataModule();
+void TMemberVariables::actSearchVariableExecute() {
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
     if (!data.SearchVariablesDialog)
         return;
     TSearchVariablesRequest request;
@@ -621,35 +621,35 @@ void TMemberDialog::actSearchVariableExecute() {
     }
     int start = 0;
     if (result == mrRetry) {
-        if (!cbParams1.SingleSelection())
-            cbParams1.SetSingleSelection(1);
-        start = cbParams1.SelectionTop() + 1;
+        if (!FDialog.cbParams1.SingleSelection())
+            FDialog.cbParams1.SetSingleSelection(1);
+        start = FDialog.cbParams1.SelectionTop() + 1;
     }
-    const int found = cbParams1.FindcbParamsIndex(request.Value, start, request.CaseSensitive);
+    const int found = FDialog.cbParams1.FindcbParamsIndex(request.Value, start, request.CaseSensitive);
     if (found > 0)
-        cbParams1.SetSingleSelection(found);
+        FDialog.cbParams1.SetSingleSelection(found);
     else
-        cbParams1.ClearSelection();
+        FDialog.cbParams1.ClearSelection();
 }
 
-void TMemberDialog::ShowINOUTParameters1Click() {
-    if (OnShowIOParameters)
-        OnShowIOParameters("I/O Variables from " + DBIdentification.Text, cbParams1.InOutLines());
+void TMemberVariables::ShowINOUTParameters1Click() {
+    if (FDialog.OnShowIOParameters)
+        FDialog.OnShowIOParameters("I/O Variables from " + FDialog.DBIdentification.Text, FDialog.cbParams1.InOutLines());
 }
 
-void TMemberDialog::actOrderByVarnameExecute() {
-    TChange change(*this);
-    OrderByVarName = !OrderByVarName;
-    if (MemberKind == etTypePrapFB || MemberKind == etFunction)
-        ShowPrapTypeParameters(OrderByVarName);
-    else if (MemberKind == etTypeProgram || MemberKind == etResource)
-        CheckGlobalVariables(OrderByVarName);
+void TMemberVariables::actOrderByVarnameExecute() {
+    TMemberDialog::TChange change(FDialog);
+    FDialog.OrderByVarName = !FDialog.OrderByVarName;
+    if (FDialog.MemberKind == etTypePrapFB || FDialog.MemberKind == etFunction)
+        ShowPrapTypeParameters(FDialog.OrderByVarName);
+    else if (FDialog.MemberKind == etTypeProgram || FDialog.MemberKind == etResource)
+        FDialog.CheckGlobalVariables(FDialog.OrderByVarName);
 }
 
 // --- New records ------------------------------------------------------------------------
 
-void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& record) {
-    switch (MemberKind) {
+void TMemberVariables::DoOnNewAccessRecord(TNewAccessRecord& record) {
+    switch (FDialog.MemberKind) {
         case etTypeForeignFB:
         case etTypePrapFB:
         case etTypeSystemFB:
@@ -666,27 +666,27 @@ void TMemberDialog::DoOnNewAccessRecord(TNewAccessRecord& record) {
     record.VarDataType = strDataType[dtBOOL];
 }
 
-void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
+void TMemberVariables::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
     record.VarStorageType = strStorageType[ioNotSpecified];
     record.VarFunction = strFormulaType[fcNotSpecified];
     record.VarListComment = UnspecifiedStatementText;
-    switch (MemberKind) {
+    switch (FDialog.MemberKind) {
         case etTypeForeignFB:
         case etTypeSystemFB:
         case etFunction:
-            record.VarStorageType = strStorageType[LastUsage];
+            record.VarStorageType = strStorageType[FDialog.LastUsage];
             record.VarListComment = NewInFunctionStatementText;
             break;
         case etTypePrapFB: {
-            const TProjectDataSet& access = GetDataModule().Q_ACCESS();
+            const TProjectDataSet& access = FDialog.GetDataModule().Q_ACCESS();
             const bool firstRun = access.Active() && access.RecNo() >= 0 &&
                                   access.FieldByName("VARNAME").rfind(strFirstrun, 0) == 0;
             if (firstRun) {
-                record.VarStorageType = strStorageType[AccessTblFrame1.ChosenStorageType()];
+                record.VarStorageType = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
                 record.VarListComment = "Variable sets Initial State";
                 record.VarListIndicator = -1;
             } else {
-                record.VarStorageType = strStorageType[LastUsage];
+                record.VarStorageType = strStorageType[FDialog.LastUsage];
                 record.VarListComment = UnspecifiedInFBStatementText;
             }
             break;
@@ -694,8 +694,8 @@ void TMemberDialog::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
         case etTypeProgram:
         case etResource:
         case etTypeStructure:
-            record.VarStorageType = strStorageType[LastUsage];
-            record.VarListComment = LastComment;
+            record.VarStorageType = strStorageType[FDialog.LastUsage];
+            record.VarListComment = FDialog.LastComment;
             break;
         default: break;
     }
