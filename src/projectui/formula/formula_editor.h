@@ -15,7 +15,7 @@
 // opener started: Cancel rolls it back. The check of the formula and the
 // call members of its calls are the embedded TFormulaCheck's.
 //
-// The window (projectui/qt/single_section.h) shows the state after every
+// The window (projectui/qt/formula_editor_form.h) shows the state after every
 // operation and hands the user's edits, caret moves and choices back.
 
 #include "projectui/formula/formula_check.h"

@@ -15,7 +15,7 @@
 //
 // Every change is written at once into the component's transaction, which
 // the opener commits or rolls back. A write that fails is shown and undoes
-// only itself. The window (projectui/qt/double_section.h) shows the state
+// only itself. The window (projectui/qt/timer_configuration_form.h) shows the state
 // after every operation and hands the user's edits back.
 
 #include "projectui/formula/operand_picking.h"

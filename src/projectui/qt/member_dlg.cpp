@@ -437,16 +437,8 @@ void TMemberDlg::Connect() {
 // --- Commands ----------------------------------------------------------------------------
 
 void TMemberDlg::Run(const std::function<void()>& command) {
-    if (!FDialog)
-        return;
-    try {
-        command();
-    } catch (const EAbort&) {
-        // Abandoned on purpose, said already.
-    } catch (const std::exception& error) {
-        MessageDlg(error.what(), mtError, mbOKOnly());
-    }
-    UpdateView();
+    if (FDialog)
+        TZelkDialog::Run(command);
 }
 
 void TMemberDlg::OKClick() {
@@ -473,11 +465,7 @@ TModalResult TMemberDlg::ShowModal() {
     return exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-void TMemberDlg::showEvent(QShowEvent* event) {
-    TZelkDialog::showEvent(event);
-    if (FShown)
-        return;
-    FShown = true;
+void TMemberDlg::FirstShow() {
     Run([this] { FDialog->FormShow(); });
 }
 

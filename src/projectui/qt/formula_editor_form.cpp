@@ -1,4 +1,4 @@
-#include "projectui/qt/single_section.h"
+#include "projectui/qt/formula_editor_form.h"
 
 #include "projectdb/project_schema.h"
 #include "projectui/qt/data_controls.h"
@@ -202,22 +202,13 @@ TSingleSection::TSingleSection(QWidget* parent)
 
 TSingleSection::~TSingleSection() { DisconnectChildren(*this); }
 
-void TSingleSection::Run(const std::function<void()>& command) {
-    RunShowingErrors(command);
-    UpdateView();
-}
-
 void TSingleSection::SyncEditorText() {
     const std::string text = ToLatin1(FedFormula.toPlainText());
     if (text != EditorText())
         EditorChange(text);
 }
 
-void TSingleSection::showEvent(QShowEvent* event) {
-    TZelkDialog::showEvent(event);
-    if (FShown)
-        return;
-    FShown = true;
+void TSingleSection::FirstShow() {
     Run([this] { FormShow(); });
     // What the dialog decides itself is shown in the info colours.
     PaintInfoColours(FedVariableName);

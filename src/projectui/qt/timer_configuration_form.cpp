@@ -1,4 +1,4 @@
-#include "projectui/qt/double_section.h"
+#include "projectui/qt/timer_configuration_form.h"
 
 #include "projectdb/project_schema.h"
 #include "projectui/qt/data_controls.h"
@@ -241,16 +241,7 @@ TDoubleSection::TDoubleSection(QWidget* parent)
 
 TDoubleSection::~TDoubleSection() { DisconnectChildren(*this); }
 
-void TDoubleSection::Run(const std::function<void()>& command) {
-    RunShowingErrors(command);
-    UpdateView();
-}
-
-void TDoubleSection::showEvent(QShowEvent* event) {
-    TZelkDialog::showEvent(event);
-    if (FShown)
-        return;
-    FShown = true;
+void TDoubleSection::FirstShow() {
     Run([this] { FormShow(); });
     // What the dialog decides itself is shown in the info colours.
     PaintInfoColours(FedVariableName);

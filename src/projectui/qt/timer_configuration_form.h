@@ -44,19 +44,15 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SetAccessFormWidth(bool show) override;
     void UpdateView() override;
 
 private:
-    // Runs a command of the user; what it raises is shown. The state is
-    // shown again afterwards.
-    void Run(const std::function<void()>& command);
     // A press or keyboard focus on a field of a group.
     void FieldEntered(QObject* watched);
 
-    bool FShown = false;
     bool FSyncing = false;
     unsigned FValueRevisionShown = ~0u;
 

@@ -42,20 +42,16 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SetAccessFormHeight(bool show) override;
     void UpdateView() override;
 
 private:
-    // Runs a command of the user; what it raises is shown. The state is
-    // shown again afterwards.
-    void Run(const std::function<void()>& command);
     // The editor's text handed to the logic when it differs.
     void SyncEditorText();
     void ShowHelp();
 
-    bool FShown = false;
     bool FSyncing = false;
     unsigned FListRevisionShown = ~0u;
     unsigned FTextRevisionShown = ~0u;

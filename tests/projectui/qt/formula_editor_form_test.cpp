@@ -2,7 +2,7 @@
 // typed into the editor, OK and Cancel, picking in the access table frame,
 // and the highlighting of the formula's text.
 
-#include "projectui/qt/single_section.h"
+#include "projectui/qt/formula_editor_form.h"
 
 #include "projectui/formula_editor_fixture.h"
 #include "shared/format.h"

@@ -2,7 +2,7 @@
 // database: the preset typed into the masked value field, and the access
 // table shown and hidden beside the operand groups.
 
-#include "projectui/qt/double_section.h"
+#include "projectui/qt/timer_configuration_form.h"
 
 #include "projectui/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
