@@ -56,7 +56,8 @@ void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
 }
 
 void TInstanceParameters::FillFBTasks() {
-    const TWorkQueryPtr rows = FDialog.GetDataModule().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
+    const TWorkQueryPtr rows =
+        FDialog.GetDataModule().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
     FDialog.cboTASKS.Clear();
     const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
                                      ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
@@ -169,7 +170,8 @@ std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t act
 std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t formalVariablesKey) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> inputs;
-    const TWorkQueryPtr bindings = data.GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
+    const TWorkQueryPtr bindings =
+        data.GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
     for (int row = 0; row < bindings->RecordCount(); ++row) {
         const TWorkQueryPtr formal = data.GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
         if (formal->RecordCount() == 0 ||
@@ -318,11 +320,12 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
                                     : etNotSpecified;
     const std::int32_t ownerParent =
         ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
-    const bool derivedField = ownerKind == etInstanceStructure &&
-                              (ownerParent == FDialog.ParentKey || ownerParent == FDialog.GlobalResourceKey);
+    const bool derivedField =
+        ownerKind == etInstanceStructure &&
+        (ownerParent == FDialog.ParentKey || ownerParent == FDialog.GlobalResourceKey);
     const bool ofInstance = fbId >= 0 && (owner == fbId || owner == fbType);
-    if (!structure && owner != FDialog.GlobalResourceKey && owner != FDialog.ParentKey && !derivedField &&
-        !ofInstance) {
+    if (!structure && owner != FDialog.GlobalResourceKey && owner != FDialog.ParentKey &&
+        !derivedField && !ofInstance) {
         std::string member, resource, program;
         data.GetMemberNameByIndx(owner, member);
         data.GetMemberNameByIndx(FDialog.GlobalResourceKey, resource);
@@ -330,8 +333,8 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
         MessageDlg("The variable \"" + varName + "\" belongs to the member \"" + member +
                        "\".\n\rIt must belong to \n\reither the RESOURCE \"" + resource +
                        "\" or the PROGRAM \"" + program +
-                       "\"\n\r  or, the PROGRAM calls the instance \"" + FDialog.MemberField("MEMBER") +
-                       "\" of " + member + "\n\r  or, " + varName +
+                       "\"\n\r  or, the PROGRAM calls the instance \"" +
+                       FDialog.MemberField("MEMBER") + "\" of " + member + "\n\r  or, " + varName +
                        " is a Variable of a valid DERIVED DATA TYPE.",
                    mtError, mbOKOnly());
         throw EAccessViolation(Format("The variable \"%s\" is not correctly assigned.", varName));
@@ -345,8 +348,9 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     if (frame.Active() && frame.RecNo() >= 0 && frame.AsInteger("SERIALNO") == accessKey)
         frameName = frame.FieldByName("VARNAME");
     const std::string shown =
-        structure ? (frameName != varName ? FDialog.MemberField("MEMBER") + "." + formalName : varName)
-                  : ActualText(owner, fbId, varName);
+        structure
+            ? (frameName != varName ? FDialog.MemberField("MEMBER") + "." + formalName : varName)
+            : ActualText(owner, fbId, varName);
 
     // The row's own variable again: only its usage changes.
     if (row->AccessID == accessKey && row->ActualMemID == fbId) {
@@ -373,8 +377,8 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     if (row->VariablesID > 0 && !structure)
         DisconnectSingleVariable(gridRow);
     row = FDialog.cbParams1.Selected();
-    const std::int32_t bound =
-        data.InsertInInstances(FDialog.MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
+    const std::int32_t bound = data.InsertInInstances(
+        FDialog.MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
     if (bound < 0) {
         // Bound before (a structure instance's field keeps its row): the
         // node's bindings of the formal take the new actual.
@@ -403,7 +407,8 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
 
 void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
     TDBZelkData& data = FDialog.GetDataModule();
-    if (gridRow <= 0 || gridRow >= FDialog.cbParams1.RowCount() || !FDialog.cbParams1.Row(gridRow).Object)
+    if (gridRow <= 0 || gridRow >= FDialog.cbParams1.RowCount() ||
+        !FDialog.cbParams1.Row(gridRow).Object)
         return;
     FDialog.cbParams1.SetSingleSelection(gridRow);
     TSerialNoObject& row = *FDialog.cbParams1.Selected();
@@ -476,7 +481,8 @@ void TInstanceParameters::Connectedwith1Click() {
 
 void TInstanceParameters::UpDateStructInstance(std::int32_t typeKey) {
     FDialog.Variables().ClearAllParams();
-    SyncStructFields(FDialog.MemberID, typeKey, FDialog.LanguageDefinitions->ReadString(S7Section, ldDBNumber, ""));
+    SyncStructFields(FDialog.MemberID, typeKey,
+                     FDialog.LanguageDefinitions->ReadString(S7Section, ldDBNumber, ""));
 }
 
 void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
@@ -489,28 +495,29 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
     for (int row = 0; row < fields->RecordCount(); ++row) {
         const std::string name = fields->FieldByName(row, "VARNAME");
         const std::string dataType = fields->FieldByName(row, "VARDATATYPE");
-        const std::string address =
-            FindStructFieldAddress(FDialog.ResourceLanguage, dbNumber, Str2DataType(dataType), position);
+        const std::string address = FindStructFieldAddress(FDialog.ResourceLanguage, dbNumber,
+                                                           Str2DataType(dataType), position);
         std::int32_t actual = fields->AsInteger(row, "ACTUALVARIABLESID", 0);
         if (actual <= 0) {
             actual = data.Insert2Variables(name, Format("Structure Variable (%s)", display), "",
                                            dataType, address, "", false, ioAddrMem, instanceKey,
                                            false, ltVar);
             if (actual > 0)
-                FDialog.Status(flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"",
-                                      name, address));
+                FDialog.Status(
+                    flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"", name,
+                                   address));
         } else if (fields->FieldByName(row, "ADDRESS") != address &&
                    data.UpDateVariables(actual, name, address, dataType, nullptr)) {
-            FDialog.Status(flInfo, Format("updating structure variable \"%s\" (old Address \"%s\") with "
+            FDialog.Status(flInfo,
+                           Format("updating structure variable \"%s\" (old Address \"%s\") with "
                                   "Address \"%s\"",
                                   name, fields->FieldByName(row, "ADDRESS"), address));
         }
         if (instanceKey == FDialog.MemberID)
-            FDialog.cbParams1.SetcbParams({name, name, dataType, strStorageType[ioAddrMem], address},
-                                  data.GetAccessByVarIndx(actual), actual,
-                                  fields->AsInteger(row, "ACCESSID"),
-                                  fields->AsInteger(row, "VARIABLESID"),
-                                  fields->AsInteger(row, "MSRINDEX"));
+            FDialog.cbParams1.SetcbParams(
+                {name, name, dataType, strStorageType[ioAddrMem], address},
+                data.GetAccessByVarIndx(actual), actual, fields->AsInteger(row, "ACCESSID"),
+                fields->AsInteger(row, "VARIABLESID"), fields->AsInteger(row, "MSRINDEX"));
     }
 }
 
@@ -538,7 +545,8 @@ void TInstanceParameters::actReCalcStructInstanceExecute() {
 void TInstanceParameters::actShowStructfieldsExecute() {
     if (!FDialog.cbParams1.SingleSelection() || !FDialog.OnShowStructFields)
         return;
-    FDialog.OnShowStructFields(FDialog.DBIdentification.Text, FDialog.cboTypes.Text, GetMemberTypeID());
+    FDialog.OnShowStructFields(FDialog.DBIdentification.Text, FDialog.cboTypes.Text,
+                               GetMemberTypeID());
 }
 
 }  // namespace zelk

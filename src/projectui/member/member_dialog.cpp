@@ -262,7 +262,9 @@ TDBZelkData& TMemberDialog::GetDataModule() {
         FPreviousScroll = FDataModule->OnScrollAccessTable;
         FScrollHooked = true;
     }
-    FDataModule->OnScrollAccessTable = [this](void* sender) { FVariables.DoOnScrollAccessTable(sender); };
+    FDataModule->OnScrollAccessTable = [this](void* sender) {
+        FVariables.DoOnScrollAccessTable(sender);
+    };
     return *FDataModule;
 }
 
@@ -285,8 +287,12 @@ void TMemberDialog::SetDataModule(TDBZelkData* database) {
         FPreviousNewVariables = database->OnNewVariablesRecord;
         FRecordsHooked = true;
     }
-    database->OnNewAccessRecord = [this](TNewAccessRecord& r) { FVariables.DoOnNewAccessRecord(r); };
-    database->OnNewVariablesRecord = [this](TNewVariablesRecord& r) { FVariables.DoOnNewVariablesRecord(r); };
+    database->OnNewAccessRecord = [this](TNewAccessRecord& r) {
+        FVariables.DoOnNewAccessRecord(r);
+    };
+    database->OnNewVariablesRecord = [this](TNewVariablesRecord& r) {
+        FVariables.DoOnNewVariablesRecord(r);
+    };
 }
 
 void TMemberDialog::Unhook() {
@@ -520,7 +526,8 @@ void TMemberDialog::InitTask() {
     TStringList sections;
     LanguageDefinitions->ReadSections(sections);
     if (!sections.Empty()) {
-        if (LanguageFacts(ResourceLanguage).StepSeven() && (edOBNumber.Text.empty() || edOBNumber.Text == "-1")) {
+        if (LanguageFacts(ResourceLanguage).StepSeven() &&
+            (edOBNumber.Text.empty() || edOBNumber.Text == "-1")) {
             FPages.DeriveOBNumber();
         } else {
             cboTASKS.Select(cboTASKS.IndexOf(priority));
@@ -568,7 +575,8 @@ void TMemberDialog::InitializeKeys() {
 }
 
 void TMemberDialog::InitializeGlobalResource() {
-    const TWorkQueryPtr rows = GetDataModule().GetMembersByResourcKeyAndType(ResourceID, etResource);
+    const TWorkQueryPtr rows =
+        GetDataModule().GetMembersByResourcKeyAndType(ResourceID, etResource);
     GlobalResourceKey = rows->RecordCount() > 0 ? rows->AsInteger(0, "SERIALNO") : -1;
 }
 
@@ -668,7 +676,8 @@ void TMemberDialog::CancelBtnClick() {
     TDBZelkData& data = GetDataModule();
     if (data.InTransaction()) {
         // No pending edit may be posted into the next transaction.
-        for (TProjectDataSet* rows : {&data.Q_MEMBER(), &data.Q_RESOURCE(), &data.Q_CONFIGURATION()})
+        for (TProjectDataSet* rows :
+             {&data.Q_MEMBER(), &data.Q_RESOURCE(), &data.Q_CONFIGURATION()})
             if (rows->State() == dsEdit || rows->State() == dsInsert)
                 rows->Cancel();
         data.Transaction().Rollback();

@@ -4,14 +4,8 @@
 
 #include "projectui/member/member_dialog.h"
 
-#include "projectui/language_definitions.h"
 #include "projectui/member/member_checks.h"
-#include "shared/exception.h"
-#include "shared/format.h"
-#include "shared/global_settings.h"
 #include "shared/language_facts.h"
-#include "shared/tools.h"
-#include "translator/resource_s7.h"
 
 namespace zelk {
 
@@ -66,7 +60,9 @@ void TMemberDialog::RunWriteBack(bool descriptionOnly) {
     TMemberWriteBack service(GetDataModule(), *LanguageDefinitions, WriteBackFields());
     service.OnFindings = [this](const TCheckFindings& findings) { return ApplyFindings(findings); };
     service.OnStatusInformation = OnStatusInformation;
-    service.OnUpDateAllStructInstanceVariable = [this] { FInstances.UpDateAllStructInstanceVariable(); };
+    service.OnUpDateAllStructInstanceVariable = [this] {
+        FInstances.UpDateAllStructInstanceVariable();
+    };
     service.DescriptionWarned = !DescriptionCheck;
     service.SingleText = SingleText;
     service.IntervalText = IntervalText;

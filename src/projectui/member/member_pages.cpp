@@ -49,7 +49,8 @@ void TMemberPages::InitializeLanguage() {
                 *ReadLanguageDefinitions(members->FieldByName(row, "LANGUAGEDEFINITIONS")),
                 FDialog.ResourceLanguage);
     }
-    FDialog.LanguageDefinitions = ReadLanguageDefinitions(FDialog.MemberField("LANGUAGEDEFINITIONS"));
+    FDialog.LanguageDefinitions =
+        ReadLanguageDefinitions(FDialog.MemberField("LANGUAGEDEFINITIONS"));
 }
 
 std::unique_ptr<TMappedIniFile> TMemberPages::InstanceTypeDefinitions() {
@@ -103,8 +104,9 @@ void TMemberPages::PrepareLanguageSheets() {
     for (TPageState& page : FDialog.Pages)
         page.Visible = false;
     const std::unique_ptr<TMappedIniFile> typeDefinitions = InstanceTypeDefinitions();
-    const TLanguagePage page = LanguagePage(FDialog.ResourceLanguage, FDialog.MemberKind, *FDialog.LanguageDefinitions,
-                                            typeDefinitions.get(), FDialog.cboTypes.Text);
+    const TLanguagePage page =
+        LanguagePage(FDialog.ResourceLanguage, FDialog.MemberKind, *FDialog.LanguageDefinitions,
+                     typeDefinitions.get(), FDialog.cboTypes.Text);
     const int index = page.Name.empty() ? -1 : PageIndex(page.Name.c_str());
     if (index > 0) {
         FDialog.Pages[index].Visible = true;
@@ -289,9 +291,11 @@ void TMemberPages::DeriveOBNumber() {
     if (!TryStrToInt(priority, value))
         return;
     const std::string single = FDialog.LanguageDefinitions->ReadString(section, ldSingle, "");
-    const std::string intervalKey = FDialog.LanguageDefinitions->ReadString(section, ldInterval, "");
-    const std::string interval =
-        intervalKey.empty() ? std::string() : ConvertTime(intervalKey, FDialog.MemberField("MEMBER"));
+    const std::string intervalKey =
+        FDialog.LanguageDefinitions->ReadString(section, ldInterval, "");
+    const std::string interval = intervalKey.empty()
+                                     ? std::string()
+                                     : ConvertTime(intervalKey, FDialog.MemberField("MEMBER"));
     const std::string ob = Fill_OBNumber_Sheet(priority, single, interval, false);
     if (ob == "-1" || ob.empty())
         return;

@@ -69,8 +69,9 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     ClearAllParams();
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows = orderByName ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
-                                           : data.GetVarData(FDialog.MemberID, ltNotSpecified);
+    const TWorkQueryPtr rows = orderByName
+                                   ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                                   : data.GetVarData(FDialog.MemberID, ltNotSpecified);
     bool elementary = false;
     for (const int row : RowsByUsage(*rows)) {
         const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
@@ -99,7 +100,8 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
             break;
         case etTypeStructure: rows = data.GetVarData(FDialog.MemberID, ltVar); break;
         default:
-            rows = orderByName ? data.GetParameterFromMemberOrderedByVarName(FDialog.MemberID, akFormalVariable)
+            rows = orderByName ? data.GetParameterFromMemberOrderedByVarName(FDialog.MemberID,
+                                                                             akFormalVariable)
                                : data.GetParameterFromMember(FDialog.MemberID, akFormalVariable);
             keyColumn = "ACCESSID";
             break;
@@ -111,7 +113,8 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     std::int32_t bitPosition = 0;
     int count = 0;
     bool renumber = false;
-    const bool structure = FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
+    const bool structure =
+        FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
     for (const int row : RowsByUsage(*rows)) {
         ++count;
         const std::string name = rows->FieldByName(row, "VARNAME");
@@ -165,7 +168,8 @@ void TMemberVariables::SetFirstRun() {
             usage = ioInAndOut;
         } else {
             usage = ioAddrMem;
-            const std::string symbol = std::string(strFirstrun) + "_" + FDialog.MemberField("MEMBER");
+            const std::string symbol =
+                std::string(strFirstrun) + "_" + FDialog.MemberField("MEMBER");
             if (symbol.size() > S7_200NameLength)
                 MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
                            "the Member \"" + FDialog.MemberField("MEMBER") +
@@ -180,7 +184,8 @@ void TMemberVariables::SetFirstRun() {
         initial = "TRUE";
     }
     if (data.InsertInVariables(strFirstrun, "First Run Variable", "", initial, "", dtBOOL, false,
-                               usage, FDialog.MemberID, false, -1, ltVar, fcNotSpecified, -1, -1) >= 0)
+                               usage, FDialog.MemberID, false, -1, ltVar, fcNotSpecified, -1,
+                               -1) >= 0)
         FDialog.FirstRunInserted = true;
 }
 
@@ -202,10 +207,12 @@ void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey
         if (MessageDlg("Change Usage for selected variables?", mtConfirmation, mbYesNo()) != mrYes)
             return;
         TDBZelkData& data = FDialog.GetDataModule();
-        for (int row = FDialog.cbParams1.SelectionTop(); row <= FDialog.cbParams1.SelectionBottom(); ++row)
+        for (int row = FDialog.cbParams1.SelectionTop(); row <= FDialog.cbParams1.SelectionBottom();
+             ++row)
             if (const auto& object = FDialog.cbParams1.Row(row).Object) {
-                const std::int32_t key =
-                    IsFormalKind(FDialog.MemberKind) ? object->FormalVariablesID : object->VariablesID;
+                const std::int32_t key = IsFormalKind(FDialog.MemberKind)
+                                             ? object->FormalVariablesID
+                                             : object->VariablesID;
                 if (key < 0)
                     continue;
                 TSavepoint savepoint(data.Transaction());
@@ -236,7 +243,8 @@ bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t access
         if (rows->FieldByName(row, "VARSTORAGETYPE") != usage)
             return true;
         for (const auto& [own, frame] : columns)
-            if (access.FieldIndex(frame) >= 0 && rows->FieldByName(row, own) != access.FieldByName(frame))
+            if (access.FieldIndex(frame) >= 0 &&
+                rows->FieldByName(row, own) != access.FieldByName(frame))
                 return true;
     }
     return false;
@@ -270,7 +278,8 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         else if (!StructuresDeclaredBefore(accessKey))
             return;
     }
-    if (FDialog.MemberKind == etFunction && FDialog.AccessTblFrame1.FunctionRenamed && !params.Section.empty()) {
+    if (FDialog.MemberKind == etFunction && FDialog.AccessTblFrame1.FunctionRenamed &&
+        !params.Section.empty()) {
         // The frame renamed the function after its result variable.
         FDialog.AccessTblFrame1.FunctionRenamed = false;
         FDialog.DBIdentification.Text = params.Section;
@@ -365,8 +374,8 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     }
     const std::string comment =
         name.rfind(strFirstrun, 0) == 0 ? "Variable sets Initial State" : "global Variable";
-    if (data.InsertInVariables(comment, accessKey, usage, FDialog.MemberID, -1, ltVar, fcNotSpecified,
-                               -1, coupled) < 0)
+    if (data.InsertInVariables(comment, accessKey, usage, FDialog.MemberID, -1, ltVar,
+                               fcNotSpecified, -1, coupled) < 0)
         return;
     FDialog.LastComment = comment;
     FDialog.LastUsage = usage;
@@ -378,7 +387,8 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
 
 bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr types = data.GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
+    const TWorkQueryPtr types =
+        data.GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
     if (types->RecordCount() <= 1)
         return true;
     // The data types of the type's variables and of the one connected.
@@ -455,10 +465,12 @@ void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
     const TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
         return;
-    const TSerialNoObject* row = FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.Selected() : nullptr;
+    const TSerialNoObject* row =
+        FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.Selected() : nullptr;
     if (row) {
-        const bool actual = FDialog.cbParams1.ShowsActuals() || FDialog.MemberKind == etTypeProgram ||
-                            FDialog.MemberKind == etResource || FDialog.MemberKind == etconfiguration;
+        const bool actual =
+            FDialog.cbParams1.ShowsActuals() || FDialog.MemberKind == etTypeProgram ||
+            FDialog.MemberKind == etResource || FDialog.MemberKind == etconfiguration;
         FDialog.ScrolledRowBound =
             access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
     }
@@ -477,8 +489,9 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
     const std::string name = FDialog.cbParams1.Cell(0, row);
     std::int32_t variables = -1;
     if (keys.FormalVariablesID >= 0) {
-        const std::string formalName =
-            FDialog.cbParams1.ShowsActuals() ? FDialog.cbParams1.Cell(1, row) : FDialog.cbParams1.Cell(0, row);
+        const std::string formalName = FDialog.cbParams1.ShowsActuals()
+                                           ? FDialog.cbParams1.Cell(1, row)
+                                           : FDialog.cbParams1.Cell(0, row);
         if (FDialog.MemberKind == etTypeStructure) {
             // CheckStructures: kept while an instance of the type has it.
             const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
@@ -550,12 +563,14 @@ void TMemberVariables::cbParamsClick() {
     TDBZelkData& data = FDialog.GetDataModule();
     const bool instanceLike = FDialog.cbParams1.ShowsActuals();
     data.VarFilters.MemberKey = instanceLike ? FDialog.ParentKey : FDialog.MemberID;
-    const std::int32_t accessKey = IsFormalKind(FDialog.MemberKind) ? keys->FormalAccessID : keys->AccessID;
+    const std::int32_t accessKey =
+        IsFormalKind(FDialog.MemberKind) ? keys->FormalAccessID : keys->AccessID;
     if (!instanceLike) {
         if (accessKey >= 0)
             FDialog.AccessTblFrame1.Navigate(&FDialog, accessKey);
     } else if (keys->VariablesID <= 0) {
-        FDialog.AccessTblFrame1.DoOnInformation("Variable not yet bound to member! By click OK it will be.");
+        FDialog.AccessTblFrame1.DoOnInformation(
+            "Variable not yet bound to member! By click OK it will be.");
     } else if (keys->AccessID >= 0) {
         FDialog.AccessTblFrame1.Navigate(&FDialog, keys->AccessID);
     }
@@ -601,7 +616,8 @@ void TMemberVariables::btnShowParameterClick() {
     FDialog.btnShowParameter.Text = show ? CloseTableText : OpenTableText;
     FDialog.AccessFrameVisible = show;
     if (show && FDialog.FDataModule)
-        FDialog.FDataModule->VarFilters.MemberKey = FDialog.cbParams1.ShowsActuals() ? FDialog.ParentKey : FDialog.MemberID;
+        FDialog.FDataModule->VarFilters.MemberKey =
+            FDialog.cbParams1.ShowsActuals() ? FDialog.ParentKey : FDialog.MemberID;
     FDialog.cbParams1.ClearSelection();
 }
 
@@ -625,7 +641,8 @@ void TMemberVariables::actSearchVariableExecute() {
             FDialog.cbParams1.SetSingleSelection(1);
         start = FDialog.cbParams1.SelectionTop() + 1;
     }
-    const int found = FDialog.cbParams1.FindcbParamsIndex(request.Value, start, request.CaseSensitive);
+    const int found =
+        FDialog.cbParams1.FindcbParamsIndex(request.Value, start, request.CaseSensitive);
     if (found > 0)
         FDialog.cbParams1.SetSingleSelection(found);
     else
@@ -634,7 +651,8 @@ void TMemberVariables::actSearchVariableExecute() {
 
 void TMemberVariables::ShowINOUTParameters1Click() {
     if (FDialog.OnShowIOParameters)
-        FDialog.OnShowIOParameters("I/O Variables from " + FDialog.DBIdentification.Text, FDialog.cbParams1.InOutLines());
+        FDialog.OnShowIOParameters("I/O Variables from " + FDialog.DBIdentification.Text,
+                                   FDialog.cbParams1.InOutLines());
 }
 
 void TMemberVariables::actOrderByVarnameExecute() {
