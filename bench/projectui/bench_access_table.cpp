@@ -7,7 +7,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 #include "projectui/qt/access_tbl_frame.h"
 #include "shared/global_settings.h"
 

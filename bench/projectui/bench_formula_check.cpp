@@ -7,7 +7,7 @@
 // every length.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/formula_check.h"
+#include "projectui/formula/formula_check.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 

@@ -5,8 +5,8 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
-#include "projectui/access_table.h"
-#include "projectui/member_dialog.h"
+#include "projectui/access/access_table.h"
+#include "projectui/member/member_dialog.h"
 #include "shared/global_settings.h"
 
 #include "../projectdb/bench_project.h"

@@ -17,7 +17,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 
 #include "../projectdb/bench_project.h"
 

@@ -5,7 +5,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/fb_connection.h"
-#include "projectui/variables_table.h"
+#include "projectui/tables/variables_table.h"
 #include "shared/global_settings.h"
 
 #include "../projectdb/bench_project.h"

@@ -7,7 +7,7 @@
 #include "manager/run_then_finish.h"
 #include "shared/box_text.h"
 #include "projectui/language_definitions.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
 #include "shared/user_interaction.h"

@@ -5,7 +5,7 @@
 #include "neteditor/net_panel.h"
 #include "projectdb/db_zelk_threads.h"
 #include "projectdb/report_engine.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/qt/form_position.h"

@@ -9,7 +9,7 @@
 #include "manager/run_then_finish.h"
 #include "projectdb/work_query.h"
 #include "shared/box_text.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/tools.h"

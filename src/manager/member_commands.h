@@ -6,7 +6,7 @@
 // body. The window fills the hooks with its dialogs; tests script them.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/domain_enums.h"
 
 #include <cstdint>

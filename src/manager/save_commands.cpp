@@ -6,7 +6,7 @@
 #include "manager/online_variable_list.h"
 #include "shared/box_text.h"
 #include "projectui/language_definitions.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/user_interaction.h"

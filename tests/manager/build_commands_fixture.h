@@ -10,7 +10,7 @@
 
 #include "neteditor/net_panel.h"
 #include "projectbuild/db_compiler_fixture.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 
 #include <gtest/gtest.h>
 

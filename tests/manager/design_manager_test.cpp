@@ -6,7 +6,7 @@
 
 #include "neteditor/net_panel.h"
 #include "projectdb/settings_folder.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/global_settings.h"
 #include "shared/scripted_user_interaction.h"
 

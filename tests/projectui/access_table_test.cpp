@@ -1,4 +1,4 @@
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 
 #include "projectdb/component_fixture.h"
 #include "shared/exception.h"

@@ -4,7 +4,7 @@
 // and the FB instance a call creates with its bindings, read back with
 // isql.
 
-#include "projectui/formula_check.h"
+#include "projectui/formula/formula_check.h"
 
 #include "projectbuild/db_msr_list_fixture.h"
 #include "insert_member_handler.h"

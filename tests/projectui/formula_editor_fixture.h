@@ -5,7 +5,7 @@
 // formula edited, and the editor set up as its openers set it up.
 
 #include "projectbuild/db_msr_list_fixture.h"
-#include "projectui/formula_editor.h"
+#include "projectui/formula/formula_editor.h"
 #include "projectui/insert_member_handler.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // lists, the operand at the caret, connecting operands picked in the access
 // table frame, the operand's statement and usage, and Check and OK.
 
-#include "projectui/formula_editor.h"
+#include "projectui/formula/formula_editor.h"
 
 #include "projectui/formula_editor_fixture.h"
 #include "shared/format.h"

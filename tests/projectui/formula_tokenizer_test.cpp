@@ -3,7 +3,7 @@
 // the operators a comparison allows, and how a name finds its line in the
 // editor's identifier list.
 
-#include "projectui/formula_check.h"
+#include "projectui/formula/formula_check.h"
 
 #include "shared/exception.h"
 #include "shared/global_settings.h"

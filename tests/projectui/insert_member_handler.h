@@ -5,7 +5,7 @@
 // selected. Member type 0 only counts a refresh of the tree.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/domain_enums.h"
 
 #include <cstdint>

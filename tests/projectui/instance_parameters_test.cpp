@@ -2,8 +2,8 @@
 // embedded project database: binding actual parameters, coupled outputs,
 // the fields of structure instances.
 
-#include "projectui/access_table.h"
-#include "projectui/member_dialog.h"
+#include "projectui/access/access_table.h"
+#include "projectui/member/member_dialog.h"
 #include "projectui/member_dialog_fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
     void Bind(TMemberDialog& dialog, int row, std::int32_t access) {
         dialog.cbParams1.SetSingleSelection(row);
         TStorageParams params{ioIn, "", "", ""};
-        dialog.DoOnSingleResult(&dialog, access, params);
+        dialog.Variables().DoOnSingleResult(&dialog, access, params);
     }
     int Bindings(std::int32_t member) {
         return Data.Instances().ParameterExists(member)->RecordCount();
@@ -133,7 +133,7 @@ TEST_F(InstanceParametersTest, AFailingUnbindTakesBackOnlyItselfAndEarlierBindin
     holder.Execute("UPDATE INSTANCES SET ACTUALMEMBERID = ACTUALMEMBERID WHERE MEMBERKEY = ?",
                    {std::int64_t{m1}});
     grid.SetSingleSelection(1);
-    EXPECT_THROW(dialog->actDisconnectActualParamExecute(), EDatabaseError);
+    EXPECT_THROW(dialog->Instances().actDisconnectActualParamExecute(), EDatabaseError);
     holder.Rollback();
     EXPECT_EQ(grid.Cell(0, 1), "Line.Start");
     EXPECT_EQ(Bindings(m1), 2);
@@ -163,7 +163,7 @@ TEST_F(InstanceParametersTest, AnOutputCoupledToInputsIsConnected) {
     ASSERT_EQ(grid.Cell(1, 1), "OUT");
     EXPECT_EQ(grid.Cell(0, 1), "Is Connected...");
     grid.SetSingleSelection(1);
-    dialog->Connectedwith1Click();
+    dialog->Instances().Connectedwith1Click();
     EXPECT_EQ(Ui.LastText(), "The variable is connected with 1 inputs:\n\rV1.Open");
 
     Bind(*dialog, 1, flag);
@@ -171,12 +171,12 @@ TEST_F(InstanceParametersTest, AnOutputCoupledToInputsIsConnected) {
     // A bound output with couplings: the inputs, then what it is bound to.
     grid.SetSingleSelection(1);
     Ui.ClearShown();
-    dialog->Connectedwith1Click();
+    dialog->Instances().Connectedwith1Click();
     ASSERT_EQ(Ui.Shown().size(), 2u);
     EXPECT_EQ(Ui.Shown()[0].Text, "The variable is connected with 1 inputs:\n\rV1.Open");
     EXPECT_EQ(Ui.Shown()[1].Text, "Additional connectet with Line.Flag");
     grid.SetSingleSelection(1);
-    dialog->actDisconnectActualParamExecute();
+    dialog->Instances().actDisconnectActualParamExecute();
     EXPECT_EQ(grid.Cell(0, 1), "Is Connected...");
     EXPECT_EQ(Bindings(m1), 0);
 }
@@ -211,8 +211,8 @@ TEST_F(InstanceParametersTest, StructureFieldsTakeTheirAddressesInTheDataBlock) 
     dialog = Make(pump, res, line);
     EXPECT_TRUE(Status.empty());
     EXPECT_EQ(Data.GetVarData(pump, ltVar)->RecordCount(), 2);
-    dialog->edDBNumberChange("6");
-    dialog->actReCalcStructInstanceExecute();
+    dialog->LanguagePages().edDBNumberChange("6");
+    dialog->Instances().actReCalcStructInstanceExecute();
     EXPECT_EQ(dialog->cbParams1.Cell(2, 1), on6);
     ASSERT_EQ(Status.size(), 2u);
     EXPECT_EQ(Status[0].Text, "updating structure variable \"On\" (old Address \"" + on5 +
@@ -339,7 +339,7 @@ TEST_F(InstanceParametersTest, AStructureInstancesOwnFieldChosenByHandTakesUsage
     // Output: only the usage changes, no binding is made.
     dialog->cbParams1.SetSingleSelection(1);
     TStorageParams output{ioOut, "", "", ""};
-    dialog->DoOnSingleResult(dialog.get(), ownAccess, output);
+    dialog->Variables().DoOnSingleResult(dialog.get(), ownAccess, output);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(Data.GetAccessVar(own)->FieldByName(0, "VARSTORAGETYPE"), "Output");
     EXPECT_EQ(grid.Cell(0, 1), "On");
@@ -352,7 +352,7 @@ TEST_F(InstanceParametersTest, AStructureInstancesOwnFieldChosenByHandTakesUsage
     Data.Q_ACCESS().Edit();
     Data.Q_ACCESS().SetFieldValue("VARNAME", "PumpOn");
     Data.Q_ACCESS().Post();
-    dialog->DoOnSingleResult(dialog.get(), ownAccess, output);
+    dialog->Variables().DoOnSingleResult(dialog.get(), ownAccess, output);
     EXPECT_EQ(grid.Cell(0, 1), "PumpOn");
     EXPECT_EQ(Bindings(pump), 0);
 }

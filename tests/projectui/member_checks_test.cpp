@@ -1,4 +1,4 @@
-#include "projectui/member_checks.h"
+#include "projectui/member/member_checks.h"
 
 #include "projectui/language_definitions.h"
 

@@ -5,7 +5,7 @@
 // in; every message recorded with its sender; boxes answered from a script.
 
 #include "projectdb/component_fixture.h"
-#include "projectui/member_dialog.h"
+#include "projectui/member/member_dialog.h"
 #include "shared/global_settings.h"
 #include "shared/scripted_user_interaction.h"
 

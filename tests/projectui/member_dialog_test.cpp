@@ -1,6 +1,6 @@
-#include "projectui/member_dialog.h"
+#include "projectui/member/member_dialog.h"
 
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
 #include "projectui/member_dialog_fixture.h"
 #include "shared/exception.h"
@@ -282,11 +282,11 @@ TEST_F(MemberDialogLogicTest, ATaskShowsItsTimingAndPriorities) {
     EXPECT_EQ(items, (std::vector<std::string>{"Insert variable name", "T#<Insert time>",
                                                "T#100ms", " "}));
     EXPECT_EQ(dialog->cboTypes.Text, "T#100ms");
-    EXPECT_EQ(dialog->VisiblePages(), (std::vector<std::string>{"Globals", "OB Settings"}));
+    EXPECT_EQ(dialog->LanguagePages().VisiblePages(), (std::vector<std::string>{"Globals", "OB Settings"}));
     EXPECT_EQ(dialog->edOBNumber.Text, "35");
     EXPECT_EQ(dialog->HelpContexts["cboTASKS"], 225);
     EXPECT_EQ(dialog->HelpContexts["DBIdentification"], 202);
-    dialog->edOBNumberChange("36");
+    dialog->LanguagePages().edOBNumberChange("36");
     EXPECT_EQ(dialog->GetMappedIniFile().ReadString("S7", "OBNumber", ""), "36");
     EXPECT_TRUE(dialog->Dirty);
     dialog->FormClose();
@@ -295,7 +295,7 @@ TEST_F(MemberDialogLogicTest, ATaskShowsItsTimingAndPriorities) {
     dialog->FormShow();
     EXPECT_EQ(dialog->cboTypes.Text, "Start");
     EXPECT_EQ(dialog->cboTASKS.Text, "");
-    EXPECT_EQ(dialog->VisiblePages(), std::vector<std::string>{"Globals"});
+    EXPECT_EQ(dialog->LanguagePages().VisiblePages(), std::vector<std::string>{"Globals"});
     EXPECT_EQ(dialog->HelpContexts["cboTypes"], 85);
     EXPECT_FALSE(dialog->Dirty);
     dialog->FormClose();
@@ -313,9 +313,9 @@ TEST_F(MemberDialogLogicTest, TheTaskChecksWhileEditing) {
     dialog->FormShow();
     EXPECT_EQ(dialog->edOBNumber.Text, "1");
     // An OB number that does not fit: the page change shows why and fills nothing.
-    dialog->edOBNumberChange("35");
+    dialog->LanguagePages().edOBNumberChange("35");
     dialog->cboTypes.Text = " ";
-    dialog->ChangePage(3);
+    dialog->LanguagePages().ChangePage(3);
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown()[0].HelpContext, 225);
     EXPECT_EQ(dialog->cboTASKS.Text, "1");
@@ -348,26 +348,26 @@ TEST_F(MemberDialogLogicTest, TheBlockNumberPagesShowAndWriteTheirKeys) {
     EXPECT_EQ(dialog->lblFBName, "FB Number");
     EXPECT_EQ(dialog->edFBNumber.Text, "3");
     EXPECT_FALSE(dialog->Dirty);
-    dialog->edFBNumberChange("7");
+    dialog->LanguagePages().edFBNumberChange("7");
     EXPECT_EQ(dialog->GetMappedIniFile().ReadString("S7", "FBNumber", ""), "7");
     EXPECT_TRUE(dialog->Dirty);
-    dialog->FB_FCClick(1);
+    dialog->LanguagePages().FB_FCClick(1);
     EXPECT_EQ(dialog->lblFBName, "FC Number");
     dialog->FormClose();
 
     dialog = Make(system, res, res.Member);
     dialog->FormShow();
     EXPECT_EQ(dialog->CheckedSystemBlock, "ifSystFB");  // the later key wins
-    EXPECT_EQ(dialog->Page("tbs_S7_SFC").Caption, "SystFB");
+    EXPECT_EQ(dialog->LanguagePages().Page("tbs_S7_SFC").Caption, "SystFB");
     EXPECT_EQ(dialog->edSFCNumber.Text, "12");
     EXPECT_FALSE(dialog->Dirty);
     // Another radio button, and the page is entered: its number shows.
-    dialog->SystemBlockClick("ifSystFC");
+    dialog->LanguagePages().SystemBlockClick("ifSystFC");
     EXPECT_TRUE(dialog->Dirty);
-    dialog->ChangePage(6);
+    dialog->LanguagePages().ChangePage(6);
     EXPECT_EQ(dialog->edSFCNumber.Text, "11");
-    dialog->edSFCNumberChange("13");
-    dialog->ChangePage(0);
+    dialog->LanguagePages().edSFCNumberChange("13");
+    dialog->LanguagePages().ChangePage(0);
     EXPECT_EQ(dialog->GetMappedIniFile().ReadString("S7", "FCSyNumber", ""), "13");
     EXPECT_EQ(dialog->GetMappedIniFile().ReadString("S7", "FBSyNumber", ""), "12");
     dialog->FormClose();

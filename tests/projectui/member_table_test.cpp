@@ -1,4 +1,4 @@
-#include "projectui/member_table.h"
+#include "projectui/tables/member_table.h"
 
 #include "projectdb/member_library.h"
 #include "projectui/table_frames_fixture.h"

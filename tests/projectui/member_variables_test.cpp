@@ -1,10 +1,10 @@
 // The member dialog's parameter grid over a real embedded project database:
 // the grid of a type, connecting variables, FirstRun, the I/O list.
 
-#include "projectui/access_table.h"
-#include "projectui/member_dialog.h"
+#include "projectui/access/access_table.h"
+#include "projectui/member/member_dialog.h"
 #include "projectui/member_dialog_fixture.h"
-#include "projectui/param_grid.h"
+#include "projectui/member/param_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST_F(MemberVariablesTest, ConnectingAskForTheUsageTheKindExpects) {
     auto dialog = Make(res.Member, res);
     Data.GetAccessSelectSQL(access);
     TStorageParams input{ioIn, "", "", ""};
-    dialog->DoOnSingleResult(dialog.get(), access, input);
+    dialog->Variables().DoOnSingleResult(dialog.get(), access, input);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"Start"});
     dialog.reset();
@@ -141,7 +141,7 @@ TEST_F(MemberVariablesTest, ConnectingAskForTheUsageTheKindExpects) {
     dialog = CreateMemberDialog(Frame, &Data, -1, -1, -1, res.Configuration, false);
     Data.GetAccessSelectSQL(access);
     Ui.Answer(mrNo);
-    dialog->DoOnSingleResult(dialog.get(), access, input);
+    dialog->Variables().DoOnSingleResult(dialog.get(), access, input);
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.LastText(), "Usage for Address expected!\n\rContinue Assignment?");
     dialog.reset();
@@ -160,7 +160,7 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
 
     auto dialog = Make(motor, res);
     Data.GetAccessSelectSQL(ofGear);
-    dialog->DoOnSingleResult(dialog.get(), ofGear, usage);
+    dialog->Variables().DoOnSingleResult(dialog.get(), ofGear, usage);
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.LastText(), "Within the project tree\n\rthe member Gear\n\rmust be deklared "
                              "before the member Motor.\n\rHINT: Use Drag and Drop to shift the "
@@ -171,7 +171,7 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
     Ui.ClearShown();
     dialog = Make(gear, res);
     Data.GetAccessSelectSQL(ofMotor);
-    dialog->DoOnSingleResult(dialog.get(), ofMotor, usage);
+    dialog->Variables().DoOnSingleResult(dialog.get(), ofMotor, usage);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"M1"});
 }
@@ -190,7 +190,7 @@ TEST_F(MemberVariablesTest, DisconnectingAStructureVariableTakesTheClickedRowsIn
     // The access table stands on another variable than the clicked row's.
     Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(fanVariable)));
     dialog->cbParams1.SetSingleSelection(1);
-    dialog->actDeleteVarExecute();
+    dialog->Variables().actDeleteVarExecute();
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"Fan"});
     EXPECT_EQ(Data.GetMembersByIndex(pump)->RecordCount(), 0);
     EXPECT_EQ(Data.GetMembersByIndex(fan)->RecordCount(), 1);
@@ -264,7 +264,7 @@ TEST_F(MemberVariablesTest, TheIOListOfAMember) {
         caption = c;
         lines = l;
     };
-    dialog->ShowINOUTParameters1Click();
+    dialog->Variables().ShowINOUTParameters1Click();
     EXPECT_EQ(caption, "I/O Variables from Mixer");
     EXPECT_EQ(lines, (std::vector<std::string>{"Input\t\tBOOL\tStart\t", "Output\t\tINT\tSpeed\t",
                                                "Input/Output\tBOOL\tMode\t"}));
@@ -279,10 +279,10 @@ TEST_F(MemberVariablesTest, NewRecordsAndOrderAndSearch) {
     AddVariable(line, "Alpha");
     auto dialog = Make(line, res);
     TNewAccessRecord access;
-    dialog->DoOnNewAccessRecord(access);
+    dialog->Variables().DoOnNewAccessRecord(access);
     EXPECT_EQ(access.VarName, "acVar");
     EXPECT_EQ(Names(dialog->cbParams1), (std::vector<std::string>{"Zeta", "Alpha"}));
-    dialog->actOrderByVarnameExecute();
+    dialog->Variables().actOrderByVarnameExecute();
     EXPECT_EQ(Names(dialog->cbParams1), (std::vector<std::string>{"Alpha", "Zeta"}));
     EXPECT_EQ(dialog->cbParams1.FindcbParamsIndex("zet", 0, false), 2);
     EXPECT_EQ(dialog->cbParams1.FindcbParamsIndex("zet", 0, true), -1);
@@ -290,11 +290,11 @@ TEST_F(MemberVariablesTest, NewRecordsAndOrderAndSearch) {
 
     dialog = Make(scale, res);
     access = {};
-    dialog->DoOnNewAccessRecord(access);
+    dialog->Variables().DoOnNewAccessRecord(access);
     EXPECT_EQ(access.VarName, "foVar");
     TNewVariablesRecord variables;
     dialog->LastUsage = ioOut;
-    dialog->DoOnNewVariablesRecord(variables);
+    dialog->Variables().DoOnNewVariablesRecord(variables);
     EXPECT_EQ(variables.VarStorageType, "Output");
     EXPECT_EQ(variables.VarListComment, "New variable in FUNCTION");
     EXPECT_EQ(variables.VarFunction, "not specified");
@@ -319,7 +319,7 @@ TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInsta
     dialog->cbParams1.SetSingleSelection(1);
     Data.GetAccessSelectSQL(access);
     TStorageParams renamed{ioLocalStatic, "", "Velocity", ""};
-    dialog->DoOnSingleResult(dialog.get(), access, renamed);
+    dialog->Variables().DoOnSingleResult(dialog.get(), access, renamed);
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.LastText(), "Old DDT-Variable \"Speed\"  was 1 times found:\n>> Used in instance  "
                              "\"Drive1\" (Member type: FB Instance, TypeID: " +
@@ -331,11 +331,11 @@ TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInsta
     // Without a use in an instance; the same name warns of nothing.
     Data.Instances().DeleteInstancesByformalVarID(formal);
     Ui.ClearShown();
-    dialog->DoOnSingleResult(dialog.get(), access, renamed);
+    dialog->Variables().DoOnSingleResult(dialog.get(), access, renamed);
     EXPECT_EQ(Ui.LastText(), "Old DDT-Variable \"Speed\"  was 0 times found in instances.");
     Ui.ClearShown();
     TStorageParams same{ioLocalStatic, "", "Speed", ""};
-    dialog->DoOnSingleResult(dialog.get(), access, same);
+    dialog->Variables().DoOnSingleResult(dialog.get(), access, same);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
 }
 
@@ -355,22 +355,22 @@ TEST_F(MemberVariablesTest, ScrollingTheAccessTableAndADoubleClick) {
     const int pumpRow = grid.RowOfVariablesID(pumpVariable);
 
     grid.SetSingleSelection(startRow);
-    dialog->btnlocalVariablesClick();
+    dialog->Variables().btnlocalVariablesClick();
     Frame.FormShow(nullptr);
     Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(start)));
-    dialog->DoOnScrollAccessTable(&Data);
+    dialog->Variables().DoOnScrollAccessTable(&Data);
     EXPECT_TRUE(dialog->ScrolledRowBound);
     EXPECT_EQ(Frame.StorageTypes.Text(), "Input");
     Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(pumpVariable)));
-    dialog->DoOnScrollAccessTable(&Data);
+    dialog->Variables().DoOnScrollAccessTable(&Data);
     EXPECT_FALSE(dialog->ScrolledRowBound);
     EXPECT_EQ(Frame.StorageTypes.Text(), "Local Static");
 
     // "Start" names no member; "Pump" names the structure instance.
-    dialog->cbParamsDblClick();
+    dialog->Variables().cbParamsDblClick();
     EXPECT_TRUE(opened.empty());
     grid.SetSingleSelection(pumpRow);
-    dialog->cbParamsDblClick();
+    dialog->Variables().cbParamsDblClick();
     EXPECT_EQ(opened, std::vector<std::int32_t>{pump});
     EXPECT_TRUE(Data.InTransaction());
 }

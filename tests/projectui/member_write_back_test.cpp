@@ -1,11 +1,11 @@
 // What OK of the member dialog stores, through the dialog over a real
 // embedded project database; what is committed is read back with isql-fb.
 
-#include "projectui/member_write_back.h"
+#include "projectui/member/member_write_back.h"
 
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
-#include "projectui/member_dialog.h"
+#include "projectui/member/member_dialog.h"
 #include "projectui/member_dialog_fixture.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +207,7 @@ TEST_F(MemberWriteBackTest, DataBlocksAndSubroutinesOfInstances) {
     AddVariable(line, "Pump", "Motor");
 
     auto dialog = Make(pump, s7, line);
-    dialog->edDBNumberChange("7");
+    dialog->LanguagePages().edDBNumberChange("7");
     EXPECT_TRUE(OK(*dialog));
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     dialog.reset();
@@ -352,11 +352,11 @@ TEST_F(MemberWriteBackTest, TheChecksOfOK) {
         return [text](TMemberDialog& d) { d.edOBNumber.Text = text; };
     };
     const TCase cases[] = {
-        {"FB number of another type", b, s7, [](TMemberDialog& d) { d.edFBNumberChange("12"); },
+        {"FB number of another type", b, s7, [](TMemberDialog& d) { d.LanguagePages().edFBNumberChange("12"); },
          false,
          "ERROR in Member \"B\": The FB-Number FB12 exists already in RESOURCE \"Press\" / "
          "MEMBER \"A\". Choose an other one."},
-        {"012 is another text", b, s7, [](TMemberDialog& d) { d.edFBNumberChange("012"); },
+        {"012 is another text", b, s7, [](TMemberDialog& d) { d.LanguagePages().edFBNumberChange("012"); },
          true, ""},
         {"OB number that does not fit", task, s7, ob("35"), false, "OB-Number:  35", 225},
         {"OB number derived", task, s7, ob("-1"), true, ""},

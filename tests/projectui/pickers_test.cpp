@@ -1,4 +1,4 @@
-#include "projectui/pickers.h"
+#include "projectui/access/pickers.h"
 
 #include "projectdb/component_fixture.h"
 #include "shared/exception.h"

@@ -1,6 +1,6 @@
-#include "projectui/project_text_tables.h"
+#include "projectui/tables/project_text_tables.h"
 
-#include "projectui/pickers.h"
+#include "projectui/access/pickers.h"
 #include "projectui/table_frames_fixture.h"
 #include "shared/exception.h"
 

@@ -3,7 +3,7 @@
 // from outside before the component logs in, and a project tree over it.
 
 #include "projectdb/component_fixture.h"
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>

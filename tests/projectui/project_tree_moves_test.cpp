@@ -1,4 +1,4 @@
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 
 #include "project_tree_fixture.h"
 #include "shared/global_settings.h"

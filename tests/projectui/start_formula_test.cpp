@@ -2,7 +2,7 @@
 // the operation variable check list with OK and Cancel, insert, edit and
 // disconnect, and the process variable found, created or picked.
 
-#include "projectui/start_formula.h"
+#include "projectui/formula/start_formula.h"
 
 #include "projectbuild/db_msr_list_fixture.h"
 

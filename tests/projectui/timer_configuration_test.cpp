@@ -3,7 +3,7 @@
 // database the operands shown and picked, the formula text, the TIM_S5TI
 // call of STEP 7 timers and a failing write.
 
-#include "projectui/timer_configuration.h"
+#include "projectui/formula/timer_configuration.h"
 
 #include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"

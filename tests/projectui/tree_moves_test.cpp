@@ -1,4 +1,4 @@
-#include "projectui/tree_moves.h"
+#include "projectui/tree/tree_moves.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // connecting a variable, the formula button's caption, OK and a failing
 // write.
 
-#include "projectui/var_function.h"
+#include "projectui/formula/var_function.h"
 
 #include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"

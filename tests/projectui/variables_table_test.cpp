@@ -2,7 +2,7 @@
 // filter by member, kind and function, the ordering, the variable function
 // dialog and deleting a row.
 
-#include "projectui/variables_table.h"
+#include "projectui/tables/variables_table.h"
 
 #include "projectbuild/db_msr_list_fixture.h"
 

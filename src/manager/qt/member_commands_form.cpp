@@ -4,7 +4,7 @@
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/member_dlg.h"
 #include "projectui/qt/picker_forms.h"
-#include "projectui/qt/single_section.h"
+#include "projectui/qt/formula_editor_form.h"
 #include "projectui/qt/zelk_tree_view.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"

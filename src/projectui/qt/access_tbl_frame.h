@@ -12,7 +12,7 @@
 // order. F1 opens the help context of the focused control, else the frame's
 // help.
 
-#include "projectui/access_table.h"
+#include "projectui/access/access_table.h"
 #include "projectui/qt/picker_forms.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "projectui/qt/formula_edit.h"
 
-#include "projectui/formula_editor.h"
+#include "projectui/formula/formula_editor.h"
 #include "shared/qt/latin1_text.h"
 
 #include <QAbstractItemView>

@@ -7,7 +7,7 @@
 // name. The editor only shows the lists and says which line was taken:
 // what goes into the text is the formula editor's business.
 
-#include "projectui/formula_check.h"
+#include "projectui/formula/formula_check.h"
 #include "shared/string_list.h"
 
 #include <QCompleter>

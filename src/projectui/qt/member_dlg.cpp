@@ -257,23 +257,24 @@ void TMemberDlg::BuildActions() {
         QAction* Action;
         const char* Name;
         const char* Text;
-        void (TMemberDialog::*Execute)();
+        void (*Execute)(TMemberDialog& dialog);
     } actions[] = {
         {&FactLocalVariables, "actLocalVariables", "Local Variables",
-         &TMemberDialog::btnlocalVariablesClick},
+         [](TMemberDialog& d) { d.Variables().btnlocalVariablesClick(); }},
         {&FactDisconnectActualParam, "actDisconnectActualParam", "Disconnect actual Parameter",
-         &TMemberDialog::actDisconnectActualParamExecute},
-        {&FactDeleteVar, "actDeleteVar", "Delete Variable", &TMemberDialog::actDeleteVarExecute},
+         [](TMemberDialog& d) { d.Instances().actDisconnectActualParamExecute(); }},
+        {&FactDeleteVar, "actDeleteVar", "Delete Variable",
+         [](TMemberDialog& d) { d.Variables().actDeleteVarExecute(); }},
         {&FactShowStructfields, "actShowStructfields", "Show Structure Fields",
-         &TMemberDialog::actShowStructfieldsExecute},
+         [](TMemberDialog& d) { d.Instances().actShowStructfieldsExecute(); }},
         {&FactSearchVariable, "actSearchVariable", "Search Variable",
-         &TMemberDialog::actSearchVariableExecute},
+         [](TMemberDialog& d) { d.Variables().actSearchVariableExecute(); }},
         {&FactRecalcBitPositions, "actRecalcBitPositions", "Recalculate  BitPositions",
-         &TMemberDialog::actReCalcStructInstanceExecute},
+         [](TMemberDialog& d) { d.Instances().actReCalcStructInstanceExecute(); }},
         {&FactReCalcStructInstance, "actReCalcStructInstance", "Recalculate Bit Positions",
-         &TMemberDialog::actReCalcStructInstanceExecute},
+         [](TMemberDialog& d) { d.Instances().actReCalcStructInstanceExecute(); }},
         {&FactOrderByVarname, "actOrderByVarname", "Order by Variable Name",
-         &TMemberDialog::actOrderByVarnameExecute},
+         [](TMemberDialog& d) { d.Variables().actOrderByVarnameExecute(); }},
     };
     for (const auto& a : actions) {
         Name(*a.Action, a.Name);
@@ -281,37 +282,37 @@ void TMemberDlg::BuildActions() {
         a.Action->setParent(this);
         const auto execute = a.Execute;
         connect(a.Action, &QAction::triggered, this,
-                [this, execute] { Run([this, execute] { (FDialog.get()->*execute)(); }); });
+                [this, execute] { Run([this, execute] { execute(*FDialog); }); });
     }
 
     // An item of a menu that runs a dialog operation.
     const auto item = [this](QMenu& menu, const char* name, const char* text,
-                             void (TMemberDialog::*execute)()) {
+                             void (*execute)(TMemberDialog& dialog)) {
         QAction* action = menu.addAction(QString::fromLatin1(text));
         Name(*action, name);
         connect(action, &QAction::triggered, this,
-                [this, execute] { Run([this, execute] { (FDialog.get()->*execute)(); }); });
+                [this, execute] { Run([this, execute] { execute(*FDialog); }); });
         return action;
     };
     Name(FpopInstanceMenue, strGridMenu[gmInstanceMenue]);
     item(FpopInstanceMenue, "Connectedwith1", "connected with ...",
-         &TMemberDialog::Connectedwith1Click);
+         [](TMemberDialog& d) { d.Instances().Connectedwith1Click(); });
     FpopInstanceMenue.addAction(&FactDisconnectActualParam);
     FpopInstanceMenue.addAction(&FactSearchVariable);
     FpopInstanceMenue.addAction(&FactRecalcBitPositions);
-    item(FpopInstanceMenue, "HelpButton", "Help", &TMemberDialog::HelpButtonClick);
+    item(FpopInstanceMenue, "HelpButton", "Help", [](TMemberDialog& d) { d.HelpButtonClick(); });
 
     Name(FpopTypesMenue, strGridMenu[gmTypesMenue]);
     item(FpopTypesMenue, "DisconnectVariable1", "&Disconnect Variable",
-         &TMemberDialog::actDeleteVarExecute)
+         [](TMemberDialog& d) { d.Variables().actDeleteVarExecute(); })
         ->setToolTip(QStringLiteral("Variable will be disconnected from member"));
     FpopTypesMenue.addAction(&FactSearchVariable);
     item(FpopTypesMenue, "ShowINOUTParameters1", "Show I/O Parameter",
-         &TMemberDialog::ShowINOUTParameters1Click);
+         [](TMemberDialog& d) { d.Variables().ShowINOUTParameters1Click(); });
     FOrderByName = item(FpopTypesMenue, "OrderByName", "Order by Variable Name",
-                        &TMemberDialog::actOrderByVarnameExecute);
+                        [](TMemberDialog& d) { d.Variables().actOrderByVarnameExecute(); });
     FOrderByName->setCheckable(true);
-    item(FpopTypesMenue, "Help1", "Help", &TMemberDialog::Help1Click);
+    item(FpopTypesMenue, "Help1", "Help", [](TMemberDialog& d) { d.Help1Click(); });
 
     Name(FpopStructInstances, strGridMenu[gmStructInstances]);
     FpopStructInstances.addAction(&FactRecalcBitPositions);
@@ -319,29 +320,39 @@ void TMemberDlg::BuildActions() {
 
     Name(FpopUDTs, strGridMenu[gmUDTs]);
     item(FpopUDTs, "DisconnectVariable2", "Disconnect Variable",
-         &TMemberDialog::actDeleteVarExecute)
+         [](TMemberDialog& d) { d.Variables().actDeleteVarExecute(); })
         ->setShortcut(QKeySequence(Qt::Key_Delete));
     item(FpopUDTs, "RecalculateBitPositions2", "Recalculate  BitPositions",
-         &TMemberDialog::actReCalcStructInstanceExecute)
+         [](TMemberDialog& d) { d.Instances().actReCalcStructInstanceExecute(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 void TMemberDlg::Connect() {
-    const auto edited = [this](QLineEdit& edit, void (TMemberDialog::*change)(const std::string&)) {
+    // Typing in an edit goes to the dialog: the "Globals" fields to the
+    // dialog itself, the numbers of the language pages to its pages.
+    const auto edited = [this](QLineEdit& edit, auto change) {
         connect(&edit, &QLineEdit::textEdited, this, [this, change](const QString& text) {
-            Run([this, change, &text] { (FDialog.get()->*change)(ToLatin1(text)); });
+            Run([this, change, &text] { change(*FDialog, ToLatin1(text)); });
         });
     };
-    edited(FDBIdentification, &TMemberDialog::DBIdentificationChange);
-    edited(FDBDescription, &TMemberDialog::DBDescriptionChange);
-    edited(FDBmemberType, &TMemberDialog::DBmemberTypeChange);
-    edited(FedFBNumber, &TMemberDialog::edFBNumberChange);
-    edited(FedDBNumber, &TMemberDialog::edDBNumberChange);
-    edited(FedOBNumber, &TMemberDialog::edOBNumberChange);
-    edited(FedUDTNumber, &TMemberDialog::edUDTNumberChange);
-    edited(FedFCNumber, &TMemberDialog::edFCNumberChange);
-    edited(FedSFCNumber, &TMemberDialog::edSFCNumberChange);
-    edited(FSubRoutNo, &TMemberDialog::SubRoutNoChange);
+    const auto globals = [](void (TMemberDialog::*change)(const std::string&)) {
+        return [change](TMemberDialog& d, const std::string& text) { (d.*change)(text); };
+    };
+    const auto page = [](void (TMemberPages::*change)(const std::string&)) {
+        return [change](TMemberDialog& d, const std::string& text) {
+            (d.LanguagePages().*change)(text);
+        };
+    };
+    edited(FDBIdentification, globals(&TMemberDialog::DBIdentificationChange));
+    edited(FDBDescription, globals(&TMemberDialog::DBDescriptionChange));
+    edited(FDBmemberType, globals(&TMemberDialog::DBmemberTypeChange));
+    edited(FedFBNumber, page(&TMemberPages::edFBNumberChange));
+    edited(FedDBNumber, page(&TMemberPages::edDBNumberChange));
+    edited(FedOBNumber, page(&TMemberPages::edOBNumberChange));
+    edited(FedUDTNumber, page(&TMemberPages::edUDTNumberChange));
+    edited(FedFCNumber, page(&TMemberPages::edFCNumberChange));
+    edited(FedSFCNumber, page(&TMemberPages::edSFCNumberChange));
+    edited(FSubRoutNo, page(&TMemberPages::SubRoutNoChange));
 
     // A chosen item is a click, then a change; typing is a change.
     const auto combo = [this](QComboBox& box, void (TMemberDialog::*click)(int),
@@ -361,25 +372,27 @@ void TMemberDlg::Connect() {
     combo(FcboTASKS, &TMemberDialog::cboTASKSClick, &TMemberDialog::cboTASKSChange);
 
     connect(&FFB_FCItems, &QButtonGroup::idClicked, this,
-            [this](int id) { Run([this, id] { FDialog->FB_FCClick(id); }); });
+            [this](int id) { Run([this, id] { FDialog->LanguagePages().FB_FCClick(id); }); });
     for (QRadioButton* radio : {&FifSystFB, &FifSystFC, &FIfSFC})
         connect(radio, &QRadioButton::clicked, this, [this, radio] {
-            Run([this, radio] { FDialog->SystemBlockClick(ToLatin1(radio->objectName())); });
+            Run([this, radio] {
+                FDialog->LanguagePages().SystemBlockClick(ToLatin1(radio->objectName()));
+            });
         });
     connect(&FpgcDialog, &QTabWidget::currentChanged, this, [this](int index) {
         if (!FSyncing)
-            Run([this, index] { FDialog->ChangePage(index); });
+            Run([this, index] { FDialog->LanguagePages().ChangePage(index); });
     });
     connect(&FbtnlocalVariables, &QToolButton::clicked, this,
-            [this] { Run([this] { FDialog->btnlocalVariablesClick(); }); });
+            [this] { Run([this] { FDialog->Variables().btnlocalVariablesClick(); }); });
     connect(&FbtnShowParameter, &QToolButton::clicked, this,
-            [this] { Run([this] { FDialog->btnShowParameterClick(); }); });
+            [this] { Run([this] { FDialog->Variables().btnShowParameterClick(); }); });
     connect(&FcbParams1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& place) { ShowGridMenu(place); });
     connect(FcbParams1.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { GridSelectionChanged(); });
     connect(&FcbParams1, &QTableView::clicked, this,
-            [this] { Run([this] { FDialog->cbParamsClick(); }); });
+            [this] { Run([this] { FDialog->Variables().cbParamsClick(); }); });
     connect(FcbParams1.verticalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) {
                 // The grid itself takes the row to its new place: the view's
@@ -388,12 +401,12 @@ void TMemberDlg::Connect() {
                 const QSignalBlocker blocker(header);
                 header.moveSection(to, from);
                 Run([this, from, to] {
-                    FDialog->cbParams1RowMoved(TParamGridModel::GridRow(from),
-                                               TParamGridModel::GridRow(to));
+                    FDialog->Variables().cbParams1RowMoved(TParamGridModel::GridRow(from),
+                                                           TParamGridModel::GridRow(to));
                 });
             });
     connect(&FcbParams1, &QTableView::doubleClicked, this,
-            [this] { Run([this] { FDialog->cbParamsDblClick(); }); });
+            [this] { Run([this] { FDialog->Variables().cbParamsDblClick(); }); });
     FDialog->OnShowMemberDialog = [this](std::int32_t memberKey) {
         TMemberDialog& d = *FDialog;
         CreateMemberDlg({d.GetDataModule(), memberKey, d.ResourceID, -1, d.ConfigurationKey,
@@ -425,16 +438,8 @@ void TMemberDlg::Connect() {
 // --- Commands ----------------------------------------------------------------------------
 
 void TMemberDlg::Run(const std::function<void()>& command) {
-    if (!FDialog)
-        return;
-    try {
-        command();
-    } catch (const EAbort&) {
-        // Abandoned on purpose, said already.
-    } catch (const std::exception& error) {
-        MessageDlg(error.what(), mtError, mbOKOnly());
-    }
-    UpdateView();
+    if (FDialog)
+        TZelkDialog::Run(command);
 }
 
 void TMemberDlg::OKClick() {
@@ -461,11 +466,7 @@ TModalResult TMemberDlg::ShowModal() {
     return exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-void TMemberDlg::showEvent(QShowEvent* event) {
-    TZelkDialog::showEvent(event);
-    if (FShown)
-        return;
-    FShown = true;
+void TMemberDlg::FirstShow() {
     Run([this] { FDialog->FormShow(); });
 }
 

@@ -13,8 +13,8 @@
 // come on top of it); it closes when OK may close it. F1 opens the help of
 // the focused control, else the Help button's.
 
-#include "projectui/member_dialog.h"
-#include "projectui/project_tree.h"
+#include "projectui/member/member_dialog.h"
+#include "projectui/tree/project_tree.h"
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/param_grid_view.h"
 #include "projectui/qt/picker_forms.h"
@@ -58,7 +58,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
     bool event(QEvent* event) override;
 
 private:
@@ -66,12 +66,13 @@ private:
     void BuildLanguagePages();
     void BuildActions();
     void Connect();
-    // Runs a user's command; an error is shown.
+    // Runs a user's command as every dialog does, once the dialog's logic
+    // exists.
     void Run(const std::function<void()>& command);
     void OKClick();
     void ShowHelp();
     void ShowGridMenu(const QPoint& place);
-    void UpdateView();
+    void UpdateView() override;
     // Shows or hides the access table frame beside the pages.
     void ShowAccessFrame(bool show);
     // The grid's rows and selection from the dialog's grid.
@@ -84,7 +85,6 @@ private:
 
     std::unique_ptr<TMemberDialog> FDialog;
     bool FSyncing = false;
-    bool FShown = false;
     unsigned FTypesRevision = ~0u;
     unsigned FTasksRevision = ~0u;
 

@@ -5,7 +5,7 @@
 // picker, the rows fetched again by name or by type, and the export of the
 // current member. The logic is TMemberTable's.
 
-#include "projectui/member_table.h"
+#include "projectui/tables/member_table.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/picker_forms.h"
 

@@ -4,7 +4,7 @@
 // the view's rows from 0 on) and a delegate that paints the "none" rows of
 // instances and calls red.
 
-#include "projectui/param_grid.h"
+#include "projectui/member/param_grid.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>

@@ -1,5 +1,6 @@
 #include "projectui/qt/picker_forms.h"
 
+#include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/qt/form_position.h"
@@ -50,6 +51,19 @@ TZelkDialog::TZelkDialog(QWidget* parent, const char* name, const char* caption)
 void TZelkDialog::LoadPosition() {
     GuardTextFields(*this);
     LoadFormPosition(this, FormPositionKey);
+}
+
+void TZelkDialog::Run(const std::function<void()>& command) {
+    RunShowingErrors(command);
+    UpdateView();
+}
+
+void TZelkDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    FirstShow();
 }
 
 void TZelkDialog::done(int result) {

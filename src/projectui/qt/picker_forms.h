@@ -9,7 +9,7 @@
 // modally; the result is read after OK. Cancel (or Escape) leaves every
 // result empty. Every dialog keeps its place between runs.
 
-#include "projectui/pickers.h"
+#include "projectui/access/pickers.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -22,6 +22,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,17 @@ protected:
     // Guards the dialog's text fields (text_field_guard.h) and applies the
     // stored place; the dialog calls it once it is built and sized.
     void LoadPosition();
+    // Runs a command of the user: what it raises is shown (an abort is not,
+    // it has said why), then the dialog shows its state again.
+    void Run(const std::function<void()>& command);
+    // Shows the state of the dialog's logic in its controls.
+    virtual void UpdateView() {}
+    // What the dialog does the first time it is shown.
+    virtual void FirstShow() {}
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool FShown = false;
 };
 
 // The columns a grid shows, in their order, each a field of the rows with

@@ -7,7 +7,7 @@
 // resource's configuration through the configuration picker. The logic is
 // TResourceTable's and TConfigurationTable's.
 
-#include "projectui/project_text_tables.h"
+#include "projectui/tables/project_text_tables.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/picker_forms.h"
 

@@ -8,7 +8,7 @@
 // either). Mode ltPVar shows no window of its own.
 
 #include "projectui/qt/picker_forms.h"
-#include "projectui/start_formula.h"
+#include "projectui/formula/start_formula.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "projectdb/project_schema.h"
 #include "projectui/qt/data_controls.h"
-#include "projectui/qt/double_section.h"
+#include "projectui/qt/timer_configuration_form.h"
 #include "projectui/qt/operand_picking_view.h"
-#include "projectui/qt/single_section.h"
+#include "projectui/qt/formula_editor_form.h"
 #include "shared/exception.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
@@ -205,16 +205,7 @@ TVarFunctionForm::TVarFunctionForm(QWidget* parent)
 
 TVarFunctionForm::~TVarFunctionForm() { DisconnectChildren(*this); }
 
-void TVarFunctionForm::Run(const std::function<void()>& command) {
-    RunShowingErrors(command);
-    UpdateView();
-}
-
-void TVarFunctionForm::showEvent(QShowEvent* event) {
-    TZelkDialog::showEvent(event);
-    if (FShown)
-        return;
-    FShown = true;
+void TVarFunctionForm::FirstShow() {
     FCloseAllowed = false;
     Run([this] { FormShow(); });
     // What the dialog shows of the access variable is not typed here.

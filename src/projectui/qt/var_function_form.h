@@ -13,7 +13,7 @@
 
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/picker_forms.h"
-#include "projectui/var_function.h"
+#include "projectui/formula/var_function.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,7 +40,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SetAccessFormWidth(bool show) override;
@@ -49,9 +49,7 @@ protected:
     std::string RunFormulaEditor(TFormulaType function, std::int32_t formulaKey) override;
 
 private:
-    void Run(const std::function<void()>& command);
 
-    bool FShown = false;
     bool FSyncing = false;
     unsigned FStatementRevisionShown = ~0u;
 

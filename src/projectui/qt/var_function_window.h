@@ -3,7 +3,7 @@
 // help contexts of its controls.
 
 #include "projectui/qt/var_function_form.h"
-#include "projectui/var_function_runner.h"
+#include "projectui/formula/var_function_runner.h"
 
 namespace zelk {
 

@@ -13,7 +13,7 @@
 
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/picker_forms.h"
-#include "projectui/variables_table.h"
+#include "projectui/tables/variables_table.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 // (the node's configuration and resource become current), Return opens the
 // member dialog as a double click does.
 
-#include "projectui/project_tree.h"
+#include "projectui/tree/project_tree.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -96,7 +96,7 @@ TEST_F(ParamGridViewTest, AnInstancesUnboundRowIsRed) {
     logic.cbParams1.InitializeAllParams(etInstanceFB, Lng_Structured_Text);
     logic.cbParams1.SetcbParams({"none", "Start", "BOOL", "Input", ""}, -1, -1, 1, 2, 1);
     logic.cbParams1.SetcbParams({"Line.Go", "Stop", "BOOL", "Input", ""}, 3, 4, 5, 6, 2);
-    logic.ChangePage(0);  // shows the state again
+    logic.LanguagePages().ChangePage(0);  // shows the state again
     QTableView& grid = Grid(*dialog);
     ASSERT_EQ(grid.model()->rowCount(), 3);
     const QImage image = grid.viewport()->grab().toImage();
@@ -136,7 +136,7 @@ TEST_F(ParamGridViewTest, ChoosingATypeGivesOneNoneRowPerFormalParameter) {
         EXPECT_EQ(grid.model()->index(row, 0).data().toString(), QStringLiteral("none"));
     EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Start"));
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QStringLiteral("Done"));
-    EXPECT_EQ(dialog->Dialog().GetMemberTypeID(), mixer);
+    EXPECT_EQ(dialog->Dialog().Instances().GetMemberTypeID(), mixer);
 }
 
 }  // namespace

@@ -1,0 +1,553 @@
+// The member dialog's instances and calls: their type and task lists, the
+// grid of the type's formal parameters with the actual variables bound to
+// them, binding and unbinding, and the fields of structure instances with
+// their addresses in the instance's data block.
+
+#include "projectui/member/instance_parameters.h"
+
+#include "projectui/member/member_dialog.h"
+#include "projectdb/work_query.h"
+#include "projectui/access/access_table.h"
+#include "projectui/language_definitions.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/language_facts.h"
+#include "shared/user_interaction.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr char CallWithoutGrid[] = "TIME_S5TI";
+
+// The parents in which an instance's parameters are assigned in formulas.
+const TMemberTypes FormulaParents{etTypeForeignFB, etTypePrapFB, etFunction};
+
+}  // namespace
+
+std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumber,
+                                   TDataType dataType, std::int32_t& position) {
+    if (LanguageFacts(language).StepSeven())
+        return Format("DB%s.%s", dbNumber, CalculateBitPosition(dataType, language, position));
+    return CalculateBitPosition(dataType, spr_none_Language, position);
+}
+
+// --- Type and task lists --------------------------------------------------------------
+
+std::int32_t TInstanceParameters::GetMemberTypeID() const {
+    return FDialog.cboTypes.ItemIndex < 0 ? -1 : FDialog.cboTypes.Key();
+}
+
+void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
+    const TWorkQueryPtr rows = FDialog.GetDataModule().GetMembersByResourcKey(FDialog.ResourceID);
+    FDialog.cboTypes.Clear();
+    const std::int32_t typeKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
+                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TYPEKEY")
+                                     : -1;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        if (!kinds.Contains(Str2MemberType(rows->FieldByName(row, "MEMBERTYPE"))))
+            continue;
+        const std::int32_t key = rows->AsInteger(row, "SERIALNO");
+        const int item = FDialog.cboTypes.Add(rows->FieldByName(row, "MEMBER"), key);
+        if (key == typeKey && key != FDialog.MemberID)
+            FDialog.cboTypes.Select(item);
+    }
+}
+
+void TInstanceParameters::FillFBTasks() {
+    const TWorkQueryPtr rows =
+        FDialog.GetDataModule().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
+    FDialog.cboTASKS.Clear();
+    const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
+                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
+                                     : -1;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const std::int32_t key = rows->AsInteger(row, "SERIALNO");
+        const int item = FDialog.cboTASKS.Add(rows->FieldByName(row, "MEMBER"), key);
+        if (key == taskKey)
+            FDialog.cboTASKS.Select(item);
+    }
+}
+
+void TInstanceParameters::InitInstanceFB() {
+    FillTypes(TMemberTypes{etTypeForeignFB, etTypePrapFB, etTypeSystemFB});
+    if (LanguageShortCut(FDialog.ResourceLanguage) == S7Section) {
+        // STEP 7 FB instances run in the task of their program.
+        FDialog.cboTASKS.Clear();
+        FDialog.cboTASKS.Enabled = false;
+    } else {
+        FillFBTasks();
+    }
+    FDialog.btnShowParameter.Enabled = true;
+    FDialog.GridMenu = gmInstanceMenue;
+    FDialog.Variables().ClearAllParams();
+}
+
+void TInstanceParameters::InitInstanceProgram() {
+    FillTypes(TMemberTypes{etTypeProgram});
+    FillFBTasks();
+    FDialog.btnShowParameter.Enabled = false;
+    FDialog.GridMenu = gmInstanceMenue;
+    FDialog.Variables().ClearAllParams();
+}
+
+void TInstanceParameters::InitCallFunction() {
+    FillTypes(TMemberTypes{etFunction, etTypeSystemFB});
+    FDialog.btnShowParameter.Enabled = true;
+    FDialog.DBIdentification.Enabled = false;
+    FDialog.GridMenu = gmInstanceMenue;
+    FDialog.Variables().ClearAllParams();
+    if (LanguageFacts(FDialog.ResourceLanguage).StepSeven()) {
+        if (FDialog.DBIdentification.Text == CallWithoutGrid)
+            FDialog.btnShowParameter.Enabled = FDialog.GridEnabled = false;
+        ShowFindings(CheckS7CallFunctionName(FDialog.DBIdentification.Text));
+    }
+}
+
+void TInstanceParameters::InitInstanceStructure() {
+    FillTypes(TMemberTypes{etTypeStructure});
+    FDialog.cboTASKS.Enabled = false;
+    FDialog.btnShowParameter.Enabled = false;
+    FDialog.GridMenu = gmStructInstances;
+    FDialog.Variables().ClearAllParams();
+}
+
+void TInstanceParameters::InitTypeStructure() {
+    FDialog.btnShowParameter.Enabled = FDialog.btnlocalVariables.Enabled = false;
+    FDialog.GridMenu = gmUDTs;
+    FDialog.cboTASKS.Enabled = false;
+    FDialog.Variables().ShowPrapTypeParameters(false);
+    if (FDialog.cbParams1.RowCount() > 2) {
+        FDialog.cboTypes.Text = FDialog.DBmemberType.Text = strDataType[dtStruct];
+        FDialog.cboTypes.Enabled = false;
+        FDialog.cboTypes.Color = clInfo;
+        FDialog.btnShowParameter.Enabled = true;
+    } else {
+        FDialog.cboTypes.Enabled = true;
+        FDialog.Label4 = "DDTYPES";
+        FDialog.btnShowParameter.Enabled = FDialog.cboTypes.Text == strDataType[dtStruct];
+    }
+}
+
+// --- The grid of an instance ------------------------------------------------------------
+
+std::string TInstanceParameters::BoundText(std::int32_t formalVariablesKey, std::int32_t& accessKey,
+                                     std::int32_t& variablesKey, std::int32_t& actualMember) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    accessKey = variablesKey = actualMember = -1;
+    const TWorkQueryPtr bindings = data.Instances().ParameterExists(FDialog.MemberID, formalVariablesKey);
+    if (bindings->RecordCount() == 1) {
+        variablesKey = bindings->AsInteger(0, "ACTUALVARID");
+        actualMember = bindings->AsInteger(0, "ACTUALMEMBERID");
+        const TWorkQueryPtr actual = data.GetAccessVar(variablesKey);
+        if (actual->RecordCount() == 1) {
+            accessKey = actual->AsInteger(0, "ACCESSID");
+            return ActualText(actual->AsInteger(0, "MEMBERID"), actualMember,
+                              actual->FieldByName(0, "VARNAME"));
+        }
+        return {};
+    }
+    if (!ConnectedInputs(formalVariablesKey).empty())
+        return IsConnectedText;
+    return {};
+}
+
+std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t actualMember,
+                                      const std::string& varName) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    std::string member;
+    data.GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
+    std::string prefix;
+    const TWorkQueryPtr ownerRow = data.GetMembersByIndex(owner);
+    if (ownerRow->RecordCount() > 0 &&
+        Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE")) == etInstanceStructure &&
+        ownerRow->AsInteger(0, "PARENTKEY") > 0)
+        data.GetMemberNameByIndx(ownerRow->AsInteger(0, "PARENTKEY"), prefix);
+    return (prefix.empty() ? std::string() : prefix + ".") + member + "." + varName;
+}
+
+std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t formalVariablesKey) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    std::vector<std::string> inputs;
+    const TWorkQueryPtr bindings =
+        data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
+    for (int row = 0; row < bindings->RecordCount(); ++row) {
+        const TWorkQueryPtr formal = data.GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
+        if (formal->RecordCount() == 0 ||
+            formal->FieldByName(0, "VARSTORAGETYPE") != strStorageType[ioIn])
+            continue;
+        std::string member;
+        data.GetMemberNameByIndx(bindings->AsInteger(row, "MEMBERKEY"), member);
+        inputs.push_back(member + "." + formal->FieldByName(0, "VARNAME"));
+    }
+    return inputs;
+}
+
+void TInstanceParameters::ChangeParameterList() {
+    if (!FDialog.cbParams1.ShowsActuals() && FDialog.MemberKind != etInstanceStructure)
+        return;
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
+    FDialog.Variables().ClearAllParams();
+    const std::int32_t typeKey = GetMemberTypeID();
+    if (typeKey <= 0 || FDialog.MemberKind == etInstanceProgram || !FDialog.GridEnabled)
+        return;
+    if (FDialog.MemberKind == etInstanceStructure) {
+        UpDateStructInstance(typeKey);
+        return;
+    }
+    std::string formulaParent;
+    if (FDialog.ParentKey > 0) {
+        const TWorkQueryPtr parent = data.GetMembersByIndex(FDialog.ParentKey);
+        if (parent->RecordCount() > 0 &&
+            FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
+            formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
+    }
+    const TWorkQueryPtr formals =
+        data.Instances().GetParameterFromMember(typeKey, akFormalVariable);
+    for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
+        for (int row = 0; row < formals->RecordCount(); ++row) {
+            if (str2StorageType(formals->FieldByName(row, "VARSTORAGETYPE")) != usage)
+                continue;
+            const std::string name = formals->FieldByName(row, "VARNAME");
+            const std::int32_t formalKey = formals->AsInteger(row, "VARIABLESID");
+            std::int32_t accessKey = -1, variablesKey = -1, actualMember = -1;
+            std::string shown = BoundText(formalKey, accessKey, variablesKey, actualMember);
+            if (shown.empty())
+                shown = formulaParent.empty() ? "none" : formulaParent;
+            // A formal name is shown once.
+            bool known = false;
+            for (int r = 1; r < FDialog.cbParams1.RowCount() && !known; ++r)
+                known = FDialog.cbParams1.Row(r).Object && FDialog.cbParams1.Cell(1, r) == name;
+            if (known)
+                continue;
+            const int added = FDialog.cbParams1.SetcbParams(
+                {shown, name, formals->FieldByName(row, "VARDATATYPE"),
+                 formals->FieldByName(row, "VARSTORAGETYPE"), ""},
+                accessKey, variablesKey, formals->AsInteger(row, "ACCESSID"), formalKey,
+                formals->AsInteger(row, "MSRINDEX"));
+            FDialog.cbParams1.SetSingleSelection(added);
+            FDialog.cbParams1.SetActualMemID(actualMember);
+        }
+    FDialog.cbParams1.ClearSelection();
+}
+
+// --- Binding ------------------------------------------------------------------------------
+
+void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStorageParams& params) {
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
+    TSerialNoObject* row = FDialog.cbParams1.Selected();
+    if (!row || accessKey <= 0)
+        return;
+    const int gridRow = FDialog.cbParams1.SelectionTop();
+    // A structure instance's row shows its field (the formal) first and may
+    // show another name there once bound.
+    const bool structure = FDialog.MemberKind == etInstanceStructure;
+    std::string formalName = FDialog.cbParams1.Cell(1, gridRow);
+    std::string formalType = FDialog.cbParams1.Cell(2, gridRow);
+    if (structure) {
+        const TWorkQueryPtr formal = data.GetAccessVar(row->FormalVariablesID);
+        formalName = formal->RecordCount() > 0 ? formal->FieldByName(0, "VARNAME")
+                                               : FDialog.cbParams1.Cell(0, gridRow);
+        formalType = FDialog.cbParams1.Cell(1, gridRow);
+    }
+
+    // The chosen variable's uses: the first list kind that has any.
+    TWorkQueryPtr uses;
+    TListType listKind = ltNotSpecified;
+    for (const TListType kind : {ltOVar, ltPVar, ltVar}) {
+        uses = data.GetVar(accessKey, kind);
+        listKind = kind;
+        if (uses->RecordCount() > 0)
+            break;
+    }
+    if (!uses || uses->RecordCount() == 0) {
+        MessageDlg("Error, formal Variable not set!", mtError, mbOKOnly());
+        return;
+    }
+    // The use: the only one, else the one in the member the frame shows.
+    int use = 0;
+    for (int r = 0; r < uses->RecordCount() && uses->RecordCount() > 1; ++r)
+        if (uses->AsInteger(r, "MEMBERID") == data.VarFilters.MemberKey)
+            use = r;
+    const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
+    const std::string varName = uses->FieldByName(use, "VARNAME");
+    const TWorkQueryPtr parent = data.GetMembersByIndex(FDialog.ParentKey);
+    if (parent->RecordCount() > 0 &&
+        Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypePrapFB) {
+        MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
+                   "assignments of actual parameters must be located within the formulas of that "
+                   "function block\n\rand not in the member dialog.",
+                   mtInformation, mbOKOnly());
+        if (varName.rfind(strFirstrun, 0) != 0)
+            return;
+    }
+
+    // The instance the frame's member filter names (FB_ID): its variables
+    // are bound with it as the actual member.
+    const std::string memberFilter = FDialog.AccessTblFrame1.FilterMembers.Text();
+    std::int32_t fbId = -1;
+    std::int32_t fbType = -1;
+    if (!memberFilter.empty()) {
+        const TWorkQueryPtr list = data.GetInstanceListByResourceID(FDialog.ResourceID);
+        for (int r = 0; r < list->RecordCount() && fbId < 0; ++r) {
+            const TMemberType kind = Str2MemberType(list->FieldByName(r, "KIND"));
+            if ((kind == etInstanceFB || kind == etCallFunction) &&
+                memberFilter.rfind(list->FieldByName(r, "NAME"), 0) == 0) {
+                fbId = list->AsInteger(r, "FB_ID");
+                fbType = list->AsInteger(r, "FB_TYPE_ID");
+            }
+        }
+    }
+    if (fbId >= 0) {
+        // Only what the other instance writes may drive the parameter.
+        const TStorageType usage = str2StorageType(uses->FieldByName(use, "VARSTORAGETYPE"));
+        const bool allowed = usage == ioInAndOut || usage == ioAddrMem ||
+                             (listKind != ltPVar && usage == ioOut);
+        if (!allowed)
+            throw EAccessViolation(Format("Do not assign a variable \"%s\" as an actual parameter "
+                                          "regarding to USAGE = %s.",
+                                          varName, strStorageType[usage]));
+    }
+
+    // The variable must belong to the resource, the program (the parent),
+    // the instance the filter names, or be a field of a structure instance
+    // of the program or the resource (a derived data type).
+    const TWorkQueryPtr ownerRow = data.GetMembersByIndex(owner);
+    const TMemberType ownerKind =
+        ownerRow->RecordCount() > 0 ? Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE"))
+                                    : etNotSpecified;
+    const std::int32_t ownerParent =
+        ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
+    const bool derivedField =
+        ownerKind == etInstanceStructure &&
+        (ownerParent == FDialog.ParentKey || ownerParent == FDialog.GlobalResourceKey);
+    const bool ofInstance = fbId >= 0 && (owner == fbId || owner == fbType);
+    if (!structure && owner != FDialog.GlobalResourceKey && owner != FDialog.ParentKey &&
+        !derivedField && !ofInstance) {
+        std::string member, resource, program;
+        data.GetMemberNameByIndx(owner, member);
+        data.GetMemberNameByIndx(FDialog.GlobalResourceKey, resource);
+        data.GetMemberNameByIndx(FDialog.ParentKey, program);
+        MessageDlg("The variable \"" + varName + "\" belongs to the member \"" + member +
+                       "\".\n\rIt must belong to \n\reither the RESOURCE \"" + resource +
+                       "\" or the PROGRAM \"" + program +
+                       "\"\n\r  or, the PROGRAM calls the instance \"" +
+                       FDialog.MemberField("MEMBER") + "\" of " + member + "\n\r  or, " + varName +
+                       " is a Variable of a valid DERIVED DATA TYPE.",
+                   mtError, mbOKOnly());
+        throw EAccessViolation(Format("The variable \"%s\" is not correctly assigned.", varName));
+    }
+
+    // What the row shows once bound. A structure instance shows the
+    // variable's name, or its own field under its name when the frame holds
+    // another name for the variable than the one stored.
+    std::string frameName = varName;
+    TProjectDataSet& frame = data.Q_ACCESS();
+    if (frame.Active() && frame.RecNo() >= 0 && frame.AsInteger("SERIALNO") == accessKey)
+        frameName = frame.FieldByName("VARNAME");
+    const std::string shown =
+        structure
+            ? (frameName != varName ? FDialog.MemberField("MEMBER") + "." + formalName : varName)
+            : ActualText(owner, fbId, varName);
+
+    // The row's own variable again: only its usage changes.
+    if (row->AccessID == accessKey && row->ActualMemID == fbId) {
+        if (row->VariablesID > 0) {
+            TSavepoint savepoint(data.Transaction());
+            data.UpDateVarstorage(row->VariablesID, strStorageType[params.StorageType]);
+            savepoint.Release();
+        }
+        if (structure) {
+            FDialog.cbParams1.SetCell(0, gridRow, frameName);
+            if (!LanguageFacts(FDialog.ResourceLanguage).StepSeven())
+                FDialog.cbParams1.SetCell(2, gridRow, strStorageType[params.StorageType]);
+        }
+        return;
+    }
+
+    const std::string dataType = uses->FieldByName(use, "VARDATATYPE");
+    if (dataType != formalType && dataType != strDataType[dtANY]) {
+        MessageDlg("Wrong Data Type! (" + formalName + ")", mtError, mbOKOnly());
+        return;
+    }
+    const std::int32_t variablesKey = uses->AsInteger(use, "VARIABLESID");
+    // A row bound before gives up its binding first.
+    if (row->VariablesID > 0 && !structure)
+        DisconnectSingleVariable(gridRow);
+    row = FDialog.cbParams1.Selected();
+    const std::int32_t bound = data.Instances().InsertInInstances(
+        FDialog.MemberID, variablesKey, GetMemberTypeID(), row->FormalVariablesID, fbId);
+    if (bound < 0) {
+        // Bound before (a structure instance's field keeps its row): the
+        // node's bindings of the formal take the new actual.
+        const TWorkQueryPtr existing =
+            data.Instances().GetInstanceIDByVarKey(FDialog.MemberID, row->FormalVariablesID, akFormalVariable);
+        if (existing->RecordCount() == 0)
+            return;  // the component has said why
+        TSavepoint savepoint(data.Transaction());
+        TProjectDataSet& instances = data.Q_INSTANCES();
+        for (int r = 0; r < existing->RecordCount(); ++r) {
+            data.GetInstancesSelectSQL(existing->AsInteger(r, "SERIALNO"));
+            if (instances.RecNo() < 0)
+                continue;
+            instances.Edit();
+            instances.SetFieldValue("ACTUALVARKEY", IntToStr(variablesKey));
+            instances.Post();
+        }
+        savepoint.Release();
+    }
+    row->AccessID = accessKey;
+    row->VariablesID = variablesKey;
+    row->ActualMemID = fbId;
+    FDialog.cbParams1.SetCell(0, gridRow, shown);
+    FDialog.Status(flInfo, "New actual parameter assigned.");
+}
+
+void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (gridRow <= 0 || gridRow >= FDialog.cbParams1.RowCount() ||
+        !FDialog.cbParams1.Row(gridRow).Object)
+        return;
+    FDialog.cbParams1.SetSingleSelection(gridRow);
+    TSerialNoObject& row = *FDialog.cbParams1.Selected();
+    if (row.VariablesID <= 0)
+        return;
+    const TWorkQueryPtr bindings =
+        data.Instances().GetInstanceIDByVarKey(FDialog.MemberID, row.VariablesID, akActualVariable);
+    if (bindings->RecordCount() != 1) {
+        MessageDlg("There is a problem: The variable \"" + FDialog.cbParams1.Cell(0, gridRow) +
+                       "\" could not be disconnected.\n\rFirst try to connect with another "
+                       "variable, it must belong to another instance or to nothing.",
+                   mtError, mbOKOnly());
+        return;
+    }
+    data.GetInstancesSelectSQL(bindings->AsInteger(0, "SERIALNO"));
+    TProjectDataSet& instances = data.Q_INSTANCES();
+    if (instances.RecNo() < 0)
+        return;
+    instances.Delete();
+    row.AccessID = row.VariablesID = row.ActualMemID = -1;
+    FDialog.cbParams1.SetCell(0, gridRow,
+                      ConnectedInputs(row.FormalVariablesID).empty() ? "none" : IsConnectedText);
+    if (FDialog.cbParams1.Cell(0, gridRow) == IsConnectedText)
+        FDialog.cbParams1.SetCell(0, gridRow, "Is Connected...");
+}
+
+void TInstanceParameters::actDisconnectActualParamExecute() {
+    TMemberDialog::TChange change(FDialog);
+    if (!FDialog.cbParams1.ShowsActuals())
+        return;
+    const int top = FDialog.cbParams1.SelectionTop();
+    const int bottom = FDialog.cbParams1.SelectionBottom();
+    for (int row = top; row > 0 && row <= bottom; ++row)
+        DisconnectSingleVariable(row);
+}
+
+void TInstanceParameters::Connectedwith1Click() {
+    const TSerialNoObject* row = FDialog.cbParams1.Selected();
+    if (!row) {
+        MessageDlg("Please select the concerning row (\"Is Connected...\") by left mouse click.",
+                   mtInformation, mbOKOnly());
+        return;
+    }
+    const int gridRow = FDialog.cbParams1.SelectionTop();
+    if (FDialog.cbParams1.Cell(3, gridRow) == strStorageType[ioIn]) {
+        MessageDlg("A connection in the sence of coupling variables, events, resp.\n\ryou can "
+                   "only get from an output!\n\rSelect a row with an output variable.",
+                   mtInformation, mbOKOnly());
+        return;
+    }
+    const std::vector<std::string> inputs = ConnectedInputs(row->FormalVariablesID);
+    if (inputs.empty()) {
+        MessageDlg("Please select the concerning row (\"Is Connected...\") by left mouse click.",
+                   mtInformation, mbOKOnly());
+        return;
+    }
+    std::string list;
+    for (const std::string& input : inputs)
+        list += (list.empty() ? "" : "\n\r") + input;
+    MessageDlg("The variable is connected with " + std::to_string(inputs.size()) +
+                   " inputs:\n\r" + list,
+               mtInformation, mbOKOnly());
+    // A bound output: what it is bound to besides.
+    if (FDialog.cbParams1.Cell(0, gridRow) != "Is Connected...")
+        MessageDlg("Additional connectet with " + FDialog.cbParams1.Cell(0, gridRow), mtInformation,
+                   mbOKOnly());
+}
+
+// --- Structure fields ----------------------------------------------------------------------
+
+void TInstanceParameters::UpDateStructInstance(std::int32_t typeKey) {
+    FDialog.Variables().ClearAllParams();
+    SyncStructFields(FDialog.MemberID, typeKey,
+                     FDialog.LanguageDefinitions->ReadString(S7Section, ldDBNumber, ""));
+}
+
+void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
+                                     const std::string& dbNumber) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    std::string display;
+    data.GetMemberNameByIndx(instanceKey, display);
+    const TWorkQueryPtr fields = data.Instances().GetParameterFromStructType(typeKey, instanceKey);
+    std::int32_t position = 0;
+    for (int row = 0; row < fields->RecordCount(); ++row) {
+        const std::string name = fields->FieldByName(row, "VARNAME");
+        const std::string dataType = fields->FieldByName(row, "VARDATATYPE");
+        const std::string address = FindStructFieldAddress(FDialog.ResourceLanguage, dbNumber,
+                                                           Str2DataType(dataType), position);
+        std::int32_t actual = fields->AsInteger(row, "ACTUALVARIABLESID", 0);
+        if (actual <= 0) {
+            actual = data.Insert2Variables(name, Format("Structure Variable (%s)", display), "",
+                                           dataType, address, "", false, ioAddrMem, instanceKey,
+                                           false, ltVar);
+            if (actual > 0)
+                FDialog.Status(
+                    flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"", name,
+                                   address));
+        } else if (fields->FieldByName(row, "ADDRESS") != address &&
+                   data.UpDateVariables(actual, name, address, dataType, nullptr)) {
+            FDialog.Status(flInfo,
+                           Format("updating structure variable \"%s\" (old Address \"%s\") with "
+                                  "Address \"%s\"",
+                                  name, fields->FieldByName(row, "ADDRESS"), address));
+        }
+        if (instanceKey == FDialog.MemberID)
+            FDialog.cbParams1.SetcbParams(
+                {name, name, dataType, strStorageType[ioAddrMem], address},
+                data.GetAccessByVarIndx(actual), actual, fields->AsInteger(row, "ACCESSID"),
+                fields->AsInteger(row, "VARIABLESID"), fields->AsInteger(row, "MSRINDEX"));
+    }
+}
+
+void TInstanceParameters::UpDateAllStructInstanceVariable() {
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
+    for (int row = 0; row < instances->RecordCount(); ++row) {
+        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+            continue;
+        const auto definitions =
+            ReadLanguageDefinitions(instances->FieldByName(row, "LANGUAGEDEFINITIONS"));
+        SyncStructFields(instances->AsInteger(row, "SERIALNO"), FDialog.MemberID,
+                         definitions->ReadString(S7Section, ldDBNumber, ""));
+    }
+}
+
+void TInstanceParameters::actReCalcStructInstanceExecute() {
+    TMemberDialog::TChange change(FDialog);
+    if (FDialog.MemberKind == etInstanceStructure && GetMemberTypeID() > 0)
+        UpDateStructInstance(GetMemberTypeID());
+    else if (FDialog.MemberKind == etTypeStructure)
+        FDialog.Variables().ShowPrapTypeParameters(false);
+}
+
+void TInstanceParameters::actShowStructfieldsExecute() {
+    if (!FDialog.cbParams1.SingleSelection() || !FDialog.OnShowStructFields)
+        return;
+    FDialog.OnShowStructFields(FDialog.DBIdentification.Text, FDialog.cboTypes.Text,
+                               GetMemberTypeID());
+}
+
+}  // namespace zelk

@@ -1,0 +1,722 @@
+// The member dialog's variables: the parameter grid of types, functions,
+// resources, configurations and structure types, connecting access
+// variables to the node and disconnecting them, the proposals of new
+// records, the FirstRun variable, the I/O list and the search in the grid.
+
+#include "projectui/member/member_variables.h"
+
+#include "projectui/member/member_dialog.h"
+#include "projectdb/work_query.h"
+#include "projectui/access/access_table.h"
+#include "projectui/formula/var_function.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/global_settings.h"
+#include "shared/language_facts.h"
+#include "shared/string_list.h"
+#include "shared/user_interaction.h"
+
+#include <algorithm>
+#include <set>
+
+namespace zelk {
+
+namespace {
+
+bool IsOwnVariableKind(TMemberType kind) {
+    return kind == etTypeProgram || kind == etResource || kind == etconfiguration;
+}
+
+// Kinds whose grid lists formal parameters with their formal keys.
+bool IsFormalKind(TMemberType kind) {
+    return kind == etTypeForeignFB || kind == etTypePrapFB || kind == etTypeSystemFB ||
+           kind == etFunction || kind == etTypeStructure;
+}
+
+bool IsElementary(const std::string& dataType) {
+    const TDataType type = Str2DataType(dataType);
+    return type >= dtBOOL && type <= dtRF_Trig;
+}
+
+constexpr char UsageNotSetFormat[] =
+    "USAGE not set !\n\rThere is a mismatch between the marked NAME of variable in\n\rthe "
+    "PARAMETER of MEMBER and the ACCESS TABLE with NAME: %s\n\rHINT: The line in the access "
+    "table must be YELLOW coloured. Press HELP!";
+
+// The rows of the query grouped by usage in the order of the usages, each
+// group in the query's order.
+std::vector<int> RowsByUsage(const TWorkQuery& rows) {
+    std::vector<int> order;
+    for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
+        for (int row = 0; row < rows.RecordCount(); ++row)
+            if (str2StorageType(rows.FieldByName(row, "VARSTORAGETYPE")) == usage)
+                order.push_back(row);
+    return order;
+}
+
+}  // namespace
+
+// --- The grid --------------------------------------------------------------------------
+
+void TMemberVariables::ClearAllParams() {
+    FDialog.cbParams1.InitializeAllParams(FDialog.MemberKind, FDialog.ResourceLanguage);
+}
+
+
+bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
+    if (FDialog.MemberKind != etTypeProgram && FDialog.MemberKind != etResource)
+        return true;
+    TMemberDialog::TChange change(FDialog);
+    ClearAllParams();
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr rows = orderByName
+                                   ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                                   : data.GetVarData(FDialog.MemberID, ltNotSpecified);
+    bool elementary = false;
+    for (const int row : RowsByUsage(*rows)) {
+        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
+        elementary = elementary || IsElementary(dataType);
+        FDialog.cbParams1.SetcbParams({rows->FieldByName(row, "VARNAME"), "", dataType,
+                               rows->FieldByName(row, "VARSTORAGETYPE"), ""},
+                              rows->AsInteger(row, "ACCESSKEY"),
+                              rows->AsInteger(row, "VARIABLESID"), -1, -1,
+                              rows->AsInteger(row, "MSRINDEX"));
+    }
+    return elementary;
+}
+
+void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
+    TWorkQueryPtr rows;
+    std::string keyColumn = "ACCESSKEY";
+    switch (FDialog.MemberKind) {
+        case etTypeForeignFB:
+        case etTypeSystemFB: rows = data.GetVarData(FDialog.MemberID, ltNotSpecified); break;
+        case etTypePrapFB:
+        case etFunction:
+            rows = orderByName ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                               : data.GetVarData(FDialog.MemberID, ltNotSpecified);
+            break;
+        case etTypeStructure: rows = data.GetVarData(FDialog.MemberID, ltVar); break;
+        default:
+            rows = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(FDialog.MemberID,
+                                                                             akFormalVariable)
+                               : data.Instances().GetParameterFromMember(FDialog.MemberID, akFormalVariable);
+            keyColumn = "ACCESSID";
+            break;
+    }
+    ClearAllParams();
+    Globals().MultipleVars = std::make_unique<TStringList>();
+    // The names in the grid: a second use of one is listed, not shown.
+    std::set<std::string> shown;
+    std::int32_t bitPosition = 0;
+    int count = 0;
+    bool renumber = false;
+    const bool structure =
+        FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
+    for (const int row : RowsByUsage(*rows)) {
+        ++count;
+        const std::string name = rows->FieldByName(row, "VARNAME");
+        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
+        const std::string usage = rows->FieldByName(row, "VARSTORAGETYPE");
+        if (!shown.insert(name).second) {
+            Globals().MultipleVars->Add("No: " + rows->FieldByName(row, keyColumn) + " - " +
+                                        name + ",  " + dataType + ",  " + usage + ",  " +
+                                        (rows->FieldIndex("VARLISTCOMMENT") >= 0
+                                             ? rows->FieldByName(row, "VARLISTCOMMENT")
+                                             : std::string()));
+        } else {
+            const std::string address =
+                structure ? CalculateBitPosition(Str2DataType(dataType), spr_none_Language,
+                                                 bitPosition)
+                          : std::string();
+            FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1,
+                                  rows->AsInteger(row, keyColumn),
+                                  rows->AsInteger(row, "VARIABLESID"),
+                                  rows->AsInteger(row, "MSRINDEX"));
+        }
+        if (FDialog.MemberKind == etTypePrapFB && rows->AsInteger(row, "MSRINDEX", 0) != count)
+            renumber = true;
+    }
+    if (renumber) {
+        FDialog.cbParams1.RenumberRows();
+        FDialog.Dirty = true;
+    }
+}
+
+void TMemberVariables::cbParams1RowMoved(int from, int to) {
+    TMemberDialog::TChange change(FDialog);
+    FDialog.cbParams1.MoveRow(from, to);
+    FDialog.Dirty = true;
+}
+
+// --- The FirstRun variable ------------------------------------------------------------
+
+void TMemberVariables::SetFirstRun() {
+    if (!FDialog.NewMember || FDialog.MemberKind != etTypePrapFB)
+        return;
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (data.GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun)->RecordCount() > 0)
+        return;
+    TStorageType usage = ioLocalStatic;
+    std::string initial = "true";
+    const TLanguageFacts& facts = LanguageFacts(Globals().ProjectLanguage);
+    if (facts.BlockNumbering() == TBlockNumbering::Subroutines) {
+        initial.clear();
+        if (Globals().ProcessorType.find("22") != std::string::npos) {
+            usage = ioInAndOut;
+        } else {
+            usage = ioAddrMem;
+            const std::string symbol =
+                std::string(strFirstrun) + "_" + FDialog.MemberField("MEMBER");
+            if (symbol.size() > S7_200NameLength)
+                MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
+                           "the Member \"" + FDialog.MemberField("MEMBER") +
+                               "\"\n\r   is shortened to the first 23 characters: " +
+                               symbol.substr(0, S7_200NameLength) +
+                               "\n\r   (IMPORTANT for symbol list!)\n\r2. Assign to FirstRun "
+                               "an Address!",
+                           mtInformation, mbOKOnly());
+        }
+    } else if (facts.FirstRunAsInput()) {
+        usage = ioIn;
+        initial = "TRUE";
+    }
+    if (data.InsertInVariables(strFirstrun, "First Run Variable", "", initial, "", dtBOOL, false,
+                               usage, FDialog.MemberID, false, -1, ltVar, fcNotSpecified, -1,
+                               -1) >= 0)
+        FDialog.FirstRunInserted = true;
+}
+
+// --- Connecting ------------------------------------------------------------------------
+
+void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey,
+                                     TStorageParams& params) {
+    TMemberDialog::TChange change(FDialog);
+    if (FDialog.MemberKind == etInstanceFB || FDialog.MemberKind == etCallFunction ||
+        FDialog.MemberKind == etInstanceStructure) {
+        if (FDialog.cbParams1.SingleSelection())
+            FDialog.Instances().BindActualParameter(accessKey, params);
+        return;
+    }
+    if (!IsFormalKind(FDialog.MemberKind) && !IsOwnVariableKind(FDialog.MemberKind))
+        return;
+    FDialog.LastUsage = params.StorageType;
+    if (FDialog.cbParams1.MultipleSelection()) {
+        if (MessageDlg("Change Usage for selected variables?", mtConfirmation, mbYesNo()) != mrYes)
+            return;
+        TDBZelkData& data = FDialog.GetDataModule();
+        for (int row = FDialog.cbParams1.SelectionTop(); row <= FDialog.cbParams1.SelectionBottom();
+             ++row)
+            if (const auto& object = FDialog.cbParams1.Row(row).Object) {
+                const std::int32_t key = IsFormalKind(FDialog.MemberKind)
+                                             ? object->FormalVariablesID
+                                             : object->VariablesID;
+                if (key < 0)
+                    continue;
+                TSavepoint savepoint(data.Transaction());
+                data.UpDateVarstorage(key, strStorageType[params.StorageType]);
+                savepoint.Release();
+                FDialog.cbParams1.SetCell(2, row, strStorageType[params.StorageType]);
+            }
+        return;
+    }
+    InsertGlobalVariables(accessKey, params);
+}
+
+bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t accessKey,
+                                  TListType listType) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr rows = data.GetVarData(accessKey, memberKey, listType);
+    if (rows->RecordCount() == 0)
+        return false;
+    const TProjectDataSet& access = data.Q_ACCESS();
+    if (!access.Active() || access.RecNo() < 0 || access.AsInteger("SERIALNO") != accessKey)
+        return false;
+    const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
+    const std::pair<const char*, const char*> columns[] = {
+        {"VARNAME", "VARNAME"},         {"VARDATATYPE", "VARDATATYPE"},
+        {"VARADDRESS", "VARADDRESS"},   {"MEASUREMENT", "MEASUREMENT"},
+        {"ACCESSINITIAL", "ACCESSINITIAL"}};
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        if (rows->FieldByName(row, "VARSTORAGETYPE") != usage)
+            return true;
+        for (const auto& [own, frame] : columns)
+            if (access.FieldIndex(frame) >= 0 &&
+                rows->FieldByName(row, own) != access.FieldByName(frame))
+                return true;
+    }
+    return false;
+}
+
+void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStorageParams& params) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (FDialog.MemberKind == etTypePrapFB) {
+        if (CheckVariable(FDialog.MemberID, accessKey, ltPVar)) {
+            MessageDlg("Changing Process-Variable Attributes only in Graphic Mode allowed!",
+                       mtInformation, mbOKOnly());
+            return;
+        }
+        if (CheckVariable(FDialog.MemberID, accessKey, ltOVar)) {
+            MessageDlg("Changing Operation-Variable Attributes only in Graphic Mode allowed!",
+                       mtInformation, mbOKOnly());
+            return;
+        }
+    }
+    if (FDialog.MemberKind == etTypeStructure) {
+        // A variable renamed in the frame: its old name is the one the
+        // selected row still shows.
+        const TSerialNoObject* selected = FDialog.cbParams1.Selected();
+        const int top = FDialog.cbParams1.SelectionTop();
+        const std::string oldName =
+            selected && selected->FormalAccessID == accessKey
+                ? FDialog.cbParams1.Cell(FDialog.cbParams1.ShowsActuals() ? 1 : 0, top)
+                : std::string();
+        if (!oldName.empty() && !params.Text2.empty() && params.Text2 != oldName)
+            WarnOldStructureVariable(oldName, params.Text2);
+        else if (!StructuresDeclaredBefore(accessKey))
+            return;
+    }
+    if (FDialog.MemberKind == etFunction && FDialog.AccessTblFrame1.FunctionRenamed &&
+        !params.Section.empty()) {
+        // The frame renamed the function after its result variable.
+        FDialog.AccessTblFrame1.FunctionRenamed = false;
+        FDialog.DBIdentification.Text = params.Section;
+    }
+    const TWorkQueryPtr uses = data.GetVarData(accessKey, FDialog.MemberID, ltNotSpecified);
+    if (uses->RecordCount() > 1) {
+        MessageDlg("Please select only one variable to change their usage!", mtInformation,
+                   mbOKOnly());
+        return;
+    }
+    const TStorageType usage = params.StorageType;
+    if (uses->RecordCount() == 1) {
+        // UpdateVariable: the usage of the node's use.
+        const std::int32_t key = uses->AsInteger(0, "VARIABLESID");
+        const TWorkQueryPtr owner = data.GetAccessVar(key);
+        if (owner->RecordCount() == 0 || owner->AsInteger(0, "ACCESSID") != accessKey)
+            throw EAccessViolation(Format(UsageNotSetFormat, uses->FieldByName(0, "VARNAME")));
+        {
+            TSavepoint savepoint(data.Transaction());
+            data.UpDateVarstorage(key, strStorageType[usage]);
+            savepoint.Release();
+        }
+        const int row = FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.SelectionTop() : -1;
+        if (row > 0 && FDialog.cbParams1.Row(row).Object)
+            FDialog.cbParams1.SetCell(2, row, strStorageType[usage]);
+        return;
+    }
+    // A new use: the access variable's name.
+    std::string name = params.Text2;
+    const TProjectDataSet& access = data.Q_ACCESS();
+    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
+        name = access.FieldByName("VARNAME");
+    if (!name.empty() && data.GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
+        MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
+                          FDialog.MemberField("MEMBER")),
+                   mtInformation, mbOKOnly());
+        return;
+    }
+
+    // InsertNewVariable: the usage the kind expects.
+    const auto confirm = [](const char* question) {
+        return MessageDlg(question, mtConfirmation, mbYesNo()) == mrYes;
+    };
+    std::int32_t coupled = -1;
+    switch (FDialog.MemberKind) {
+        case etTypeForeignFB:
+        case etTypePrapFB:
+        case etFunction: {
+            const TWorkQueryPtr children = data.GetMemberByParentIndex(FDialog.MemberID);
+            bool parentOfInstances = false;
+            for (int row = 0; row < children->RecordCount(); ++row) {
+                const TMemberType kind = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
+                parentOfInstances = parentOfInstances || kind == etInstanceFB ||
+                                    kind == etCallFunction || kind == etInstanceStructure;
+            }
+            if (parentOfInstances) {
+                if ((usage < ioConstant || usage > ioAddrMem) &&
+                    !confirm("Suitable Usage expected!\n\rContinue Assignment ?"))
+                    return;
+            } else if ((usage < ioConstant || usage > ioLocalTemp) &&
+                       !confirm("Usage of Constant, Input, Output, Input/Output or Local "
+                                "Static/Temporary expected!\n\rContinue Assignment ?")) {
+                return;
+            }
+            break;
+        }
+        case etTypeSystemFB:
+            if ((usage < ioConstant || usage > ioLocalTemp) &&
+                !confirm("Usage of Constant, Input, Output, Input/Output or Local "
+                         "Static/Temporary expected!\n\rContinue Assignment?"))
+                return;
+            break;
+        case etTypeProgram:
+        case etResource: {
+            // RetryID: an existing single use is taken over.
+            const TWorkQueryPtr existing = data.GetVar(accessKey, ltVar);
+            if (existing->RecordCount() > 1) {
+                MessageDlg("Assignement not possible, because of multiple usage!", mtInformation,
+                           mbOKOnly());
+                return;
+            }
+            if (existing->RecordCount() == 1)
+                coupled = existing->AsInteger(0, "VARIABLESID");
+            break;
+        }
+        case etconfiguration:
+            if ((usage < ioAddrIn || usage > ioAddrMem) &&
+                !confirm("Usage for Address expected!\n\rContinue Assignment?"))
+                return;
+            break;
+        default: break;
+    }
+    const std::string comment =
+        name.rfind(strFirstrun, 0) == 0 ? "Variable sets Initial State" : "global Variable";
+    if (data.InsertInVariables(comment, accessKey, usage, FDialog.MemberID, -1, ltVar,
+                               fcNotSpecified, -1, coupled) < 0)
+        return;
+    FDialog.LastComment = comment;
+    FDialog.LastUsage = usage;
+    if (IsOwnVariableKind(FDialog.MemberKind))
+        FDialog.CheckGlobalVariables(FDialog.OrderByVarName);
+    else
+        ShowPrapTypeParameters(FDialog.OrderByVarName);
+}
+
+bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TWorkQueryPtr types =
+        data.GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
+    if (types->RecordCount() <= 1)
+        return true;
+    // The data types of the type's variables and of the one connected.
+    std::vector<std::string> dataTypes;
+    const TWorkQueryPtr variables = data.GetVarData(FDialog.MemberID, ltVar);
+    for (int row = 0; row < variables->RecordCount(); ++row)
+        dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
+    const TProjectDataSet& access = data.Q_ACCESS();
+    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
+        dataTypes.push_back(access.FieldByName("VARDATATYPE"));
+    std::int32_t ownPosition = -1;
+    for (int row = 0; row < types->RecordCount(); ++row)
+        if (types->AsInteger(row, "SERIALNO") == FDialog.MemberID)
+            ownPosition = types->AsInteger(row, "VERTICALPOS");
+    for (const std::string& dataType : dataTypes) {
+        const TDataType type = Str2DataType(dataType);
+        if (type >= dtBOOL && type <= dtString)
+            continue;
+        for (int row = 0; row < types->RecordCount(); ++row)
+            if (types->FieldByName(row, "MEMBER") == dataType &&
+                types->AsInteger(row, "VERTICALPOS") > ownPosition) {
+                MessageDlg("Within the project tree\n\rthe member " + dataType +
+                               "\n\rmust be deklared before the member " +
+                               FDialog.MemberField("MEMBER") +
+                               ".\n\rHINT: Use Drag and Drop to shift the members to a correct "
+                               "position.",
+                           mtError, mbOKOnly());
+                return false;
+            }
+    }
+    return true;
+}
+
+void TMemberVariables::DoOnSetVariableUsage(void* /*sender*/, std::int32_t /*accessKey*/,
+                                         TStorageParams& /*params*/) {}
+
+void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
+                                             const std::string& newName) {
+    TDBZelkData& data = FDialog.GetDataModule();
+    std::vector<std::string> lines;
+    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
+    for (int row = 0; row < instances->RecordCount(); ++row) {
+        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+            continue;
+        const TWorkQueryPtr fields =
+            data.GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
+        for (int field = 0; field < fields->RecordCount(); ++field) {
+            const TWorkQueryPtr uses =
+                data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
+            for (int use = 0; use < uses->RecordCount(); ++use)
+                lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
+                                       uses->FieldByName(use, "MEMBERNAME"),
+                                       uses->FieldByName(use, "MEMBERTYPE"),
+                                       uses->FieldByName(use, "ACTUALSOURCEKEY")));
+        }
+    }
+    const std::string head = "Old DDT-Variable \"" + oldName + "\"  was ";
+    if (lines.empty()) {
+        MessageDlg(head + "0 times found in instances.", mtWarning, mbOKOnly(), 242);
+        return;
+    }
+    std::string text = head + std::to_string(lines.size()) + " times found:\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
+    MessageDlg(text + "\n\rChange in the named inctance(s) to new variable \"" + newName +
+                   "\" manually!",
+               mtWarning, mbOKOnly(), 242);
+}
+
+void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
+    TMemberDialog::TChange change(FDialog);
+    FDialog.ScrolledRowBound = false;
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TProjectDataSet& access = data.Q_ACCESS();
+    if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
+        return;
+    const TSerialNoObject* row =
+        FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.Selected() : nullptr;
+    if (row) {
+        const bool actual =
+            FDialog.cbParams1.ShowsActuals() || FDialog.MemberKind == etTypeProgram ||
+            FDialog.MemberKind == etResource || FDialog.MemberKind == etconfiguration;
+        FDialog.ScrolledRowBound =
+            access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
+    }
+    // The frame shows the scrolled variable's usage and owner (for the
+    // frame, the component scrolled, whoever moved it).
+    FDialog.AccessTblFrame1.DoOnScrollAccessTable(&data);
+}
+
+// --- Disconnecting --------------------------------------------------------------------
+
+void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
+    if (row <= 0 || row >= FDialog.cbParams1.RowCount() || !FDialog.cbParams1.Row(row).Object)
+        return;
+    TDBZelkData& data = FDialog.GetDataModule();
+    const TSerialNoObject keys = *FDialog.cbParams1.Row(row).Object;
+    const std::string name = FDialog.cbParams1.Cell(0, row);
+    std::int32_t variables = -1;
+    if (keys.FormalVariablesID >= 0) {
+        const std::string formalName = FDialog.cbParams1.ShowsActuals()
+                                           ? FDialog.cbParams1.Cell(1, row)
+                                           : FDialog.cbParams1.Cell(0, row);
+        if (FDialog.MemberKind == etTypeStructure) {
+            // CheckStructures: kept while an instance of the type has it.
+            const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
+            for (int i = 0; i < instances->RecordCount(); ++i) {
+                const std::int32_t key = instances->AsInteger(i, "SERIALNO");
+                if (key != FDialog.MemberID && data.GetVarData(key, formalName)->RecordCount() > 0)
+                    return;
+            }
+        } else if (FDialog.MemberKind == etTypeForeignFB || FDialog.MemberKind == etTypePrapFB ||
+                   FDialog.MemberKind == etFunction) {
+            if (data.GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)->RecordCount() > 0) {
+                MessageDlg("Please delete Process-Variable Object in Graph first!",
+                           mtInformation, mbOKOnly());
+                return;
+            }
+            if (data.GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)->RecordCount() > 0) {
+                MessageDlg("Please delete Operation-Variable Object in Graph first!",
+                           mtInformation, mbOKOnly());
+                return;
+            }
+        }
+        variables = keys.FormalVariablesID;
+    } else if (keys.VariablesID >= 0 &&
+               (IsOwnVariableKind(FDialog.MemberKind) || FDialog.MemberKind == etTypeStructure)) {
+        // The clicked row's own variable, by its name and data type (a
+        // data type's text has no structure instances).
+        data.DeleteStructureInstance(FDialog.MemberID, name, FDialog.cbParams1.Cell(1, row));
+        variables = keys.VariablesID;
+    }
+    if (variables < 0 || !data.DeleteVariables(variables))
+        return;
+    FDialog.Dirty = true;
+    if (IsOwnVariableKind(FDialog.MemberKind))
+        FDialog.CheckGlobalVariables(FDialog.OrderByVarName);
+    else
+        ShowPrapTypeParameters(FDialog.OrderByVarName);
+}
+
+void TMemberVariables::actDeleteVarExecute() {
+    TMemberDialog::TChange change(FDialog);
+    const int top = FDialog.cbParams1.SelectionTop();
+    if (top <= 0)
+        return;
+    // Rows move up as one is removed: the first selected row is taken once
+    // per selected row.
+    const int count = FDialog.cbParams1.SelectionBottom() - top + 1;
+    for (int i = 0; i < count && top < FDialog.cbParams1.RowCount(); ++i)
+        DisconnectSingleGlobalVariable(top);
+}
+
+void TMemberVariables::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
+                                       TStorageParams& params) {
+    TMemberDialog::TChange change(FDialog);
+    for (int row = 1; row < FDialog.cbParams1.RowCount(); ++row)
+        if (!params.Section.empty() && SameText(FDialog.cbParams1.Cell(0, row), params.Section)) {
+            FDialog.cbParams1.SetSingleSelection(row);
+            DisconnectSingleGlobalVariable(row);
+            return;
+        }
+}
+
+// --- Clicks and commands ----------------------------------------------------------------
+
+void TMemberVariables::cbParamsClick() {
+    TMemberDialog::TChange change(FDialog);
+    const TSerialNoObject* keys = FDialog.cbParams1.Selected();
+    if (!keys)
+        return;
+    TDBZelkData& data = FDialog.GetDataModule();
+    const bool instanceLike = FDialog.cbParams1.ShowsActuals();
+    data.VarFilters.MemberKey = instanceLike ? FDialog.ParentKey : FDialog.MemberID;
+    const std::int32_t accessKey =
+        IsFormalKind(FDialog.MemberKind) ? keys->FormalAccessID : keys->AccessID;
+    if (!instanceLike) {
+        if (accessKey >= 0)
+            FDialog.AccessTblFrame1.Navigate(&FDialog, accessKey);
+    } else if (keys->VariablesID <= 0) {
+        FDialog.AccessTblFrame1.DoOnInformation(
+            "Variable not yet bound to member! By click OK it will be.");
+    } else if (keys->AccessID >= 0) {
+        FDialog.AccessTblFrame1.Navigate(&FDialog, keys->AccessID);
+    }
+}
+
+void TMemberVariables::cbParamsDblClick() {
+    TMemberDialog::TChange change(FDialog);
+    if (FDialog.MemberKind != etTypeProgram && FDialog.MemberKind != etResource)
+        return;
+    if (!FDialog.cbParams1.SingleSelection() || FDialog.cbParams1.SelectionTop() <= 0)
+        return;
+    TDBZelkData& data = FDialog.GetDataModule();
+    // The members of the resource of any kind named like the row.
+    const std::string name = FDialog.cbParams1.Cell(0, FDialog.cbParams1.SelectionTop());
+    const TWorkQueryPtr members = data.GetMembersByResourcKey(FDialog.ResourceID);
+    std::vector<std::int32_t> named;
+    for (int row = 0; row < members->RecordCount(); ++row)
+        if (members->FieldByName(row, "MEMBER") == name)
+            named.push_back(members->AsInteger(row, "SERIALNO"));
+    if (named.size() == 1 && FDialog.OnShowMemberDialog) {
+        btnlocalVariablesClick();
+        FDialog.OnShowMemberDialog(named.front());
+        // The second dialog had the component: its events and the user
+        // transaction are this dialog's again.
+        TDBZelkData& database = data;
+        FDialog.SetDataModule(&database);
+        database.SetLockMode(lmUser);
+    }
+}
+
+void TMemberVariables::btnlocalVariablesClick() {
+    TMemberDialog::TChange change(FDialog);
+    const bool show = FDialog.btnlocalVariables.Text == OpenTableText;
+    FDialog.btnlocalVariables.Text = show ? CloseTableText : OpenTableText;
+    FDialog.AccessFrameVisible = show;
+    if (show && FDialog.FDataModule)
+        FDialog.FDataModule->VarFilters.MemberKey = FDialog.MemberID;
+}
+
+void TMemberVariables::btnShowParameterClick() {
+    TMemberDialog::TChange change(FDialog);
+    const bool show = FDialog.btnShowParameter.Text == OpenTableText;
+    FDialog.btnShowParameter.Text = show ? CloseTableText : OpenTableText;
+    FDialog.AccessFrameVisible = show;
+    if (show && FDialog.FDataModule)
+        FDialog.FDataModule->VarFilters.MemberKey =
+            FDialog.cbParams1.ShowsActuals() ? FDialog.ParentKey : FDialog.MemberID;
+    FDialog.cbParams1.ClearSelection();
+}
+
+void TMemberVariables::actSearchVariableExecute() {
+    TMemberDialog::TChange change(FDialog);
+    TDBZelkData& data = FDialog.GetDataModule();
+    if (!data.SearchVariablesDialog)
+        return;
+    TSearchVariablesRequest request;
+    request.Values = data.SearchHistory();
+    const TModalResult result = data.SearchVariablesDialog(data, request);
+    if (result != mrOk && result != mrRetry)
+        return;
+    if (request.SearchType != stName) {
+        MessageDlg("Only searching for variable names!", mtInformation, mbOKOnly());
+        return;
+    }
+    int start = 0;
+    if (result == mrRetry) {
+        if (!FDialog.cbParams1.SingleSelection())
+            FDialog.cbParams1.SetSingleSelection(1);
+        start = FDialog.cbParams1.SelectionTop() + 1;
+    }
+    const int found =
+        FDialog.cbParams1.FindcbParamsIndex(request.Value, start, request.CaseSensitive);
+    if (found > 0)
+        FDialog.cbParams1.SetSingleSelection(found);
+    else
+        FDialog.cbParams1.ClearSelection();
+}
+
+void TMemberVariables::ShowINOUTParameters1Click() {
+    if (FDialog.OnShowIOParameters)
+        FDialog.OnShowIOParameters("I/O Variables from " + FDialog.DBIdentification.Text,
+                                   FDialog.cbParams1.InOutLines());
+}
+
+void TMemberVariables::actOrderByVarnameExecute() {
+    TMemberDialog::TChange change(FDialog);
+    FDialog.OrderByVarName = !FDialog.OrderByVarName;
+    if (FDialog.MemberKind == etTypePrapFB || FDialog.MemberKind == etFunction)
+        ShowPrapTypeParameters(FDialog.OrderByVarName);
+    else if (FDialog.MemberKind == etTypeProgram || FDialog.MemberKind == etResource)
+        FDialog.CheckGlobalVariables(FDialog.OrderByVarName);
+}
+
+// --- New records ------------------------------------------------------------------------
+
+void TMemberVariables::DoOnNewAccessRecord(TNewAccessRecord& record) {
+    switch (FDialog.MemberKind) {
+        case etTypeForeignFB:
+        case etTypePrapFB:
+        case etTypeSystemFB:
+        case etFunction: record.VarName = "foVar"; break;
+        case etTypeProgram:
+        case etTask:
+        case etInstanceFB:
+        case etInstanceProgram:
+        case etResource:
+        case etconfiguration:
+        case etCallFunction: record.VarName = "acVar"; break;
+        default: return;
+    }
+    record.VarDataType = strDataType[dtBOOL];
+}
+
+void TMemberVariables::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
+    record.VarStorageType = strStorageType[ioNotSpecified];
+    record.VarFunction = strFormulaType[fcNotSpecified];
+    record.VarListComment = UnspecifiedStatementText;
+    switch (FDialog.MemberKind) {
+        case etTypeForeignFB:
+        case etTypeSystemFB:
+        case etFunction:
+            record.VarStorageType = strStorageType[FDialog.LastUsage];
+            record.VarListComment = NewInFunctionStatementText;
+            break;
+        case etTypePrapFB: {
+            const TProjectDataSet& access = FDialog.GetDataModule().Q_ACCESS();
+            const bool firstRun = access.Active() && access.RecNo() >= 0 &&
+                                  access.FieldByName("VARNAME").rfind(strFirstrun, 0) == 0;
+            if (firstRun) {
+                record.VarStorageType = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
+                record.VarListComment = "Variable sets Initial State";
+                record.VarListIndicator = -1;
+            } else {
+                record.VarStorageType = strStorageType[FDialog.LastUsage];
+                record.VarListComment = UnspecifiedInFBStatementText;
+            }
+            break;
+        }
+        case etTypeProgram:
+        case etResource:
+        case etTypeStructure:
+            record.VarStorageType = strStorageType[FDialog.LastUsage];
+            record.VarListComment = FDialog.LastComment;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,168 @@
+#include "projectui/tables/member_table.h"
+
+#include "projectdb/member_library.h"
+#include "projectui/access/pickers.h"
+#include "shared/format.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr char AllMembers[] = "SELECT * FROM MEMBER ORDER BY ";
+// The columns ordered by, per TMemberOrder; the key keeps equal ones stable.
+constexpr const char* OrderColumns[] = {"MEMBER, SERIALNO", "MEMBERTYPE, SERIALNO"};
+
+constexpr char BrowseModus[] = "Browse Modus";
+constexpr char CancelText[] = "Cancel...";
+
+}  // namespace
+
+TMemberTable::TMemberTable(TDBZelkData* dataModule, TStatusInformation status)
+    : TDataModuleRef(dataModule), OnStatusInformation(std::move(status)) {
+    DoOnStatusInformation(flInfo, BrowseModus);
+}
+
+void TMemberTable::DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text) {
+    if (OnStatusInformation)
+        OnStatusInformation(kind, text);
+}
+
+TProjectDataSet& TMemberTable::Members() {
+    TDBZelkData& data = GetDataModule();
+    if (!FMembers) {
+        FMembers = data.CreateWorkDataSet();
+        if (!FMembers)
+            throw EDatabaseError(NoSessionText);
+        FMembers->SetTable("MEMBER",
+                           {"SERIALNO", "MEMBER", "MEMBERTYPE", "DESCRIPTION", "RESOURCEKEY",
+                            "STRUCTURE", "GRAPHIC", "DECLARATION", "IMPLEMENTATION",
+                            "LANGUAGEDEFINITIONS", "DATESTRUCTURE", "DATECOMPILAT",
+                            "LASTVARIABLEACCESS", "HORICONTALPOS", "VERTICALPOS", "TASK",
+                            "TYPEKEY", "PARENTKEY"},
+                           "GEN_MEMBERID");
+        FMembers->SetRequired({"MEMBER", "RESOURCEKEY", "TYPEKEY", "SERIALNO"});
+        // Posted rows follow the component's commit policy: at once unless a
+        // dialog holds the transaction.
+        FMembers->AfterPost = [&data](TProjectDataSet&) {
+            if (data.GetLockMode() != lmUser && data.InTransaction())
+                data.Transaction().CommitRetaining();
+        };
+        FMembers->OnEditError = [this](TProjectDataSet&, const Exception& error) {
+            Report(flError, "[Error] " + error.Message());
+        };
+    }
+    return *FMembers;
+}
+
+void TMemberTable::Select(TMemberOrder order) {
+    TProjectDataSet& members = Members();
+    members.Close();
+    members.SetSelectSQL(std::string(AllMembers) + OrderColumns[order]);
+    members.Open();
+}
+
+bool TMemberTable::FormShow() {
+    TDBZelkData& data = GetDataModule();
+    if (!data.InTransaction() && data.Connected())
+        data.Transaction();
+    if (!data.InTransaction()) {
+        Report(flInfo, NoSessionText);
+        return false;
+    }
+    Select(moName);
+    return true;
+}
+
+bool TMemberTable::HasCurrentRow() const {
+    return FMembers && FMembers->Active() && FMembers->RecNo() >= 0;
+}
+
+void TMemberTable::ShowColumn(const char* column) {
+    GetDataModule();
+    Memo.clear();
+    if (HasCurrentRow() && !FMembers->ReadOnly() && !FMembers->IsNull(column))
+        Memo = FMembers->FieldByName(column);
+}
+
+bool TMemberTable::ViewResourceActionExecute() {
+    TDBZelkData& data = GetDataModule();
+    if (!HasCurrentRow() || !SelectResourceDialog)
+        return false;
+    const std::optional<std::int32_t> chosen =
+        SelectResourceDialog(data, FMembers->AsInteger("RESOURCEKEY"));
+    if (!chosen)
+        return false;
+    try {
+        FMembers->Edit();
+        FMembers->SetFieldValue("RESOURCEKEY", IntToStr(*chosen));
+        return true;
+    } catch (const Exception& e) {
+        Report(flError, "[Error] " + e.Message());
+        return false;
+    }
+}
+
+TExportOutcome TMemberTable::btnExportMemberClick() {
+    TDBZelkData& data = GetDataModule();
+    if (!HasCurrentRow())
+        return eoNotExported;
+    const std::int32_t key = FMembers->AsInteger("SERIALNO");
+    const std::string name = Trim(FMembers->FieldByName("MEMBER"));
+    data.CurrentMemberID = key;
+    if (FMembers->AsInteger("RESOURCEKEY", 0) <= 0) {
+        ReportExport(flWarning,
+                     Format("[Warning] Member \"%s\" has no resource: nothing exported!", name));
+        return eoNotExported;
+    }
+    data.GetMemberSelectSQL(key);
+    const TExportOutcome outcome = data.ExportToLibraryExecute(nullptr);
+    switch (outcome) {
+    case eoWritten:
+        ReportExport(flInfo,
+                     Format("[Info] Member \"%s\" exported to %s", name,
+                            VariableTableFileName(data.ExportFolder, data.ExportMemberName)));
+        break;
+    case eoCancelled:
+        ReportExport(flInfo, CancelText);
+        break;
+    case eoFailed:
+    case eoNotExported:
+        ReportExport(flError, Format("[Error] Member \"%s\" not exported!", name));
+        break;
+    }
+    return outcome;
+}
+
+void TMemberTable::frmLMDSpeedButton2Click() { Select(Order); }
+
+bool TMemberTable::Post() {
+    GetDataModule();
+    if (!FMembers || !FMembers->Active())
+        return false;
+    try {
+        FMembers->Post();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const Exception& e) {
+        Report(flError, "[Error] " + e.Message());
+        return false;
+    }
+}
+
+void TMemberTable::Cancel() {
+    GetDataModule();
+    if (FMembers)
+        FMembers->Cancel();
+}
+
+void TMemberTable::Report(TProjectMsgFlags kind, const std::string& text) {
+    GetDataModule().DoOnMessages(kind, text, this);
+}
+
+void TMemberTable::ReportExport(TProjectMsgFlags kind, const std::string& text) {
+    ExportReport = text;
+    Report(kind, text);
+}
+
+}  // namespace zelk

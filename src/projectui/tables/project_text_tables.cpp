@@ -1,0 +1,216 @@
+#include "projectui/tables/project_text_tables.h"
+
+#include "projectdb/work_query.h"
+#include "projectui/access/pickers.h"
+#include "shared/format.h"
+#include "shared/string_list.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr char ResourceColumns[] =
+    "SELECT CONFIGURATIONKEY, NAME, LANGUAGE, LOCALREPOSITORY, PROJECT, RESTYPES, SERIALNO, "
+    "VERTICALPOS FROM RESOURCE";
+constexpr char Unfiltered[] = "Resource Table : unfiltered";
+
+// Reads the rows again and returns to the row of the key when it is still
+// there.
+void ReopenOn(TProjectDataSet& rows, const std::string& key) {
+    rows.Close();
+    rows.Open();
+    if (!key.empty())
+        rows.Locate("SERIALNO", key);
+}
+
+}  // namespace
+
+// --- TProjectTextTable -----------------------------------------------------------
+
+void TProjectTextTable::Report(TProjectMsgFlags kind, const std::string& text) {
+    GetDataModule().DoOnMessages(kind, text, this);
+}
+
+bool TProjectTextTable::SessionAvailable() {
+    if (GetDataModule().InTransaction())
+        return true;
+    Report(flInfo, NoSessionText);
+    return false;
+}
+
+bool TProjectTextTable::HasCurrentRow() const {
+    const TProjectDataSet& rows = DataSet();
+    return rows.Active() && rows.RecNo() >= 0;
+}
+
+void TProjectTextTable::ShowPROJECT() {
+    Actions = {true, true, false, true};
+    Memo.clear();
+    MemoReadOnly = true;
+    if (!HasCurrentRow()) {
+        Actions = {};
+        return;
+    }
+    // An empty text is no information either: what a delete leaves.
+    const std::string text = DataSet().FieldByName("PROJECT");
+    if (text.empty()) {
+        Memo = NoProjectInformation;
+        Actions = {};
+        Actions.Insert = true;
+        return;
+    }
+    Memo = text;
+    Actions.Insert = false;
+}
+
+void TProjectTextTable::actEditExecute() {
+    GetDataModule();
+    MemoReadOnly = false;
+    Actions = {};
+    Actions.Post = true;
+}
+
+void TProjectTextTable::actInsertExecute() { actEditExecute(); }
+
+bool TProjectTextTable::Store(const std::string& text) {
+    if (!HasCurrentRow()) {
+        Report(flError, "[Error] No row to store the text in!");
+        return false;
+    }
+    try {
+        StorePROJECT(text);
+        return true;
+    } catch (const Exception& e) {
+        Report(flError, "[Error] " + e.Message());
+        return false;
+    }
+}
+
+bool TProjectTextTable::actPostExecute() {
+    GetDataModule();
+    TStringList lines;
+    lines.SetText(Memo);
+    if (!Store(lines.Text()))
+        return false;
+    MemoReadOnly = true;
+    Actions = {};
+    Actions.Edit = true;
+    return true;
+}
+
+bool TProjectTextTable::actDeleteExecute() {
+    GetDataModule();
+    Memo.clear();
+    if (!Store(std::string()))
+        return false;
+    MemoReadOnly = true;
+    Actions = {};
+    Actions.Insert = true;
+    return true;
+}
+
+void TProjectTextTable::DoOnlocalMessages(const std::string& text) {
+    Memo = Memo.empty() ? text : text + "\r\n" + Memo;
+}
+
+// --- TResourceTable --------------------------------------------------------------
+
+bool TResourceTable::FormShow() {
+    if (!SessionAvailable())
+        return false;
+    TProjectDataSet& rows = DataSet();
+    Memo.clear();
+    rows.Close();
+    rows.SetSelectSQL(std::string(ResourceColumns) + " ORDER BY SERIALNO");
+    rows.Open();
+    DoOnlocalMessages(Unfiltered);
+    ShowPROJECT();
+    return true;
+}
+
+void TResourceTable::FormHide() {
+    TProjectDataSet& rows = DataSet();
+    rows.Close();
+    rows.SetSelectSQL(std::string(ResourceColumns) + " WHERE SERIALNO = :aNo");
+}
+
+void TResourceTable::StorePROJECT(const std::string& text) {
+    TProjectDataSet& rows = DataSet();
+    try {
+        rows.Edit();
+        rows.SetFieldValue("PROJECT", text);
+        rows.Post();
+    } catch (...) {
+        rows.Cancel();
+        throw;
+    }
+}
+
+bool TResourceTable::btnEditConigurationClick() {
+    TDBZelkData& data = GetDataModule();
+    TProjectDataSet& rows = DataSet();
+    if (!rows.Active() || rows.RecNo() < 0 || !SelectConfigurationDialog)
+        return false;
+    const std::string key = rows.FieldByName("SERIALNO");
+    const std::optional<std::int32_t> chosen =
+        SelectConfigurationDialog(data, rows.AsInteger("CONFIGURATIONKEY"));
+    bool written = false;
+    if (chosen) {
+        try {
+            // A write that fails takes back only itself: whatever else the
+            // transaction holds stays.
+            TSavepoint savepoint(data.Transaction());
+            try {
+                rows.Edit();
+                rows.SetFieldValue("CONFIGURATIONKEY", IntToStr(*chosen));
+                rows.Post();
+            } catch (...) {
+                rows.Cancel();
+                savepoint.Rollback();
+                throw;
+            }
+            savepoint.Release();
+            data.Transaction().CommitRetaining();
+            written = true;
+        } catch (const Exception& e) {
+            const std::string text = "[Error] Resource update failed! " + e.Message();
+            Report(flError, text);
+            DoOnlocalMessages(text);
+        }
+    }
+    try {
+        if (!data.InTransaction() && data.Connected())
+            data.Transaction();
+        ReopenOn(rows, key);
+    } catch (const Exception& e) {
+        Report(flError, "[Error] " + e.Message());
+    }
+    return written;
+}
+
+void TResourceTable::actDeleteFilterExecute() { DataSet().SetFiltered(false); }
+
+void TResourceTable::LMDDockSpeedButton1Click() { GetDataModule().GetResourceSelectAllSQL(); }
+
+// --- TConfigurationTable ---------------------------------------------------------
+
+bool TConfigurationTable::FormShow() {
+    if (!SessionAvailable())
+        return false;
+    Memo.clear();
+    return true;
+}
+
+void TConfigurationTable::btnFetchDataClick() { GetDataModule().GetConfigurationSelectAllSQL(); }
+
+void TConfigurationTable::StorePROJECT(const std::string& text) {
+    TDBZelkData& data = GetDataModule();
+    TProjectDataSet& rows = DataSet();
+    const std::string key = rows.FieldByName("SERIALNO");
+    TStringList lines;
+    lines.SetText(text);
+    data.SetConfigurationfile(StrToIntDef(key, -1), lines);
+    ReopenOn(rows, key);
+}
+
+}  // namespace zelk

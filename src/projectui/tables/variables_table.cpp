@@ -1,0 +1,552 @@
+#include "projectui/tables/variables_table.h"
+
+#include "projectui/access/pickers.h"
+#include "shared/exception.h"
+#include "shared/format.h"
+#include "shared/user_interaction.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+constexpr char BaseSelect[] =
+    "SELECT ACCESSKEY, COUPLEDVARIABLE, FORMULAKEY, KINDOF, MEMBERKEY, v.SERIALNO, "
+    "VARFUNCTION, VARLISTCOMMENT, MSRINDEX, VARLISTINDICATOR, VARSTORAGETYPE FROM VARIABLES v";
+constexpr char AccessSelect[] =
+    "SELECT SERIALNO, VARDATATYPE AS DATATYPE, VARNAME AS NAME, VARADDRESS AS ADDRESS "
+    "FROM ACCESS WHERE SERIALNO = :accesskey";
+constexpr char MembersSelect[] =
+    "SELECT m.SERIALNO, m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, "
+    "c.NAME AS CONFIGURATIONNAME FROM MEMBER m "
+    "LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+    "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY ORDER BY m.SERIALNO";
+// The owners of the formulas that hold the variable as an operand, and the
+// members whose bindings name it.
+constexpr char FormulaUses[] =
+    "SELECT DISTINCT f.FORMULAKEY, a.VARNAME, o.VARLISTCOMMENT FROM FORMULAVARIABLES f "
+    "JOIN VARIABLES o ON o.FORMULAKEY = f.FORMULAKEY "
+    "LEFT JOIN ACCESS a ON a.SERIALNO = o.ACCESSKEY "
+    "WHERE f.VARIABLESKEY = ? ORDER BY f.FORMULAKEY";
+constexpr char BindingUses[] =
+    "SELECT DISTINCT m.MEMBER FROM INSTANCES i JOIN MEMBER m ON m.SERIALNO = i.MEMBERKEY "
+    "WHERE i.ACTUALVARKEY = ? OR i.FORMALVARKEY = ? ORDER BY m.MEMBER";
+
+bool ActivateTransaction(TDBZelkData& data) {
+    if (!data.InTransaction() && data.Connected())
+        data.Transaction();
+    return data.InTransaction();
+}
+
+}  // namespace
+
+TVariablesTable::TVariablesTable() {
+    for (TDropDownList* list : {&KindValues, &FunctionValues, &MemberValues}) {
+        list->Sorted = true;
+        list->Enabled = false;
+    }
+    for (const char* kind : strListType)
+        KindValues.Add(kind);
+    for (const char* function : strFormulaType)
+        FunctionValues.Add(function);
+    FunctionEdit.Sorted = true;
+    for (const char* function : strFormulaType)
+        FunctionEdit.Add(function);
+    for (const char* usage : strStorageType)
+        UsageEdit.Add(usage);
+}
+
+TVariablesTable::~TVariablesTable() = default;
+
+void TVariablesTable::Information(const std::string& line) {
+    Memo.insert(Memo.begin(), line);
+}
+
+std::string TVariablesTable::SelectText() const {
+    return FRows ? FRows->SelectSQL() : std::string();
+}
+
+std::int32_t TVariablesTable::CurrentKey() const {
+    if (!RowsOpen() || FRows->RecNo() < 0)
+        return -1;
+    return FRows->AsInteger("SERIALNO");
+}
+
+void TVariablesTable::FormShow() {
+    TDBZelkData& data = GetDataModule();
+    if (!ActivateTransaction(data)) {
+        data.DoOnMessages(flInfo, NoSessionText, this);
+        ++Revision;
+        UpdateView();
+        return;
+    }
+    FRows = data.CreateWorkDataSet();
+    FAccess = data.CreateWorkDataSet();
+    if (!FRows || !FAccess) {
+        FRows.reset();
+        FAccess.reset();
+        data.DoOnMessages(flInfo, NoSessionText, this);
+        return;
+    }
+    FRows->SetTable("VARIABLES",
+                    {"ACCESSKEY", "COUPLEDVARIABLE", "FORMULAKEY", "MEMBERKEY", "VARFUNCTION",
+                     "VARLISTCOMMENT", "VARSTORAGETYPE"},
+                    "GEN_VARIABLESID");
+    // As the component's shared variables data set requires them.
+    FRows->SetRequired({"MEMBERKEY", "VARLISTCOMMENT", "VARLISTINDICATOR", "VARSTORAGETYPE"});
+    FRows->OnEditError = [&data](TProjectDataSet&, const Exception& error) {
+        data.DoOnStatusInformation(flError, "[Error] " + error.Message());
+    };
+    FRows->AfterScroll = [this](TProjectDataSet&) { AccessDetail(); };
+    // Posted rows follow the component's commit policy: at once unless a
+    // dialog holds the transaction.
+    FRows->AfterPost = [&data](TProjectDataSet&) {
+        if (data.GetLockMode() != lmUser && data.InTransaction())
+            data.Transaction().CommitRetaining();
+    };
+    FAccess->SetSelectSQL(AccessSelect);
+    FFilter = {};
+    FOrdered = false;
+    OpenRows();
+    FRows->First();
+    SetVariablesFilter();
+    SetFilterSwitch(false);
+}
+
+void TVariablesTable::OpenRows(std::optional<std::int32_t> keep) {
+    if (!FRows)
+        return;
+    std::string sql = BaseSelect;
+    std::vector<std::pair<std::string, TFbValue>> params;
+    const char* joint = " WHERE ";
+    if (FFilter.Member) {
+        sql += joint + std::string("( v.MEMBERKEY = :aMember )");
+        params.push_back({"aMember", std::int64_t{*FFilter.Member}});
+        joint = " AND ";
+    }
+    if (FFilter.Kind) {
+        sql += joint + std::string("( v.KINDOF = :aKind )");
+        params.push_back({"aKind", *FFilter.Kind});
+        joint = " AND ";
+    }
+    if (FFilter.Function) {
+        sql += joint + std::string("( v.VARFUNCTION = :aFunction )");
+        params.push_back({"aFunction", *FFilter.Function});
+    }
+    if (FOrdered)
+        sql += " ORDER BY v.VARLISTINDICATOR, v.SERIALNO";
+    FRows->DisableControls();
+    FRows->SetSelectSQL(sql);
+    for (const auto& [name, value] : params)
+        FRows->SetParam(name, value);
+    FRows->Open();
+    FRows->EnableControls();
+    if (!keep || !FRows->Locate("SERIALNO", IntToStr(*keep)))
+        FRows->First();
+    AccessDetail();
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::AccessDetail() {
+    if (!FAccess)
+        return;
+    FAccess->Close();
+    const std::int32_t key = RowsOpen() && FRows->RecNo() >= 0 ? FRows->AsInteger("ACCESSKEY") : -1;
+    FAccess->SetSelectSQL(AccessSelect);
+    FAccess->SetParam("accesskey", std::int64_t{key});
+    FAccess->Open();
+}
+
+void TVariablesTable::SearchNewMember() {
+    TDBZelkData& data = GetDataModule();
+    MemberValues.Clear();
+    const TWorkQueryPtr members = data.CreateWorkQuery();
+    if (!members)
+        return;
+    members->SQL = MembersSelect;
+    members->Open();
+    for (int row = 0; row < members->RecordCount(); ++row) {
+        std::string text;
+        switch (Str2MemberType(Trim(members->FieldByName(row, "MEMBERTYPE")))) {
+        case etResource:
+            text = Trim(members->FieldByName(row, "RESOURCENAME"));
+            break;
+        case etconfiguration:
+            text = Trim(members->FieldByName(row, "CONFIGURATIONNAME"));
+            break;
+        default:
+            text = Trim(members->FieldByName(row, "MEMBER"));
+            break;
+        }
+        MemberValues.Add(text, members->AsInteger(row, "SERIALNO"));
+    }
+}
+
+void TVariablesTable::SetVariablesFilter() {
+    TDBZelkData& data = GetDataModule();
+    SearchNewMember();
+    const TVarFilters& options = data.VarFilterOptions;
+    if (options.Empty()) {
+        FilterCaption = FilterOffCaption;
+        return;
+    }
+    FilterCaption = FilterOnCaption;
+    if (options.Contains(vfMember)) {
+        MemberValues.Enabled = true;
+        FilterChecks[fiMember] = true;
+        const std::int32_t member =
+            RowsOpen() && FRows->RecNo() >= 0 ? FRows->AsInteger("MEMBERKEY") : -1;
+        MemberValues.ItemIndex = MemberValues.IndexOfKey(member);
+    }
+    if (options.Contains(vfKind)) {
+        KindValues.Enabled = true;
+        FilterChecks[fiKind] = true;
+    }
+    if (options.Contains(vfFunction)) {
+        FunctionValues.Enabled = true;
+        FilterChecks[fiFunction] = true;
+    }
+}
+
+void TVariablesTable::SetFilterSwitch(bool on) {
+    FFilterOn = on;
+    FilterCaption = on ? FilterOnCaption : FilterOffCaption;
+    Information(on ? FilteredMemoText : UnfilteredMemoText);
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::frmchkFilterOptionsClickCheck() {
+    TVarFilters& options = GetDataModule().VarFilterOptions;
+    KindValues.Enabled = FilterChecks[fiKind];
+    FunctionValues.Enabled = FilterChecks[fiFunction];
+    MemberValues.Enabled = FilterChecks[fiMember];
+    const std::pair<TVarFilterItem, TVarFilter> items[] = {
+        {fiKind, vfKind}, {fiFunction, vfFunction}, {fiMember, vfMember}};
+    for (const auto& [item, option] : items) {
+        if (FilterChecks[item])
+            options.Include(option);
+        else
+            options.Exclude(option);
+    }
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::fvKindChange(int index) {
+    KindValues.ItemIndex = index;
+    actDeleteFilterExecute();
+}
+
+void TVariablesTable::fvFunctionChange(int index) {
+    FunctionValues.ItemIndex = index;
+    actDeleteFilterExecute();
+}
+
+void TVariablesTable::fvMemberChange(int index) {
+    MemberValues.ItemIndex = index;
+    actDeleteFilterExecute();
+    if (MemberValues.ItemIndex >= 0)
+        GetDataModule().ActiveMemberID = MemberValues.Key();
+}
+
+void TVariablesTable::fvValueClick() {
+    actDeleteFilterExecute();
+    SetFilterSwitch(false);
+}
+
+void TVariablesTable::actDeleteFilterExecute() {
+    GetDataModule();
+    FFilter = {};
+    FOrdered = false;
+    OpenRows(CurrentKey());
+}
+
+void TVariablesTable::actSetFilterExecute() {
+    const TVarFilters options = GetDataModule().VarFilterOptions;
+    if (FFilterOn) {
+        actDeleteFilterExecute();
+        SetFilterSwitch(false);
+        return;
+    }
+    SetFilterSwitch(true);
+    if (options.Empty()) {
+        AccessDetail();
+        return;
+    }
+    FFilter = {};
+    FOrdered = false;
+    if (options.Contains(vfMember) && MemberValues.ItemIndex >= 0)
+        FFilter.Member = MemberValues.Key();
+    if (options.Contains(vfKind) && KindValues.ItemIndex >= 0)
+        FFilter.Kind = KindValues.Text();
+    if (options.Contains(vfFunction) && FunctionValues.ItemIndex >= 0)
+        FFilter.Function = FunctionValues.Text();
+    OpenRows(CurrentKey());
+}
+
+void TVariablesTable::actOrderByListIndicatorExecute() {
+    GetDataModule();
+    if (!FFilterOn) {
+        MessageDlg(SetFiltersBeforeText, mtInformation, mbOKOnly());
+        return;
+    }
+    FOrdered = true;
+    OpenRows(CurrentKey());
+}
+
+// --- Rows -----------------------------------------------------------------------------
+
+std::optional<std::int32_t> TVariablesTable::PickAccess(std::int32_t) { return std::nullopt; }
+
+std::optional<std::string> TVariablesTable::PickMember(const std::string&) {
+    return std::nullopt;
+}
+
+std::unique_ptr<IVarFunctionRunner> TVariablesTable::CreateVarFunction() {
+    return CreatePlainVarFunction();
+}
+
+void TVariablesTable::ViewAccessKeyActionExecute() {
+    TDBZelkData& data = GetDataModule();
+    if (!RowsOpen() || FRows->RecNo() < 0)
+        return;
+    try {
+        const std::optional<std::int32_t> key = PickAccess(FRows->AsInteger("ACCESSKEY"));
+        if (key) {
+            FRows->Edit();
+            FRows->SetFieldValue("ACCESSKEY", IntToStr(*key));
+            FRows->Post();
+            if (data.InTransaction())
+                data.Transaction().CommitRetaining();
+        }
+    } catch (...) {
+        data.GetAccessSelectSQL(-1);
+        ActivateTransaction(data);
+        AccessDetail();
+        throw;
+    }
+    data.Q_ACCESS().Close();
+    data.Q_ACCESS().SetSelectSQL("SELECT * FROM ACCESS WHERE SERIALNO = :SERIALNO");
+    ActivateTransaction(data);
+    AccessDetail();
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::ViewMemberKeyActionExecute() {
+    GetDataModule();
+    if (!RowsOpen() || FRows->RecNo() < 0)
+        return;
+    const std::optional<std::string> key = PickMember(FRows->FieldByName("MEMBERKEY"));
+    if (!key)
+        return;
+    // Left in edit state: the navigator posts it.
+    FRows->Edit();
+    FRows->SetFieldValue("MEMBERKEY", *key);
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::actVarFctDlgExecute() {
+    TDBZelkData& data = GetDataModule();
+    if (!RowsOpen() || FRows->RecNo() < 0)
+        return;
+    const std::int32_t memberKey = FRows->AsInteger("MEMBERKEY");
+    const std::int32_t listIndicator = FRows->AsInteger("VARLISTINDICATOR");
+    const TListType kind = str2ListType(Trim(FRows->FieldByName("KINDOF")));
+    if (kind != ltOVar && kind != ltPVar)
+        return;
+    std::string memberName;
+    std::int32_t resourceKey = -1;
+    std::int32_t parentKey = -1;
+    {
+        const TWorkQueryPtr member = data.GetMembersByIndex(memberKey);
+        if (!member || member->RecordCount() != 1)
+            return;
+        memberName = member->FieldByName(0, "MEMBER");
+        resourceKey = member->AsInteger(0, "RESOURCEKEY");
+        parentKey = member->AsInteger(0, "PARENTKEY");
+    }
+    data.VariablesBookmark = CurrentKey();
+    const TVarFilters options = data.VarFilterOptions;
+    const TFilter filter = FFilter;
+    const bool ordered = FOrdered;
+    auto restore = [&]() {
+        data.SetLockMode(lmUnlocked);
+        data.VarFilterOptions = options;
+        FFilter = filter;
+        FOrdered = ordered;
+        ActivateTransaction(data);
+        OpenRows(data.VariablesBookmark);
+    };
+    try {
+        data.SetLockMode(lmUser);
+        std::unique_ptr<IVarFunctionRunner> runner = CreateVarFunction();
+        TVarFunction& dialog = runner->Dialog();
+        dialog.SetDataModule(&data);
+        dialog.GetVariableID(data.VariablesExist(memberKey, listIndicator, kind));
+        if (dialog.FVariableKey == -1) {
+            if (kind == ltOVar)
+                MessageDlg(OpVariableMissingText, mtError, mbOKOnly());
+        } else {
+            dialog.FParentKey = parentKey;
+            SetVarFunctionRow(*runner, kind, memberKey, memberName, resourceKey, listIndicator);
+            const bool ok = runner->ShowModal();
+            if (data.InTransaction()) {
+                if (ok)
+                    data.Transaction().Commit();
+                else
+                    data.Transaction().Rollback();
+            }
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+std::vector<std::string> TVariablesTable::VariableUses(std::int32_t variablesKey) {
+    TDBZelkData& data = GetDataModule();
+    std::vector<std::string> uses;
+    const TWorkQueryPtr formulas = data.CreateWorkQuery();
+    const TWorkQueryPtr bindings = data.CreateWorkQuery();
+    if (!formulas || !bindings)
+        return uses;
+    formulas->SQL = FormulaUses;
+    formulas->Params = {std::int64_t{variablesKey}};
+    formulas->Open();
+    for (int row = 0; row < formulas->RecordCount(); ++row) {
+        std::string owner = Trim(formulas->FieldByName(row, "VARNAME"));
+        if (owner.empty())
+            owner = Trim(formulas->FieldByName(row, "VARLISTCOMMENT"));
+        uses.push_back(Format("Formula %d of \"%s\"", formulas->AsInteger(row, "FORMULAKEY"),
+                              owner));
+    }
+    bindings->SQL = BindingUses;
+    bindings->Params = {std::int64_t{variablesKey}, std::int64_t{variablesKey}};
+    bindings->Open();
+    for (int row = 0; row < bindings->RecordCount(); ++row)
+        uses.push_back(Format("Binding in member \"%s\"", Trim(bindings->FieldByName(row, "MEMBER"))));
+    return uses;
+}
+
+void TVariablesTable::actDeleteVariableExecute() {
+    TDBZelkData& data = GetDataModule();
+    if (!data.InTransaction() || !RowsOpen() || FRows->RecNo() < 0)
+        return;
+    const std::int32_t key = CurrentKey();
+    std::string question = Format("Delete Variable %d (\"%s\")?", key,
+                                  Trim(FRows->FieldByName("VARLISTCOMMENT")));
+    const std::vector<std::string> uses = VariableUses(key);
+    if (!uses.empty()) {
+        question += "\r\nThese lose the variable as operand (left empty):";
+        for (const std::string& use : uses)
+            question += "\r\n" + use;
+    }
+    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+    if (!data.DeleteVariables(key))
+        MessageDlg(VariableNotDeletedText, mtError, mbOKOnly());
+    ActivateTransaction(data);
+    BtnLoadVariablesClick();
+}
+
+void TVariablesTable::btnDelUnusedFormulaClick() {
+    TDBZelkData& data = GetDataModule();
+    try {
+        if (!data.Formulas().DeleteUnusedFormulaObject())
+            data.DoOnMessages(flError, NotAllFormulasDeletedText, this);
+    } catch (const EDatabaseError&) {
+        data.DoOnMessages(flError, NotAllFormulasDeletedText, this);
+    }
+}
+
+void TVariablesTable::BtnLoadVariablesClick() {
+    GetDataModule();
+    OpenRows(CurrentKey());
+}
+
+void TVariablesTable::frmHlpBtnClick() {
+    UserInteraction().ShowHelp(VariablesTableHelpContext);
+}
+
+bool TVariablesTable::Navigate(std::int32_t variablesKey) {
+    GetDataModule();
+    if (!FRows)
+        return false;
+    if (!FRows->Active())
+        OpenRows();
+    FRows->DisableControls();
+    const bool found = FRows->Locate("SERIALNO", IntToStr(variablesKey));
+    FRows->EnableControls();
+    AccessDetail();
+    ++Revision;
+    UpdateView();
+    return found;
+}
+
+// --- The current row's edits and the navigator --------------------------------------
+
+bool TVariablesTable::RowFieldEditable(const std::string& field) {
+    for (const char* editable :
+         {"VARLISTCOMMENT", "VARFUNCTION", "FORMULAKEY", "COUPLEDVARIABLE", "VARSTORAGETYPE"})
+        if (SameText(field, editable))
+            return true;
+    return false;
+}
+
+void TVariablesTable::SetRowField(const std::string& field, const std::string& text) {
+    GetDataModule();
+    if (!RowFieldEditable(field) || !RowsOpen() || FRows->RecNo() < 0)
+        return;
+    FRows->Edit();
+    FRows->SetFieldValue(field, text);
+    ++Revision;
+    UpdateView();
+}
+
+void TVariablesTable::FunctionEditChange(int index) {
+    FunctionEdit.ItemIndex = index;
+    if (FunctionEdit.ItemIndex >= 0)
+        SetRowField("VARFUNCTION", FunctionEdit.Text());
+}
+
+void TVariablesTable::UsageEditChange(int index) {
+    UsageEdit.ItemIndex = index;
+    if (UsageEdit.ItemIndex >= 0)
+        SetRowField("VARSTORAGETYPE", UsageEdit.Text());
+}
+
+bool TVariablesTable::Post() {
+    TDBZelkData& data = GetDataModule();
+    if (!RowsOpen())
+        return false;
+    bool posted = false;
+    try {
+        FRows->Post();
+        posted = true;
+    } catch (const EAbort&) {
+    } catch (const Exception& error) {
+        data.DoOnMessages(flError, "[Error] " + error.Message(), this);
+    }
+    AccessDetail();
+    ++Revision;
+    UpdateView();
+    return posted;
+}
+
+void TVariablesTable::Cancel() {
+    GetDataModule();
+    if (!RowsOpen())
+        return;
+    FRows->Cancel();
+    AccessDetail();
+    ++Revision;
+    UpdateView();
+}
+
+}  // namespace zelk
