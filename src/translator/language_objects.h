@@ -4,7 +4,7 @@
 // member's program entry (program_entry.h); for a PRAP function-block type it
 // also holds the state machine built from the PRAP graph and writes it.
 //
-//   TLinkDaten -> TFunction -> TPrapFBType     (link_daten.h)
+//   TLinkDaten -> TFunction -> TPrapFBType     (language_object_root.h)
 //     -> TReadSprache0     variable list, state machine, FirstRun key
 //     -> TOptimizeSprach0  preparation before writing
 //     -> TSprache0         output primitives, state-machine walk, condition writer
@@ -22,7 +22,7 @@
 
 #include "shared/domain_enums.h"
 #include "shared/prap_graph.h"
-#include "translator/link_daten.h"
+#include "translator/language_object_root.h"
 
 #include <cstdint>
 #include <memory>

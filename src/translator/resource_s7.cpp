@@ -4,6 +4,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
+#include "shared/operator_kinds.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
@@ -460,7 +461,7 @@ bool AcceptedDataType(TOperators op, TDataType left, TDataType right) {
     case 210: {
         const bool wordLike = left == dtWORD || left == dtINT || left == dtUINT ||
                               left == dtBCD || left == dtCTUD;
-        return left == right && wordLike && op >= opLT && op <= opNOTEQ;
+        return left == right && wordLike && IsComparison(op);
     }
     case 212: return left == right && left != dtREAL;
     case 214:

@@ -14,6 +14,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
+#include "shared/operator_kinds.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>
@@ -312,8 +313,8 @@ bool TFormulaCheck::IsLiteral(const std::string& token) {
 
 bool TFormulaCheck::AllowedCompOperators(const std::string& operatorText) {
     const TOperators op = Str2Operators(operatorText);
-    if ((op >= opLT && op <= opNOTEQ) || (op >= opPLUS && op <= opDIVIDE) || op == opAND ||
-        op == opOR || op == opXOR || op == opNOT)
+    if (IsComparison(op) || (op >= opPLUS && op <= opDIVIDE) || op == opAND || op == opOR ||
+        op == opXOR || op == opNOT)
         return true;
     MessageDlg(BoxLines({"The operator \"" + operatorText + "\" is not allowed",
                          "in a comparison expression. Please press CTRL + J.",

@@ -87,12 +87,6 @@ protected:
         Globals().Reset();
     }
 
-    TResource& Res() { return *Form->View().OnlineResource(); }
-    void OpenFile(const std::string& file) {
-        Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
-        Form->actOpenFileExecute();
-        ASSERT_NE(Form->View().OnlineResource(), nullptr) << UI.LastText();
-    }
     void DoubleClick(const char* name) {
         const QList<QTreeWidgetItem*> found = Form->TreeView1->findItems(
             QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);

@@ -5,7 +5,7 @@
 // them out, and a resource whose function-block instances carry them.
 
 #include "online/prap_graph.h"
-#include "online/qt/online_view_form.h"
+#include "online_form_fixture.h"
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"
@@ -99,25 +99,14 @@ inline TTypeSpec NetBlock(const std::vector<TNetStep>& steps,
     return block;
 }
 
-class NetWindowsFixture : public ::testing::Test {
+class NetWindowsFixture : public OnlineFormFixture<TScriptedUserInteraction> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path());
-        Form = std::make_unique<TOnlineViewForm>(TOnlineLinks{PlcLinkFactory(), {}, {}});
-        Form->show();
-    }
-    void TearDown() override {
-        Form.reset();
-        Globals().AddressPlaceHolder = false;
-    }
-    void Open(const TOnlSpec& spec) {
-        const std::string file = Fx.Write(spec, "net.onl");
-        Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
-        Form->actOpenFileExecute();
+    // Opens the file, which must give a resource.
+    void OpenFile(const std::string& file) {
+        OpenThroughDialog(file);
         ASSERT_NE(Form->View().OnlineResource(), nullptr) << UI.LastText();
     }
-    TResource& Res() { return *Form->View().OnlineResource(); }
+    void Open(const TOnlSpec& spec) { OpenFile(Fx.Write(spec, "net.onl")); }
     // The instance with the name and its index.
     TInstance& Instance(const std::string& name, std::int32_t* index = nullptr) {
         for (std::int32_t i = 0; i < Res().Instances.Count(); ++i) {
@@ -128,12 +117,6 @@ protected:
         }
         throw Exception("no instance " + name);
     }
-    void Trigger(const char* action) { Form->findChild<QAction*>(action)->trigger(); }
-
-    QTemporaryDir Dir;
-    TScriptedUserInteraction UI;
-    TOnlFixture Fx;
-    std::unique_ptr<TOnlineViewForm> Form;
 };
 
 }  // namespace zelk::fixtures

@@ -6,6 +6,8 @@
 
 #include "online/qt/online_view_form.h"
 
+#include "online_form_fixture.h"
+
 #include "runtimelink/cpp_datagrams.h"
 #include "runtimelink/online_fixture.h"
 #include "runtimelink/qt/listening_resource.h"
@@ -43,24 +45,8 @@ namespace {
 
 using namespace fixtures;
 
-class OnlineViewFormTest : public ::testing::Test {
+class OnlineViewFormTest : public OnlineFormFixture<TQtUserInteraction> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path());
-        Form = std::make_unique<TOnlineViewForm>(TOnlineLinks{PlcLinkFactory(), {}, {}});
-        Form->show();
-    }
-    void TearDown() override {
-        Form.reset();
-        Globals().AddressPlaceHolder = false;
-    }
-
-    // Opens the file through File / Open and the open dialog.
-    void OpenThroughDialog(const std::string& file) {
-        Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
-        Form->actOpenFileExecute();
-    }
     // Opens the small C++ resource with these resource options.
     void OpenWithOptions(const std::string& options) {
         TOnlSpec spec = CppSpec();
@@ -77,11 +63,6 @@ protected:
         SendTo(port, datagram);
         return read.wait(WaitMs);
     }
-
-    QTemporaryDir Dir;
-    TQtUserInteraction UI;
-    TOnlFixture Fx;
-    std::unique_ptr<TOnlineViewForm> Form;
 };
 
 // A file in a folder whose name holds letters beyond ASCII opens through

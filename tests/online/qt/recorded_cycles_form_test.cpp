@@ -4,6 +4,8 @@
 
 #include "online/qt/online_view_form.h"
 
+#include "online_form_fixture.h"
+
 #include "runtimelink/cpp_datagrams.h"
 #include "runtimelink/online_fixture.h"
 #include "runtimelink/qt/plc_link.h"
@@ -34,40 +36,17 @@ namespace {
 
 using namespace fixtures;
 
-class RecordedCyclesFormTest : public ::testing::Test {
+class RecordedCyclesFormTest : public OnlineFormFixture<TQtUserInteraction> {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       Dir.path());
-    Form = std::make_unique<TOnlineViewForm>(
-        TOnlineLinks{PlcLinkFactory(), {}, {}});
-    Form->show();
-  }
-  void TearDown() override {
-    Form.reset();
-    Globals().AddressPlaceHolder = false;
-  }
   // Opens the C++ fixture with that many recorded records.
   void Open(int records) {
-    const std::string file = Fx.Write(CppSpec());
-    Form->OpenDialog1 = [file] { return std::optional<std::string>(file); };
-    Form->actOpenFileExecute();
+    OpenThroughDialog(Fx.Write(CppSpec()));
     TResource &resource = Res();
     for (int i = 0; i < records; ++i) {
       TDataContainer record = resource.DisplayRecord;
       resource.OnlineFile->AddDataContainer(record);
     }
   }
-  TResource &Res() { return *Form->View().OnlineResource(); }
-  void Trigger(const char *action) {
-    Form->findChild<QAction *>(action)->trigger();
-  }
-
-  QTemporaryDir Dir;
-  TQtUserInteraction UI;
-  TOnlFixture Fx;
-  std::unique_ptr<TOnlineViewForm> Form;
 };
 
 TEST_F(RecordedCyclesFormTest, TheButtonsAndTheTrackBarStepThroughTheRecords) {

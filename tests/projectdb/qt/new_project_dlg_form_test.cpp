@@ -70,9 +70,9 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                echo = edPassword->echoMode();
                                // Login, New login, Location, Server properties.
                                for (int page = 0; page < 4; ++page)
-                                   Click(form, "GoRight");
+                                   ClickEnabled(form, "GoRight");
                                EXPECT_EQ(ActivePage(form), pServer);
-                               Click(form, "cbRegisterServer");
+                               ClickEnabled(form, "cbRegisterServer");
                                auto* server = FindChild<QComboBox>(form, "edServer");
                                ASSERT_TRUE(server->isEditable());
                                QTest::keyClicks(server->lineEdit(), "Local_Server");
@@ -80,7 +80,7 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                QTest::mouseClick(protocols->viewport(), Qt::LeftButton, {},
                                                  protocols->visualItemRect(protocols->item(Local))
                                                      .center());
-                               Click(form, "btnRegisterServer");
+                               ClickEnabled(form, "btnRegisterServer");
                                afterRegistration = ActivePage(form);
                                // Back at Start: the keys walk to Location.
                                form.activateWindow();
@@ -90,9 +90,9 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                EXPECT_EQ(ActivePage(form), pLocation);
                                Type(form, "edDataBasename", file.c_str());
                                Type(form, "edProjectName", "Plant_1");
-                               Click(form, "GoRight");
-                               Click(form, "GoLeft");
-                               Click(form, "btnCreateRegister");
+                               ClickEnabled(form, "GoRight");
+                               ClickEnabled(form, "GoLeft");
+                               ClickEnabled(form, "btnCreateRegister");
                                if (form.isVisible())
                                    static_cast<QDialog&>(form).reject();
                            }}});
@@ -132,12 +132,12 @@ TEST_F(NewProjectDlgTest, AnArrowOnAnotherTabOnlySaysSoAndTheHighlightShows) {
     TPromptScript script({{"NewProjectDlgForm", [&](QWidget& form) {
                                form.activateWindow();
                                EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-                               Click(form, "GoRight");  // Login
+                               ClickEnabled(form, "GoRight");  // Login
                                auto* pages = FindChild<QTabWidget>(form, "PageControl");
                                highlighted = pages->tabBar()->tabTextColor(pLogin);
                                pages->tabBar()->setCurrentIndex(pLocation);
                                locationEnabled = pages->widget(pLocation)->isEnabled();
-                               Click(form, "GoRight");
+                               ClickEnabled(form, "GoRight");
                                EXPECT_EQ(ActivePage(form), pLocation);
                                // F1 on a login field, then on the page; Help.
                                pages->tabBar()->setCurrentIndex(pLogin);
@@ -146,7 +146,7 @@ TEST_F(NewProjectDlgTest, AnArrowOnAnotherTabOnlySaysSoAndTheHighlightShows) {
                                QTest::keyClick(user, Qt::Key_F1);
                                FindChild<QPushButton>(form, "HelpBtn")->setFocus();
                                QTest::keyClick(&form, Qt::Key_F1);
-                               Click(form, "HelpBtn");
+                               ClickEnabled(form, "HelpBtn");
                                QTest::keyClick(&form, Qt::Key_Escape);
                            }}});
     TNewProjectValues values;
@@ -163,12 +163,12 @@ TEST_F(NewProjectDlgTest, AFailedCheckKeepsTheWindowUntilClose) {
     bool openAfterClose = false;
     TPromptScript script({{"NewProjectDlgForm", [&](QWidget& form) {
                                for (int page = 0; page < 3; ++page)
-                                   Click(form, "GoRight");
+                                   ClickEnabled(form, "GoRight");
                                Type(form, "edDataBasename", "p.txt");
-                               Click(form, "btnCreateRegister");
+                               ClickEnabled(form, "btnCreateRegister");
                                form.close();
                                openAfterClose = form.isVisible();
-                               Click(form, "CancelBtn");
+                               ClickEnabled(form, "CancelBtn");
                            }}});
     TNewProjectValues values;
     EXPECT_FALSE(ExecuteNewProjectDlg(Data, values));
@@ -189,7 +189,7 @@ TEST_F(NewProjectDlgTest, TheBackUpStartsOnTheServicesPage) {
                                serviceEnabled = FindChild<QPushButton>(form, "btnBackUp")->isEnabled();
                                backUpChecked = FindChild<QRadioButton>(form, "AccessKind3")->isChecked();
                                EXPECT_EQ(ActivePage(form), pServices);
-                               Click(form, "CancelBtn");
+                               ClickEnabled(form, "CancelBtn");
                            }}});
     TNewProjectValues values;
     values.AccessKind = dbGenerateBackUp;
@@ -213,7 +213,7 @@ TEST_F(NewProjectDlgTest, TheFolderBrowserFillsTheNameToBeCompleted) {
                            [&](QWidget& form) {
                                wizard = &form;
                                for (int page = 0; page < 3; ++page)
-                                   Click(form, "GoRight");
+                                   ClickEnabled(form, "GoRight");
                                QMetaObject::invokeMethod(
                                    FindChild<QToolButton>(form, "btnSearchDBName"), "click",
                                    Qt::QueuedConnection);
@@ -230,7 +230,7 @@ TEST_F(NewProjectDlgTest, TheFolderBrowserFillsTheNameToBeCompleted) {
                            }},
                           {"NewProjectDlgForm", [&](QWidget& form) {
                                name = FindChild<QLineEdit>(form, "edDataBasename")->text();
-                               Click(form, "CancelBtn");
+                               ClickEnabled(form, "CancelBtn");
                            }}});
     TNewProjectValues values;
     EXPECT_FALSE(ExecuteNewProjectDlg(Data, values));

@@ -39,7 +39,7 @@ namespace {
 // one; the embedded engine checks none).
 void AnswerWithPassword(QWidget& dialog) {
     Type(dialog, "edPassword", "typed-admin-pw");
-    Click(dialog, "OKBtn");
+    ClickEnabled(dialog, "OKBtn");
 }
 
 // The administrator request: caption and user as offered, then a password
@@ -79,7 +79,7 @@ protected:
                  }},
                 {"NewProjectDlgForm", [during](QWidget& form) {
                      during(form);
-                     Click(form, "CancelBtn");
+                     ClickEnabled(form, "CancelBtn");
                  }}};
     }
 
@@ -102,10 +102,10 @@ TEST_F(ServicesFormTest, AFailingScriptShowsTheMessageWindowAndLeavesNothing) {
           [&](QWidget& form) {
               wizard = &form;
               FindChild<QRadioButton>(form, "AccessKind4")->click();  // the script
-              Click(form, "GoRight");  // Location
+              ClickEnabled(form, "GoRight");  // Location
               Type(form, "edDataBasename", Path.c_str());
-              Click(form, "GoRight");  // Server properties
-              Click(form, "GoRight");  // Services
+              ClickEnabled(form, "GoRight");  // Server properties
+              ClickEnabled(form, "GoRight");  // Services
               ClickQueued(form, "btnBackUp");
           }},
          {"buFileName",
@@ -123,7 +123,7 @@ TEST_F(ServicesFormTest, AFailingScriptShowsTheMessageWindowAndLeavesNothing) {
               TPromptScript::AnswerAgain(*wizard);
               QTest::keyClick(&message, Qt::Key_Escape);
           }},
-         {"NewProjectDlgForm", [&](QWidget& form) { Click(form, "CancelBtn"); }}});
+         {"NewProjectDlgForm", [&](QWidget& form) { ClickEnabled(form, "CancelBtn"); }}});
     TNewProjectValues values;
     EXPECT_FALSE(ExecuteNewProjectDlg(Data, values));
     EXPECT_TRUE(prompts.Done());
@@ -175,10 +175,10 @@ TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) 
         {
             TPromptScript create({{"NewProjectDlgForm", [&](QWidget& form) {
                                        for (int page = 0; page < 3; ++page)
-                                           Click(form, "GoRight");
+                                           ClickEnabled(form, "GoRight");
                                        Type(form, "edDataBasename", gdb.c_str());
                                        Type(form, "edProjectName", alias.c_str());
-                                       Click(form, "btnCreateRegister");
+                                       ClickEnabled(form, "btnCreateRegister");
                                        if (form.isVisible())
                                            static_cast<QDialog&>(form).reject();
                                    }}});

@@ -15,7 +15,7 @@
 
 namespace zelk {
 
-inline void Click(QWidget& form, const char* name) {
+inline void ClickEnabled(QWidget& form, const char* name) {
     QWidget* control = FindChild<QWidget>(form, name);
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(control->isEnabled()) << name;

@@ -3,6 +3,7 @@
 #include "projectdb/component_fixture.h"
 #include "shared/global_settings.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QApplication>
 #include <QTest>
@@ -44,14 +45,8 @@ protected:
         Frame->show();
     }
     template <class T>
-    T& Child(const char* name) {
-        T* child = Frame->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return *child;
-    }
-    void Click(const char* button) {
-        QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton);
-    }
+    T& Child(const char* name) { return zelk::Child<T>(*Frame, name); }
+    void Click(const char* button) { zelk::Click(*Frame, button); }
     QTableView& Grid() { return Child<QTableView>("frmDBGrid1"); }
     // The names in the grid, top to bottom.
     std::vector<std::string> GridNames() {

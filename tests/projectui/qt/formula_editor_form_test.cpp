@@ -7,6 +7,7 @@
 #include "projectui/formula_editor_fixture.h"
 #include "shared/format.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -39,12 +40,8 @@ protected:
         Ui.ClearShown();
     }
     template <class T>
-    T& Child(const char* name) {
-        T* child = Dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return *child;
-    }
-    void Click(const char* button) { QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton); }
+    T& Child(const char* name) { return zelk::Child<T>(*Dialog, name); }
+    void Click(const char* button) { zelk::Click(*Dialog, button); }
     TFormulaEdit& Editor() { return Dialog->FormulaEdit(); }
     void TypeInEditor(const std::string& keys) {
         Editor().setFocus();

@@ -4,6 +4,7 @@
 #include "shared/exception.h"
 #include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 #include "test_paths.h"
 
 #include <QApplication>
@@ -47,13 +48,6 @@ protected:
         return dialog;
     }
 
-    template <class T>
-    static T& Child(QWidget& window, const char* name) {
-        T* child = window.findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            throw EListError(std::string("no control ") + name);
-        return *child;
-    }
     // The object names and tab texts of the pages shown, in their order.
     static std::vector<std::string> Pages(QWidget& window, bool texts = false) {
         auto& pages = Child<QTabWidget>(window, "pgcDialog");
@@ -69,9 +63,6 @@ protected:
         for (int i = 0; i < box.count(); ++i)
             items.push_back(box.itemText(i).toStdString());
         return items;
-    }
-    static void Click(QWidget& window, const char* button) {
-        QTest::mouseClick(&Child<QPushButton>(window, button), Qt::LeftButton);
     }
     static void Type(QWidget& window, const char* edit, const char* text) {
         auto& line = Child<QLineEdit>(window, edit);

@@ -2,6 +2,7 @@
 
 #include "projectdb/component_fixture.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -16,15 +17,6 @@ namespace {
 
 class PickerFormsTest : public test::VariableComponentTest {
 protected:
-    template <class T>
-    static T& Child(QWidget& form, const char* name) {
-        T* child = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return *child;
-    }
-    static void Press(QWidget& form, const char* name) {
-        QTest::mouseClick(&Child<QPushButton>(form, name), Qt::LeftButton);
-    }
     static std::string Text(QWidget& form, const char* edit) {
         return Child<QLineEdit>(form, edit).text().toStdString();
     }
@@ -53,11 +45,11 @@ TEST_F(PickerFormsTest, ConfigurationPickerNavigatesAndGivesTheChosenRow) {
     EXPECT_EQ(Titles(form), (std::vector<std::string>{"NAME", "CONFTYPES", "SERIALNO",
                                                       "VERTICALPOS"}));
     EXPECT_EQ(Text(form, "NameEdit"), "Second");  // the last row
-    Press(form, "First");
+    Click(form, "First");
     EXPECT_EQ(Text(form, "NameEdit"), "Conf");
-    Press(form, "Next");
+    Click(form, "Next");
     EXPECT_EQ(Text(form, "KeyEdit"), std::to_string(second));
-    Press(form, "OK");
+    Click(form, "OK");
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.ChosenKey(), second);
     EXPECT_EQ(form.ChosenName(), "Second");
@@ -86,12 +78,12 @@ TEST_F(PickerFormsTest, AccessPickerSearchesAndTakesTheClickedRow) {
     auto& grid = Child<QTableView>(form, "DBGrid");
     EXPECT_EQ(grid.model()->rowCount(), 1);
 
-    Press(form, "Search");
+    Click(form, "Search");
     ASSERT_EQ(grid.model()->rowCount(), 2);
     const QModelIndex first = grid.model()->index(0, Data.Q_ACCESS().FieldIndex("VARNAME"));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(first).center());
     EXPECT_EQ(Text(form, "NameEdit"), "Alpha");
-    Press(form, "OK");
+    Click(form, "OK");
     EXPECT_EQ(form.ChosenKey(), alpha);
 }
 
@@ -103,9 +95,9 @@ TEST_F(PickerFormsTest, MemberPickerTakesTheKeyEdit) {
     EXPECT_EQ(Child<QTableView>(form, "DBGrid").model()->rowCount(), 0);
     EXPECT_EQ(Titles(form), (std::vector<std::string>{"MEMBER", "MEMBERTYPE", "SERIALNO",
                                                       "DESCRIPTION", "RESOURCE"}));
-    Press(form, "Search");
+    Click(form, "Search");
     EXPECT_EQ(Text(form, "KeyEdit"), std::to_string(Member));
-    Press(form, "OK");
+    Click(form, "OK");
     EXPECT_EQ(form.ChosenKey(), std::to_string(Member));
 }
 
@@ -121,9 +113,9 @@ TEST_F(PickerFormsTest, StructureInstanceListShowsTheFields) {
     EXPECT_EQ(Text(form, "Type"), "TMotor");
     EXPECT_EQ(Titles(form), (std::vector<std::string>{"VARNAME", "DATATYPE", "ADDRESS"}));
     AddVariable(Member, "Run");
-    Press(form, "actRefresh");
+    Click(form, "actRefresh");
     EXPECT_EQ(Child<QTableView>(form, "DBGrid").model()->rowCount(), 2);
-    Press(form, "actExit");
+    Click(form, "actExit");
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -139,10 +131,10 @@ TEST_F(PickerFormsTest, SmallDialogsShowTheirEntriesAndGiveTheChosenOne) {
         retry.SetEntries({{"Level", 4}, {"Pressure", 7}});
         retry.show();
         retry.move(120, 140);
-        Press(retry, "Help");
+        Click(retry, "Help");
         EXPECT_EQ(Ui.HelpShown(), std::vector<std::int32_t>{223});
         retry.List().setCurrentRow(1);
-        Press(retry, "OK");
+        Click(retry, "OK");
         EXPECT_EQ(retry.Chosen(), (TKeyedName{"Pressure", 7}));
     }
     EXPECT_EQ(TRetryUsingForm().pos(), QPoint(120, 140));  // its place kept
@@ -155,7 +147,7 @@ TEST_F(PickerFormsTest, SmallDialogsShowTheirEntriesAndGiveTheChosenOne) {
     EXPECT_TRUE(Child<QLineEdit>(parent, "FBInstance").isReadOnly());
     EXPECT_EQ(Text(parent, "FBInstance"), "FB1");
     parent.List().setCurrentRow(0);
-    Press(parent, "Cancel");
+    Click(parent, "Cancel");
     EXPECT_FALSE(parent.Chosen());
 }
 

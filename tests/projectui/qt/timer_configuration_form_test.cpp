@@ -7,6 +7,7 @@
 #include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QTest>
 
@@ -52,11 +53,7 @@ protected:
         Dialog->show();
     }
     template <class T>
-    T& Child(const char* name) {
-        T* child = Dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return *child;
-    }
+    T& Child(const char* name) { return zelk::Child<T>(*Dialog, name); }
     std::string StoredInitial(const std::string& name) {
         const auto values = test::ListValues(
             Isql("SELECT ACCESSINITIAL AS V FROM ACCESS WHERE VARNAME = '" + name + "';"), "V");

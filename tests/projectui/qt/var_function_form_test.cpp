@@ -8,6 +8,7 @@
 #include "projectbuild/db_msr_list_fixture.h"
 #include "projectui/insert_member_handler.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QTableView>
 #include <QTest>
@@ -44,12 +45,8 @@ protected:
         Ui.ClearShown();
     }
     template <class T>
-    T& Child(const char* name) {
-        T* child = Dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return *child;
-    }
-    void Click(const char* button) { QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton); }
+    T& Child(const char* name) { return zelk::Child<T>(*Dialog, name); }
+    void Click(const char* button) { zelk::Click(*Dialog, button); }
     std::string StoredRow(const char* column) {
         const auto values = test::ListValues(
             Isql(std::string("SELECT v.") + column + " AS V FROM VARIABLES v WHERE v.SERIALNO = " +

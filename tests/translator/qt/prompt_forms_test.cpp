@@ -3,6 +3,7 @@
 
 #include "shared/global_settings.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <QApplication>
@@ -105,13 +106,6 @@ void WhenShown(const char* name, std::function<void(QWidget&)> act) {
         Qt::QueuedConnection);
 }
 
-template <typename T>
-T* Child(QWidget& form, const char* name) {
-    T* child = form.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
 TEST_F(PromptFormsTest, ValuePromptShowsTheQuestionAndGivesTheEnteredValue) {
     TQtTranslatorWindows windows;
     QString shownLabel;
@@ -119,11 +113,11 @@ TEST_F(PromptFormsTest, ValuePromptShowsTheQuestionAndGivesTheEnteredValue) {
     QString shownCaption;
     WhenShown("UserDefinedValue", [&](QWidget& form) {
         shownCaption = form.windowTitle();
-        shownLabel = Child<QLabel>(form, "ValLabel")->text();
-        auto* edit = Child<QLineEdit>(form, "InsertValue");
+        shownLabel = FindChild<QLabel>(form, "ValLabel")->text();
+        auto* edit = FindChild<QLineEdit>(form, "InsertValue");
         shownValue = edit->text();
         edit->setText(QString::fromLatin1("W#16#0100\xb5"));
-        Child<QPushButton>(form, "BitBtn1")->click();
+        FindChild<QPushButton>(form, "BitBtn1")->click();
     });
     std::string value = "W#16#xxxx";
     EXPECT_TRUE(windows.AskUserDefinedValue("Value of CP LADDR",
@@ -136,7 +130,7 @@ TEST_F(PromptFormsTest, ValuePromptShowsTheQuestionAndGivesTheEnteredValue) {
 
     // Closed without OK: the value stays.
     WhenShown("UserDefinedValue", [](QWidget& form) {
-        Child<QLineEdit>(form, "InsertValue")->setText(QStringLiteral("12"));
+        FindChild<QLineEdit>(form, "InsertValue")->setText(QStringLiteral("12"));
         form.close();
     });
     EXPECT_FALSE(windows.AskUserDefinedValue("Online Presentation Interval", "", "Value in ms:",
@@ -149,11 +143,11 @@ TEST_F(PromptFormsTest, ConnectionPromptStartsWithTheGivenAddressAndGivesTheEnte
     QString shownPort;
     QString shownIP;
     WhenShown("ConnOnlPres", [&](QWidget& form) {
-        shownPort = Child<QLineEdit>(form, "PortLabel")->text();
-        shownIP = Child<QLineEdit>(form, "IP")->text();
-        Child<QLineEdit>(form, "PortLabel")->setText(QStringLiteral("5000"));
-        Child<QLineEdit>(form, "IP")->setText(QStringLiteral("192.168.0.10"));
-        Child<QPushButton>(form, "BitBtn1")->click();
+        shownPort = FindChild<QLineEdit>(form, "PortLabel")->text();
+        shownIP = FindChild<QLineEdit>(form, "IP")->text();
+        FindChild<QLineEdit>(form, "PortLabel")->setText(QStringLiteral("5000"));
+        FindChild<QLineEdit>(form, "IP")->setText(QStringLiteral("192.168.0.10"));
+        FindChild<QPushButton>(form, "BitBtn1")->click();
     });
     std::string port = "4951";
     std::string ip = "127.0.0.1";
@@ -169,7 +163,7 @@ TEST_F(PromptFormsTest, OKGivesTheEventAndClearEmptiesTheFields) {
     TPromptForm* sender = nullptr;
     connection.OnOK = [&](TPromptForm& form) { sender = &form; };
     connection.show();
-    Child<QPushButton>(connection, "BitBtn1")->click();
+    FindChild<QPushButton>(connection, "BitBtn1")->click();
     EXPECT_EQ(sender, &connection);
     EXPECT_EQ(connection.result(), QDialog::Accepted);
     EXPECT_FALSE(connection.isVisible());

@@ -2,6 +2,8 @@
 // or block type records for its resource, and the resource's datagram
 // (c_cpp_stream.h).
 
+#include "translator/targets/c_cpp/c_cpp_online.h"
+
 #include "translator/targets/c_cpp/c_cpp_program_entry.h"
 
 #include "shared/exception.h"
@@ -18,15 +20,16 @@
 
 namespace zelk {
 
-TStreamMember TProgramEntry_Custom_C_Cpp::StreamMember() const {
+TStreamMember TCCppOnlinePresentation::StreamMember() const {
     TStreamMember member;
-    member.Name = GetName();
-    member.FunctionBlock = MemberType == etTypePrapFB || MemberType == etTypeForeignFB;
+    member.Name = FEntry.GetName();
+    member.FunctionBlock =
+        FEntry.MemberType == etTypePrapFB || FEntry.MemberType == etTypeForeignFB;
     // The variables the online data file carries and the live display keeps
     // when it reads them back, one storage section after the other.
     std::vector<const TMsr*> shown;
-    for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
-        const TMsr& v = *MsrList->GetMsr(i);
+    for (std::int32_t i = 0; i < FEntry.MsrList->Count(); ++i) {
+        const TMsr& v = *FEntry.MsrList->GetMsr(i);
         const bool marked = v.ListType == ltPVar || v.ListType == ltOVar;
         if (TMsrList::CarriedOnline(v) &&
             (marked || FilterVariablesForOnlinePresentation(v.Name, v.DataType, v.StorageType)))
@@ -43,65 +46,67 @@ TStreamMember TProgramEntry_Custom_C_Cpp::StreamMember() const {
         s.DataType = v->ListType == ltPVar || v->ListType == ltOVar ? dtBOOL : v->DataType;
         if (v->MemberType == etCallFunction) {
             s.Reach = srNone;  // a called function keeps no value in the data
-        } else if (IsAddressed(v->StorageType)) {
+        } else if (TProgramEntry_Custom_C_Cpp::IsAddressed(v->StorageType)) {
             s.Reach = srImage;
-            s.Text = StreamAccessText(*v);
-        } else if (MemberType != etResource && v->MemberType == etResource &&
+            s.Text = FEntry.StreamAccessText(*v);
+        } else if (FEntry.MemberType != etResource && v->MemberType == etResource &&
                    v->Address.empty()) {
             // The resource's own, which it hands over around the call.
             s.Reach = srResource;
             s.Text = v->Name;
         } else {
             s.Reach = srData;
-            s.Text = s.DataType == dtCTUD ? BlockPartText(StreamAccessText(*v), "CV")
-                                          : StreamAccessText(*v);
+            s.Text = s.DataType == dtCTUD ? FEntry.BlockPartText(FEntry.StreamAccessText(*v), "CV")
+                                          : FEntry.StreamAccessText(*v);
         }
         member.Variables.push_back(std::move(s));
     }
-    if (Instances)
-        for (std::int32_t i = 0; i < Instances->Count(); ++i) {
-            const TInstanceEntry& instance = *Instances->GetInstanceEntry(i);
+    if (FEntry.Instances)
+        for (std::int32_t i = 0; i < FEntry.Instances->Count(); ++i) {
+            const TInstanceEntry& instance = *FEntry.Instances->GetInstanceEntry(i);
             if (instance.MemberType == etInstanceFB)
-                member.Instances.push_back({InstanceDataText(instance), instance.TypeName});
+                member.Instances.push_back({FEntry.InstanceDataText(instance), instance.TypeName});
         }
     return member;
 }
 
-void TProgramEntry_Custom_C_Cpp::RecordOnlineStream(bool noOnline) const {
+void TCCppOnlinePresentation::RecordOnlineStream(bool noOnline) const {
     if (noOnline) return;
-    if (MemberType == etTypeProgram || MemberType == etTypePrapFB ||
-        MemberType == etTypeForeignFB)
+    if (FEntry.MemberType == etTypeProgram || FEntry.MemberType == etTypePrapFB ||
+        FEntry.MemberType == etTypeForeignFB)
         RecordStreamType(StreamMember());
 }
 
-void TProgramEntry_Custom_C_Cpp::PlanOnlineStream(bool noOnline) {
+void TCCppOnlinePresentation::PlanOnlineStream(bool noOnline) {
     FOnlineStream.reset();
     if (noOnline) return;
     TGlobalSettings& g = Globals();
-    AskOnlineConnection(*MsrList->LanguageDefinitions, LanguageShortCut(g.ProjectLanguage),
-                        GetName(), FOnlinePort, FOnlineIP);
+    AskOnlineConnection(*FEntry.MsrList->LanguageDefinitions, LanguageShortCut(g.ProjectLanguage),
+                        FEntry.GetName(), FOnlinePort, FOnlineIP);
     // The pre-pass translates the resource before its programs and blocks;
     // the main pass writes it again with all of them recorded.
     if (!g.TaskDataDone) return;
     std::vector<TStreamInstance> programs;
-    if (Instances)
-        for (std::int32_t i = 0; i < Instances->Count(); ++i) {
-            const TInstanceEntry& instance = *Instances->GetInstanceEntry(i);
+    if (FEntry.Instances)
+        for (std::int32_t i = 0; i < FEntry.Instances->Count(); ++i) {
+            const TInstanceEntry& instance = *FEntry.Instances->GetInstanceEntry(i);
             if (instance.MemberType == etInstanceProgram)
-                programs.push_back({ProgramDataText(instance.MemberName), instance.TypeName});
+                programs.push_back(
+                    {FEntry.ProgramDataText(instance.MemberName), instance.TypeName});
         }
-    TStreamPlan plan = PlanStream(StreamMember(), DataPrefix(), programs, RecordedStreamTypes(),
-                                  g.ProjectLanguage);
+    TStreamPlan plan = PlanStream(StreamMember(), FEntry.DataPrefix(), programs,
+                                  RecordedStreamTypes(), g.ProjectLanguage);
     if (plan.Length() > MaxStreamLength)
-        throw Exception(Format("The online presentation stream of RESOURCE \"%s\" would be %d "
-                               "bytes long: it exceeds the allowed length of %d bytes.",
-                               GetName(), plan.Length(), static_cast<int>(MaxStreamLength)));
+        throw Exception(
+            Format("The online presentation stream of RESOURCE \"%s\" would be %d "
+                   "bytes long: it exceeds the allowed length of %d bytes.",
+                   FEntry.GetName(), plan.Length(), static_cast<int>(MaxStreamLength)));
     g.NumberOfBytesInStream = plan.Length();
     FOnlineStream = std::move(plan);
 }
 
-void TProgramEntry_Custom_C_Cpp::WriteOnlineStream() {
-    if (FOnlineStream) WriteStream(*FOnlineStream, FOnlinePort, FOnlineIP, *Implementation);
+void TCCppOnlinePresentation::WriteOnlineStream() const {
+    if (FOnlineStream) WriteStream(*FOnlineStream, FOnlinePort, FOnlineIP, *FEntry.Implementation);
 }
 
 std::string TProgramEntry_Custom_C_Cpp::StreamAccessText(const TMsr& v) const {

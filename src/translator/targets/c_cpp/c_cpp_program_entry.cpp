@@ -202,14 +202,14 @@ void TProgramEntry_Custom_C_Cpp::TranslatePrAP(bool noOnline) {
     CheckFileName();
     WriteDeclaration();
     WriteImplementation();
-    RecordOnlineStream(noOnline);
+    OnlinePresentation.RecordOnlineStream(noOnline);
 }
 
 void TProgramEntry_Custom_C_Cpp::TranslateFunction(bool noOnline) {
     CheckFileName();
     WriteFunctionDeclaration();
     if (LanguageObject) WriteFunctionImplementation();
-    RecordOnlineStream(noOnline);
+    OnlinePresentation.RecordOnlineStream(noOnline);
 }
 
 void TProgramEntry_Custom_C_Cpp::TranslateStructures() {

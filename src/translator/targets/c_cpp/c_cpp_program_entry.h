@@ -11,10 +11,9 @@
 // second one fails instead of overwriting the first one's files.
 
 #include "translator/program_entry.h"
-#include "translator/targets/c_cpp/c_cpp_stream.h"
+#include "translator/targets/c_cpp/c_cpp_online.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace zelk {
@@ -122,30 +121,16 @@ public:
     using TAccessTextOf = std::string (*)(const TMsr& variable, std::string& addressText);
     static std::string AccessRefusal(TAccessTextOf accessText, const TMsr& variable);
 
-    // --- Online presentation (c_cpp_stream.h) -------------------------------
-    // The member as its resource's online presentation carries it: the
-    // variables the online data file holds for it, in the order in which the
-    // live display reads them, with the text that reaches each; its
-    // function-block instances.
-    TStreamMember StreamMember() const;
-    // A program or block type translated with online presentation records
-    // itself for its resource.
-    void RecordOnlineStream(bool noOnline) const;
-    // A resource translated with online presentation asks for the live
-    // display's address (AskOnlineConnection) and, in the main pass of the
-    // build, plans its datagram from the types recorded; the build's stream
-    // length becomes the datagram's. A datagram longer than MaxStreamLength
-    // raises Exception naming the resource and the length.
-    void PlanOnlineStream(bool noOnline);
-    // The statements that send the planned datagram; none without a plan.
-    void WriteOnlineStream();
-    const std::optional<TStreamPlan>& OnlineStream() const { return FOnlineStream; }
+    // --- Online presentation (c_cpp_online.h) -------------------------------
+    // The member's part of its resource's online presentation stream.
+    TCCppOnlinePresentation OnlinePresentation{*this};
 
 protected:
     // Notes the member's file name for the build; Exception when another
     // member has it.
     void CheckFileName() const;
 
+    // --- How the online presentation reaches data (C forms here) -----------
     // The text that reaches the variable: within the member's data without
     // the data's own text ("x"), or the whole access of the process image.
     virtual std::string StreamAccessText(const TMsr& variable) const;
@@ -176,9 +161,7 @@ protected:
     static void FreeResourceHandOver();
 
 private:
-    std::optional<TStreamPlan> FOnlineStream;
-    std::string FOnlinePort;
-    std::string FOnlineIP;
+    friend class TCCppOnlinePresentation;
 };
 
 } // namespace zelk

@@ -154,12 +154,12 @@ void TProgramEntry_C::TranslateTypeProgram(bool noOnline) {
     CheckFileName();
     WriteDeclaration();
     WriteImplementation();
-    RecordOnlineStream(noOnline);
+    OnlinePresentation.RecordOnlineStream(noOnline);
 }
 
 void TProgramEntry_C::TranslateResource(bool& noOnline) {
     CheckFileName();
-    PlanOnlineStream(noOnline);
+    OnlinePresentation.PlanOnlineStream(noOnline);
     WriteDeclaration();
     WriteImplementation();
 }
@@ -241,7 +241,7 @@ void TProgramEntry_C::WriteImplementation() {
     WriteImplementationRunMethod();
     if (resource) {
         m.Add("  ioplc_writeIO();/*writing process IO*/");
-        WriteOnlineStream();
+        OnlinePresentation.WriteOnlineStream();
         FreeResourceHandOver();
     }
     m.Add("  }");

@@ -205,12 +205,12 @@ void TProgramEntry_Cpp::TranslateTypeProgram(bool noOnline) {
     CheckFileName();
     WriteDeclaration();
     WriteImplementation();
-    RecordOnlineStream(noOnline);
+    OnlinePresentation.RecordOnlineStream(noOnline);
 }
 
 void TProgramEntry_Cpp::TranslateResource(bool& noOnline) {
     CheckFileName();
-    PlanOnlineStream(noOnline);
+    OnlinePresentation.PlanOnlineStream(noOnline);
     WriteDeclaration();
     WriteImplementation();
 }
@@ -344,7 +344,7 @@ void TProgramEntry_Cpp::WriteImplementation() {
     WriteImplementationRunMethod();
     if (resource) {
         m.Add("ioplc.WriteIO();//writing process IO");
-        WriteOnlineStream();
+        OnlinePresentation.WriteOnlineStream();
         FreeResourceHandOver();
     }
     m.Add("}");

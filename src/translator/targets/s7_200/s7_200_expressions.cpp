@@ -7,6 +7,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/operator_kinds.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "statemachine/binary_operator.h"
@@ -269,7 +270,7 @@ void TS7_200::WriteBinaryOperator(TBinaryOperator& node) {
     if (!IsLeaf(*node.RightNode))
         Unsupported("The expression \"" + node.GetFormula("") +
                     "\" is too complex for S7-200: assign its right operand to a variable first.");
-    if (node.Operator >= opLT && node.Operator <= opNOTEQ)
+    if (IsComparison(node.Operator))
         WriteComparison(node);
     else
         WriteArithmetic(node);

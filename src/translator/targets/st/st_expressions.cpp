@@ -7,6 +7,7 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/operator_kinds.h"
 #include "shared/string_list.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr char kNumericLiteral[] = "NumericalLiteral";
 constexpr char kStringLiteral[] = "StringCharLiteral";
-
-bool IsComparison(TOperators op) { return op >= opLT && op <= opNOTEQ; }
 
 // The types an untyped literal can be written in.
 bool IsLiteralContext(TDataType t) { return (t >= dtBOOL && t <= dtLREAL) || t == dtTIME; }

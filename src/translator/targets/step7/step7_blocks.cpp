@@ -228,33 +228,6 @@ void TProgramEntry_Step7::WriteTailDB() {
 
 // ---------------------------------------------------------------- variable sections
 
-std::string TProgramEntry_Step7::Step7TypeText(const TMsr& variable, const std::string& otherwise,
-                                               bool component) {
-    switch (variable.DataType) {
-    case dtSINT:
-    case dtUSINT: return "BYTE";
-    case dtUINT: return "WORD";
-    case dtUDINT: return "DWORD";
-    default: break;
-    }
-    if (component) return otherwise;
-    switch (variable.DataType) {
-    case dtBCD: return "WORD";
-    case dtTON: return _STIMER;
-    case dtCTUD: return _SCOUNTER;
-    default: return otherwise;
-    }
-}
-
-std::string TProgramEntry_Step7::SectionTypeText(const TMsr& variable) {
-    // The S5 time the timer conversion of the statement writer holds.
-    if (variable.Name == "TempTimerVariable") return strDataType[dtS5Time];
-    // A block's multi-instance: its type is the block's symbol, quoted as in
-    // its call (unquoted, "FB0" would read as the absolute block FB 0).
-    if (variable.GetIsDerivedFB()) return Format("\"%s\"", variable.TypeName);
-    return Step7TypeText(variable, variable.TypeName, false);
-}
-
 void TProgramEntry_Step7::WriteVariablesDeclarationFB() {
     WriteStructByStorageType(ioIn, "VAR_INPUT");
     WriteStructByStorageType(ioOut, "VAR_OUTPUT");

@@ -5,12 +5,13 @@
 #include "translator/targets/step7/step7_writer.h"
 
 #include "shared/format.h"
+#include "shared/operator_kinds.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/std_functions.h"
-#include "translator/targets/step7/step7_program_entry.h"
+#include "translator/targets/step7/step7_operands.h"
 
 namespace zelk {
 
@@ -28,8 +29,6 @@ TAriVariable* VariableLeaf(TExpression& node) {
 bool IsUntypedLiteral(const TExpression& node) {
     return node.NodeType == ndLiteral && node.GetDataType() == dtANY;
 }
-
-bool IsComparison(TOperators op) { return op >= opLT && op <= opNOTEQ; }
 
 [[noreturn]] void NoInstruction(TOperators op, TDataType dataType) {
     throw Exception(Format("STEP 7 has no instruction for \"%s\" on %s.", OperatorText(op),
@@ -240,7 +239,7 @@ std::string TStep7::UntypedLiteralText(const TExpression& literal, TDataType use
     case dtREAL:
         // Without a decimal point STEP 7 would load an integer.
         return value.find_first_of(".eE") == std::string::npos ? value + ".0" : value;
-    default: return TProgramEntry_Step7::Step7Literal(usedAs, value, literal.Name, false);
+    default: return TStep7Operands::Step7Literal(usedAs, value, literal.Name, false);
     }
 }
 

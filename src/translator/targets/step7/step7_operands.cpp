@@ -1,5 +1,7 @@
-// The three forms in which STEP 7 sources and symbol tables write a variable:
-// operand text, symbol-table address and literal.
+// The forms in which STEP 7 sources and symbol tables write a variable:
+// operand text, symbol-table address, type and literal.
+
+#include "translator/targets/step7/step7_operands.h"
 
 #include "translator/targets/step7/step7_program_entry.h"
 
@@ -9,6 +11,7 @@
 #include "shared/user_interaction.h"
 #include "statemachine/expression.h"
 #include "statemachine/operand.h"
+#include "translator/s7_texts.h"
 #include "translator/targets/s7_entries.h"
 #include "translator/targets/step7/step7_writer.h"
 
@@ -79,7 +82,7 @@ std::string HexWord(const char* prefix, std::int64_t value, std::uint32_t mask) 
 
 // ---------------------------------------------------------------- operand text
 
-std::string TProgramEntry_Step7::FormatVariablenName(const TMsr& variable) {
+std::string TStep7Operands::FormatVariablenName(const TMsr& variable) {
     switch (variable.StorageType) {
     case ioConstant: {
         const std::string value = GetInitialValue(variable);
@@ -207,8 +210,8 @@ std::string TProgramEntry_Step7::GetAddressString(const TMsr& variable) const {
 
 // ---------------------------------------------------------------- literals
 
-std::string TProgramEntry_Step7::Step7Literal(TDataType dataType, const std::string& value,
-                                              const std::string& name, bool dataBlockValues) {
+std::string TStep7Operands::Step7Literal(TDataType dataType, const std::string& value,
+                                         const std::string& name, bool dataBlockValues) {
     switch (dataType) {
     case dtANY:
     case dtBOOL:
@@ -235,17 +238,46 @@ std::string TProgramEntry_Step7::Step7Literal(TDataType dataType, const std::str
     }
 }
 
-std::string TProgramEntry_Step7::GetInitialValue(const TMsr& variable) {
+std::string TStep7Operands::GetInitialValue(const TMsr& variable) {
     return Step7Literal(variable.DataType, variable.InitialValue(), variable.Name, true);
 }
 
-std::string TProgramEntry_Step7::GetInitVal(const TExpression& constant) {
+std::string TStep7Operands::GetInitVal(const TExpression& constant) {
     return Step7Literal(constant.GetDataType(), constant.Value, constant.Name, false);
+}
+
+// ---------------------------------------------------------------- types
+
+std::string TStep7Operands::Step7TypeText(const TMsr& variable, const std::string& otherwise,
+                                          bool component) {
+    switch (variable.DataType) {
+    case dtSINT:
+    case dtUSINT: return "BYTE";
+    case dtUINT: return "WORD";
+    case dtUDINT: return "DWORD";
+    default: break;
+    }
+    if (component) return otherwise;
+    switch (variable.DataType) {
+    case dtBCD: return "WORD";
+    case dtTON: return _STIMER;
+    case dtCTUD: return _SCOUNTER;
+    default: return otherwise;
+    }
+}
+
+std::string TStep7Operands::SectionTypeText(const TMsr& variable) {
+    // The S5 time the timer conversion of the statement writer holds.
+    if (variable.Name == "TempTimerVariable") return strDataType[dtS5Time];
+    // A block's multi-instance: its type is the block's symbol, quoted as in
+    // its call (unquoted, "FB0" would read as the absolute block FB 0).
+    if (variable.GetIsDerivedFB()) return Format("\"%s\"", variable.TypeName);
+    return Step7TypeText(variable, variable.TypeName, false);
 }
 
 // ---------------------------------------------------------------- names
 
-void TProgramEntry_Step7::Name_Length(const std::string& name, const std::string& memberName) {
+void TStep7Operands::Name_Length(const std::string& name, const std::string& memberName) {
     if (name.size() <= MaxNameLength) return;
     MessageDlg(Format("The NAME \"%s\" with %d characters is to long.\n\rSTEP 7 accepts names "
                       "until 24 characters, totally.\n\rPlease shorten it in the MEMBER \"%s\".",

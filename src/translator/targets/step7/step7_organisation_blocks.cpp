@@ -1,9 +1,9 @@
 // The organisation blocks of a STEP 7 resource: one per task, calling the
-// task's instances, and the trigger of the online presentation stream,
-// either a cyclic interrupt OB of its own ("ONL_PRES") or an edge of a
-// clock-memory bit in OB 1.
+// task's instances, with the trigger of the online presentation stream from
+// the stream's sender (step7_stream_sender.cpp) at OB 1.
 
 #include "translator/targets/step7/step7_program_entry.h"
+#include "translator/targets/step7/step7_stream_sender.h"
 
 #include "shared/clock.h"
 #include "shared/format.h"
@@ -16,36 +16,12 @@
 #include "statemachine/msr_list.h"
 #include "translator/resource_s7.h"
 #include "translator/s7_texts.h"
-#include "translator/translator_windows.h"
-
-#include <array>
 
 namespace zelk {
 
 namespace {
 
 constexpr std::int32_t kTaskProblemHelp = 254;
-constexpr std::int32_t kStreamHelp = 261;
-constexpr char kSendCall[] = "CALL \"Send_OnlPres\";";
-
-struct TCycle {
-    std::int32_t Milliseconds;
-    std::int32_t Value;  // the OB, or the clock-memory bit
-};
-// The cyclic interrupt OBs and their default cycles.
-constexpr std::array<TCycle, 9> kInterruptOBs{
-    {{5000, 30}, {2000, 31}, {1000, 32}, {500, 33}, {200, 34}, {100, 35}, {50, 36}, {20, 37},
-     {10, 38}}};
-// The bits of the clock memory byte and their periods.
-constexpr std::array<TCycle, 8> kClockBits{
-    {{100, 0}, {200, 1}, {400, 2}, {500, 3}, {800, 4}, {1000, 5}, {1600, 6}, {2000, 7}}};
-
-template <std::size_t N>
-std::int32_t Lookup(const std::array<TCycle, N>& table, std::int32_t milliseconds) {
-    for (const TCycle& cycle : table)
-        if (cycle.Milliseconds == milliseconds) return cycle.Value;
-    return -1;
-}
 
 std::string TaskKey(const TTaskEntry& task, const char* key) {
     return task.Definitions->ReadString(TProgramEntry_Step7::Section, key, "");
@@ -64,7 +40,7 @@ std::int32_t Priority(std::int32_t ob) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- symbol rows and trigger
+// ---------------------------------------------------------------- symbol rows
 
 void TProgramEntry_Step7::WriteDeclarationOB() {
     if (!Instances) return;
@@ -90,153 +66,7 @@ void TProgramEntry_Step7::WriteDeclarationOB() {
                      Format("The OB %s of the task \"%s\" is given to another task too.", ob,
                             task.Name)))
             Declaration->Add(SymbolRow(task.Name, "OB " + ob, "OB " + ob, task.Description));
-        if (ob == "1" && WithOnlineStream()) WriteStreamTrigger();
-    }
-}
-
-void TProgramEntry_Step7::WriteStreamTrigger() {
-    TS7Globals& s7 = Globals().S7;
-    std::string cpu = DeleteSpace(S7Key("Processor"));
-    if (const std::size_t at = cpu.find("CPU"); at != std::string::npos) cpu.erase(0, at + 3);
-    if (cpu.find("PN") == std::string::npos && cpu.find("CP") == std::string::npos) {
-        MessageDlg("The processor " + cpu +
-                       "\n\ris not suited for a connection type UDP because\n\rthere is neither "
-                       "\"PN\" within the CPU description nor \"CP\".",
-                   mtError, {mbOK, mbHelp}, kStreamHelp);
-        throw Exception(Format("The translation of \"%s\" will be canceled.", GetName()));
-    }
-    const std::int32_t clockBit = AskStreamInterval();
-    TStringList& out = *Implementation;
-    if (s7.fOB) {
-        const std::string ob = IntToStr(s7.fOnlOB);
-        if (UseBlock("OB", ob, "ONL_PRES",
-                     Format("The OB %s of the online presentation is given to a task too.", ob)))
-            Declaration->Add(SymbolRow("ONL_PRES", "OB " + ob, "OB " + ob,
-                                       "Online Presentation Task"));
-        WriteImplementationOB("ONL_PRES");
-        WriteVariablesDeclarationOB(s7.fOnlOB);
-        out.Add(kSendCall);
-        WriteTailOB();
-        // The data block written before the OB was chosen gets its edge flag.
-        const int offset = out.IndexOf("OffSetRsce : INT; //aut. inserted");
-        if (offset >= 0 && out.IndexOf("ClM : BOOL;//aut. inserted") < 0)
-            out.Insert(offset + 2, "ClM : BOOL;//aut. inserted");
-    }
-    WriteStreamGates(clockBit);
-    MsrList->LanguageDefinitions->WriteString(Section, "ONLPRS_INTERVAL", IntToStr(s7.fOnlTask));
-}
-
-std::string TProgramEntry_Step7::IntervalRefusal(const std::string& interval,
-                                                 std::int32_t& clockBit) const {
-    const TS7Globals& s7 = Globals().S7;
-    std::int32_t ms = -1;
-    if (StringDigitTest(interval, false) && interval.size() <= 6) ms = StrToInt(interval);
-    if (!s7.fOB) {
-        clockBit = Lookup(kClockBits, ms);
-        if (clockBit >= 0) return std::string();
-        return "Please type in once more one of the values:\n\r     100, 200, 400, 500, "
-               "800\n\r        1000, 1600 or 2000";
-    }
-    clockBit = -1;
-    const std::int32_t ob = Lookup(kInterruptOBs, ms);
-    if (ob < 0)
-        return "Please type in one of the default cycles of the cyclic interrupt OBs:\n\r     "
-               "5000, 2000, 1000, 500, 200\n\r        100, 50, 20 or 10";
-    if (!s7.fOBs.Contains(ob)) {
-        std::string list;
-        for (const TCycle& cycle : kInterruptOBs)
-            if (s7.fOBs.Contains(cycle.Value))
-                list += Format("OB%d: %dms", static_cast<int>(cycle.Value),
-                               static_cast<int>(cycle.Milliseconds)) +
-                        "\n\r";
-        return "Your project contains the CPU " + S7Key("PROCESSOR") + "\n\r" +
-               "and it handles the alarm OBs that are linked with" + "\n\r" +
-               "default cycles: " + list + "Type in one of these values (without \"ms\").";
-    }
-    // The stream's OB must be a block of its own.
-    const TTaskDict& tasks = *Instances->TaskDict;
-    for (std::int32_t i = 0; i < tasks.Count(); ++i) {
-        const TTaskEntry& task = *tasks.GetTaskEntry(i);
-        if (TaskKey(task, "OBNumber") == IntToStr(ob))
-            return Format("The interval %d ms belongs to OB %d, which is the organisation block "
-                          "of the task \"%s\".\n\rType in another interval for the online "
-                          "presentation.",
-                          static_cast<int>(ms), static_cast<int>(ob), task.Name);
-    }
-    return std::string();
-}
-
-std::int32_t TProgramEntry_Step7::AskStreamInterval() {
-    TS7Globals& s7 = Globals().S7;
-    TMappedIniFile& definitions = *MsrList->LanguageDefinitions;
-    std::int32_t clockBit = -1;
-    if (Globals().TaskDataDone) {
-        // The main pass writes what the pre-pass settled.
-        const std::string refusal = IntervalRefusal(IntToStr(s7.fOnlTask), clockBit);
-        if (!refusal.empty()) throw Exception(refusal);
-    } else {
-        s7.fOB = MessageDlg("Please decide the method calling the UDP connection:\n\r>> By an "
-                            "Organization Block (Click YES)\n\r>> By the clock memory of the CPU "
-                            "(Click OK)",
-                            mtConfirmation, {mbYes, mbOK, mbHelp}, kStreamHelp) == mrYes;
-        std::string value = S7Key("ONLPRS_INTERVAL");
-        for (;;) {
-            const bool confirmed = TranslatorWindows().AskUserDefinedValue(
-                "Online Presentation Interval", "Interval of the online presentation",
-                "Value in ms:", value);
-            const std::string refusal = IntervalRefusal(value, clockBit);
-            if (refusal.empty()) break;
-            if (!confirmed) throw Exception(refusal);
-            MessageDlg(refusal, mtCustom, mbOKOnly());
-        }
-        s7.fOnlTask = StrToInt(value);
-        if (s7.fOB) s7.fOnlOB = Lookup(kInterruptOBs, s7.fOnlTask);
-    }
-    if (s7.fOB) return -1;
-    std::string clock = S7Key("CLOCKMEM");
-    if (!Globals().TaskDataDone) {
-        for (;;) {
-            const bool confirmed = TranslatorWindows().AskUserDefinedValue(
-                "Online Presentation Clock Memory", "The clock memory byte of the CPU",
-                "Value from CPU properties", clock);
-            if (StringDigitTest(clock, confirmed)) break;
-            if (!confirmed)
-                throw Exception(Format("No clock memory byte of the CPU is given to RESOURCE "
-                                       "\"%s\".",
-                                       GetName()));
-        }
-        definitions.WriteString(Section, "CLOCKMEM", clock);
-    } else if (!StringDigitTest(clock, false)) {
-        throw Exception(
-            Format("No clock memory byte of the CPU is given to RESOURCE \"%s\".", GetName()));
-    }
-    return clockBit;
-}
-
-void TProgramEntry_Step7::WriteStreamGates(std::int32_t clockBit) {
-    const TS7Globals& s7 = Globals().S7;
-    TStringList& out = *Implementation;
-    const std::string r = Format("\"%s\"", GetName());
-    const std::string task = IntToStr(s7.fOnlTask);
-    const std::string bit = Format("M%s.%d", S7Key("CLOCKMEM"), static_cast<int>(clockBit));
-    // PN interface: the connection is served on the clock bit; in interrupt
-    // mode the interrupt OB is the gate.
-    const int pn = out.IndexOf("CALL \"TCON\", \"TCON_Inst\" (");
-    if (pn >= 2 && !s7.fOB) {
-        out.Insert(pn - 2, "SPBN END;");
-        out.Insert(pn - 2, "UN " + bit + ";// Clock Memory, " + task + "ms");
-    }
-    const int fp = out.IndexOf("FP    " + r + ".CLOCKFP;");
-    const int fn = out.IndexOf("FN    " + r + ".CLOCKFN;");
-    if (fp < 0 || fn < fp) return;
-    if (s7.fOB) {
-        // The send request alternates with every call of the interrupt OB.
-        out.Insert(fn, "U " + r + ".ClM;");
-        out.Insert(fp, "= " + r + ".ClM;");
-        out.Insert(fp, "UN " + r + ".ClM; // Clock Memory, " + task + "ms");
-    } else {
-        out.Insert(fn, "U " + bit + ";");
-        out.Insert(fp, "U " + bit + ";// Clock Memory, " + task + "ms");
+        if (ob == "1" && WithOnlineStream()) FSender.WriteStreamTrigger();
     }
 }
 
@@ -261,7 +91,8 @@ void TProgramEntry_Step7::WriteTaskDict() {
         if (!NoOnline) {
             const std::int32_t config = s7.SoftwareConfig;
             // In clock-memory mode OB 1 sends the stream, through either link.
-            if (config >= 21 && config <= 24 && ob == 1 && !s7.fOB) out.Add(kSendCall);
+            if (config >= 21 && config <= 24 && ob == 1 && !s7.fOB)
+                out.Add(TStep7StreamSender::SendCall);
             if ((config == 22 || config == 24) && ob >= 100 && ob <= 103)
                 out.Add("CALL \"UDT_INIT\";");
         }

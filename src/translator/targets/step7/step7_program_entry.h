@@ -7,12 +7,15 @@
 // writer (step7_writer.h); the entry writes everything around them.
 //
 //   step7_operands.cpp   operand texts, symbol addresses, literals, names
+//                        (TStep7Operands, step7_operands.h, the entry's base)
 //   step7_blocks.cpp     the translate operations, block frames, variable
 //                        sections
 //   step7_symbols.cpp    symbol-table rows and the block numbers of a build
 //   step7_instances.cpp  instance data blocks, multi-instances, instance calls
-//   step7_resource.cpp   a resource: global data block, the sending function
-//                        of the online presentation, organisation blocks
+//   step7_resource.cpp   a resource: global data block, organisation blocks
+//                        (step7_organisation_blocks.cpp)
+//   step7_stream_sender.cpp  the resource's sending of the online
+//                        presentation stream (TStep7StreamSender)
 //   step7_stream.cpp     the online presentation attachment: the code that
 //                        copies live values into the stream area
 //
@@ -28,6 +31,8 @@
 
 #include "shared/string_list.h"
 #include "translator/program_entry.h"
+#include "translator/targets/step7/step7_operands.h"
+#include "translator/targets/step7/step7_stream_sender.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,13 +46,11 @@ class TInstanceEntry;
 class TMsr;
 class TTaskEntry;
 
-class TProgramEntry_Step7 : public TProgramEntry {
+class TProgramEntry_Step7 : public TProgramEntry, public TStep7Operands {
 public:
     using TProgramEntry::TProgramEntry;
     ~TProgramEntry_Step7() override;
 
-    // STEP 7 accepts symbol names up to this many characters.
-    static constexpr std::size_t MaxNameLength = 24;
     // Symbol-table comments are cut to this many characters.
     static constexpr std::size_t MaxCommentLength = 80;
     // The section of the STEP 7 keys in a member's language definitions.
@@ -55,15 +58,7 @@ public:
     // A program type's running offset of its instances in the stream.
     static constexpr char OffSetPgmDeclaration[] = "OffSetPgm : INT; //aut. inserted";
 
-    // --- Operand texts ------------------------------------------------------------
-    // The operand text of a variable: a constant's literal (GetInitialValue),
-    // "#name" for the block's own variables, "\"name\"" for a symbol with an
-    // absolute address (the part after its last "." for a name with one).
-    // Raises Exception for a constant or symbol that stands for a pointer
-    // ("[" or "P#" in its address) that STEP 7 cannot take as such, and for
-    // a variable without storage type.
-    static std::string FormatVariablenName(const TMsr& variable);
-
+    // --- Operand texts (the others in step7_operands.h) -------------------------
     // The absolute address of a symbol-table row: the declared address with
     // its area and width ("EB 5", "T 3"), checked against the data type
     // (a mismatch is shown in an error box and gives the empty text) and
@@ -71,24 +66,6 @@ public:
     // reported as flWarning); the place holder of the area when
     // AddressPlaceHolder is set. Empty without address.
     std::string GetAddressString(const TMsr& variable) const;
-
-    // The STEP 7 literal of a variable's initial value: B#16#, W#16#, DW#16#
-    // hex words, L# for DINT, the IEC TIME literal; ANY, BOOL, INT and REAL
-    // keep their text, as do byte and word values that name a data-block
-    // address (".DB"). A value outside its type's range (BYTE 300) or one
-    // that is no number raises Exception; so does a type STEP 7 lacks.
-    static std::string GetInitialValue(const TMsr& variable);
-    // The same for a constant expression (its data type and literal value).
-    static std::string GetInitVal(const TExpression& constant);
-    // The literal of a value of the given type; name is the variable or
-    // literal the value belongs to (for the messages). With dataBlockValues
-    // a byte or word value naming a data-block address stays as it is.
-    static std::string Step7Literal(TDataType dataType, const std::string& value,
-                                    const std::string& name, bool dataBlockValues);
-
-    // Warns (warning box) about a name longer than MaxNameLength characters
-    // in the member.
-    static void Name_Length(const std::string& name, const std::string& memberName);
 
     // --- Program entry operations ---------------------------------------------
     TAlignmentAt GetAlignmentAt() const override { return alg16Bit; }
@@ -226,14 +203,6 @@ protected:
     // A number given to another symbol raises Exception with the text.
     bool UseBlock(const std::string& kind, const std::string& number,
                   const std::string& symbol, const std::string& failure);
-    // The STEP 7 text of a variable's type: the unsigned types by their bit
-    // strings; BCD, TON and CTUD as WORD, TIMER and COUNTER except in the
-    // components of a user type (component); otherwise the given text.
-    static std::string Step7TypeText(const TMsr& variable, const std::string& otherwise,
-                                     bool component);
-    // The type text of a variable in a variable section; a block's type
-    // quoted as its symbol.
-    static std::string SectionTypeText(const TMsr& variable);
     // The symbol rows of the library functions the block's code calls.
     void WriteLibraryRows();
     // The symbol rows of the member's address variables.
@@ -242,29 +211,17 @@ protected:
 private:
     // The lines WriteParamDict writes.
     std::vector<std::string> ParamLines(TInstanceEntry& instance);
-    // The resource's parts (step7_resource.cpp).
+    // Whether the resource has a global data block (step7_resource.cpp).
     bool HasGlobalData() const;
-    void WriteConnectionData();
-    void AskConnection();
-    void AskConnectionID();
-    void AskLADDR();
-    void WriteSendFunction();
-    void WriteProfinetBlocks();
-    void WriteProfinetConnection();
-    void WriteStreamTrigger();
-    // The interval of the stream: the clock-memory bit, -1 in interrupt mode.
-    std::int32_t AskStreamInterval();
-    // Why the interval is refused, empty when it is accepted.
-    std::string IntervalRefusal(const std::string& interval, std::int32_t& clockBit) const;
-    void WriteStreamGates(std::int32_t clockBit);
     // The program's and function block's bookkeeping of the stream
     // (step7_stream.cpp).
     void WriteProgramStream(std::int32_t firstCall);
     void WriteFunctionBlockStream();
 
+    friend class TStep7StreamSender;
+
     std::unique_ptr<TStringList> FOwnBlocks;  // the noted blocks outside a build
-    std::string FPort;                        // the receiver of the stream
-    std::string FIP;
+    TStep7StreamSender FSender{*this};        // the resource's sending of the stream
 };
 
 }  // namespace zelk

@@ -10,7 +10,7 @@
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
 #include "translator/s7_texts.h"
-#include "translator/targets/step7/step7_program_entry.h"
+#include "translator/targets/step7/step7_operands.h"
 
 #include <memory>
 #include <vector>
@@ -123,7 +123,7 @@ std::string TStep7::LineComment(const TMsr& variable) {
 }
 
 std::string TStep7::OperandText(const TMsr& variable) {
-    return TProgramEntry_Step7::FormatVariablenName(variable);
+    return TStep7Operands::FormatVariablenName(variable);
 }
 
 void TStep7::CloseLabel() {

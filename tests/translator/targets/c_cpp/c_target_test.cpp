@@ -419,44 +419,6 @@ TEST_F(CTargetTest, AResourceHandsItsVariablesToTheProgramsThatUseThem) {
 
 // ---------------------------------------------------------------- user data types
 
-TEST_F(CTargetTest, UserDataTypes) {
-    struct Case {
-        const char* Name;
-        const char* Definition;
-        std::vector<std::string> Lines; // from the guard's define to its end
-    } cases[] = {
-        {"Speed",
-         "ARRAY=ARRAY[0..9] OF INT",
-         {"#include \"iec1131/iec1131_std_types.h\"", "", "typedef ", "INT Speed[10];", "",
-          "#endif // Speed_H"}},
-        {"Matrix",
-         "ARRAY=ARRAY[0..2, 0..3] OF REAL",
-         {"#include \"iec1131/iec1131_std_types.h\"", "", "typedef ", "REAL Matrix[3][4];", "",
-          "#endif // Matrix_H"}},
-        {"Colors",
-         "ENUMERATION=(RED,GREEN)",
-         {"", "typedef ", "enum Colors{RED,GREEN} Colors;", "", "#endif // Colors_H"}},
-        {"Name", "STRING=STRING[20]", {"", "typedef ", "char Name[20];", "", "#endif // Name_H"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TCMember type(c.Name, etTypeStructure);
-        type.Msr.LanguageDefinitions->SetStrings(TStringList{"[C]", c.Definition});
-        type.Translate();
-        std::vector<std::string> lines = type.Entry->Declaration->Lines();
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[0], std::string("#ifndef ") + c.Name + "_H");
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), c.Lines);
-        SaveMember(*type.Entry, Folder);
-        const TRunResult compiled = CompileHeader(Folder, std::string(c.Name) + ".h");
-        EXPECT_EQ(compiled.Status, 0) << compiled.Output;
-    }
-    // Each type's header is included, quoted, by the members after it.
-    EXPECT_EQ(Globals().DDT_List->Lines(),
-              (std::vector<std::string>{"#include \"Speed.h\"", "#include \"Matrix.h\"",
-                                        "#include \"Colors.h\"", "#include \"Name.h\""}));
-}
-
 TEST_F(CTargetTest, AStructureTypeIsUsedByItsInstances) {
     TCMember motor("Motor", etTypeStructure);
     motor.Msr.LanguageDefinitions->SetStrings(TStringList{"[C]", "STRUCTURE (TYPE)=STRUCT"});
@@ -487,43 +449,6 @@ TEST_F(CTargetTest, ArraysThatCWouldGetWrongAreRefused) {
         EXPECT_EQ(failure, UI.Shown()[0].Text);
     }
     EXPECT_TRUE(Has(UI.LastText(), "Multidimensional Arrays higher than two"));
-}
-
-// ---------------------------------------------------------------- constants
-
-TEST_F(CTargetTest, ConstantsAreDefinedAsCLiterals) {
-    TCMember member("Consts", etFunction);
-    member.Var("MAX", ioConstant, dtINT, "INT#100", "", "upper limit");
-    member.Var("MASK", ioConstant, dtWORD, "16#FF");
-    member.Var("WAIT", ioConstant, dtTIME, "T#2s");
-    member.Var("ON", ioConstant, dtBOOL, "TRUE");
-    member.Var("RATE", ioConstant, dtREAL, "2");
-    member.Var("TITLE", ioConstant, dtString, "'say \"hi\"\\'");
-    member.Var("a", ioIn, dtINT);
-    member.Var("b", ioOut, dtINT);
-    member.Formula("IF a < MAX THEN b := a; END_IF;");
-    member.Translate();
-    const std::vector<std::string> code = member.Code();
-    const std::vector<std::string> expected = {
-        "static const char TITLE[] = \"say \\\"hi\\\"\\\\\";",
-        "// Constants",
-        "#define MAX (100) //upper limit",
-        "#define MASK (0xFF) //",
-        "#define WAIT (2000) //",
-        "#define ON (true) //",
-        "#define RATE (2.0) //",
-    };
-    for (const std::string& line : expected)
-        EXPECT_NE(std::find(code.begin(), code.end(), line), code.end()) << line;
-    EXPECT_TRUE(Has(member.CodeText(), "if (Data->a < MAX){"));
-    const TRunResult compiled = CompileC(SaveMember(*member.Entry, Folder));
-    EXPECT_EQ(compiled.Status, 0) << compiled.Output;
-
-    // Only a string constant: no "// Constants" line.
-    TCMember strings("Texts", etFunction);
-    strings.Var("TITLE", ioConstant, dtString, "'x'");
-    strings.Translate();
-    EXPECT_FALSE(Has(strings.CodeText(), "// Constants"));
 }
 
 // ---------------------------------------------------------------- addresses

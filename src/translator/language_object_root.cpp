@@ -1,4 +1,4 @@
-#include "translator/link_daten.h"
+#include "translator/language_object_root.h"
 
 #include "shared/format.h"
 #include "shared/string_list.h"
