@@ -5,7 +5,7 @@
 // untouched), and a new project database made by the component.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include <QSettings>
 #include <QString>

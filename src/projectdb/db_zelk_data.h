@@ -10,7 +10,7 @@
 // put into a message or shown.
 
 #include "projectdb/console_registry.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
 #include "projectdb/work_query.h"

@@ -8,7 +8,7 @@
 #include "projectui/formula_check.h"
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectui/box_text.h"
 #include "projectui/db_msr_list.h"
 #include "projectui/formula_calls.h"

@@ -1,6 +1,6 @@
 #include "projectdb/qt/import_form.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectdb/qt/library_file_dialog.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"

@@ -1,6 +1,6 @@
-#include "projectdb/fb_events.h"
+#include "projectdb/firebird/fb_events.h"
 
-#include "projectdb/fb_status.h"
+#include "projectdb/firebird/fb_status.h"
 #include "shared/format.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "projectdb/resource_selection.h"
+#include "projectdb/dialogs/resource_selection.h"
 
 namespace zelk {
 

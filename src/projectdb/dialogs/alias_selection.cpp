@@ -1,4 +1,4 @@
-#include "projectdb/alias_selection.h"
+#include "projectdb/dialogs/alias_selection.h"
 
 #include "shared/user_interaction.h"
 

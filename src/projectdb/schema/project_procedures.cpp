@@ -5,8 +5,8 @@
 // from. Display texts are written in as literals ("#token#", see
 // project_sql_text.h).
 
-#include "projectdb/project_schema.h"
-#include "projectdb/project_sql_text.h"
+#include "projectdb/schema/project_schema.h"
+#include "projectdb/schema/project_sql_text.h"
 
 namespace zelk {
 

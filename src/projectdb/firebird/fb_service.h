@@ -4,7 +4,7 @@
 // service's report line by line, the server's properties, and the users of
 // its security database.
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 // thread then calls DeliverPending, which calls OnEvent for each event that
 // was posted and listens again. So OnEvent always runs on the owning thread.
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include <chrono>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // (projectdb/qt/message_form.h) shows it; the set-up wizard reports a
 // failed script run through it.
 
-#include "projectdb/sql_script_types.h"
+#include "projectdb/sqlscript/sql_script_types.h"
 #include "shared/user_interaction.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 
-#include "projectdb/fb_connection.h"
-#include "projectdb/project_sql_text.h"
+#include "projectdb/firebird/fb_connection.h"
+#include "projectdb/schema/project_sql_text.h"
 #include "shared/domain_enums.h"
 #include "shared/format.h"
 

@@ -1,4 +1,4 @@
-#include "projectdb/message_content.h"
+#include "projectdb/dialogs/message_content.h"
 
 #include "shared/format.h"
 

@@ -1,4 +1,4 @@
-#include "projectdb/fb_status.h"
+#include "projectdb/firebird/fb_status.h"
 
 #include <ibase.h>
 

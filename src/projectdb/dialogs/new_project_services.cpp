@@ -3,11 +3,11 @@
 // the Services page (back-up, restore, script), which go on a worker and
 // stream what they report into the progress memo.
 
-#include "projectdb/new_project_wizard.h"
+#include "projectdb/dialogs/new_project_wizard.h"
 
-#include "projectdb/fb_service.h"
-#include "projectdb/project_schema.h"
-#include "projectdb/sql_script_executor.h"
+#include "projectdb/firebird/fb_service.h"
+#include "projectdb/schema/project_schema.h"
+#include "projectdb/sqlscript/sql_script_executor.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 

@@ -1,4 +1,4 @@
-#include "projectdb/variable_search.h"
+#include "projectdb/dialogs/variable_search.h"
 
 namespace zelk {
 

@@ -1,6 +1,6 @@
-#include "projectdb/fb_service.h"
+#include "projectdb/firebird/fb_service.h"
 
-#include "projectdb/fb_status.h"
+#include "projectdb/firebird/fb_status.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "projectdb/sql_script_parser.h"
+#include "projectdb/sqlscript/sql_script_parser.h"
 
 #include "shared/format.h"
 

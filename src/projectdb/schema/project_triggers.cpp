@@ -3,7 +3,7 @@
 // members whose variables change, the variables named after a renamed member
 // and the default formula row.
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 
 namespace zelk {
 

@@ -17,8 +17,8 @@
 
 #include "projectdb/data_module_link.h"
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/message_content.h"
-#include "projectdb/worker_run.h"
+#include "projectdb/dialogs/message_content.h"
+#include "projectdb/sqlscript/worker_run.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // commands among them, and the database statements the executor carries
 // out itself (CREATE DATABASE, CONNECT). Plain text work, no database.
 
-#include "projectdb/sql_script_types.h"
+#include "projectdb/sqlscript/sql_script_types.h"
 #include "shared/string_list.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "projectdb/member_export_selection.h"
+#include "projectdb/dialogs/member_export_selection.h"
 
 #include "projectdb/member_library.h"
 

@@ -1,4 +1,4 @@
-#include "projectdb/member_import.h"
+#include "projectdb/dialogs/member_import.h"
 
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"

@@ -1,6 +1,6 @@
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
-#include "projectdb/fb_status.h"
+#include "projectdb/firebird/fb_status.h"
 #include "shared/format.h"
 
 #include <firebird/Interface.h>

@@ -1,4 +1,4 @@
-#include "projectdb/worker_run.h"
+#include "projectdb/sqlscript/worker_run.h"
 
 #include "shared/exception.h"
 

@@ -1,6 +1,6 @@
-#include "projectdb/sql_script_executor.h"
+#include "projectdb/sqlscript/sql_script_executor.h"
 
-#include "projectdb/sql_script_run.h"
+#include "projectdb/sqlscript/sql_script_run.h"
 
 #include <utility>
 

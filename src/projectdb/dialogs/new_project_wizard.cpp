@@ -1,4 +1,4 @@
-#include "projectdb/new_project_wizard.h"
+#include "projectdb/dialogs/new_project_wizard.h"
 
 #include "shared/format.h"
 #include "shared/qt/latin1_text.h"

@@ -2,9 +2,9 @@
 // Inside the SQL script executor only: one run of a script on the worker
 // thread, and what it shares with the runs of the files it reads by INPUT.
 
-#include "projectdb/fb_connection.h"
-#include "projectdb/sql_script_executor.h"
-#include "projectdb/sql_script_types.h"
+#include "projectdb/firebird/fb_connection.h"
+#include "projectdb/sqlscript/sql_script_executor.h"
+#include "projectdb/sqlscript/sql_script_types.h"
 #include "shared/string_list.h"
 
 #include <atomic>

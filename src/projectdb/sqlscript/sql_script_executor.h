@@ -23,9 +23,9 @@
 // While a run goes on, the database belongs to it, and the executor's
 // properties are left alone.
 
-#include "projectdb/fb_connection.h"
-#include "projectdb/sql_script_types.h"
-#include "projectdb/worker_run.h"
+#include "projectdb/firebird/fb_connection.h"
+#include "projectdb/sqlscript/sql_script_types.h"
+#include "projectdb/sqlscript/worker_run.h"
 #include "shared/string_list.h"
 
 #include <chrono>

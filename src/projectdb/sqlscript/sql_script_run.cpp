@@ -1,6 +1,6 @@
-#include "projectdb/sql_script_run.h"
+#include "projectdb/sqlscript/sql_script_run.h"
 
-#include "projectdb/sql_script_parser.h"
+#include "projectdb/sqlscript/sql_script_parser.h"
 #include "shared/format.h"
 
 #include <system_error>
