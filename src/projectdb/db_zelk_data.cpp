@@ -22,7 +22,7 @@ constexpr std::size_t MaxKeptStatements = 256;
 
 }  // namespace
 
-TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(ActualProjectSql) {
+TDBZelkData::TDBZelkData() : FViewActualProject(ActualProjectSql) {
     SetUpDataSets();
     LoadSearchHistory();
     InitRegistry();

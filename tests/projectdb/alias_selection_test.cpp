@@ -5,7 +5,7 @@
 #include "projectdb/dialogs/alias_selection.h"
 
 #include "projectdb/component_fixture.h"
-#include "projectdb/core_application.h"
+#include "projectdb/process_events.h"
 #include "projectdb/dialogs/resource_selection.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,9 @@
 #include "projectdb/dialogs/new_project_wizard.h"
 
 #include "shared/format.h"
-#include "shared/qt/latin1_text.h"
+#include "shared/settings_store.h"
 #include "shared/tools.h"
 #include "shared/user_interaction.h"
-
-#include <QSettings>
-#include <QString>
 
 #include <algorithm>
 #include <filesystem>
@@ -56,19 +53,18 @@ void Show(const std::string& text, TMsgDlgType kind = mtInformation) {
 namespace {
 
 // A setting of the design environment; empty unless configured.
-std::string Setting(const QString& key) {
-    const QSettings settings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
-    return ToLatin1(settings.value(key).toString());
+std::string Setting(const std::string& key) {
+    return UserSettings().Open("BRELMARK", "ZELK")->Text(key);
 }
 
 }  // namespace
 
 std::string DefaultProjectPassword() {
-    return Setting(QStringLiteral("Settings/DefaultProjectPassword"));
+    return Setting("Settings/DefaultProjectPassword");
 }
 
 std::string DefaultAdministratorPassword() {
-    return Setting(QStringLiteral("Settings/DefaultAdministratorPassword"));
+    return Setting("Settings/DefaultAdministratorPassword");
 }
 
 std::string DBFileNormExtension(TDBAccessKind kind) {

@@ -7,7 +7,7 @@
 #include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/project_db_windows.h"
 
-#include "projectdb/process_events.h"
+#include "projectdb/qt/qt_process_events.h"
 #include "projectdb/qt/wizard_form_actions.h"
 #include "projectdb/wizard_services_fixture.h"
 #include "shared/qt/prompt_script.h"
