@@ -96,7 +96,7 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                if (form.isVisible())
                                    static_cast<QDialog&>(form).reject();
                            }}});
-    Data.NewProjectExecute(nullptr);
+    Data.NewProjectExecute({});
     EXPECT_TRUE(script.Done());
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
 

@@ -182,7 +182,7 @@ TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) 
                                        if (form.isVisible())
                                            static_cast<QDialog&>(form).reject();
                                    }}});
-            Data.NewProjectExecute(nullptr);
+            Data.NewProjectExecute({});
             EXPECT_TRUE(create.Done());
         }
         ASSERT_TRUE(ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
