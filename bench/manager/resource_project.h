@@ -8,7 +8,7 @@
 // transaction, then opened through the project database component.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include "../projectdb/bench_project.h"
 

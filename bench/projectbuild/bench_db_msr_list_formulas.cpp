@@ -7,7 +7,7 @@
 // the project's formulas.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectbuild/db_msr_list.h"
 #include "shared/global_settings.h"
 

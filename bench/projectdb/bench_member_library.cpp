@@ -8,7 +8,7 @@
 // that grows with the member.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/member_import.h"
+#include "projectdb/dialogs/member_import.h"
 
 #include "shared/format.h"
 

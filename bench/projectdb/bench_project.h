@@ -1,14 +1,12 @@
 #pragma once
 // What the project database benchmarks share: a temporary folder for their
-// databases, which also holds the user settings that a project database
-// component reads and writes (so that the user's own registrations stay
-// untouched), and a new project database made by the component.
+// databases, which also holds the files a project database component keeps
+// beside the user's settings (the settings themselves are held in memory, so
+// that the user's own registrations stay untouched), and a new project
+// database made by the component.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
-
-#include <QSettings>
-#include <QString>
+#include "projectdb/firebird/fb_connection.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +24,9 @@ public:
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary folder");
         FPath = pattern;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(FPath.string()));
+        // The user's settings are held in memory; the search history file
+        // beside them goes to this folder.
+        setenv("XDG_CONFIG_HOME", FPath.c_str(), 1);
     }
     ~TBenchFolder() {
         std::error_code ignored;

@@ -3,8 +3,8 @@
 // must stay linear in the number of variables.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
-#include "projectdb/project_schema.h"
+#include "projectdb/firebird/fb_connection.h"
+#include "projectdb/schema/project_schema.h"
 
 #include "bench_project.h"
 

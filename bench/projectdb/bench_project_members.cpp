@@ -4,7 +4,7 @@
 // members.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include "bench_project.h"
 

@@ -21,7 +21,7 @@
 // member must not grow with the other members.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include "bench_project.h"
 

@@ -3,8 +3,8 @@
 // the caller and delivered. Must stay linear in the number of statements.
 // The run goes on a worker thread: real time is the measure.
 
-#include "projectdb/fb_connection.h"
-#include "projectdb/sql_script_executor.h"
+#include "projectdb/firebird/fb_connection.h"
+#include "projectdb/sqlscript/sql_script_executor.h"
 
 #include "bench_project.h"
 

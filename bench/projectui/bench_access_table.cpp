@@ -6,7 +6,7 @@
 // by name. Items are the rows the selection shows.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectui/access/access_table.h"
 #include "projectui/qt/access_tbl_frame.h"
 #include "shared/global_settings.h"

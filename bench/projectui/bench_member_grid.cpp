@@ -4,7 +4,7 @@
 // variables grouped by usage). Items are the grid's rows.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectui/access/access_table.h"
 #include "projectui/member/member_dialog.h"
 #include "shared/global_settings.h"

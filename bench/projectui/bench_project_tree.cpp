@@ -16,7 +16,7 @@
 // members below it, the shape written and the tree rebuilt).
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectui/tree/project_tree.h"
 
 #include "../projectdb/bench_project.h"

@@ -4,7 +4,7 @@
 // and list kind, and by a list kind alone. Items are the rows shown.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectui/tables/variables_table.h"
 #include "shared/global_settings.h"
 

@@ -8,7 +8,7 @@
 #include "projectui/tree/project_tree.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/qt/form_position.h"
+#include "shared/settings_store.h"
 #include "shared/user_interaction.h"
 
 #include <filesystem>
@@ -224,7 +224,7 @@ void TDesignManager::ReopenProjectClick(int index) {
 
     if (registered < 0) {
         if (MessageDlg(ProjectNotFound, mtConfirmation, mbYesNo()) == mrYes) {
-            DBZelkData.NewProjectExecute(nullptr);
+            DBZelkData.NewProjectExecute({});
         } else {
             ReopenList.Delete(ReopenList.FindReopenItem(alias));
             TReopenList::RemoveReopenEntry(FormPositionKey, alias);
@@ -433,7 +433,7 @@ void TDesignManager::SetLoadedNetMember(std::int32_t memberKey) {
     ZelkTree.ChangeStateImages();
 }
 
-void TDesignManager::actImportDataBaseExecute(QObject* sender) {
+void TDesignManager::actImportDataBaseExecute(void* sender) {
     const TSelectedKeys keys = SelectedKeys();
     if (keys.Resource <= 0)
         return;
@@ -445,7 +445,7 @@ void TDesignManager::actImportDataBaseExecute(QObject* sender) {
     ZelkTree.BuildTree();
 }
 
-void TDesignManager::actExportDataBaseExecute(QObject* sender) {
+void TDesignManager::actExportDataBaseExecute(void* sender) {
     const TSelectedKeys keys = SelectedKeys();
     if (keys.Member <= 0)
         return;

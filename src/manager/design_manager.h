@@ -256,10 +256,10 @@ public:
     void SetLoadedNetMember(std::int32_t memberKey);
     // Imports a member library below the selected node; nothing unless it
     // belongs to a resource. The tree is built again.
-    void actImportDataBaseExecute(QObject* sender);
+    void actImportDataBaseExecute(void* sender);
     // Exports the selected member as a library; nothing unless it is a
     // member of a resource.
-    void actExportDataBaseExecute(QObject* sender);
+    void actExportDataBaseExecute(void* sender);
     // The report of the selected member by its type with the project's and
     // the user's name; without a member the database view.
     void actDBReportExecute();

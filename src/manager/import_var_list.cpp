@@ -1,7 +1,7 @@
 #include "manager/import_var_list.h"
 
 #include "manager/run_then_finish.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 namespace zelk {
 

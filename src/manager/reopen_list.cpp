@@ -1,43 +1,36 @@
 #include "manager/reopen_list.h"
 
 #include "shared/format.h"
-#include "shared/qt/latin1_text.h"
-
-#include <QSettings>
-#include <QString>
+#include "shared/settings_store.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace zelk {
 
 namespace {
 
-// The settings of the window positions, opened on the key's group.
+// The settings of the window positions, on the key's group.
 class TReopenSettings {
 public:
     explicit TReopenSettings(const std::string& key)
-        : FSettings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK")) {
-        QString group = FromLatin1(key);
-        group.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        FSettings.beginGroup(group);
+        : FSettings(UserSettings().Open("BRELMARK", "ZELK")), FGroup(key) {
+        std::replace(FGroup.begin(), FGroup.end(), '\\', '/');
     }
 
     // The key holds at least one value.
-    bool Exists() const { return !FSettings.childKeys().isEmpty(); }
-    std::string Read(int position) const {
-        return ToLatin1(FSettings.value(Name(position)).toString());
-    }
+    bool Exists() const { return !FSettings->ChildKeys(FGroup).empty(); }
+    std::string Read(int position) const { return FSettings->Text(Name(position)); }
     void Write(int position, const std::string& alias) {
-        FSettings.setValue(Name(position), FromLatin1(alias));
+        FSettings->SetText(Name(position), alias);
     }
-    void Delete(int position) { FSettings.remove(Name(position)); }
+    void Delete(int position) { FSettings->Remove(Name(position)); }
 
 private:
-    static QString Name(int position) {
-        return FromLatin1(Format("Alias%d", position));
-    }
+    std::string Name(int position) const { return FGroup + Format("/Alias%d", position); }
 
-    QSettings FSettings;
+    std::unique_ptr<ISettingsStore> FSettings;
+    std::string FGroup;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "projectdb/db_zelk_data.h"
 
 #include "projectdb/db_zelk_threads.h"
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 
@@ -22,7 +22,7 @@ constexpr std::size_t MaxKeptStatements = 256;
 
 }  // namespace
 
-TDBZelkData::TDBZelkData(QObject* owner) : QObject(owner), FViewActualProject(ActualProjectSql) {
+TDBZelkData::TDBZelkData() : FViewActualProject(ActualProjectSql) {
     SetUpDataSets();
     LoadSearchHistory();
     InitRegistry();

@@ -10,7 +10,7 @@
 // put into a message or shown.
 
 #include "projectdb/console_registry.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
 #include "projectdb/stores/formula_store.h"
@@ -20,8 +20,6 @@
 #include "shared/domain_enums.h"
 #include "shared/string_list.h"
 #include "shared/user_interaction.h"
-
-#include <QObject>
 
 #include <cstdint>
 #include <functional>
@@ -201,10 +199,10 @@ public:
                                     const std::string& databaseFile, TProtocol protocol) = 0;
 };
 
-class TDBZelkData : public QObject, public IDatabaseRegistry, public IStoreSession {
+class TDBZelkData : public IDatabaseRegistry, public IStoreSession {
 public:
     // Reads the registrations (InitRegistry, ReadRegistry); connects nothing.
-    explicit TDBZelkData(QObject* owner = nullptr);
+    TDBZelkData();
     // Records the last user, rolls back what is open and disconnects,
     // without reporting.
     ~TDBZelkData() override;
@@ -302,11 +300,11 @@ public:
 
     // --- Opening, creating and closing (db_zelk_project.cpp) -------------------
     // Loads the project of the connection fields: "[Hint] Database locked",
-    // then the load runs as queued steps on the main thread's event loop
+    // then the load runs as steps posted to the process's step queue
     // (see TLoadStandardBaseThread) and ends in DoOnTerminateDataBaseThread.
     // While a load or a creation runs, another is refused with an error
-    // line. The steps need a Qt application object whose events are
-    // processed.
+    // line. The steps run from the program's event loop, or by
+    // RunPostedSteps where none is installed.
     void LoadProject();
     // Disconnects, clears user, alias, database name and password, sets the
     // protocol Local, raises OnTerminateDataBaseThread with the component
@@ -315,13 +313,14 @@ public:
     // The open command: the alias dialog, then the login, then LoadProject.
     // Until the user confirms a registration, the connection fields (and an
     // open project) stay as they are.
-    void LoadProjectExecute(QObject* Sender);
+    void LoadProjectExecute(void* Sender);
     // The new-project command: the set-up wizard (pre-set to the back-up of
-    // the open project when the sender's "text" is "&Back UP"), then with OK
-    // the creation or registration as queued steps (TCreateNewDataBaseThread).
-    void NewProjectExecute(QObject* Sender);
+    // the open project when the caption of the command that sent it is
+    // "&Back UP"; empty: no command), then with OK the creation or
+    // registration as queued steps (TCreateNewDataBaseThread).
+    void NewProjectExecute(const std::string& SenderCaption);
     // The close command: Closeproject.
-    void CloseProjectExecute(QObject* Sender);
+    void CloseProjectExecute(void* Sender);
     // The load or creation that runs, nullptr when none does. The main
     // window reads Failed of a load in its OnTerminateDataBaseThread handler.
     TDataBaseThread* DataBaseThread() const { return FDataBaseThread.get(); }
@@ -643,7 +642,7 @@ public:
     // LastSearchType, whatever the window shows; any other close searches
     // nothing. The access variables are searched, then their uses. In every
     // case the history becomes the window's value list.
-    void SearchVariableExecute(QObject* Sender);
+    void SearchVariableExecute(void* Sender);
     // The type of the last search: stName, stAddress or stMeasurement.
     TSearchType LastSearchType = stName;
     // The values searched before, sorted, each once (letter case aside).
@@ -870,7 +869,7 @@ public:
     // the member's name in its resource's repository folder. OK writes the
     // library (ExportMemberTables); Cancel clears ExportMemberName and
     // ExportFolder and reports "[Info] Cancel...". Gives how it ended.
-    TExportOutcome ExportToLibraryExecute(QObject* Sender);
+    TExportOutcome ExportToLibraryExecute(void* Sender);
     // Writes the variable table (with the formula files), the script file
     // and the graph file of CurrentMemberID as the library ExportMemberName
     // in ExportFolder. Each file that fails is reported; true when all were
@@ -889,7 +888,7 @@ public:
     // otherwise the import window for the import target (ImportResID,
     // CurrentMemberID as parent, ImportHorzPos, ImportVertPos); after its
     // OK Q_MEMBER is read again.
-    void ImportFromLibraryExecute(QObject* Sender);
+    void ImportFromLibraryExecute(void* Sender);
     // Creates IMPORTTABLE (in a project database made before it existed)
     // and commits; the transaction stays started.
     void CreateImportTmpTable();

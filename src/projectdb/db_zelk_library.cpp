@@ -4,7 +4,7 @@
 
 #include "projectdb/db_zelk_data.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 
@@ -65,7 +65,7 @@ bool ExportMemberText(
 
 // --- Export ---------------------------------------------------------------------------------
 
-TExportOutcome TDBZelkData::ExportToLibraryExecute(QObject* Sender) {
+TExportOutcome TDBZelkData::ExportToLibraryExecute(void* Sender) {
     if (!CheckIn()) {
         DoOnMessages(flInfo, CheckInFirst, Sender);
         return eoNotExported;
@@ -189,7 +189,7 @@ bool TDBZelkData::actExportGraphicExecute() {
 
 // --- Import ---------------------------------------------------------------------------------
 
-void TDBZelkData::ImportFromLibraryExecute(QObject* Sender) {
+void TDBZelkData::ImportFromLibraryExecute(void* Sender) {
     if (!CheckIn()) {
         DoOnMessages(flInfo, CheckInFirst, Sender);
         return;

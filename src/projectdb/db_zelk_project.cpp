@@ -6,9 +6,6 @@
 
 #include "shared/user_interaction.h"
 
-#include <QString>
-#include <QVariant>
-
 #include <exception>
 
 namespace zelk {
@@ -96,9 +93,9 @@ void TDBZelkData::Closeproject() {
     DoOnStatusInformation(flHint, "[Hint] DataBase closed...");
 }
 
-void TDBZelkData::CloseProjectExecute(QObject*) { Closeproject(); }
+void TDBZelkData::CloseProjectExecute(void*) { Closeproject(); }
 
-void TDBZelkData::LoadProjectExecute(QObject*) {
+void TDBZelkData::LoadProjectExecute(void*) {
     if (RefusedWhileLocked())
         return;
     UpDateDataBaseList();
@@ -121,7 +118,7 @@ void TDBZelkData::LoadProjectExecute(QObject*) {
         LoadProject();
 }
 
-void TDBZelkData::NewProjectExecute(QObject* Sender) {
+void TDBZelkData::NewProjectExecute(const std::string& SenderCaption) {
     if (RefusedWhileLocked() || !NewProjectDialog)
         return;
     TNewProjectValues values;
@@ -133,8 +130,7 @@ void TDBZelkData::NewProjectExecute(QObject* Sender) {
         values.AliasName = AliasName;
         values.ServerName = ServerName;
         values.Protocol = Protocol;
-        if (Sender != nullptr &&
-            Sender->property("text").toString() == QLatin1String(BackUpCaption)) {
+        if (SenderCaption == BackUpCaption) {
             values.AccessKind = dbGenerateBackUp;
             values.BackUpFile = DatabaseName;
         }

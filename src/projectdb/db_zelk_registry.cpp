@@ -1,6 +1,6 @@
 // The registrations of servers and project databases in the database
-// console's tree, kept with QSettings in the user's settings of organisation
-// "Borland", application "InterBase" (under Windows the registry key
+// console's tree, kept in the user's settings of organisation "Borland",
+// application "InterBase" (under Windows the registry key
 // HKEY_CURRENT_USER\Software\Borland\InterBase, the console's own), below
 // the groups "IBConsole/Servers":
 //
@@ -8,26 +8,23 @@
 //   <server key>/Databases/<alias>/DatabaseFiles, Username, Role,
 //                                  CaseSensitiveRole
 //
-// Key and value names are matched without regard to letter case, as the
-// registry does, and a value is written under the name it already has. A
-// key's name is stored escaped (EscapedKeyName): a server on a port of its
-// own, "host/port", is one key. No password is ever written here.
+// Key and value names are matched without regard to letter case (of the
+// ISO-8859-1 letters), as the registry does, and a value is written under
+// the name it already has. A key's name is stored escaped (EscapedKeyName):
+// a server on a port of its own, "host/port", is one key. No password is
+// ever written here.
 
 #include "projectdb/db_zelk_data.h"
 
 #include "shared/format.h"
-#include "shared/qt/latin1_text.h"
+#include "shared/settings_store.h"
 #include "shared/user_interaction.h"
 
-#include <QByteArray>
-#include <QDate>
-#include <QSettings>
-#include <QStringList>
-#include <QTime>
-#include <QtEndian>
-
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,124 +37,144 @@ constexpr char ServersKey[] = "Servers";
 constexpr char DatabasesKey[] = "Databases";
 constexpr char LocalServer[] = "Local_Server";
 
-// The tree as one settings object; every path is below IBConsole/Servers.
+// The letter of an ISO-8859-1 byte in lower case (the letters with a case
+// of their own; others as they are).
+unsigned char FoldedLatin1(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<unsigned char>(byte + 0x20);
+    return byte;
+}
+
+bool SameLatin1Text(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldedLatin1(a[i]) != FoldedLatin1(b[i]))
+            return false;
+    return true;
+}
+
+// The tree as one settings store; every path is below IBConsole/Servers.
 class TConsoleTree {
 public:
-    TConsoleTree()
-        : FSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Borland"),
-                    QStringLiteral("InterBase")) {}
+    TConsoleTree() : FSettings(UserSettings().Open("Borland", "InterBase")) {}
 
     // The stored path of the key named by the names below Servers, each
     // escaped (EscapedKeyName) and matched in any letter case. Missing
     // names are taken as given when creating, else there is no such key. An
     // empty name names no key.
-    std::optional<QString> Key(std::initializer_list<std::string> names, bool create) {
-        std::optional<QString> path = Child(QString(), QLatin1String(ConsoleKey), create);
+    std::optional<std::string> Key(std::initializer_list<std::string> names, bool create) {
+        std::optional<std::string> path = Child(std::string(), ConsoleKey, create);
         if (path)
-            path = Child(*path, QLatin1String(ServersKey), create);
+            path = Child(*path, ServersKey, create);
         for (const std::string& name : names) {
             if (!path || !IsRegistryKeyName(name))
                 return std::nullopt;
-            path = Child(*path, FromLatin1(EscapedKeyName(name)), create);
+            path = Child(*path, EscapedKeyName(name), create);
         }
         return path;
     }
 
     // The names of the keys below the key, unescaped.
-    std::vector<std::string> SubKeys(const QString& key) {
-        FSettings.beginGroup(key);
-        const QStringList keys = FSettings.childGroups();
-        FSettings.endGroup();
+    std::vector<std::string> SubKeys(const std::string& key) {
         std::vector<std::string> names;
-        for (const QString& stored : keys)
-            names.push_back(UnescapedKeyName(ToLatin1(stored)));
+        for (const std::string& stored : FSettings->ChildGroups(key))
+            names.push_back(UnescapedKeyName(stored));
         return names;
     }
     // The stored path of a key below the key, named as SubKeys gives it.
-    static QString SubKey(const QString& key, const std::string& name) {
-        return key + QLatin1Char('/') + FromLatin1(EscapedKeyName(name));
+    static std::string SubKey(const std::string& key, const std::string& name) {
+        return key + "/" + EscapedKeyName(name);
     }
 
-    // The value's text; empty when it is missing.
-    std::string Text(const QString& key, const char* name) {
-        const QVariant value = Value(key, name);
-        if (value.typeId() == QMetaType::QStringList)
-            return ToLatin1(value.toStringList().join(QStringLiteral(", ")));
-        return ToLatin1(value.toString());
+    // The value's text (a list of texts joined by ", "); empty when it is
+    // missing.
+    std::string Text(const std::string& key, const char* name) {
+        const std::optional<std::string> stored = ValueName(key, name);
+        if (!stored)
+            return std::string();
+        const std::string path = key + "/" + *stored;
+        if (const std::optional<std::vector<std::string>> list = FSettings->TextList(path)) {
+            std::string joined;
+            for (std::size_t i = 0; i < list->size(); ++i)
+                joined += (i == 0 ? "" : ", ") + (*list)[i];
+            return joined;
+        }
+        return FSettings->Text(path);
     }
 
     // The value as an integer; none when it is missing or no integer.
-    std::optional<int> Integer(const QString& key, const char* name) {
-        const QVariant value = Value(key, name);
-        if (!value.isValid() || value.typeId() == QMetaType::QByteArray ||
-            value.typeId() == QMetaType::QStringList)
-            return std::nullopt;
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        return ok ? std::optional<int>(number) : std::nullopt;
+    std::optional<int> Integer(const std::string& key, const char* name) {
+        const std::optional<std::string> stored = ValueName(key, name);
+        return stored ? FSettings->Integer(key + "/" + *stored) : std::nullopt;
     }
 
-    void SetValue(const QString& key, const char* name, const QVariant& value) {
-        const std::optional<QString> stored = ValueName(key, name);
-        FSettings.setValue(key + QLatin1Char('/') + stored.value_or(QLatin1String(name)), value);
+    void SetText(const std::string& key, const char* name, const std::string& text) {
+        FSettings->SetText(ValuePath(key, name), text);
     }
-    void SetText(const QString& key, const char* name, const std::string& text) {
-        SetValue(key, name, FromLatin1(text));
+    void SetInteger(const std::string& key, const char* name, int value) {
+        FSettings->SetInteger(ValuePath(key, name), value);
+    }
+    void SetBytes(const std::string& key, const char* name, const std::string& bytes) {
+        FSettings->SetBytes(ValuePath(key, name), bytes);
     }
 
-    void Remove(const QString& key) { FSettings.remove(key); }
+    void Remove(const std::string& key) { FSettings->Remove(key); }
 
     // Writes what was changed; true when the settings took it.
-    bool Sync() {
-        FSettings.sync();
-        return FSettings.status() == QSettings::NoError;
-    }
+    bool Sync() { return FSettings->Sync(); }
 
 private:
-    std::optional<QString> Child(const QString& parent, const QString& name, bool create) {
-        FSettings.beginGroup(parent);
-        const QStringList groups = FSettings.childGroups();
-        FSettings.endGroup();
-        const QString prefix = parent.isEmpty() ? QString() : parent + QLatin1Char('/');
-        for (const QString& group : groups)
-            if (group.compare(name, Qt::CaseInsensitive) == 0)
+    std::optional<std::string> Child(const std::string& parent, const std::string& name,
+                                     bool create) {
+        const std::string prefix = parent.empty() ? std::string() : parent + "/";
+        for (const std::string& group : FSettings->ChildGroups(parent))
+            if (SameLatin1Text(group, name))
                 return prefix + group;
         if (create)
             return prefix + name;
         return std::nullopt;
     }
 
-    std::optional<QString> ValueName(const QString& key, const char* name) {
-        FSettings.beginGroup(key);
-        const QStringList names = FSettings.childKeys();
-        FSettings.endGroup();
-        for (const QString& stored : names)
-            if (stored.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+    std::optional<std::string> ValueName(const std::string& key, const char* name) {
+        for (const std::string& stored : FSettings->ChildKeys(key))
+            if (SameLatin1Text(stored, name))
                 return stored;
         return std::nullopt;
     }
 
-    QVariant Value(const QString& key, const char* name) {
-        const std::optional<QString> stored = ValueName(key, name);
-        return stored ? FSettings.value(key + QLatin1Char('/') + *stored) : QVariant();
+    // The path of the value under the name it already has, else as given.
+    std::string ValuePath(const std::string& key, const char* name) {
+        return key + "/" + ValueName(key, name).value_or(name);
     }
 
-    QSettings FSettings;
+    std::unique_ptr<ISettingsStore> FSettings;
 };
 
 // "Last Accessed": the local date and time as a double-precision count of
 // days since 30 December 1899 (the fraction is the time of day), in its
 // eight little-endian bytes.
-QByteArray LastAccessedNow() {
-    const QDate today = QDate::currentDate();
-    const QTime time = QTime::currentTime();
-    const double days = static_cast<double>(today.toJulianDay() -
-                                            QDate(1899, 12, 30).toJulianDay()) +
-                        time.msecsSinceStartOfDay() / 86400000.0;
+std::string LastAccessedNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const year_month_day date{year{local.tm_year + 1900},
+                              month{static_cast<unsigned>(local.tm_mon + 1)},
+                              day{static_cast<unsigned>(local.tm_mday)}};
+    const auto sinceStart = (sys_days{date} - sys_days{year{1899} / December / 30}).count();
+    const auto millisecond =
+        duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const double msecsOfDay = ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) *
+                                  1000.0 + static_cast<double>(millisecond);
+    const double days = static_cast<double>(sinceStart) + msecsOfDay / 86400000.0;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &days, sizeof bits);
-    QByteArray bytes(8, '\0');
-    qToLittleEndian<std::uint64_t>(bits, bytes.data());
+    std::string bytes(8, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     return bytes;
 }
 
@@ -192,7 +209,7 @@ void TDBZelkData::InitRegistry() {
 
 void TDBZelkData::ReadRegistry(std::string& warning) {
     TConsoleTree tree;
-    const std::optional<QString> servers = tree.Key({}, false);
+    const std::optional<std::string> servers = tree.Key({}, false);
     if (!servers)
         return;
     FServerList.Clear();
@@ -202,7 +219,7 @@ void TDBZelkData::ReadRegistry(std::string& warning) {
     int index = 0;
     while (index < FServerList.Count()) {
         const std::string serverKey = FServerList[index];
-        const std::optional<QString> server = tree.Key({serverKey}, false);
+        const std::optional<std::string> server = tree.Key({serverKey}, false);
         const std::optional<int> stored =
             server ? tree.Integer(*server, "Protocol") : std::nullopt;
         if (!stored) {
@@ -223,9 +240,9 @@ void TDBZelkData::ReadRegistry(std::string& warning) {
         FServerList.UserNames.Add(tree.Text(*server, "UserName"));
         FServerList.Protocols.Add(IntToStr(*stored));
         const TProtocol protocol = ProtocolFromRegistry(*stored);
-        if (const std::optional<QString> databases = tree.Key({serverName, DatabasesKey}, false)) {
+        if (const std::optional<std::string> databases = tree.Key({serverName, DatabasesKey}, false)) {
             for (const std::string& alias : tree.SubKeys(*databases)) {
-                const QString database = TConsoleTree::SubKey(*databases, alias);
+                const std::string database = TConsoleTree::SubKey(*databases, alias);
                 FDataBaseList.Add(serverName, alias, tree.Text(database, "DatabaseFiles"),
                                   tree.Text(database, "Username"), tree.Text(database, "Role"),
                                   protocol);
@@ -256,16 +273,16 @@ bool TDBZelkData::RegisterServer(const std::string& serverName, const std::strin
         DoOnStatusInformation(flInfo, Format("[Info] '%s' registered...", serverName));
     }
     TConsoleTree tree;
-    const std::optional<QString> server = tree.Key({key}, true);
+    const std::optional<std::string> server = tree.Key({key}, true);
     if (!server) {
         DoOnStatusInformation(flError, Format("[Error] '%s' is no valid server key!", key));
         return false;
     }
     tree.SetText(*server, "ServerName", storedName);
-    tree.SetValue(*server, "Protocol", RegistryProtocol(protocol));
+    tree.SetInteger(*server, "Protocol", RegistryProtocol(protocol));
     tree.SetText(*server, "Username", userName.empty() ? std::string("SYSDBA") : userName);
     tree.SetText(*server, "Description", description.empty() ? std::string("keine") : description);
-    tree.SetValue(*server, "Last Accessed", LastAccessedNow());
+    tree.SetBytes(*server, "Last Accessed", LastAccessedNow());
     return tree.Sync();
 }
 
@@ -295,18 +312,18 @@ bool TDBZelkData::RegisterDatabase(const std::string& server, const std::string&
                             alias, databaseFile));
         return false;
     }
-    const std::optional<QString> database = tree.Key({server, DatabasesKey, alias}, true);
+    const std::optional<std::string> database = tree.Key({server, DatabasesKey, alias}, true);
     tree.SetText(*database, "DatabaseFiles", stored);
     tree.SetText(*database, "Username", userName);
     tree.SetText(*database, "Role", role);
-    tree.SetValue(*database, "CaseSensitiveRole", 0);
+    tree.SetInteger(*database, "CaseSensitiveRole", 0);
     return tree.Sync();
 }
 
 bool TDBZelkData::IsDBRegistered(const std::string& server, const std::string& databaseFile,
                                  std::string& alias) {
     TConsoleTree tree;
-    const std::optional<QString> databases = tree.Key({server, DatabasesKey}, false);
+    const std::optional<std::string> databases = tree.Key({server, DatabasesKey}, false);
     if (!databases)
         return false;
     for (const std::string& key : tree.SubKeys(*databases)) {
@@ -326,7 +343,7 @@ bool TDBZelkData::UnRegisterDataBase(const std::string& server, const std::strin
                                      const std::string& databaseFile, TProtocol protocol) {
     const std::string stored = StoredDatabaseFile(server, databaseFile, protocol);
     TConsoleTree tree;
-    const std::optional<QString> database = tree.Key({server, DatabasesKey, alias}, false);
+    const std::optional<std::string> database = tree.Key({server, DatabasesKey, alias}, false);
     if (!database) {
         DoOnStatusInformation(flError, "[Error] Registry Entry does not exists!");
         return false;
@@ -343,7 +360,7 @@ bool TDBZelkData::UnRegisterDataBase(const std::string& server, const std::strin
 bool TDBZelkData::RemoveRegistration(const std::string& server, const std::string& alias,
                                      const std::string& databaseFile, TProtocol protocol) {
     TConsoleTree tree;
-    const std::optional<QString> database = tree.Key({server, DatabasesKey, alias}, false);
+    const std::optional<std::string> database = tree.Key({server, DatabasesKey, alias}, false);
     if (!database)
         return false;
     tree.Remove(*database);
@@ -365,12 +382,12 @@ void TDBZelkData::WriteLastUserToRegistry() {
     if (ServerName.empty() || UserName.empty() || AliasName.empty())
         return;
     TConsoleTree tree;
-    const std::optional<QString> server = tree.Key({ServerName}, true);
-    const std::optional<QString> database = tree.Key({ServerName, DatabasesKey, AliasName}, true);
+    const std::optional<std::string> server = tree.Key({ServerName}, true);
+    const std::optional<std::string> database = tree.Key({ServerName, DatabasesKey, AliasName}, true);
     if (!server || !database)
         return;  // names that cannot be keys were never registered
     tree.SetText(*server, "Username", UserName);
-    tree.SetValue(*server, "Last Accessed", LastAccessedNow());
+    tree.SetBytes(*server, "Last Accessed", LastAccessedNow());
     tree.SetText(*database, "Username", UserName);
     tree.Sync();
 }

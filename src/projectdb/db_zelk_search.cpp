@@ -5,10 +5,7 @@
 
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/qt/file_names.h"
-
-#include <QFileInfo>
-#include <QSettings>
+#include "shared/settings_store.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,11 +25,7 @@ constexpr char HistoryFileName[] = "zelk.dat";
 // The user's configuration folder of the design environment: where the
 // window positions are kept (organisation "BRELMARK", application "ZELK").
 // The program's own folder is not writable for its users.
-std::string ConfigurationFolder() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QStringLiteral("BRELMARK"), QStringLiteral("ZELK"));
-    return FileNameFromQt(QFileInfo(settings.fileName()).absolutePath());
-}
+std::string ConfigurationFolder() { return UserSettings().Folder("BRELMARK", "ZELK"); }
 
 }  // namespace
 
@@ -98,7 +91,7 @@ void TDBZelkData::SaveEnvironmentFile() {
     text.SaveToFile(FEnvironmentFile);
 }
 
-void TDBZelkData::SearchVariableExecute(QObject*) {
+void TDBZelkData::SearchVariableExecute(void*) {
     if (!CheckIn()) {
         DoOnStatusInformation(flInfo, "Please first Check-In!");
         return;

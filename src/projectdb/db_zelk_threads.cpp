@@ -1,6 +1,6 @@
 #include "projectdb/db_zelk_threads.h"
 
-#include <QMetaObject>
+#include "shared/step_queue.h"
 
 namespace zelk {
 
@@ -22,14 +22,19 @@ void TDataBaseThread::Start() {
 
 void TDataBaseThread::Continue() {
     if (!FSteps.empty()) {
-        QMetaObject::invokeMethod(this, [this] { RunNextStep(); }, Qt::QueuedConnection);
+        Post([this] { RunNextStep(); });
         return;
     }
-    // The end releases the thread: it runs in an event of the component,
-    // never inside one of the thread's own.
-    TDBZelkData* data = &FData;
-    QMetaObject::invokeMethod(
-        data, [data, thread = this] { data->EndDataBaseThread(thread); }, Qt::QueuedConnection);
+    // The end releases the thread: it runs in a turn of its own, never
+    // inside one of the thread's steps.
+    Post([this] { FData.EndDataBaseThread(this); });
+}
+
+void TDataBaseThread::Post(std::function<void()> call) {
+    StepQueue().Post([alive = std::weak_ptr<bool>(FAlive), call = std::move(call)] {
+        if (alive.lock())
+            call();
+    });
 }
 
 void TDataBaseThread::RunNextStep() {

@@ -1,29 +1,30 @@
 #pragma once
 // Opening and creating a project database as a run of steps on the main
-// thread. No other thread ever touches the database: each step is queued on
-// the main thread's event loop and runs in a turn of its own, so that the
-// windows stay responsive between the steps. A step decides which steps
-// follow it; when the last one has run, the component's end handler
-// (DoOnTerminateDataBaseThread) runs with the thread as sender and releases
-// it. A step that raises drops the steps after it and ends the run through
-// the thread's own failure handling; the end handler runs in every case.
+// thread. No other thread ever touches the database: each step is posted
+// to the process's step queue (shared/step_queue.h) and runs in a turn of
+// its own, so that the windows stay responsive between the steps. A step
+// decides which steps follow it; when the last one has run, the
+// component's end handler (DoOnTerminateDataBaseThread) runs with the
+// thread as sender and releases it. A step that raises drops the steps
+// after it and ends the run through the thread's own failure handling; the
+// end handler runs in every case.
 //
-// The runs need a Qt application object whose event loop (or
-// processEvents) delivers the queued steps.
+// The windowed programs run the steps from their event loop; without one,
+// RunPostedSteps runs them. A step still queued when its thread is gone is
+// dropped.
 
 #include "projectdb/db_zelk_data.h"
 
-#include <QObject>
-
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zelk {
 
-class TDataBaseThread : public QObject {
+class TDataBaseThread {
 public:
-    ~TDataBaseThread() override;
+    virtual ~TDataBaseThread();
     TDataBaseThread(const TDataBaseThread&) = delete;
     TDataBaseThread& operator=(const TDataBaseThread&) = delete;
 
@@ -49,8 +50,13 @@ private:
     void Raised(const std::string& reason);
     // Queues the next step, or the end when none is left.
     void Continue();
+    // Posts the call to the step queue; it is dropped when the thread is
+    // gone by then.
+    void Post(std::function<void()> call);
 
     TDBZelkData& FData;
+    // Lives as long as the thread: what was posted checks it.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     std::deque<std::function<void()>> FSteps;
     bool FRaised = false;
 };

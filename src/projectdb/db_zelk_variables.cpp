@@ -5,7 +5,7 @@
 
 #include "projectdb/db_zelk_data.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 

@@ -1,10 +1,6 @@
 #include "projectdb/project_data_set.h"
 
-#include "shared/qt/latin1_text.h"
-
 #include "shared/format.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <utility>
@@ -75,11 +71,8 @@ TFbValue ToParam(const TFieldValue& value) {
 
 }  // namespace
 
-TProjectDataSet::TProjectDataSet(std::string name, TTransactionSource transaction,
-                                 QObject* parent)
-    : QAbstractTableModel(parent), FName(std::move(name)), FTransaction(std::move(transaction)) {
-    setObjectName(QString::fromLatin1(FName.c_str()));
-}
+TProjectDataSet::TProjectDataSet(std::string name, TTransactionSource transaction)
+    : FName(std::move(name)), FTransaction(std::move(transaction)) {}
 
 TProjectDataSet::~TProjectDataSet() = default;
 
@@ -125,14 +118,16 @@ void TProjectDataSet::Open() {
         FKept = {};
         throw;
     }
-    beginResetModel();
+    if (FView)
+        FView->BeginReset();
     FFields = statement.Columns();
     FRecords = std::move(rows);
     FState = dsBrowse;
     RebuildVisible();
     FCurrent = FVisible.empty() ? -1 : 0;
     FEof = FVisible.empty();
-    endResetModel();
+    if (FView)
+        FView->EndReset();
     Notify(AfterOpen);
     if (!FVisible.empty())
         Notify(AfterScroll);
@@ -162,14 +157,16 @@ TFbStatement& TProjectDataSet::PreparedStatement(const std::string& sql,
 void TProjectDataSet::Close() {
     if (!Active())
         return;
-    beginResetModel();
+    if (FView)
+        FView->BeginReset();
     FState = dsInactive;
     FRecords.clear();
     FVisible.clear();
     FBuffer.clear();
     FCurrent = -1;
     FEof = true;
-    endResetModel();
+    if (FView)
+        FView->EndReset();
     Notify(AfterClose);
 }
 
@@ -211,11 +208,13 @@ void TProjectDataSet::SetFiltered(bool filtered) {
     if (!Active())
         return;
     CheckBrowse();
-    beginResetModel();
+    if (FView)
+        FView->BeginReset();
     RebuildVisible();
     FCurrent = FVisible.empty() ? -1 : 0;
     FEof = FVisible.empty();
-    endResetModel();
+    if (FView)
+        FView->EndReset();
     if (!FVisible.empty())
         Notify(AfterScroll);
 }
@@ -292,7 +291,8 @@ void TProjectDataSet::NewRecord(int position) {
         const TProjectDataSet* Before;
         ~TInserting() { RowBeingInserted = Before; }
     } inserting{std::exchange(RowBeingInserted, this)};
-    beginInsertRows(QModelIndex(), position, position);
+    if (FView)
+        FView->BeginInsertRow(position);
     FRecords.insert(FRecords.begin() + static_cast<std::ptrdiff_t>(at), record);
     for (std::size_t& index : FVisible)
         if (index >= at)
@@ -303,7 +303,8 @@ void TProjectDataSet::NewRecord(int position) {
     FBuffer = record;
     FOldKey.reset();
     FState = dsInsert;
-    endInsertRows();
+    if (FView)
+        FView->EndInsertRow();
     try {
         Notify(OnNewRecord);
     } catch (...) {
@@ -405,14 +406,15 @@ void TProjectDataSet::Post() {
     FRecords[at] = FBuffer;
     FBuffer.clear();
     FState = dsBrowse;
-    emit dataChanged(index(FCurrent, 0), index(FCurrent, std::max(0, FieldCount() - 1)));
+    RowChanged(0, std::max(0, FieldCount() - 1));
     Notify(AfterPost);
 }
 
 void TProjectDataSet::RemoveCurrentRow() {
     const int row = FCurrent;
     const std::size_t at = FVisible[static_cast<std::size_t>(row)];
-    beginRemoveRows(QModelIndex(), row, row);
+    if (FView)
+        FView->BeginRemoveRow(row);
     FRecords.erase(FRecords.begin() + static_cast<std::ptrdiff_t>(at));
     FVisible.erase(FVisible.begin() + row);
     for (std::size_t& index : FVisible)
@@ -420,14 +422,15 @@ void TProjectDataSet::RemoveCurrentRow() {
             --index;
     FCurrent = std::min(row, RecordCount() - 1);
     FEof = FCurrent < 0;
-    endRemoveRows();
+    if (FView)
+        FView->EndRemoveRow();
 }
 
 void TProjectDataSet::Cancel() {
     if (FState == dsEdit) {
         FBuffer.clear();
         FState = dsBrowse;
-        emit dataChanged(index(FCurrent, 0), index(FCurrent, std::max(0, FieldCount() - 1)));
+        RowChanged(0, std::max(0, FieldCount() - 1));
     } else if (FState == dsInsert) {
         FBuffer.clear();
         FState = dsBrowse;
@@ -528,7 +531,7 @@ void TProjectDataSet::SetFieldValue(const std::string& name, const TFieldValue& 
     if (validate != OnValidate.end() && validate->second)
         validate->second(*this, stored);
     FBuffer[static_cast<std::size_t>(index)] = std::move(stored);
-    emit dataChanged(this->index(FCurrent, index), this->index(FCurrent, index));
+    RowChanged(index, index);
 }
 
 void TProjectDataSet::InitFieldValue(const std::string& name, const TFieldValue& value) {
@@ -554,125 +557,28 @@ std::string TProjectDataSet::FieldText(const std::string& name) const {
     return handler != OnGetText.end() && handler->second ? handler->second(value) : value;
 }
 
-// --- Table model -------------------------------------------------------------------
+// --- Rows for a view ------------------------------------------------------------
 
-int TProjectDataSet::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !Active() ? 0 : RecordCount();
+void TProjectDataSet::SetView(std::unique_ptr<IDataSetView> view) { FView = std::move(view); }
+
+const TFieldValue& TProjectDataSet::ShownValue(int row, int column) const {
+    const auto at = static_cast<std::size_t>(column);
+    const bool editing = (FState == dsEdit || FState == dsInsert) && row == FCurrent;
+    return editing ? FBuffer[at] : FRecords[FVisible[static_cast<std::size_t>(row)]][at];
 }
 
-int TProjectDataSet::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !Active() ? 0 : FieldCount();
+bool TProjectDataSet::Writable(int column) const {
+    const std::string& name = FieldName(column);
+    return !ReadOnly() && std::find(FWritten.begin(), FWritten.end(), name) != FWritten.end();
 }
 
-QVariant TProjectDataSet::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= RecordCount() || index.column() >= FieldCount() ||
-        (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    const auto column = static_cast<std::size_t>(index.column());
-    const bool editing = (FState == dsEdit || FState == dsInsert) && index.row() == FCurrent;
-    const TFieldValue& value = editing ? FBuffer[column] : FRecords[FVisible[row]][column];
-    if (!value)
-        return {};
-    std::string text = *value;
-    const auto handler = OnGetText.find(UpperCase(FFields[column].Name));
-    if (role == Qt::DisplayRole && handler != OnGetText.end() && handler->second)
-        text = handler->second(text);
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+void TProjectDataSet::InsertAt(int row) { NewRecord(row); }
 
-QVariant TProjectDataSet::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (section < 0 || section >= FieldCount())
-        return {};
-    return QString::fromLatin1(FieldName(section).c_str());
-}
-
-Qt::ItemFlags TProjectDataSet::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    const std::string& name = FieldName(index.column());
-    if (!ReadOnly() && std::find(FWritten.begin(), FWritten.end(), name) != FWritten.end())
-        result |= Qt::ItemIsEditable;
-    return result;
-}
+bool TProjectDataSet::SettingUpNewRow() const { return RowBeingInserted == this; }
 
 void TProjectDataSet::ReportEditError(const Exception& error) {
     if (OnEditError && dynamic_cast<const EAbort*>(&error) == nullptr)
         OnEditError(*this, error);
 }
-
-bool TProjectDataSet::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const bool postAtOnce = FState == dsBrowse;
-    const QString text = value.toString();
-    const std::string& column = FieldName(index.column());
-    if (const std::optional<std::string> refusal =
-            TextFieldRefusal(text, FromLatin1(column), TextWidth(column))) {
-        ReportEditError(EDatabaseError(*refusal));
-        return false;
-    }
-    try {
-        if (!MoveTo(index.row()))
-            return false;
-        Edit();
-        SetFieldText(column, ToLatin1(text));
-        if (postAtOnce)
-            Post();
-        return true;
-    } catch (const Exception& error) {
-        if (postAtOnce)
-            Cancel();
-        ReportEditError(error);
-        return false;
-    }
-}
-
-bool TProjectDataSet::insertRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || count != 1 || !Active() || ReadOnly())
-        return false;
-    try {
-        NewRecord(row);
-        return true;
-    } catch (const Exception& error) {
-        ReportEditError(error);
-        return false;
-    }
-}
-
-bool TProjectDataSet::removeRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || count < 1 || !Active() || ReadOnly())
-        return false;
-    try {
-        for (int i = 0; i < count; ++i) {
-            if (!MoveTo(row))
-                return false;
-            Delete();
-        }
-        return true;
-    } catch (const Exception& error) {
-        ReportEditError(error);
-        return false;
-    }
-}
-
-bool TProjectDataSet::submit() {
-    if ((FState != dsEdit && FState != dsInsert) || RowBeingInserted == this)
-        return true;
-    try {
-        Post();
-        return true;
-    } catch (const Exception& error) {
-        ReportEditError(error);
-        return false;
-    }
-}
-
-void TProjectDataSet::revert() { Cancel(); }
 
 }  // namespace zelk

@@ -1,7 +1,8 @@
 #pragma once
 // An editable data set over one project table: the cursor through which the
 // table frames, the project tree and the dialogs browse and edit single rows,
-// and the table model that the grids show.
+// and the rows that the grids show through its view (the table model of
+// projectdb/qt).
 //
 // It reads the rows of its select statement (":name" parameters, all bound)
 // into a buffer, moves a cursor over them, and inserts, edits, posts and
@@ -11,11 +12,9 @@
 // it attaches the checks, defaults, questions and events through the
 // handlers; the data set itself knows nothing of the project's rules.
 //
-// Texts are ISO-8859-1 bytes; the model converts them at its edge.
+// Texts are ISO-8859-1 bytes; the view converts them at its edge.
 
 #include "projectdb/work_query.h"
-
-#include <QAbstractTableModel>
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +31,21 @@ enum TDataSetState : std::uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert };
 // A field's value; std::nullopt is NULL.
 using TFieldValue = std::optional<std::string>;
 
-class TProjectDataSet : public QAbstractTableModel {
+// What a view over the rows of a data set is told: the rows read anew, a row
+// inserted or removed (before and after), and the columns of a row changed.
+class IDataSetView {
+public:
+    virtual ~IDataSetView() = default;
+    virtual void BeginReset() = 0;
+    virtual void EndReset() = 0;
+    virtual void BeginInsertRow(int row) = 0;
+    virtual void EndInsertRow() = 0;
+    virtual void BeginRemoveRow(int row) = 0;
+    virtual void EndRemoveRow() = 0;
+    virtual void RowChanged(int row, int firstColumn, int lastColumn) = 0;
+};
+
+class TProjectDataSet {
 public:
     using TDataSetEvent = std::function<void(TProjectDataSet& dataSet)>;
     using TFilterRecordEvent = std::function<void(TProjectDataSet& dataSet, bool& accept)>;
@@ -52,8 +65,10 @@ public:
     using TPostErrorEvent =
         std::function<void(TProjectDataSet& dataSet, const EDatabaseError& error)>;
 
-    TProjectDataSet(std::string name, TTransactionSource transaction, QObject* parent = nullptr);
-    ~TProjectDataSet() override;
+    TProjectDataSet(std::string name, TTransactionSource transaction);
+    ~TProjectDataSet();
+    TProjectDataSet(const TProjectDataSet&) = delete;
+    TProjectDataSet& operator=(const TProjectDataSet&) = delete;
 
     const std::string& Name() const { return FName; }
 
@@ -158,21 +173,24 @@ public:
     // A default of a new row, written without validation.
     void InitFieldValue(const std::string& name, const TFieldValue& value);
 
-    // --- Table model -------------------------------------------------------------
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // An edit of a shown row is posted at once; a row being inserted takes
-    // the value and is posted by submit.
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    // One new row (count 1) at the row.
-    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-    bool submit() override;
-    void revert() override;
+    // --- Rows for a view ----------------------------------------------------------
+    // The view told of the changes of the rows, owned by the data set (the
+    // table model of projectdb/qt); nullptr when none is attached.
+    IDataSetView* View() const { return FView.get(); }
+    void SetView(std::unique_ptr<IDataSetView> view);
+    // The value shown at the row and column: the edited value on the row
+    // being edited or inserted.
+    const TFieldValue& ShownValue(int row, int column) const;
+    // The column is written by the data set's table.
+    bool Writable(int column) const;
+    // A new row at the row, as Insert makes one before the current row.
+    void InsertAt(int row);
+    // The new row is still being set up (its OnNewRecord and AfterInsert to
+    // come): a view that moves onto the row meanwhile must not post it.
+    bool SettingUpNewRow() const;
+    // An edit through a view failed (a view cannot raise): told to
+    // OnEditError unless it is a silent abort.
+    void ReportEditError(const Exception& error);
 
 private:
     using TRecord = std::vector<TFieldValue>;
@@ -189,7 +207,10 @@ private:
     TFieldValue ReadBack(const TFieldValue& key);
     void Notify(const TDataSetEvent& event) { if (event) event(*this); }
     TFbTransaction& Transaction() { return FTransaction(); }
-    void ReportEditError(const Exception& error);
+    void RowChanged(int firstColumn, int lastColumn) {
+        if (FView)
+            FView->RowChanged(FCurrent, firstColumn, lastColumn);
+    }
 
     // The prepared statement of the text in the transaction, the one kept
     // when it fits, else a new one (kept with KeepPrepared on).
@@ -229,6 +250,7 @@ private:
     TFieldValue FOldKey;
     // The record a filter is asked about.
     const TRecord* FFilterRecord = nullptr;
+    std::unique_ptr<IDataSetView> FView;
 };
 
 }  // namespace zelk

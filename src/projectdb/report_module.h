@@ -9,7 +9,7 @@
 // ShowReport with the member's type.
 
 #include "projectdb/data_module_link.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectdb/report_engine.h"
 #include "shared/domain_enums.h"
 #include "shared/integer_list.h"

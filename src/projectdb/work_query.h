@@ -4,7 +4,7 @@
 // readers of the component give their results as open work queries that the
 // caller owns; every row is fetched when the query opens.
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "manager/build_commands_fixture.h"
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "shared/exception.h"
 
 #include <gtest/gtest.h>

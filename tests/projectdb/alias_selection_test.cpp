@@ -2,11 +2,11 @@
 // databases, the connection string of a choice, loading, cancelling and
 // unregistering, and the refusals while a project is open.
 
-#include "projectdb/alias_selection.h"
+#include "projectdb/dialogs/alias_selection.h"
 
 #include "projectdb/component_fixture.h"
-#include "projectdb/core_application.h"
-#include "projectdb/resource_selection.h"
+#include "projectdb/process_events.h"
+#include "projectdb/dialogs/resource_selection.h"
 
 #include <gtest/gtest.h>
 

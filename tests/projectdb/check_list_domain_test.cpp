@@ -1,7 +1,7 @@
 // Check lists of the domain enumerations used as CHECK constraints of
 // database domains: listed values are stored, others refused by the database.
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "shared/domain_enums.h"
 #include "shared/exception.h"
 #include "shared/string_list.h"

@@ -7,10 +7,7 @@
 #include "projectdb/db_zelk_threads.h"
 
 #include "projectdb/component_fixture.h"
-#include "projectdb/core_application.h"
-
-#include <QObject>
-#include <QVariant>
+#include "projectdb/process_events.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +112,7 @@ TEST_F(ProjectFlowTest, AnEmptyProjectLoadsWithItsGlobalContainerThenReadsAndEnd
     Data.OnChangeActualProject = [this](void* sender) {
         Events.push_back("change");
         ChangeSender = sender;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [this] { Events.push_back("event"); },
-            Qt::QueuedConnection);
+        StepQueue().Post([this] { Events.push_back("event"); });
     };
     Data.LoadProject();
     RunToEnd();
@@ -188,7 +183,7 @@ TEST_F(ProjectFlowTest, TheWizardsDatabaseIsCreatedRegisteredAndReportedAsInform
         values.CreateNew = true;
         return true;
     };
-    Data.NewProjectExecute(nullptr);
+    Data.NewProjectExecute({});
     RunToEnd();
 
     ASSERT_EQ(given.size(), 1u);
@@ -245,7 +240,7 @@ TEST_F(ProjectFlowTest, TheWizardsFolderAndNameMakeTheRegisteredFile) {
             return true;
         };
         Lines.clear();
-        Data.NewProjectExecute(nullptr);
+        Data.NewProjectExecute({});
         RunToEnd();
         EXPECT_NE(std::find(Lines.begin(), Lines.end(),
                             TMessageLine{flInfo, CreatingDatabaseFinished}),
@@ -258,22 +253,19 @@ TEST_F(ProjectFlowTest, TheWizardsFolderAndNameMakeTheRegisteredFile) {
 }
 
 TEST_F(ProjectFlowTest, TheBackUpCommandPresetsTheWizardOnlyForAnOpenProject) {
-    QObject backUp;
-    backUp.setProperty("text", QStringLiteral("&Back UP"));
-    QObject newProject;
-    newProject.setProperty("text", QStringLiteral("&New Project"));
+    // The caption of the command that sends it; empty: no command.
     struct TCase {
         const char* Name;
         bool Open;
-        QObject* Sender;
+        const char* Sender;
         bool FromProject;
         bool BackUp;
     };
     const TCase cases[] = {
-        {"back-up of the open project", true, &backUp, true, true},
-        {"new with a project open", true, &newProject, true, false},
-        {"no sender", true, nullptr, true, false},
-        {"back-up without a project", false, &backUp, false, false},
+        {"back-up of the open project", true, "&Back UP", true, true},
+        {"new with a project open", true, "&New Project", true, false},
+        {"no sender", true, "", true, false},
+        {"back-up without a project", false, "&Back UP", false, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -2,7 +2,7 @@
 // without a project, and what the search window's logic gives back.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/variable_search.h"
+#include "projectdb/dialogs/variable_search.h"
 
 #include "projectdb/component_fixture.h"
 

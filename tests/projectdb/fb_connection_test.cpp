@@ -1,4 +1,4 @@
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "shared/exception.h"
 
 #include "projectdb/temp_folder.h"

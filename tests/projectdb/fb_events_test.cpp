@@ -1,4 +1,4 @@
-#include "projectdb/fb_events.h"
+#include "projectdb/firebird/fb_events.h"
 
 #include "projectdb/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "projectdb/fb_service.h"
+#include "projectdb/firebird/fb_service.h"
 
 #include "projectdb/firebird_test_root.h"
 #include "projectdb/temp_folder.h"

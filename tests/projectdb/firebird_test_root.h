@@ -9,7 +9,7 @@
 // this header make a test program of their own: the root configures the
 // engine for every test of the process.
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // and read back, the graph file's header line, the block number of a
 // description, and the operands of a formula text.
 
-#include "projectdb/member_import.h"
+#include "projectdb/dialogs/member_import.h"
 #include "projectdb/member_library.h"
 #include "projectdb/temp_folder.h"
 #include "shared/scripted_user_interaction.h"

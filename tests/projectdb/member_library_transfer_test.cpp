@@ -4,7 +4,7 @@
 // write, and imports that fail and leave nothing behind.
 
 #include "projectdb/component_fixture.h"
-#include "projectdb/member_import.h"
+#include "projectdb/dialogs/member_import.h"
 #include "shared/mapped_ini_file.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the summary from the catalog, the detail cleaned up, and the detail of a
 // failed script run by the step that failed.
 
-#include "projectdb/message_content.h"
+#include "projectdb/dialogs/message_content.h"
 
 #include <gtest/gtest.h>
 

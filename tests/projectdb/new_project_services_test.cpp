@@ -4,7 +4,7 @@
 // request with its cancel. The users live in a security database of this
 // test.
 
-#include "projectdb/fb_service.h"
+#include "projectdb/firebird/fb_service.h"
 #include "projectdb/firebird_test_root.h"
 #include "projectdb/wizard_services_fixture.h"
 

@@ -4,8 +4,8 @@
 // and to look at it from outside with isql-fb.
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
-#include "projectdb/project_schema.h"
+#include "projectdb/firebird/fb_connection.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
 #include "shared/run_command.h"

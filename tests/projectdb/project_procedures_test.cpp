@@ -1,6 +1,6 @@
 // Stored procedures and triggers of a project database, run on a new one.
 
-#include "projectdb/fb_events.h"
+#include "projectdb/firebird/fb_events.h"
 #include "projectdb/project_db_fixture.h"
 
 #include <gtest/gtest.h>

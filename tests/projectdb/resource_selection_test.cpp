@@ -2,7 +2,7 @@
 // their configurations, the row it starts on, the chosen key, and the
 // message without a session.
 
-#include "projectdb/resource_selection.h"
+#include "projectdb/dialogs/resource_selection.h"
 
 #include "projectdb/component_fixture.h"
 

@@ -2,7 +2,7 @@
 // isql-fb: what the statements leave in the database, the events and the
 // statistics of a run, its failures, INPUT files and Cancel.
 
-#include "projectdb/sql_script_executor.h"
+#include "projectdb/sqlscript/sql_script_executor.h"
 
 #include "projectdb/project_db_fixture.h"
 

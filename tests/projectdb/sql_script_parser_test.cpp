@@ -1,7 +1,7 @@
 // Reading an SQL script without a database: the split into statements, the
 // interactive-SQL commands and the CREATE and CONNECT statements.
 
-#include "projectdb/sql_script_parser.h"
+#include "projectdb/sqlscript/sql_script_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // by the component, the local server registered, and an administrator
 // request answered by the test: what the wizard's services run on.
 
-#include "projectdb/new_project_wizard.h"
+#include "projectdb/dialogs/new_project_wizard.h"
 #include "projectdb/project_db_fixture.h"
 
 #include <gtest/gtest.h>

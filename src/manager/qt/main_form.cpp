@@ -809,7 +809,7 @@ void TMainForm::ConnectProjectCommands() {
     TDesignManager& design = *FDesign;
     on(Action("actLoadProject"), [this] { actLoadProjectExecute(); });
     on(findChild<QAction*>(QStringLiteral("mnuNewProject")), [this] { mnuNewProjectClick(); });
-    on(Action("actNewProject"), [this, &design] { design.DBZelkData.NewProjectExecute(this); });
+    on(Action("actNewProject"), [&design] { design.DBZelkData.NewProjectExecute({}); });
     on(Action("actBackUp"), [this] { actBackUpExecute(); });
     on(findChild<QAction*>(QStringLiteral("mnuCloseProject")),
        [&design] { design.mnuCloseProjectClick(); });
@@ -867,13 +867,13 @@ void TMainForm::actLoadProjectExecute() {
 }
 
 void TMainForm::mnuNewProjectClick() {
-    FDesign->DBZelkData.NewProjectExecute(this);
+    FDesign->DBZelkData.NewProjectExecute({});
     Action("GraphUpDateNet1")->setEnabled(false);
 }
 
 void TMainForm::actBackUpExecute() {
     // The wizard knows the back-up by the action's caption.
-    FDesign->DBZelkData.NewProjectExecute(Action("actBackUp"));
+    FDesign->DBZelkData.NewProjectExecute(ToLatin1(Action("actBackUp")->text()));
 }
 
 void TMainForm::UncheckViewMenu() {

@@ -1,6 +1,6 @@
 #include "manager/qt/start_up.h"
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "shared/user_interaction.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,8 @@
 // The design manager program: the main window and its message loop.
 
 #include "manager/qt/start_up.h"
+#include "shared/qt/qt_settings_store.h"
+#include "shared/qt/qt_step_queue.h"
 #include "shared/qt/qt_user_interaction.h"
 #include "shared/user_interaction.h"
 #include "translator/qt/qt_translator_windows.h"
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     zelk::TQtUserInteraction interaction;
+    // Loads and creations of projects run their steps from the event loop.
+    const zelk::TQtStepQueue steps;
+    // The user's settings (registrations, reopen list) in QSettings.
+    const zelk::TQtUserSettings settings;
     const TInstalledTranslatorWindows translatorWindows;
 
     std::unique_ptr<zelk::TMainForm> form;

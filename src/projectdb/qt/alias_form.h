@@ -6,7 +6,7 @@
 // TAliasSelection's; the window shows its rows and passes the user's
 // actions on. It closes only with a chosen row or Cancel (Escape).
 
-#include "projectdb/alias_selection.h"
+#include "projectdb/dialogs/alias_selection.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

@@ -4,7 +4,7 @@
 // TExportSelection's: the library's name and folder come from the file of
 // the save dialog, which the library edit shows.
 
-#include "projectdb/member_export_selection.h"
+#include "projectdb/dialogs/member_export_selection.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "projectdb/qt/import_form.h"
+#include "projectdb/qt/project_table_model.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectdb/qt/library_file_dialog.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
@@ -194,7 +195,7 @@ void TImportForm::TakeFields() {
 }
 
 void TImportForm::ShowRows() {
-    FTitles.setSourceModel(FImport.Rows());
+    FTitles.setSourceModel(FImport.Rows() != nullptr ? &TableModel(*FImport.Rows()) : nullptr);
     MoveTo(0);
 }
 

@@ -6,7 +6,7 @@
 // shows its fields and rows and passes the user's actions on. Escape and
 // Cancel leave the project as it was.
 
-#include "projectdb/member_import.h"
+#include "projectdb/dialogs/member_import.h"
 
 #include <QDialog>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // shown only when it says more than the summary. "&OK" and Escape close
 // it. What it shows is a TMessageContent (projectdb/message_content.h).
 
-#include "projectdb/message_content.h"
+#include "projectdb/dialogs/message_content.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -15,7 +15,7 @@
 // closing it cancels the run and closes once the run has stopped. A failed
 // script run shows the message window.
 
-#include "projectdb/new_project_wizard.h"
+#include "projectdb/dialogs/new_project_wizard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

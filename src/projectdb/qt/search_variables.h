@@ -5,7 +5,7 @@
 // and "&Search", "&Retry..." and "&Cancel". The logic is TVariableSearch's;
 // the window shows the request and passes the user's actions on.
 
-#include "projectdb/variable_search.h"
+#include "projectdb/dialogs/variable_search.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

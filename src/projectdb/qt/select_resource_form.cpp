@@ -1,4 +1,5 @@
 #include "projectdb/qt/select_resource_form.h"
+#include "projectdb/qt/project_table_model.h"
 
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
@@ -104,7 +105,7 @@ void TSelectResource::showEvent(QShowEvent* event) {
 void TSelectResource::FormShow() {
     FSelection.FormShow(this);
     TProjectDataSet* rows = FSelection.Resources();
-    FGrid.setModel(rows);
+    FGrid.setModel(rows != nullptr ? &TableModel(*rows) : nullptr);
     if (rows != nullptr)
         connect(FGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, rows](const QModelIndex& current) {
@@ -133,7 +134,7 @@ void TSelectResource::ShowCurrent() {
     FResourceKey.setText(FromLatin1(rows->FieldByName("SERIALNO")));
     FDescription.setText(FromLatin1(rows->FieldByName("RESDESCRIPTION")));
     if (FGrid.currentIndex().row() != rows->RecNo())
-        FGrid.setCurrentIndex(rows->index(rows->RecNo(), 0));
+        FGrid.setCurrentIndex(TableModel(*rows).index(rows->RecNo(), 0));
 }
 
 void TSelectResource::btnOKClick() {

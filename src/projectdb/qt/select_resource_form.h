@@ -4,7 +4,7 @@
 // and name above it, starting on the resource whose key is to be replaced;
 // OK takes the current resource. The logic is TResourceSelection's.
 
-#include "projectdb/resource_selection.h"
+#include "projectdb/dialogs/resource_selection.h"
 
 #include <QDialog>
 #include <QGroupBox>

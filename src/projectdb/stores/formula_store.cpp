@@ -5,7 +5,7 @@
 
 #include "projectdb/stores/formula_store.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
 #include "shared/string_list.h"

@@ -8,7 +8,7 @@
 #include "projectui/formula/formula_check.h"
 
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "shared/box_text.h"
 #include "projectbuild/db_msr_list.h"
 #include "projectui/formula/formula_calls.h"

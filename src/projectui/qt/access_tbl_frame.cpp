@@ -1,4 +1,5 @@
 #include "projectui/qt/access_tbl_frame.h"
+#include "projectdb/qt/project_table_model.h"
 
 #include "projectdb/work_query.h"
 #include "projectui/qt/data_controls.h"
@@ -421,7 +422,7 @@ void TAccessTblFrame::BindDataSet() {
     if (dataSet == FBoundDataSet)
         return;
     if (FBoundDataSet)
-        FBoundDataSet->disconnect(&FDataSetLink);
+        TableModel(*FBoundDataSet).disconnect(&FDataSetLink);
     FBoundDataSet = dataSet;
     FDBGrid1.SetDataSet(dataSet);
     if (!dataSet)
@@ -430,10 +431,11 @@ void TAccessTblFrame::BindDataSet() {
         if (!FSyncing)
             ShowRecord();
     };
-    connect(dataSet, &QAbstractItemModel::modelReset, &FDataSetLink, show);
-    connect(dataSet, &QAbstractItemModel::dataChanged, &FDataSetLink, show);
-    connect(dataSet, &QAbstractItemModel::rowsInserted, &FDataSetLink, show);
-    connect(dataSet, &QAbstractItemModel::rowsRemoved, &FDataSetLink, show);
+    const TProjectTableModel* rows = &TableModel(*dataSet);
+    connect(rows, &QAbstractItemModel::modelReset, &FDataSetLink, show);
+    connect(rows, &QAbstractItemModel::dataChanged, &FDataSetLink, show);
+    connect(rows, &QAbstractItemModel::rowsInserted, &FDataSetLink, show);
+    connect(rows, &QAbstractItemModel::rowsRemoved, &FDataSetLink, show);
 }
 
 void TAccessTblFrame::ShowRecord() {

@@ -1,6 +1,6 @@
 #include "projectui/qt/formula_editor_form.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/operand_picking_view.h"
 #include "shared/exception.h"

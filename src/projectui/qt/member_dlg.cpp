@@ -1,6 +1,6 @@
 #include "projectui/qt/member_dlg.h"
 
-#include "projectdb/project_schema.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectdb/work_query.h"
 #include "shared/exception.h"
 #include "shared/qt/form_position.h"

@@ -1,4 +1,5 @@
 #include "projectui/qt/picker_forms.h"
+#include "projectdb/qt/project_table_model.h"
 
 #include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
@@ -85,7 +86,7 @@ QVariant TGridColumnsModel::headerData(int section, Qt::Orientation orientation,
     const QAbstractItemModel* model = sourceModel();
     while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
         model = proxy->sourceModel();
-    const auto* dataSet = dynamic_cast<const TProjectDataSet*>(model);
+    const TProjectDataSet* dataSet = ShownDataSet(model);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && dataSet &&
         section < dataSet->FieldCount())
         for (const TGridColumn& column : FColumns)
@@ -112,7 +113,7 @@ void TDataGrid::SetDataSet(TProjectDataSet* dataSet) {
     if (FDataSet == dataSet)
         return;
     FDataSet = dataSet;
-    FOrder.setSourceModel(dataSet);
+    FOrder.setSourceModel(dataSet != nullptr ? &TableModel(*dataSet) : nullptr);
     ArrangeColumns();
 }
 
@@ -148,7 +149,7 @@ void TDataGrid::ShowCurrentRow() {
         clearSelection();
         return;
     }
-    const int shown = FOrder.mapFromSource(FDataSet->index(row, 0)).row();
+    const int shown = FOrder.mapFromSource(TableModel(*FDataSet).index(row, 0)).row();
     const QModelIndex index = FModel.index(shown, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);

@@ -1,4 +1,5 @@
 #include "projectui/qt/variables_tbl_frame.h"
+#include "projectdb/qt/project_table_model.h"
 
 #include "projectui/qt/var_function_window.h"
 #include "shared/exception.h"
@@ -240,7 +241,7 @@ void TVariablesTblFrame::UpdateView() {
         // Typing in a row's edit puts the row into its edit state: the
         // navigator offers Post and Cancel.
         if (Rows() != nullptr)
-            connect(Rows(), &QAbstractItemModel::dataChanged, &FNavigator,
+            connect(&TableModel(*Rows()), &QAbstractItemModel::dataChanged, &FNavigator,
                     [this] { FNavigator.UpdateButtons(); });
     }
     if (FfrmDBGrid1.DataSet() != AccessRow())

@@ -9,6 +9,8 @@
 // left, top, width and height, each a little-endian signed 32-bit integer in
 // screen pixels, in that order.
 
+#include "shared/settings_store.h"
+
 #include <string>
 
 class QSplitter;
@@ -16,8 +18,7 @@ class QWidget;
 
 namespace zelk {
 
-// The key every window of the design environment uses.
-inline constexpr const char* FormPositionKey = "SOFTWARE\\BRELMARK\\ZELK";
+// The key every window of the design environment uses: FormPositionKey.
 
 // Writes the window's left, top, width and height as the 16-byte value named
 // after the window. A window without an objectName is not stored. Raises

@@ -9,7 +9,7 @@
 #include "projectdb/project_db_fixture.h"
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
-#include "projectdb/process_events.h"
+#include "projectdb/qt/qt_process_events.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"

@@ -8,7 +8,7 @@
 
 #include "manager/main_actions.h"
 #include "neteditor/qt/net_panel_widget.h"
-#include "projectdb/process_events.h"
+#include "projectdb/qt/qt_process_events.h"
 #include "projectdb/project_db_fixture.h"
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"

@@ -9,7 +9,7 @@
 
 #include "shared/qt/about_box.h"
 #include "manager/qt/find_dialog.h"
-#include "projectdb/new_project_wizard.h"
+#include "projectdb/dialogs/new_project_wizard.h"
 #include "projectdb/qt/qt_report.h"
 #include "projectui/qt/member_frame.h"
 #include "projectui/qt/variables_tbl_frame.h"

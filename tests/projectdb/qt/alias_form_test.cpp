@@ -7,7 +7,7 @@
 #include "projectdb/qt/project_db_windows.h"
 
 #include "projectdb/component_fixture.h"
-#include "projectdb/process_events.h"
+#include "projectdb/qt/qt_process_events.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 

@@ -7,7 +7,7 @@
 #include "projectdb/qt/project_db_windows.h"
 
 #include "projectdb/component_fixture.h"
-#include "projectdb/process_events.h"
+#include "projectdb/qt/qt_process_events.h"
 #include "projectdb/qt/wizard_form_actions.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
@@ -96,7 +96,7 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                if (form.isVisible())
                                    static_cast<QDialog&>(form).reject();
                            }}});
-    Data.NewProjectExecute(nullptr);
+    Data.NewProjectExecute({});
     EXPECT_TRUE(script.Done());
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
 

@@ -7,7 +7,7 @@
 #include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/project_db_windows.h"
 
-#include "projectdb/process_events.h"
+#include "projectdb/qt/qt_process_events.h"
 #include "projectdb/qt/wizard_form_actions.h"
 #include "projectdb/wizard_services_fixture.h"
 #include "shared/qt/prompt_script.h"
@@ -182,7 +182,7 @@ TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) 
                                        if (form.isVisible())
                                            static_cast<QDialog&>(form).reject();
                                    }}});
-            Data.NewProjectExecute(nullptr);
+            Data.NewProjectExecute({});
             EXPECT_TRUE(create.Done());
         }
         ASSERT_TRUE(ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));

@@ -9,7 +9,7 @@
 // Beside it, TClientProcess: a program started by a test with a pipe to
 // its input and from its output, ended (killed) by the test or with it.
 
-#include "projectdb/fb_connection.h"
+#include "projectdb/firebird/fb_connection.h"
 #include "projectdb/temp_folder.h"
 #include "shared/run_command.h"
 #include "test_paths.h"

@@ -7,8 +7,8 @@
 
 #include "projectdb/component_fixture.h"
 #include "projectdb/db_zelk_data.h"
-#include "projectdb/fb_service.h"
-#include "projectdb/project_schema.h"
+#include "projectdb/firebird/fb_service.h"
+#include "projectdb/schema/project_schema.h"
 #include "projectdb/server/firebird_test_server.h"
 #include "projectdb/settings_folder.h"
 #include "shared/scripted_user_interaction.h"

@@ -4,7 +4,7 @@
 // logged in to, its back-up, its restore and a script update, each through
 // the server.
 
-#include "projectdb/new_project_wizard.h"
+#include "projectdb/dialogs/new_project_wizard.h"
 #include "projectdb/server/team_fixture.h"
 
 #include <gtest/gtest.h>
