@@ -188,7 +188,7 @@ TEST_F(NetCommandsTest, LoadEditAndSaveStoreBothTextsWithTheFailedCheck) {
     EXPECT_TRUE(HasMessage(form, PrapNotExists));
     EXPECT_EQ(Panel(form).Drawing().Transitions.Count(), 0);
     EXPECT_EQ(Panel(form).Drawing().Places.Count(), 0);
-    EXPECT_EQ(Panel(form).ProjectTerm(), "Pump");
+    EXPECT_EQ(Panel(form).Printing().ProjectTerm(), "Pump");
     EXPECT_EQ(form.ZELKPageControl()->tabText(form.ZELKPageControl()->currentIndex()),
               QStringLiteral("Charts"));
 
@@ -516,20 +516,20 @@ TEST_F(NetCommandsTest, NetInformationTakesTheProjectTextByItsRules) {
     TNetCommands& commands = form.NetCommands().Commands();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Term);
-        panel.SetProjectTerm(c.Term);
-        panel.SetCurrentObject(lines);
+        panel.Printing().SetProjectTerm(c.Term);
+        panel.Document().SetCurrentObject(lines);
         const TNetInformation texts = commands.NetInformation();
         EXPECT_EQ(texts.Project, c.Project);
-        EXPECT_EQ(panel.ProjectTerm(), c.TermAfter);
+        EXPECT_EQ(panel.Printing().ProjectTerm(), c.TermAfter);
         EXPECT_EQ(texts.Description.Count(), c.Description ? 1 : 0);
     }
 
     // Through the window: the description it did not show survives an OK
     // that changed the order.
-    panel.SetProjectTerm("\"Pump\" in: Plant");
-    panel.SetCurrentEditor("Smith");
-    panel.SetCurrentOrder("A-1");
-    panel.SetCurrentObject(lines);
+    panel.Printing().SetProjectTerm("\"Pump\" in: Plant");
+    panel.Document().SetCurrentEditor("Smith");
+    panel.Document().SetCurrentOrder("A-1");
+    panel.Document().SetCurrentObject(lines);
     std::vector<QString> edits;
     TPromptScript script({{"OForm", [&](QWidget& window) {
                                EXPECT_EQ(window.windowTitle(),
@@ -632,7 +632,7 @@ TEST_F(NetCommandsTest, PrintingTheLoadedNetShowsTheMemberAsProjectTerm) {
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setResolution(300);
-    form.NetPanel1()->SetPrinter(&printer);
+    form.NetPanel1()->Printing().SetPrinter(&printer);
     Load(form, Valve);
     ASSERT_GT(Panel(form).Drawing().Transitions.Count(), 0);
     bool printed = false;
@@ -654,7 +654,7 @@ TEST_F(NetCommandsTest, PrintingTheLoadedNetShowsTheMemberAsProjectTerm) {
     EXPECT_EQ(text.Output.find("PRAP - Project"), std::string::npos) << text.Output;
     EXPECT_NE(text.Output.find("1 of 1"), std::string::npos) << text.Output;
     // The window lets go of the printer before it goes.
-    form.NetPanel1()->SetPrinter(nullptr);
+    form.NetPanel1()->Printing().SetPrinter(nullptr);
 }
 
 }  // namespace
