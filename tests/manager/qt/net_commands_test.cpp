@@ -632,7 +632,7 @@ TEST_F(NetCommandsTest, PrintingTheLoadedNetShowsTheMemberAsProjectTerm) {
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setResolution(300);
-    form.NetPanel1()->Printing().SetPrinter(&printer);
+    form.NetPanel1()->SetPrinter(&printer);
     Load(form, Valve);
     ASSERT_GT(Panel(form).Drawing().Transitions.Count(), 0);
     bool printed = false;
@@ -654,7 +654,7 @@ TEST_F(NetCommandsTest, PrintingTheLoadedNetShowsTheMemberAsProjectTerm) {
     EXPECT_EQ(text.Output.find("PRAP - Project"), std::string::npos) << text.Output;
     EXPECT_NE(text.Output.find("1 of 1"), std::string::npos) << text.Output;
     // The window lets go of the printer before it goes.
-    form.NetPanel1()->Printing().SetPrinter(nullptr);
+    form.NetPanel1()->SetPrinter(nullptr);
 }
 
 }  // namespace
