@@ -1,7 +1,7 @@
 // Hit tests of the pointer over a drawing: 1,000 pointer moves, each tested
 // against 2,000 edges of 20 way points (the band test with its handles).
 
-#include "neteditor/net_edge.h"
+#include "neteditor/elements/net_edge.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // each; every operation leads to its condition, every condition to the next
 // two operations.
 
-#include "neteditor/net_graph_file.h"
+#include "neteditor/document/net_graph_file.h"
 #include "netmodel/net_interface.h"
 #include "prap_bench_drawing.h"
 #include "shared/inter_field.h"

@@ -2,8 +2,8 @@
 // "Y" and "N" edges both lead to the next condition: the number of paths
 // doubles with every condition (2^k paths of k entries each).
 
-#include "neteditor/net_edge.h"
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_edge.h"
+#include "neteditor/elements/net_nodes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -33,17 +33,17 @@ void BM_OnlineCycle(benchmark::State& state) {
     QImage image(2000, 1500, QImage::Format_RGB32);
     TQtCanvas canvas(image);
     panel.PaintBox().SetLogicalCanvas(&canvas);
-    panel.SetOnline(true);
+    panel.Marking().SetOnline(true);
     const std::int32_t operations = panel.Drawing().Transitions.Count();
     std::int32_t active = 1, cycle = 0;
     for (auto _ : state) {
-        panel.StopDrawingOnPanel();
+        panel.Marking().StopDrawingOnPanel();
         std::int32_t reached = 0;
-        panel.OnlineOperation(active, reached, false, true);
+        panel.Marking().OnlineOperation(active, reached, false, true);
         for (std::int32_t c = 1; c <= operations; ++c)
-            panel.DoChangePlaceItem(c, ((c + cycle) % 3) == 0);
-        panel.OnlineOperation(active, reached, true, true);
-        panel.DrawOnPanelWhileDataChanged();
+            panel.Marking().DoChangePlaceItem(c, ((c + cycle) % 3) == 0);
+        panel.Marking().OnlineOperation(active, reached, true, true);
+        panel.Marking().DrawOnPanelWhileDataChanged();
         active = active % operations + 1;
         ++cycle;
     }

@@ -41,11 +41,11 @@ void BM_PrintToPdf(benchmark::State& state) {
     panel.SetNetKind(knPRAP);
     panel.SetShowText(true);
     TPrapBenchDrawing(panel.Drawing(), panel.PaintBox(), fields, static_cast<int>(state.range(0)));
-    panel.SetPrinter(&xprint);
-    for (auto _ : state) panel.PrintIt(&xprint.Canvas());
+    panel.Printing().SetPrinter(&xprint);
+    for (auto _ : state) panel.Printing().PrintIt(&xprint.Canvas());
     state.counters["nodes"] = panel.Drawing().Places.Count() + panel.Drawing().Transitions.Count();
     TXPrintLayout layout(xprint);
-    state.counters["pages"] = PageCountOf(panel.CalculatePrintPages());
+    state.counters["pages"] = PageCountOf(panel.Printing().CalculatePrintPages());
 }
 BENCHMARK(BM_PrintToPdf)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 

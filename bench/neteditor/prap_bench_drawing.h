@@ -4,9 +4,9 @@
 // each; every operation leads to its condition, every condition to the next
 // two operations.
 
-#include "neteditor/net_drawing.h"
-#include "neteditor/net_edge.h"
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_drawing.h"
+#include "neteditor/elements/net_edge.h"
+#include "neteditor/elements/net_nodes.h"
 #include "shared/inter_field.h"
 
 #include <deque>

@@ -189,12 +189,12 @@ void TNetCommands::GraphFileLoad1Execute() {
     if (member->IsNull(0, "GRAPHIC") && member->IsNull(0, "STRUCTURE"))
         d.AddMessage(flWarning, PrapNotExists);
     panel.SetHint(member->FieldByName(0, "DESCRIPTION"));
-    panel.SetProjectTerm(member->FieldByName(0, "MEMBER"));
+    panel.Printing().SetProjectTerm(member->FieldByName(0, "MEMBER"));
     TStringList graphic;
     d.DBZelkData.GetGraphicfile(d.NetMemberKey, graphic);
     TGraphFlags flag = flBuild;
     if (graphic.Count() > 0) {
-        panel.SetPlexorFile(&graphic);
+        panel.Document().SetPlexorFile(&graphic);
         flag = flRedraw;
     }
     TStringList structure;
@@ -239,7 +239,7 @@ void TNetCommands::GraphSave1Execute() {
             TNetPanel& panel = d.NetPanel1;
             panel.StoreData();
             TStringList graphic;
-            panel.GetPlexorFile(&graphic);
+            panel.Document().GetPlexorFile(&graphic);
             ExecuteAction("GraphInterfaceSave1");
             TNetDataFieldGraph& model = *d.NetInterface1.DataFieldGraph();
             model.SetNetChecked(panel.GetGraphIsCorrect());
@@ -620,7 +620,7 @@ TNetInformation TNetCommands::NetInformation() {
     TNetInformation texts;
     texts.Editor = file.Editor;
     static constexpr char In[] = " in: ";
-    const std::string term = panel.ProjectTerm();
+    const std::string term = panel.Printing().ProjectTerm();
     const std::string quoted = "\"" + d.NetMemberName + "\"" + In;
     if (!d.NetMemberName.empty() && term.find(d.NetMemberName) == 1) {
         texts.Project = term;
@@ -630,8 +630,8 @@ TNetInformation TNetCommands::NetInformation() {
         texts.Description = file.Objects;
     } else {
         // The term names another member: only its project part is kept.
-        panel.SetProjectTerm(term.substr(term.find(In) + std::string(In).size()));
-        texts.Project = quoted + panel.ProjectTerm();
+        panel.Printing().SetProjectTerm(term.substr(term.find(In) + std::string(In).size()));
+        texts.Project = quoted + panel.Printing().ProjectTerm();
     }
     texts.Order = file.Order;
     texts.LastAccess = file.LastAccess;
@@ -645,14 +645,14 @@ void TNetCommands::OrderInformationExecute() {
     if (!texts.Changed && !texts.DescriptionChanged)
         return;
     TNetPanel& panel = FDesign.NetPanel1;
-    panel.SetCurrentEditor(texts.Editor);
-    panel.SetCurrentProject(texts.Project);
-    panel.SetCurrentOrder(texts.Order);
-    panel.SetCurrentLastAccess(texts.LastAccess);
+    panel.Document().SetCurrentEditor(texts.Editor);
+    panel.Document().SetCurrentProject(texts.Project);
+    panel.Document().SetCurrentOrder(texts.Order);
+    panel.Document().SetCurrentLastAccess(texts.LastAccess);
     // A description the dialog did not show is kept unless it was written
     // anew.
     if (texts.DescriptionChanged)
-        panel.SetCurrentObject(texts.Description);
+        panel.Document().SetCurrentObject(texts.Description);
     // The texts are stored with the net: leaving it now asks first.
     FDesign.NetChanged = true;
 }

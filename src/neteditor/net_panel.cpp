@@ -16,7 +16,6 @@ namespace {
 
 constexpr TColor InitialPageMarkerColor = 16384000;
 constexpr TColor InitialGridColor = 250;
-constexpr std::size_t ProjectTermLength = 40;
 constexpr std::size_t LogoTermLength = 12;
 
 TMenuItem Item(std::string caption, std::string name = {}) {
@@ -42,7 +41,35 @@ TMenuItem Submenu(std::string caption, std::vector<TMenuItem> items) {
 
 }  // namespace
 
-TNetPanel::TNetPanel() : FDrawing(std::make_unique<TNetDrawing>()) {
+class TNetPanel::TPrintHost final : public INetPrintHost {
+public:
+    explicit TPrintHost(TNetPanel& panel) : FPanel(panel) {}
+    TNetDrawing& PrintedDrawing() override { return FPanel.Drawing(); }
+    TGraphPanel& PrintedPanel() override { return FPanel.GraphPanel(); }
+    void CalculateMaxPos(std::int32_t& X, std::int32_t& Y) override {
+        FPanel.CalculateMaxPos(X, Y);
+    }
+    std::uint8_t Overhead() const override { return FPanel.Overhead(); }
+    TColor PageMarkerColor() const override { return FPanel.PageMarkerColor(); }
+    void ShowZoom() override { FPanel.ShowZoom(); }
+    void Repaint() override { FPanel.Repaint(); }
+    void DoOnPaint() override { FPanel.DoOnPaint(); }
+    void DoOnStatusInformation(TGraphFlags kind, const std::string& text) override {
+        FPanel.FDocument.DoOnStatusInformation(kind, text);
+    }
+    void ShowPrintPreView(TPrintPreView& preview) override {
+        if (FPanel.FView) FPanel.FView->ShowPrintPreView(preview);
+    }
+
+private:
+    TNetPanel& FPanel;
+};
+
+TNetPanel::TNetPanel()
+    : FPrintHost(std::make_unique<TPrintHost>(*this)),
+      FPrinting(std::make_unique<TNetPrinting>(*FPrintHost)),
+      FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
+               [this](const TRect& rect) { PaintARect(rect, -1); }) {
     FGraphPanel.OnExtent = [this](std::int32_t& x, std::int32_t& y) { CalculateMaxPos(x, y); };
     FGraphPanel.OnPaint = [this] { DoOnPaint(); };
     FGraphPanel.OnBeforeScroll = [this] { RemoveMarks(); };
@@ -76,19 +103,13 @@ TNetPanel::TNetPanel() : FDrawing(std::make_unique<TNetDrawing>()) {
     PaintBox().Zoom = 1.0;
     EditState.SavedPaintGrid = FPaintGrid;
     ShowZoom();
-
-    PrintFonts = {TFont{"Times New Roman", 10, clBlack, {fsItalic}, fpDefault},
-                  TFont{"Arial", 12, clBlack, {fsBold}, fpDefault},
-                  TFont{"Times New Roman", 8, clBlack, {}, fpDefault},
-                  TFont{"Arial", 8, clBlack, {}, fpDefault},
-                  TFont{"Arial", 6, clBlack, {}, fpDefault}};
 }
 
 TNetPanel::~TNetPanel() {
     // The model keeps no handler that leads to a freed panel.
-    if (TNetDataFieldGraph* model = Model()) model->OnBuild = nullptr;
+    if (TNetDataFieldGraph* model = FDocument.Model()) model->OnBuild = nullptr;
     FView = nullptr;
-    FDrawing->ClearAll();
+    Drawing().ClearAll();
 }
 
 void TNetPanel::CreatePopupMenus() {
@@ -108,7 +129,7 @@ void TNetPanel::CreatePopupMenus() {
                                             Item("150%", [this] { Resize150(); }),
                                             Item("200%", [this] { Resize200(); })})}),
          Item("Configuration", [this] { KonfiEdit(); }), Separator(),
-         Item("Printer", [this] { PrintIt(&getfxPrinter().Canvas()); })});
+         Item("Printer", [this] { FPrinting->PrintIt(&FPrinting->getfxPrinter().Canvas()); })});
     PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [this] { KillNode(); }),
                                            Item("Insert Node", [this] { InsertNode(); }),
                                            Separator(),
@@ -121,7 +142,7 @@ void TNetPanel::CreatePopupMenus() {
                        Item("Launch Operation",
                             [this] {
                                 TNetTransition* t =
-                                    FDrawing->Transitions.GetItem(EditState.LastTransition);
+                                    Drawing().Transitions.GetItem(EditState.LastTransition);
                                 if (t) SetObjectAdjective(t->GetAncestor());
                             }),
                        Separator(),
@@ -146,10 +167,10 @@ void TNetPanel::SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor 
 }
 
 void TNetPanel::ColorsChanged() {
-    FDrawing->Places.ChangeColors(FPlaceColors);
-    FDrawing->Transitions.ChangeColors(FTransitionColors);
-    FDrawing->Connectors.ChangeColors(FConnectorColors);
-    FDrawing->Edges.ChangeColors(FEdgeColors);
+    Drawing().Places.ChangeColors(FPlaceColors);
+    Drawing().Transitions.ChangeColors(FTransitionColors);
+    Drawing().Connectors.ChangeColors(FConnectorColors);
+    Drawing().Edges.ChangeColors(FEdgeColors);
     Repaint();
 }
 
@@ -218,8 +239,8 @@ void TNetPanel::SetRaster(TRasterValue value) {
 
 void TNetPanel::SetArrowSize(std::uint8_t value) {
     FArrowSize = value > 32 ? 8 : value == 0 ? 1 : value;
-    if (FDrawing->Edges.Count() > 0) {
-        FDrawing->Edges.ChangeArrowSize(FArrowSize);
+    if (Drawing().Edges.Count() > 0) {
+        Drawing().Edges.ChangeArrowSize(FArrowSize);
         Repaint();
     }
 }
@@ -229,7 +250,7 @@ void TNetPanel::SetAutoDistance(std::uint8_t value) {
     FAutoDistance = std::clamp<std::uint8_t>(value, 3, 50);
     const std::int32_t d1 = GetRasterAsInteger() * FAutoDistance;
     if (d0 == 0) return;
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
                                    static_cast<TGraphicItemList*>(&d.Transitions),
                                    static_cast<TGraphicItemList*>(&d.Connectors)})
@@ -245,7 +266,7 @@ void TNetPanel::SetAutoDistance(std::uint8_t value) {
 void TNetPanel::SetObjectSize(std::uint8_t value) {
     FGraphPanel.SetObjectSize(value);
     FObjectSize = std::clamp<std::uint8_t>(value, 1, 5);
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
     d.Places.NewObjectSize(ElementSize());
     d.Transitions.NewObjectSize(ElementSize());
@@ -286,34 +307,31 @@ void TNetPanel::Repaint() { PaintBox().Invalidate(); }
 
 // --- Binding -----------------------------------------------------------------------
 
-TNetDataFieldGraph* TNetPanel::Model() const {
-    return FNetInterface ? FNetInterface->DataFieldGraph() : nullptr;
-}
-
 void TNetPanel::SetNetInterface(TNetInterface* value) {
-    if (FNetInterface && FNetInterface != value) {
+    TNetInterface* bound = FDocument.GetNetInterface();
+    if (bound && bound != value) {
         // The drawing's fields belong to the model bound so far.
-        if (TNetDataFieldGraph* old = Model()) old->OnBuild = nullptr;
-        ClearAll();
+        if (TNetDataFieldGraph* old = FDocument.Model()) old->OnBuild = nullptr;
+        FDocument.ClearAll();
     }
-    FNetInterface = value;
+    FDocument.SetNetInterface(value);
     if (!value) {
         BuildFromModel();
         return;
     }
-    TNetDataFieldGraph* model = Model();
+    TNetDataFieldGraph* model = FDocument.Model();
     model->OnBuild = [this](void* sender, TGraphFlags flag) { DoOnBuildEvent(sender, flag); };
-    model->SetKindOfNet(FNetKind);
+    model->SetKindOfNet(FDocument.NetKind());
 }
 
 void TNetPanel::Loaded() {
-    if (!FNetInterface) MessageBox("Datainterface not loaded!", "Error", mtError, mbOKOnly());
+    if (!FDocument.GetNetInterface()) MessageBox("Datainterface not loaded!", "Error", mtError, mbOKOnly());
 }
 
 void TNetPanel::BuildFromModel() {
-    if (FNetKind == knPetri) GetStaProData();
-    else if (FNetKind == knPRAP) GetPrapData();
-    else ClearAll();
+    if (FDocument.NetKind() == knPetri) GetStaProData();
+    else if (FDocument.NetKind() == knPRAP) GetPrapData();
+    else FDocument.ClearAll();
 }
 
 void TNetPanel::FocusGraphPanel() {
@@ -328,12 +346,12 @@ void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
             FocusGraphPanel();
             break;
         case flRedraw:
-            if (FNetKind == knPetri) UpdateStaProData();
-            else if (FNetKind == knPRAP) RetrieveData();
+            if (FDocument.NetKind() == knPetri) UpdateStaProData();
+            else if (FDocument.NetKind() == knPRAP) RetrieveData();
             FocusGraphPanel();
             break;
         case flClear:
-            ClearAll();
+            FDocument.ClearAll();
             Repaint();
             break;
         default: break;
@@ -341,13 +359,13 @@ void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
 }
 
 void TNetPanel::LoadInterfaceList(const TNetDataFieldGraph* model) {
-    TNetDataFieldGraph* bound = Model();
+    TNetDataFieldGraph* bound = FDocument.Model();
     if (!bound) return;
     // The drawing draws fields of the model that is about to change.
-    ClearAll();
+    FDocument.ClearAll();
     if (model) {
         bound->Assign(model->Lines());
-        bound->ReadInterface(FNetKind);
+        bound->ReadInterface(FDocument.NetKind());
     } else {
         bound->Clear();
     }
@@ -355,107 +373,22 @@ void TNetPanel::LoadInterfaceList(const TNetDataFieldGraph* model) {
     Repaint();
 }
 
-void TNetPanel::DoOnStatusInformation(TGraphFlags kind, const std::string& text) {
-    if (FNetInterface) FNetInterface->DoOnStatusInformation(kind, text);
-}
-
 // --- Model access ------------------------------------------------------------------
-
-TInterField* TNetPanel::GetInterfaceComponent(int index, TKindType kind, int subIndex) const {
-    TNetDataFieldGraph* model = Model();
-    if (!model) return nullptr;
-    switch (kind) {
-        case TI_all:
-            return model->GeTInterField(
-                0, index, model->KindOfNet() == knPRAP ? gntOperation : gntTransition, subIndex);
-        case TI_pre: return model->GeTInterField(0, index, gntPrePlace, subIndex);
-        case TI_post: return model->GeTInterField(0, index, gntPostPlace, subIndex);
-        case TI_step: return model->GeTInterField(0, gntStep, index);
-        case TI_1step: return model->GetStartPlaceID(0);
-        case TI_initial_operation:
-            return model->GeTInterField(0, index, gntInitialOperation, subIndex);
-        case TI_operations_content: return model->GeTInterField(0, index, gntOperation, subIndex);
-        case TI_condition_content: return model->GeTInterField(0, index, gntCondition, subIndex);
-        default: return nullptr;
-    }
-}
-
-int TNetPanel::GetInterfaceCount(TKindType kind, int index) const {
-    const TNetDataFieldGraph* model = Model();
-    if (!model) return 0;
-    switch (kind) {
-        case TI_all:
-        case TI_operations: return model->GetNrofTransition(0);
-        case TI_pre:
-        case TI_destinations: return model->GetNrofPrePlaces(0, index);
-        case TI_post: return model->GetNrofPostPlaces(0, index);
-        case TI_step:
-        case TI_1step:
-        case TI_conditions: return model->GetNrofSteps(0);
-        default: return 0;
-    }
-}
-
-int TNetPanel::GetInterfaceCountByID(TKindType kind, std::int32_t id) const {
-    const TNetDataFieldGraph* model = Model();
-    if (!model) return 0;
-    switch (kind) {
-        case TI_post: return model->GetNrofPostPlacesByID(0, id);
-        case TI_destinations: return model->GetNrofPrePlacesByID(0, id);
-        default: return 0;
-    }
-}
 
 TInterField* TNetPanel::GetInterFieldAtPosition() const {
     if (EditState.LastConnector >= 0) return nullptr;
     if (EditState.LastTransition >= 0)
-        return FieldOf(esTransitionDetect, EditState.LastTransition);
-    return FieldOf(esPlaceDetect, EditState.LastPlace);
-}
-
-TInterField* TNetPanel::FieldOf(TEditSelection kind, int index) const {
-    const TNetDataFieldGraph* model = Model();
-    if (!model) return nullptr;
-    const TKindOfNet netKind = model->KindOfNet();
-    if (netKind != knPRAP && netKind != knPetri) return nullptr;
-    if (kind == esTransitionDetect) {
-        const TNetTransition* transition = FDrawing->Transitions.GetItem(index);
-        if (!transition) return nullptr;
-        const std::int32_t number = transition->GetObjNr();
-        return model->GeTInterFieldFromTransition(
-            0, netKind == knPRAP ? number - OperationNumberBase : number);
-    }
-    if (kind != esPlaceDetect) return nullptr;
-    const TNetPlace* place = FDrawing->Places.GetItem(index);
-    if (!place) return nullptr;
-    if (netKind == knPetri) return model->GeTInterFieldFromSteps(0, place->GetObjNr());
-    return place->GetAncestor() ? model->GeTInterFieldFromSteps(0, place->GetAncestor()->ID())
-                                : nullptr;
-}
-
-std::int32_t TNetPanel::ModelModule() const {
-    const TNetDataFieldGraph* model = Model();
-    const std::int32_t m = model ? model->ModulAdressNumber(0) : -1;
-    return m < 0 ? 0 : m;
+        return FDocument.FieldOf(esTransitionDetect, EditState.LastTransition);
+    return FDocument.FieldOf(esPlaceDetect, EditState.LastPlace);
 }
 
 // --- Drawing and file ----------------------------------------------------------------
 
-void TNetPanel::ClearAll() { FDrawing->ClearAll(); }
-
 void TNetPanel::ClearGraphicPanel() {
     // The elements go first: they draw fields of the model.
-    ClearAll();
-    if (TNetDataFieldGraph* model = Model()) model->Clear();
+    FDocument.ClearAll();
+    if (TNetDataFieldGraph* model = FDocument.Model()) model->Clear();
     Repaint();
-}
-
-void TNetPanel::SetPlexorFile(const TStringList* lines) { FGraphFile.SetPlexorFile(lines); }
-
-void TNetPanel::GetPlexorFile(TStringList* lines) const { FGraphFile.GetPlexorFile(lines); }
-
-void TNetPanel::SetProjectTerm(const std::string& text) {
-    FProjectTerm = text.substr(0, ProjectTermLength);
 }
 
 void TNetPanel::SetLogoTerm(const std::string& text) { FLogoTerm = text.substr(0, LogoTermLength); }
@@ -466,27 +399,6 @@ const TPicture* TNetPanel::GetPicture(TFieldTypes typeOf) const {
 
 TGetPictureEvent TNetPanel::PictureEvent() const {
     return [this](TFieldTypes typeOf) { return GetPicture(typeOf); };
-}
-
-int TNetPanel::GetStelleByNumber(std::int32_t number) const {
-    return FDrawing->Places.FindObjectIndex(number);
-}
-
-int TNetPanel::GetTransitionByNumber(std::int32_t number) const {
-    return FDrawing->Transitions.FindObjectIndex(number);
-}
-
-int TNetPanel::GetConnectorByNumber(std::int32_t number) const {
-    return FDrawing->Connectors.FindObjectIndex(number);
-}
-
-int TNetPanel::GetKanteByNumber(std::int32_t number) const {
-    return FDrawing->Edges.FindObjectIndex(number);
-}
-
-bool TNetPanel::CheckObjectNumber(std::int32_t number) const {
-    return GetStelleByNumber(number) >= 0 || GetTransitionByNumber(number) >= 0 ||
-           GetConnectorByNumber(number) >= 0;
 }
 
 // --- Status, hint, keys ----------------------------------------------------------------
@@ -510,10 +422,10 @@ void TNetPanel::SetHint(const std::string& text) {
 
 template <class F>
 void TNetPanel::ForEachElement(F action) {
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Edges)})
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
+                                   static_cast<TGraphicItemList*>(&Drawing().Transitions),
+                                   static_cast<TGraphicItemList*>(&Drawing().Connectors),
+                                   static_cast<TGraphicItemList*>(&Drawing().Edges)})
         for (int i = 0; i < list->Count(); ++i) action(*list->GetItem(i));
 }
 
@@ -526,12 +438,12 @@ void TNetPanel::RestoreMarks() {
 }
 
 void TNetPanel::CalculateMaxPos(std::int32_t& X, std::int32_t& Y) {
-    FDrawing->Edges.CountWidthHight();
+    Drawing().Edges.CountWidthHight();
     TPoint p{X, Y};
-    p = FDrawing->Places.GetMaxXYPos(p);
-    p = FDrawing->Transitions.GetMaxXYPos(p);
-    p = FDrawing->Connectors.GetMaxXYPos(p);
-    p = FDrawing->Edges.GetMaxXYPos(p);
+    p = Drawing().Places.GetMaxXYPos(p);
+    p = Drawing().Transitions.GetMaxXYPos(p);
+    p = Drawing().Connectors.GetMaxXYPos(p);
+    p = Drawing().Edges.GetMaxXYPos(p);
     X = p.X;
     Y = p.Y;
 }
@@ -547,20 +459,20 @@ void TNetPanel::DoOnPaint() {
     canvas->FillRect({0, 0, FGraphPanel.Width(), FGraphPanel.Height()});
     box.SetBoxFontSize(box.InZoom(FGraphPanel.Font().Size));
     if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());
-    if (kind != ckBitmap && PrinterAvailable()) PaintPageLines(DoOnViewRect());
-    if (FDrawing->Places.Count() + FDrawing->Transitions.Count() + FDrawing->Connectors.Count() >
+    if (kind != ckBitmap && FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(DoOnViewRect());
+    if (Drawing().Places.Count() + Drawing().Transitions.Count() + Drawing().Connectors.Count() >
         0) {
         if (kind == ckLogical) {
             const TRect view{0, 0, FGraphPanel.Width(), FGraphPanel.Height()};
-            FDrawing->Places.PaintInView(view);
-            FDrawing->Transitions.PaintInView(view);
-            FDrawing->Connectors.Paint(false);
-            FDrawing->Edges.PaintInView(view);
+            Drawing().Places.PaintInView(view);
+            Drawing().Transitions.PaintInView(view);
+            Drawing().Connectors.Paint(false);
+            Drawing().Edges.PaintInView(view);
         } else {
-            FDrawing->Places.Paint(false);
-            FDrawing->Transitions.Paint(false);
-            FDrawing->Connectors.Paint(false);
-            FDrawing->Edges.Paint(false);
+            Drawing().Places.Paint(false);
+            Drawing().Transitions.Paint(false);
+            Drawing().Connectors.Paint(false);
+            Drawing().Edges.Paint(false);
         }
         ShowZoom();
         RestoreMarks();
@@ -623,9 +535,9 @@ void TNetPanel::RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect,
                             const TNetObject* Element) const {
     const TGraphPaintBox& box = PaintBox();
     std::int32_t halfWidth = 1, halfHeight = 1;
-    if (FNetKind == knPetri) {
+    if (FDocument.NetKind() == knPetri) {
         halfWidth = halfHeight = box.ZoomSplit(GetRasterAsInteger() * FObjectSize / 2);
-    } else if (FNetKind == knPRAP) {
+    } else if (FDocument.NetKind() == knPRAP) {
         if (IsNode(Element)) {
             halfWidth = box.ZoomSplit(Element->GetWidth() / 2);
             halfHeight = box.ZoomSplit(Element->GetHeight() / 2);
@@ -663,31 +575,31 @@ TIsNetObject FirstAt(const TGraphicItemList& list, TEditSelection kind, const TP
 }  // namespace
 
 void TNetPanel::IsPosition(const TPoint& Point, int Index, TIsNetObject& Hit) const {
-    Hit = FirstAt(FDrawing->Places, esPlaceDetect, Point, Index);
+    Hit = FirstAt(Drawing().Places, esPlaceDetect, Point, Index);
 }
 
 void TNetPanel::IsTransition(const TPoint& Point, int Index, TIsNetObject& Hit) const {
-    Hit = FirstAt(FDrawing->Transitions, esTransitionDetect, Point, Index);
+    Hit = FirstAt(Drawing().Transitions, esTransitionDetect, Point, Index);
 }
 
 void TNetPanel::IsConnector(const TPoint& Point, int Index, TIsNetObject& Hit) const {
-    Hit = FirstAt(FDrawing->Connectors, esConnectorDetect, Point, Index);
+    Hit = FirstAt(Drawing().Connectors, esConnectorDetect, Point, Index);
 }
 
 void TNetPanel::IsEdge(const TRect& Rect, TIsNetObject& Hit) const {
-    Hit = FirstIn(FDrawing->Edges, esEdgeDetect, Rect);
+    Hit = FirstIn(Drawing().Edges, esEdgeDetect, Rect);
 }
 
 void TNetPanel::IsPosition(const TRect& Rect, TIsNetObject& Hit) const {
-    Hit = FirstIn(FDrawing->Places, esPlaceDetect, Rect);
+    Hit = FirstIn(Drawing().Places, esPlaceDetect, Rect);
 }
 
 void TNetPanel::IsTransition(const TRect& Rect, TIsNetObject& Hit) const {
-    Hit = FirstIn(FDrawing->Transitions, esTransitionDetect, Rect);
+    Hit = FirstIn(Drawing().Transitions, esTransitionDetect, Rect);
 }
 
 void TNetPanel::IsConnector(const TRect& Rect, TIsNetObject& Hit) const {
-    Hit = FirstIn(FDrawing->Connectors, esConnectorDetect, Rect);
+    Hit = FirstIn(Drawing().Connectors, esConnectorDetect, Rect);
 }
 
 void TNetPanel::HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
@@ -713,9 +625,9 @@ void TNetPanel::IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
 
 void TNetPanel::IsTextField(const TRect& Rect, TIsNetObject& Hit) {
     Hit = NoObject;
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions)}) {
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
+                                   static_cast<TGraphicItemList*>(&Drawing().Connectors),
+                                   static_cast<TGraphicItemList*>(&Drawing().Transitions)}) {
         for (int i = 0; i < list->Count(); ++i) {
             TNetObject& element = *list->GetItem(i);
             if (element.IsMyText(Rect)) {
@@ -729,8 +641,8 @@ void TNetPanel::IsTextField(const TRect& Rect, TIsNetObject& Hit) {
 TIsNetObject TNetPanel::IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const {
     const TGraphPaintBox& box = PaintBox();
     const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
-    for (int i = std::max(Start, 0); i < FDrawing->Edges.Count(); ++i) {
-        const TNetEdge& edge = *FDrawing->Edges.GetItem(i);
+    for (int i = std::max(Start, 0); i < Drawing().Edges.Count(); ++i) {
+        const TNetEdge& edge = *Drawing().Edges.GetItem(i);
         if (edge.PointOnKante(x, y)) return HitOf(esEdgeDetect, i, edge);
     }
     return NoObject;
@@ -738,14 +650,14 @@ TIsNetObject TNetPanel::IsNextEdge(std::int32_t X, std::int32_t Y, int Start) co
 
 TNetObject* TNetPanel::HitElement(const TIsNetObject& Hit) const {
     switch (Hit.Kind) {
-        case esPlaceDetect: return FDrawing->Places.GetItem(Hit.Index);
-        case esTransitionDetect: return FDrawing->Transitions.GetItem(Hit.Index);
-        case esConnectorDetect: return FDrawing->Connectors.GetItem(Hit.Index);
+        case esPlaceDetect: return Drawing().Places.GetItem(Hit.Index);
+        case esTransitionDetect: return Drawing().Transitions.GetItem(Hit.Index);
+        case esConnectorDetect: return Drawing().Connectors.GetItem(Hit.Index);
         case esTextFieldDetect:
-            if (TNetObject* place = FDrawing->Places.FindObject(Hit.Index)) return place;
-            if (TNetObject* connector = FDrawing->Connectors.FindObject(Hit.Index))
+            if (TNetObject* place = Drawing().Places.FindObject(Hit.Index)) return place;
+            if (TNetObject* connector = Drawing().Connectors.FindObject(Hit.Index))
                 return connector;
-            return FDrawing->Transitions.FindObject(Hit.Index);
+            return Drawing().Transitions.FindObject(Hit.Index);
         default: return nullptr;
     }
 }
@@ -799,9 +711,9 @@ int TNetPanel::PaintBlackBox(std::int32_t X, std::int32_t Y) {
         int result = BoxFree;
         const bool shifted = EditState.LastPoint.X != -1 || EditState.LastPoint.Y != -1;
         const std::int32_t dx = shifted ? X - down.X : 0, dy = shifted ? Y - down.Y : 0;
-        for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
-                                       static_cast<TGraphicItemList*>(&FDrawing->Transitions),
-                                       static_cast<TGraphicItemList*>(&FDrawing->Connectors)}) {
+        for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
+                                       static_cast<TGraphicItemList*>(&Drawing().Transitions),
+                                       static_cast<TGraphicItemList*>(&Drawing().Connectors)}) {
             for (int i = 0; i < list->Count(); ++i) {
                 TNetObject& element = *list->GetItem(i);
                 if (!element.GetSelected()) continue;
@@ -857,9 +769,9 @@ bool TNetPanel::PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highligh
 
 template <class F>
 void TNetPanel::ForTextOwners(std::int32_t number, F action) {
-    if (TNetObject* place = FDrawing->Places.FindObject(number)) action(*place);
-    if (TNetObject* connector = FDrawing->Connectors.FindObject(number)) action(*connector);
-    if (TNetObject* transition = FDrawing->Transitions.FindObject(number)) action(*transition);
+    if (TNetObject* place = Drawing().Places.FindObject(number)) action(*place);
+    if (TNetObject* connector = Drawing().Connectors.FindObject(number)) action(*connector);
+    if (TNetObject* transition = Drawing().Transitions.FindObject(number)) action(*transition);
 }
 
 void TNetPanel::DeliverTextRect(std::int32_t Number, TRect& Rect) {

@@ -16,19 +16,19 @@
 // the drawing, and a host unbinds (SetNetInterface(nullptr)) before it frees
 // the interface while the panel lives on.
 
-#include "neteditor/choice_list.h"
-#include "neteditor/edge_index.h"
-#include "neteditor/graph_panel.h"
-#include "neteditor/limited_data.h"
-#include "neteditor/move_nodes.h"
-#include "neteditor/net_drawing.h"
-#include "neteditor/net_editor_types.h"
-#include "neteditor/net_element.h"
-#include "neteditor/net_graph_file.h"
-#include "neteditor/node_pictures.h"
-#include "neteditor/panel_menu.h"
-#include "neteditor/print_preview.h"
-#include "neteditor/xprint.h"
+#include "neteditor/tools/choice_list.h"
+#include "neteditor/elements/edge_index.h"
+#include "neteditor/surface/graph_panel.h"
+#include "neteditor/surface/limited_data.h"
+#include "neteditor/elements/move_nodes.h"
+#include "neteditor/elements/net_drawing.h"
+#include "neteditor/surface/net_editor_types.h"
+#include "neteditor/elements/net_element.h"
+#include "neteditor/document/net_document.h"
+#include "neteditor/surface/node_pictures.h"
+#include "neteditor/tools/panel_menu.h"
+#include "neteditor/marking/net_online_marking.h"
+#include "neteditor/printing/net_printing.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/canvas.h"
@@ -55,13 +55,6 @@ enum TRasterValue : std::uint8_t { Raster2, Raster4, Raster8, Raster16, Raster32
 // Routing options of automatic edges.
 enum TEdgeConstraint : std::uint8_t { ec_direct, ec_easy, ec_downIn };
 using TEdgeConstraints = EnumSet<TEdgeConstraint, 4>;
-
-// The kinds by which the panel reads the net model (module 0).
-enum TKindType : std::uint8_t {
-    TI_all, TI_pre, TI_post, TI_step, TI_1step, TI_operations, TI_destinations, TI_conditions,
-    TI_equivalence, TI_all_conditions, TI_first_condition, TI_initial_operation,
-    TI_operations_content, TI_condition_content
-};
 
 // The cursors the panel shows over its drawing: the common ones and the six
 // of the editing tools.
@@ -191,7 +184,6 @@ struct TPanelEditState {
     bool RubberRectangleDrawn = false;
     bool MoveBoxDrawn = false;
     bool ShiftAtMouseDown = false;
-    bool Online = false;
     bool CompleteCheck = false;
     bool CheckError = false;
     // Escape is held down in one of the panel's controls.
@@ -227,10 +219,19 @@ public:
     const TGraphPanel& GraphPanel() const { return FGraphPanel; }
     TGraphPaintBox& PaintBox() { return FGraphPanel.PaintBox; }
     const TGraphPaintBox& PaintBox() const { return FGraphPanel.PaintBox; }
-    TNetDrawing& Drawing() { return *FDrawing; }
-    const TNetDrawing& Drawing() const { return *FDrawing; }
-    TNetGraphFile& GraphFile() { return FGraphFile; }
-    const TNetGraphFile& GraphFile() const { return FGraphFile; }
+    // What the panel edits: the drawing, the graph file, the bound model
+    // and the internal data.
+    TNetDocument& Document() { return FDocument; }
+    const TNetDocument& Document() const { return FDocument; }
+    TNetDrawing& Drawing() { return FDocument.Drawing(); }
+    const TNetDrawing& Drawing() const { return FDocument.Drawing(); }
+    TNetGraphFile& GraphFile() { return FDocument.GraphFile(); }
+    const TNetGraphFile& GraphFile() const { return FDocument.GraphFile(); }
+    // The printout of the drawing, and its live display marking.
+    TNetPrinting& Printing() { return *FPrinting; }
+    const TNetPrinting& Printing() const { return *FPrinting; }
+    TNetOnlineMarking& Marking() { return FMarking; }
+    const TNetOnlineMarking& Marking() const { return FMarking; }
 
     // The window (not owned); none without one.
     void SetView(INetPanelView* view) { FView = view; }
@@ -244,10 +245,6 @@ public:
     // window shows.
     TMenuItem* Editorfenster1() { return PopUpMenu1.Find("Editorfenster1"); }
 
-    // Fonts of the printed title block and page texts.
-    std::array<TFont, 5> PrintFonts;
-    enum TPrintFont : std::uint8_t { pfHeading, pfProject, pfSerif, pfElementText, pfField };
-
     TPanelEditState EditState;
 
     // --- Properties ---
@@ -256,7 +253,7 @@ public:
     // copied or repainted.
     void SetNetImages(TImages* images) { FNetImages = images; }
 
-    TNetInterface* GetNetInterface() const { return FNetInterface; }
+    TNetInterface* GetNetInterface() const { return FDocument.GetNetInterface(); }
     // Binds the panel to the model (not owned): the model's build
     // notifications come to DoOnBuildEvent and its net kind becomes the
     // panel's. Another interface or none empties the drawing first.
@@ -328,8 +325,8 @@ public:
     void SetScrollerWidth(std::uint8_t value);
     TEdgeConstraints EdgeConstraints() const { return FEdgeConstraints; }
     void SetEdgeConstraints(TEdgeConstraints value) { FEdgeConstraints = value; }
-    TKindOfNet NetKind() const { return FNetKind; }
-    void SetNetKind(TKindOfNet value) { FNetKind = value; }
+    TKindOfNet NetKind() const { return FDocument.NetKind(); }
+    void SetNetKind(TKindOfNet value) { FDocument.SetNetKind(value); }
 
     // --- Events ---
     // The drawing changed, or an edit began that will change it.
@@ -344,27 +341,11 @@ public:
     // Hosts call it once the panel is set up: without a net interface the
     // box "Datainterface not loaded!" ("Error"); the panel stays a viewer.
     void Loaded();
-    // Holds a copy of the net graph file text and reads its PRAP header;
-    // the drawing is not rebuilt.
-    void SetPlexorFile(const TStringList* lines);
-    // Appends the text of the file held; nothing without one or a list.
-    void GetPlexorFile(TStringList* lines) const;
     // Clears the drawing and the bound model, and repaints.
     void ClearGraphicPanel();
-    // Frees every element and model field of the drawing (no repaint).
-    void ClearAll();
-    // Printed in the title block; the first 40 characters are kept.
-    void SetProjectTerm(const std::string& text);
-    const std::string& ProjectTerm() const { return FProjectTerm; }
     // Written under the clipboard picture; the first 12 characters are kept.
     void SetLogoTerm(const std::string& text);
     const std::string& LogoTerm() const { return FLogoTerm; }
-    // The header texts of a PRAP graph file.
-    void SetCurrentEditor(const std::string& text) { FGraphFile.Editor = text; }
-    void SetCurrentOrder(const std::string& text) { FGraphFile.Order = text; }
-    void SetCurrentProject(const std::string& text) { FGraphFile.Project = text; }
-    void SetCurrentLastAccess(const std::string& text) { FGraphFile.LastAccess = text; }
-    void SetCurrentObject(const TStringList& lines) { FGraphFile.Objects = lines; }
     // With a model: the bound model takes a copy of it and reads its script
     // for the panel's net kind; without: the bound model is emptied. Either
     // way the drawing is built anew and repainted. Nothing when unbound.
@@ -444,9 +425,6 @@ public:
     void SetObjectAdjective(TInterField* Field);
     // The model writes its script for the panel's net kind.
     bool StoreInterface();
-    // The largest model identifier of operations or conditions; -1 else.
-    std::int32_t GetMaxAncestorID(TFieldTypes FieldType) const;
-    TNetEdge* DoOnGetKantenInstanceByNumber(std::int32_t Number) const;
     void DoOnDupNotifyEvent(TNetPlace* Sender);
 
     // --- Net check (PRAP) ---
@@ -474,28 +452,12 @@ public:
     // Updates only the header keys of the held graph file (made when none
     // is held).
     void StoreGraphicInformation();
-    // Frees every element of the drawing.
-    void FreeCollections() { ClearAll(); }
     // A bitmap of the whole drawing (origin 0, no grid, framed, with the logo
     // strip) onto the clipboard through the window; nothing without elements
     // or a window. The origin is restored on every way out.
     void Copy2ClipBoard();
 
-    // --- Internal data ("Data") ---
-    // A net interface script the panel keeps as bytes (at most 4096 of
-    // them); the panel has no design-time model, so loaded bytes stay bytes
-    // until LoadInternalData turns them into the bound model.
-    // The file's bytes. A file of more than 4096 bytes shows the box "Sorry,
-    // only 4k available!" ("Error"), one that cannot be opened a box naming
-    // it; both keep the data as it was (false).
-    bool LoadFromFile(const std::string& fileName);
-    // The stream's bytes up to its end, refused as LoadFromFile refuses them.
-    bool LoadFromStream(std::istream& stream);
-    // Writes the bytes; nothing when empty.
-    void SaveToStream(std::ostream& stream) const;
-    bool Empty() const { return FInternalData.empty(); }
-    // False without another panel; both empty, or both with the same bytes.
-    bool Equal(const TNetPanel* other) const;
+    // --- Internal data ("Data", held by the document) ---
     // The bytes as script: the bound model takes it and the drawing is built
     // anew (LoadInterfaceList).
     void LoadInternalData();
@@ -505,80 +467,15 @@ public:
     void ClearInternalData();
     // The script file kept as data: a name loads the file when it exists;
     // the empty name clears the data (ClearInternalData).
-    const std::string& InternalDataModel() const { return FInternalDataModel; }
     void SetDataName(const std::string& name);
 
-    // --- Printing ---
-    // The printer (not owned; none: no printer), set up for the panel's
-    // pages: portrait, hundredths of a millimetre, margins of 20 mm left,
-    // 10 mm top, 15 mm right and 20 mm bottom, one copy.
-    void SetPrinter(TXPrint* printer);
-    TXPrint* Printer() const { return FPrinter; }
-    // The printer; EAccessViolation "No Printer available!" when none.
-    TXPrint& getfxPrinter() const;
-    // A printer is set and available.
-    bool PrinterAvailable() const;
-    // Prints the drawing page by page onto the canvas: the printer's own
-    // (a print job) or a recorded picture's; nothing without elements. The
-    // paint box's canvases, the zoom and the page globals come back on
-    // every way out, and a job begun is ended.
-    void PrintIt(TCanvas* Canvas);
-    // The page grid: last column and last row index.
-    TPageArray CalculatePrintPages();
-    // The part of the drawing on one page (after its title block).
-    void PrintPage(const TPageArray& Page);
-    // The frame and the title block of one page.
-    void PrintHeader(std::int32_t Sheet, std::int32_t Pages, TCanvas* Canvas);
-    void PrintTheme(TCanvas* Canvas, const std::string& Text, std::int32_t X, std::int32_t Y);
-    void PrintThemeAtPosition(const std::string& Text, std::int32_t X, std::int32_t Y,
-                              const TFont& Font, TCanvas* Canvas);
-    // The height of one line of the title block in the printer's font.
-    std::int32_t GetFieldHeight();
-    // The height of the title block.
-    std::int32_t GetDescHeight();
-    // Sets the page conversions for the printer's unit; true.
-    bool PrinterScaling();
-    // The running position of the title block; after one, the height of
-    // the drawing area of a page.
-    std::int32_t PrintY() const { return FPrintY; }
-    // The preview window, modal; afterwards the screen, FieldTextSize 8.
-    void PrintPreView();
-    void DoOnPrintPreView() { PrintPreView(); }
-    // The preview's page painter: one page onto a recorded picture's canvas,
-    // or the whole drawing onto the printer.
-    void DoOnViewPage(TCanvas* Canvas, const TPageArray& Page);
-    // Another printer was chosen: its values read again, the panel repainted.
-    void DoOnPrinterChanged();
-    // Prints onto the recorded picture's canvas when given, else onto the
-    // printer when one is available.
-    void DoOnPrintExecute(TCanvas* MetafileCanvas = nullptr);
-    void DoOnCalculatePrintPages(TPrintPreView& Sender);
-    // Dotted page boundaries with their resolution texts on the screen, in
-    // the page marker colour; nothing without printer or when a step comes
-    // out as 0 or less.
-    void PaintPageLines(const TRect& Rect);
-
     // --- Model access (module 0 of the bound model; none and 0 unbound) ---
-    TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
-    int GetInterfaceCount(TKindType kind, int index) const;
-    int GetInterfaceCountByID(TKindType kind, std::int32_t id) const;
     // The model field of the element last hit (connector, else transition,
     // else place); none for a PRAP connector, another net kind or unbound.
     TInterField* GetInterFieldAtPosition() const;
-    // Forwards a status line to the bound interface.
-    void DoOnStatusInformation(TGraphFlags kind, const std::string& text);
     // The model's build notification: flBuild builds the drawing from the
     // model, flRedraw updates it, flClear empties it and repaints.
     void DoOnBuildEvent(void* sender, TGraphFlags flag);
-
-    // --- Look-ups in the drawing ---
-    // List index of the element with the object number; -1 when none.
-    int GetStelleByNumber(std::int32_t number) const;
-    int GetTransitionByNumber(std::int32_t number) const;
-    int GetConnectorByNumber(std::int32_t number) const;
-    int GetKanteByNumber(std::int32_t number) const;
-    // A place, transition or connector has the object number.
-    bool CheckObjectNumber(std::int32_t number) const;
 
     // --- Status texts, hint, keys ---
     const TStatusPanel& StatusPanel(int index) const { return FStatusPanels.at(index); }
@@ -674,44 +571,6 @@ public:
     void DoOnEditorBtnChange(std::int32_t Tag);
     // The window shows at the last mouse-down point and reports its tool.
     void DoOnEditorShow();
-
-    // --- Online display (PRAP) ---
-    // Painting is suspended while it lives and resumed when it goes, also
-    // when a cycle ends with an error.
-    class TDrawingSuspension {
-    public:
-        explicit TDrawingSuspension(TNetPanel& panel);
-        ~TDrawingSuspension();
-        TDrawingSuspension(const TDrawingSuspension&) = delete;
-        TDrawingSuspension& operator=(const TDrawingSuspension&) = delete;
-
-    private:
-        TNetPanel& FPanel;
-    };
-    // Online colouring of every element on or off; the other flags stay.
-    void SetOnline(bool Value);
-    bool GetOnline() const { return EditState.Online; }
-    // The operation with that number (Exception "No operation %d found.
-    // Please open an instance." without one), marked active or inactive;
-    // Follow takes its post edge on to the next operation, whose number
-    // ActiveOp receives. The errors of a net that is not fit for the live
-    // display (more than one post edge, a condition without two, a
-    // connector's partner without one, a post line naming no edge, an edge
-    // to nowhere) are Exceptions; the flags set before stay.
-    void OnlineOperation(std::int32_t N, std::int32_t& ActiveOp, bool Active, bool Follow);
-    void OnlineOperation(TNetTransition& T, std::int32_t& ActiveOp, bool Active, bool Follow);
-    void OnlineEdge(TNetEdge& E, std::int32_t& ActiveOp, bool Active, bool Value, bool Force);
-    void OnlineCondition(TNetPlace& P, std::int32_t& ActiveOp, bool Active);
-    void OnlineConnector(TNetConnector& C, std::int32_t& ActiveOp, bool Signalled, bool Active);
-    // The condition's value on every place standing for it, its two post
-    // edges evaluated anew.
-    void DoChangePlaceItem(std::int32_t ConditionId, bool Value);
-    // Painting of this panel suspended, and resumed with the drawing
-    // repainted.
-    void StopDrawingOnPanel();
-    void StartDrawingOnPanel();
-    // Repaints only the elements whose flags changed since last painted.
-    void DrawOnPanelWhileDataChanged();
 
     // --- Zoom ---
     void Resize25();
@@ -964,11 +823,6 @@ private:
     bool AnnounceHit(const TIsNetObject& hit);
     // Takes every feedback shape of the panel away.
     void ClearFeedback();
-    // The model field an element draws (places, transitions; PRAP: from the
-    // bound model); none for other elements.
-    TInterField* FieldOf(TEditSelection kind, int index) const;
-    // The model's module the panel's fields go into.
-    std::int32_t ModelModule() const;
     // A new node of the panel's net kind and size at the pixel point.
     template <class Node>
     std::unique_ptr<Node> NewNodeAt(const TNetColorsRect& colors, std::int32_t X, std::int32_t Y);
@@ -1020,23 +874,25 @@ private:
     void BuildFromModel();
     // Focuses the graph panel when its window shows.
     void FocusGraphPanel();
-    TNetDataFieldGraph* Model() const;
     // Places, transitions, connectors and edges, in this order.
     template <class F>
     void ForEachElement(F action);
 
     TGraphPanel FGraphPanel;
-    std::unique_ptr<TNetDrawing> FDrawing;
-    TNetGraphFile FGraphFile;
+    TNetDocument FDocument;
     TImages FOwnImages;
     TImages* FNetImages = &FOwnImages;
-    TNetInterface* FNetInterface = nullptr;
     INetPanelView* FView = nullptr;
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
     TMoveNodeList FMoveList;
     std::unique_ptr<TEdgeIndex> FEdgeIndex;
     std::minstd_rand FRandom{std::random_device{}()};
+    // What printing asks of the panel, answered by it.
+    class TPrintHost;
+    std::unique_ptr<TPrintHost> FPrintHost;
+    std::unique_ptr<TNetPrinting> FPrinting;
+    TNetOnlineMarking FMarking;
 
     TRasterValue FRaster = Raster16;
     std::uint8_t FArrowSize = 4;
@@ -1048,7 +904,6 @@ private:
     bool FFitOnGrid = true;
     std::uint8_t FScrollerWidth = 16;
     TEdgeConstraints FEdgeConstraints;
-    TKindOfNet FNetKind = knPetri;
 
     TNetColorsRect FPlaceColors{};
     TNetColorsRect FTransitionColors{};
@@ -1059,11 +914,6 @@ private:
 
     std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
     std::string FHint;
-    TXPrint* FPrinter = nullptr;
-    std::int32_t FPrintY = 0;
-    std::vector<std::uint8_t> FInternalData;
-    std::string FInternalDataModel;
-    std::string FProjectTerm = "PRAP - Project";
     std::string FLogoTerm = "ZELK";
 };
 

@@ -90,18 +90,18 @@ bool TNetPanel::GetGraphIsCorrect() {
     const TBusyCursor busy;
     if (OnFindingsRenewed) OnFindingsRenewed(this);
     EditState.CheckError = false;
-    const auto info = [this](const std::string& text) { DoOnStatusInformation(flInfo, text); };
-    const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };
+    const auto info = [this](const std::string& text) { FDocument.DoOnStatusInformation(flInfo, text); };
+    const auto error = [this](const std::string& text) { FDocument.DoOnStatusInformation(flError, text); };
     info("[CHECK] Graph Checking...");
     info("[CHECK] Object Reading...");
-    TNetDataFieldGraph* model = Model();
+    TNetDataFieldGraph* model = FDocument.Model();
     if (!model) {
         info("[CHECK] No Net-Interface found...");
         return false;
     }
     GraphicNet2IntModel();
     model->WriteDataFieldGraph();
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     const auto mark = [this](TNetObject& element) {
         if (element.GetSelected()) return;
         element.Select();
@@ -190,7 +190,7 @@ bool TNetPanel::GetGraphIsCorrect() {
                 if (v < OperationNumberBase) leadsNowhere = true;
             }
             if (toLaunch && n != launch)
-                DoOnStatusInformation(flHint, "[HINT] For Operation \"" + t.GetObjName() +
+                FDocument.DoOnStatusInformation(flHint, "[HINT] For Operation \"" + t.GetObjName() +
                                                   "\", (No." + IntToStr(n) + ")," +
                                                   " a direct Path to the Launch Operation No." +
                                                   IntToStr(launch) + " exists.");
@@ -210,7 +210,7 @@ bool TNetPanel::GetGraphIsCorrect() {
         // operation and reaches it.
         const std::vector<std::int32_t> left = graph.LeftOut(launcher->GetObjNr());
         if (left.empty()) {
-            DoOnStatusInformation(flHint, "[HINT] The PRAP is strongly connected.");
+            FDocument.DoOnStatusInformation(flHint, "[HINT] The PRAP is strongly connected.");
         } else {
             result = false;
             std::string list;
@@ -227,9 +227,9 @@ bool TNetPanel::GetGraphIsCorrect() {
         model->GetCycles(0, kind);
         switch (kind) {
             case flInfo:
-            case flClear: DoOnStatusInformation(kind, "[INFO] !! CHECK SUCCESSFULLY PASSED !!"); break;
+            case flClear: FDocument.DoOnStatusInformation(kind, "[INFO] !! CHECK SUCCESSFULLY PASSED !!"); break;
             case flWarning:
-                DoOnStatusInformation(flWarning,
+                FDocument.DoOnStatusInformation(flWarning,
                                       "[WARNING] Graph may be incorrect! Look for a Run Through.");
                 break;
             case flError:

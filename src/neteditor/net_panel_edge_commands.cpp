@@ -19,7 +19,7 @@ void TNetPanel::InsertNode() {
     }
     const std::int32_t wx = box.XLogic2World(x), wy = box.YLogic2World(y);
     while (hit.Kind == esEdgeDetect) {
-        TNetEdge* edge = FDrawing->Edges.GetItem(hit.Index);
+        TNetEdge* edge = Drawing().Edges.GetItem(hit.Index);
         const int part = edge ? edge->MatchedPart(wx, wy) : -1;
         s.ChosenEdge = hit.Index;
         if (!edge || part <= 0) break;
@@ -34,7 +34,7 @@ void TNetPanel::InsertNode() {
         hit = IsNextEdge(x, y, hit.Index + 1);
     }
     GraphIsChanged();
-    if (TNetEdge* chosen = FDrawing->Edges.GetItem(s.ChosenEdge)) chosen->Select();
+    if (TNetEdge* chosen = Drawing().Edges.GetItem(s.ChosenEdge)) chosen->Select();
 }
 
 void TNetPanel::KillNode() {
@@ -52,7 +52,7 @@ void TNetPanel::KillNode() {
 }
 
 void TNetPanel::KillAllNodes() {
-    TNetEdge* edge = FDrawing->Edges.GetItem(EditState.ChosenEdge);
+    TNetEdge* edge = Drawing().Edges.GetItem(EditState.ChosenEdge);
     if (!edge) return;
     const bool selected = edge->GetSelected();
     if (selected) edge->UnSelect();
@@ -67,10 +67,10 @@ void TNetPanel::KillAllNodes() {
 
 void TNetPanel::KillConnection() {
     TPanelEditState& s = EditState;
-    TNetConnector* connector = FDrawing->Connectors.GetItem(s.LastConnector);
+    TNetConnector* connector = Drawing().Connectors.GetItem(s.LastConnector);
     if (!connector) return;
     auto* partner = dynamic_cast<TNetConnector*>(
-        FDrawing->Connectors.FindObject(connector->OpponentNr));
+        Drawing().Connectors.FindObject(connector->OpponentNr));
     if (!partner || partner == connector) {
         MessageBox("No Partner Connector exists!", "Refused!", mtWarning, mbOKOnly());
         return;
@@ -94,7 +94,7 @@ void TNetPanel::KillConnection() {
 }
 
 void TNetPanel::ConnectConnector() {
-    TConnectorList& connectors = FDrawing->Connectors;
+    TConnectorList& connectors = Drawing().Connectors;
     if (connectors.Count() == 0) {
         MessageBox("No Connector inserted!", "Refused!", mtWarning, mbOKOnly());
         return;
@@ -117,8 +117,8 @@ void TNetPanel::ConnectConnector() {
 
 void TNetPanel::DoOnConnectConnector(const TChoiceList& Sender) {
     TPanelEditState& s = EditState;
-    TNetConnector* last = FDrawing->Connectors.GetItem(s.LastConnector);
-    TNetConnector* chosen = FDrawing->Connectors.FindObject(Sender.Object(Sender.ItemIndex));
+    TNetConnector* last = Drawing().Connectors.GetItem(s.LastConnector);
+    TNetConnector* chosen = Drawing().Connectors.FindObject(Sender.Object(Sender.ItemIndex));
     if (!last || !chosen || chosen == last) return;
     chosen->Paint(true);
     last->Paint(true);

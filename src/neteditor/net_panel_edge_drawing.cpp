@@ -52,16 +52,16 @@ bool Contains(const std::string& letters, char letter) {
 
 std::vector<int> TNetPanel::NodeCheck(std::int32_t X, std::int32_t Y) const {
     std::vector<int> found;
-    const TEdgeList& edges = FDrawing->Edges;
+    const TEdgeList& edges = Drawing().Edges;
     for (int i = 0; i < edges.Count(); ++i)
         if (edges.GetItem(i)->PointOnNode(X, Y)) found.push_back(i);
     return found;
 }
 
 int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
-    if (FNetKind == knPetri) {
+    if (FDocument.NetKind() == knPetri) {
         if (From.Kind == To.Kind) return Refuse("Edges have to go between Transitions and Places!");
-    } else if (FNetKind == knPRAP) {
+    } else if (FDocument.NetKind() == knPRAP) {
         if (To.Kind == esPlaceDetect && From.Kind == esPlaceDetect && From.Index == To.Index)
             return Refuse("Edges can not run between the same NetObject!");
         if (To.Kind == esTransitionDetect && From.Kind == esTransitionDetect)
@@ -71,21 +71,21 @@ int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
     }
 
     // One letter per line of a connector: "p" where the other end is a place.
-    const TEdgeList& edges = FDrawing->Edges;
+    const TEdgeList& edges = Drawing().Edges;
     const auto letters = [&](const TNetObject& connector, std::string& pre, std::string& post) {
         for (int i = 0; i < connector.PreLines.Count(); ++i) {
-            const TNetEdge* edge = edges.GetItem(GetKanteByNumber(connector.PreLines.GetValue(i)));
+            const TNetEdge* edge = edges.GetItem(FDocument.GetKanteByNumber(connector.PreLines.GetValue(i)));
             pre += edge && dynamic_cast<const TNetPlace*>(edge->GetPreObject()) ? 'p' : 't';
         }
         for (int i = 0; i < connector.PostLines.Count(); ++i) {
-            const TNetEdge* edge = edges.GetItem(GetKanteByNumber(connector.PostLines.GetValue(i)));
+            const TNetEdge* edge = edges.GetItem(FDocument.GetKanteByNumber(connector.PostLines.GetValue(i)));
             post += edge && dynamic_cast<const TNetPlace*>(edge->GetPostObject()) ? 'p' : 't';
         }
     };
     const TNetConnector* fromConnector =
-        From.Kind == esConnectorDetect ? FDrawing->Connectors.GetItem(From.Index) : nullptr;
+        From.Kind == esConnectorDetect ? Drawing().Connectors.GetItem(From.Index) : nullptr;
     const TNetConnector* toConnector =
-        To.Kind == esConnectorDetect ? FDrawing->Connectors.GetItem(To.Index) : nullptr;
+        To.Kind == esConnectorDetect ? Drawing().Connectors.GetItem(To.Index) : nullptr;
     std::string pre, post, partnerPre, partnerPost;
     bool fromPartner = false, toPartner = false;
     const TNetConnector* last = nullptr;
@@ -100,7 +100,7 @@ int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
         last = toConnector;
     }
     if (last && !last->Opponent.empty())
-        if (const TNetObject* partner = FDrawing->Connectors.FindObject(last->OpponentNr))
+        if (const TNetObject* partner = Drawing().Connectors.FindObject(last->OpponentNr))
             letters(*partner, partnerPre, partnerPost);
 
     constexpr const char* NeedsPartner = "Each Connector need a Partner-Connector!";
@@ -138,7 +138,7 @@ int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
 void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
     if (FMoveList.empty() || !FMoveList.front().Edge) return;
     TNetEdge& edge = *FMoveList.front().Edge;
-    const std::int32_t number = FDrawing->Edges.GetMaxNumber() + 1;
+    const std::int32_t number = Drawing().Edges.GetMaxNumber() + 1;
     edge.SetObjNr(number);
     edge.SetObjName(IntToStr(number));
     TNetObject* from = IsElementKind(From.Kind) ? HitElement(From) : nullptr;
@@ -162,7 +162,7 @@ void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
 TIsNetObject TNetPanel::ElementAt(std::int32_t X, std::int32_t Y) {
     TIsNetObject hit;
     IsAssigned(X, Y, hit);
-    hit = ElementOfHit(*FDrawing, hit);
+    hit = ElementOfHit(Drawing(), hit);
     return IsElementKind(hit.Kind) ? hit : NoObject;
 }
 
@@ -170,7 +170,7 @@ void TNetPanel::StartEdge(const TIsNetObject& hit) {
     if (!IsElementKind(hit.Kind)) return;
     TNetObject* element = HitElement(hit);
     if (!element) return;
-    if (FNetKind == knPRAP) {
+    if (FDocument.NetKind() == knPRAP) {
         if (hit.Kind == esPlaceDetect && element->PostObjects.Count() > 1) {
             MessageDlg("Process Variables are able to link max 2 Post-Objectes!", mtWarning,
                        mbOKOnly());
@@ -186,7 +186,7 @@ void TNetPanel::StartEdge(const TIsNetObject& hit) {
     FMoveList.clear();
     TMoveNode& node = FMoveList.Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
-        PaintBox(), FEdgeColors, GetRasterAsInteger() * FObjectSize, FArrowSize, FNetKind,
+        PaintBox(), FEdgeColors, GetRasterAsInteger() * FObjectSize, FArrowSize, FDocument.NetKind(),
         FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
@@ -229,7 +229,7 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
     const std::int32_t wx = box.XLogic2World(X), wy = box.YLogic2World(Y);
     std::vector<int> found = NodeCheck(wx, wy);
     if (found.empty()) {
-        if (TNetEdge* other = FDrawing->Edges.GetItem(hit.Index)) {
+        if (TNetEdge* other = Drawing().Edges.GetItem(hit.Index)) {
             const int part = other->MatchedPart(wx, wy);
             if (part > 0) {
                 other->Paint(true);
@@ -244,7 +244,7 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
         SetBS_Mode(esArrow);
         return false;
     }
-    const TNetEdge* other = FDrawing->Edges.GetItem(found.front());
+    const TNetEdge* other = Drawing().Edges.GetItem(found.front());
     const int junction = other->WayPoints.WayPointExists(wx, wy);
     if (junction < 0) {
         MessageBox("Should never be seen: co-ordinates not found in second run", "Error", mtError,
@@ -261,7 +261,7 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
 void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int32_t Y,
                           bool shift) {
     TPanelEditState& s = EditState;
-    const TIsNetObject hit = ElementOfHit(*FDrawing, clicked);
+    const TIsNetObject hit = ElementOfHit(Drawing(), clicked);
     if (clicked.Kind == esTextFieldDetect && IsElementKind(hit.Kind)) {
         // The edge meets the element whose text was clicked.
         const TNetObject* element = HitElement(hit);
@@ -317,20 +317,20 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         FMoveList.Add(std::move(linked));
         LinkObjects(from, to);
         FMoveList.clear();
-        if (FNetKind == knPRAP && from.Kind == esPlaceDetect) {
+        if (FDocument.NetKind() == knPRAP && from.Kind == esPlaceDetect) {
             // A condition's first way out is its Yes, the other its No.
             const TNetObject* condition = HitElement(from);
             bool yesTaken = false;
-            for (int i = 0; i < FDrawing->Edges.Count(); ++i) {
-                const TNetEdge* other = FDrawing->Edges.GetItem(i);
+            for (int i = 0; i < Drawing().Edges.Count(); ++i) {
+                const TNetEdge* other = Drawing().Edges.GetItem(i);
                 yesTaken = yesTaken || (other->GetPreObject() == condition && other->IsInhibit);
             }
             drawn->SetEdgeProp(!yesTaken);
         }
-        TNetEdge* added = FDrawing->Edges.Add(std::move(drawn));
+        TNetEdge* added = Drawing().Edges.Add(std::move(drawn));
         added->Paint(false);
         WriteDrawingToModel();
-        if (FNetInterface) FNetInterface->DoOnUpDateData(this);
+        if (FDocument.GetNetInterface()) FDocument.GetNetInterface()->DoOnUpDateData(this);
         GraphIsChanged();
     }
     if (!shift) SetBS_Mode(esArrow);

@@ -60,9 +60,9 @@ void TNetPanel::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) c
 
 std::int32_t TNetPanel::NewPetriObjectNumber() {
     std::vector<bool> taken(HighestPetriNumber + 1, false);
-    for (const TGraphicItemList* list : {static_cast<const TGraphicItemList*>(&FDrawing->Places),
-                                         static_cast<const TGraphicItemList*>(&FDrawing->Transitions),
-                                         static_cast<const TGraphicItemList*>(&FDrawing->Connectors)})
+    for (const TGraphicItemList* list : {static_cast<const TGraphicItemList*>(&Drawing().Places),
+                                         static_cast<const TGraphicItemList*>(&Drawing().Transitions),
+                                         static_cast<const TGraphicItemList*>(&Drawing().Connectors)})
         for (int i = 0; i < list->Count(); ++i) {
             const std::int32_t number = list->GetItem(i)->GetObjNr();
             if (number >= 1 && number <= HighestPetriNumber) taken[number] = true;
@@ -101,7 +101,7 @@ template <class Node>
 std::unique_ptr<Node> TNetPanel::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
                                            std::int32_t Y) {
     auto node = std::make_unique<Node>(PaintBox(), colors, GetRasterAsInteger() * FObjectSize,
-                                       PictureEvent(), FNetKind);
+                                       PictureEvent(), FDocument.NetKind());
     node->Position().SetrX(X);
     node->Position().SetrY(Y);
     return node;
@@ -119,68 +119,68 @@ bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
 }
 
 void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
-    TPlaceList& places = FDrawing->Places;
+    TPlaceList& places = Drawing().Places;
     std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FPlaceColors, X, Y);
     const std::int32_t next = places.GetMaxNumber() + 1;
-    if (FNetKind != knPRAP) {
+    if (FDocument.NetKind() != knPRAP) {
         if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
         places.Add(std::move(place))->Paint(false);
         return;
     }
     const std::string name = "PV Nr. " + IntToStr(next);
-    if (!FNetInterface) return;
+    if (!FDocument.GetNetInterface()) return;
     std::unique_ptr<TInterField> built =
-        FNetInterface->BuildInterfaceField(next, name, ft_Condition, -1, false, nsoNotSpecified);
+        FDocument.GetNetInterface()->BuildInterfaceField(next, name, ft_Condition, -1, false, nsoNotSpecified);
     if (!built) return;
     // The conditions drawn but not yet in the model count as well.
-    std::int32_t highest = Model()->GetMaxAncestorID(0, gntCondition);
+    std::int32_t highest = FDocument.Model()->GetMaxAncestorID(0, gntCondition);
     for (int i = 0; i < places.Count(); ++i)
         if (const TInterField* drawn = places.GetItem(i)->GetAncestor())
             highest = std::max(highest, drawn->ID());
     built->SetID(std::max(highest, 0) + 1);
-    TInterField* field = FDrawing->AdoptField(std::move(built));
+    TInterField* field = Drawing().AdoptField(std::move(built));
     place->SetObjNr(next);
     place->SetObjName(name);
     place->SetFieldType(ft_Condition);
     place->SetAncestor(field);
-    FNetInterface->Insert(gntCondition, ModelModule(), *field);
+    FDocument.GetNetInterface()->Insert(gntCondition, FDocument.ModelModule(), *field);
     places.Add(std::move(place))->Paint(false);
 }
 
 void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
-    TTransitionList& transitions = FDrawing->Transitions;
+    TTransitionList& transitions = Drawing().Transitions;
     std::unique_ptr<TNetTransition> transition =
         NewNodeAt<TNetTransition>(FTransitionColors, X, Y);
     const std::int32_t base =
         transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
-    if (FNetKind != knPRAP) {
+    if (FDocument.NetKind() != knPRAP) {
         if (!NumberPetriNode(*transition, "Transition Nbr.: " + IntToStr(base))) return;
         transitions.Add(std::move(transition))->Paint(false);
         return;
     }
     const std::string name = "Op Nr. " + IntToStr(base);
-    if (!FNetInterface) return;
+    if (!FDocument.GetNetInterface()) return;
     // The operations drawn but not yet in the model count as well.
-    std::int32_t highest = Model()->GetMaxAncestorID(0, gntOperation);
+    std::int32_t highest = FDocument.Model()->GetMaxAncestorID(0, gntOperation);
     for (int i = 0; i < transitions.Count(); ++i)
         highest = std::max(highest, transitions.GetItem(i)->GetObjNr() - OperationNumberBase);
     const std::int32_t number = highest < 0 ? OperationNumberBase : highest + OperationNumberBase + 1;
     const std::int32_t id = number % OperationNumberBase;
     std::unique_ptr<TInterField> built =
-        FNetInterface->BuildInterfaceField(id, name, ft_Operation, -1, false, nsoNotSpecified);
+        FDocument.GetNetInterface()->BuildInterfaceField(id, name, ft_Operation, -1, false, nsoNotSpecified);
     if (!built) return;
-    TInterField* field = FDrawing->AdoptField(std::move(built));
+    TInterField* field = Drawing().AdoptField(std::move(built));
     transition->SetObjNr(number);
     transition->SetObjName(name);
     transition->SetFieldType(ft_Operation);
     transition->SetAncestor(field);
     transitions.Add(std::move(transition))->Paint(false);
     field->SetTransitionNrStr(IntToStr(id));
-    FNetInterface->Insert(gntOperation, ModelModule(), *field);
+    FDocument.GetNetInterface()->Insert(gntOperation, FDocument.ModelModule(), *field);
 }
 
 void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
-    TConnectorList& connectors = FDrawing->Connectors;
+    TConnectorList& connectors = Drawing().Connectors;
     std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(FConnectorColors, X, Y);
     const std::int32_t highest = connectors.GetMaxNumber();
     std::int32_t number = highest + 1;
@@ -204,16 +204,16 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
         dy = Y - downY;
     }
     std::vector<TNetObject*> moving;
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&FDrawing->Places),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Transitions),
-                                   static_cast<TGraphicItemList*>(&FDrawing->Connectors)})
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
+                                   static_cast<TGraphicItemList*>(&Drawing().Transitions),
+                                   static_cast<TGraphicItemList*>(&Drawing().Connectors)})
         for (int i = 0; i < list->Count(); ++i)
             if (list->GetItem(i)->GetSelected()) moving.push_back(list->GetItem(i));
     RemoveMarks();
     for (TNetObject* element : moving) {
         for (const TIntegerList* lines : {&element->PreLines, &element->PostLines})
             for (int k = 0; k < lines->Count(); ++k)
-                if (TNetEdge* edge = FDrawing->Edges.FindObject(lines->GetValue(k)))
+                if (TNetEdge* edge = Drawing().Edges.FindObject(lines->GetValue(k)))
                     edge->Paint(true);
         const std::int32_t oldX = element->Position().X(), oldY = element->Position().Y();
         if (group)
@@ -234,7 +234,7 @@ void TNetPanel::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>
                              std::int32_t dx, std::int32_t dy) {
     const std::int32_t x = element.Position().X(), y = element.Position().Y();
     for (int k = 0; k < element.PreLines.Count(); ++k) {
-        TNetEdge* edge = FDrawing->Edges.FindObject(element.PreLines.GetValue(k));
+        TNetEdge* edge = Drawing().Edges.FindObject(element.PreLines.GetValue(k));
         if (!edge || edge->WayPoints.Count() == 0) continue;
         TWayPoints& points = edge->WayPoints;
         const TNetObject* start = edge->GetPreObject();
@@ -250,7 +250,7 @@ void TNetPanel::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>
         }
     }
     for (int k = 0; k < element.PostLines.Count(); ++k)
-        if (TNetEdge* edge = FDrawing->Edges.FindObject(element.PostLines.GetValue(k)))
+        if (TNetEdge* edge = Drawing().Edges.FindObject(element.PostLines.GetValue(k)))
             edge->WayPoints.ReplaceWorld(x, y, 0);
 }
 
@@ -267,48 +267,48 @@ void TNetPanel::RemoveElement(TGraphicItemList& list, int index) {
 }
 
 void TNetPanel::DeleteField(TInterField& field, TGraphicNodeType nodeType) {
-    if (FNetInterface && FNetKind == knPRAP) FNetInterface->Delete(field, nodeType);
+    if (FDocument.GetNetInterface() && FDocument.NetKind() == knPRAP) FDocument.GetNetInterface()->Delete(field, nodeType);
 }
 
 void TNetPanel::ElementsDeleted() {
     WriteDrawingToModel();
-    if (FNetInterface) FNetInterface->DoOnUpDateData(this);
+    if (FDocument.GetNetInterface()) FDocument.GetNetInterface()->DoOnUpDateData(this);
     GraphIsChanged();
 }
 
 void TNetPanel::KillObject() {
     TPanelEditState& s = EditState;
-    if (TNetPlace* place = FDrawing->Places.GetItem(s.LastPlace)) {
+    if (TNetPlace* place = Drawing().Places.GetItem(s.LastPlace)) {
         // An edge from the place back to itself goes with it.
         if (place->PreLines.Count() == 1 && place->PostLines.Count() == 1 &&
             place->PreLines.GetValue(0) == place->PostLines.GetValue(0)) {
-            s.ChosenEdge = GetKanteByNumber(place->PreLines.GetValue(0));
+            s.ChosenEdge = FDocument.GetKanteByNumber(place->PreLines.GetValue(0));
             KillLine();
         }
         if (HasLines(*place)) throw EAccessViolation(ExistingEdgesText);
         if (TInterField* field = place->GetAncestor();
-            field && FDrawing->Places.FindAncestorIndx(field->ID()).Count() <= 1)
+            field && Drawing().Places.FindAncestorIndx(field->ID()).Count() <= 1)
             DeleteField(*field, gntCondition);
-        RemoveElement(FDrawing->Places, s.LastPlace);
+        RemoveElement(Drawing().Places, s.LastPlace);
         s.LastPlace = -1;
-    } else if (TNetConnector* connector = FDrawing->Connectors.GetItem(s.LastConnector);
+    } else if (TNetConnector* connector = Drawing().Connectors.GetItem(s.LastConnector);
                connector && s.LastTransition < 0) {
         if (HasLines(*connector)) throw EAccessViolation(ExistingEdgesText);
-        const TNetConnector* partner = FDrawing->Connectors.FindObject(connector->OpponentNr);
+        const TNetConnector* partner = Drawing().Connectors.FindObject(connector->OpponentNr);
         if (partner && partner != connector && HasLines(*partner))
             throw EAccessViolation("Object can not be deleted, because Partner Connector " +
                                    partner->GetObjName() +
                                    " is already connected to other Objects");
-        RemoveElement(FDrawing->Connectors, s.LastConnector);
+        RemoveElement(Drawing().Connectors, s.LastConnector);
         s.LastConnector = -1;
-    } else if (TNetTransition* transition = FDrawing->Transitions.GetItem(s.LastTransition)) {
+    } else if (TNetTransition* transition = Drawing().Transitions.GetItem(s.LastTransition)) {
         if (HasLines(*transition)) throw EAccessViolation(ExistingEdgesText);
         if (TInterField* field = transition->GetAncestor()) {
             DeleteField(*field, gntOperation);
             if (field->FieldType() == ft_Initial_Operation)
                 DeleteField(*field, gntInitialOperation);
         }
-        RemoveElement(FDrawing->Transitions, s.LastTransition);
+        RemoveElement(Drawing().Transitions, s.LastTransition);
         s.LastTransition = -1;
     } else {
         return;
@@ -319,7 +319,7 @@ void TNetPanel::KillObject() {
 void TNetPanel::KillLine() {
     TPanelEditState& s = EditState;
     const int index = s.ChosenEdge;
-    TNetEdge* edge = FDrawing->Edges.GetItem(index);
+    TNetEdge* edge = Drawing().Edges.GetItem(index);
     if (!edge) return;
     const std::int32_t number = edge->GetObjNr();
     TNetObject* from = edge->GetPreObject();
@@ -337,11 +337,11 @@ void TNetPanel::KillLine() {
         s.SelectionCount = std::max(s.SelectionCount - 1, 0);
     }
     edge->Paint(true);
-    FDrawing->Edges.Delete(index);
+    Drawing().Edges.Delete(index);
     s.ChosenEdge = -1;
     if (s.SelectedEdge == index) s.SelectedEdge = -1;
     else if (s.SelectedEdge > index) --s.SelectedEdge;
-    FDrawing->Edges.Paint(false);
+    Drawing().Edges.Paint(false);
     ElementsDeleted();
 }
 
@@ -366,21 +366,21 @@ void TNetPanel::RemoveSelected(TGraphicItemList& list, Remove remove) {
 }
 
 void TNetPanel::RemoveSelectedEdges() {
-    RemoveSelected(FDrawing->Edges, [this](int i) {
+    RemoveSelected(Drawing().Edges, [this](int i) {
         EditState.ChosenEdge = i;
         KillLine();
     });
 }
 
 void TNetPanel::RemoveSelectedPlaces() {
-    RemoveSelected(FDrawing->Places, [this](int i) {
+    RemoveSelected(Drawing().Places, [this](int i) {
         EditState.LastPlace = i;
         KillObject();
     });
 }
 
 void TNetPanel::RemoveSelectedTRansitions() {
-    RemoveSelected(FDrawing->Transitions, [this](int i) {
+    RemoveSelected(Drawing().Transitions, [this](int i) {
         EditState.LastPlace = -1;
         EditState.LastTransition = i;
         KillObject();

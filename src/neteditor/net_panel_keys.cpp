@@ -199,7 +199,7 @@ void TNetPanel::DoOnEditorShow() {
 void TNetPanel::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
     RemoveMarks();
     if (FPaintGrid) DoOnPaintGrid(Rect);
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
     TGraphPaintBox& box = PaintBox();
     for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),

@@ -38,7 +38,7 @@ bool OfConnector(const TNetObject* node) {
 
 // --- Elements of a layout --------------------------------------------------------------
 
-void TNetPanel::LayoutStatus(const std::string& text) { DoOnStatusInformation(flHint, text); }
+void TNetPanel::LayoutStatus(const std::string& text) { FDocument.DoOnStatusInformation(flHint, text); }
 
 namespace {
 
@@ -61,17 +61,17 @@ std::unique_ptr<Node> LayoutNode(TGraphPaintBox& box, const TNetColorsRect& colo
 
 TNetPlace* TNetPanel::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
     return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
-                                                    PictureEvent(), FNetKind, field));
+                                                    PictureEvent(), FDocument.NetKind(), field));
 }
 
 TNetTransition* TNetPanel::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
     return drawing.Transitions.Add(LayoutNode<TNetTransition>(
-        PaintBox(), FTransitionColors, ElementSize(), PictureEvent(), FNetKind, field));
+        PaintBox(), FTransitionColors, ElementSize(), PictureEvent(), FDocument.NetKind(), field));
 }
 
 std::unique_ptr<TNetEdge> TNetPanel::NewEdge(std::int32_t number) const {
     auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), FEdgeColors,
-                                           ElementSize(), FArrowSize, FNetKind, FitNodesEvent());
+                                           ElementSize(), FArrowSize, FDocument.NetKind(), FitNodesEvent());
     edge->SetObjNr(number);
     edge->SetObjName(IntToStr(number));
     return edge;
@@ -99,20 +99,20 @@ TNetEdge* TNetPanel::AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_
 // step first, then the other steps, then every transition with its pre and
 // post places. False when the model has no transition.
 bool TNetPanel::LayoutElements(bool withStartMessage) {
-    TNetDrawing& d = *FDrawing;
-    const int steps = GetInterfaceCount(TI_step, 0);
-    const TInterField* start = GetInterfaceComponent(0, TI_1step, 0);
+    TNetDrawing& d = Drawing();
+    const int steps = FDocument.GetInterfaceCount(TI_step, 0);
+    const TInterField* start = FDocument.GetInterfaceComponent(0, TI_1step, 0);
     if (start) {
         if (withStartMessage) LayoutStatus("[Hint]: Start-Place exists");
         AddLayoutPlace(d, *start);
     }
     for (int i = 0; i < steps; ++i) {
-        const TInterField* field = GetInterfaceComponent(i, TI_step, 0);
+        const TInterField* field = FDocument.GetInterfaceComponent(i, TI_step, 0);
         if (field && !(start && field->ID() == start->ID())) AddLayoutPlace(d, *field);
     }
     LayoutStatus("[Hint]: " + IntToStr(d.Places.Count()) + " Places created");
     LayoutStatus("END Step 2-1");
-    const int transitions = GetInterfaceCount(TI_all, 0);
+    const int transitions = FDocument.GetInterfaceCount(TI_all, 0);
     if (transitions == 0) return false;
     // The first place with each number.
     std::unordered_map<std::int32_t, TNetPlace*> byNumber;
@@ -126,17 +126,17 @@ bool TNetPanel::LayoutElements(bool withStartMessage) {
         return place;
     };
     for (int i = 0; i < transitions; ++i) {
-        const TInterField* field = GetInterfaceComponent(i, TI_all, 0);
+        const TInterField* field = FDocument.GetInterfaceComponent(i, TI_all, 0);
         if (!field) continue;
         TNetTransition* t = AddLayoutTransition(d, *field);
-        for (int j = 0; j < GetInterfaceCount(TI_pre, i); ++j)
-            if (const TInterField* pre = GetInterfaceComponent(i, TI_pre, j)) {
+        for (int j = 0; j < FDocument.GetInterfaceCount(TI_pre, i); ++j)
+            if (const TInterField* pre = FDocument.GetInterfaceComponent(i, TI_pre, j)) {
                 TNetPlace* place = placeOf(*pre);
                 t->PreObjects.Add(place);
                 place->PostObjects.Add(t);
             }
-        for (int j = 0; j < GetInterfaceCount(TI_post, i); ++j)
-            if (const TInterField* post = GetInterfaceComponent(i, TI_post, j)) {
+        for (int j = 0; j < FDocument.GetInterfaceCount(TI_post, i); ++j)
+            if (const TInterField* post = FDocument.GetInterfaceComponent(i, TI_post, j)) {
                 TNetPlace* place = placeOf(*post);
                 t->PostObjects.Add(place);
                 place->PreObjects.Add(t);
@@ -156,7 +156,7 @@ void TNetPanel::ScaleToGrid(TNetObject& element, std::int32_t column, std::int32
 }
 
 void TNetPanel::LinkLayoutEdges(const std::vector<const TNetEdge*>& stored) {
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     const TRoutingScope routing(*this);
     std::int32_t number = 0;
     // The last stored line between each two object numbers.
@@ -190,10 +190,10 @@ void TNetPanel::FinishLayout(const char* lastStep) {
 
 void TNetPanel::GetStaProData() {
     LayoutStatus("START GetData");
-    ClearAll();
+    FDocument.ClearAll();
     LayoutStatus("END Step 1-1");
     if (!LayoutElements(true)) return;
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     const int places = d.Places.Count(), transitions = d.Transitions.Count();
     std::vector<std::uint8_t> posVec(static_cast<std::size_t>(places), lsNotReached);
     std::vector<std::uint8_t> transVec(static_cast<std::size_t>(transitions), lsNotReached);
@@ -217,7 +217,7 @@ void TNetPanel::GetStaProData() {
         waitingPlaces.push_back(index);
     };
     std::int32_t row = 1, widest = 1;
-    if (GetInterfaceComponent(0, TI_1step, 0)) {
+    if (FDocument.GetInterfaceComponent(0, TI_1step, 0)) {
         if (places > 0) reachPlace(0);
     } else if (const TNetTransition* first = d.Transitions.GetItem(0)) {
         for (int j = 0; j < first->PreObjects.Count(); ++j)
@@ -293,15 +293,15 @@ void TNetPanel::GetStaProData() {
 
 void TNetPanel::UpdateStaProData() {
     LayoutStatus("START UpdateData");
-    ClearAll();
+    FDocument.ClearAll();
     LayoutStatus("END Step 1-1");
     if (!LayoutElements(true)) return;
     LayoutStatus("END Step 3-1");
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     const int places = d.Places.Count(), transitions = d.Transitions.Count();
     std::vector<std::uint8_t> posVec(static_cast<std::size_t>(places), lsNotReached);
     std::vector<std::uint8_t> transVec(static_cast<std::size_t>(transitions), lsNotReached);
-    const TMappedIniFile* file = FGraphFile.File();
+    const TMappedIniFile* file = FDocument.GraphFile().File();
 
     // The first element of a list with each number.
     std::unordered_map<const void*, std::unordered_map<std::int32_t, int>> numbers;
@@ -341,12 +341,12 @@ void TNetPanel::UpdateStaProData() {
     };
     readStored(d.Places, posVec, "NumberOfPositions", "Positions", "Position", [&] {
         return std::make_unique<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
-                                           TGetPictureEvent{}, FNetKind);
+                                           TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("Step 3-2: Reading of Place-Information");
     readStored(d.Transitions, transVec, "NumberOfTransitions", "Transitions", "Transition", [&] {
         return std::make_unique<TNetTransition>(PaintBox(), FTransitionColors, ElementSize(),
-                                                TGetPictureEvent{}, FNetKind);
+                                                TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("END Step 3-3");
 
@@ -472,7 +472,7 @@ void TNetPanel::PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge) {
 // --- Rescaling -----------------------------------------------------------------------------
 
 void TNetPanel::RebuildEdges() {
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     // Edges of connectors stay (their ends follow their nodes); the others
     // are routed anew, keeping their Y/N meaning.
     struct TMeaning {

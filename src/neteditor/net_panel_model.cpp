@@ -29,13 +29,9 @@ struct TOperationPaths {
 
 }  // namespace
 
-TNetEdge* TNetPanel::DoOnGetKantenInstanceByNumber(std::int32_t Number) const {
-    return FDrawing->Edges.FindObject(Number);
-}
-
 void TNetPanel::DoOnDupNotifyEvent(TNetPlace* Sender) {
     if (Sender)
-        DoOnStatusInformation(flError,
+        FDocument.DoOnStatusInformation(flError,
                               "[Error] Death-Path with Process Variable : " + Sender->GetObjName());
 }
 
@@ -45,16 +41,16 @@ bool TNetPanel::RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList&
     TNetPlace* place = dynamic_cast<TNetPlace*>(&start);
     if (auto* connector = dynamic_cast<TNetConnector*>(&start)) {
         if (connector->OpponentNr <= 0) return false;
-        const TNetConnector* partner = FDrawing->Connectors.FindObject(connector->OpponentNr);
+        const TNetConnector* partner = Drawing().Connectors.FindObject(connector->OpponentNr);
         if (!partner || partner->PostObjects.Count() != 1) return false;
         place = dynamic_cast<TNetPlace*>(partner->PostObjects.GetItem(0));
     }
     if (!place) return false;
     unclear = place->GetPathInfo(
         TPath{}, paths, targets,
-        [this](std::int32_t n) { return DoOnGetKantenInstanceByNumber(n); },
+        [this](std::int32_t n) { return FDocument.DoOnGetKantenInstanceByNumber(n); },
         [this](TNetPlace* p) { DoOnDupNotifyEvent(p); },
-        [this](std::int32_t n) { return FDrawing->Connectors.FindObject(n); });
+        [this](std::int32_t n) { return Drawing().Connectors.FindObject(n); });
     return true;
 }
 
@@ -62,7 +58,7 @@ bool TNetPanel::CorrectPathID(TPath* Path) {
     if (!Path || Path->Count() == 0) return true;
     for (int i = 0; i < Path->Count(); ++i) {
         const std::int32_t v = Path->GetValue(i);
-        const TNetPlace* place = FDrawing->Places.FindObject(std::abs(v));
+        const TNetPlace* place = Drawing().Places.FindObject(std::abs(v));
         if (place && place->GetAncestor())
             Path->SetValue(i, v < 0 ? -place->GetAncestor()->ID() : place->GetAncestor()->ID());
     }
@@ -70,11 +66,11 @@ bool TNetPanel::CorrectPathID(TPath* Path) {
     for (int i = 0; i < Path->Count(); ++i) {
         const std::int32_t v = Path->GetValue(i);
         if (!Path->has(-v)) continue;
-        const TPlaceList& places = FDrawing->Places;
+        const TPlaceList& places = Drawing().Places;
         const TNetPlace* place = places.GetItem(places.IndxStelleByAncestorNumber(std::abs(v)));
         const std::string name =
             place && place->GetAncestor() ? place->GetAncestor()->Name() : std::string();
-        DoOnStatusInformation(flWarning,
+        FDocument.DoOnStatusInformation(flWarning,
                               Format("[Warning] Death-Path with Process Variable :%s in Path (%s)",
                                      name.c_str(), Path->GetOnlyValuesAsString().c_str()));
     }
@@ -82,10 +78,10 @@ bool TNetPanel::CorrectPathID(TPath* Path) {
 }
 
 bool TNetPanel::GraphicNet2IntModel() {
-    TNetDataFieldGraph* model = Model();
-    if (FNetKind != knPRAP || !model) return false;
-    TNetDrawing& d = *FDrawing;
-    const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };
+    TNetDataFieldGraph* model = FDocument.Model();
+    if (FDocument.NetKind() != knPRAP || !model) return false;
+    TNetDrawing& d = Drawing();
+    const auto error = [this](const std::string& text) { FDocument.DoOnStatusInformation(flError, text); };
 
     // Every path is searched first: a wrong one stops the conversion before
     // the model is touched.
@@ -215,10 +211,10 @@ bool TNetPanel::GraphicNet2IntModel() {
         model->GetEquivalencerelations(m, classes);
         if (classes.Count() > 0) {
             modul.AddEquivalence(classes);
-            DoOnStatusInformation(flInfo, Format("[INFO] %d Equivalence relations found",
+            FDocument.DoOnStatusInformation(flInfo, Format("[INFO] %d Equivalence relations found",
                                                  classes.Count()));
             for (int c = 0; c < classes.Count(); ++c)
-                DoOnStatusInformation(
+                FDocument.DoOnStatusInformation(
                     flInfo, Format("[INFO] Equivalence relation (%d): (%s)", c,
                                    classes.GetIntegerList(c)->GetOnlyValuesAsString().c_str()));
         }
@@ -227,11 +223,11 @@ bool TNetPanel::GraphicNet2IntModel() {
 }
 
 void TNetPanel::WriteDrawingToModel() {
-    TNetDataFieldGraph* model = Model();
+    TNetDataFieldGraph* model = FDocument.Model();
     if (!model) return;
     if (OnFindingsRenewed) OnFindingsRenewed(this);
     GraphicNet2IntModel();
-    model->WriteInterface(FNetKind);
+    model->WriteInterface(FDocument.NetKind());
 }
 
 // --- Fields edited by the user ---------------------------------------------------------
@@ -250,15 +246,15 @@ std::vector<std::string> TNetPanel::SplitFieldName(const std::string& name) {
 }
 
 void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
-    TNetDataFieldGraph* model = Model();
-    if (FNetKind != knPRAP || !Field || !model) return;
-    DoOnStatusInformation(flHint, "[Hint] Editing Field: (" + Field->Name() + " )");
+    TNetDataFieldGraph* model = FDocument.Model();
+    if (FDocument.NetKind() != knPRAP || !Field || !model) return;
+    FDocument.DoOnStatusInformation(flHint, "[Hint] Editing Field: (" + Field->Name() + " )");
     // The editing state always comes back to inactive.
     struct TStateGate {
         TNetInterface& Gate;
         ~TStateGate() { Gate.DoStateChange(piInactive); }
-    } gate{*FNetInterface};
-    FNetInterface->DoStateChange(piChange);
+    } gate{*FDocument.GetNetInterface()};
+    FDocument.GetNetInterface()->DoStateChange(piChange);
     const std::int32_t module = StrToIntDef(Field->GetModulNrStr(), -1);
     if (module >= 0) {
         TStringList text;
@@ -273,7 +269,7 @@ void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
             }
         };
         if (Field->FieldType() == ft_Initial_Operation || Field->FieldType() == ft_Operation) {
-            apply(FDrawing->Transitions);
+            apply(Drawing().Transitions);
             // The operation executes the field's variables.
             const int m = model->GetNrofModuls() > 0 ? std::min(module, model->GetNrofModuls() - 1)
                                                      : -1;
@@ -282,13 +278,13 @@ void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
                 op->OpVarList->Copy(&Field->Numbers());
             }
         } else if (Field->FieldType() == ft_Condition)
-            apply(FDrawing->Places);
+            apply(Drawing().Places);
     }
     Repaint();
 }
 
 void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
-    TPlaceList& places = FDrawing->Places;
+    TPlaceList& places = Drawing().Places;
     TInterField* target = nullptr;
     for (int i = 0; i < places.Count() && !target; ++i)
         if (const TInterField* a = places.GetItem(i)->GetAncestor(); a && a->ID() == New)
@@ -309,31 +305,31 @@ void TNetPanel::RetypeOperation(TNetTransition& transition, TFieldTypes type) {
     transition.SetFieldType(type);
     TInterField* field = transition.GetAncestor();
     if (!field || field->FieldType() == type) return;
-    if (!FDrawing->Keeps(field)) {
+    if (!Drawing().Keeps(field)) {
         // The drawing's own copy answers to nobody: the model's field keeps
         // its type, whatever the model allows.
         auto own = std::make_unique<TInterField>(*field);
         own->OnChange = nullptr;
-        field = FDrawing->AdoptField(std::move(own));
+        field = Drawing().AdoptField(std::move(own));
     }
     field->SetFieldType(type);
     transition.SetAncestor(field);
 }
 
 void TNetPanel::SetObjectAdjective(TInterField* Field) {
-    TNetDataFieldGraph* model = Model();
-    if (FNetKind != knPRAP || !model) return;
+    TNetDataFieldGraph* model = FDocument.Model();
+    if (FDocument.NetKind() != knPRAP || !model) return;
     if (model->Count() == 0) throw ERangeError("To Change Initial Operation, please save first!");
     // The field must be an operation the drawing shows, checked before
     // anything changes.
-    TTransitionList& transitions = FDrawing->Transitions;
+    TTransitionList& transitions = Drawing().Transitions;
     TNetTransition* launch = nullptr;
     if (Field) {
         for (int i = 0; i < transitions.Count() && !launch; ++i)
             if (transitions.GetItem(i)->GetObjNr() - OperationNumberBase == Field->ID())
                 launch = transitions.GetItem(i);
         if (!launch) {
-            DoOnStatusInformation(flError, "[ERROR] Access Violation!");
+            FDocument.DoOnStatusInformation(flError, "[ERROR] Access Violation!");
             return;
         }
     }
@@ -364,21 +360,21 @@ void TNetPanel::SetObjectAdjective(TInterField* Field) {
         model->SetState(piInactive);
     }
     Repaint();
-    if (Field) DoOnStatusInformation(flHint, "[Hint] Editing: (" + Field->Name() + ")");
+    if (Field) FDocument.DoOnStatusInformation(flHint, "[Hint] Editing: (" + Field->Name() + ")");
 }
 
 void TNetPanel::UpDateData() {
-    if (FNetKind == knPetri) UpdateStaProData();
-    else if (FNetKind == knPRAP) RetrieveData();
+    if (FDocument.NetKind() == knPetri) UpdateStaProData();
+    else if (FDocument.NetKind() == knPRAP) RetrieveData();
 }
 
 void TNetPanel::GetOperationInfo() {
     constexpr const char* Caption = "Refused";
-    if (FNetKind != knPRAP) {
+    if (FDocument.NetKind() != knPRAP) {
         MessageBox("Only for PRAP nets!", Caption, mtWarning, mbOKOnly());
         return;
     }
-    TNetTransition* operation = FDrawing->Transitions.GetItem(EditState.LastTransition);
+    TNetTransition* operation = Drawing().Transitions.GetItem(EditState.LastTransition);
     if (!operation) {
         MessageBox("Only for Operations!", Caption, mtWarning, mbOKOnly());
         return;
@@ -402,16 +398,8 @@ void TNetPanel::GetOperationInfo() {
 }
 
 bool TNetPanel::StoreInterface() {
-    TNetDataFieldGraph* model = Model();
-    return model && model->WriteInterface(FNetKind);
-}
-
-std::int32_t TNetPanel::GetMaxAncestorID(TFieldTypes FieldType) const {
-    const TNetDataFieldGraph* model = Model();
-    if (!model) return -1;
-    if (FieldType == ft_Operation) return model->GetMaxAncestorID(0, gntOperation);
-    if (FieldType == ft_Condition) return model->GetMaxAncestorID(0, gntCondition);
-    return -1;
+    TNetDataFieldGraph* model = FDocument.Model();
+    return model && model->WriteInterface(FDocument.NetKind());
 }
 
 }  // namespace zelk

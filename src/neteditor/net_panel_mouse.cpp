@@ -152,10 +152,10 @@ void TNetPanel::SetBS_Mode(TEditSelection Mode) {
 // --- Selection -----------------------------------------------------------------------
 
 void TNetPanel::ClearSelection() {
-    FDrawing->Places.UnSelect();
-    FDrawing->Transitions.UnSelect();
-    FDrawing->Connectors.UnSelect();
-    FDrawing->Edges.UnSelect();
+    Drawing().Places.UnSelect();
+    Drawing().Transitions.UnSelect();
+    Drawing().Connectors.UnSelect();
+    Drawing().Edges.UnSelect();
     EditState.SelectionCount = 0;
     EditState.SelectedEdge = -1;
 }
@@ -227,7 +227,7 @@ bool SharedWayPoint(const TNetEdge* a, const TNetEdge* b, std::int32_t x, std::i
 
 void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
     TPanelEditState& s = EditState;
-    TEdgeList& edges = FDrawing->Edges;
+    TEdgeList& edges = Drawing().Edges;
     const std::int32_t wx = s.MouseDown.X, wy = s.MouseDown.Y;
     TNetObject* element = HitElement(hit);
 
@@ -352,11 +352,11 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
     switch (hit.Kind) {
         case esNothing: HandlePopupMenu(click); break;
         case esEdgeDetect: {
-            const TNetEdge* edge = FDrawing->Edges.GetItem(hit.Index);
+            const TNetEdge* edge = Drawing().Edges.GetItem(hit.Index);
             s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
             if (s.ChosenWayPoint >= 0)
                 for (int i : NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
-                    FMoveList.Add(TMoveNode(FDrawing->Edges.GetItem(i), X, Y));
+                    FMoveList.Add(TMoveNode(Drawing().Edges.GetItem(i), X, Y));
                 }
             PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
             PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
@@ -364,7 +364,7 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             // The edge's commands act on the edge under the pointer: it
             // becomes the one selected edge.
             ClearSelection();
-            FDrawing->Edges.GetItem(hit.Index)->Select();
+            Drawing().Edges.GetItem(hit.Index)->Select();
             s.SelectionCount = 1;
             s.SelectedEdge = hit.Index;
             if (ask(nullptr, gntEdge) && FView) FView->ShowPopupMenu(PopUpMenu2, click);
@@ -375,12 +375,12 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             const bool place = hit.Kind == esPlaceDetect;
             (place ? s.LastPlace : s.LastTransition) = hit.Index;
             selectHit(*HitElement(hit));
-            ask(FieldOf(hit.Kind, hit.Index), place ? gntStep : gntTransition);
+            ask(FDocument.FieldOf(hit.Kind, hit.Index), place ? gntStep : gntTransition);
             break;
         }
         case esConnectorDetect: {
             s.LastConnector = hit.Index;
-            const TNetConnector* connector = FDrawing->Connectors.GetItem(hit.Index);
+            const TNetConnector* connector = Drawing().Connectors.GetItem(hit.Index);
             const bool partner = !connector->Opponent.empty();
             unlink->Enabled = partner;
             link->Enabled = !partner;
@@ -494,7 +494,7 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
 bool TNetPanel::AnnounceHit(const TIsNetObject& hit) {
     TPanelEditState& s = EditState;
     const TNetObject* element = nullptr;
-    if (hit.Kind == esEdgeDetect) element = FDrawing->Edges.GetItem(hit.Index);
+    if (hit.Kind == esEdgeDetect) element = Drawing().Edges.GetItem(hit.Index);
     else if (hit.Kind != esTextFieldDetect) element = HitElement(hit);
     const auto numbered = [](const TNetObject& e, std::int32_t number) {
         return "Name: " + e.GetObjName() + "(" + IntToStr(number) + ")";
@@ -518,19 +518,19 @@ bool TNetPanel::AnnounceHit(const TIsNetObject& hit) {
             s.PointerTag = 1;
             s.LastPlace = hit.Index;
             s.LastTransition = -1;
-            DoOnHintInformation(FieldOf(esPlaceDetect, hit.Index), PanelOrigin(), gntCondition);
+            DoOnHintInformation(FDocument.FieldOf(esPlaceDetect, hit.Index), PanelOrigin(), gntCondition);
             return true;
         }
         case esTransitionDetect: {
             const std::int32_t number = element->GetObjNr();
             SetStatusText(spName,
-                          numbered(*element, FNetKind == knPRAP ? number - OperationNumberBase
+                          numbered(*element, FDocument.NetKind() == knPRAP ? number - OperationNumberBase
                                                                 : number));
             SetBS_Mode(esTransitionDetect);
             s.PointerTag = OperationEntryTag;
             s.LastTransition = hit.Index;
             s.LastPlace = -1;
-            DoOnHintInformation(FieldOf(esTransitionDetect, hit.Index), PanelOrigin(),
+            DoOnHintInformation(FDocument.FieldOf(esTransitionDetect, hit.Index), PanelOrigin(),
                                 gntTransition);
             return true;
         }
@@ -595,9 +595,9 @@ void TNetPanel::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
         case esMask:
             if (s.RubberRectangleDrawn) {
                 const TRect mask = NormalizeRect({down.X, down.Y, s.LastPoint.X, s.LastPoint.Y});
-                s.SelectionCount = FDrawing->Places.SelectOnMask(mask) +
-                                   FDrawing->Transitions.SelectOnMask(mask) +
-                                   FDrawing->Connectors.SelectOnMask(mask);
+                s.SelectionCount = Drawing().Places.SelectOnMask(mask) +
+                                   Drawing().Transitions.SelectOnMask(mask) +
+                                   Drawing().Connectors.SelectOnMask(mask);
                 ShowSelectionCount();
                 PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
             }

@@ -20,7 +20,7 @@ constexpr int MaxNodeChanges = 26;
 void TNetPanel::DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
                                    bool& Accept) const {
     Accept = false;
-    const TEdgeList& edges = FDrawing->Edges;
+    const TEdgeList& edges = Drawing().Edges;
     const TNetEdge* asking = edges.FindObject(EdgeNumber);
     if (!asking) return;
     const int j = asking->WayPoints.WayPointExists(X, Y);
@@ -53,7 +53,7 @@ TPoint TNetPanel::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
     const TGraphPaintBox& box = PaintBox();
     const std::vector<int> found = NodeCheck(box.XLogic2World(X), box.YLogic2World(Y));
     if (found.empty()) return point;
-    for (int index : found) FMoveList.Add(TMoveNode(FDrawing->Edges.GetItem(index), X, Y));
+    for (int index : found) FMoveList.Add(TMoveNode(Drawing().Edges.GetItem(index), X, Y));
     FMoveList.UnSelect();
     for (TMoveNode& node : FMoveList) node.ElasticRopePoints();
     FMoveList.RopePoints_dupIgnore();
@@ -138,7 +138,7 @@ void TNetPanel::DropNode() {
 TNetPanel::TRoutingScope::TRoutingScope(TNetPanel& panel) : FPanel(panel), FOwn(!panel.FEdgeIndex) {
     if (!FOwn) return;
     panel.FEdgeIndex = std::make_unique<TEdgeIndex>(HandleHalfSize(panel.PaintBox().Zoom));
-    const TEdgeList& edges = panel.FDrawing->Edges;
+    const TEdgeList& edges = panel.Drawing().Edges;
     for (int i = 0; i < edges.Count(); ++i) panel.FEdgeIndex->Add(*edges.GetItem(i));
 }
 
@@ -147,14 +147,14 @@ TNetPanel::TRoutingScope::~TRoutingScope() {
 }
 
 TNetEdge* TNetPanel::AddEdge(std::unique_ptr<TNetEdge> edge) {
-    TNetEdge* added = FDrawing->Edges.Add(std::move(edge));
+    TNetEdge* added = Drawing().Edges.Add(std::move(edge));
     if (FEdgeIndex) FEdgeIndex->Add(*added);
     return added;
 }
 
 bool TNetPanel::CheckCollision(const TPoint& A, const TPoint& B) const {
     if (FEdgeIndex) return FEdgeIndex->Collides(A, B);
-    const TEdgeList& edges = FDrawing->Edges;
+    const TEdgeList& edges = Drawing().Edges;
     // Every edge is asked.
     bool collides = false;
     for (int i = 0; i < edges.Count(); ++i) {

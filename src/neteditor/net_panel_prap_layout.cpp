@@ -128,7 +128,7 @@ struct TNetPanel::TPrapLayout {
 
 TNetDataFieldGraph::TRawData TNetPanel::GetInterfacePathLists(std::int32_t Number, TKindType Kind,
                                                               std::int32_t& Index) const {
-    const TNetDataFieldGraph* model = Model();
+    const TNetDataFieldGraph* model = FDocument.Model();
     if (!model) return {};
     TGraphicNodeType type;
     switch (Kind) {
@@ -143,7 +143,7 @@ TNetDataFieldGraph::TRawData TNetPanel::GetInterfacePathLists(std::int32_t Numbe
 }
 
 TNetPlace* TNetPanel::PrapCopy(TPrapLayout& layout, const TNetPlace& source) {
-    TNetPlace* copy = FDrawing->Places.CreateNewPlace(PaintBox(), source);
+    TNetPlace* copy = Drawing().Places.CreateNewPlace(PaintBox(), source);
     layout.Drawn(copy);
     return copy;
 }
@@ -198,7 +198,7 @@ void TNetPanel::BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransiti
         for (int i = 0; i < path.Count(); ++i) {
             TNetPlace* place = ChoosePlace(layout, S, D, path, i, prev);
             if (!place) {
-                DoOnStatusInformation(flHint, "Reference to an none-registered Process Variable");
+                FDocument.DoOnStatusInformation(flHint, "Reference to an none-registered Process Variable");
                 prev = nullptr;
                 continue;
             }
@@ -236,7 +236,7 @@ void TNetPanel::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTra
     if (!current) return;
     const auto mean = [&](TNetObject* from, TNetObject* to, bool yes) {
         if (TNetEdge* edge = layout.EdgeBetween(from, to)) edge->SetEdgeProp(yes);
-        else DoOnStatusInformation(flHint, "Found Edge to be inserted!");
+        else FDocument.DoOnStatusInformation(flHint, "Found Edge to be inserted!");
     };
     for (int b = 1; b < path.Count() && current; ++b) {
         const bool yes = path.GetValue(b - 1) > 0;
@@ -249,14 +249,14 @@ void TNetPanel::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTra
 
 void TNetPanel::GetPrapData() {
     EditState.CheckError = false;
-    DoOnStatusInformation(flHint, "[Hint] START GetData");
-    if (FNetKind != knPRAP) DoOnStatusInformation(flError, "[Error] Wrong Net Kind");
+    FDocument.DoOnStatusInformation(flHint, "[Hint] START GetData");
+    if (FDocument.NetKind() != knPRAP) FDocument.DoOnStatusInformation(flError, "[Error] Wrong Net Kind");
     // The layout builds a drawing of its own; the one shown goes only when
     // the new one is complete.
-    std::unique_ptr<TNetDrawing> shown = std::move(FDrawing);
-    FDrawing = std::make_unique<TNetDrawing>();
-    DoOnStatusInformation(flHint, "[Hint] END of Step 1-1");
-    TNetDataFieldGraph* model = Model();
+    std::unique_ptr<TNetDrawing> shown =
+        FDocument.ReplaceDrawing(std::make_unique<TNetDrawing>());
+    FDocument.DoOnStatusInformation(flHint, "[Hint] END of Step 1-1");
+    TNetDataFieldGraph* model = FDocument.Model();
     if (!model || model->Lines().Count() == 0) {
         ForgetDrawingState();
         Repaint();
@@ -265,8 +265,8 @@ void TNetPanel::GetPrapData() {
     try {
         LayOutPrap(*model);
     } catch (const ERangeError& e) {
-        FDrawing = std::move(shown);
-        DoOnStatusInformation(flError, e.what());
+        FDocument.ReplaceDrawing(std::move(shown));
+        FDocument.DoOnStatusInformation(flError, e.what());
         MessageBox(e.what(), "Error", mtError, mbOKOnly());
         return;
     }
@@ -284,9 +284,9 @@ void TNetPanel::ForgetDrawingState() {
 }
 
 void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
-    TNetDrawing& d = *FDrawing;
-    const auto hint = [this](const std::string& text) { DoOnStatusInformation(flHint, text); };
-    const auto error = [this](const std::string& text) { DoOnStatusInformation(flError, text); };
+    TNetDrawing& d = Drawing();
+    const auto hint = [this](const std::string& text) { FDocument.DoOnStatusInformation(flHint, text); };
+    const auto error = [this](const std::string& text) { FDocument.DoOnStatusInformation(flError, text); };
     TPrapLayout layout{model};
     model.GetEquivalencerelations(0, layout.Classes);
     for (int c = layout.Classes.Count() - 1; c >= 0; --c)
@@ -539,7 +539,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
 void TNetPanel::CloseEmptyRows() {
     // Every row from 1 that no element uses takes the next used row: the
     // used rows close up in their order.
-    TNetDrawing& d = *FDrawing;
+    TNetDrawing& d = Drawing();
     std::vector<TNetObject*> nodes;
     for (int i = 0; i < d.Transitions.Count(); ++i) nodes.push_back(d.Transitions.GetItem(i));
     for (int i = 0; i < d.Places.Count(); ++i) nodes.push_back(d.Places.GetItem(i));
@@ -564,11 +564,11 @@ void TNetPanel::FinishPrapLayout(TNetDataFieldGraph& model) {
     Repaint();
     model.WriteInterface(knPRAP);
     StoreData();
-    DoOnStatusInformation(flHint, "[Hint] END of Step 6-2");
+    FDocument.DoOnStatusInformation(flHint, "[Hint] END of Step 6-2");
 }
 
 void TNetPanel::ChangeKindOfEdge() {
-    TNetEdge* edge = FDrawing->Edges.GetItem(EditState.SelectedEdge);
+    TNetEdge* edge = Drawing().Edges.GetItem(EditState.SelectedEdge);
     if (!edge) return;
     const bool selected = edge->GetSelected();
     if (selected) edge->UnSelect();

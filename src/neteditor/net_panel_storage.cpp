@@ -8,7 +8,7 @@
 namespace zelk {
 
 void TNetPanel::RetrieveData() {
-    if (!FGraphFile.File() || !FNetInterface) return;
+    if (!FDocument.GraphFile().File() || !FDocument.GetNetInterface()) return;
     TGraphLoadSettings settings;
     settings.Raster = GetRasterAsInteger();
     settings.ObjectSize = FObjectSize;
@@ -19,14 +19,14 @@ void TNetPanel::RetrieveData() {
     settings.EdgeColors = FEdgeColors;
     settings.PictureEvent = PictureEvent();
     settings.FitNodes = FitNodesEvent();
-    TKindOfNet kind = FNetKind;
+    TKindOfNet kind = FDocument.NetKind();
     // The file is read into a drawing of its own: a refused file leaves the
     // panel, the file and the model as they were.
     std::unique_ptr<TNetDrawing> loaded =
-        FGraphFile.RetrieveData(PaintBox(), *FNetInterface, settings, kind);
+        FDocument.GraphFile().RetrieveData(PaintBox(), *FDocument.GetNetInterface(), settings, kind);
     if (!loaded) return;
-    FDrawing = std::move(loaded);
-    FNetKind = kind;
+    FDocument.ReplaceDrawing(std::move(loaded));
+    FDocument.SetNetKind(kind);
     EditState.SelectionCount = 0;
     EditState.SelectedEdge = EditState.ChosenEdge = -1;
     EditState.LastPlace = EditState.LastTransition = EditState.LastConnector = -1;
@@ -37,21 +37,21 @@ void TNetPanel::RetrieveData() {
 
 void TNetPanel::StoreData() {
     Repaint();
-    FGraphFile.StoreData(*FDrawing, FNetKind);
+    FDocument.GraphFile().StoreData(Drawing(), FDocument.NetKind());
 }
 
 void TNetPanel::DeleteGraphfile() {
-    FGraphFile.Forget();
-    if (FNetKind == knPRAP) {
-        ClearAll();
-        if (TNetDataFieldGraph* model = Model()) model->ReadInterface(knPRAP);
-    } else if (FNetKind == knNotSpecified) {
+    FDocument.GraphFile().Forget();
+    if (FDocument.NetKind() == knPRAP) {
+        FDocument.ClearAll();
+        if (TNetDataFieldGraph* model = FDocument.Model()) model->ReadInterface(knPRAP);
+    } else if (FDocument.NetKind() == knNotSpecified) {
         return;
     }
     DoOnBuildEvent(this, flBuild);
 }
 
-void TNetPanel::StoreGraphicInformation() { FGraphFile.StoreGraphicInformation(FNetKind); }
+void TNetPanel::StoreGraphicInformation() { FDocument.GraphFile().StoreGraphicInformation(FDocument.NetKind()); }
 
 void TNetPanel::Copy2ClipBoard() {
     TGraphPaintBox& box = PaintBox();
@@ -71,7 +71,7 @@ void TNetPanel::Copy2ClipBoard() {
     CalculateMaxPos(x, y);
     x += FOverhead;
     y += FOverhead;
-    const TNetDrawing& d = *FDrawing;
+    const TNetDrawing& d = Drawing();
     if (FView && d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() > 0) {
         FView->CopyBitmapToClipboard(x + 40, y + 20, [&](TCanvas& canvas) {
             box.SetBitMapCanvas(&canvas);
@@ -86,7 +86,7 @@ void TNetPanel::Copy2ClipBoard() {
             canvas.FrameRect({0, y, x, y + 20});
         });
     }
-    DoOnStatusInformation(flHint, "[Hint] Copying to clip board finished");
+    FDocument.DoOnStatusInformation(flHint, "[Hint] Copying to clip board finished");
 }
 
 }  // namespace zelk

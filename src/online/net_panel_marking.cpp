@@ -4,17 +4,17 @@
 
 namespace zelk {
 
-void TNetPanelMarking::StopDrawingOnPanel() { FPanel.StopDrawingOnPanel(); }
+void TNetPanelMarking::StopDrawingOnPanel() { FPanel.Marking().StopDrawingOnPanel(); }
 
-void TNetPanelMarking::StartDrawingOnPanel() { FPanel.StartDrawingOnPanel(); }
+void TNetPanelMarking::StartDrawingOnPanel() { FPanel.Marking().StartDrawingOnPanel(); }
 
 void TNetPanelMarking::OnlineOperation(std::int32_t operation, std::int32_t& activeOp,
                                        bool active, bool follow) {
-    FPanel.OnlineOperation(operation, activeOp, active, follow);
+    FPanel.Marking().OnlineOperation(operation, activeOp, active, follow);
 }
 
 void TNetPanelMarking::DoChangePlaceItem(std::int32_t conditionId, bool value) {
-    FPanel.DoChangePlaceItem(conditionId, value);
+    FPanel.Marking().DoChangePlaceItem(conditionId, value);
 }
 
 bool TNetPanelMarking::HasNet() const { return FPanel.Drawing().Transitions.Count() > 0; }

@@ -76,11 +76,11 @@ bool TNetPanelView::RefreshPass(TStringList& cycleList) {
     TStringList& list = resource.FormalActualVarList;
     const std::int32_t p = Instance->TargetOperation;
     {
-        const TNetPanel::TDrawingSuspension suspended(FPanel);
+        const TNetOnlineMarking::TDrawingSuspension suspended(FPanel.Marking());
         // The old path's marks go before the new values are set.
         std::int32_t scratch = 0;
         if (FPanel.Drawing().Transitions.FindObject(DrawnOperation + OperationNumberBase))
-            FPanel.OnlineOperation(DrawnOperation, scratch, false, true);
+            FPanel.Marking().OnlineOperation(DrawnOperation, scratch, false, true);
         for (std::int32_t i = 0; i < Instance->Count(); ++i) {
             TOnlineVariable& variable = *Instance->GetOnlineVariable(i);
             if (variable.ListType != ltPVar) continue;
@@ -95,9 +95,9 @@ bool TNetPanelView::RefreshPass(TStringList& cycleList) {
                     variable.SetBool(false);
             }
             // The net numbers its conditions as the list numbers them.
-            FPanel.DoChangePlaceItem(variable.Number, variable.GetBOOL());
+            FPanel.Marking().DoChangePlaceItem(variable.Number, variable.GetBOOL());
         }
-        FPanel.OnlineOperation(p, NextOperation, true, true);
+        FPanel.Marking().OnlineOperation(p, NextOperation, true, true);
     }
     DrawnOperation = p;
     Instance->SetActiveOperation(NextOperation);

@@ -715,7 +715,7 @@ void TOnlineView::actShowStructure() {
 void TOnlineView::actShowGraphic() {
     FMessages.Clear();
     FFirstLine.clear();
-    FNetPanel.GetPlexorFile(&FMessages);
+    FNetPanel.Document().GetPlexorFile(&FMessages);
     FWindow.MessagesChanged();
 }
 

@@ -48,7 +48,7 @@ void SetActualVars2False_In_F_A_VarList(TStringList& list) {
 
 void LoadPrapNet(TNetPanel& panel, TNetInterface& net, const TStringList& graph,
                  const TStringList& script) {
-    panel.SetPlexorFile(&graph);
+    panel.Document().SetPlexorFile(&graph);
     TNetDataFieldGraph& model = *net.DataFieldGraph();
     model.Clear();
     model.SetKindOfNet(knPRAP);
@@ -173,7 +173,7 @@ void TOnlineView::SingleDebug1Click(bool fromMenu) {
 
     FControls.CycleTimeText = IntToStr(static_cast<std::int32_t>(FResource->GetCycleTime()));
     ControlsChanged();
-    FNetPanel.SetOnline(true);
+    FNetPanel.Marking().SetOnline(true);
     OnNewVisuSequence();
     if (live)
         ClearMessages();
@@ -230,7 +230,7 @@ void TOnlineView::MultipleDebugging1Click() {
     instance->SetActiveOperation(launch);
     window->LoadNet(graph, script);
     window->OnNewVisuSequence();
-    window->NetPanel2().SetOnline(true);
+    window->NetPanel2().Marking().SetOnline(true);
     std::vector<TNetPanelView*> panels = FloatingPanels();
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) (*it)->OnNewVisuSequence();
     for (TNetPanelView* panel : FloatingPanels()) panel->OnNewVisuSequence();

@@ -3,10 +3,10 @@
 // points, large and negative coordinates, every handle size) it answers
 // every test as asking each edge does.
 
-#include "neteditor/edge_index.h"
+#include "neteditor/elements/edge_index.h"
 
-#include "neteditor/net_edge.h"
-#include "neteditor/view_state.h"
+#include "neteditor/elements/net_edge.h"
+#include "neteditor/surface/view_state.h"
 
 #include <gtest/gtest.h>
 

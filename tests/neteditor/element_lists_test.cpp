@@ -1,7 +1,7 @@
-#include "neteditor/element_lists.h"
+#include "neteditor/elements/element_lists.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
-#include "neteditor/net_drawing.h"
+#include "neteditor/elements/net_drawing.h"
 #include "shared/exception.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"

@@ -4,7 +4,7 @@
 // metrics, and a record of the jobs and mappings asked for.
 
 #include "neteditor/fixed_metrics_canvas.h"
-#include "neteditor/xprint.h"
+#include "neteditor/printing/xprint.h"
 
 #include <string>
 #include <vector>

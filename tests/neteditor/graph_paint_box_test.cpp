@@ -1,4 +1,4 @@
-#include "neteditor/graph_paint_box.h"
+#include "neteditor/surface/graph_paint_box.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
 #include "shared/global_settings.h"

@@ -1,7 +1,7 @@
 // The graph panel without a window: scroll ranges from the drawing's extent,
 // scroll steps by wheel, keys and drags, and the layout of its parts.
 
-#include "neteditor/graph_panel.h"
+#include "neteditor/surface/graph_panel.h"
 
 #include <gtest/gtest.h>
 

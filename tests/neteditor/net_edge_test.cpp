@@ -1,7 +1,7 @@
-#include "neteditor/net_edge.h"
+#include "neteditor/elements/net_edge.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_nodes.h"
 
 #include <gtest/gtest.h>
 

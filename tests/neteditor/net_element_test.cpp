@@ -1,4 +1,4 @@
-#include "neteditor/net_element.h"
+#include "neteditor/elements/net_element.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
 #include "shared/inter_field.h"

@@ -1,4 +1,4 @@
-#include "neteditor/net_graph_file.h"
+#include "neteditor/document/net_graph_file.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
 #include "netmodel/net_data_field_graph.h"

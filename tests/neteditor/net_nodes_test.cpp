@@ -1,7 +1,7 @@
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_nodes.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
-#include "neteditor/net_edge.h"
+#include "neteditor/elements/net_edge.h"
 #include "netmodel/net_transition_ref.h"
 #include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"

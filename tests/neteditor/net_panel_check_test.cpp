@@ -301,9 +301,9 @@ TEST_F(NetPanelCheckTest, TheLaunchOperationMovesInDrawingScriptAndModel) {
 }
 
 TEST_F(NetPanelCheckTest, TheGraphFileHeaderAndItsDeletion) {
-    Panel.SetCurrentEditor("Anna");
-    Panel.SetCurrentOrder("A-17");
-    Panel.SetCurrentObject(Lines({"Mixer", "Line 2"}));
+    Panel.Document().SetCurrentEditor("Anna");
+    Panel.Document().SetCurrentOrder("A-17");
+    Panel.Document().SetCurrentObject(Lines({"Mixer", "Line 2"}));
     Panel.GraphFile().Forget();
     Panel.StoreGraphicInformation();
     ASSERT_NE(Panel.GraphFile().File(), nullptr);

@@ -34,7 +34,7 @@ protected:
     }
     std::string Saved(const TNetPanel& panel) {
         std::ostringstream out;
-        panel.SaveToStream(out);
+        panel.Document().SaveToStream(out);
         return out.str();
     }
     test::TTempFolder Folder;
@@ -42,27 +42,27 @@ protected:
 
 TEST_F(NetPanelDataTest, FilesAndStreamsUpTo4kAreTakenLargerOnesRefused) {
     TNetPanel other;
-    EXPECT_TRUE(Panel.Empty());
-    EXPECT_TRUE(Panel.Equal(&other));
-    EXPECT_FALSE(Panel.Equal(nullptr));
+    EXPECT_TRUE(Panel.Document().Empty());
+    EXPECT_TRUE(Panel.Document().Equal(&other.Document()));
+    EXPECT_FALSE(Panel.Document().Equal(nullptr));
     EXPECT_EQ(Saved(Panel), "");
 
     const std::string full = DataScript(4096);
     ASSERT_EQ(full.size(), 4096u);
-    EXPECT_TRUE(Panel.LoadFromFile(WriteData("mixer.mtx", full)));
+    EXPECT_TRUE(Panel.Document().LoadFromFile(WriteData("mixer.mtx", full)));
     EXPECT_TRUE(Boxes.Shown().empty());
-    EXPECT_FALSE(Panel.Empty());
+    EXPECT_FALSE(Panel.Document().Empty());
     EXPECT_EQ(Saved(Panel), full);
-    EXPECT_FALSE(Panel.Equal(&other));
-    EXPECT_FALSE(other.Equal(&Panel));
+    EXPECT_FALSE(Panel.Document().Equal(&other.Document()));
+    EXPECT_FALSE(other.Document().Equal(&Panel.Document()));
 
     // What one panel saves, another loads: then both are equal.
     std::istringstream saved(Saved(Panel));
-    EXPECT_TRUE(other.LoadFromStream(saved));
-    EXPECT_TRUE(Panel.Equal(&other));
+    EXPECT_TRUE(other.Document().LoadFromStream(saved));
+    EXPECT_TRUE(Panel.Document().Equal(&other.Document()));
     std::istringstream changed(full.substr(0, 4095) + "x");
-    EXPECT_TRUE(other.LoadFromStream(changed));
-    EXPECT_FALSE(Panel.Equal(&other));
+    EXPECT_TRUE(other.Document().LoadFromStream(changed));
+    EXPECT_FALSE(Panel.Document().Equal(&other.Document()));
 
     // One byte more is refused, from a file unread; the data stays.
     const struct {
@@ -71,15 +71,15 @@ TEST_F(NetPanelDataTest, FilesAndStreamsUpTo4kAreTakenLargerOnesRefused) {
         std::string box;
     } refusals[] = {
         {"a file",
-         [&] { return Panel.LoadFromFile(WriteData("big.mtx", DataScript(4097))); },
+         [&] { return Panel.Document().LoadFromFile(WriteData("big.mtx", DataScript(4097))); },
          "Sorry, only 4k available!"},
         {"a stream",
          [&] {
              std::istringstream in(DataScript(4097));
-             return Panel.LoadFromStream(in);
+             return Panel.Document().LoadFromStream(in);
          },
          "Sorry, only 4k available!"},
-        {"a missing file", [&] { return Panel.LoadFromFile(Folder.File("none.mtx")); },
+        {"a missing file", [&] { return Panel.Document().LoadFromFile(Folder.File("none.mtx")); },
          "Cannot open file " + Folder.File("none.mtx") + "!"},
     };
     for (const auto& r : refusals) {
@@ -97,10 +97,10 @@ TEST_F(NetPanelDataTest, TheDataBecomesTheModelAndIsClearedAfterAsking) {
     const std::string file = WriteData("mixer.mtx", DataScript());
     // A name of a file that exists loads it; the bytes stay bytes.
     Panel.SetDataName(file);
-    EXPECT_EQ(Panel.InternalDataModel(), file);
+    EXPECT_EQ(Panel.Document().InternalDataModel(), file);
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 0);
     Panel.LoadInternalData();
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 2);
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 2);
 
     // Clearing asks first: Cancel keeps everything.
@@ -109,19 +109,19 @@ TEST_F(NetPanelDataTest, TheDataBecomesTheModelAndIsClearedAfterAsking) {
     ASSERT_EQ(Boxes.Shown().size(), 1u);
     EXPECT_EQ(Boxes.Shown()[0].Text, "You`re sure deleting internal Data-Model?");
     EXPECT_EQ(Boxes.Shown()[0].Kind, mtConfirmation);
-    EXPECT_EQ(Panel.InternalDataModel(), "");
+    EXPECT_EQ(Panel.Document().InternalDataModel(), "");
     EXPECT_EQ(Saved(Panel), DataScript());
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 2);
     // OK empties the data, the model and the drawing.
     Panel.ClearInternalData();
-    EXPECT_TRUE(Panel.Empty());
+    EXPECT_TRUE(Panel.Document().Empty());
     EXPECT_EQ(Interface.DataFieldGraph()->Count(), 0);
     EXPECT_EQ(Panel.Drawing().Transitions.Count() + Panel.Drawing().Places.Count(), 0);
 
     // A name of no file is kept and loads nothing.
     Panel.SetDataName(Folder.File("none.mtx"));
-    EXPECT_EQ(Panel.InternalDataModel(), Folder.File("none.mtx"));
-    EXPECT_TRUE(Panel.Empty());
+    EXPECT_EQ(Panel.Document().InternalDataModel(), Folder.File("none.mtx"));
+    EXPECT_TRUE(Panel.Document().Empty());
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ protected:
         Interface.DataFieldGraph()->Assign(Lines(script));
         ASSERT_TRUE(Interface.DataFieldGraph()->ReadDataFieldGraph(flBuild));
         // The build laid the net out; the tests draw their own elements.
-        Panel.ClearAll();
+        Panel.Document().ClearAll();
     }
 
     // A window of 800 x 600 pixels with scroll bars of 16.

@@ -102,9 +102,9 @@ TEST_F(NetPanelLayoutTest, StoredPositionsAndWayPointsAreKept) {
     Panel.StoreData();
     // Place 3 has no stored position any more.
     TStringList lines;
-    Panel.GetPlexorFile(&lines);
+    Panel.Document().GetPlexorFile(&lines);
     lines.Delete(lines.IndexOf("Position3=3"));
-    Panel.SetPlexorFile(&lines);
+    Panel.Document().SetPlexorFile(&lines);
 
     Status.clear();
     Panel.UpdateStaProData();
@@ -229,13 +229,13 @@ TEST_F(NetPanelLayoutTest, ALaidOutNetIsStoredReloadedAndStoredAgainUnchanged) {
         ASSERT_TRUE(Interface.DataFieldGraph()->ReadDataFieldGraph(flBuild));
         Panel.StoreData();
         TStringList first;
-        Panel.GetPlexorFile(&first);
-        Panel.SetPlexorFile(&first);
+        Panel.Document().GetPlexorFile(&first);
+        Panel.Document().SetPlexorFile(&first);
         Panel.RetrieveData();
         EXPECT_TRUE(Boxes.Shown().empty()) << net.script << ": " << Boxes.LastText();
         Panel.StoreData();
         TStringList second;
-        Panel.GetPlexorFile(&second);
+        Panel.Document().GetPlexorFile(&second);
         EXPECT_EQ(second.Text(), first.Text()) << net.script;
         std::vector<std::string> nodeTypes;
         for (const std::string& line : second.Lines())
@@ -257,7 +257,7 @@ protected:
     std::string Stored() {
         Panel.StoreData();
         TStringList lines;
-        Panel.GetPlexorFile(&lines);
+        Panel.Document().GetPlexorFile(&lines);
         return lines.Text();
     }
 };
@@ -266,7 +266,7 @@ TEST_F(NetPanelStorageTest, LoadStoreLoadKeepsTheFileAndTheScript) {
     const TFixedClock clock({2024, 3, 5, 14, 7, 9});
     const std::string golden = DataFile("prap_fixture.prap");
     TStringList lines = TextLines(golden);
-    Panel.SetPlexorFile(&lines);
+    Panel.Document().SetPlexorFile(&lines);
     Panel.RetrieveData();
     EXPECT_TRUE(Boxes.Shown().empty()) << Boxes.LastText();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 2);
@@ -276,7 +276,7 @@ TEST_F(NetPanelStorageTest, LoadStoreLoadKeepsTheFileAndTheScript) {
     EXPECT_EQ(first, golden);
 
     TStringList again = TextLines(first);
-    Panel.SetPlexorFile(&again);
+    Panel.Document().SetPlexorFile(&again);
     Panel.RetrieveData();
     EXPECT_EQ(Stored(), golden);
     EXPECT_EQ(Interface.DataFieldGraph()->Lines().Text(), script);
@@ -292,14 +292,14 @@ TEST_F(NetPanelStorageTest, LoadStoreLoadKeepsTheFileAndTheScript) {
 
 TEST_F(NetPanelStorageTest, ARefusedFileChangesNothing) {
     TStringList lines = TextLines(DataFile("prap_fixture.prap"));
-    Panel.SetPlexorFile(&lines);
+    Panel.Document().SetPlexorFile(&lines);
     Panel.RetrieveData();
     const std::string script = Interface.DataFieldGraph()->Lines().Text();
     const TNetPlace* place = Panel.Drawing().Places.GetItem(0);
 
     TStringList other = TextLines(DataFile("prap_fixture.prap"));
     other.SetValues("GUID", "816");
-    Panel.SetPlexorFile(&other);
+    Panel.Document().SetPlexorFile(&other);
     Panel.RetrieveData();
     EXPECT_EQ(Boxes.LastText(), "Failure loading Graphic-Script");
     EXPECT_EQ(Panel.Drawing().Places.GetItem(0), place);

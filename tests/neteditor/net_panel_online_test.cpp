@@ -51,10 +51,10 @@ protected:
 };
 
 TEST_F(NetPanelOnlineTest, TheConditionsValueSelectsThePath) {
-    Panel.SetOnline(true);
-    Panel.DoChangePlaceItem(1, true);
+    Panel.Marking().SetOnline(true);
+    Panel.Marking().DoChangePlaceItem(1, true);
     std::int32_t active = 0;
-    Panel.OnlineOperation(1, active, true, true);
+    Panel.Marking().OnlineOperation(1, active, true, true);
     EXPECT_EQ(active, 2);
     for (const TNetObject* e : std::initializer_list<const TNetObject*>{Fill, ToFull, Full, Yes, Heat})
         EXPECT_TRUE(Flag(e, flActivePath)) << e->GetObjNr();
@@ -64,17 +64,17 @@ TEST_F(NetPanelOnlineTest, TheConditionsValueSelectsThePath) {
 
     // The condition turns false: the marks behind Yes go, neither branch is
     // on the path; the next activation takes the No edge back to Fill.
-    Panel.DoChangePlaceItem(1, false);
+    Panel.Marking().DoChangePlaceItem(1, false);
     EXPECT_FALSE(Flag(Yes, flActivePath));
     EXPECT_FALSE(Flag(Heat, flActivePath));
     EXPECT_FALSE(Flag(No, flActivePath));
-    Panel.OnlineOperation(1, active, true, true);
+    Panel.Marking().OnlineOperation(1, active, true, true);
     EXPECT_EQ(active, 1);
     EXPECT_TRUE(Flag(No, flActivePath));
     EXPECT_FALSE(Flag(Yes, flActivePath));
 
     // Off line the path's flags stay; only the colouring goes.
-    Panel.SetOnline(false);
+    Panel.Marking().SetOnline(false);
     EXPECT_FALSE(Flag(No, flOnline));
     EXPECT_TRUE(Flag(No, flActivePath));
     EXPECT_TRUE(Flag(No, flSignaled));
@@ -90,22 +90,22 @@ TEST_F(NetPanelOnlineTest, ANetUnfitForTheDisplayRaisesItsError) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([&] { Panel.OnlineOperation(7, active, true, true); }),
+    EXPECT_EQ(message([&] { Panel.Marking().OnlineOperation(7, active, true, true); }),
               "No operation 7 found. Please open an instance.");
     // A post line whose edge is gone ends the path with an error.
     Full->PostLines.SetValue(1, 99);
-    EXPECT_EQ(message([&] { Panel.DoChangePlaceItem(1, true); }),
+    EXPECT_EQ(message([&] { Panel.Marking().DoChangePlaceItem(1, true); }),
               "Post edge 99 of element 1 not found");
     // An operation without post edge cannot be followed.
-    EXPECT_EQ(message([&] { Panel.OnlineOperation(2, active, true, true); }),
+    EXPECT_EQ(message([&] { Panel.Marking().OnlineOperation(2, active, true, true); }),
               "Element 10002 has no post edge 1");
     EXPECT_TRUE(Flag(Heat, flActivePath));
     Link(Heat, Full, 4);
     Link(Heat, Full, 5);
-    EXPECT_EQ(message([&] { Panel.OnlineOperation(2, active, true, true); }),
+    EXPECT_EQ(message([&] { Panel.Marking().OnlineOperation(2, active, true, true); }),
               "Too many postedges 2");
     TNetConnector* c = AddConnector(20);
-    EXPECT_EQ(message([&] { Panel.OnlineConnector(*c, active, true, true); }),
+    EXPECT_EQ(message([&] { Panel.Marking().OnlineConnector(*c, active, true, true); }),
               "A Connector must have 1 PostEdges not 0");
 }
 
@@ -117,39 +117,39 @@ TEST_F(NetPanelOnlineTest, AConditionsCopyWithOnePostEdgeMarksTheEdgeItHas) {
     TNetEdge* only = Link(copy, Heat, 8);
     only->SetEdgeProp(true);
     Link(Heat, copy, 9);
-    Panel.DoChangePlaceItem(1, true);
+    Panel.Marking().DoChangePlaceItem(1, true);
     EXPECT_TRUE(Flag(copy, flSignaled));
     EXPECT_TRUE(Flag(only, flSignaled));
     std::int32_t active = 0;
-    Panel.OnlineOperation(2, active, true, true);
+    Panel.Marking().OnlineOperation(2, active, true, true);
     EXPECT_EQ(active, 2);
     EXPECT_TRUE(Flag(copy, flActivePath));
     EXPECT_TRUE(Flag(only, flActivePath));
-    Panel.DoChangePlaceItem(1, false);
+    Panel.Marking().DoChangePlaceItem(1, false);
     EXPECT_FALSE(Flag(only, flSignaled));
     EXPECT_FALSE(Flag(only, flActivePath));
 }
 
 TEST_F(NetPanelOnlineTest, SuspendedPaintingResumesAfterAnError) {
     {
-        TNetPanel::TDrawingSuspension cycle(Panel);
+        TNetOnlineMarking::TDrawingSuspension cycle(Panel.Marking());
         EXPECT_TRUE(Panel.PaintBox().StopDrawing);
         EXPECT_EQ(Panel.PaintBox().StopDrawRect, (TRect{0, 0, 1, 1}));
     }
     EXPECT_FALSE(Panel.PaintBox().StopDrawing);
     try {
-        TNetPanel::TDrawingSuspension cycle(Panel);
+        TNetOnlineMarking::TDrawingSuspension cycle(Panel.Marking());
         std::int32_t active = 0;
-        Panel.OnlineOperation(9, active, true, true);
+        Panel.Marking().OnlineOperation(9, active, true, true);
     } catch (const Exception&) {
     }
     EXPECT_FALSE(Panel.PaintBox().StopDrawing);
     // Only elements whose flags changed are painted again.
-    Panel.DrawOnPanelWhileDataChanged();
+    Panel.Marking().DrawOnPanelWhileDataChanged();
     Fill->SetStatusFlag(flSignaled, true);
     EXPECT_TRUE(Fill->GetIsToRedraw());
     EXPECT_FALSE(Heat->GetIsToRedraw());
-    Panel.DrawOnPanelWhileDataChanged();
+    Panel.Marking().DrawOnPanelWhileDataChanged();
     EXPECT_FALSE(Fill->GetIsToRedraw());
     Panel.SetSignaledColor(clRed);
     EXPECT_EQ(Panel.GetSignaledColor(), clRed);

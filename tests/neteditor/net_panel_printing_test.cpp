@@ -54,38 +54,38 @@ protected:
 TEST_F(NetPanelPrinting, WithoutPrinterEveryPrintingStepIsRefused) {
     PlaceAt(1, 100, 100);
     try {
-        Panel.PrintPreView();
+        Panel.Printing().PrintPreView();
         FAIL() << "no refusal";
     } catch (const EAccessViolation& e) {
         EXPECT_STREQ(e.what(), "No Printer available!\n\rPlease assign the default one.");
     }
-    EXPECT_THROW(Panel.CalculatePrintPages(), EAccessViolation);
-    EXPECT_NO_THROW(Panel.DoOnPrintExecute());
-    EXPECT_FALSE(Panel.PrinterAvailable());
+    EXPECT_THROW(Panel.Printing().CalculatePrintPages(), EAccessViolation);
+    EXPECT_NO_THROW(Panel.Printing().DoOnPrintExecute());
+    EXPECT_FALSE(Panel.Printing().PrinterAvailable());
 }
 
 TEST_F(NetPanelPrinting, ThePageGridFollowsTheDrawingsExtent) {
     TFakePrinterDevice device;
     TXPrint printer(device);
-    Panel.SetPrinter(&printer);
+    Panel.Printing().SetPrinter(&printer);
     EXPECT_EQ(printer.Scaling(), pscMetric100);
     EXPECT_EQ(printer.MarginLeft, 2000);
     EXPECT_EQ(printer.MarginTop, 1000);
-    ASSERT_TRUE(Panel.PrinterScaling());
+    ASSERT_TRUE(Panel.Printing().PrinterScaling());
     EXPECT_EQ(Globals().Divider, 2540);
     TXPrintLayout layout(printer);
     // One column is XMetricInDots(PrintWidth) world units wide.
     const std::int32_t w = XMetricInDots(printer.PrintWidth());
-    const std::int32_t h = YMetricInDots(printer.PrintHeight() - Panel.GetDescHeight());
+    const std::int32_t h = YMetricInDots(printer.PrintHeight() - Panel.Printing().GetDescHeight());
     const struct {
         std::int32_t X, Y;
         TPageArray Grid;
     } cases[] = {{40, 40, {0, 0}}, {w + 10, 40, {1, 0}}, {w + 10, 2 * h + 10, {1, 2}},
                  {40, 3 * h, {0, 3}}};
     for (const auto& k : cases) {
-        Panel.ClearAll();
+        Panel.Document().ClearAll();
         PlaceAt(1, k.X, k.Y);
-        EXPECT_EQ(Panel.CalculatePrintPages(), k.Grid) << k.X << "," << k.Y;
+        EXPECT_EQ(Panel.Printing().CalculatePrintPages(), k.Grid) << k.X << "," << k.Y;
     }
     EXPECT_EQ(PageNumberOf({1, 2}, {0, 1}), 3);
     EXPECT_EQ(PageCountOf({1, 2}), 6);
@@ -94,12 +94,12 @@ TEST_F(NetPanelPrinting, ThePageGridFollowsTheDrawingsExtent) {
 TEST_F(NetPanelPrinting, AFailingPrintoutLeavesTheScreenAndThePageGlobals) {
     FailingDevice device;
     TXPrint printer(device);
-    Panel.SetPrinter(&printer);
+    Panel.Printing().SetPrinter(&printer);
     PlaceAt(1, 40, 40);
     PlaceAt(2, 3000, 40);
     Globals().XPrinterMin = 5;
     Globals().YPrinterMax = 77;
-    EXPECT_THROW(Panel.PrintIt(&printer.Canvas()), std::runtime_error);
+    EXPECT_THROW(Panel.Printing().PrintIt(&printer.Canvas()), std::runtime_error);
     EXPECT_EQ(Panel.PaintBox().InternalStatus(), ckLogical);
     EXPECT_EQ(Panel.PaintBox().PrintCanvas(), nullptr);
     EXPECT_EQ(Panel.PaintBox().MetafileCanvas(), nullptr);
@@ -117,8 +117,8 @@ TEST_F(NetPanelPrinting, PageLinesAreDrawnAtTheStepAndNotAtAll) {
     Panel.GraphPanel().SetSize(800, 400);
     TFakePrinterDevice device;
     TXPrint printer(device);
-    Panel.SetPrinter(&printer);
-    Panel.PaintPageLines({});
+    Panel.Printing().SetPrinter(&printer);
+    Panel.Printing().PaintPageLines({});
     const std::int32_t w = XMetricInDots(printer.PrintWidth() - 2000);
     std::vector<std::int32_t> columns;
     for (const auto& line : screen.Lines)
@@ -133,14 +133,14 @@ TEST_F(NetPanelPrinting, PageLinesAreDrawnAtTheStepAndNotAtAll) {
     printer.MarginLeft = printer.MarginRight = 12000;
     printer.MarginTop = printer.MarginBottom = 16000;
     printer.SetupPrinter();
-    Panel.PaintPageLines({});
+    Panel.Printing().PaintPageLines({});
     EXPECT_TRUE(screen.Lines.empty());
 }
 
 TEST_F(NetPanelPrinting, ThePreviewChoosesPagesResolutionsAndTextSize) {
     TFakePrinterDevice device(1, 360);
     TXPrint printer(device);
-    Panel.SetPrinter(&printer);
+    Panel.Printing().SetPrinter(&printer);
     TPrintPreView preview(&printer);
     EXPECT_EQ(Globals().XResolution, 360);
     preview.OnCalculatePages = [](TPrintPreView& p) { p.PageGrid = {1, 2}; };

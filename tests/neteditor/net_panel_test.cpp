@@ -4,7 +4,7 @@
 
 #include "neteditor/net_panel.h"
 
-#include "neteditor/net_edge.h"
+#include "neteditor/elements/net_edge.h"
 #include "neteditor/net_panel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST_F(NetPanelTest, ANewPanelHasItsStatusTextsColoursAndTerms) {
     EXPECT_EQ(Panel.PlaceColors(), TNetPlace::GetInitialColors());
     EXPECT_EQ(Panel.EdgeColors(), TNetEdge::GetInitialColors());
     EXPECT_EQ(Panel.BaseColors(), TNetElement::GetInitialColors());
-    EXPECT_EQ(Panel.ProjectTerm(), "PRAP - Project");
+    EXPECT_EQ(Panel.Printing().ProjectTerm(), "PRAP - Project");
     EXPECT_FALSE(Panel.LogoTerm().empty());
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
     EXPECT_EQ(Panel.EditState.Mode, esArrow);
@@ -104,31 +104,31 @@ TEST_F(NetPanelTest, PropertiesReachTheGraphPanelTheBoxAndTheElements) {
 TEST_F(NetPanelTest, TermsKeepTheirFirstCharacters) {
     Panel.SetLogoTerm("ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(Panel.LogoTerm(), "ABCDEFGHIJKL");
-    Panel.SetProjectTerm(std::string(40, 'p') + "q");
-    EXPECT_EQ(Panel.ProjectTerm(), std::string(40, 'p'));
-    Panel.SetProjectTerm("Short");
-    EXPECT_EQ(Panel.ProjectTerm(), "Short");
+    Panel.Printing().SetProjectTerm(std::string(40, 'p') + "q");
+    EXPECT_EQ(Panel.Printing().ProjectTerm(), std::string(40, 'p'));
+    Panel.Printing().SetProjectTerm("Short");
+    EXPECT_EQ(Panel.Printing().ProjectTerm(), "Short");
 }
 
 TEST_F(NetPanelTest, GraphFileTextIsHeldAndHandedOut) {
     TStringList list = Lines({"kept"});
-    Panel.GetPlexorFile(&list);
+    Panel.Document().GetPlexorFile(&list);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Strings(0), "kept");
-    Panel.GetPlexorFile(nullptr);
+    Panel.Document().GetPlexorFile(nullptr);
 
     const TStringList file = Lines({"[Main]", "Editor=Someone", "ObjectCount=1", "Object0=Tank"});
-    Panel.SetPlexorFile(&file);
-    Panel.GetPlexorFile(&list);
+    Panel.Document().SetPlexorFile(&file);
+    Panel.Document().GetPlexorFile(&list);
     EXPECT_EQ(list.Strings(1), "[Main]");
     EXPECT_EQ(Panel.GraphFile().Editor, "Someone");
     EXPECT_EQ(Panel.GraphFile().Objects.Strings(0), "Tank");
 
-    Panel.SetCurrentEditor("E");
-    Panel.SetCurrentOrder("O");
-    Panel.SetCurrentProject("P");
-    Panel.SetCurrentLastAccess("L");
-    Panel.SetCurrentObject(Lines({"a", "b"}));
+    Panel.Document().SetCurrentEditor("E");
+    Panel.Document().SetCurrentOrder("O");
+    Panel.Document().SetCurrentProject("P");
+    Panel.Document().SetCurrentLastAccess("L");
+    Panel.Document().SetCurrentObject(Lines({"a", "b"}));
     EXPECT_EQ(Panel.GraphFile().Editor + Panel.GraphFile().Order + Panel.GraphFile().Project +
                   Panel.GraphFile().LastAccess,
               "EOPL");
@@ -138,12 +138,12 @@ TEST_F(NetPanelTest, GraphFileTextIsHeldAndHandedOut) {
 TEST_F(NetPanelTest, UnboundThePanelIsAViewerWithoutModel) {
     AddPlace(1);
     Panel.EditState.LastPlace = 0;
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_all, 0), nullptr);
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_1step, 0), nullptr);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 0);
-    EXPECT_EQ(Panel.GetInterfaceCountByID(TI_post, 3), 0);
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_all, 0), nullptr);
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_1step, 0), nullptr);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 0);
+    EXPECT_EQ(Panel.Document().GetInterfaceCountByID(TI_post, 3), 0);
     EXPECT_EQ(Panel.GetInterFieldAtPosition(), nullptr);
-    Panel.DoOnStatusInformation(flHint, "nobody hears");
+    Panel.Document().DoOnStatusInformation(flHint, "nobody hears");
     Panel.LoadInterfaceList(nullptr);
     EXPECT_EQ(Panel.Drawing().Places.Count(), 1);
 
@@ -165,7 +165,7 @@ TEST_F(NetPanelTest, BindingHandsTheModelThePanelsNetKindAndItsNotifications) {
 
     std::vector<std::string> lines;
     Interface.OnStatusInformation = [&](TGraphFlags, const std::string& s) { lines.push_back(s); };
-    Panel.DoOnStatusInformation(flHint, "[Hint] Hello");
+    Panel.Document().DoOnStatusInformation(flHint, "[Hint] Hello");
     EXPECT_EQ(lines, std::vector<std::string>{"[Hint] Hello"});
 
     // The model's flClear empties the drawing.
@@ -206,37 +206,37 @@ TEST_F(NetPanelTest, UnbindingLeavesNoHandlerAndNoDrawingOfTheOldModel) {
 
 TEST_F(NetPanelTest, PrapModelAccess) {
     Bind(knPRAP, PrapScript);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 2);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_operations, 0), 2);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_conditions, 0), 2);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_equivalence, 0), 0);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_operations, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_conditions, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_equivalence, 0), 0);
     // Destinations of operation index 0 (one), and by operation ID 1 (one).
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_destinations, 0), 1);
-    EXPECT_EQ(Panel.GetInterfaceCountByID(TI_destinations, 1), 1);
-    EXPECT_EQ(Panel.GetInterfaceCountByID(TI_step, 1), 0);
-    ASSERT_NE(Panel.GetInterfaceComponent(1, TI_all, 0), nullptr);
-    EXPECT_EQ(Panel.GetInterfaceComponent(1, TI_all, 0)->Name(), "Op Nr. 10001");
-    EXPECT_EQ(Panel.GetInterfaceComponent(1, TI_step, 0)->Name(), "PV Nr. 2");
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_condition_content, 1)->Name(), "PV Nr. 2");
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_operations_content, 0)->Name(), "Op Nr. 10000");
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_initial_operation, 0)->FieldType(),
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_destinations, 0), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceCountByID(TI_destinations, 1), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceCountByID(TI_step, 1), 0);
+    ASSERT_NE(Panel.Document().GetInterfaceComponent(1, TI_all, 0), nullptr);
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(1, TI_all, 0)->Name(), "Op Nr. 10001");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(1, TI_step, 0)->Name(), "PV Nr. 2");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_condition_content, 1)->Name(), "PV Nr. 2");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_operations_content, 0)->Name(), "Op Nr. 10000");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_initial_operation, 0)->FieldType(),
               ft_Initial_Operation);
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_equivalence, 0), nullptr);
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_equivalence, 0), nullptr);
 }
 
 TEST_F(NetPanelTest, PetriModelAccess) {
     Bind(knPetri, PetriScript);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 1);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_pre, 0), 1);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_post, 0), 1);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_step, 0), 2);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_1step, 0), 2);
-    EXPECT_EQ(Panel.GetInterfaceCountByID(TI_post, 0), 1);
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_all, 0)->Name(), "T3");
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_pre, 0)->Name(), "Start");
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_post, 0)->Name(), "Run");
-    EXPECT_EQ(Panel.GetInterfaceComponent(0, TI_1step, 0)->ID(), 1);
-    EXPECT_EQ(Panel.GetInterfaceComponent(5, TI_all, 0), nullptr);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_pre, 0), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_post, 0), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_step, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_1step, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCountByID(TI_post, 0), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_all, 0)->Name(), "T3");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_pre, 0)->Name(), "Start");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_post, 0)->Name(), "Run");
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_1step, 0)->ID(), 1);
+    EXPECT_EQ(Panel.Document().GetInterfaceComponent(5, TI_all, 0), nullptr);
 }
 
 TEST_F(NetPanelTest, TheFieldOfTheElementLastHit) {
@@ -286,7 +286,7 @@ TEST_F(NetPanelTest, LoadingAndClearingTheModel) {
     source.Assign(Lines(PrapScript));
     Panel.ClearGraphicPanel();
     EXPECT_EQ(Interface.DataFieldGraph()->Count(), 0);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 0);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 0);
 
     AddPlace(1);
     Panel.LoadInterfaceList(&source);
@@ -296,10 +296,10 @@ TEST_F(NetPanelTest, LoadingAndClearingTheModel) {
     written.Delete(2);
     EXPECT_EQ(written.Text(), source.Lines().Text());
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 2);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 2);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 2);
     Panel.LoadInterfaceList(nullptr);
     EXPECT_EQ(Interface.DataFieldGraph()->Count(), 0);
-    EXPECT_EQ(Panel.GetInterfaceCount(TI_all, 0), 0);
+    EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 0);
 }
 
 TEST_F(NetPanelTest, LookUpsByObjectNumber) {
@@ -307,15 +307,15 @@ TEST_F(NetPanelTest, LookUpsByObjectNumber) {
     AddPlace(6);
     AddTransition(10000);
     AddConnector(20001);
-    EXPECT_EQ(Panel.GetStelleByNumber(6), 1);
-    EXPECT_EQ(Panel.GetStelleByNumber(10000), -1);
-    EXPECT_EQ(Panel.GetTransitionByNumber(10000), 0);
-    EXPECT_EQ(Panel.GetConnectorByNumber(20001), 0);
-    EXPECT_EQ(Panel.GetKanteByNumber(1), -1);
-    for (const std::int32_t n : {5, 6, 10000, 20001}) EXPECT_TRUE(Panel.CheckObjectNumber(n)) << n;
-    EXPECT_FALSE(Panel.CheckObjectNumber(7));
+    EXPECT_EQ(Panel.Document().GetStelleByNumber(6), 1);
+    EXPECT_EQ(Panel.Document().GetStelleByNumber(10000), -1);
+    EXPECT_EQ(Panel.Document().GetTransitionByNumber(10000), 0);
+    EXPECT_EQ(Panel.Document().GetConnectorByNumber(20001), 0);
+    EXPECT_EQ(Panel.Document().GetKanteByNumber(1), -1);
+    for (const std::int32_t n : {5, 6, 10000, 20001}) EXPECT_TRUE(Panel.Document().CheckObjectNumber(n)) << n;
+    EXPECT_FALSE(Panel.Document().CheckObjectNumber(7));
 
-    Panel.ClearAll();
+    Panel.Document().ClearAll();
     EXPECT_EQ(Panel.Drawing().Places.Count() + Panel.Drawing().Transitions.Count() +
                   Panel.Drawing().Connectors.Count(),
               0);

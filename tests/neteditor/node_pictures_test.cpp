@@ -1,7 +1,7 @@
 // Node pictures: the bytes of a bitmap file of at most 4096 bytes, loaded
 // from a file or a stream, compared, and answered to the nodes by field type.
 
-#include "neteditor/node_pictures.h"
+#include "neteditor/surface/node_pictures.h"
 
 #include "neteditor/bitmap_bytes.h"
 #include "neteditor/net_panel.h"

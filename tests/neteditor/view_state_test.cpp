@@ -1,4 +1,4 @@
-#include "neteditor/view_state.h"
+#include "neteditor/surface/view_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "neteditor/way_points.h"
+#include "neteditor/elements/way_points.h"
 
 #include "shared/exception.h"
 

@@ -2,7 +2,7 @@
 // the user's unit, rotated text, the neutral answers without a printer, and
 // the printer configuration string.
 
-#include "neteditor/xprint.h"
+#include "neteditor/printing/xprint.h"
 
 #include "fake_printer_device.h"
 

@@ -21,7 +21,7 @@ inline std::string PrapGraph(const std::string& script) {
     net.DataFieldGraph()->Assign(lines);
     net.DataFieldGraph()->ReadDataFieldGraph(flBuild);
     TStringList graph;
-    panel.GetPlexorFile(&graph);
+    panel.Document().GetPlexorFile(&graph);
     panel.SetNetInterface(nullptr);
     return graph.Text();
 }

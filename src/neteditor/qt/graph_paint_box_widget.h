@@ -6,7 +6,7 @@
 // presses, moves, releases and double clicks go to the paint box; a
 // refusal raised while the box handles one is shown in a message box.
 
-#include "neteditor/graph_paint_box.h"
+#include "neteditor/surface/graph_paint_box.h"
 #include "neteditor/qt/qt_canvas.h"
 
 #include <QImage>

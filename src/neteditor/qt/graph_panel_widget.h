@@ -5,7 +5,7 @@
 // scroll bars into its own, hands their moves, the size, the wheel and the
 // arrow keys to the panel, and answers its focus questions.
 
-#include "neteditor/graph_panel.h"
+#include "neteditor/surface/graph_panel.h"
 #include "neteditor/qt/graph_paint_box_widget.h"
 
 #include <QScrollBar>

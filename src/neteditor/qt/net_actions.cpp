@@ -35,7 +35,7 @@ ZELK_NET_PANEL_ACTION(TGraphPrint, "Print", RunEventGuarded([&panel] {
                           if (auto* window = dynamic_cast<TNetPanelWidget*>(panel.View()))
                               window->PrintWithPreView();
                           else
-                              panel.DoOnPrintPreView();
+                              panel.Printing().DoOnPrintPreView();
                       }))
 ZELK_NET_PANEL_ACTION(TGraphMemoryLoad, "Memory Load", panel.DoOnPaint())
 ZELK_NET_PANEL_ACTION(TGraphFileLoad, "File Load", panel.RetrieveData())

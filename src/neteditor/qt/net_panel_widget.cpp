@@ -91,20 +91,20 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
 }
 
 void TNetPanelWidget::PrintWithPreView() {
-    if (FPanel->Printer() == nullptr) {
+    if (FPanel->Printing().Printer() == nullptr) {
         // Without a system printer a PDF file stands in; the panel shows
         // its pages from now on.
         SetPrinter(nullptr, true);
     }
-    FPanel->DoOnPrintPreView();
+    FPanel->Printing().DoOnPrintPreView();
 }
 
 void TNetPanelWidget::SetPrinter(QPrinter* printer, bool pdfStandIn) {
-    FPanel->SetPrinter(nullptr);
+    FPanel->Printing().SetPrinter(nullptr);
     FXPrint.reset();
     FPrinterDevice = std::make_unique<TQtPrinterDevice>(printer, pdfStandIn);
     FXPrint = std::make_unique<TXPrint>(*FPrinterDevice);
-    if (FXPrint->GetPrinterAvailable()) FPanel->SetPrinter(FXPrint.get());
+    if (FXPrint->GetPrinterAvailable()) FPanel->Printing().SetPrinter(FXPrint.get());
     FPanel->Repaint();
 }
 
@@ -120,7 +120,7 @@ void TNetPanelWidget::ShowPrintPreView(TPrintPreView& preview) {
 
 TNetPanelWidget::~TNetPanelWidget() {
     FPanel->SetView(nullptr);
-    FPanel->SetPrinter(nullptr);
+    FPanel->Printing().SetPrinter(nullptr);
     delete std::exchange(FEditorForm, nullptr);
     // The windows over the panel's parts go before the panel; the events
     // they send while they go are no longer the panel's.

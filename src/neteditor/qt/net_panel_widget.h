@@ -17,7 +17,7 @@
 #include "neteditor/qt/graph_panel_widget.h"
 #include "neteditor/qt/panel_dialogs.h"
 #include "neteditor/qt/xprinter_device.h"
-#include "neteditor/xprint.h"
+#include "neteditor/printing/xprint.h"
 
 #include <QCursor>
 #include <QLabel>

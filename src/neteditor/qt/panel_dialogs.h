@@ -5,7 +5,7 @@
 // shows its TChoiceList and reports the choice through OnChoose with that
 // list as sender; the panel assigns OnChoose before it shows the dialog.
 
-#include "neteditor/choice_list.h"
+#include "neteditor/tools/choice_list.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -6,7 +6,7 @@
 // buttons "Printer Select", "Preview", "Print", OK, Cancel and Help;
 // "Qualities" the resolution lists, "Text Size" and "Page".
 
-#include "neteditor/print_preview.h"
+#include "neteditor/printing/print_preview.h"
 
 #include <QDialog>
 #include <QPicture>

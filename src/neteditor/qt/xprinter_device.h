@@ -9,7 +9,7 @@
 // design's fonts are shown in DejaVu fonts.
 
 #include "neteditor/qt/qt_canvas.h"
-#include "neteditor/xprint.h"
+#include "neteditor/printing/xprint.h"
 
 #include <QImage>
 #include <QPainter>

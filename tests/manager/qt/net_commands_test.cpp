@@ -188,7 +188,7 @@ TEST_F(NetCommandsTest, LoadEditAndSaveStoreBothTextsWithTheFailedCheck) {
     EXPECT_TRUE(HasMessage(form, PrapNotExists));
     EXPECT_EQ(Panel(form).Drawing().Transitions.Count(), 0);
     EXPECT_EQ(Panel(form).Drawing().Places.Count(), 0);
-    EXPECT_EQ(Panel(form).ProjectTerm(), "Pump");
+    EXPECT_EQ(Panel(form).Printing().ProjectTerm(), "Pump");
     EXPECT_EQ(form.ZELKPageControl()->tabText(form.ZELKPageControl()->currentIndex()),
               QStringLiteral("Charts"));
 
@@ -516,20 +516,20 @@ TEST_F(NetCommandsTest, NetInformationTakesTheProjectTextByItsRules) {
     TNetCommands& commands = form.NetCommands().Commands();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Term);
-        panel.SetProjectTerm(c.Term);
-        panel.SetCurrentObject(lines);
+        panel.Printing().SetProjectTerm(c.Term);
+        panel.Document().SetCurrentObject(lines);
         const TNetInformation texts = commands.NetInformation();
         EXPECT_EQ(texts.Project, c.Project);
-        EXPECT_EQ(panel.ProjectTerm(), c.TermAfter);
+        EXPECT_EQ(panel.Printing().ProjectTerm(), c.TermAfter);
         EXPECT_EQ(texts.Description.Count(), c.Description ? 1 : 0);
     }
 
     // Through the window: the description it did not show survives an OK
     // that changed the order.
-    panel.SetProjectTerm("\"Pump\" in: Plant");
-    panel.SetCurrentEditor("Smith");
-    panel.SetCurrentOrder("A-1");
-    panel.SetCurrentObject(lines);
+    panel.Printing().SetProjectTerm("\"Pump\" in: Plant");
+    panel.Document().SetCurrentEditor("Smith");
+    panel.Document().SetCurrentOrder("A-1");
+    panel.Document().SetCurrentObject(lines);
     std::vector<QString> edits;
     TPromptScript script({{"OForm", [&](QWidget& window) {
                                EXPECT_EQ(window.windowTitle(),

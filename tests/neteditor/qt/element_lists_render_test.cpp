@@ -1,6 +1,6 @@
 // Edge lists drawn into images: edges on the active path lie on top.
 
-#include "neteditor/element_lists.h"
+#include "neteditor/elements/element_lists.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "rendered_image.h"
 

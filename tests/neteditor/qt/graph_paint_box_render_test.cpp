@@ -1,8 +1,8 @@
 // The paint box and the element base drawn into images: the red cross, the
 // printed page, a box's own view, and the selection handles.
 
-#include "neteditor/graph_paint_box.h"
-#include "neteditor/net_element.h"
+#include "neteditor/surface/graph_paint_box.h"
+#include "neteditor/elements/net_element.h"
 #include "neteditor/qt/graph_paint_box_widget.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "shared/global_settings.h"

@@ -1,8 +1,8 @@
 // Nodes and edges drawn into images: box widths, arrow heads, the "Y"/"N"
 // mark, connectors, the red cross and the inhibitor circle.
 
-#include "neteditor/net_edge.h"
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_edge.h"
+#include "neteditor/elements/net_nodes.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "rendered_image.h"
 #include "shared/inter_field.h"

@@ -50,7 +50,7 @@ protected:
         for (const std::string& line : Script) lines.Add(line);
         Interface.DataFieldGraph()->Assign(lines);
         Interface.DataFieldGraph()->ReadDataFieldGraph(flBuild);
-        P().ClearAll();
+        P().Document().ClearAll();
         Status.clear();
     }
     TNetPanel& P() { return W.Panel(); }
@@ -123,10 +123,10 @@ TEST_F(NetEditorWindow, TheLiveDisplayColoursTheActiveOperationAndTheOnlineEleme
     DrawNet();
     P().Repaint();
     {
-        TNetPanel::TDrawingSuspension cycle(P());
-        P().SetOnline(true);
+        TNetOnlineMarking::TDrawingSuspension cycle(P().Marking());
+        P().Marking().SetOnline(true);
         std::int32_t active = 0;
-        P().OnlineOperation(1, active, true, false);
+        P().Marking().OnlineOperation(1, active, true, false);
         EXPECT_EQ(active, 1);
     }
     // A corner inside each node, clear of its text.
@@ -141,9 +141,9 @@ TEST_F(NetEditorWindow, TheLiveDisplayColoursTheActiveOperationAndTheOnlineEleme
 
     // An error in mid-cycle leaves the panel painting the next frame.
     try {
-        TNetPanel::TDrawingSuspension cycle(P());
-        P().OnlineOperation(1, *std::make_unique<std::int32_t>(0), false, false);
-        P().OnlineOperation(7, *std::make_unique<std::int32_t>(0), true, true);
+        TNetOnlineMarking::TDrawingSuspension cycle(P().Marking());
+        P().Marking().OnlineOperation(1, *std::make_unique<std::int32_t>(0), false, false);
+        P().Marking().OnlineOperation(7, *std::make_unique<std::int32_t>(0), true, true);
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "No operation 7 found. Please open an instance.");

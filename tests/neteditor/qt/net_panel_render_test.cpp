@@ -3,8 +3,8 @@
 // shapes drawn over the drawing and taken away again.
 
 #include "neteditor/bitmap_bytes.h"
-#include "neteditor/net_edge.h"
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_edge.h"
+#include "neteditor/elements/net_nodes.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "rendered_image.h"
 #include "shared/mapped_ini_file.h"

@@ -2,7 +2,7 @@
 // pdftotext: the page grid with the title block of every page, the print
 // preview window, a panel without printer, and the page lines on screen.
 
-#include "neteditor/net_edge.h"
+#include "neteditor/elements/net_edge.h"
 #include "neteditor/qt/net_actions.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "neteditor/qt/print_preview_form.h"
@@ -100,7 +100,7 @@ TEST(NetPrinting, ADrawingNeedingTheGridPrintsEveryPageWithItsTitleBlock) {
     w.SixPages();
     std::vector<std::string> status;
     TNetPanel& p = w.W.Panel();
-    p.PrintIt(&w.W.Printer()->Canvas());
+    p.Printing().PrintIt(&w.W.Printer()->Canvas());
     EXPECT_EQ(w.Ui.LastText(), "print order sent");
     ASSERT_FALSE(w.Ui.Shown().empty());
     EXPECT_EQ(w.Ui.Shown().back().Caption, "Info");
@@ -139,7 +139,7 @@ TEST(NetPrinting, EveryPlaceOfADrawingOverManyPagesIsPrintedOnce) {
         edge->SetObjNr(1000 + i);
         p.Drawing().Edges.Add(std::move(edge));
     }
-    p.PrintIt(&w.W.Printer()->Canvas());
+    p.Printing().PrintIt(&w.W.Printer()->Canvas());
     const int pages = PdfPages(pdf.File());
     ASSERT_GT(pages, 3);
     std::vector<int> printed(places, 0);
@@ -162,7 +162,7 @@ TEST(NetPrinting, AOnePageDrawingPrintsOneOfOne) {
     PrintWindow w;
     w.W.SetPrinter(&pdf.Printer);
     w.Place(1, 100, 100);
-    w.W.Panel().PrintIt(&w.W.Printer()->Canvas());
+    w.W.Panel().Printing().PrintIt(&w.W.Printer()->Canvas());
     EXPECT_EQ(PdfPages(pdf.File()), 1);
     const std::string text = PdfPageText(pdf.File(), 1);
     EXPECT_NE(text.find("1 of 1"), std::string::npos) << text;
@@ -247,7 +247,7 @@ TEST(NetPrinting, WithoutASystemPrinterAPdfFileInTheHomeFolderStandsIn) {
     print.ExecuteTarget(&w.W);
     EXPECT_TRUE(previewed);
     EXPECT_EQ(w.Ui.LastText(), "print order sent");
-    EXPECT_NE(w.W.Panel().Printer(), nullptr);
+    EXPECT_NE(w.W.Panel().Printing().Printer(), nullptr);
     const std::string file = home.filePath("ZELK-print.pdf").toStdString();
     EXPECT_EQ(PdfPages(file), 1);
     EXPECT_NE(PdfPageText(file, 1).find("P1"), std::string::npos);
@@ -258,7 +258,7 @@ TEST(NetPrinting, WithoutAPrinterOrAFolderPrintingSaysSoAndNoPageLinesShow) {
     HomeFolder folder(QStringLiteral("/nonexistent/zelk-home"));
     PrintWindow w;
     w.Place(1, 100, 100);
-    EXPECT_EQ(w.W.Panel().Printer(), nullptr);
+    EXPECT_EQ(w.W.Panel().Printing().Printer(), nullptr);
     TGraphPrint print;
     print.ExecuteTarget(&w.W);
     EXPECT_EQ(w.Ui.LastText(), "No Printer available!\n\rPlease assign the default one.");

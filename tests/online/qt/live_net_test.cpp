@@ -11,7 +11,7 @@
 
 #include "net_windows_fixture.h"
 
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_nodes.h"
 #include "online/qt/floating_windows.h"
 #include "runtimelink/qt/listening_resource.h"
 #include "runtimelink/qt/writer_streams.h"

@@ -3,7 +3,7 @@
 
 #include "net_windows_fixture.h"
 
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_nodes.h"
 #include "online/qt/floating_windows.h"
 
 #include <QTest>
@@ -29,7 +29,7 @@ protected:
         TNetPanel& panel = Form->NetPanel1->Panel();
         TStringList graph;
         graph.SetText(*block.Graph);
-        panel.SetPlexorFile(&graph);
+        panel.Document().SetPlexorFile(&graph);
         TNetDataFieldGraph& model = *Form->View().NetInterface1().DataFieldGraph();
         model.Clear();
         TStringList script;
@@ -37,7 +37,7 @@ protected:
         model.Assign(script);
         model.SetKindOfNet(knPRAP);
         model.ReadDataFieldGraph(flRedraw);
-        panel.SetOnline(true);
+        panel.Marking().SetOnline(true);
         Form->View().ShownInstanceIndex = index;
         Form->View().DrawnOperation = 3;
         fb1.TargetOperation = fb1.ActiveOperation = 3;

@@ -4,7 +4,7 @@
 
 #include "net_windows_fixture.h"
 
-#include "neteditor/net_nodes.h"
+#include "neteditor/elements/net_nodes.h"
 #include "online/online_texts.h"
 #include "online/qt/floating_windows.h"
 #include "online/qt/var_grid_frame.h"
