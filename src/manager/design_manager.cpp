@@ -92,7 +92,7 @@ void SetProjectTreeImages(TZelkProjectTree& tree) {
 }
 
 TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
-    : ZelkTree(tree), NetPanel1(netPanel) {
+    : TMemberCommands(DBZelkData, tree), ZelkTree(tree), NetPanel1(netPanel) {
     ZelkTree.SetDataModule(&DBZelkData);
     DBCompiler1.SetDBZelkData(&DBZelkData);
     DBCompiler1.SetLanguage(spr_none_Language);

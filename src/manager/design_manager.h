@@ -100,7 +100,7 @@ std::optional<std::vector<std::int32_t>> MessageHelpContexts(std::int32_t code);
 // member dialog is open.
 void SetProjectTreeImages(TZelkProjectTree& tree);
 
-class TDesignManager {
+class TDesignManager : public TMemberCommands {
 public:
     // The tree and the panel belong to the window and outlive the manager.
     // Binds them: the tree to DBZelkData, the panel to NetInterface1 with
@@ -223,7 +223,7 @@ public:
     void ProjectMessage(TProjectMsgFlags kind, const std::string& text, void* sender,
                         std::int32_t code);
     // A message of the window itself: ProjectMessage with code -1.
-    void AddMessage(TProjectMsgFlags kind, const std::string& text);
+    void AddMessage(TProjectMsgFlags kind, const std::string& text) override;
 
     // --- Events of the components -------------------------------------------------
     void DBZelkDataMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
@@ -290,7 +290,7 @@ public:
                          bool preventOnlinePresentation, const std::string& configurationName);
     // ProjectLanguage and ProcessorType of the resource, and the code
     // editor's highlighting.
-    void PrepareResourceLanguage(std::int32_t resourceKey);
+    void PrepareResourceLanguage(std::int32_t resourceKey) override;
     // The stored code of the selected node in the code editor ("Code"
     // page); nothing but an empty editor unless enabled.
     void actShowCompilatExecute(bool enabled);
@@ -317,63 +317,6 @@ public:
     void Prevent1Click() { PreventOnlinePresentation = true; }
     void with1Click() { PreventOnlinePresentation = false; }
 
-    // --- Member commands (member_commands.cpp) -------------------------------------------
-    // Raises EAccessViolation "ERROR: The Name \"<name>\" exists already.
-    // Choose an other one." when a member other than exceptKey has the name
-    // (compared exactly).
-    void CheckUniqueMemberName(const std::string& name, std::int32_t exceptKey);
-    // The formula dialogs' OnInsertMember: the FB instance (of typeName) or
-    // the function call named name below the selected member, which must be
-    // ownerKey (unless the name is "TIM_S5TI"; else the selection error).
-    // An existing one of the selected member gives its key negated. The
-    // tree is built again.
-    void InsertSubMember(TMemberType kind, const std::string& name, const std::string& typeName,
-                         std::int32_t ownerKey, std::int32_t& newMemberKey);
-    // "Remove Member": the selected member, with the instance variable of an
-    // instance or call in its parent and the variables of a structure
-    // instance, as one unit: a step that fails undoes the whole delete and
-    // is reported; the closing information only after a delete that
-    // succeeded.
-    void actDeleteMemberExecute();
-    // The insert commands of a member kind: the tree's new member of the
-    // kind below the selected node. An instance (etInstanceProgram,
-    // etInstanceFB, etInstanceStructure) also becomes a variable of the
-    // selected member; a failure of that gives "Variable in Parent not
-    // assigned!".
-    void actInsertMemberExecute(TMemberType kind);
-    // "Configuration": a new configuration with its global resource under
-    // the name the input box gives ("Configuration_" and the count of
-    // configurations proposed); the name may repeat a member's.
-    void actInsertConfigurationExecute();
-    // "Resource": a new resource in the current configuration, under a name
-    // no member has (else CheckUniqueMemberName raises); only while the
-    // current resource is the configuration's global one.
-    void actInsertResourceExecute();
-    // "Change Owner": the selected FB instance moves to the program type
-    // chosen among those of its resource, placed after it. A write that
-    // fails is rolled back and reported in one line.
-    void actChangeOwnerExecute();
-    // "Copy Global Variables": the selected program type's variables copied
-    // to the chosen one as ltVar; a name the destination has is skipped
-    // with a hint line.
-    void actCopyGlobalVariablesExecute();
-    // "Edit Formula": the formula editor on the body of the selected
-    // function or foreign FB type; the tree is built again after a rename.
-    void actEditFunctionExecute();
-    // "Open Member Dialog": the tree's double click on the selected node.
-    void actOpenMemberDlgExecute();
-    // InsertSubMember as the formula dialogs' OnInsertMember.
-    TNewMember InsertSubMemberHandler();
-
-    // The member commands' dialogs (member_commands.h). Without InputQuery
-    // every input box counts as cancelled; without ChooseParent nothing is
-    // chosen; without CreateHiddenMemberDialog no member dialog is made;
-    // without EditFunctionFormula the editor counts as cancelled.
-    TInputQuery InputQuery;
-    TChooseParent ChooseParent;
-    TCreateHiddenMemberDialog CreateHiddenMemberDialog;
-    TEditFunctionFormula EditFunctionFormula;
-
     // --- Commands on the selected tree node ------------------------------------------
     // "Chec&k Project" on the selected node's configuration and resource.
     void ShowEATroubleActionExecute();
@@ -383,25 +326,8 @@ public:
 private:
     // CloseProject, or its default.
     bool CloseCurrentProject();
-    // The keys of the selected tree node (all -1 when none is selected).
-    struct TSelectedKeys {
-        std::int32_t Level = -1, AbsoluteIndex = -1, Member = -1, Resource = -1,
-                     Configuration = -1;
-    };
-    TSelectedKeys SelectedKeys();
-    // The steps of a member delete by the member's kind; false when one
-    // was refused, or failed (then failed is set).
-    bool DeleteSelectedMember(TMemberType kind, const TSelectedKeys& keys, bool& failed);
-    // The name of a new configuration or resource from the input box, the
-    // table's name and row count proposed; false (and "Text expected!")
-    // when it was cancelled or left empty.
-    bool AskIdentification(const char* caption, const char* table, std::string& name);
-    // The program types of the selected member's resource in the args,
-    // with the member's name and its parent chosen first; nullptr (nothing
-    // to choose) without a single member row, program types or the dialog.
-    TWorkQueryPtr ProgramTypeChoice(const TSelectedKeys& keys, TChooseParentArgs& args);
-    // Edit Formula's work between its lock and its end.
-    void EditFunction(const TSelectedKeys& keys, std::shared_ptr<void>& memberDialog);
+    TSelectedKeys SelectedKeys() override;
+    std::int32_t LoadedNetMember() const override { return NetMemberKey; }
     // Save to file of one resource: its online list, processor and
     // repository, then the compiler's save.
     void SaveResourceToFile(std::int32_t resourceKey, std::int32_t memberKey,

@@ -4,7 +4,7 @@
 // owner, the copy of a program type's variables, the formula of a function
 // and the member dialog.
 
-#include "manager/design_manager.h"
+#include "manager/member_commands.h"
 
 #include "manager/run_then_finish.h"
 #include "projectdb/work_query.h"
@@ -79,15 +79,6 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// A new configuration or resource shows in the tree, or its failure in the
-// messages.
-void ShowIntegrated(TDesignManager& design, std::int32_t key) {
-    if (key < 1)
-        design.AddMessage(flError, GlobalMemberNotIntegrated);
-    else
-        design.ZelkTree.BuildTree();
-}
-
 // The program types of a query as choice entries.
 std::vector<TKeyedName> KeyedMembers(const TWorkQuery& members) {
     std::vector<TKeyedName> entries;
@@ -98,8 +89,8 @@ std::vector<TKeyedName> KeyedMembers(const TWorkQuery& members) {
 
 }  // namespace
 
-void TDesignManager::CheckUniqueMemberName(const std::string& name, std::int32_t exceptKey) {
-    const TWorkQueryPtr members = DBZelkData.GetAllMembers();
+void TMemberCommands::CheckUniqueMemberName(const std::string& name, std::int32_t exceptKey) {
+    const TWorkQueryPtr members = FData.GetAllMembers();
     for (int row = 0; row < members->RecordCount(); ++row)
         if (members->AsInteger(row, "SERIALNO") != exceptKey &&
             members->FieldByName(row, "MEMBER") == name)
@@ -107,16 +98,16 @@ void TDesignManager::CheckUniqueMemberName(const std::string& name, std::int32_t
                 Format("ERROR: The Name \"%s\" exists already. Choose an other one.", name));
 }
 
-void TDesignManager::InsertSubMember(TMemberType kind, const std::string& name,
+void TMemberCommands::InsertSubMember(TMemberType kind, const std::string& name,
                                      const std::string& typeName, std::int32_t ownerKey,
                                      std::int32_t& newMemberKey) {
     if (kind == etNotSpecified)
         return;
-    ZelkTree.BuildTree();
+    FTree.BuildTree();
     const TSelectedKeys keys = SelectedKeys();
     if (ownerKey != keys.Member && name != TimerFunction) {
         std::string selected;
-        DBZelkData.GetMemberNameByIndx(keys.Member, selected);
+        FData.GetMemberNameByIndx(keys.Member, selected);
         MessageDlg(BoxLines({"There is a SELECTION ERROR within a subsystem of the "
                              "project tree:",
                              "The main-member \"" + selected + "\" is not selected!",
@@ -124,36 +115,36 @@ void TDesignManager::InsertSubMember(TMemberType kind, const std::string& name,
                                  "\" should be inserted to be called.",
                              "Click Ok and select the main-member."}),
                    mtError, {mbOK}, 0);
-        ZelkTree.BuildTree();
+        FTree.BuildTree();
         return;
     }
-    const TWorkQueryPtr members = DBZelkData.GetMembersByType({etInstanceFB, etCallFunction});
+    const TWorkQueryPtr members = FData.GetMembersByType({etInstanceFB, etCallFunction});
     for (int row = 0; row < members->RecordCount(); ++row)
         if (Str2MemberType(members->FieldByName(row, "MEMBERTYPE")) == kind &&
             members->AsInteger(row, "PARENTKEY") == keys.Member &&
             members->FieldByName(row, "MEMBER") == name) {
             // An existing member is reported by its key negated.
             newMemberKey = -members->AsInteger(row, "SERIALNO");
-            ZelkTree.BuildTree();
+            FTree.BuildTree();
             return;
         }
     if (kind == etInstanceFB)
-        ZelkTree.InsertMember(kind, name, typeName, keys.Resource, newMemberKey);
+        FTree.InsertMember(kind, name, typeName, keys.Resource, newMemberKey);
     else if (kind == etCallFunction)
-        ZelkTree.InsertMember(kind, name, "", keys.Resource, newMemberKey);
-    ZelkTree.BuildTree();
+        FTree.InsertMember(kind, name, "", keys.Resource, newMemberKey);
+    FTree.BuildTree();
 }
 
-void TDesignManager::actDeleteMemberExecute() {
+void TMemberCommands::actDeleteMemberExecute() {
     const TSelectedKeys keys = SelectedKeys();
-    const TMemberType kind = ZelkTree.GetSelectedType();
-    DBZelkData.SetLockMode(lmUser);
+    const TMemberType kind = FTree.GetSelectedType();
+    FData.SetLockMode(lmUser);
     bool deleted = false;
     bool failed = false;
     try {
         // Every step of the delete or none: the savepoint undoes what the
         // earlier steps did when a later one fails or is refused.
-        TSavepoint unit(DBZelkData.Transaction());
+        TSavepoint unit(FData.Transaction());
         deleted = DeleteSelectedMember(kind, keys, failed);
         if (deleted)
             unit.Release();
@@ -166,86 +157,86 @@ void TDesignManager::actDeleteMemberExecute() {
     }
     if (failed)
         AddMessage(flError, DeleteUndone);
-    DBZelkData.SetLockMode(lmUnlocked);
-    if (DBZelkData.InTransaction())
-        DBZelkData.Transaction().CommitRetaining();
+    FData.SetLockMode(lmUnlocked);
+    if (FData.InTransaction())
+        FData.Transaction().CommitRetaining();
     if (deleted) {
         MessageDlg(MemberRemoved, mtInformation, {mbOK}, 0);
-        ZelkTree.BuildTree();
+        FTree.BuildTree();
     }
 }
 
-void TDesignManager::actInsertMemberExecute(TMemberType kind) {
+void TMemberCommands::actInsertMemberExecute(TMemberType kind) {
     TStorageType usage = ioNotSpecified;
     const char* comment = "";
     if (!InstanceVariable(kind, usage, comment)) {
-        ZelkTree.InsertMember(kind);
+        FTree.InsertMember(kind);
         return;
     }
     const TSelectedKeys keys = SelectedKeys();
     if (keys.Level < 0)
         return;
-    const std::int32_t instance = ZelkTree.InsertMember(kind);
-    if (!DBZelkData.UDTsAsVariable(keys.Member, instance, comment, usage))
+    const std::int32_t instance = FTree.InsertMember(kind);
+    if (!FData.UDTsAsVariable(keys.Member, instance, comment, usage))
         AddMessage(flError, VariableInParentNotAssigned);
 }
 
-bool TDesignManager::AskIdentification(const char* caption, const char* table,
+bool TMemberCommands::AskIdentification(const char* caption, const char* table,
                                        std::string& name) {
-    name = table + ("_" + std::to_string(DBZelkData.GetRecordCountFromTable(table)));
+    name = table + ("_" + std::to_string(FData.GetRecordCountFromTable(table)));
     if (InputQuery && InputQuery(caption, IdentificationPrompt, name) && Trim(name) != "")
         return true;
-    ProjectMessage(flError, TextExpected, this, -1);
+    AddMessage(flError, TextExpected);
     return false;
 }
 
-void TDesignManager::actInsertConfigurationExecute() {
-    if (!DBZelkData.CheckIn())
+void TMemberCommands::actInsertConfigurationExecute() {
+    if (!FData.CheckIn())
         return;
     std::string name;
     if (!AskIdentification(InputConfigurationCaption, "Configuration", name))
         return;
-    const std::int32_t key = DBZelkData.InsertInMember(
+    const std::int32_t key = FData.InsertInMember(
         name, "global Member of Configuration", etconfiguration, -1, -1, -1, -1,
         "global Resource in Configuration", ptGlobalEntry, -1, spr_none_Language, "", ptEntry,
         -1, name);
-    ShowIntegrated(*this, key);
+    ShowIntegrated(key);
 }
 
-void TDesignManager::actInsertResourceExecute() {
-    if (!DBZelkData.CheckIn())
+void TMemberCommands::actInsertResourceExecute() {
+    if (!FData.CheckIn())
         return;
     std::string name;
     if (!AskIdentification(InputResourceCaption, "Resource", name))
         return;
-    CheckUniqueMemberName(name, DBZelkData.CurrentResID);
-    if (DBZelkData.GetConfigurationType(DBZelkData.CurrentConfID) != ptEntry)
+    CheckUniqueMemberName(name, FData.CurrentResID);
+    if (FData.GetConfigurationType(FData.CurrentConfID) != ptEntry)
         return;
-    if (DBZelkData.GetResourceType(DBZelkData.CurrentResID) != ptGlobalEntry) {
-        ProjectMessage(flError, WrongActiveProjectNode, this, -1);
+    if (FData.GetResourceType(FData.CurrentResID) != ptGlobalEntry) {
+        AddMessage(flError, WrongActiveProjectNode);
         return;
     }
-    const TWorkQueryPtr configurations = DBZelkData.GetMembersByType({etconfiguration});
+    const TWorkQueryPtr configurations = FData.GetMembersByType({etconfiguration});
     for (int row = 0; row < configurations->RecordCount(); ++row) {
-        if (configurations->AsInteger(row, "RESOURCEKEY") != DBZelkData.CurrentResID)
+        if (configurations->AsInteger(row, "RESOURCEKEY") != FData.CurrentResID)
             continue;
-        const std::int32_t key = DBZelkData.InsertInMember(
+        const std::int32_t key = FData.InsertInMember(
             name, "global Member of Resource", etResource, -1, -1,
             configurations->AsInteger(row, "SERIALNO"), -1, name, ptEntry, -1, spr_none_Language,
-            "", DBZelkData.CurrentConfID);
-        ShowIntegrated(*this, key);
+            "", FData.CurrentConfID);
+        ShowIntegrated(key);
         return;
     }
 }
 
-TWorkQueryPtr TDesignManager::ProgramTypeChoice(const TSelectedKeys& keys,
+TWorkQueryPtr TMemberCommands::ProgramTypeChoice(const TSelectedKeys& keys,
                                                 TChooseParentArgs& args) {
     if (keys.Member < 0 || !ChooseParent)
         return nullptr;
-    const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+    const TWorkQueryPtr member = FData.GetMembersByIndex(keys.Member);
     if (member->RecordCount() != 1)
         return nullptr;
-    TWorkQueryPtr types = DBZelkData.GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
+    TWorkQueryPtr types = FData.GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
     if (types->RecordCount() == 0)
         return nullptr;
     args.Name = member->FieldByName(0, "MEMBER");
@@ -254,7 +245,7 @@ TWorkQueryPtr TDesignManager::ProgramTypeChoice(const TSelectedKeys& keys,
     return types;
 }
 
-void TDesignManager::actChangeOwnerExecute() {
+void TMemberCommands::actChangeOwnerExecute() {
     const TSelectedKeys keys = SelectedKeys();
     TChooseParentArgs args;
     const TWorkQueryPtr types = ProgramTypeChoice(keys, args);
@@ -267,9 +258,9 @@ void TDesignManager::actChangeOwnerExecute() {
     for (int row = 0; row < types->RecordCount(); ++row)
         if (types->AsInteger(row, "SERIALNO") == *chosen)
             verticalPos = types->AsInteger(row, "VERTICALPOS");
-    TProjectDataSet& row = DBZelkData.Q_MEMBER();
+    TProjectDataSet& row = FData.Q_MEMBER();
     try {
-        DBZelkData.GetMemberSelectSQL(keys.Member);
+        FData.GetMemberSelectSQL(keys.Member);
         row.Edit();
         row.SetFieldValue("PARENTKEY", std::to_string(*chosen));
         row.SetFieldValue("VERTICALPOS", std::to_string(verticalPos + 1));
@@ -279,31 +270,31 @@ void TDesignManager::actChangeOwnerExecute() {
         try {
             if (row.Active())
                 row.Cancel();
-            if (DBZelkData.InTransaction())
-                DBZelkData.Transaction().Rollback();
+            if (FData.InTransaction())
+                FData.Transaction().Rollback();
         } catch (const std::exception&) {
         }
         AddMessage(flError, Format(OwnerNotChanged, args.Name, OneLine(e.what())));
     }
 }
 
-void TDesignManager::actCopyGlobalVariablesExecute() {
+void TMemberCommands::actCopyGlobalVariablesExecute() {
     const TSelectedKeys keys = SelectedKeys();
     TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel};
     if (!ProgramTypeChoice(keys, args))
         return;
-    const TWorkQueryPtr variables = DBZelkData.GetVarData(keys.Member, ltNotSpecified);
+    const TWorkQueryPtr variables = FData.GetVarData(keys.Member, ltNotSpecified);
     if (variables->RecordCount() == 0)
         return;
     args.Preselected = keys.Member;
     const std::optional<std::int32_t> destination = ChooseParent(args);
     if (!destination || *destination == keys.Member)
         return;
-    DBZelkData.SetLockMode(lmUser);
+    FData.SetLockMode(lmUser);
     RunThenFinish(
         [&] {
             std::set<std::string> names;
-            const TWorkQueryPtr present = DBZelkData.GetVarData(*destination, ltNotSpecified);
+            const TWorkQueryPtr present = FData.GetVarData(*destination, ltNotSpecified);
             for (int row = 0; row < present->RecordCount(); ++row)
                 names.insert(present->FieldByName(row, "VARNAME"));
             for (int row = 0; row < variables->RecordCount(); ++row) {
@@ -314,7 +305,7 @@ void TDesignManager::actCopyGlobalVariablesExecute() {
                     AddMessage(flHint, Format(VariableNotCopied, name));
                     continue;
                 }
-                DBZelkData.InsertInVariables(
+                FData.InsertInVariables(
                     name, v.FieldByName(row, "VARLISTCOMMENT"), v.FieldByName(row, "VARADDRESS"),
                     v.FieldByName(row, "ACCESSINITIAL"), v.FieldByName(row, "MEASUREMENT"),
                     v.FieldByName(row, "VARDATATYPE"), false,
@@ -323,61 +314,61 @@ void TDesignManager::actCopyGlobalVariablesExecute() {
                     v.AsInteger(row, "COUPLEDVARID"));
             }
         },
-        [this] { DBZelkData.SetLockMode(lmUnlocked); });
+        [this] { FData.SetLockMode(lmUnlocked); });
 }
 
-void TDesignManager::actEditFunctionExecute() {
+void TMemberCommands::actEditFunctionExecute() {
     const TSelectedKeys keys = SelectedKeys();
     if (keys.Level < 0)
         return;
-    DBZelkData.SetLockMode(lmUser);
+    FData.SetLockMode(lmUser);
     std::shared_ptr<void> memberDialog;
     RunThenFinish([&] { EditFunction(keys, memberDialog); },
                   [&] {
                       // What was made is freed, the project unlocked and
                       // what is pending committed.
                       memberDialog.reset();
-                      DBZelkData.SetLockMode(lmUnlocked);
-                      if (DBZelkData.InTransaction())
-                          DBZelkData.Transaction().CommitRetaining();
+                      FData.SetLockMode(lmUnlocked);
+                      if (FData.InTransaction())
+                          FData.Transaction().CommitRetaining();
                   });
 }
 
-void TDesignManager::EditFunction(const TSelectedKeys& keys,
+void TMemberCommands::EditFunction(const TSelectedKeys& keys,
                                   std::shared_ptr<void>& memberDialog) {
     if (keys.Member != -1 || keys.Resource != -1 || keys.Configuration != -1) {
-        DBZelkData.Transaction();
-        DBZelkData.GetMemberSelectSQL(keys.Member);
-        const TProjectDataSet& row = DBZelkData.Q_MEMBER();
+        FData.Transaction();
+        FData.GetMemberSelectSQL(keys.Member);
+        const TProjectDataSet& row = FData.Q_MEMBER();
         const std::int32_t parent = row.IsEmpty() ? -1 : row.AsInteger("PARENTKEY");
         if (CreateHiddenMemberDialog)
             memberDialog = CreateHiddenMemberDialog(
-                {DBZelkData, keys.Member, keys.Resource, parent, keys.Configuration, false,
+                {FData, keys.Member, keys.Resource, parent, keys.Configuration, false,
                  [this](TProjectMsgFlags kind, const std::string& text) {
-                     ZelkTree.DoOnStatusInformation(kind, text);
+                     FTree.DoOnStatusInformation(kind, text);
                  }});
     }
-    const std::int32_t formulaKey = DBZelkData.Formulas().GetFunctionByMember(keys.Member);
+    const std::int32_t formulaKey = FData.Formulas().GetFunctionByMember(keys.Member);
     if (formulaKey == -1)
         return;
     PrepareResourceLanguage(keys.Resource);
     if (EditFunctionFormula &&
-        EditFunctionFormula({DBZelkData, formulaKey, keys.Member,
-                             ZelkTree.GetParentIDofSelectedNode(), fcArithmetic,
+        EditFunctionFormula({FData, formulaKey, keys.Member,
+                             FTree.GetParentIDofSelectedNode(), fcArithmetic,
                              InsertSubMemberHandler()}))
-        ZelkTree.BuildTree();
+        FTree.BuildTree();
 }
 
-void TDesignManager::actOpenMemberDlgExecute() { ZelkTree.DoOnDblClick(); }
+void TMemberCommands::actOpenMemberDlgExecute() { FTree.DoOnDblClick(); }
 
-TNewMember TDesignManager::InsertSubMemberHandler() {
+TNewMember TMemberCommands::InsertSubMemberHandler() {
     return [this](TMemberType kind, const std::string& name, const std::string& typeName,
                   std::int32_t ownerKey, std::int32_t& newMemberKey) {
         InsertSubMember(kind, name, typeName, ownerKey, newMemberKey);
     };
 }
 
-bool TDesignManager::DeleteSelectedMember(TMemberType kind, const TSelectedKeys& keys,
+bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys& keys,
                                           bool& failed) {
     const auto done = [&failed](bool ok) {
         failed = !ok;
@@ -387,53 +378,60 @@ bool TDesignManager::DeleteSelectedMember(TMemberType kind, const TSelectedKeys&
         const std::int32_t key = kind == etResource ? keys.Resource : keys.Configuration;
         if (key < 0)
             return false;
-        if (ZelkTree.SelectedNodeHasChild()) {
+        if (FTree.SelectedNodeHasChild()) {
             Refuse(DeleteChildrenFirst);
             return false;
         }
-        return done(kind == etResource ? DBZelkData.DeleteResource(key)
-                                       : DBZelkData.DeleteConfiguration(key));
+        return done(kind == etResource ? FData.DeleteResource(key)
+                                       : FData.DeleteConfiguration(key));
     }
     if (keys.Member < 0)
         return false;
-    if (keys.Member == NetMemberKey) {
+    if (keys.Member == LoadedNetMember()) {
         Refuse(CloseGraphicFirst);
         return false;
     }
-    if (ZelkTree.SelectedNodeHasChild()) {
+    if (FTree.SelectedNodeHasChild()) {
         Refuse(DeleteChildrenFirst);
         return false;
     }
     if (IsTypeKind(kind) &&
-        DBZelkData.GetMemberInstancesByTypeID(keys.Member)->RecordCount() >= 2) {
+        FData.GetMemberInstancesByTypeID(keys.Member)->RecordCount() >= 2) {
         Refuse(DeleteInstancesFirst);
         return false;
     }
-    const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+    const TWorkQueryPtr member = FData.GetMembersByIndex(keys.Member);
     if (member->RecordCount() == 0)
         return false;
     const std::string name = member->FieldByName(0, "MEMBER");
     if (kind == etInstanceFB || kind == etInstanceProgram || kind == etCallFunction) {
         const std::int32_t parent = member->AsInteger(0, "PARENTKEY");
         std::string typeName;
-        DBZelkData.GetMemberNameByIndx(member->AsInteger(0, "TYPEKEY"), typeName);
-        const TWorkQueryPtr variables = DBZelkData.GetAccessVarByMemID(parent);
+        FData.GetMemberNameByIndx(member->AsInteger(0, "TYPEKEY"), typeName);
+        const TWorkQueryPtr variables = FData.GetAccessVarByMemID(parent);
         for (int row = 0; row < variables->RecordCount(); ++row)
             if (variables->FieldByName(row, "VARDATATYPE") == typeName &&
                 variables->FieldByName(row, "VARNAME") == name &&
-                !DBZelkData.DeleteVariablesByAccessID(variables->AsInteger(row, "ACCESSKEY")))
+                !FData.DeleteVariablesByAccessID(variables->AsInteger(row, "ACCESSKEY")))
                 return done(false);
     } else if (kind == etInstanceStructure) {
-        const std::int32_t parent = ZelkTree.GetParentIDofSelectedNode();
-        if (!DBZelkData.DeleteVariables(parent, name))
+        const std::int32_t parent = FTree.GetParentIDofSelectedNode();
+        if (!FData.DeleteVariables(parent, name))
             return done(false);
         // The instance's fields and the structure instance members of its
         // name belong to the parent; the selected member is one of them.
-        DBZelkData.DeleteStructureInstance(parent, name, member->FieldByName(0, "MEMBERTYPE"));
-        if (DBZelkData.GetMembersByIndex(keys.Member)->RecordCount() == 0)
+        FData.DeleteStructureInstance(parent, name, member->FieldByName(0, "MEMBERTYPE"));
+        if (FData.GetMembersByIndex(keys.Member)->RecordCount() == 0)
             return done(true);
     }
-    return done(DBZelkData.DeleteMember(keys.Member, true));
+    return done(FData.DeleteMember(keys.Member, true));
+}
+
+void TMemberCommands::ShowIntegrated(std::int32_t key) {
+    if (key < 1)
+        AddMessage(flError, GlobalMemberNotIntegrated);
+    else
+        FTree.BuildTree();
 }
 
 }  // namespace zelk

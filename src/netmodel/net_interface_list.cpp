@@ -18,382 +18,20 @@ bool IsBlockKey(const std::string& key) {
     return std::find(BlockKeys.begin(), BlockKeys.end(), key) != BlockKeys.end();
 }
 
-// Strict decimal integer (optional sign, digits) in the 32-bit range; blanks
-// around it are ignored.
-bool ParseDecimal(const std::string& text, std::int32_t& value) {
-    const std::string t = Trim(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-    if (i >= t.size()) return false;
-    long long v = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return false;
-        v = v * 10 + (t[i] - '0');
-        if (v > 2147483648LL) return false;
-    }
-    if (negative) v = -v;
-    if (v > 2147483647LL || v < -2147483648LL) return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
-}
-
-const std::vector<int> NoLines;
-
-// First entry of the ascending vector within from..to, -1 when none.
-int FirstIn(const std::vector<int>& v, int from, int to) {
-    auto it = std::lower_bound(v.begin(), v.end(), from);
-    return it != v.end() && *it <= to ? *it : -1;
-}
-
-int CountIn(const std::vector<int>& v, int from, int to) {
-    if (to < from) return 0;
-    return static_cast<int>(std::upper_bound(v.begin(), v.end(), to) -
-                            std::lower_bound(v.begin(), v.end(), from));
-}
-
-// k-th entry (from 1) within from..to, -1 when there are fewer.
-int NthIn(const std::vector<int>& v, int from, int to, int k) {
-    if (k < 1 || to < from) return -1;
-    auto it = std::lower_bound(v.begin(), v.end(), from);
-    const auto left = v.end() - it;
-    if (k > left) return -1;
-    const int line = *(it + (k - 1));
-    return line <= to ? line : -1;
-}
-
-std::vector<int> AllIn(const std::vector<int>& v, int from, int to) {
-    std::vector<int> result;
-    for (auto it = std::lower_bound(v.begin(), v.end(), from); it != v.end() && *it <= to; ++it)
-        result.push_back(*it);
-    return result;
-}
-
 const char* FieldTypeText(TFieldTypes type) {
     return type < StrFieldTypes.size() ? StrFieldTypes[type] : "";
 }
 
 }  // namespace
 
-// --- Lines -----------------------------------------------------------------
-
-void TNetInterfaceList::SetStrings(int index, const std::string& s) {
-    FLines.SetStrings(index, s);
-    Changed();
-}
-
-int TNetInterfaceList::Add(const std::string& s) {
-    Changed();
-    return FLines.Add(s);
-}
-
-void TNetInterfaceList::Insert(int index, const std::string& s) {
-    FLines.Insert(index, s);
-    Changed();
-}
-
-void TNetInterfaceList::Delete(int index) {
-    FLines.Delete(index);
-    Changed();
-}
-
-void TNetInterfaceList::Clear() {
-    FLines.Clear();
-    Changed();
-}
-
-void TNetInterfaceList::Assign(const TStringList& lines) {
-    Clear();
-    AddStrings(lines);
-}
-
-void TNetInterfaceList::AddStrings(const TStringList& lines) {
-    for (const auto& line : lines) FLines.Add(line);
-    Changed();
-}
-
-void TNetInterfaceList::SetText(const std::string& text) {
-    TStringList lines;
-    lines.SetText(text);
-    Assign(lines);
-}
-
-void TNetInterfaceList::LoadFromFile(const std::string& fileName) {
-    TStringList lines;
-    lines.LoadFromFile(fileName);
-    Assign(lines);
-}
-
-void TNetInterfaceList::DeleteLines(int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, Count() - 1);
-    for (int i = last; i >= first; --i) FLines.Delete(i);
-    Changed();
-}
-
-void TNetInterfaceList::InsertLines(int pos, const std::vector<std::string>& lines) {
-    pos = std::clamp(pos, 0, Count());
-    for (const auto& line : lines) FLines.Insert(pos++, line);
-    Changed();
-}
-
-// --- Index -----------------------------------------------------------------
-
-std::string TNetInterfaceList::KeyOfLine(const std::string& line) {
-    const std::string t = TrimLeft(line);
-    const auto p = t.find(" =");
-    if (p == std::string::npos || p == 0) return "";
-    if (p + 2 < t.size() && t[p + 2] != ' ') return "";
-    return t.substr(0, p);
-}
-
-bool TNetInterfaceList::KeyValue(const std::string& line, const std::string& key,
-                                 std::string& value) {
-    const std::string t = TrimLeft(line);
-    const std::string head = key + " =";
-    if (key.empty() || t.compare(0, head.size(), head) != 0) return false;
-    if (t.size() == head.size()) {
-        value.clear();
-        return true;
-    }
-    if (t[head.size()] != ' ') return false;
-    value = t.substr(head.size() + 1);
-    return true;
-}
-
-bool TNetInterfaceList::IsSectionLine(const std::string& line) {
-    const std::string t = TrimLeft(line);
-    return !t.empty() && t[0] == '[' && KeyOfLine(t).empty();
-}
-
-bool TNetInterfaceList::IsKeyLineAt(int index, const std::string& key) const {
-    std::string value;
-    return index >= 0 && index < Count() && KeyValue(FLines.Strings(index), key, value);
-}
-
-const TNetInterfaceList::TLineIndex& TNetInterfaceList::Index() const {
-    if (FIndexValid) return FIndex;
-    FIndex.ByText.clear();
-    FIndex.ByKey.clear();
-    FIndex.ByTag.clear();
-    for (int i = 0; i < Count(); ++i) {
-        const std::string t = Trim(FLines.Strings(i));
-        FIndex.ByText[t].push_back(i);
-        const std::string key = KeyOfLine(t);
-        if (!key.empty()) {
-            FIndex.ByKey[key].push_back(i);
-        } else if (!t.empty() && t[0] == '[') {
-            const auto close = t.find(']');
-            if (close != std::string::npos) FIndex.ByTag[t.substr(0, close + 1)].push_back(i);
-        }
-    }
-    FIndexValid = true;
-    return FIndex;
-}
-
-const std::vector<int>* TNetInterfaceList::Find(
-    const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? &NoLines : &it->second;
-}
-
-int TNetInterfaceList::FirstByText(const std::string& text, int from, int to) const {
-    return FirstIn(*Find(Index().ByText, text), from, to);
-}
-
-int TNetInterfaceList::CountByKey(const std::string& key, int from, int to) const {
-    return CountIn(*Find(Index().ByKey, key), from, to);
-}
-
-int TNetInterfaceList::CountByTag(const std::string& tag, int from, int to) const {
-    return CountIn(*Find(Index().ByTag, tag), from, to);
-}
-
-int TNetInterfaceList::NthByTag(const std::string& tag, int from, int to, int k) const {
-    return NthIn(*Find(Index().ByTag, tag), from, to, k);
-}
-
-std::int32_t TNetInterfaceList::NumberBehindTag(int line, const std::string& tag) const {
-    if (line < 0 || line >= Count()) return -1;
-    const std::string t = Trim(FLines.Strings(line));
-    std::int32_t value = -1;
-    if (t.size() <= tag.size() || !ParseDecimal(t.substr(tag.size()), value)) return -1;
-    return value;
-}
-
-// --- Searches --------------------------------------------------------------
-
-int TNetInterfaceList::LineOfStr(const std::string& text) const {
-    return LineOfStr(0, Count() - 1, text);
-}
-
-int TNetInterfaceList::LineOfStr(int from, const std::string& text) const {
-    return LineOfStr(from, Count() - 1, text);
-}
-
-int TNetInterfaceList::LineOfStr(int from, int to, const std::string& text) const {
-    from = std::max(from, 0);
-    if (to == 0 || to == -1 || to < from) return -1;
-    to = std::min(to, Count() - 1);
-    for (int i = from; i <= to; ++i)
-        if (FLines.Strings(i).find(text) != std::string::npos) return i;
-    return -1;
-}
-
-int TNetInterfaceList::LineOfEqualStr(int from, int to, const std::string& text) const {
-    from = std::max(from, 0);
-    if (to == 0 || to == -1 || to < from) return -1;
-    to = std::min(to, Count() - 1);
-    for (int line : AllIn(*Find(Index().ByText, Trim(text)), from, to))
-        if (FLines.Strings(line) == text) return line;
-    return -1;
-}
-
-int TNetInterfaceList::GetNextKeyPosition(const std::string& key, int from) const {
-    if (from < 0 || key.empty()) return -1;
-    return LineOfKey(key, from, Count() - 2);
-}
-
-int TNetInterfaceList::LineOfSection(const std::string& text, int from, int to) const {
-    const std::string t = Trim(text);
-    if (t.empty()) return -1;
-    from = std::max(from, 0);
-    if (to < 0 || to >= Count()) to = Count() - 1;
-    return FirstByText(t, from, to);
-}
-
-int TNetInterfaceList::LineOfKey(const std::string& key, int from, int to) const {
-    if (key.empty()) return -1;
-    from = std::max(from, 0);
-    if (to < 0 || to >= Count()) to = Count() - 1;
-    return FirstIn(*Find(Index().ByKey, key), from, to);
-}
-
-std::string TNetInterfaceList::SectionText(TStructureType kind, std::int32_t number) {
-    if (number < 0 || kind >= stNoStructure) return "";
-    return FormatChosen(StrStructureType[kind], static_cast<unsigned>(number));
-}
-
-bool TNetInterfaceList::ModulRange(std::int32_t m, int& first, int& last) const {
-    first = LineOfSection(SectionText(stMODUL, m));
-    last = first < 0 ? -1 : LineOfSection(SectionText(stMODUL_END, m), first);
-    return first >= 0 && last >= 0;
-}
-
-int TNetInterfaceList::SourceSection(std::int32_t m, std::int32_t n, int& last) const {
-    int first, mlast;
-    last = -1;
-    if (!ModulRange(m, first, mlast)) return -1;
-    const int head = LineOfSection(SectionText(stSOURCE, n), first, mlast);
-    if (head < 0) return -1;
-    last = LineOfSection(SectionText(stSOURCE_END, n), head, mlast);
-    return last < 0 ? -1 : head;
-}
-
-// --- Numbers and counts ----------------------------------------------------
-
-int TNetInterfaceList::GetNumOfPetriNets() const {
-    return static_cast<int>(Find(Index().ByTag, "[MODUL]")->size());
-}
-
-TKindOfNet TNetInterfaceList::GetNetKind() const {
-    const int line = LineOfKey(NetKind_Str);
-    return line < 0 ? knNotSpecified : TInterField::NetKindFromString(FLines.Strings(line));
-}
-
-std::int32_t TNetInterfaceList::ModulAdressNumber(int k) const {
-    const auto& modules = *Find(Index().ByTag, "[MODUL]");
-    if (k < 0 || k >= static_cast<int>(modules.size())) return -1;
-    return NumberBehindTag(modules[static_cast<std::size_t>(k)], "[MODUL]");
-}
-
-std::int32_t TNetInterfaceList::TransitionAdressNumber(std::int32_t m, int k) const {
-    int first, last;
-    if (!ModulRange(m, first, last)) return -1;
-    return NumberBehindTag(NthByTag("[TRANSITION]", first, last, k), "[TRANSITION]");
-}
-
-std::int32_t TNetInterfaceList::OperationAdressNumber(std::int32_t m, int k) const {
-    int first, last;
-    if (!ModulRange(m, first, last) || k > GetNumofOperation(m)) return -1;
-    return NumberBehindTag(NthByTag("[SOURCE]", first, last, k), "[SOURCE]");
-}
-
-std::int32_t TNetInterfaceList::DestinationAdressNumber(std::int32_t m, std::int32_t n,
-                                                        int k) const {
-    int last;
-    const int first = SourceSection(m, n, last);
-    if (first < 0) return -1;
-    return NumberBehindTag(NthByTag("[DESTINATION]", first, last, k), "[DESTINATION]");
-}
-
-int TNetInterfaceList::GetNumofSteps(std::int32_t m) const {
-    const int first = LineOfSection(SectionText(stSTEP, m));
-    const int last = first < 0 ? -1 : LineOfSection(SectionText(stSTEP_END, m), first);
-    return last < 0 ? 0 : CountByKey(ID_Str, first, last);
-}
-
-int TNetInterfaceList::GetNumofConditions(std::int32_t m) const {
-    const int first = LineOfSection(SectionText(stCONDITION, m));
-    const int last = first < 0 ? -1 : LineOfSection(SectionText(stCONDITION_END, m), first);
-    return last < 0 ? 0 : CountByKey(ID_Str, first, last);
-}
-
-int TNetInterfaceList::GetNumofTransitions(std::int32_t m) const {
-    int first, last;
-    return ModulRange(m, first, last) ? CountByTag("[TRANSITION]", first, last) : 0;
-}
-
-int TNetInterfaceList::GetNumofOperation(std::int32_t m) const {
-    int first, last;
-    if (!ModulRange(m, first, last)) return 0;
-    return CountIn(*Find(Index().ByText, "TYPE = OPERATION"), first, last);
-}
-
-int TNetInterfaceList::GetNumofPrePlaces(std::int32_t m, std::int32_t t) const {
-    int first, last;
-    if (!ModulRange(m, first, last)) return 0;
-    const int head = LineOfSection(SectionText(stPRE_PLACES, t), first, last);
-    const int end = head < 0 ? -1 : LineOfSection(SectionText(stPRE_PLACES_END, t), head, last);
-    return end < 0 ? 0 : CountByKey(ID_Str, head, end);
-}
-
-int TNetInterfaceList::GetNumofPostPlaces(std::int32_t m, std::int32_t t) const {
-    int first, last;
-    if (!ModulRange(m, first, last)) return 0;
-    const int head = LineOfSection(SectionText(stPOST_PLACES, t), first, last);
-    const int end = head < 0 ? -1 : LineOfSection(SectionText(stPOST_PLACES_END, t), head, last);
-    return end < 0 ? 0 : CountByKey(ID_Str, head, end);
-}
-
-int TNetInterfaceList::GetNumofDestination(std::int32_t m, std::int32_t n) const {
-    int last;
-    const int first = SourceSection(m, n, last);
-    return first < 0 ? 0 : CountByTag("[DESTINATION]", first, last);
-}
-
-bool TNetInterfaceList::ExistPrePlace(std::int32_t m, std::int32_t t) const {
-    const int first = LineOfSection(SectionText(stMODUL, m));
-    if (first < 0) return false;
-    const int last = LineOfSection(SectionText(stMODUL_END, m), first);
-    return LineOfSection(SectionText(stPRE_PLACES, t), first, last) >= 0;
-}
-
-bool TNetInterfaceList::ExistPostPlace(std::int32_t m, std::int32_t t) const {
-    const int first = LineOfSection(SectionText(stMODUL, m));
-    if (first < 0) return false;
-    const int last = LineOfSection(SectionText(stMODUL_END, m), first);
-    return LineOfSection(SectionText(stPOST_PLACES, t), first, last) >= 0;
-}
-
 // --- Field blocks ----------------------------------------------------------
 
 int TNetInterfaceList::BlockStart(int from) const {
     from = std::max(from, 0);
     if (from >= Count()) return -1;
-    if (Trim(FLines.Strings(from)).empty()) return LineOfKey(ID_Str, from);
+    if (Trim(Strings(from)).empty()) return LineOfKey(ID_Str, from);
     for (int i = from; i >= 0; --i) {
-        const std::string& line = FLines.Strings(i);
+        const std::string& line = Strings(i);
         if (Trim(line).empty()) continue;
         const std::string key = KeyOfLine(line);
         if (key == ID_Str) return i;
@@ -408,7 +46,7 @@ int TNetInterfaceList::BlockEnd(int start) const {
     std::vector<std::string> seen;
     int end = start + 1;
     for (int i = start + 1; i < Count(); ++i) {
-        const std::string& line = FLines.Strings(i);
+        const std::string& line = Strings(i);
         if (Trim(line).empty()) continue;
         const std::string key = KeyOfLine(line);
         if (!IsBlockKey(key) || std::find(seen.begin(), seen.end(), key) != seen.end()) break;
@@ -420,7 +58,7 @@ int TNetInterfaceList::BlockEnd(int start) const {
 
 int TNetInterfaceList::AfterModulHeader(int modulLine, int modulEnd) const {
     int i = modulLine + 1;
-    while (i < modulEnd && i < Count() && !IsSectionLine(FLines.Strings(i))) ++i;
+    while (i < modulEnd && i < Count() && !IsSectionLine(Strings(i))) ++i;
     return i;
 }
 
@@ -436,7 +74,7 @@ int TNetInterfaceList::SetField(TInterField& field, int from) {
     const int start = BlockStart(from);
     std::string value;
     std::int32_t id = 0;
-    if (start < 0 || !KeyValue(FLines.Strings(start), ID_Str, value) ||
+    if (start < 0 || !KeyValue(Strings(start), ID_Str, value) ||
         !ParseDecimal(value.substr(0, 255), id)) {
         DoOnStatusInformation(flError, "\"ID\" Reading Error: Position=" + position + " Net Error!");
         return -1;
@@ -446,7 +84,7 @@ int TNetInterfaceList::SetField(TInterField& field, int from) {
     const int end = BlockEnd(start);
     auto lineOf = [&](const char* key) {
         for (int i = start + 1; i < end; ++i)
-            if (KeyValue(FLines.Strings(i), key, value)) return i;
+            if (KeyValue(Strings(i), key, value)) return i;
         return -1;
     };
     if (lineOf(Name_Str) < 0) {
@@ -517,7 +155,7 @@ std::unique_ptr<TInterField> TNetInterfaceList::ReadInterfaceField(std::int32_t 
     auto entryOf = [&](const std::string& head, const std::string& end, int from, int to) {
         const int h = LineOfSection(head, from, to);
         const int e = h < 0 ? -1 : LineOfSection(end, h, to);
-        return e < 0 ? -1 : NthIn(*Find(Index().ByKey, ID_Str), h, e, k);
+        return e < 0 ? -1 : NthKeyLine(ID_Str, h, e, k);
     };
     int line = -1;
     switch (nodeType) {
@@ -561,7 +199,7 @@ std::string TNetInterfaceList::GetValues(int& from, int& to, const std::string& 
         ++from;
         return value;
     }
-    KeyValue(FLines.Strings(line), key, value);
+    KeyValue(Strings(line), key, value);
     from = line + 1;
     return value.substr(0, 255);
 }
@@ -577,9 +215,9 @@ std::unique_ptr<TStringList> TNetInterfaceList::ReadRawData(std::int32_t m, std:
     auto result = std::make_unique<TStringList>();
     const std::string key = StrGraphicNodeType[kind];
     auto take = [&](int from, int to, bool onlyFirst) {
-        for (int line : AllIn(*Find(Index().ByKey, key), from, to)) {
+        for (int line : KeyLines(key, from, to)) {
             std::string value;
-            KeyValue(FLines.Strings(line), key, value);
+            KeyValue(Strings(line), key, value);
             value = Trim(value);
             if (!value.empty()) result->Add(value);
             if (onlyFirst) break;
@@ -625,9 +263,8 @@ bool TNetInterfaceList::WriteRawData(std::int32_t m, std::int32_t n, TGraphicNod
         }
     }
     const std::string key = StrGraphicNodeType[kind];
-    const std::vector<int> old = AllIn(*Find(Index().ByKey, key), from, to);
-    for (auto it = old.rbegin(); it != old.rend(); ++it) FLines.Delete(*it);
-    Changed();
+    const std::vector<int> old = KeyLines(key, from, to);
+    for (auto it = old.rbegin(); it != old.rend(); ++it) Delete(*it);
     to -= static_cast<int>(old.size());
 
     // New lines go where the old ones stood; otherwise to their usual place.
@@ -758,7 +395,7 @@ void TNetInterfaceList::DoOnStatusInformation(TGraphFlags kind, const std::strin
 bool TNetInterfaceList::GetNetChecked() const {
     const int line = LineOfSection("[NetCheck]");
     std::string value;
-    return line >= 0 && line + 1 < Count() && KeyValue(FLines.Strings(line + 1), "Value", value) &&
+    return line >= 0 && line + 1 < Count() && KeyValue(Strings(line + 1), "Value", value) &&
            value.find("True") != std::string::npos;
 }
 

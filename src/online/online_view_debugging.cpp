@@ -56,15 +56,6 @@ void LoadPrapNet(TNetPanel& panel, TNetInterface& net, const TStringList& graph,
     model.ReadDataFieldGraph(flRedraw);
 }
 
-bool LaunchOperationOf(const TStringList& script, std::int32_t& operation) {
-    static constexpr char prefix[] = "ID = ";
-    const int modul = script.IndexOf("[MODUL] 0");
-    if (modul < 0 || modul + 1 >= script.Count()) return false;
-    const std::string& line = script[modul + 1];
-    if (line.compare(0, sizeof(prefix) - 1, prefix) != 0) return false;
-    return TryStrToInt(Trim(line.substr(sizeof(prefix) - 1)), operation);
-}
-
 // ------------------------------------------------------------ the tree
 
 void TOnlineView::TreeView1Click(std::int32_t node) {

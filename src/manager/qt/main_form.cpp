@@ -2,21 +2,17 @@
 #include "projectui/qt/data_controls.h"
 #include "manager/qt/member_commands_form.h"
 #include "manager/qt/net_commands_form.h"
+#include "manager/qt/project_commands_form.h"
 
 #include "manager/main_actions.h"
 #include "shared/qt/about_box.h"
 #include "manager/qt/code_editor.h"
 #include "manager/qt/find_dialog.h"
 #include "manager/qt/main_images.h"
-#include "manager/qt/options_dlg.h"
-#include "manager/run_then_finish.h"
 #include "manager/qt/xls_var_import.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectdb/qt/project_db_windows.h"
 #include "projectdb/qt/qt_report.h"
-#include "projectui/qt/access_tbl_frame.h"
-#include "projectui/qt/member_frame.h"
-#include "projectui/qt/project_text_frames.h"
 #include "projectui/qt/variables_tbl_frame.h"
 #include "projectui/qt/zelk_tree_view.h"
 #include "shared/global_settings.h"
@@ -28,7 +24,6 @@
 #include "shared/qt/file_names.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -39,7 +34,6 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
@@ -110,6 +104,12 @@ QWidget* NewPage(QTabWidget& pages, const char* name, const char* title, QWidget
     return page;
 }
 
+// The message an entry of the message list keeps.
+TMsgInfo MsgInfoOf(const QListWidgetItem& item) {
+    return TMsgInfo{static_cast<TProjectMsgFlags>(item.data(MsgKindRole).toInt()),
+                    item.data(MsgCodeRole).toInt(), item.data(MsgNetFindingRole).toBool()};
+}
+
 }  // namespace
 
 // A panel of the status bar: its text as the events set it, drawn as the
@@ -149,7 +149,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     resize(1000, 700);
     CreateComponents();
     FDesign = std::make_unique<TDesignManager>(FZelkTree->Tree(), FNetPanel->Panel());
-    CreateVariablesTblFrame = [](QWidget* page, TDBZelkData& data) -> QWidget* {
+    FAdministration.CreateVariablesTblFrame = [](QWidget* page, TDBZelkData& data) -> QWidget* {
         auto* variables = new TVariablesTblFrame(page);
         variables->SetDataModule(&data);
         variables->FormShow();
@@ -158,9 +158,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     FDesign->SetView(this);
     InstallProjectDbWindows(FDesign->DBZelkData);
     FNetPanel->Panel().Loaded();
-    CreateActions();
-    CreateMenus();
-    CreatePopupMenus();
+    FMenus.CreateActions();
+    FMenus.CreateMenus();
+    FMenus.CreatePopupMenus();
     ConnectHandlers();
     FNetCommands = new TNetCommandsForm(*this);
     new TMemberCommandsForm(*this);
@@ -170,7 +170,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     FormDestroy();
     // The frame works on the components.
-    FreeAdministrationFrame();
+    FAdministration.FreeAdministrationFrame();
     // The net commands are bound to the components.
     delete FNetCommands;
     FNetCommands = nullptr;
@@ -240,251 +240,7 @@ void TMainForm::CreateComponents() {
     }
 }
 
-void TMainForm::CreateActions() {
-    auto* list = new QObject(this);
-    list->setObjectName(QStringLiteral("ActionList1"));
-    for (const TMainAction& entry : MainActions()) {
-        auto* action = new QAction(QString::fromLatin1(entry.Caption), list);
-        action->setObjectName(QLatin1String(entry.Name));
-        action->setProperty("category", QString::fromLatin1(entry.Category));
-        if (*entry.Hint != '\0') {
-            action->setStatusTip(QString::fromLatin1(entry.Hint));
-            action->setToolTip(QString::fromLatin1(entry.Hint));
-        }
-        if (*entry.ShortCut != '\0')
-            action->setShortcut(QKeySequence(QString::fromLatin1(entry.ShortCut)));
-        action->setEnabled(!entry.Disabled);
-        switch (entry.Scope) {
-        case asWindow:
-            addAction(action);
-            break;
-        case asTree:
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            FZelkTree->addAction(action);
-            break;
-        case asEditors:
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            FCompilatEditor->addAction(action);
-            FCompilerNotesEditor->addAction(action);
-            break;
-        case asNetPanel:
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            FNetPanel->addAction(action);
-            break;
-        }
-        FActions.emplace(entry.Name, action);
-    }
-    for (const char* view : {"actShowConfiguration", "actShowResources", "actShowMember",
-                             "actShowVariable", "actShowAccessVariables"})
-        Action(view)->setCheckable(true);
-    // The insert items of the tree's pop-up.
-    for (const auto& [name, context] :
-         std::initializer_list<std::pair<const char*, int>>{{"actInsertConfiguration", 89},
-                                                            {"actInsertResource", 96},
-                                                            {"actInsertInstanceFB", 29},
-                                                            {"actInsertInstanceProgram", 118},
-                                                            {"actInsertTask", 97},
-                                                            {"actInsertTypeForeignFB", 321},
-                                                            {"actInsertTypePrapFB", 30},
-                                                            {"actInsertTypeProgram", 93},
-                                                            {"actInsertTypeSystemFB", 0},
-                                                            {"actInsertStructure", 297}})
-        Action(name)->setProperty(HelpContextProperty, context);
-    const QList<QIcon> images = MainImageList();
-    for (const TMainAction& entry : MainActions())
-        if (entry.ImageIndex >= 0 && entry.ImageIndex < images.size())
-            Action(entry.Name)->setIcon(images[entry.ImageIndex]);
-}
-
-QAction* TMainForm::Action(const std::string& name) const {
-    const auto found = FActions.find(name);
-    return found == FActions.end() ? nullptr : found->second;
-}
-
-QMenu* TMainForm::NewMenu(const char* name, const QString& title, QWidget* parent) {
-    auto* menu = new QMenu(title, parent);
-    menu->setObjectName(QLatin1String(name));
-    return menu;
-}
-
-QAction* TMainForm::NewItem(QMenu* menu, const char* name, const QString& caption) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    return item;
-}
-
-void TMainForm::AddActions(QMenu* menu, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        if (*name == '\0')
-            menu->addSeparator();
-        else
-            menu->addAction(Action(name));
-    }
-}
-
-void TMainForm::CreateMenus() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    // A menu entry with a caption of its own that runs an action.
-    const auto runs = [this](QMenu* menu, const char* name, const char* caption,
-                             const char* action) {
-        QAction* item = NewItem(menu, name, QString::fromLatin1(caption));
-        QAction* target = Action(action);
-        item->setEnabled(target->isEnabled());
-        connect(target, &QAction::changed, item, [item, target] {
-            item->setEnabled(target->isEnabled());
-        });
-        connect(item, &QAction::triggered, target, [target] { target->trigger(); });
-    };
-
-    QMenu* file = NewMenu("mnuFile", QStringLiteral("&File"), bar);
-    AddActions(file, {"actLoadProject"});
-    NewItem(file, "mnuNewProject", QStringLiteral("&New..."));
-    AddActions(file, {"actBackUp"});
-    NewItem(file, "mnuCloseProject", QStringLiteral("&Close ..."));
-    file->addSeparator();
-    FReopenMenu = NewMenu("mnuReOpen", QStringLiteral("&Reopen"), file);
-    file->addMenu(FReopenMenu);
-    AddActions(file, {"", "actImportDataBase", "actExportDataBase", "", "ExitAction"});
-    file->setProperty(HelpContextProperty, 56);
-
-    QMenu* edit = NewMenu("mnuEdit", QStringLiteral("&Edit"), bar);
-    AddActions(edit, {"EditUndo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1",
-                      "EditSelectAll1", "", "actSearch", "actSearchAgain", "actreplace",
-                      "actDeleteCompilerNotes"});
-    edit->setProperty(HelpContextProperty, 55);
-
-    QMenu* project = NewMenu("mnuProject", QStringLiteral("&Project"), bar);
-    AddActions(project, {"actOpenMemberDlg"});
-    QMenu* insert = NewMenu("mnuInsert", QStringLiteral("&Insert"), project);
-    AddActions(insert, {"actInsertConfiguration", "actInsertResource", "", "actInsertTypeProgram",
-                        "actInsertTypePrapFB", "actInsertTypeForeignFB", "actInsertTypeSystemFB",
-                        "actInsertStructure", "actInsertFC", "", "actInsertTask",
-                        "actInsertInstanceProgram", "actInsertInstanceFB",
-                        "actInsertStructInstances", "actInsertCallFC"});
-    project->addMenu(insert);
-    AddActions(project, {"actDeleteMember", "actChangeOwner", "actCopyGlobalVariables",
-                         "actEditFunction", "", "actOptions", "actImportVarList",
-                         "ShowEATroubleAction", "", "actTreeRefresh", "actDBReport",
-                         "actFindMember", "actCollapseTree", "actExpandTree"});
-    project->setProperty(HelpContextProperty, 58);
-
-    QMenu* view = NewMenu("mnuView", QStringLiteral("&View"), bar);
-    AddActions(view, {"actShowConfiguration", "actShowResources", "actShowMember",
-                      "actShowVariable", "actShowAccessVariables", "", "actShowProjectDescription",
-                      "ShowDataBaseAction"});
-    view->setProperty(HelpContextProperty, 60);
-
-    QMenu* run = NewMenu("mnuRun", QStringLiteral("&Run"), bar);
-    runs(run, "mnuCompilePrap", "Compile PRAP to FB", "actCompile");
-    runs(run, "mnuCompileResource", "Compile Resource", "actBuild");
-    AddActions(run, {"actCompileConfiguration", "", "actSaveToFile", "actShowCompilat", "",
-                     "actBuildSooner", "actBuildLater"});
-    run->setProperty(HelpContextProperty, 59);
-
-    QMenu* help = NewMenu("mnuHelp", QStringLiteral("&Help"), bar);
-    AddActions(help, {"HelpAction", "ContentHelpAction", "", "AboutAction"});
-    help->setProperty(HelpContextProperty, 57);
-    Action("HelpAction")->setProperty(HelpContextProperty, 57);
-
-    for (QMenu* menu : {file, edit, project, view, run, help})
-        bar->addMenu(menu);
-}
-
-void TMainForm::CreatePopupMenus() {
-    // The "Help" entry of a pop-up shows the pop-up's help.
-    const auto help = [this](QMenu* menu, const char* name, int context) {
-        menu->setProperty(HelpContextProperty, context);
-        menu->addSeparator();
-        connect(NewItem(menu, name, QStringLiteral("Help")), &QAction::triggered, this,
-                [context] { UserInteraction().ShowHelp(context); });
-    };
-
-    FTreePopup = NewMenu("PopupMenu1", QString(), this);
-    AddActions(FTreePopup, {"GraphFileLoad1", "actPrapClose", "GraphFileDelete1", ""});
-    FTreePopup->addMenu(findChild<QMenu*>(QStringLiteral("mnuInsert")));
-    AddActions(FTreePopup, {"actDeleteMember", "actOpenMemberDlg", "", "actCompile", "actBuild",
-                            "actSaveToFile", "actShowCompilat", "actBuildSooner", "actBuildLater",
-                            ""});
-    QMenu* online = NewMenu("mnuOnlinePresentation", QStringLiteral("Online Presentation"),
-                            FTreePopup);
-    online->menuAction()->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
-    auto* choice = new QActionGroup(online);
-    QAction* prevent = NewItem(online, "Prevent1", QStringLiteral("Prevention"));
-    QAction* include = NewItem(online, "with1", QStringLiteral("Inclusion"));
-    for (QAction* item : {prevent, include}) {
-        item->setCheckable(true);
-        choice->addAction(item);
-    }
-    // The checked item shows the choice; the online presentation is
-    // included until the user prevents it.
-    prevent->setChecked(FDesign->PreventOnlinePresentation);
-    include->setChecked(!FDesign->PreventOnlinePresentation);
-    connect(prevent, &QAction::triggered, this, [this] { FDesign->Prevent1Click(); });
-    connect(include, &QAction::triggered, this, [this] { FDesign->with1Click(); });
-    FTreePopup->addMenu(online);
-    AddActions(FTreePopup, {"", "actTreeRefresh", "actDBReport", "actImportVarList",
-                            "actFindMember", "actCollapseTree", "actExpandTree"});
-    help(FTreePopup, "Help4", 61);
-
-    FEditorPopup = NewMenu("popCompilerEditor", QString(), this);
-    QMenu* copyNotes = NewMenu("CopyNotes1", QStringLiteral("Copy Notes"), FEditorPopup);
-    copyNotes->menuAction()->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
-    copyNotes->menuAction()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QAction* selected = NewItem(copyNotes, "Selected1", QStringLiteral("Selected"));
-    selected->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    QAction* all = NewItem(copyNotes, "All1", QStringLiteral("All"));
-    all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    for (QAction* item : {selected, all}) {
-        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        FCompilatEditor->addAction(item);
-        FCompilerNotesEditor->addAction(item);
-    }
-    connect(selected, &QAction::triggered, this, [this] { Selected1Click(); });
-    connect(all, &QAction::triggered, this, [this] { All1Click(); });
-    FEditorPopup->addMenu(copyNotes);
-    AddActions(FEditorPopup, {"", "actSearch", "actSearchAgain", "actDeleteCompilerNotes"});
-
-    FMsgListPopup = NewMenu("popMsgListBox", QString(), this);
-    AddActions(FMsgListPopup, {"actClearMsgListBox", "ContentHelpAction"});
-
-    QMenu* edges = NewMenu("PopupKante", QString(), this);
-    AddActions(edges, {"GraphNodeInsert1", "GraphNodeDelete1", "GraphKillAllNodes1",
-                       "GraphEdgeDelete1", "GraphEdgeKindChange1"});
-    help(edges, "Help1", 164);
-
-    QMenu* objects = NewMenu("PopupObject", QString(), this);
-    AddActions(objects, {"GraphObjectDelete1", "GraphConnectorConnect1",
-                         "GraphConnectorDisconnect1"});
-    NewItem(objects, "popDataAccess", QStringLiteral("Data Access"));
-    AddActions(objects, {"GraphRouteInformation1"});
-    NewItem(objects, "popObjectAdjective", QStringLiteral("Set Launch Operation"));
-    help(objects, "Help3", 65);
-
-    QMenu* background = NewMenu("PopupHaupt", QString(), this);
-    AddActions(background, {"GraphSave1", "GraphCheck1", "GraphMemoryLoad1", "GraphEditor1",
-                            "GraphPrint1", "GraphCopy2Clip1"});
-    QMenu* zoom = NewMenu("mnuZoom", QStringLiteral("Zoom"), background);
-    AddActions(zoom, {"Graph25Zoom1", "Graph50Zoom1", "Graph75Zoom1", "Graph100Zoom1",
-                      "Graph150Zoom1", "Graph200Zoom1"});
-    background->addMenu(zoom);
-    AddActions(background, {"GraphInfo1", "actClearGraphicPanel"});
-    help(background, "Help5", 54);
-
-    const auto popUpOn = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                         [widget, menu](const QPoint& position) {
-                             const auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-                             QWidget* origin = area != nullptr ? area->viewport() : widget;
-                             menu->popup(origin->mapToGlobal(position));
-                         });
-    };
-    popUpOn(FZelkTree, FTreePopup);
-    popUpOn(FCompilatEditor, FEditorPopup);
-    popUpOn(FCompilerNotesEditor, FEditorPopup);
-    popUpOn(FMsgListBox, FMsgListPopup);
-}
+QAction* TMainForm::Action(const std::string& name) const { return FMenus.Action(name); }
 
 void TMainForm::ConnectHandlers() {
     const auto on = [this](const char* name, std::function<void()> handler) {
@@ -508,14 +264,14 @@ void TMainForm::ConnectHandlers() {
 
     on("ShowEATroubleAction", [this] { FDesign->ShowEATroubleActionExecute(); });
     on("actImportVarList", [this] { FDesign->actImportVarListExecute(ExecuteXLSVarImport); });
-    ConnectProjectCommands();
+    new TProjectCommandsForm(*this);
     ConnectCodeViewCommands();
     ShowAboutBox = [](QWidget* owner) {
         TAboutBox box(owner);
         box.exec();
     };
 
-    FDesign->ReopenList.OnChange = [this] { RebuildReopenMenu(); };
+    FDesign->ReopenList.OnChange = [this] { FMenus.RebuildReopenMenu(); };
     FZelkTree->Tree().OnActivateZelkAction = [this](void*) { UpdateActionStates(); };
     // ZelkTreeChange: also when the selection goes with a rebuild.
     connect(FZelkTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -579,12 +335,12 @@ void TMainForm::FormCreate() {
     FZelkTree->Model().SetStateImages(StateImageList());
     FZelkTree->setProperty(HelpContextProperty, hcProjectTree);
     // 11.
-    FreeAdministrationFrame();
+    FAdministration.FreeAdministrationFrame();
     UpdateActionStates();
     Action("GraphUpDateNet1")->setEnabled(false);
     // 13.
     findChild<QAction*>(QStringLiteral("with1"))->setChecked(true);
-    RebuildReopenMenu();
+    FMenus.RebuildReopenMenu();
     ZELKPageControlChange();
     RepaintStatusBar();
 }
@@ -677,25 +433,6 @@ void TMainForm::UpdateActionStates() {
         Action("GraphFileDelete1")->setEnabled(true);
 }
 
-// --- Reopen ---------------------------------------------------------------------
-
-void TMainForm::RebuildReopenMenu() {
-    // The entry being clicked may be the one that goes: entries are freed
-    // once the click is over.
-    for (QAction* entry : FReopenMenu->actions()) {
-        FReopenMenu->removeAction(entry);
-        entry->deleteLater();
-    }
-    const auto& items = FDesign->ReopenList.Items();
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        QAction* entry = FReopenMenu->addAction(FromLatin1(items[index].Caption));
-        entry->setObjectName(QStringLiteral("ReopenItem%1").arg(index));
-        connect(entry, &QAction::triggered, this, [this, index] {
-            RunShowingErrors([&] { FDesign->ReopenProjectClick(static_cast<int>(index)); });
-        });
-    }
-}
-
 // --- The view -------------------------------------------------------------------
 
 void TMainForm::ShowPage(TMainPage page) { FPageControl->setCurrentIndex(page); }
@@ -737,11 +474,6 @@ std::optional<TMsgInfo> TMainForm::SelectedMessage() const {
     if (item == nullptr || !item->isSelected())
         return std::nullopt;
     return MsgInfoOf(*item);
-}
-
-TMsgInfo TMainForm::MsgInfoOf(const QListWidgetItem& item) {
-    return TMsgInfo{static_cast<TProjectMsgFlags>(item.data(MsgKindRole).toInt()),
-                    item.data(MsgCodeRole).toInt(), item.data(MsgNetFindingRole).toBool()};
 }
 
 void TMainForm::RemoveNetFindings() {
@@ -799,190 +531,6 @@ void TMainForm::ClearCodeViews() {
 }
 
 void TMainForm::CloseForm() { close(); }
-
-// --- Project commands -------------------------------------------------------------
-
-void TMainForm::ConnectProjectCommands() {
-    const auto on = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunShowingErrors(handler); });
-    };
-    TDesignManager& design = *FDesign;
-    on(Action("actLoadProject"), [this] { actLoadProjectExecute(); });
-    on(findChild<QAction*>(QStringLiteral("mnuNewProject")), [this] { mnuNewProjectClick(); });
-    on(Action("actNewProject"), [&design] { design.DBZelkData.NewProjectExecute({}); });
-    on(Action("actBackUp"), [this] { actBackUpExecute(); });
-    on(findChild<QAction*>(QStringLiteral("mnuCloseProject")),
-       [&design] { design.mnuCloseProjectClick(); });
-    on(Action("actImportDataBase"), [this, &design] { design.actImportDataBaseExecute(this); });
-    on(Action("actExportDataBase"), [this, &design] { design.actExportDataBaseExecute(this); });
-    for (int view = 0; view < AdministrationViewCount; ++view)
-        on(Action(AdministrationViewAction(static_cast<TAdministrationView>(view))),
-           [this, view] { ShowAdministrationView(static_cast<TAdministrationView>(view)); });
-    on(Action("actShowProjectDescription"), [this] { actShowProjectDescriptionExecute(); });
-    on(Action("actTreeRefresh"), [this] { FZelkTree->Tree().BuildTree(); });
-    on(Action("actDBReport"), [&design] { design.actDBReportExecute(); });
-    on(Action("ShowDataBaseAction"), [&design] { design.ShowDataBaseActionExecute(); });
-    on(Action("actOptions"), [this] { actOptionsExecute(); });
-    on(Action("actCompile"), [&design] { design.actCompileExecute(); });
-    on(Action("actBuild"), [&design] { design.actBuildExecute(); });
-    on(Action("actShowCompilat"), [this, &design] {
-        design.actShowCompilatExecute(Action("actShowCompilat")->isEnabled());
-    });
-    on(Action("actBuildSooner"), [&design] { design.actBuildSoonerExecute(); });
-    on(Action("actBuildLater"), [&design] { design.actBuildLaterExecute(); });
-    on(Action("actSaveToFile"), [&design] { design.actSaveToFileExecute(); });
-    design.ReadVersionFacts = [this] {
-        const TAboutBox about(this);
-        return TVersionFacts{about.VersionText, about.FileDateText};
-    };
-}
-
-void TMainForm::actOptionsExecute() {
-    const TMemberShip* node = FZelkTree->Tree().GetSelectedMemberShips();
-    if (node == nullptr || node->ResourceKey < 0)
-        return;
-    TDesignManager& design = *FDesign;
-    // The main window stays where it is and shows while the dialog is open.
-    RunThenFinish(
-        [&] {
-            TOptionsDlg dialog(this, &design.DBZelkData, node->ConfigurationKey,
-                               node->ResourceKey, design.ReadVersionFacts);
-            design.DBZelkData.SetLockMode(lmUser);
-            if (dialog.exec() == QDialog::Accepted) {
-                design.ShowHints = dialog.Editor().HintsResult;
-                design.ShowWarnings = dialog.Editor().WarningsResult;
-                design.CaseSensitive = dialog.Editor().CaseResult;
-            }
-        },
-        [&] { design.DBZelkData.SetLockMode(lmUnlocked); });
-}
-
-void TMainForm::actLoadProjectExecute() {
-    TDBZelkData& data = FDesign->DBZelkData;
-    Globals().InfoAbout_M = true;
-    data.LoadProjectExecute(this);
-    if (!data.AliasName.empty() && FDesign->ReopenList.FindReopenItem(data.AliasName) < 0)
-        FDesign->ReopenList.AddReopenItem(data.AliasName);
-    Action("GraphUpDateNet1")->setEnabled(false);
-}
-
-void TMainForm::mnuNewProjectClick() {
-    FDesign->DBZelkData.NewProjectExecute({});
-    Action("GraphUpDateNet1")->setEnabled(false);
-}
-
-void TMainForm::actBackUpExecute() {
-    // The wizard knows the back-up by the action's caption.
-    FDesign->DBZelkData.NewProjectExecute(ToLatin1(Action("actBackUp")->text()));
-}
-
-void TMainForm::UncheckViewMenu() {
-    for (int view = 0; view < AdministrationViewCount; ++view)
-        Action(AdministrationViewAction(static_cast<TAdministrationView>(view)))
-            ->setChecked(false);
-}
-
-void TMainForm::FreeAdministrationFrame() {
-    if (FAccessFrameHooked && FDesign)
-        FDesign->DBZelkData.OnScrollAccessTable = nullptr;
-    FAccessFrameHooked = false;
-    delete FAdministrationFrame;
-    FAdministrationFrame = nullptr;
-}
-
-void TMainForm::ShowAdministrationView(TAdministrationView view) {
-    QAction* item = Action(AdministrationViewAction(view));
-    TDBZelkData& data = FDesign->DBZelkData;
-    if (!data.CheckIn()) {
-        item->setChecked(false);
-        FDesign->AddMessage(flInfo, PleaseCheckIn);
-        return;
-    }
-    UncheckViewMenu();
-    ShowPage(pgDBAdministration);
-    FreeAdministrationFrame();
-    if (view == avConfiguration && !data.Q_CONFIGURATION().Active())
-        data.GetConfigurationSelectAllSQL();
-    FAdministrationFrame = ShowAdministrationFrame(view);
-    data.SetLockMode(lmUser);
-    item->setChecked(true);
-    if (view == avAccessVariables) {
-        auto* frame = static_cast<TAccessTblFrame*>(FAdministrationFrame);
-        data.OnScrollAccessTable = [frame](void* sender) { frame->DoOnScrollAccessTable(sender); };
-        FAccessFrameHooked = true;
-        frame->SingleResultButton().hide();
-        frame->HelpContexts[ToLatin1(frame->objectName())] = hcAllVariables;
-        frame->ShowVariables();
-    }
-}
-
-QWidget* TMainForm::ShowAdministrationFrame(TAdministrationView view) {
-    TDBZelkData& data = FDesign->DBZelkData;
-    QWidget* page = FPageControl->widget(pgDBAdministration);
-    QWidget* frame = nullptr;
-    switch (view) {
-    case avConfiguration: {
-        auto* configurations = new TConfigurationTblFrame(&data, page);
-        configurations->FormShow();
-        frame = configurations;
-        break;
-    }
-    case avResources: {
-        auto* resources = new TResourceTblFrame(&data, page);
-        resources->FormShow();
-        frame = resources;
-        break;
-    }
-    case avMembers: {
-        auto* members = new TMemberFrame(
-            &data,
-            [this](TProjectMsgFlags kind, const std::string& text) {
-                FDesign->AddMessage(kind, text);
-            },
-            page);
-        members->FormShow();
-        frame = members;
-        break;
-    }
-    case avVariables:
-        if (CreateVariablesTblFrame) {
-            frame = CreateVariablesTblFrame(page, data);
-        } else {
-            auto* missing = new QLabel(
-                QStringLiteral("The variables table is not available in this version."), page);
-            missing->setObjectName(QStringLiteral("VariablesTblFrame"));
-            missing->setAlignment(Qt::AlignCenter);
-            frame = missing;
-        }
-        break;
-    case avAccessVariables: {
-        auto* access = new TAccessTblFrame(page);
-        access->SetDataModule(&data);
-        QWidget* usage = access->findChild<QWidget*>(QStringLiteral("frmcbStorageType"));
-        if (usage != nullptr) {
-            QPalette grey = usage->palette();
-            grey.setColor(QPalette::Base, palette().color(QPalette::Inactive, QPalette::Window));
-            usage->setPalette(grey);
-            usage->setEnabled(false);
-        }
-        access->SingleResultButton().setEnabled(false);
-        access->FormShow(access);
-        frame = access;
-        break;
-    }
-    }
-    page->layout()->addWidget(frame);
-    frame->show();
-    return frame;
-}
-
-void TMainForm::actShowProjectDescriptionExecute() {
-    const TMemberShip* node = FZelkTree->Tree().GetSelectedMemberShips();
-    if (node == nullptr || node->ConfigurationKey <= 0)
-        return;
-    FDesign->DBZelkData.GetConfigurationSelectSQL(node->ConfigurationKey);
-    ShowAdministrationView(avConfiguration);
-}
 
 // --- Code views and search -----------------------------------------------------------
 

@@ -2,8 +2,9 @@
 // TMainForm: the design manager's main window ("ZELK - Manager"). A thin
 // window over TDesignManager: it shows the project tree, the page control
 // with the code editor, the net panel, the compiler notes and the database
-// administration page, the message list and the status bar, holds the
-// actions, menus and pop-ups, and hands the user's commands to the manager.
+// administration page (administration_page.h), the message list and the
+// status bar, holds the actions, menus and pop-ups (main_menus.h), and hands
+// the user's commands to the manager.
 //
 // Its parts keep their names as object names: "ZelkTree",
 // "ZELKPageControl" (pages "TbSheetCompilat", "TbSheetCharts",
@@ -15,7 +16,9 @@
 
 #include "manager/code_views.h"
 #include "manager/design_manager.h"
+#include "manager/qt/administration_page.h"
 #include "manager/qt/code_editor.h"
+#include "manager/qt/main_menus.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -76,9 +79,9 @@ public:
     // The editor the search commands work on; nullptr for none.
     TCodeEditor* ActiveEditor() const { return FActiveEditor; }
     // The frame of the "Database Administration" page; nullptr for none.
-    QWidget* AdministrationFrame() const { return FAdministrationFrame; }
+    QWidget* AdministrationFrame() const { return FAdministration.Frame(); }
     QListWidget* MsgListBox() const { return FMsgListBox; }
-    QMenu* ReopenMenu() const { return FReopenMenu; }
+    QMenu* ReopenMenu() const { return FMenus.ReopenMenu(); }
     // The action of the action list with that name; nullptr when none.
     QAction* Action(const std::string& name) const;
     // The text of a status bar panel, as the events set it, and as the
@@ -91,9 +94,6 @@ public:
 
     // The About box, shown modally and freed when it closes.
     std::function<void(QWidget* owner)> ShowAboutBox;
-    // Makes the frame of the variables view on the page; without it the
-    // page shows that the view is not available.
-    std::function<QWidget*(QWidget* page, TDBZelkData& data)> CreateVariablesTblFrame;
 
     // The message of the selected entry of the message list; none when
     // nothing is selected.
@@ -125,20 +125,8 @@ public:
     void ShowMissingHelp(std::int32_t context);
     void Selected1Click();
     void All1Click();
-    // --- Project commands ---------------------------------------------------------
-    void actLoadProjectExecute();
-    void mnuNewProjectClick();
-    void actBackUpExecute();
-    // A database administration view: its frame alone on the page, its View
-    // item alone checked, the project in lmUser; without an open project
-    // only "[Info] Please first Check-In...".
-    void ShowAdministrationView(TAdministrationView view);
-    void UncheckViewMenu();
-    void actShowProjectDescriptionExecute();
-    // The options dialog of the selected resource over the main window,
-    // which stays shown where it is; its OK sets which messages show and
-    // the case of names.
-    void actOptionsExecute();
+    // The "Database Administration" page.
+    TAdministrationPage& Administration() { return FAdministration; }
 
     // --- Code views and search -----------------------------------------------------
     void ZELKPageControlChange();
@@ -163,30 +151,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    static TMsgInfo MsgInfoOf(const QListWidgetItem& item);
     void CreateComponents();
-    void CreateActions();
-    void CreateMenus();
-    void CreatePopupMenus();
     void FormCreate();
     void FormClose();
     void FormDestroy();
     void SetHelpContexts();
     void LoadScreenCursors();
-    void RebuildReopenMenu();
     void ConnectHandlers();
     // The events of the project database component, the compiler and the
     // tree go to the manager's handlers.
     void BindComponentEvents();
-    void ConnectProjectCommands();
     void ConnectCodeViewCommands();
-    // The frame of the view, shown on the "Database Administration" page.
-    QWidget* ShowAdministrationFrame(TAdministrationView view);
-    void FreeAdministrationFrame();
-    // The actions of the names in order; an empty name is a separator.
-    void AddActions(QMenu* menu, std::initializer_list<const char*> names);
-    QMenu* NewMenu(const char* name, const QString& title, QWidget* parent);
-    QAction* NewItem(QMenu* menu, const char* name, const QString& caption);
 
     std::unique_ptr<TDesignManager> FDesign;
     TNetCommandsForm* FNetCommands = nullptr;
@@ -201,16 +176,9 @@ private:
     QListWidget* FMsgListBox = nullptr;
     QSplitter* FTreeSplitter = nullptr;
     std::array<TStatusBarPanel*, StatusPanelWidths.size()> FStatusPanels{};
-    std::map<std::string, QAction*> FActions;
-    QMenu* FReopenMenu = nullptr;
-    QMenu* FTreePopup = nullptr;
-    QMenu* FEditorPopup = nullptr;
-    QMenu* FMsgListPopup = nullptr;
+    TMainMenus FMenus{*this};
+    TAdministrationPage FAdministration{*this};
     std::map<int, QCursor> FScreenCursors;
-    QWidget* FAdministrationFrame = nullptr;
-    // The frame is the all-variables view, which the component's scroll
-    // event reaches.
-    bool FAccessFrameHooked = false;
     bool FShown = false;
     bool FCppHighlighting = false;
 };
