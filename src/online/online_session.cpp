@@ -614,7 +614,7 @@ void TOnlineSession::actShowStructure() {
 void TOnlineSession::actShowGraphic() {
     FMessages.Clear();
     FFirstLine.clear();
-    FNetPanel.GetPlexorFile(&FMessages);
+    FNetPanel.Document().GetPlexorFile(&FMessages);
     FWindow.MessagesChanged();
 }
 
