@@ -30,16 +30,10 @@ extern "C" void OnTermination(int) {
     [[maybe_unused]] const ssize_t written = ::write(TerminationPipe[0], &byte, 1);
 }
 
-// Turns SIGTERM into a call of close on the window, on the main thread.
-void CloseOnTermination(QWidget& window) {
+// Catches SIGTERM from the start of main on: a request that comes while the
+// program is still starting waits in the pipe until the window can close.
+void CatchTermination() {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, TerminationPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(TerminationPipe[1], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(TerminationPipe[1], &byte, 1);
-        notifier->setEnabled(false);
-        window.close();
-    });
     struct sigaction action {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
@@ -47,9 +41,23 @@ void CloseOnTermination(QWidget& window) {
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+// Turns a caught SIGTERM into a call of close on the window, on the main
+// thread.
+void CloseOnTermination(QWidget& window) {
+    if (TerminationPipe[1] < 0) return;
+    auto* notifier = new QSocketNotifier(TerminationPipe[1], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(TerminationPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        window.close();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchTermination();
     QApplication application(argc, argv);
     const zelk::TStartArguments arguments =
         zelk::ReadStartArguments(QCoreApplication::arguments());
