@@ -1,6 +1,6 @@
 // The libraries' cores stand on the standard library: no file outside a qt/
 // folder includes a Qt header or a header of a qt/ folder, and no core
-// target links Qt. Windows, Qt models, the settings store and the event
+// target or core test program links Qt. Windows, Qt models, the settings store and the event
 // loop sit in the qt/ folders over the cores' plain interfaces.
 
 #include "test_paths.h"
@@ -54,6 +54,25 @@ bool IsQtHeader(const std::string& header) {
     return name.rfind("qt/", 0) == 0 || name.find("/qt/") != std::string::npos;
 }
 
+// Whether a line of a CMakeLists.txt names Qt's targets or a zelk_..._qt
+// target; what follows a '#' is a comment.
+bool NamesQt(const std::string& line) {
+    const std::string code = line.substr(0, line.find('#'));
+    if (code.find("Qt6::") != std::string::npos)
+        return true;
+    for (std::size_t at = code.find("zelk_"); at != std::string::npos;
+         at = code.find("zelk_", at + 1)) {
+        std::size_t end = at;
+        while (end < code.size() &&
+               (std::isalnum(static_cast<unsigned char>(code[end])) || code[end] == '_'))
+            ++end;
+        const std::string target = code.substr(at, end - at);
+        if (target.size() > 3 && (target.ends_with("_qt") || target.find("_qt_") != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
 TEST(CoreLayout, NoCoreFileIncludesQtOrAQtFolder) {
     std::set<std::string> including;
     for (const auto& entry : fs::recursive_directory_iterator(kSources)) {
@@ -83,6 +102,38 @@ TEST(CoreLayout, NoCoreTargetLinksQt) {
         }
     }
     EXPECT_EQ(linking, std::set<std::string>{});
+}
+
+// The core test programs, tests/<lib>/CMakeLists.txt, build without Qt as
+// their libraries do; the window tests sit in tests/<lib>/qt/.
+TEST(CoreLayout, NoCoreTestProgramLinksQt) {
+    std::set<std::string> linking;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZELK_SOURCE_DIR) / "tests")) {
+        const fs::path file = entry.path() / "CMakeLists.txt";
+        if (!entry.is_directory() || !fs::exists(file))
+            continue;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (NamesQt(line))
+                linking.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(linking, std::set<std::string>{});
+}
+
+TEST(CoreLayout, TheChecksSeeQtInACMakeLists) {
+    const struct {
+        const char* Line;
+        bool Qt;
+    } cases[] = {
+        {"  LIBS zelk_projectdb zelk_shared_qt zelk_test_paths", true},
+        {"target_link_libraries(x PRIVATE Qt6::Widgets)", true},
+        {"  LIBS zelk_projectdb_qt_extra", true},
+        {"  LIBS zelk_projectdb zelk_test_paths NO_LEAK_CHECK)", false},
+        {"add_subdirectory(qt)", false},
+        {"# the window tests link zelk_shared_qt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesQt(c.Line), c.Qt) << c.Line;
 }
 
 TEST(CoreLayout, TheChecksSeeQtIncludes) {
