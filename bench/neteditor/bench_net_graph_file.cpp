@@ -6,7 +6,7 @@
 #include "neteditor/document/net_graph_file.h"
 #include "netmodel/net_interface.h"
 #include "prap_bench_drawing.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <benchmark/benchmark.h>
 

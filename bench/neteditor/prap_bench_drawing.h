@@ -7,7 +7,7 @@
 #include "neteditor/elements/net_drawing.h"
 #include "neteditor/elements/net_edge.h"
 #include "neteditor/elements/net_nodes.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <deque>
 #include <memory>

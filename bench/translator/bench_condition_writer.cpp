@@ -7,8 +7,8 @@
 // measured: the state machine is built anew, untimed, before each run,
 // since writing reduces the conditions in place.
 
+#include "shared/controller/prap_graph.h"
 #include "shared/global_settings.h"
-#include "shared/prap_graph.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 #include "translator/instruction_list.h"

@@ -8,7 +8,7 @@
 #include "projectui/formula/start_formula.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <filesystem>

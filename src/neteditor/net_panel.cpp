@@ -1,7 +1,7 @@
 #include "neteditor/net_panel.h"
 
 #include "netmodel/net_data_field_graph.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>

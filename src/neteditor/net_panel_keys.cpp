@@ -4,8 +4,8 @@
 
 #include "neteditor/net_panel.h"
 
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include "neteditor/net_panel.h"
 
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/mapped_ini_file.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "neteditor/net_panel.h"
 
 #include "netmodel/net_data_field_graph.h"
+#include "shared/controller/inter_field.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>

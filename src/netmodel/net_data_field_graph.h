@@ -15,9 +15,9 @@
 #include "netmodel/net_interface_list.h"
 #include "netmodel/net_transition_ref.h"
 #include "shared/dictionary.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/integer_list.h"
-#include "shared/prap_graph.h"
+#include "shared/controller/prap_graph.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 // piInactive after every insertion and deletion made through the component.
 // Refusals only clear the answer; the model reports them in its own words.
 
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/io_const.h"
 
 #include <cstdint>

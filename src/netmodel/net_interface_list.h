@@ -11,7 +11,7 @@
 
 #include "netmodel/net_interface_script.h"
 #include "shared/domain_enums.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/integer_list.h"
 #include "shared/io_const.h"
 #include "shared/string_list.h"

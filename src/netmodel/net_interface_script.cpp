@@ -1,7 +1,7 @@
 #include "netmodel/net_interface_script.h"
 
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 
 #include <algorithm>
 

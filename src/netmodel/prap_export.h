@@ -4,7 +4,7 @@
 // graph, with the launch operation and the equivalence classes stored in the
 // script.
 
-#include "shared/prap_graph.h"
+#include "shared/controller/prap_graph.h"
 #include "shared/string_list.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "online/online_texts.h"
 #include "runtimelink/instance.h"
 #include "shared/canvas.h"
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/user_interaction.h"
 
 namespace zelk {

@@ -7,7 +7,7 @@
 #include "shared/canvas.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/language_facts.h"
 #include "shared/user_interaction.h"
 #include "onlinefile/online_file.h"

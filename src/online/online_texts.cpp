@@ -1,7 +1,7 @@
 #include "online/online_texts.h"
 
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/io_const.h"
 #include "shared/string_list.h"
 

@@ -2,9 +2,9 @@
 
 #include "neteditor/net_panel.h"
 #include "online/online_texts.h"
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <utility>

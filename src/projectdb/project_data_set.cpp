@@ -14,40 +14,6 @@ namespace {
 // does not post it half made.
 const TProjectDataSet* RowBeingInserted = nullptr;
 
-bool IsNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '$';
-}
-
-// The statement with every ":name" outside quotes replaced by "?", and the
-// names in their order.
-std::string PositionalParams(const std::string& sql, std::vector<std::string>& names) {
-    std::string result;
-    result.reserve(sql.size());
-    char quote = 0;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-            result += c;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            result += c;
-        } else if (c == ':' && i + 1 < sql.size() && IsNameChar(sql[i + 1])) {
-            std::size_t end = i + 1;
-            while (end < sql.size() && IsNameChar(sql[end]))
-                ++end;
-            names.push_back(UpperCase(sql.substr(i + 1, end - i - 1)));
-            result += '?';
-            i = end - 1;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
 bool IsNumeric(TFbFieldType type) {
     switch (type) {
     case fftSmallint:
@@ -65,33 +31,16 @@ bool IsNumeric(TFbFieldType type) {
     }
 }
 
-TFbValue ToParam(const TFieldValue& value) {
-    return value ? TFbValue(*value) : TFbValue(std::monostate{});
-}
-
 }  // namespace
 
 TProjectDataSet::TProjectDataSet(std::string name, TTransactionSource transaction)
-    : FName(std::move(name)), FTransaction(std::move(transaction)) {}
+    : TDataSetStatements(std::move(transaction)), FName(std::move(name)) {}
 
 TProjectDataSet::~TProjectDataSet() = default;
 
 void TProjectDataSet::SetSelectSQL(const std::string& sql) {
     Close();
-    FSelectSQL = sql;
-    FParams.clear();
-}
-
-void TProjectDataSet::SetParam(const std::string& name, TFbValue value) {
-    FParams[UpperCase(name)] = std::move(value);
-}
-
-void TProjectDataSet::SetTable(const std::string& table, std::vector<std::string> writtenColumns,
-                               const std::string& generator) {
-    FTable = table;
-    FTableColumns.clear();
-    FWritten = std::move(writtenColumns);
-    FGenerator = generator;
+    TDataSetStatements::SetSelectSQL(sql);
 }
 
 // --- Cursor --------------------------------------------------------------------
@@ -100,28 +49,11 @@ void TProjectDataSet::Open() {
     if (Active())
         return;
     Notify(BeforeOpen);
-    std::vector<std::string> names;
-    const std::string sql = FParamCheck ? PositionalParams(FSelectSQL, names) : FSelectSQL;
-    TFbParams params;
-    // A parameter without a value is NULL.
-    for (const std::string& name : names) {
-        const auto found = FParams.find(name);
-        params.push_back(found == FParams.end() ? TFbValue(std::monostate{}) : found->second);
-    }
-    std::unique_ptr<TFbStatement> oneOff;
-    TFbStatement& statement = PreparedStatement(sql, oneOff);
-    std::vector<TFbNullableRow> rows;
-    try {
-        rows = statement.QueryNullable(params);
-    } catch (...) {
-        // A statement that failed is prepared again next time.
-        FKept = {};
-        throw;
-    }
+    TSelection selection = Select();
     if (FView)
         FView->BeginReset();
-    FFields = statement.Columns();
-    FRecords = std::move(rows);
+    FFields = std::move(selection.Columns);
+    FRecords = std::move(selection.Rows);
     FState = dsBrowse;
     RebuildVisible();
     FCurrent = FVisible.empty() ? -1 : 0;
@@ -131,27 +63,6 @@ void TProjectDataSet::Open() {
     Notify(AfterOpen);
     if (!FVisible.empty())
         Notify(AfterScroll);
-}
-
-void TProjectDataSet::SetKeepPrepared(bool keep) {
-    FKeepPrepared = keep;
-    if (!keep)
-        FKept = {};
-}
-
-TFbStatement& TProjectDataSet::PreparedStatement(const std::string& sql,
-                                                 std::unique_ptr<TFbStatement>& oneOff) {
-    TFbTransaction& transaction = Transaction();
-    const std::uint64_t attachment = transaction.Database().AttachmentSerial();
-    if (FKept.Statement && FKept.Sql == sql && FKept.Transaction == &transaction &&
-        FKept.Attachment == attachment && attachment != 0)
-        return *FKept.Statement;
-    FKept = {};
-    oneOff = std::make_unique<TFbStatement>(transaction, sql);
-    if (!FKeepPrepared)
-        return *oneOff;
-    FKept = {sql, &transaction, attachment, std::move(oneOff)};
-    return *FKept.Statement;
 }
 
 void TProjectDataSet::Close() {
@@ -281,9 +192,8 @@ void TProjectDataSet::NewRecord(int position) {
     TRecord record(FFields.size());
     // The key comes from the table's generator as soon as the row exists.
     const int key = FieldIndex("SERIALNO");
-    if (key >= 0 && !FGenerator.empty())
-        record[static_cast<std::size_t>(key)] =
-            Transaction().Execute("SELECT GEN_ID(" + FGenerator + ", 1) FROM RDB$DATABASE").at(0);
+    if (key >= 0 && HasGenerator())
+        record[static_cast<std::size_t>(key)] = NextKey();
     position = std::clamp(position, 0, RecordCount());
     const std::size_t at =
         position < RecordCount() ? FVisible[static_cast<std::size_t>(position)] : FRecords.size();
@@ -335,65 +245,14 @@ void TProjectDataSet::Edit() {
     Notify(AfterEdit);
 }
 
-TFieldValue TProjectDataSet::ReadBack(const TFieldValue& key) {
-    // A selection may join columns of other tables or procedures (a member's
-    // variables with their uses): only the table's own are read back, the
-    // others keep what the row showed.
-    if (FTableColumns.empty())
-        FTableColumns = TFbStatement(Transaction(), "SELECT * FROM " + FTable).Columns();
-    std::string columns;
-    std::vector<std::size_t> read;
-    for (std::size_t i = 0; i < FFields.size(); ++i) {
-        const bool inTable =
-            std::any_of(FTableColumns.begin(), FTableColumns.end(),
-                        [&](const TFbField& column) { return SameText(column.Name, FFields[i].Name); });
-        if (!inTable)
-            continue;
-        columns += (columns.empty() ? "" : ", ") + FFields[i].Name;
-        read.push_back(i);
-    }
-    const std::vector<TFbNullableRow> rows = Transaction().QueryNullable(
-        "SELECT " + columns + " FROM " + FTable + " WHERE SERIALNO = ?", {ToParam(key)});
-    if (rows.size() == 1)
-        for (std::size_t i = 0; i < read.size(); ++i)
-            FBuffer[read[i]] = rows.front()[i];
-    return key;
-}
-
 void TProjectDataSet::Post() {
     CheckActive();
     if (FState != dsEdit && FState != dsInsert)
         return;
     Notify(BeforePost);
-    for (const std::string& name : FRequired) {
-        const int index = FieldIndex(name);
-        if (index >= 0 && !FBuffer[static_cast<std::size_t>(index)])
-            throw EDatabaseError(Format("Field '%s' must have a value", name));
-    }
-    TFbParams params;
-    std::string sql;
-    for (const std::string& column : FWritten) {
-        const int index = FieldIndex(column);
-        params.push_back(index >= 0 ? ToParam(FBuffer[static_cast<std::size_t>(index)])
-                                    : TFbValue(std::monostate{}));
-    }
-    if (FState == dsInsert) {
-        std::string columns;
-        std::string marks;
-        for (const std::string& column : FWritten) {
-            columns += (columns.empty() ? "" : ", ") + column;
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        sql = "INSERT INTO " + FTable + " (" + columns + ") VALUES (" + marks + ")";
-    } else {
-        std::string assignments;
-        for (const std::string& column : FWritten)
-            assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
-        sql = "UPDATE " + FTable + " SET " + assignments + " WHERE SERIALNO = ?";
-        params.push_back(ToParam(FOldKey));
-    }
+    CheckRequired(FFields, FBuffer);
     try {
-        Transaction().Execute(sql, params);
+        WriteRow(FFields, FBuffer, FState == dsInsert, FOldKey);
     } catch (const EDatabaseError& error) {
         if (OnPostError)
             OnPostError(*this, error);
@@ -401,7 +260,7 @@ void TProjectDataSet::Post() {
     }
     const int key = FieldIndex("SERIALNO");
     if (key >= 0)
-        ReadBack(FBuffer[static_cast<std::size_t>(key)]);
+        ReadBack(FFields, FBuffer, FBuffer[static_cast<std::size_t>(key)]);
     const std::size_t at = FVisible[static_cast<std::size_t>(FCurrent)];
     FRecords[at] = FBuffer;
     FBuffer.clear();
@@ -457,8 +316,7 @@ void TProjectDataSet::Delete() {
         TSavepoint savepoint(Transaction());
         Notify(BeforeDelete);
         const int key = CheckedFieldIndex("SERIALNO");
-        Transaction().Execute("DELETE FROM " + FTable + " WHERE SERIALNO = ?",
-                              {ToParam(CurrentRecord()[static_cast<std::size_t>(key)])});
+        DeleteRow(CurrentRecord()[static_cast<std::size_t>(key)]);
         savepoint.Release();
     }
     RemoveCurrentRow();
@@ -474,10 +332,7 @@ const std::string& TProjectDataSet::FieldName(int index) const {
 }
 
 int TProjectDataSet::FieldIndex(const std::string& name) const {
-    for (std::size_t i = 0; i < FFields.size(); ++i)
-        if (SameText(FFields[i].Name, name))
-            return static_cast<int>(i);
-    return -1;
+    return ColumnIndexOf(FFields, name);
 }
 
 int TProjectDataSet::CheckedFieldIndex(const std::string& name) const {
@@ -569,7 +424,7 @@ const TFieldValue& TProjectDataSet::ShownValue(int row, int column) const {
 
 bool TProjectDataSet::Writable(int column) const {
     const std::string& name = FieldName(column);
-    return !ReadOnly() && std::find(FWritten.begin(), FWritten.end(), name) != FWritten.end();
+    return !ReadOnly() && Writes(name);
 }
 
 void TProjectDataSet::InsertAt(int row) { NewRecord(row); }

@@ -4,8 +4,9 @@
 // and the rows that the grids show through its view (the table model of
 // projectdb/qt).
 //
-// It reads the rows of its select statement (":name" parameters, all bound)
-// into a buffer, moves a cursor over them, and inserts, edits, posts and
+// It reads the rows of its select statement (":name" parameters, all bound;
+// the statement side is data_set_statements.h, which it derives from) into a
+// buffer, moves a cursor over them, and inserts, edits, posts and
 // deletes the current row through statements it builds from its table and
 // its written columns. A posted row is read back from the table (forced
 // refresh), so that what triggers changed is seen. The component that owns
@@ -14,7 +15,7 @@
 //
 // Texts are ISO-8859-1 bytes; the view converts them at its edge.
 
-#include "projectdb/work_query.h"
+#include "projectdb/data_set_statements.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,9 +28,6 @@
 namespace zelk {
 
 enum TDataSetState : std::uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert };
-
-// A field's value; std::nullopt is NULL.
-using TFieldValue = std::optional<std::string>;
 
 // What a view over the rows of a data set is told: the rows read anew, a row
 // inserted or removed (before and after), and the columns of a row changed.
@@ -45,7 +43,7 @@ public:
     virtual void RowChanged(int row, int firstColumn, int lastColumn) = 0;
 };
 
-class TProjectDataSet {
+class TProjectDataSet : public TDataSetStatements {
 public:
     using TDataSetEvent = std::function<void(TProjectDataSet& dataSet)>;
     using TFilterRecordEvent = std::function<void(TProjectDataSet& dataSet, bool& accept)>;
@@ -74,26 +72,9 @@ public:
 
     // --- Statements ----------------------------------------------------------
     // The select statement with ":name" parameters; replacing it closes the
-    // data set and drops the parameters.
+    // data set and drops the parameters. The parameters, the table and its
+    // written and required columns are set through TDataSetStatements.
     void SetSelectSQL(const std::string& sql);
-    const std::string& SelectSQL() const { return FSelectSQL; }
-    void SetParam(const std::string& name, TFbValue value);
-    // Off: the statement keeps its ":name" texts (an EXECUTE BLOCK with
-    // variables of its own) and has no parameters.
-    void SetParamCheck(bool check) { FParamCheck = check; }
-    // On: the select statement stays prepared after a close, and the next
-    // open of the same text in the same transaction and attachment runs it
-    // again without preparing it anew.
-    void SetKeepPrepared(bool keep);
-    // The table that insert, modify and delete write, the columns they
-    // write, and the generator that fills SERIALNO of a new row. A data set
-    // without a table is read only.
-    void SetTable(const std::string& table, std::vector<std::string> writtenColumns,
-                  const std::string& generator);
-    const std::string& TableName() const { return FTable; }
-    bool ReadOnly() const { return FTable.empty(); }
-    // Columns that must not be empty when a row is posted.
-    void SetRequired(std::vector<std::string> fields) { FRequired = std::move(fields); }
 
     // --- Handlers --------------------------------------------------------------
     TDataSetEvent BeforeOpen, AfterOpen, AfterClose, AfterScroll, AfterEdit, AfterInsert,
@@ -193,8 +174,6 @@ public:
     void ReportEditError(const Exception& error);
 
 private:
-    using TRecord = std::vector<TFieldValue>;
-
     void CheckActive() const;
     void CheckBrowse();
     int CheckedFieldIndex(const std::string& name) const;
@@ -204,37 +183,13 @@ private:
     void NewRecord(int position);
     // Takes the current row out of the buffer; the next row becomes current.
     void RemoveCurrentRow();
-    TFieldValue ReadBack(const TFieldValue& key);
     void Notify(const TDataSetEvent& event) { if (event) event(*this); }
-    TFbTransaction& Transaction() { return FTransaction(); }
     void RowChanged(int firstColumn, int lastColumn) {
         if (FView)
             FView->RowChanged(FCurrent, firstColumn, lastColumn);
     }
 
-    // The prepared statement of the text in the transaction, the one kept
-    // when it fits, else a new one (kept with KeepPrepared on).
-    TFbStatement& PreparedStatement(const std::string& sql,
-                                    std::unique_ptr<TFbStatement>& oneOff);
-
     std::string FName;
-    TTransactionSource FTransaction;
-    bool FKeepPrepared = false;
-    struct TKeptStatement {
-        std::string Sql;
-        const TFbTransaction* Transaction = nullptr;
-        std::uint64_t Attachment = 0;
-        std::unique_ptr<TFbStatement> Statement;
-    } FKept;
-    std::string FSelectSQL;
-    std::map<std::string, TFbValue> FParams;
-    bool FParamCheck = true;
-    std::string FTable;
-    // The columns of the table, read once when a row is first read back.
-    std::vector<TFbField> FTableColumns;
-    std::vector<std::string> FWritten;
-    std::string FGenerator;
-    std::vector<std::string> FRequired;
 
     TDataSetState FState = dsInactive;
     std::vector<TFbField> FFields;

@@ -7,7 +7,7 @@
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
 #include "shared/tools.h"
-#include "shared/stream_part_placer.h"
+#include "shared/controller/stream_part_placer.h"
 
 #include <algorithm>
 #include <array>

@@ -6,9 +6,9 @@
 // operation sets) the keys of the states that set it, and keeps the flag
 // data of the initial state.
 
+#include "shared/controller/prap_graph.h"
 #include "shared/dictionary.h"
 #include "shared/integer_list.h"
-#include "shared/prap_graph.h"
 #include "statemachine/prap.h"
 
 #include <cstdint>

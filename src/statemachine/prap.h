@@ -12,9 +12,9 @@
 // operation is a multi-operation state ("Mfz"), every other state a
 // single-operation state ("Efz").
 
+#include "shared/controller/prap_graph.h"
 #include "shared/dictionary.h"
 #include "shared/integer_list.h"
-#include "shared/prap_graph.h"
 
 #include <cstdint>
 #include <functional>

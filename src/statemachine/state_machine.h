@@ -11,9 +11,9 @@
 // PRAP graph. Every object owns what it holds; keys and numbers are copies,
 // so nothing refers back to the automaton.
 
+#include "shared/controller/prap_graph.h"
 #include "shared/dictionary.h"
 #include "shared/integer_list.h"
-#include "shared/prap_graph.h"
 #include "statemachine/awl_terms.h"
 #include "statemachine/state_machine_outputs.h"
 

@@ -20,8 +20,8 @@
 // other forms into scope ("using TSprache0::AusgabeBef;"). Class operations
 // of the design are const virtual members that use no member data.
 
+#include "shared/controller/prap_graph.h"
 #include "shared/domain_enums.h"
-#include "shared/prap_graph.h"
 #include "translator/language_object_root.h"
 
 #include <cstdint>

@@ -16,8 +16,8 @@
 // build through the translate operations, save to file through the files of
 // the language (CreateLanguageFiles, language_files.h).
 
+#include "shared/controller/prap_graph.h"
 #include "shared/domain_enums.h"
-#include "shared/prap_graph.h"
 #include "translator/language_objects.h"
 
 #include <cstdint>

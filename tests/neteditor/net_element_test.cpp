@@ -1,7 +1,7 @@
 #include "neteditor/elements/net_element.h"
 
 #include "neteditor/fixed_metrics_canvas.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>

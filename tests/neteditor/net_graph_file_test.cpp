@@ -4,7 +4,7 @@
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/clock.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 #include "test_paths.h"
 

@@ -3,7 +3,7 @@
 #include "neteditor/fixed_metrics_canvas.h"
 #include "neteditor/elements/net_edge.h"
 #include "netmodel/net_transition_ref.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>

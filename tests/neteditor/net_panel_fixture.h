@@ -7,7 +7,7 @@
 #include "neteditor/net_panel.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>

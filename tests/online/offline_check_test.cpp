@@ -10,9 +10,9 @@
 #include "neteditor/net_panel.h"
 #include "runtimelink/cpp_datagrams.h"
 #include "runtimelink/online_fixture.h"
+#include "shared/controller/inter_field.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "runtimelink/cpp_datagrams.h"
 #include "runtimelink/online_fixture.h"
 #include "shared/global_settings.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/scripted_user_interaction.h"
 #include "onlinefile/online_file.h"
 

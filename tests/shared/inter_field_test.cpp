@@ -1,4 +1,4 @@
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <gtest/gtest.h>
 

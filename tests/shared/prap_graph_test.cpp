@@ -1,4 +1,4 @@
-#include "shared/prap_graph.h"
+#include "shared/controller/prap_graph.h"
 
 #include "shared/exception.h"
 

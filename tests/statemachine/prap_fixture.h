@@ -1,8 +1,8 @@
 #pragma once
 // Test fixtures: a PRAP graph written as a table and completed into a TPrap.
 
+#include "shared/controller/prap_graph.h"
 #include "shared/integer_list.h"
-#include "shared/prap_graph.h"
 #include "statemachine/prap.h"
 
 #include <cstdint>

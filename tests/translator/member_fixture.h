@@ -6,7 +6,7 @@
 // ... (numbers 1, 2, 8, ...), the outputs the operation variables Out10 ..
 // Out14 (numbers 10 .. 14).
 
-#include "shared/prap_graph.h"
+#include "shared/controller/prap_graph.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/prap_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "neteditor/document/net_document.h"
 
 #include "neteditor/surface/limited_data.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <ostream>

@@ -6,9 +6,9 @@
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/clock.h"
+#include "shared/controller/inter_field.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <unordered_map>

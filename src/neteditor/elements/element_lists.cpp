@@ -1,8 +1,8 @@
 #include "neteditor/elements/element_lists.h"
 
 #include "neteditor/surface/view_state.h"
+#include "shared/controller/inter_field.h"
 #include "shared/exception.h"
-#include "shared/inter_field.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "neteditor/elements/net_edge.h"
 #include "neteditor/elements/net_element.h"
 #include "neteditor/elements/net_nodes.h"
+#include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
 #include "shared/mapped_ini_file.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // one aside and swap it in whole.
 
 #include "neteditor/elements/element_lists.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <cstdint>
 #include <memory>

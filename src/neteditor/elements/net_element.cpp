@@ -1,7 +1,7 @@
 #include "neteditor/elements/net_element.h"
 
 #include "neteditor/surface/net_geometry.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/user_interaction.h"
 
 #include <algorithm>

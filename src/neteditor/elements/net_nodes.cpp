@@ -3,7 +3,7 @@
 #include "neteditor/surface/net_geometry.h"
 #include "neteditor/elements/net_edge.h"
 #include "shared/format.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 // is enabled and visible and carries its caption; hints, keys, images and
 // categories are the host's.
 
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <QAction>
 

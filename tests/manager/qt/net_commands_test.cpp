@@ -15,7 +15,7 @@
 #include "netmodel/net_data_field_graph.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/run_command.h"
 
 #include <QAction>

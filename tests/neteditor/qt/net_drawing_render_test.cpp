@@ -5,7 +5,7 @@
 #include "neteditor/elements/net_nodes.h"
 #include "neteditor/qt/qt_canvas.h"
 #include "rendered_image.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "shared/qt/qt_test_environment.h"
 
 #include <QImage>

@@ -15,7 +15,7 @@
 #include "online/qt/floating_windows.h"
 #include "runtimelink/qt/listening_resource.h"
 #include "runtimelink/qt/writer_streams.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 #include "translator/targets/c_cpp/c_resource_fixture.h"
 
 #include <QMenu>

@@ -8,7 +8,7 @@
 #include "online/online_texts.h"
 #include "online/qt/floating_windows.h"
 #include "online/qt/var_grid_frame.h"
-#include "shared/inter_field.h"
+#include "shared/controller/inter_field.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "translator/targets/c_cpp/c_cpp_stream.h"
 
+#include "shared/controller/stream_part_placer.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/stream_part_placer.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
 #include "translator/targets/c_cpp/c_cpp_facts.h"

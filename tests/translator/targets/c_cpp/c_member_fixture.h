@@ -3,8 +3,8 @@
 // over: a variable list, its formulas, its instances; and the entry of the
 // target that translates it.
 
+#include "shared/controller/prap_graph.h"
 #include "shared/integer_list.h"
-#include "shared/prap_graph.h"
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"

@@ -5,8 +5,8 @@
 // table, and the program entry that translates it.
 
 #include "shared/clock.h"
+#include "shared/controller/prap_graph.h"
 #include "shared/global_settings.h"
-#include "shared/prap_graph.h"
 #include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
