@@ -1,10 +1,11 @@
 #include "netmodel/net_interface_list.h"
 
+#include "shared/clock.h"
 #include "shared/format.h"
 
 #include <algorithm>
 #include <array>
-#include <ctime>
+#include <cstdio>
 
 namespace zelk {
 
@@ -413,11 +414,11 @@ void TNetInterfaceList::SetNetChecked(bool value) {
 }
 
 std::string TNetInterfaceList::TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The process's clock, so that a fixed time stamps every file alike.
+    const TLocalDateTime now = NowLocal();
     char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%d.%m.%y %H:%M:%S", &local);
+    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%02d %02d:%02d:%02d", now.Day, now.Month,
+                  now.Year % 100, now.Hour, now.Minute, now.Second);
     return buffer;
 }
 

@@ -272,6 +272,8 @@ TEST_F(NetPanelStorageTest, LoadStoreLoadKeepsTheFileAndTheScript) {
     EXPECT_EQ(Panel.Drawing().Places.Count(), 2);
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 4);
     const std::string script = Interface.DataFieldGraph()->Lines().Text();
+    // The script is stamped by the process's clock, fixed here.
+    EXPECT_NE(script.find("TIME STAMP = 05.03.24 14:07:09\r\n"), std::string::npos) << script;
     const std::string first = Stored();
     EXPECT_EQ(first, golden);
 
