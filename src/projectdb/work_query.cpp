@@ -40,29 +40,50 @@ int TWorkQuery::FieldIndex(const std::string& name) const {
     return -1;
 }
 
-const std::optional<std::string>& TWorkQuery::Cell(int row, const std::string& name) const {
-    if (row < 0 || row >= RecordCount())
-        throw EDatabaseError(Format("The query holds no row %d", row));
+int TWorkQuery::Column(const std::string& name) const {
     const int column = FieldIndex(name);
     if (column < 0)
         throw EDatabaseError(Format("The query has no column %s", name));
+    return column;
+}
+
+void TWorkQuery::CheckRow(int row) const {
+    if (row < 0 || row >= RecordCount())
+        throw EDatabaseError(Format("The query holds no row %d", row));
+}
+
+const std::optional<std::string>& TWorkQuery::Cell(int row, int column) const {
+    CheckRow(row);
     return FRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-const std::string& TWorkQuery::FieldByName(int row, const std::string& name) const {
+const std::string& TWorkQuery::Text(int row, int column) const {
     static const std::string empty;
-    const std::optional<std::string>& value = Cell(row, name);
+    const std::optional<std::string>& value = Cell(row, column);
     return value ? *value : empty;
 }
 
+std::optional<std::int32_t> TWorkQuery::OptionalInt(int row, int column) const {
+    const std::optional<std::string>& value = Cell(row, column);
+    std::int32_t result = 0;
+    if (value && TryStrToInt(Trim(*value), result))
+        return result;
+    return std::nullopt;
+}
+
+const std::string& TWorkQuery::FieldByName(int row, const std::string& name) const {
+    CheckRow(row);
+    return Text(row, Column(name));
+}
+
 bool TWorkQuery::IsNull(int row, const std::string& name) const {
-    return !Cell(row, name).has_value();
+    CheckRow(row);
+    return IsNull(row, Column(name));
 }
 
 std::int32_t TWorkQuery::AsInteger(int row, const std::string& name, std::int32_t def) const {
-    const std::optional<std::string>& value = Cell(row, name);
-    std::int32_t result = def;
-    return value && TryStrToInt(Trim(*value), result) ? result : def;
+    CheckRow(row);
+    return OptionalInt(row, Column(name)).value_or(def);
 }
 
 // --- TSavepoint ----------------------------------------------------------------

@@ -57,8 +57,17 @@ public:
     std::int32_t AsInteger(int row, const std::string& name, std::int32_t def = -1) const;
     const std::vector<TFbNullableRow>& Rows() const { return FRows; }
 
+    // The same by the column's place, for readers that look a column up
+    // once (Column: EDatabaseError when the query has none of that name).
+    int Column(const std::string& name) const;
+    const std::string& Text(int row, int column) const;
+    bool IsNull(int row, int column) const { return !Cell(row, column).has_value(); }
+    // std::nullopt for NULL or a text that is no integer.
+    std::optional<std::int32_t> OptionalInt(int row, int column) const;
+
 private:
-    const std::optional<std::string>& Cell(int row, const std::string& name) const;
+    void CheckRow(int row) const;
+    const std::optional<std::string>& Cell(int row, int column) const;
     std::shared_ptr<TFbStatement> Statement();
 
     TTransactionSource FTransaction;

@@ -20,17 +20,13 @@ public:
     int Column(const char* name) const;
     // The text of the cell, empty for NULL.
     const std::string& Text(int row, int column) const;
-    bool IsNull(int row, int column) const { return !Cell(row, column).has_value(); }
+    bool IsNull(int row, int column) const { return FQuery.IsNull(row, column); }
     // The cell as a 32-bit integer; def for NULL or a text that is none.
     std::int32_t Int(int row, int column, std::int32_t def = -1) const;
     // The same with std::nullopt for NULL or a text that is none.
     std::optional<std::int32_t> OptionalInt(int row, int column) const;
 
 private:
-    const std::optional<std::string>& Cell(int row, int column) const {
-        return FQuery.Rows()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    }
-
     const TWorkQuery& FQuery;
 };
 
