@@ -104,18 +104,21 @@ TEST(CoreLayout, NoCoreTargetLinksQt) {
     EXPECT_EQ(linking, std::set<std::string>{});
 }
 
-// The core test programs, tests/<lib>/CMakeLists.txt, build without Qt as
-// their libraries do; the window tests sit in tests/<lib>/qt/.
+// The core test programs (every CMakeLists.txt under tests/ outside a qt/
+// folder) build without Qt as their libraries do; the window tests sit in
+// tests/<lib>/qt/. tests/CMakeLists.txt itself defines the fixtures of both.
 TEST(CoreLayout, NoCoreTestProgramLinksQt) {
+    const fs::path tests = fs::path(ZELK_SOURCE_DIR) / "tests";
     std::set<std::string> linking;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZELK_SOURCE_DIR) / "tests")) {
-        const fs::path file = entry.path() / "CMakeLists.txt";
-        if (!entry.is_directory() || !fs::exists(file))
+    for (const auto& entry : fs::recursive_directory_iterator(tests)) {
+        const fs::path& file = entry.path();
+        if (file.filename() != "CMakeLists.txt" || file.parent_path() == tests ||
+            InQtFolder(file))
             continue;
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);)
             if (NamesQt(line))
-                linking.insert(entry.path().filename().string());
+                linking.insert(fs::relative(file.parent_path(), tests).generic_string());
     }
     EXPECT_EQ(linking, std::set<std::string>{});
 }
