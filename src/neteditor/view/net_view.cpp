@@ -193,6 +193,11 @@ void TNetView::SetScrollerWidth(std::uint8_t value) {
 
 void TNetView::Repaint() { PaintBox().Invalidate(); }
 
+bool TNetView::HasNodes() const {
+    const TNetDrawing& d = FDocument.Drawing();
+    return d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() > 0;
+}
+
 template <class F>
 void TNetView::ForEachElement(F action) {
     for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
@@ -247,7 +252,7 @@ void TNetView::DoOnPaint() {
             Drawing().Connectors.Paint(false);
             Drawing().Edges.Paint(false);
         }
-        if (OnShowZoom) OnShowZoom();
+        ShowZoom();
         RestoreMarks();
     }
 }

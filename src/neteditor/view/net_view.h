@@ -45,6 +45,16 @@ public:
     // PaintGrid was set (the zoom keeps what it restores).
     std::function<void(bool)> OnPaintGridSet;
 
+    // The surface the drawing paints through.
+    TGraphPanel& Panel() { return FPanel; }
+    const TGraphPanel& Panel() const { return FPanel; }
+    // The drawing holds a place, transition or connector.
+    bool HasNodes() const;
+    // The zoom text shown anew (OnShowZoom).
+    void ShowZoom() {
+        if (OnShowZoom) OnShowZoom();
+    }
+
     // --- Settings ---
     TRasterValue Raster() const { return FRaster; }
     void SetRaster(TRasterValue value);
