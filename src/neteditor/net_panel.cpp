@@ -57,7 +57,7 @@ TNetPanel::TNetPanel()
     : FPrintHost(std::make_unique<TPrintHost>(*this)),
       FPrinting(std::make_unique<TNetPrinting>(FNetView, *FPrintHost)),
       FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
-               [this](const TRect& rect) { FNetView.PaintARect(rect, -1); }) {
+               [this](const TRect& rect) { FNetView.PaintMarked(rect); }) {
     FNetView.OnShowZoom = [this] { ShowZoom(); };
     FNetView.OnPaintPageLines = [this](const TRect& rect) {
         if (FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(rect);
