@@ -75,7 +75,11 @@
 // over all members before: the program type placed each of its instances
 // by a walk over those placed before it (19,000 instructions per member at
 // 1,000, a hundred times that at 10,000); it now halves its way to the
-// place (the build at 1,000: 29.33 -> 29.30 billion instructions).
+// place (the build at 1,000: 29.33 -> 29.30 billion instructions). The
+// other was each C and C++ member's look for its file name among those of
+// all members before it (65,000 instructions per member at 1,000); the
+// build keeps those names sorted and halves its way there too (29.30 ->
+// 29.23 billion; now 29.23 million per member at 1,000 against 29.27 at 250).
 //
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
