@@ -273,15 +273,15 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
     TNetPanel& panel = d.NetPanel1;
     using TRun = void (*)(TNetCommands&, TNetPanel&);
     static const std::map<std::string, TRun> plain = {
-        {"Graph25Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize25(); }},
-        {"Graph50Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize50(); }},
-        {"Graph75Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize75(); }},
-        {"Graph100Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize100(); }},
-        {"Graph150Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize150(); }},
-        {"Graph200Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize200(); }},
-        {"GraphConfiguration1", [](TNetCommands&, TNetPanel& p) { p.KonfiEdit(); }},
+        {"Graph25Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize25(); }},
+        {"Graph50Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize50(); }},
+        {"Graph75Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize75(); }},
+        {"Graph100Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize100(); }},
+        {"Graph150Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize150(); }},
+        {"Graph200Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize200(); }},
+        {"GraphConfiguration1", [](TNetCommands&, TNetPanel& p) { p.Tools().KonfiEdit(); }},
         {"GraphCopy2Clip1", [](TNetCommands&, TNetPanel& p) { p.Copy2ClipBoard(); }},
-        {"GraphEditor1", [](TNetCommands&, TNetPanel& p) { p.ElementEditor(); }},
+        {"GraphEditor1", [](TNetCommands&, TNetPanel& p) { p.Tools().ElementEditor(); }},
         {"GraphInterfaceSave1",
          [](TNetCommands&, TNetPanel& p) {
              p.GraphicNet2IntModel();

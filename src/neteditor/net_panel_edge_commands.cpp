@@ -8,7 +8,7 @@
 namespace zelk {
 
 void TNetPanel::InsertNode() {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     TGraphPaintBox& box = PaintBox();
     std::int32_t x = box.XWorld2Logic(s.MouseDown.X), y = box.YWorld2Logic(s.MouseDown.Y);
     if (FFitOnGrid) Recorrect(x, y, box.InZoom(GetRasterAsInteger()));
@@ -38,21 +38,21 @@ void TNetPanel::InsertNode() {
 }
 
 void TNetPanel::KillNode() {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     if (s.ChosenEdge < 0 || s.ChosenWayPoint < 0) return;
-    for (const TMoveNode& node : FMoveList) {
+    for (const TMoveNode& node : FTools->MoveList()) {
         if (!node.Edge || node.Index < 0) continue;
         if (node.Edge->GetSelected()) node.Edge->UnSelect();
         node.Edge->Paint(true);
         node.Edge->WayPoints.Delete(node.Index);
         node.Edge->Paint(false);
     }
-    FMoveList.clear();
+    FTools->MoveList().clear();
     GraphIsChanged();
 }
 
 void TNetPanel::KillAllNodes() {
-    TNetEdge* edge = Drawing().Edges.GetItem(EditState.ChosenEdge);
+    TNetEdge* edge = Drawing().Edges.GetItem(FTools->EditState.ChosenEdge);
     if (!edge) return;
     const bool selected = edge->GetSelected();
     if (selected) edge->UnSelect();
@@ -66,7 +66,7 @@ void TNetPanel::KillAllNodes() {
 }
 
 void TNetPanel::KillConnection() {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     TNetConnector* connector = Drawing().Connectors.GetItem(s.LastConnector);
     if (!connector) return;
     auto* partner = dynamic_cast<TNetConnector*>(
@@ -102,7 +102,7 @@ void TNetPanel::ConnectConnector() {
     TChoiceList offered;
     for (int i = 0; i < connectors.Count(); ++i) {
         const TNetConnector* c = connectors.GetItem(i);
-        if (i != EditState.LastConnector && c->Opponent.empty())
+        if (i != FTools->EditState.LastConnector && c->Opponent.empty())
             offered.AddItem(c->GetObjName(), c->GetObjNr());
     }
     if (offered.Count() == 0) {
@@ -116,7 +116,7 @@ void TNetPanel::ConnectConnector() {
 }
 
 void TNetPanel::DoOnConnectConnector(const TChoiceList& Sender) {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     TNetConnector* last = Drawing().Connectors.GetItem(s.LastConnector);
     TNetConnector* chosen = Drawing().Connectors.FindObject(Sender.Object(Sender.ItemIndex));
     if (!last || !chosen || chosen == last) return;

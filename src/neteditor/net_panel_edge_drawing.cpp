@@ -136,8 +136,8 @@ int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
 }
 
 void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
-    if (FMoveList.empty() || !FMoveList.front().Edge) return;
-    TNetEdge& edge = *FMoveList.front().Edge;
+    if (FTools->MoveList().empty() || !FTools->MoveList().front().Edge) return;
+    TNetEdge& edge = *FTools->MoveList().front().Edge;
     const std::int32_t number = Drawing().Edges.GetMaxNumber() + 1;
     edge.SetObjNr(number);
     edge.SetObjName(IntToStr(number));
@@ -174,39 +174,39 @@ void TNetPanel::StartEdge(const TIsNetObject& hit) {
         if (hit.Kind == esPlaceDetect && element->PostObjects.Count() > 1) {
             MessageDlg("Process Variables are able to link max 2 Post-Objectes!", mtWarning,
                        mbOKOnly());
-            SetBS_Mode(esArrow);
+            FTools->SetBS_Mode(esArrow);
             return;
         }
         if (hit.Kind == esTransitionDetect && element->PostObjects.Count() > 0) {
             MessageDlg("Operations are able to link max 1 Post-Objectes!", mtWarning, mbOKOnly());
-            SetBS_Mode(esArrow);
+            FTools->SetBS_Mode(esArrow);
             return;
         }
     }
-    FMoveList.clear();
-    TMoveNode& node = FMoveList.Add(TMoveNode{});
+    FTools->MoveList().clear();
+    TMoveNode& node = FTools->MoveList().Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
         PaintBox(), FEdgeColors, GetRasterAsInteger() * FObjectSize, FArrowSize, FDocument.NetKind(),
         FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
-    SetBS_Mode(esEdgeContinue);
+    FTools->SetBS_Mode(esEdgeContinue);
 }
 
 void TNetPanel::LeaveEdgeDrawing() {
     // The drawing mode takes no other mode; it is left through the tool's.
-    SetBS_Mode(esEdgeStart);
-    SetBS_Mode(esArrow);
+    FTools->SetBS_Mode(esEdgeStart);
+    FTools->SetBS_Mode(esArrow);
 }
 
 void TNetPanel::AbandonEdge() {
-    FMoveList.clear();
-    ClearFeedback();
+    FTools->MoveList().clear();
+    FTools->ClearFeedback();
 }
 
 bool TNetPanel::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
-    TPanelEditState& s = EditState;
-    if (!DrawingEdge()) {
+    TPanelEditState& s = FTools->EditState;
+    if (!FTools->DrawingEdge()) {
         // Only the half-drawn edge goes; the chosen edge is not this one.
         AbandonEdge();
         LeaveEdgeDrawing();
@@ -215,9 +215,9 @@ bool TNetPanel::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
     }
     TIsNetObject hit;
     IsAssigned(X, Y, hit);
-    SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
+    FTools->SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
     if (FFitOnGrid) Recorrect(X, Y, PaintBox().InZoom(GetRasterAsInteger()));
-    const TPoint start = FMoveList.front().FirstPoint;
+    const TPoint start = FTools->MoveList().front().FirstPoint;
     MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
     MakeLine(start.X, start.Y, X, Y);
     return true;
@@ -241,7 +241,7 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
     }
     if (found.empty()) {
         MessageBox("Unable to insert line node,\n\rtry it again!", "Error", mtError, mbOKOnly());
-        SetBS_Mode(esArrow);
+        FTools->SetBS_Mode(esArrow);
         return false;
     }
     const TNetEdge* other = Drawing().Edges.GetItem(found.front());
@@ -260,7 +260,7 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
 
 void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int32_t Y,
                           bool shift) {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     const TIsNetObject hit = ElementOfHit(Drawing(), clicked);
     if (clicked.Kind == esTextFieldDetect && IsElementKind(hit.Kind)) {
         // The edge meets the element whose text was clicked.
@@ -272,16 +272,16 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         StartEdge(hit);
         return;
     }
-    if (FMoveList.size() != 1 || !FMoveList.front().Drawn) {
+    if (FTools->MoveList().size() != 1 || !FTools->MoveList().front().Drawn) {
         MessageBox("This Error should never happend! Number of Edges disagree (" +
-                       IntToStr(static_cast<long long>(FMoveList.size())) + ")",
+                       IntToStr(static_cast<long long>(FTools->MoveList().size())) + ")",
                    "Error", mtError, mbOKOnly());
         AbandonEdge();
         LeaveEdgeDrawing();
         s.LastPoint = {-1, -1};
         return;
     }
-    TMoveNode& node = FMoveList.front();
+    TMoveNode& node = FTools->MoveList().front();
     TNetEdge& edge = *node.Edge;
     const std::int32_t size = PaintBox().InZoom(GetRasterAsInteger());
     if (FFitOnGrid) {
@@ -297,13 +297,13 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         node.FirstPoint = {X, Y};
         return;
     }
-    SetBS_Mode(esEdgeStart);
-    ClearFeedback();
+    FTools->SetBS_Mode(esEdgeStart);
+    FTools->ClearFeedback();
     std::unique_ptr<TNetEdge> drawn = std::move(node.Drawn);
-    FMoveList.clear();
+    FTools->MoveList().clear();
     edge.WayPoints.Add(X, Y);
     if (escape) {
-        if (!shift) SetBS_Mode(esArrow);
+        if (!shift) FTools->SetBS_Mode(esArrow);
         return;
     }
     if (hit.Kind == esEdgeDetect && !JoinEdge(edge, hit, X, Y)) return;
@@ -314,9 +314,9 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
     if (IsElementKind(from.Kind) && IsElementKind(to.Kind) && CheckEdge(from, to) == 0) {
         TMoveNode linked;
         linked.Edge = &edge;
-        FMoveList.Add(std::move(linked));
+        FTools->MoveList().Add(std::move(linked));
         LinkObjects(from, to);
-        FMoveList.clear();
+        FTools->MoveList().clear();
         if (FDocument.NetKind() == knPRAP && from.Kind == esPlaceDetect) {
             // A condition's first way out is its Yes, the other its No.
             const TNetObject* condition = HitElement(from);
@@ -333,7 +333,7 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         if (FDocument.GetNetInterface()) FDocument.GetNetInterface()->DoOnUpDateData(this);
         GraphIsChanged();
     }
-    if (!shift) SetBS_Mode(esArrow);
+    if (!shift) FTools->SetBS_Mode(esArrow);
 }
 
 }  // namespace zelk

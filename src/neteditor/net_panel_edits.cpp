@@ -80,7 +80,7 @@ std::int32_t TNetPanel::NewPetriObjectNumber() {
 // --- Inserting and moving ------------------------------------------------------------
 
 void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
-    const TPanelEditState& s = EditState;
+    const TPanelEditState& s = FTools->EditState;
     if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) return;
     X -= s.GrabOffset.X;
     Y -= s.GrabOffset.Y;
@@ -191,7 +191,7 @@ void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
 }
 
 void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
-    const TPanelEditState& s = EditState;
+    const TPanelEditState& s = FTools->EditState;
     const TGraphPaintBox& box = PaintBox();
     const bool group = Mode == esMultiSelect;
     // A group moves by the offset from the mouse-down point, on the raster.
@@ -260,7 +260,7 @@ void TNetPanel::RemoveElement(TGraphicItemList& list, int index) {
     TNetObject& element = *list.GetItem(index);
     if (element.GetSelected()) {
         element.UnSelect();
-        EditState.SelectionCount = std::max(EditState.SelectionCount - 1, 0);
+        FTools->EditState.SelectionCount = std::max(FTools->EditState.SelectionCount - 1, 0);
     }
     element.Paint(true);
     list.Delete(index);
@@ -277,7 +277,7 @@ void TNetPanel::ElementsDeleted() {
 }
 
 void TNetPanel::KillObject() {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     if (TNetPlace* place = Drawing().Places.GetItem(s.LastPlace)) {
         // An edge from the place back to itself goes with it.
         if (place->PreLines.Count() == 1 && place->PostLines.Count() == 1 &&
@@ -317,7 +317,7 @@ void TNetPanel::KillObject() {
 }
 
 void TNetPanel::KillLine() {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     const int index = s.ChosenEdge;
     TNetEdge* edge = Drawing().Edges.GetItem(index);
     if (!edge) return;
@@ -367,22 +367,22 @@ void TNetPanel::RemoveSelected(TGraphicItemList& list, Remove remove) {
 
 void TNetPanel::RemoveSelectedEdges() {
     RemoveSelected(Drawing().Edges, [this](int i) {
-        EditState.ChosenEdge = i;
+        FTools->EditState.ChosenEdge = i;
         KillLine();
     });
 }
 
 void TNetPanel::RemoveSelectedPlaces() {
     RemoveSelected(Drawing().Places, [this](int i) {
-        EditState.LastPlace = i;
+        FTools->EditState.LastPlace = i;
         KillObject();
     });
 }
 
 void TNetPanel::RemoveSelectedTRansitions() {
     RemoveSelected(Drawing().Transitions, [this](int i) {
-        EditState.LastPlace = -1;
-        EditState.LastTransition = i;
+        FTools->EditState.LastPlace = -1;
+        FTools->EditState.LastTransition = i;
         KillObject();
     });
 }

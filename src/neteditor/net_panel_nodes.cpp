@@ -48,26 +48,26 @@ TOnDetectFitNodes TNetPanel::FitNodesEvent() const {
 // --- Moving a node -------------------------------------------------------------------
 
 TPoint TNetPanel::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
-    FMoveList.clear();
+    FTools->MoveList().clear();
     TPoint point{0, 0};
     const TGraphPaintBox& box = PaintBox();
     const std::vector<int> found = NodeCheck(box.XLogic2World(X), box.YLogic2World(Y));
     if (found.empty()) return point;
-    for (int index : found) FMoveList.Add(TMoveNode(Drawing().Edges.GetItem(index), X, Y));
-    FMoveList.UnSelect();
-    for (TMoveNode& node : FMoveList) node.ElasticRopePoints();
-    FMoveList.RopePoints_dupIgnore();
+    for (int index : found) FTools->MoveList().Add(TMoveNode(Drawing().Edges.GetItem(index), X, Y));
+    FTools->MoveList().UnSelect();
+    for (TMoveNode& node : FTools->MoveList()) node.ElasticRopePoints();
+    FTools->MoveList().RopePoints_dupIgnore();
     bool first = true;
-    for (TMoveNode& node : FMoveList) {
+    for (TMoveNode& node : FTools->MoveList()) {
         point = node.AssignNode();
         if (first) PaintARect(node.EdgeRectOnPoint(point, FObjectSize), -1);
         first = false;
         // The two segments at the node give way to the rubber lines.
         node.Edge->Paint(static_cast<std::int32_t>(node.Index));
     }
-    NodeRubberLines(FMoveList.FirstPoints, point);
-    NodeRubberLines(FMoveList.SecondPoints, point);
-    SetBS_Mode(esMoveNode);
+    NodeRubberLines(FTools->MoveList().FirstPoints, point);
+    NodeRubberLines(FTools->MoveList().SecondPoints, point);
+    FTools->SetBS_Mode(esMoveNode);
     return point;
 }
 
@@ -79,24 +79,25 @@ void TNetPanel::NodeRubberLines(const TNodePoints& points, TPoint to) {
 }
 
 void TNetPanel::DragNode(std::int32_t X, std::int32_t Y) {
-    const TPoint last = EditState.LastPoint;
-    if (EditState.Mode == esMoveEndNode) {
-        NodeRubberLines(FMoveList.FirstPoints, last);
-        NodeRubberLines(FMoveList.SecondPoints, {X, Y});
-        FMoveList.Select();
+    const TPoint last = FTools->EditState.LastPoint;
+    if (FTools->EditState.Mode == esMoveEndNode) {
+        NodeRubberLines(FTools->MoveList().FirstPoints, last);
+        NodeRubberLines(FTools->MoveList().SecondPoints, {X, Y});
+        FTools->MoveList().Select();
         return;
     }
-    for (const TNodePoints* points : {&FMoveList.FirstPoints, &FMoveList.SecondPoints}) {
+    const TMoveNodeList& moves = FTools->MoveList();
+    for (const TNodePoints* points : {&moves.FirstPoints, &moves.SecondPoints}) {
         NodeRubberLines(*points, last);
         NodeRubberLines(*points, {X, Y});
     }
 }
 
 void TNetPanel::DropNode() {
-    TPoint to = EditState.LastPoint;
-    NodeRubberLines(FMoveList.FirstPoints, to);
-    NodeRubberLines(FMoveList.SecondPoints, to);
-    if (FMoveList.empty() || to.X < 0 || to.Y < 0) return;
+    TPoint to = FTools->EditState.LastPoint;
+    NodeRubberLines(FTools->MoveList().FirstPoints, to);
+    NodeRubberLines(FTools->MoveList().SecondPoints, to);
+    if (FTools->MoveList().empty() || to.X < 0 || to.Y < 0) return;
     if (FFitOnGrid) Recorrect(to.X, to.Y, PaintBox().InZoom(GetRasterAsInteger()));
     // The area the edges covered before and after, repainted at once.
     TRect area{0, 0, 0, 0};
@@ -108,7 +109,7 @@ void TNetPanel::DropNode() {
         any = true;
     };
     std::vector<TNetEdge*> reselect;
-    for (TMoveNode& node : FMoveList) {
+    for (TMoveNode& node : FTools->MoveList()) {
         TNetEdge* edge = node.Edge;
         if (!edge) continue;
         if (edge->GetSelected()) {
@@ -117,7 +118,7 @@ void TNetPanel::DropNode() {
         }
         cover(edge->OwnRect());
         edge->Paint(true);
-        if (EditState.Mode == esMoveEndNode) {
+        if (FTools->EditState.Mode == esMoveEndNode) {
             const int end = node.Index != 0 ? edge->WayPoints.Count() - 1 : 0;
             edge->WayPoints.Replace(to.X, to.Y, end);
         } else {
@@ -126,10 +127,10 @@ void TNetPanel::DropNode() {
         cover(edge->OwnRect());
     }
     PaintARect(area, -1);
-    for (TMoveNode& node : FMoveList)
+    for (TMoveNode& node : FTools->MoveList())
         if (node.Edge) node.Edge->PaintPartners(PaintElements{pre, post});
     for (TNetEdge* edge : reselect) edge->Select();
-    FMoveList.Select();
+    FTools->MoveList().Select();
     GraphIsChanged();
 }
 

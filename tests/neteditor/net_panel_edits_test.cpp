@@ -22,10 +22,10 @@ protected:
 
     // One click with the tool at the pixel point.
     void Insert(TEditSelection tool, std::int32_t x, std::int32_t y) {
-        Panel.DoOnEditorBtnChange(tool);
-        Panel.DoOnMouseMove({}, x, y);
-        Panel.DoOnMouseDown(mbLeft, {}, x, y);
-        Panel.DoOnMouseUp(mbLeft, {}, x, y);
+        Panel.Tools().DoOnEditorBtnChange(tool);
+        Panel.Tools().DoOnMouseMove({}, x, y);
+        Panel.Tools().DoOnMouseDown(mbLeft, {}, x, y);
+        Panel.Tools().DoOnMouseUp(mbLeft, {}, x, y);
     }
     bool ScriptHas(const std::string& line) const {
         return Interface.DataFieldGraph()->Lines().IndexOf(line) >= 0;
@@ -115,11 +115,11 @@ TEST_F(NetPanelEditsTest, WhatTheModelRefusesOrAToolOnAnElementInsertsNothing) {
 
     // A connector needs no field; a second one onto it is refused.
     Insert(esConnector, 208, 208);
-    EXPECT_EQ(Panel.Cursor(), crConnectorCursor);
-    Panel.DoOnMouseMove({}, 208, 208);
-    EXPECT_EQ(Panel.Cursor(), crNoDrop);
-    Panel.DoOnMouseDown(mbLeft, {}, 208, 208);
-    Panel.DoOnMouseUp(mbLeft, {}, 208, 208);
+    EXPECT_EQ(Panel.Tools().Cursor(), crConnectorCursor);
+    Panel.Tools().DoOnMouseMove({}, 208, 208);
+    EXPECT_EQ(Panel.Tools().Cursor(), crNoDrop);
+    Panel.Tools().DoOnMouseDown(mbLeft, {}, 208, 208);
+    Panel.Tools().DoOnMouseUp(mbLeft, {}, 208, 208);
     EXPECT_EQ(Panel.Drawing().Connectors.Count(), 1);
 }
 
@@ -212,9 +212,9 @@ TEST_F(NetPanelEditsTest, AnElementWithEdgesIsNotDeleted) {
          "to other Objects"},
     };
     for (const auto& c : cases) {
-        Panel.EditState.LastPlace = c.place;
-        Panel.EditState.LastTransition = c.transition;
-        Panel.EditState.LastConnector = c.connector;
+        Panel.Tools().EditState.LastPlace = c.place;
+        Panel.Tools().EditState.LastTransition = c.transition;
+        Panel.Tools().EditState.LastConnector = c.connector;
         try {
             Panel.KillObject();
             ADD_FAILURE() << c.name;
@@ -247,18 +247,18 @@ TEST_F(NetPanelEditsTest, DeletingAnElementDeletesItsFieldFromTheModel) {
 
     // The first drawing of a condition goes; the condition stays while
     // another place draws it.
-    Panel.EditState.LastPlace = 0;
+    Panel.Tools().EditState.LastPlace = 0;
     Panel.KillObject();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 2);
-    EXPECT_EQ(Panel.EditState.LastPlace, -1);
+    EXPECT_EQ(Panel.Tools().EditState.LastPlace, -1);
     EXPECT_TRUE(ScriptHas("NAME = PV Nr. 2"));
-    Panel.EditState.LastPlace = 0;
+    Panel.Tools().EditState.LastPlace = 0;
     Panel.KillObject();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 1);
     EXPECT_FALSE(ScriptHas("NAME = PV Nr. 2"));
     EXPECT_TRUE(ScriptHas("NAME = PV Nr. 1"));
 
-    Panel.EditState.LastTransition = 0;
+    Panel.Tools().EditState.LastTransition = 0;
     Panel.KillObject();
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 1);
     EXPECT_FALSE(ScriptHas("[SOURCE] 1"));
@@ -276,7 +276,7 @@ TEST_F(NetPanelEditsTest, AnEdgeBackToItsOwnPlaceGoesWithThePlace) {
     TNetPlace* place = At(AddPlace(1), 100, 100);
     TNetTransition* transition = At(AddTransition(2), 300, 100);
     Link(place, place, 1, {"100 200", "200 200"});
-    Panel.EditState.LastPlace = 0;
+    Panel.Tools().EditState.LastPlace = 0;
     Panel.KillObject();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 0);
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 0);
@@ -290,13 +290,13 @@ TEST_F(NetPanelEditsTest, KillLineUnlinksBothEnds) {
     Link(place, transition, 4);
     TNetEdge* second = Link(transition, place, 5);
     second->Select();
-    Panel.EditState.SelectedEdge = 1;
-    Panel.EditState.ChosenEdge = 0;
+    Panel.Tools().EditState.SelectedEdge = 1;
+    Panel.Tools().EditState.ChosenEdge = 0;
     Panel.KillLine();
     ASSERT_EQ(Panel.Drawing().Edges.Count(), 1);
     EXPECT_EQ(Panel.Drawing().Edges.GetItem(0), second);
-    EXPECT_EQ(Panel.EditState.SelectedEdge, 0);
-    EXPECT_EQ(Panel.EditState.ChosenEdge, -1);
+    EXPECT_EQ(Panel.Tools().EditState.SelectedEdge, 0);
+    EXPECT_EQ(Panel.Tools().EditState.ChosenEdge, -1);
     EXPECT_FALSE(place->PostLines.has(4));
     EXPECT_FALSE(transition->PreLines.has(4));
     EXPECT_EQ(place->PostObjects.Count(), 0);
@@ -316,7 +316,7 @@ TEST_F(NetPanelEditsTest, DeleteRemovesTheSelectionUpToTheFirstRefusal) {
     t->Select();
     Panel.Drawing().Edges.GetItem(0)->Select();
     a->UnSelect();
-    EXPECT_TRUE(Panel.DoOnApplicationMessage(VK_DELETE, {}));
+    EXPECT_TRUE(Panel.Tools().DoOnApplicationMessage(VK_DELETE, {}));
     // The selected edge goes first, so the third place is free to go too.
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 0);
     ASSERT_EQ(Panel.Drawing().Places.Count(), 1);

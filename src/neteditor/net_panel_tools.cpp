@@ -1,0 +1,145 @@
+// The panel's side of its tools: what the tools ask of the panel, and the
+// repaint of an area they (and the live display) ask for.
+
+#include "neteditor/net_panel.h"
+
+#include <memory>
+
+namespace zelk {
+
+class TNetPanel::TToolsHost final : public INetToolsHost {
+public:
+    explicit TToolsHost(TNetPanel& panel) : FPanel(panel) {}
+
+    void SetCursor(TPanelCursor cursor) override {
+        if (FPanel.FView) FPanel.FView->SetCursor(cursor);
+    }
+    TPoint ClientOrigin() const override {
+        return FPanel.FView ? FPanel.FView->ClientOrigin() : TPoint{0, 0};
+    }
+    void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) override {
+        if (FPanel.FView) FPanel.FView->ShowPopupMenu(menu, screenPos);
+    }
+    void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) override {
+        if (FPanel.FView) FPanel.FView->ShowKonfiEditor(zoomIndex, onChoose);
+    }
+    void FocusGraphPanel() override { FPanel.FocusGraphPanel(); }
+
+    TPopupMenu& PopUpMenu1() override { return FPanel.PopUpMenu1; }
+    TPopupMenu& PopUpMenu2() override { return FPanel.PopUpMenu2; }
+    TPopupMenu& PopUpMenu3() override { return FPanel.PopUpMenu3; }
+    const TRightButtonDownEvent& RightButtonDownEvent() const override {
+        return FPanel.OnRightButtonDown;
+    }
+    const TOnHintInformation& HintInformationEvent() const override {
+        return FPanel.OnHintInformation;
+    }
+    void GraphIsChanged() override { FPanel.GraphIsChanged(); }
+
+    void SetStatusText(int index, const std::string& text) override {
+        FPanel.SetStatusText(index, text);
+    }
+    void SetHint(const std::string& text) override { FPanel.SetHint(text); }
+    void ShowZoom() override { FPanel.ShowZoom(); }
+    std::int32_t GetRasterAsInteger() const override { return FPanel.GetRasterAsInteger(); }
+    std::uint8_t ObjectSize() const override { return FPanel.ObjectSize(); }
+    bool PaintGrid() const override { return FPanel.PaintGrid(); }
+    void SetGridShown(bool shown) override { FPanel.FPaintGrid = shown; }
+    TInterField* GetInterFieldAtPosition() const override {
+        return FPanel.GetInterFieldAtPosition();
+    }
+
+    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) override {
+        FPanel.IsAssigned(X, Y, Hit);
+    }
+    TNetObject* HitElement(const TIsNetObject& Hit) const override {
+        return FPanel.HitElement(Hit);
+    }
+    void Repaint() override { FPanel.Repaint(); }
+    void RemoveMarks() override { FPanel.RemoveMarks(); }
+    void RestoreMarks() override { FPanel.RestoreMarks(); }
+    void PaintARect(const TRect& Rect, std::int32_t ObjectNr) override {
+        FPanel.PaintARect(Rect, ObjectNr);
+    }
+    int PaintBlackBox(std::int32_t X, std::int32_t Y) override {
+        return FPanel.PaintBlackBox(X, Y);
+    }
+    void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) override {
+        FPanel.PaintMoveBox(X, Y, Number);
+    }
+    bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) override {
+        return FPanel.PaintMaskRectangle(X, Y, Highlight);
+    }
+    void PaintText(std::int32_t Number, bool Highlighted) override {
+        FPanel.PaintText(Number, Highlighted);
+    }
+    void DeliverTextRect(std::int32_t Number, TRect& Rect) override {
+        FPanel.DeliverTextRect(Number, Rect);
+    }
+    void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY) override {
+        FPanel.ChangeRelatives(Number, DX, DY);
+    }
+    void RemoveFeedbackShapes() override { FPanel.PaintBox().RemoveOverlay(&FPanel); }
+
+    void PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) override {
+        FPanel.PaintNetObject(X, Y, Mode);
+    }
+    void RemoveSelectedEdges() override { FPanel.RemoveSelectedEdges(); }
+    void RemoveSelectedPlaces() override { FPanel.RemoveSelectedPlaces(); }
+    void RemoveSelectedTRansitions() override { FPanel.RemoveSelectedTRansitions(); }
+    TPoint NodeMovePrepare(std::int32_t X, std::int32_t Y) override {
+        return FPanel.NodeMovePrepare(X, Y);
+    }
+    std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const override {
+        return FPanel.NodeCheck(X, Y);
+    }
+    void DragNode(std::int32_t X, std::int32_t Y) override { FPanel.DragNode(X, Y); }
+    void DropNode() override { FPanel.DropNode(); }
+    void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y,
+                   bool shift) override {
+        FPanel.EdgeClick(hit, X, Y, shift);
+    }
+    bool EdgeRubberLine(std::int32_t& X, std::int32_t& Y) override {
+        return FPanel.EdgeRubberLine(X, Y);
+    }
+    void AbandonEdge() override { FPanel.AbandonEdge(); }
+
+private:
+    TNetPanel& FPanel;
+};
+
+void TNetPanel::GraphIsChanged() {
+    if (OnGraphIsChanged) OnGraphIsChanged(this);
+}
+
+std::unique_ptr<INetToolsHost> TNetPanel::NewToolsHost(TNetPanel& panel) {
+    return std::make_unique<TToolsHost>(panel);
+}
+
+// --- Repainting an area ------------------------------------------------------------------
+
+void TNetPanel::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
+    RemoveMarks();
+    if (FPaintGrid) DoOnPaintGrid(Rect);
+    TNetDrawing& d = Drawing();
+    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
+    TGraphPaintBox& box = PaintBox();
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
+                                   static_cast<TGraphicItemList*>(&d.Transitions),
+                                   static_cast<TGraphicItemList*>(&d.Connectors)}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            TNetObject& element = *list->GetItem(i);
+            if (element.GetObjNr() == ObjectNr) {
+                const bool texts = box.gcShowText;
+                box.gcShowText = false;
+                element.Paint(false);
+                box.gcShowText = texts;
+                continue;
+            }
+            element.Paint(false);
+            if (box.gcShowText && element.IsMyText(Rect)) element.PaintTextOnly(false);
+        }
+    }
+    d.Edges.Paint(false);
+    RestoreMarks();
+}}  // namespace zelk
