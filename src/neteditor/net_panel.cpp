@@ -132,15 +132,18 @@ void TNetPanel::CreatePopupMenus() {
                                             Item("200%", [this] { FTools->Resize200(); })})}),
          Item("Configuration", [this] { FTools->KonfiEdit(); }), Separator(),
          Item("Printer", [this] { FPrinting->PrintIt(&FPrinting->getfxPrinter().Canvas()); })});
-    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [this] { KillNode(); }),
-                                           Item("Insert Node", [this] { InsertNode(); }),
+    TNetEdits& edits = FTools->Edits();
+    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [&edits] { edits.KillNode(); }),
+                                           Item("Insert Node", [&edits] { edits.InsertNode(); }),
                                            Separator(),
-                                           Item("Delete Edge", [this] { KillLine(); }),
+                                           Item("Delete Edge", [&edits] { edits.KillLine(); }),
                                            Item("Change Edge Properties",
                                                 [this] { ChangeKindOfEdge(); })});
     PopUpMenu3 = TPopupMenu(
-        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
-                       Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
+        "PopUpMenu3", {Item("Delete Object", [&edits] { edits.KillObject(); }),
+                       Item("Link Connectors", [&edits] { edits.ConnectConnector(); }),
+                       Item("Unlink Connectors", [&edits] { edits.KillConnection(); }), Separator(),
+                       Item("Data base Access"),
                        Item("Launch Operation",
                             [this] {
                                 TNetTransition* t =

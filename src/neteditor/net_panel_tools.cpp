@@ -23,6 +23,9 @@ public:
     void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) override {
         if (FPanel.FView) FPanel.FView->ShowKonfiEditor(zoomIndex, onChoose);
     }
+    void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) override {
+        if (FPanel.FView) FPanel.FView->ShowConnverb(connectors, onChoose);
+    }
     void FocusGraphPanel() override { FPanel.FocusGraphPanel(); }
 
     TPopupMenu& PopUpMenu1() override { return FPanel.PopUpMenu1; }
@@ -44,9 +47,21 @@ public:
     std::int32_t GetRasterAsInteger() const override { return FPanel.GetRasterAsInteger(); }
     std::uint8_t ObjectSize() const override { return FPanel.ObjectSize(); }
     bool PaintGrid() const override { return FPanel.PaintGrid(); }
+    bool FitOnGrid() const override { return FPanel.FitOnGrid(); }
+    std::uint8_t ArrowSize() const override { return FPanel.ArrowSize(); }
+    const TNetColorsRect& PlaceColors() const override { return FPanel.PlaceColors(); }
+    const TNetColorsRect& TransitionColors() const override { return FPanel.TransitionColors(); }
+    const TNetColorsRect& ConnectorColors() const override { return FPanel.ConnectorColors(); }
+    const TNetColorsRect& EdgeColors() const override { return FPanel.EdgeColors(); }
+    TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
+    TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
     void SetGridShown(bool shown) override { FPanel.FPaintGrid = shown; }
     TInterField* GetInterFieldAtPosition() const override {
         return FPanel.GetInterFieldAtPosition();
+    }
+    void WriteDrawingToModel() override { FPanel.WriteDrawingToModel(); }
+    void ModelDataUpdated() override {
+        if (TNetInterface* model = FPanel.GetNetInterface()) model->DoOnUpDateData(&FPanel);
     }
 
     void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) override {
@@ -55,7 +70,14 @@ public:
     TNetObject* HitElement(const TIsNetObject& Hit) const override {
         return FPanel.HitElement(Hit);
     }
+    TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const override {
+        return FPanel.IsNextEdge(X, Y, Start);
+    }
     void Repaint() override { FPanel.Repaint(); }
+    TRect DoOnViewRect() const override { return FPanel.DoOnViewRect(); }
+    void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
+        FPanel.MakeLine(X1, Y1, X2, Y2);
+    }
     void RemoveMarks() override { FPanel.RemoveMarks(); }
     void RestoreMarks() override { FPanel.RestoreMarks(); }
     void PaintARect(const TRect& Rect, std::int32_t ObjectNr) override {
@@ -81,28 +103,6 @@ public:
     }
     void RemoveFeedbackShapes() override { FPanel.PaintBox().RemoveOverlay(&FPanel); }
 
-    void PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) override {
-        FPanel.PaintNetObject(X, Y, Mode);
-    }
-    void RemoveSelectedEdges() override { FPanel.RemoveSelectedEdges(); }
-    void RemoveSelectedPlaces() override { FPanel.RemoveSelectedPlaces(); }
-    void RemoveSelectedTRansitions() override { FPanel.RemoveSelectedTRansitions(); }
-    TPoint NodeMovePrepare(std::int32_t X, std::int32_t Y) override {
-        return FPanel.NodeMovePrepare(X, Y);
-    }
-    std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const override {
-        return FPanel.NodeCheck(X, Y);
-    }
-    void DragNode(std::int32_t X, std::int32_t Y) override { FPanel.DragNode(X, Y); }
-    void DropNode() override { FPanel.DropNode(); }
-    void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y,
-                   bool shift) override {
-        FPanel.EdgeClick(hit, X, Y, shift);
-    }
-    bool EdgeRubberLine(std::int32_t& X, std::int32_t& Y) override {
-        return FPanel.EdgeRubberLine(X, Y);
-    }
-    void AbandonEdge() override { FPanel.AbandonEdge(); }
 
 private:
     TNetPanel& FPanel;

@@ -212,7 +212,7 @@ TEST_F(NetPanelEdgeDrawingTest, CheckEdgeRulesInTheirOrder) {
         SCOPED_TRACE(k.Text ? k.Text : "allowed");
         Panel.SetNetKind(k.Kind);
         Boxes.ClearShown();
-        const int result = Panel.CheckEdge(k.From, k.To);
+        const int result = Panel.Tools().Edits().CheckEdge(k.From, k.To);
         if (!k.Text) {
             EXPECT_EQ(result, 0);
             EXPECT_TRUE(Boxes.Shown().empty());
@@ -253,17 +253,17 @@ TEST_F(NetPanelEdgeDrawingTest, WayPointsAreInsertedAndDeletedThroughTheEdgeMenu
 
     // Nothing to take away from a straight edge; the others keep their ends.
     Panel.Tools().EditState.ChosenEdge = 0;
-    Panel.KillAllNodes();
+    Panel.Tools().Edits().KillAllNodes();
     EXPECT_EQ(edge->WayPoints.Count(), 2);
     edge->WayPoints.Insert(192, 192, 1);
     edge->WayPoints.Insert(250, 192, 2);
-    Panel.KillAllNodes();
+    Panel.Tools().Edits().KillAllNodes();
     ASSERT_EQ(edge->WayPoints.Count(), 2);
     EXPECT_TRUE(edge->WayPoints.GetItem(0)->Equals(96, 96));
     EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(288, 96));
 
     Panel.Tools().EditState.MouseDown = {500, 500};
-    Panel.InsertNode();
+    Panel.Tools().Edits().InsertNode();
     EXPECT_EQ(Boxes.LastText(), "Edge not detected, try again");
 }
 
@@ -296,7 +296,7 @@ TEST_F(NetPanelEdgeDrawingTest, KillConnectionRefusals) {
         SCOPED_TRACE(k.Connector);
         Boxes.ClearShown();
         Panel.Tools().EditState.LastConnector = k.Connector;
-        Panel.KillConnection();
+        Panel.Tools().Edits().KillConnection();
         if (!k.Text) {
             EXPECT_TRUE(Boxes.Shown().empty());
             EXPECT_EQ(c[0]->OpponentNr, 0);
@@ -314,13 +314,13 @@ TEST_F(NetPanelEdgeDrawingTest, KillConnectionRefusals) {
 TEST_F(NetPanelEdgeDrawingTest, ConnectConnectorOffersTheFreeConnectorsOrRefuses) {
     Panel.SetNetKind(knPRAP);
     Panel.Tools().EditState.LastConnector = -1;
-    Panel.ConnectConnector();
+    Panel.Tools().Edits().ConnectConnector();
     EXPECT_EQ(Boxes.LastText(), "No Connector inserted!");
     EXPECT_EQ(Boxes.Shown().back().Caption, "Refused!");
 
     TNetConnector* a = At(AddConnector(20001), 200, 300, "A");
     Panel.Tools().EditState.LastConnector = 0;
-    Panel.ConnectConnector();
+    Panel.Tools().Edits().ConnectConnector();
     EXPECT_EQ(Boxes.LastText(), "No Connectors available");
     EXPECT_EQ(Boxes.Shown().back().Caption, "Refused:");
 
@@ -335,7 +335,7 @@ TEST_F(NetPanelEdgeDrawingTest, ConnectConnectorOffersTheFreeConnectorsOrRefuses
         chosen.ItemIndex = 0;
         choose(chosen);
     };
-    Panel.ConnectConnector();
+    Panel.Tools().Edits().ConnectConnector();
     EXPECT_TRUE(Boxes.Shown().empty());
     ASSERT_EQ(View.Offered.Count(), 1);
     EXPECT_EQ(View.Offered.Item(0), "B");

@@ -38,14 +38,14 @@ TEST_F(NetPanelNodesTest, NodeMovePrepareTakesEveryEdgeThroughTheNode) {
 
     // No way point there: nothing prepared, the mode as it was.
     for (const TPoint at : {TPoint{100, 100}, TPoint{64, 64}}) {
-        EXPECT_EQ(Panel.NodeMovePrepare(at.X, at.Y), (TPoint{0, 0}));
+        EXPECT_EQ(Panel.Tools().Edits().NodeMovePrepare(at.X, at.Y), (TPoint{0, 0}));
         EXPECT_TRUE(Panel.Tools().MoveList().empty());
         EXPECT_EQ(Panel.Tools().GetBS_Mode(), esArrow);
     }
 
     // Within the node's handle: both edges, the rubber lines to the
     // neighbours, each neighbour once.
-    EXPECT_EQ(Panel.NodeMovePrepare(210, 174), (TPoint{208, 176}));
+    EXPECT_EQ(Panel.Tools().Edits().NodeMovePrepare(210, 174), (TPoint{208, 176}));
     EXPECT_EQ(Panel.Tools().GetBS_Mode(), esMoveNode);
     const TMoveNodeList& list = Panel.Tools().MoveList();
     ASSERT_EQ(list.Count(), 2);

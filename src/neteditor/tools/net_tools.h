@@ -6,8 +6,10 @@
 // the zoom steps and drives the element editor window.
 //
 // The tools edit the panel's document on its graph panel; what else they
-// need of the panel that holds them (its window, menus, status texts, hit
-// tests, feedback shapes and repaints) they ask through INetToolsHost.
+// need of the panel that holds them (its window, menus, status texts,
+// settings, hit tests, feedback shapes and repaints) they ask through
+// INetToolsHost. Their edits of the drawing are a part of their own
+// (TNetEdits).
 
 #include "neteditor/document/net_document.h"
 #include "neteditor/elements/move_nodes.h"
@@ -15,6 +17,7 @@
 #include "neteditor/surface/graph_panel.h"
 #include "neteditor/surface/net_editor_types.h"
 #include "neteditor/tools/choice_list.h"
+#include "neteditor/tools/net_edits.h"
 #include "neteditor/tools/panel_menu.h"
 #include "shared/canvas.h"
 #include "shared/io_const.h"
@@ -69,6 +72,7 @@ public:
     virtual TPoint ClientOrigin() const = 0;
     virtual void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) = 0;
     virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
+    virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
     virtual void FocusGraphPanel() = 0;
 
     // --- The panel's menus and events ---
@@ -87,14 +91,32 @@ public:
     virtual std::int32_t GetRasterAsInteger() const = 0;
     virtual std::uint8_t ObjectSize() const = 0;
     virtual bool PaintGrid() const = 0;
+    virtual bool FitOnGrid() const = 0;
+    virtual std::uint8_t ArrowSize() const = 0;
+    // The colour sets new elements take.
+    virtual const TNetColorsRect& PlaceColors() const = 0;
+    virtual const TNetColorsRect& TransitionColors() const = 0;
+    virtual const TNetColorsRect& ConnectorColors() const = 0;
+    virtual const TNetColorsRect& EdgeColors() const = 0;
+    // The picture and junction events new elements take.
+    virtual TGetPictureEvent PictureEvent() const = 0;
+    virtual TOnDetectFitNodes FitNodesEvent() const = 0;
     // Shows or hides the grid without a repaint.
     virtual void SetGridShown(bool shown) = 0;
     virtual TInterField* GetInterFieldAtPosition() const = 0;
+    // After an edit: the drawing into the model; then the bound model is
+    // told its data changed.
+    virtual void WriteDrawingToModel() = 0;
+    virtual void ModelDataUpdated() = 0;
 
     // --- Hit tests, painting and feedback shapes ---
     virtual void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) = 0;
     virtual TNetObject* HitElement(const TIsNetObject& Hit) const = 0;
+    // The first edge from list index Start on that passes the pixel point.
+    virtual TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const = 0;
     virtual void Repaint() = 0;
+    virtual TRect DoOnViewRect() const = 0;
+    virtual void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
     virtual void RemoveMarks() = 0;
     virtual void RestoreMarks() = 0;
     virtual void PaintARect(const TRect& Rect, std::int32_t ObjectNr) = 0;
@@ -107,29 +129,23 @@ public:
     // Takes the panel's feedback shapes off the paint box.
     virtual void RemoveFeedbackShapes() = 0;
 
-    // --- Edits ---
-    virtual void PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) = 0;
-    virtual void RemoveSelectedEdges() = 0;
-    virtual void RemoveSelectedPlaces() = 0;
-    virtual void RemoveSelectedTRansitions() = 0;
-    virtual TPoint NodeMovePrepare(std::int32_t X, std::int32_t Y) = 0;
-    virtual std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const = 0;
-    virtual void DragNode(std::int32_t X, std::int32_t Y) = 0;
-    virtual void DropNode() = 0;
-    virtual void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y,
-                           bool shift) = 0;
-    virtual bool EdgeRubberLine(std::int32_t& X, std::int32_t& Y) = 0;
-    virtual void AbandonEdge() = 0;
 };
 
 class TNetTools {
 public:
     TNetTools(INetToolsHost& host, TNetDocument& document, TGraphPanel& graphPanel)
-        : FHost(host), FDocument(document), FGraphPanel(graphPanel) {}
+        : FHost(host),
+          FDocument(document),
+          FGraphPanel(graphPanel),
+          FEdits(*this, host, document, graphPanel) {}
     TNetTools(const TNetTools&) = delete;
     TNetTools& operator=(const TNetTools&) = delete;
 
     TPanelEditState EditState;
+
+    // The edits of the drawing that the mouse, the keys and the menus make.
+    TNetEdits& Edits() { return FEdits; }
+    const TNetEdits& Edits() const { return FEdits; }
 
     // --- Edit modes ---
     // Sets the current mode with its cursor. Over an element a drawing tool
@@ -238,6 +254,7 @@ private:
     INetToolsHost& FHost;
     TNetDocument& FDocument;
     TGraphPanel& FGraphPanel;
+    TNetEdits FEdits;
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;
     TMoveNodeList FMoveList;

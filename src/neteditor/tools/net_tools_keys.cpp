@@ -49,9 +49,9 @@ bool TNetTools::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
     if (key >= VK_LEFT && key <= VK_DOWN) {
         FGraphPanel.DoOnGraphPanelkeyDown(key, shift);
     } else if (key == VK_DELETE) {
-        FHost.RemoveSelectedEdges();
-        FHost.RemoveSelectedPlaces();
-        FHost.RemoveSelectedTRansitions();
+        FEdits.RemoveSelectedEdges();
+        FEdits.RemoveSelectedPlaces();
+        FEdits.RemoveSelectedTRansitions();
     }
     return true;
 }

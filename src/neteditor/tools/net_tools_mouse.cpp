@@ -204,7 +204,7 @@ void TNetTools::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32
         } else if (s.Mode == esMultiSelect) {
             FHost.PaintBlackBox(X, Y);
         } else if (s.Mode == esEdgeStart || s.Mode == esEdgeContinue) {
-            FHost.EdgeClick(hit, X, Y, shift);
+            FEdits.EdgeClick(hit, X, Y, shift);
         }
     } else {
         RightButtonDown(hit, X, Y);
@@ -263,13 +263,13 @@ void TNetTools::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
                 // A node of the selected edge: it is dragged with every edge
                 // meeting there.
                 s.SelectionCount = 1;
-                s.LastPoint = FHost.NodeMovePrepare(X, Y);
+                s.LastPoint = FEdits.NodeMovePrepare(X, Y);
             } else if (!edge->GetSelected()) {
                 edge->Select();
                 ++s.SelectionCount;
                 s.SelectedEdge = hit.Index;
             } else if (s.SelectionCount >= 1) {
-                s.LastPoint = FHost.NodeMovePrepare(X, Y);
+                s.LastPoint = FEdits.NodeMovePrepare(X, Y);
             }
             break;
         }
@@ -320,7 +320,7 @@ void TNetTools::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
         // The edge being drawn is abandoned, nothing else happens.
         SetBS_Mode(esEdgeStart);
         s.Dragging = false;
-        FHost.AbandonEdge();
+        FEdits.AbandonEdge();
         return;
     }
     FMoveList.clear();
@@ -352,7 +352,7 @@ void TNetTools::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             const TNetEdge* edge = Drawing().Edges.GetItem(hit.Index);
             s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
             if (s.ChosenWayPoint >= 0)
-                for (int i : FHost.NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
+                for (int i : FEdits.NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
                     FMoveList.Add(TMoveNode(Drawing().Edges.GetItem(i), X, Y));
                 }
             FHost.PopUpMenu2().Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
@@ -448,7 +448,7 @@ void TNetTools::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
     if (s.Dragging) {
         switch (s.Mode) {
             case esEdgeContinue:
-                if (!FHost.EdgeRubberLine(last.X, last.Y)) return;
+                if (!FEdits.EdgeRubberLine(last.X, last.Y)) return;
                 break;
             case esObjectMove:
             case esMultiSelect: FHost.PaintBlackBox(X, Y); break;
@@ -468,7 +468,7 @@ void TNetTools::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
                 FHost.PaintMaskRectangle(X, Y, false);
                 break;
             case esMoveNode:
-            case esMoveEndNode: FHost.DragNode(X, Y); break;
+            case esMoveEndNode: FEdits.DragNode(X, Y); break;
             default: break;
         }
         s.LastPoint = last;
@@ -567,22 +567,22 @@ void TNetTools::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
         case esPlace:
         case esTransition:
         case esConnector:
-            if (FCursor != crNoDrop) FHost.PaintNetObject(X, Y, s.Mode);
+            if (FCursor != crNoDrop) FEdits.PaintNetObject(X, Y, s.Mode);
             break;
         case esObjectMove:
         case esMultiSelect: {
             const TEditSelection mode = s.Mode;
             // Taking the box away tells whether its place is free.
             if (FHost.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y) == BoxFree)
-                FHost.PaintNetObject(X, Y, mode);
+                FEdits.PaintNetObject(X, Y, mode);
             else
-                FHost.PaintNetObject(down.X, down.Y, mode);
+                FEdits.PaintNetObject(down.X, down.Y, mode);
             SetBS_Mode(esArrow);
             break;
         }
         case esMoveNode:
         case esMoveEndNode:
-            FHost.DropNode();
+            FEdits.DropNode();
             SetBS_Mode(esArrow);
             break;
         case esTextFieldMove:

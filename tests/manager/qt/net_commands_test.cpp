@@ -172,7 +172,7 @@ protected:
     // Draws a new element as a click of the tool does.
     static void Draw(TNetPanel& panel, std::int32_t x, std::int32_t y, TEditSelection tool) {
         panel.Tools().EditState.LastPoint = TPoint{x, y};
-        panel.PaintNetObject(x, y, tool);
+        panel.Tools().Edits().PaintNetObject(x, y, tool);
     }
 
     std::int32_t Valve = -1;
