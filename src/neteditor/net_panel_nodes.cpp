@@ -74,7 +74,7 @@ bool TNetPanel::CheckCollision(const TPoint& A, const TPoint& B) const {
 }
 
 TPoint TNetPanel::SingleNodeChange(const TPoint& From, const TPoint& To) const {
-    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t raster = View().GetRasterAsInteger();
     const std::int32_t stepX = From.X < To.X ? raster : -raster;
     const std::int32_t stepY = From.Y < To.Y ? raster : -raster;
     TPoint p = To;
@@ -87,7 +87,7 @@ TPoint TNetPanel::SingleNodeChange(const TPoint& From, const TPoint& To) const {
 }
 
 TPoint TNetPanel::DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const {
-    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t raster = View().GetRasterAsInteger();
     TPoint p = Start;
     bool alongX = true;
     const auto blocked = [&] {

@@ -1,5 +1,4 @@
-// The panel's side of its tools: what the tools ask of the panel, and the
-// repaint of an area they (and the live display) ask for.
+// The panel's side of its tools: what the tools ask of the panel.
 
 #include "neteditor/net_panel.h"
 
@@ -44,18 +43,18 @@ public:
     }
     void SetHint(const std::string& text) override { FPanel.SetHint(text); }
     void ShowZoom() override { FPanel.ShowZoom(); }
-    std::int32_t GetRasterAsInteger() const override { return FPanel.GetRasterAsInteger(); }
-    std::uint8_t ObjectSize() const override { return FPanel.ObjectSize(); }
-    bool PaintGrid() const override { return FPanel.PaintGrid(); }
-    bool FitOnGrid() const override { return FPanel.FitOnGrid(); }
-    std::uint8_t ArrowSize() const override { return FPanel.ArrowSize(); }
-    const TNetColorsRect& PlaceColors() const override { return FPanel.PlaceColors(); }
-    const TNetColorsRect& TransitionColors() const override { return FPanel.TransitionColors(); }
-    const TNetColorsRect& ConnectorColors() const override { return FPanel.ConnectorColors(); }
-    const TNetColorsRect& EdgeColors() const override { return FPanel.EdgeColors(); }
+    std::int32_t GetRasterAsInteger() const override { return FPanel.View().GetRasterAsInteger(); }
+    std::uint8_t ObjectSize() const override { return FPanel.View().ObjectSize(); }
+    bool PaintGrid() const override { return FPanel.View().PaintGrid(); }
+    bool FitOnGrid() const override { return FPanel.View().FitOnGrid(); }
+    std::uint8_t ArrowSize() const override { return FPanel.View().ArrowSize(); }
+    const TNetColorsRect& PlaceColors() const override { return FPanel.View().PlaceColors(); }
+    const TNetColorsRect& TransitionColors() const override { return FPanel.View().TransitionColors(); }
+    const TNetColorsRect& ConnectorColors() const override { return FPanel.View().ConnectorColors(); }
+    const TNetColorsRect& EdgeColors() const override { return FPanel.View().EdgeColors(); }
     TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
     TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
-    void SetGridShown(bool shown) override { FPanel.FPaintGrid = shown; }
+    void SetGridShown(bool shown) override { FPanel.View().SwitchPaintGrid(shown); }
     TInterField* GetInterFieldAtPosition() const override {
         return FPanel.GetInterFieldAtPosition();
     }
@@ -73,15 +72,15 @@ public:
     TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const override {
         return FPanel.IsNextEdge(X, Y, Start);
     }
-    void Repaint() override { FPanel.Repaint(); }
-    TRect DoOnViewRect() const override { return FPanel.DoOnViewRect(); }
+    void Repaint() override { FPanel.View().Repaint(); }
+    TRect DoOnViewRect() const override { return FPanel.View().DoOnViewRect(); }
     void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
         FPanel.MakeLine(X1, Y1, X2, Y2);
     }
-    void RemoveMarks() override { FPanel.RemoveMarks(); }
-    void RestoreMarks() override { FPanel.RestoreMarks(); }
+    void RemoveMarks() override { FPanel.View().RemoveMarks(); }
+    void RestoreMarks() override { FPanel.View().RestoreMarks(); }
     void PaintARect(const TRect& Rect, std::int32_t ObjectNr) override {
-        FPanel.PaintARect(Rect, ObjectNr);
+        FPanel.View().PaintARect(Rect, ObjectNr);
     }
     int PaintBlackBox(std::int32_t X, std::int32_t Y) override {
         return FPanel.PaintBlackBox(X, Y);
@@ -116,30 +115,4 @@ std::unique_ptr<INetToolsHost> TNetPanel::NewToolsHost(TNetPanel& panel) {
     return std::make_unique<TToolsHost>(panel);
 }
 
-// --- Repainting an area ------------------------------------------------------------------
-
-void TNetPanel::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
-    RemoveMarks();
-    if (FPaintGrid) DoOnPaintGrid(Rect);
-    TNetDrawing& d = Drawing();
-    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
-    TGraphPaintBox& box = PaintBox();
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
-                                   static_cast<TGraphicItemList*>(&d.Transitions),
-                                   static_cast<TGraphicItemList*>(&d.Connectors)}) {
-        for (int i = 0; i < list->Count(); ++i) {
-            TNetObject& element = *list->GetItem(i);
-            if (element.GetObjNr() == ObjectNr) {
-                const bool texts = box.gcShowText;
-                box.gcShowText = false;
-                element.Paint(false);
-                box.gcShowText = texts;
-                continue;
-            }
-            element.Paint(false);
-            if (box.gcShowText && element.IsMyText(Rect)) element.PaintTextOnly(false);
-        }
-    }
-    d.Edges.Paint(false);
-    RestoreMarks();
-}}  // namespace zelk
+}  // namespace zelk

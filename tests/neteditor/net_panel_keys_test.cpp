@@ -134,16 +134,16 @@ TEST_F(NetPanelKeysTest, ArrowsScrollAndKeysOfAnUnfocusedPanelAreLeftAlone) {
 TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack) {
     Panel.Tools().Resize25();
     EXPECT_EQ(Panel.PaintBox().Zoom, 0.2475);
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_TRUE(Panel.Tools().EditState.SavedPaintGrid);
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "25%");
     // Again at a quarter: the grid's state before stays saved.
     Panel.Tools().Resize25();
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_TRUE(Panel.Tools().EditState.SavedPaintGrid);
     Panel.Tools().Resize100();
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
-    EXPECT_TRUE(Panel.PaintGrid());
+    EXPECT_TRUE(Panel.View().PaintGrid());
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "100%");
 
     // The steps of the zoom menu.
@@ -167,10 +167,10 @@ TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack)
 
     // A grid switched off by the user stays off.
     Panel.Tools().Resize100();
-    Panel.SetPaintGrid(false);
+    Panel.View().SetPaintGrid(false);
     Panel.Tools().Resize25();
     Panel.Tools().Resize150();
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
 }
 
 TEST_F(NetPanelKeysTest, TheConfigurationDialogChoosesTheZoom) {
@@ -207,13 +207,13 @@ TEST_F(NetPanelKeysTest, TheConfigurationDialogChoosesTheZoom) {
     zoom.ItemIndex = 0;
     Panel.Tools().KonfiEdit();
     EXPECT_EQ(Panel.PaintBox().Zoom, 0.25);
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "25%");
     EXPECT_GT(repaints, 0);
     zoom.ItemIndex = 4;
     Panel.Tools().LoadKonfiData(zoom);
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.5);
-    EXPECT_TRUE(Panel.PaintGrid());
+    EXPECT_TRUE(Panel.View().PaintGrid());
 }
 
 TEST_F(NetPanelKeysTest, TheElementEditorWindowChoosesTheTool) {
