@@ -417,4 +417,8 @@ void TNetObject::PaintTextOnly(bool erase) {
     FTextField.Paint(erase);
 }
 
+void RemoveValue(TIntegerList& list, std::int32_t value) {
+    for (int i = list.where(value); i >= 0; i = list.where(value)) list.Delete(i);
+}
+
 }  // namespace zelk

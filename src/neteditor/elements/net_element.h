@@ -335,4 +335,7 @@ private:
     std::vector<TNetObject*> FReferrers;
 };
 
+// Removes every occurrence of the value (an edge number from the lines of a node).
+void RemoveValue(TIntegerList& list, std::int32_t value);
+
 }  // namespace zelk
