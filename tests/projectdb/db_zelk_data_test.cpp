@@ -37,7 +37,7 @@ SELECT SERIALNO || '|' || NAME || '|' || FORMULA || '|' || REFERENCECOUNTER AS F
 SELECT GEN_ID(GEN_FORMULACOMPARTMENTID, 1) AS NEXTFORMULA FROM RDB$DATABASE;
 SELECT GEN_ID(GEN_ACCESSID, 1) AS NEXTACCESS FROM RDB$DATABASE;
 )");
-    EXPECT_EQ(ListValues(output, "PAGESIZE"), std::vector<std::string>{"4096"}) << output;
+    EXPECT_EQ(ListValues(output, "PAGESIZE"), std::vector<std::string>{"16384"}) << output;
     EXPECT_EQ(ListValues(output, "DIALECT"), std::vector<std::string>{"3"});
     EXPECT_EQ(ListValues(output, "CHARSET"), std::vector<std::string>{"ISO8859_1"});
     // Tables 0, views 1, the import table global temporary (connection) 4.

@@ -12,8 +12,11 @@
 
 namespace zelk {
 
-// Database parameters of a new project database.
-inline constexpr int ProjectPageSize = 4096;
+// Database parameters of a new project database. Pages of 16 KB: the
+// database's writes are synchronous, and a build writes each member's
+// generated texts back (about 90 KB of a C member), in a quarter of the
+// page writes 4 KB pages take.
+inline constexpr int ProjectPageSize = 16384;
 inline constexpr char ProjectCharacterSet[] = "ISO8859_1";
 
 // The widths of the schema's text domains, in characters (one byte each):
