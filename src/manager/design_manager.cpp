@@ -506,7 +506,7 @@ std::string TDesignManager::SearchInformation() {
         }
     }
     if (SearchVariableKey != -1) {
-        const TWorkQueryPtr variables = DBZelkData.GetAccessVar(SearchVariableKey);
+        const TWorkQueryPtr variables = DBZelkData.Variables().GetAccessVar(SearchVariableKey);
         for (int row = 0; row < variables->RecordCount(); ++row)
             append(Format(SearchedVariable, SearchVariableKey,
                           variables->FieldByName(row, "VARNAME"),

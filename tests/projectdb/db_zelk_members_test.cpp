@@ -196,8 +196,8 @@ TEST_F(MemberTest, AFailedInsertOrMoveUndoesOnlyItselfAndKeepsTheDialogsPendingW
         ASSERT_TRUE(Data.SetStructurefile(Member, TStringList{script}));
         const std::string variable = "Pending" + std::to_string(row);
         const std::int32_t pending =
-            Data.InsertInVariables(variable, "", "", "", "", dtBOOL, false, ioIn, Member, false,
-                                   -1, ltVar, fcNotSpecified, -1, -1);
+            Data.Variables().InsertInVariables(variable, "", "", "", "", dtBOOL, false, ioIn,
+                                               Member, false, -1, ltVar, fcNotSpecified, -1, -1);
         ASSERT_GT(pending, 0);
         Lines.clear();
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,8 +53,26 @@ public:
     virtual bool ExecuteReported(const std::string& sql, const TFbParams& params,
                                  const char* failure) = 0;
 
-    // The editable data set over the formula objects.
+    // The statement of the text, prepared in the transaction and kept for
+    // the next use of the same text while someone holds the component.
+    virtual std::shared_ptr<TFbStatement> Statement(const std::string& sql) = 0;
+    // The count of one of the INSTANCENBRS procedures for the key; -1 when
+    // it cannot be read (reported).
+    virtual int CountUses(const char* procedure, std::int32_t key, const char* failure) = 0;
+
+    // The editable data sets over the formula objects and the access
+    // variables.
     virtual TProjectDataSet& Q_FCOMPARTMENT() = 0;
+    virtual TProjectDataSet& Q_ACCESS() = 0;
+
+    // What a store needs of the other subjects: a new variables row's
+    // defaults, for the listener to change; the shown name of a tree node
+    // (a resource node shows its resource's name, a configuration node its
+    // configuration's; empty when there is none); a member deleted through
+    // its guard, which asks first (false when it was kept or not deleted).
+    virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record) = 0;
+    virtual std::string MemberNodeName(std::int32_t memberKey) = 0;
+    virtual bool DeleteMemberAsked(std::int32_t memberKey) = 0;
 
 protected:
     ~IStoreSession() = default;
