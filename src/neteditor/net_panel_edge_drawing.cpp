@@ -186,7 +186,7 @@ void TNetPanel::StartEdge(const TIsNetObject& hit) {
     FMoveList.clear();
     TMoveNode& node = FMoveList.Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
-        PaintBox(), View().EdgeColors(), View().GetRasterAsInteger() * View().ObjectSize(), View().ArrowSize(), FDocument.NetKind(),
+        PaintBox(), View().Colors().EdgeColors(), View().GetRasterAsInteger() * View().ObjectSize(), View().ArrowSize(), FDocument.NetKind(),
         FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};

@@ -120,7 +120,7 @@ bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
 
 void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
     TPlaceList& places = Drawing().Places;
-    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(View().PlaceColors(), X, Y);
+    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(View().Colors().PlaceColors(), X, Y);
     const std::int32_t next = places.GetMaxNumber() + 1;
     if (FDocument.NetKind() != knPRAP) {
         if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
@@ -150,7 +150,7 @@ void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
 void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
     TTransitionList& transitions = Drawing().Transitions;
     std::unique_ptr<TNetTransition> transition =
-        NewNodeAt<TNetTransition>(View().TransitionColors(), X, Y);
+        NewNodeAt<TNetTransition>(View().Colors().TransitionColors(), X, Y);
     const std::int32_t base =
         transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
     if (FDocument.NetKind() != knPRAP) {
@@ -181,7 +181,7 @@ void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
 
 void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
     TConnectorList& connectors = Drawing().Connectors;
-    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(View().ConnectorColors(), X, Y);
+    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(View().Colors().ConnectorColors(), X, Y);
     const std::int32_t highest = connectors.GetMaxNumber();
     std::int32_t number = highest + 1;
     if (number < ConnectorNumberBase) number = ConnectorNumberBase + 1 + highest;
