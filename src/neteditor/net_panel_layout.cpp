@@ -60,17 +60,17 @@ std::unique_ptr<Node> LayoutNode(TGraphPaintBox& box, const TNetColorsRect& colo
 }  // namespace
 
 TNetPlace* TNetPanel::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
-    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), View().PlaceColors(), View().ElementSize(),
+    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), View().Colors().PlaceColors(), View().ElementSize(),
                                                     PictureEvent(), FDocument.NetKind(), field));
 }
 
 TNetTransition* TNetPanel::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
     return drawing.Transitions.Add(LayoutNode<TNetTransition>(
-        PaintBox(), View().TransitionColors(), View().ElementSize(), PictureEvent(), FDocument.NetKind(), field));
+        PaintBox(), View().Colors().TransitionColors(), View().ElementSize(), PictureEvent(), FDocument.NetKind(), field));
 }
 
 std::unique_ptr<TNetEdge> TNetPanel::NewEdge(std::int32_t number) const {
-    auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), View().EdgeColors(),
+    auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), View().Colors().EdgeColors(),
                                            View().ElementSize(), View().ArrowSize(), FDocument.NetKind(), FitNodesEvent());
     edge->SetObjNr(number);
     edge->SetObjName(IntToStr(number));
@@ -340,12 +340,12 @@ void TNetPanel::UpdateStaProData() {
         }
     };
     readStored(d.Places, posVec, "NumberOfPositions", "Positions", "Position", [&] {
-        return std::make_unique<TNetPlace>(PaintBox(), View().PlaceColors(), View().ElementSize(),
+        return std::make_unique<TNetPlace>(PaintBox(), View().Colors().PlaceColors(), View().ElementSize(),
                                            TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("Step 3-2: Reading of Place-Information");
     readStored(d.Transitions, transVec, "NumberOfTransitions", "Transitions", "Transition", [&] {
-        return std::make_unique<TNetTransition>(PaintBox(), View().TransitionColors(), View().ElementSize(),
+        return std::make_unique<TNetTransition>(PaintBox(), View().Colors().TransitionColors(), View().ElementSize(),
                                                 TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("END Step 3-3");

@@ -298,7 +298,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     const auto newTransition = [&](TInterField* field) {
         if (!field) field = d.AdoptField(std::make_unique<TInterField>());
         d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, PictureEvent(),
-                                          View().ElementSize(), View().TransitionColors());
+                                          View().ElementSize(), View().Colors().TransitionColors());
     };
     std::int32_t first = -1, launch = -1;
     if (const TInterField* initial = model.GeTInterField(0, 0, gntInitialOperation, 0);
@@ -332,7 +332,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     for (int k = 0; k < conditions; ++k)
         if (TInterField* field = model.GeTInterField(0, 0, gntCondition, k))
             layout.Drawn(d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, PictureEvent(),
-                                                 View().ElementSize(), View().PlaceColors()));
+                                                 View().ElementSize(), View().Colors().PlaceColors()));
     hint("[Hint]: " + IntToStr(d.Places.Count()) + " Proces Variables found");
     hint("[Hint] END of Step 2-2");
 

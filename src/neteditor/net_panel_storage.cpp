@@ -13,10 +13,10 @@ void TNetPanel::RetrieveData() {
     settings.Raster = View().GetRasterAsInteger();
     settings.ObjectSize = View().ObjectSize();
     settings.ArrowSize = View().ArrowSize();
-    settings.PlaceColors = View().PlaceColors();
-    settings.TransitionColors = View().TransitionColors();
-    settings.ConnectorColors = View().ConnectorColors();
-    settings.EdgeColors = View().EdgeColors();
+    settings.PlaceColors = View().Colors().PlaceColors();
+    settings.TransitionColors = View().Colors().TransitionColors();
+    settings.ConnectorColors = View().Colors().ConnectorColors();
+    settings.EdgeColors = View().Colors().EdgeColors();
     settings.PictureEvent = PictureEvent();
     settings.FitNodes = FitNodesEvent();
     TKindOfNet kind = FDocument.NetKind();

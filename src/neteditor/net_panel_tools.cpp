@@ -48,10 +48,18 @@ public:
     bool PaintGrid() const override { return FPanel.View().PaintGrid(); }
     bool FitOnGrid() const override { return FPanel.View().FitOnGrid(); }
     std::uint8_t ArrowSize() const override { return FPanel.View().ArrowSize(); }
-    const TNetColorsRect& PlaceColors() const override { return FPanel.View().PlaceColors(); }
-    const TNetColorsRect& TransitionColors() const override { return FPanel.View().TransitionColors(); }
-    const TNetColorsRect& ConnectorColors() const override { return FPanel.View().ConnectorColors(); }
-    const TNetColorsRect& EdgeColors() const override { return FPanel.View().EdgeColors(); }
+    const TNetColorsRect& PlaceColors() const override {
+        return FPanel.View().Colors().PlaceColors();
+    }
+    const TNetColorsRect& TransitionColors() const override {
+        return FPanel.View().Colors().TransitionColors();
+    }
+    const TNetColorsRect& ConnectorColors() const override {
+        return FPanel.View().Colors().ConnectorColors();
+    }
+    const TNetColorsRect& EdgeColors() const override {
+        return FPanel.View().Colors().EdgeColors();
+    }
     TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
     TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
     void SetGridShown(bool shown) override { FPanel.View().SwitchPaintGrid(shown); }

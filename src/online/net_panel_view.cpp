@@ -18,18 +18,18 @@ void SetFloatingPresets(TNetPanel& panel) {
     panel.SetNetKind(knPRAP);
     panel.View().SetRaster(Raster8);
     panel.View().SetArrowSize(12);
-    panel.View().SetPlaceColor(clWhite);
-    panel.View().SetTransitionColor(clWhite);
-    panel.View().SetPlacePenColor(clOlive);
-    panel.View().SetTransitionPenColor(clBlack);
-    panel.View().SetEdgeColor(clBlack);
-    panel.View().SetConnectColor(clWhite);
-    panel.View().SetSignaledColor(clGreen);
-    panel.View().SetBackgroundColor(clWhite);
+    panel.View().Colors().SetPlaceColor(clWhite);
+    panel.View().Colors().SetTransitionColor(clWhite);
+    panel.View().Colors().SetPlacePenColor(clOlive);
+    panel.View().Colors().SetTransitionPenColor(clBlack);
+    panel.View().Colors().SetEdgeColor(clBlack);
+    panel.View().Colors().SetConnectColor(clWhite);
+    panel.View().Colors().SetSignaledColor(clGreen);
+    panel.View().Colors().SetBackgroundColor(clWhite);
     // $0080FF: orange.
-    panel.View().SetGridColor(RGB(0xFF, 0x80, 0x00));
+    panel.View().Colors().SetGridColor(RGB(0xFF, 0x80, 0x00));
     // $FA0000: a strong blue.
-    panel.View().SetPageMarkerColor(RGB(0, 0, 0xFA));
+    panel.View().Colors().SetPageMarkerColor(RGB(0, 0, 0xFA));
 }
 
 }  // namespace

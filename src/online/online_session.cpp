@@ -28,17 +28,17 @@ void SetOnlinePresets(TNetPanel& panel) {
     panel.View().SetRaster(Raster8);
     panel.View().SetArrowSize(12);
     // $E0FAFA: a light cream.
-    panel.View().SetPlaceColor(RGB(0xFA, 0xFA, 0xE0));
-    panel.View().SetTransitionColor(RGB(0xFA, 0xFA, 0xE0));
-    panel.View().SetPlacePenColor(clGreen);
-    panel.View().SetTransitionPenColor(clOlive);
-    panel.View().SetEdgeColor(clSilver);
-    panel.View().SetConnectColor(clMaroon);
-    panel.View().SetSignaledColor(clRed);
-    panel.View().SetBackgroundColor(clWhite);
-    panel.View().SetGridColor(clGray);
+    panel.View().Colors().SetPlaceColor(RGB(0xFA, 0xFA, 0xE0));
+    panel.View().Colors().SetTransitionColor(RGB(0xFA, 0xFA, 0xE0));
+    panel.View().Colors().SetPlacePenColor(clGreen);
+    panel.View().Colors().SetTransitionPenColor(clOlive);
+    panel.View().Colors().SetEdgeColor(clSilver);
+    panel.View().Colors().SetConnectColor(clMaroon);
+    panel.View().Colors().SetSignaledColor(clRed);
+    panel.View().Colors().SetBackgroundColor(clWhite);
+    panel.View().Colors().SetGridColor(clGray);
     // $FA0000: a strong blue.
-    panel.View().SetPageMarkerColor(RGB(0, 0, 0xFA));
+    panel.View().Colors().SetPageMarkerColor(RGB(0, 0, 0xFA));
     panel.View().SetShowText(true);
 }
 

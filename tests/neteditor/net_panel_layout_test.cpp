@@ -157,7 +157,7 @@ TEST_F(NetPanelLayoutTest, RoutesByTheEdgeConstraints) {
     TNetTransition* lower = At(AddTransition(2), 384, 384);
     const auto route = [&](TNetObject& from, TNetObject& to, TEdgeConstraints constraints) {
         Panel.View().SetEdgeConstraints(constraints);
-        TNetEdge edge(Panel.PaintBox(), Panel.View().EdgeColors(), 32, 4, knPetri, nullptr);
+        TNetEdge edge(Panel.PaintBox(), Panel.View().Colors().EdgeColors(), 32, 4, knPetri, nullptr);
         Panel.PathFinder(from, to, edge);
         std::vector<TPoint> points;
         for (int i = 0; i < edge.WayPoints.Count(); ++i)

@@ -151,8 +151,8 @@ TEST_F(NetPanelOnlineTest, SuspendedPaintingResumesAfterAnError) {
     EXPECT_FALSE(Heat->GetIsToRedraw());
     Panel.Marking().DrawOnPanelWhileDataChanged();
     EXPECT_FALSE(Fill->GetIsToRedraw());
-    Panel.View().SetSignaledColor(clRed);
-    EXPECT_EQ(Panel.View().GetSignaledColor(), clRed);
+    Panel.View().Colors().SetSignaledColor(clRed);
+    EXPECT_EQ(Panel.View().Colors().GetSignaledColor(), clRed);
 }
 
 }  // namespace

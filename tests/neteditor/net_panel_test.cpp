@@ -28,11 +28,11 @@ TEST_F(NetPanelTest, ANewPanelHasItsStatusTextsColoursAndTerms) {
         EXPECT_EQ(Panel.StatusPanel(i).Text, status[i].first) << i;
         EXPECT_EQ(Panel.StatusPanel(i).Width, status[i].second) << i;
     }
-    EXPECT_EQ(Panel.View().PageMarkerColor(), 16384000);
-    EXPECT_EQ(Panel.View().GridColor(), 250);
-    EXPECT_EQ(Panel.View().PlaceColors(), TNetPlace::GetInitialColors());
-    EXPECT_EQ(Panel.View().EdgeColors(), TNetEdge::GetInitialColors());
-    EXPECT_EQ(Panel.View().BaseColors(), TNetElement::GetInitialColors());
+    EXPECT_EQ(Panel.View().Colors().PageMarkerColor(), 16384000);
+    EXPECT_EQ(Panel.View().Colors().GridColor(), 250);
+    EXPECT_EQ(Panel.View().Colors().PlaceColors(), TNetPlace::GetInitialColors());
+    EXPECT_EQ(Panel.View().Colors().EdgeColors(), TNetEdge::GetInitialColors());
+    EXPECT_EQ(Panel.View().Colors().BaseColors(), TNetElement::GetInitialColors());
     EXPECT_EQ(Panel.Printing().ProjectTerm(), "PRAP - Project");
     EXPECT_FALSE(Panel.LogoTerm().empty());
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
@@ -87,18 +87,18 @@ TEST_F(NetPanelTest, PropertiesReachTheGraphPanelTheBoxAndTheElements) {
     EXPECT_TRUE(Panel.PaintBox().gcShowText);
 
     TNetPlace* place = AddPlace(1);
-    Panel.View().SetPlaceColor(clYellow);
-    Panel.View().SetPlacePenColor(clBlue);
-    Panel.View().SetBTextColor(clMaroon);
+    Panel.View().Colors().SetPlaceColor(clYellow);
+    Panel.View().Colors().SetPlacePenColor(clBlue);
+    Panel.View().Colors().SetBTextColor(clMaroon);
     EXPECT_EQ(place->GetColors()[ncBackground], clYellow);
     EXPECT_EQ(place->GetColors()[ncLine], clBlue);
     EXPECT_EQ(place->GetColors()[ncText], clMaroon);
-    Panel.View().SetBackgroundColor(clSilver);
-    EXPECT_EQ(Panel.View().BackgroundColor(), clSilver);
-    for (const TNetColorsRect* set : {&Panel.View().PlaceColors(), &Panel.View().TransitionColors(),
-                                      &Panel.View().EdgeColors(), &Panel.View().ConnectorColors()})
+    Panel.View().Colors().SetBackgroundColor(clSilver);
+    EXPECT_EQ(Panel.View().Colors().BackgroundColor(), clSilver);
+    for (const TNetColorsRect* set : {&Panel.View().Colors().PlaceColors(), &Panel.View().Colors().TransitionColors(),
+                                      &Panel.View().Colors().EdgeColors(), &Panel.View().Colors().ConnectorColors()})
         EXPECT_EQ((*set)[ncErase], clSilver);
-    EXPECT_EQ(Panel.View().PlaceColor(), clYellow);
+    EXPECT_EQ(Panel.View().Colors().PlaceColor(), clYellow);
 }
 
 TEST_F(NetPanelTest, TermsKeepTheirFirstCharacters) {
@@ -399,7 +399,7 @@ TEST_F(NetPanelTest, TheExtentCoversNodesAndTheWayPointsOfEdges) {
     TNetPlace* place = AddPlace(1);
     place->Position().SetX(50);
     place->Position().SetY(60);
-    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4, knPetri,
+    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().Colors().EdgeColors(), 16, 4, knPetri,
                                            nullptr);
     edge->WayPoints.Add("40 40");
     edge->WayPoints.Add("500 40");
@@ -456,7 +456,7 @@ TEST_F(NetPanelTest, HitTestsFindNodesTextsAndEdgesInOrder) {
     connector->RelTextPosition().SetX(200);
     connector->RelTextPosition().SetY(0);
     connector->PaintingRect();
-    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4, knPRAP,
+    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().Colors().EdgeColors(), 16, 4, knPRAP,
                                            nullptr);
     edge->WayPoints.Add("100 200");
     edge->WayPoints.Add("400 200");

@@ -358,7 +358,7 @@ void TNetPrinting::PaintPageLines(const TRect& /*Rect*/) {
     const TXPrint& p = *FPrinter;
     const TFont savedFont = c.Font;
     const TBrush savedBrush = c.Brush;
-    c.Pen = {FView.PageMarkerColor(), 1, psDot, pmCopy};
+    c.Pen = {FView.Colors().PageMarkerColor(), 1, psDot, pmCopy};
     c.Brush.Style = bsClear;
     c.Font.Color = PageLineTextColor;
     TGlobalSettings& g = Globals();

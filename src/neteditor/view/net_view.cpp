@@ -7,9 +7,6 @@ namespace zelk {
 
 namespace {
 
-constexpr TColor InitialPageMarkerColor = 16384000;
-constexpr TColor InitialGridColor = 250;
-
 // A place, transition or connector.
 bool IsNode(const TNetObject* element) {
     return dynamic_cast<const TNetPlace*>(element) ||
@@ -26,91 +23,13 @@ std::int32_t FirstRasterPoint(std::int32_t value, std::int32_t step) {
 }  // namespace
 
 TNetView::TNetView(TGraphPanel& panel, TNetDocument& document)
-    : FPanel(panel), FDocument(document) {
+    : FPanel(panel), FDocument(document), FColors(panel.PaintBox, document) {
     FPanel.SetRaster(GetRasterAsInteger());
     FPanel.SetObjectSize(FObjectSize);
     FPanel.SetOverhead(FOverhead * GetRasterAsInteger());
     FPanel.ChangeScrollerWidth(FScrollerWidth);
     PaintBox().gcShowText = FShowText;
-    InitColors();
-}
-
-// --- Colours -----------------------------------------------------------------------
-
-void TNetView::InitColors() {
-    FPlaceColors = TNetPlace::GetInitialColors();
-    FTransitionColors = TNetTransition::GetInitialColors();
-    FEdgeColors = TNetEdge::GetInitialColors();
-    FConnectorColors = TNetConnector::GetInitialColors();
-    FBaseColors = TNetElement::GetInitialColors();
-    FPageMarkerColor = InitialPageMarkerColor;
-    PaintBox().GridColor = InitialGridColor;
-}
-
-void TNetView::SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value) {
-    colors[index] = value;
-    ColorsChanged();
-}
-
-void TNetView::ColorsChanged() {
-    Drawing().Places.ChangeColors(FPlaceColors);
-    Drawing().Transitions.ChangeColors(FTransitionColors);
-    Drawing().Connectors.ChangeColors(FConnectorColors);
-    Drawing().Edges.ChangeColors(FEdgeColors);
-    Repaint();
-}
-
-void TNetView::SetPlaceColor(TColor value) { SetColorOf(FPlaceColors, ncBackground, value); }
-
-void TNetView::SetPlacePenColor(TColor value) { SetColorOf(FPlaceColors, ncLine, value); }
-
-void TNetView::SetTransitionColor(TColor value) {
-    SetColorOf(FTransitionColors, ncBackground, value);
-}
-
-void TNetView::SetTransitionPenColor(TColor value) {
-    SetColorOf(FTransitionColors, ncLine, value);
-}
-
-void TNetView::SetEdgeColor(TColor value) { SetColorOf(FEdgeColors, ncLine, value); }
-
-void TNetView::SetConnectColor(TColor value) { SetColorOf(FConnectorColors, ncBackground, value); }
-
-void TNetView::SetConnectPenColor(TColor value) { SetColorOf(FConnectorColors, ncLine, value); }
-
-void TNetView::SetSignaledColor(TColor value) { FBaseColors[ncBackgroundSignaled] = value; }
-
-void TNetView::SetBackgroundColor(TColor value) {
-    for (TNetColorsRect* set :
-         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
-        (*set)[ncErase] = value;
-    FBaseColors[ncBackground] = value;
-}
-
-void TNetView::SetPageMarkerColor(TColor value) {
-    FPageMarkerColor = value;
-    Repaint();
-}
-
-void TNetView::SetGridColor(TColor value) {
-    PaintBox().GridColor = value;
-    Repaint();
-}
-
-void TNetView::SetBTextColor(TColor value) {
-    for (TNetColorsRect* set :
-         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
-        (*set)[ncText] = value;
-    ColorsChanged();
-}
-
-void TNetView::SetActivePathColor(TColor value) {
-    for (TNetColorsRect* set :
-         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors}) {
-        (*set)[ncBackgroundActivePath] = value;
-        (*set)[ncLineActivePath] = value;
-    }
-    ColorsChanged();
+    FColors.OnRepaint = [this] { Repaint(); };
 }
 
 // --- Settings ----------------------------------------------------------------------
@@ -233,7 +152,7 @@ void TNetView::DoOnPaint() {
     TCanvas* canvas = box.GetCanvas();
     if (!canvas) return;
     RemoveMarks();
-    canvas->Brush = {BackgroundColor(), bsSolid};
+    canvas->Brush = {FColors.BackgroundColor(), bsSolid};
     canvas->FillRect({0, 0, FPanel.Width(), FPanel.Height()});
     box.SetBoxFontSize(box.InZoom(FPanel.Font().Size));
     if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());

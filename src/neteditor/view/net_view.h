@@ -1,7 +1,7 @@
 #pragma once
 // TNetView: how a net panel shows its drawing. It holds the view settings
 // (raster, object size, arrow size, layout distance, grid, scroll room,
-// scroll bar thickness, texts shown), the colour sets the elements take, and
+// scroll bar thickness, texts shown) and its colours (Colors()), and
 // paints the document's drawing through the graph panel's paint box: the
 // whole surface, one world rectangle of it, the grid, the selection marks.
 //
@@ -14,6 +14,7 @@
 #include "neteditor/elements/net_element.h"
 #include "neteditor/surface/graph_panel.h"
 #include "neteditor/view/element_grid.h"
+#include "neteditor/view/net_colors.h"
 #include "shared/canvas.h"
 #include "shared/enum_set.h"
 
@@ -91,43 +92,8 @@ public:
     void SetEdgeConstraints(TEdgeConstraints value) { FEdgeConstraints = value; }
 
     // --- Colours ---
-    TColor PlaceColor() const { return FPlaceColors[ncBackground]; }
-    void SetPlaceColor(TColor value);
-    TColor PlacePenColor() const { return FPlaceColors[ncLine]; }
-    void SetPlacePenColor(TColor value);
-    TColor TransitionColor() const { return FTransitionColors[ncBackground]; }
-    void SetTransitionColor(TColor value);
-    TColor TransitionPenColor() const { return FTransitionColors[ncLine]; }
-    void SetTransitionPenColor(TColor value);
-    TColor EdgeColor() const { return FEdgeColors[ncLine]; }
-    void SetEdgeColor(TColor value);
-    TColor ConnectColor() const { return FConnectorColors[ncBackground]; }
-    void SetConnectColor(TColor value);
-    TColor ConnectPenColor() const { return FConnectorColors[ncLine]; }
-    void SetConnectPenColor(TColor value);
-    // Stored only (the online display uses it).
-    TColor SignaledColor() const { return FBaseColors[ncBackgroundSignaled]; }
-    TColor GetSignaledColor() const { return SignaledColor(); }
-    void SetSignaledColor(TColor value);
-    // The drawing's background: the erase colour of every set; the next
-    // repaint fills the surface with it.
-    TColor BackgroundColor() const { return FBaseColors[ncBackground]; }
-    void SetBackgroundColor(TColor value);
-    TColor PageMarkerColor() const { return FPageMarkerColor; }
-    void SetPageMarkerColor(TColor value);
-    TColor GridColor() const { return FPanel.PaintBox.GridColor; }
-    void SetGridColor(TColor value);
-    TColor BTextColor() const { return FBaseColors[ncText]; }
-    void SetBTextColor(TColor value);
-    // The colour of what lies on the active path (lines and boxes).
-    TColor ActivePathColor() const { return FBaseColors[ncLineActivePath]; }
-    void SetActivePathColor(TColor value);
-    // The colour sets the elements take.
-    const TNetColorsRect& PlaceColors() const { return FPlaceColors; }
-    const TNetColorsRect& TransitionColors() const { return FTransitionColors; }
-    const TNetColorsRect& EdgeColors() const { return FEdgeColors; }
-    const TNetColorsRect& ConnectorColors() const { return FConnectorColors; }
-    const TNetColorsRect& BaseColors() const { return FBaseColors; }
+    TNetColors& Colors() { return FColors; }
+    const TNetColors& Colors() const { return FColors; }
 
     // --- Painting ---
     // The whole drawing anew, on the screen or a bitmap (not on a printer or
@@ -175,11 +141,6 @@ private:
     TGraphPaintBox& PaintBox() { return FPanel.PaintBox; }
     const TGraphPaintBox& PaintBox() const { return FPanel.PaintBox; }
     TNetDrawing& Drawing() { return FDocument.Drawing(); }
-    void InitColors();
-    // Every list takes its colour set; then a repaint.
-    void ColorsChanged();
-    // One colour of a set, then ColorsChanged.
-    void SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value);
     // Places, transitions, connectors and edges, in this order.
     template <class F>
     void ForEachElement(F action);
@@ -220,12 +181,7 @@ private:
     std::uint8_t FScrollerWidth = 16;
     TEdgeConstraints FEdgeConstraints;
 
-    TNetColorsRect FPlaceColors{};
-    TNetColorsRect FTransitionColors{};
-    TNetColorsRect FEdgeColors{};
-    TNetColorsRect FConnectorColors{};
-    TNetColorsRect FBaseColors{};
-    TColor FPageMarkerColor = 0;
+    TNetColors FColors;
 
     TElementGrid FPlaceGrid;
     TElementGrid FTransitionGrid;

@@ -60,7 +60,7 @@ public:
 
     TNetEdge* AddEdge(std::initializer_list<TPoint> points) {
         TNetPanel& p = Panel();
-        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().EdgeColors(), 16, p.View().ArrowSize(),
+        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().Colors().EdgeColors(), 16, p.View().ArrowSize(),
                                                p.NetKind(), nullptr);
         for (const TPoint& pt : points)
             edge->WayPoints.Add(std::to_string(pt.X) + " " + std::to_string(pt.Y));
@@ -73,9 +73,9 @@ public:
 private:
     template <class Node>
     const TNetColorsRect& ColorsOf() {
-        if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().View().PlaceColors();
-        else if constexpr (std::is_same_v<Node, TNetTransition>) return Panel().View().TransitionColors();
-        else return Panel().View().ConnectorColors();
+        if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().View().Colors().PlaceColors();
+        else if constexpr (std::is_same_v<Node, TNetTransition>) return Panel().View().Colors().TransitionColors();
+        else return Panel().View().Colors().ConnectorColors();
     }
     template <class Node>
     auto& ListOf() {
@@ -147,9 +147,9 @@ TEST(NetPanelRenderTest, NodesFillTheirRectanglesAndEdgesLieOverThem) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPRAP);
-    p.View().SetPlaceColor(clYellow);
-    p.View().SetTransitionColor(clAqua);
-    p.View().SetEdgeColor(clBlue);
+    p.View().Colors().SetPlaceColor(clYellow);
+    p.View().Colors().SetTransitionColor(clAqua);
+    p.View().Colors().SetEdgeColor(clBlue);
     TNetPlace* place = w.Add<TNetPlace>(1, 100, 80, "Tank");
     TNetTransition* op = w.Add<TNetTransition>(10000, 280, 80, "Fill");
     // A vertical edge through the operation.
@@ -358,7 +358,7 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPetri);
     p.View().SetShowText(true);
-    p.View().SetPlaceColor(clYellow);
+    p.View().Colors().SetPlaceColor(clYellow);
     w.Add<TNetPlace>(1, 96, 96, "P1");
     TNetConnector* connector = w.Add<TNetConnector>(20001, 320, 96, "C1");
     connector->RelTextPosition().SetX(20);
@@ -507,7 +507,7 @@ TEST(NetPanelRenderTest, AJunctionArrowShowsWhereEdgesArriveFromDifferentPoints)
         // A drawing without nodes paints no edges.
         w.Add<TNetPlace>(1, 450, 300, "P1");
         const auto add = [&](std::initializer_list<TPoint> points) {
-            auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().EdgeColors(), 16,
+            auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().Colors().EdgeColors(), 16,
                                                    p.View().ArrowSize(), knPetri, p.FitNodesEvent());
             for (const TPoint& pt : points) edge->WayPoints.Add(WayPointText(pt.X, pt.Y));
             edge->SetObjNr(p.Drawing().Edges.Count() + 1);
@@ -554,7 +554,7 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
         EXPECT_EQ(Extent(image, qRgb(0, 255, 0), box.adjusted(-2, -2, 2, 2)), box);
         EXPECT_TRUE(Extent(image, qRgb(255, 0, 0), box).isNull());
         EXPECT_EQ(image.pixel(r.Left + 1, r.Bottom - 2), White);
-        EXPECT_TRUE(Extent(image, Rgb(p.View().PlacePenColor()), box).isNull());
+        EXPECT_TRUE(Extent(image, Rgb(p.View().Colors().PlacePenColor()), box).isNull());
     }
 
     // Bytes that are no picture are not taken: the shape is drawn.
@@ -569,7 +569,7 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
     for (TNetPlace* c : conditions) {
         const QRect box = ToQRect(c->GetMyRect());
         EXPECT_TRUE(Extent(image, qRgb(0, 255, 0), box).isNull());
-        EXPECT_FALSE(Extent(image, Rgb(p.View().PlacePenColor()), box).isNull());
+        EXPECT_FALSE(Extent(image, Rgb(p.View().Colors().PlacePenColor()), box).isNull());
     }
 }
 
@@ -605,7 +605,7 @@ TEST(NetPanelRenderTest, TheDrawingGoesToTheClipboardFramedWithTheLogo) {
     EXPECT_EQ(image.pixel(x + 19, 5), qRgb(0, 0, 0));
     EXPECT_FALSE(Extent(image, qRgb(0, 0, 0), QRect(20, y + 2, x - 22, 16)).isNull());
     EXPECT_TRUE(Extent(image, GridPixel).isNull());
-    EXPECT_FALSE(Extent(image, Rgb(p.View().PlaceColor())).isNull());
+    EXPECT_FALSE(Extent(image, Rgb(p.View().Colors().PlaceColor())).isNull());
 }
 
 }  // namespace

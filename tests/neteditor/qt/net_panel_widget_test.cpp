@@ -171,7 +171,7 @@ TEST(NetPanelWidget, TwoPanelsKeepTheirOwnViewsKeysAndHints) {
     // A place at the same world point in both drawings.
     for (TNetPanelWidget* w : {a.get(), &b}) {
         TNetPanel& p = w->Panel();
-        auto place = std::make_unique<TNetPlace>(p.PaintBox(), p.View().PlaceColors(), 16,
+        auto place = std::make_unique<TNetPlace>(p.PaintBox(), p.View().Colors().PlaceColors(), 16,
                                                  p.PictureEvent(), knPetri);
         place->Position().SetX(100);
         place->Position().SetY(100);
@@ -253,7 +253,7 @@ protected:
 
     // Edge 1 straight from one node to the other, known to both.
     void Edge(TNetObject* from, TNetObject* to) {
-        auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().View().EdgeColors(), 16, 4,
+        auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().View().Colors().EdgeColors(), 16, 4,
                                                knPetri, nullptr);
         edge->SetObjNr(1);
         edge->WayPoints.Add(WayPointText(from->Position().X(), from->Position().Y()));

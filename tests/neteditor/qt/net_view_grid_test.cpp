@@ -50,8 +50,8 @@ protected:
     void AddNode(int number, int column, int row) {
         TNetPanel& p = Panel;
         const TNetColorsRect& colors = std::is_same_v<Node, TNetPlace>
-                                           ? p.View().PlaceColors()
-                                           : p.View().TransitionColors();
+                                           ? p.View().Colors().PlaceColors()
+                                           : p.View().Colors().TransitionColors();
         auto node = std::make_unique<Node>(p.PaintBox(), colors, 16, p.PictureEvent(), knPetri);
         node->SetObjNr(number);
         node->SetContents(TStringList{"N" + std::to_string(number)});
@@ -62,7 +62,7 @@ protected:
     }
 
     void AddEdge(std::initializer_list<TPoint> points) {
-        auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16,
+        auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().Colors().EdgeColors(), 16,
                                                Panel.View().ArrowSize(), knPetri, nullptr);
         for (const TPoint& pt : points)
             edge->WayPoints.Add(std::to_string(pt.X) + " " + std::to_string(pt.Y));
@@ -174,7 +174,7 @@ TEST_F(NetViewGridTest, ARepaintedAreaShowsWhatAWholeRepaintShowsThere) {
         Panel.View().DoOnPaint();
         const QImage whole = Image.copy();
         for (const TRect& area : areas) {
-            Canvas.Brush = {Panel.View().BackgroundColor(), bsSolid};
+            Canvas.Brush = {Panel.View().Colors().BackgroundColor(), bsSolid};
             Canvas.FillRect(area);
             Panel.View().PaintARect(World(area), -1);
             EXPECT_TRUE(Pixels(Image, area) == Pixels(whole, area))
