@@ -162,7 +162,7 @@ void TDBZelkData::ReadViewActualproject() {
 }
 
 int TDBZelkData::CreateGlobalProjectContainer() {
-    return InsertInResource(GlobalResourceName, ptGlobalEntry, -1, spr_none_Language, "",
+    return FMembers.InsertInResource(GlobalResourceName, ptGlobalEntry, -1, spr_none_Language, "",
                             ptGlobalEntry, -1, GlobalConfigurationName);
 }
 

@@ -336,10 +336,10 @@ bool TDBZelkData::UDTsAsVariable(std::int32_t memberKey, std::int32_t instanceMe
                                  const std::string& comment, TStorageType usage) {
     bool inserted = true;
     try {
-        TWorkQueryPtr instance = GetMembersByIndex(instanceMemberKey);
+        TWorkQueryPtr instance = FMembers.GetMembersByIndex(instanceMemberKey);
         if (instance->RecordCount() == 1) {
             std::string dataType;
-            GetMemberNameByIndx(instance->AsInteger(0, "TYPEKEY"), dataType);
+            FMembers.GetMemberNameByIndx(instance->AsInteger(0, "TYPEKEY"), dataType);
             inserted = InsertUDF2Variables(memberKey, instance->FieldByName(0, "MEMBER"),
                                            dataType, comment, usage) >= 0;
         }
@@ -606,37 +606,6 @@ TWorkQueryPtr TDBZelkData::GetDistinctInstancesFields(std::int32_t memberKey,
                          {instanceName + ".", Key(memberKey)});
 }
 
-TWorkQueryPtr TDBZelkData::GetVarDataWithBindings(std::int32_t resourceKey,
-                                                  const TMemberTypes& types,
-                                                  TListType listType) {
-    // The rows of VARIABLESBYMEMBERID for every member at once.
-    TFbParams params = {Key(resourceKey)};
-    const std::string kinds = ListKindMarks(listType, params);
-    const std::string marks = MemberTypeMarks(types, params);
-    return OpenWorkQuery(
-        "SELECT m.SERIALNO AS MEMBERKEY, v.SERIALNO AS VARIABLESID, a.VARNAME, a.VARDATATYPE, "
-        "v.VARSTORAGETYPE, (SELECT COUNT(*) FROM INSTANCES i "
-        "WHERE i.ACTUALVARKEY = v.SERIALNO) AS BINDINGS "
-        "FROM MEMBER m JOIN VARIABLES v ON v.MEMBERKEY = m.SERIALNO "
-        "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
-        "WHERE m.RESOURCEKEY = ? AND v.KINDOF IN (" + kinds + ")" +
-            (marks.empty() ? std::string() : " AND m.MEMBERTYPE IN (" + marks + ")") +
-            " ORDER BY m.VERTICALPOS, m.SERIALNO, v.SERIALNO",
-        params);
-}
-
-TWorkQueryPtr TDBZelkData::GetStructureFieldUsages() {
-    return OpenWorkQuery("SELECT DISTINCT UPPER(a.VARNAME) AS FIELD, v.VARSTORAGETYPE "
-                         "FROM ACCESS a JOIN VARIABLES v ON v.ACCESSKEY = a.SERIALNO "
-                         "WHERE a.VARNAME CONTAINING '.'");
-}
-
-TWorkQueryPtr TDBZelkData::GetVariablesWithoutAccess() {
-    return OpenWorkQuery("SELECT SERIALNO, MEMBERKEY, KINDOF, VARLISTCOMMENT, VARSTORAGETYPE, "
-                         "VARLISTINDICATOR FROM VARIABLES WHERE ACCESSKEY IS NULL "
-                         "ORDER BY MEMBERKEY, VARLISTINDICATOR, SERIALNO");
-}
-
 // --- Changing ---------------------------------------------------------------------
 
 bool TDBZelkData::UpDateVariables(std::int32_t variablesKey, const std::string& name,
@@ -675,26 +644,6 @@ TWorkQueryPtr TDBZelkData::UpDateCounter(std::int32_t memberKey, std::int32_t ne
                                         {Key(memberKey), Key(newCounter)});
     Transaction().MarkChanged();  // the procedure writes
     return query;
-}
-
-TWorkQueryPtr TDBZelkData::UpDateCounterByResource(std::int32_t resourceKey,
-                                                   std::int32_t newCounter) {
-    // What UPDATEACCESSCOUNTER does member by member, for all at once.
-    constexpr char uses[] = "FROM MEMBER m JOIN VARIABLES v ON v.MEMBERKEY = m.SERIALNO "
-                            "JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
-                            "WHERE m.RESOURCEKEY = ? AND a.ACCESSCOUNTER = 0";
-    TWorkQueryPtr corrected = OpenWorkQuery(
-        std::string("SELECT a.SERIALNO AS ACCESSKEY, a.VARNAME, m.SERIALNO AS MEMBERKEY, "
-                    "CAST(? AS INTEGER) AS NEWVALUE ") +
-            uses + " ORDER BY m.VERTICALPOS, m.SERIALNO, v.SERIALNO",
-        {Key(newCounter), Key(resourceKey)});
-    if (corrected->RecordCount() > 0)
-        Transaction().Execute(
-            "UPDATE ACCESS a SET ACCESSCOUNTER = ? WHERE a.ACCESSCOUNTER = 0 AND EXISTS "
-            "(SELECT 1 FROM VARIABLES v JOIN MEMBER m ON m.SERIALNO = v.MEMBERKEY "
-            "WHERE v.ACCESSKEY = a.SERIALNO AND m.RESOURCEKEY = ?)",
-            {Key(newCounter), Key(resourceKey)});
-    return corrected;
 }
 
 TWorkQueryPtr TDBZelkData::UpDateMSRIndex(std::int32_t memberKey, std::int32_t variablesKey,
@@ -803,7 +752,7 @@ void TDBZelkData::DeleteStructureInstance(std::int32_t memberKey, const std::str
         }
     }
     // The structure instance members of that name below this member.
-    TWorkQueryPtr instances = GetMembersByType({etInstanceStructure});
+    TWorkQueryPtr instances = FMembers.GetMembersByType({etInstanceStructure});
     std::vector<std::int32_t> children;
     for (int row = 0; row < instances->RecordCount(); ++row)
         if (instances->AsInteger(row, "PARENTKEY") == memberKey)
@@ -814,7 +763,7 @@ void TDBZelkData::DeleteStructureInstance(std::int32_t memberKey, const std::str
     }
     for (const int row : children)
         if (instances->FieldByName(row, "MEMBER") == instanceName)
-            DeleteMember(instances->AsInteger(row, "SERIALNO"), true);
+            FMembers.DeleteMember(instances->AsInteger(row, "SERIALNO"), true);
 }
 
 // --- Search --------------------------------------------------------------------------
@@ -899,7 +848,7 @@ TStorageParams TDBZelkData::StorageTypeCheck(std::int32_t accessKey, std::int32_
     }
     if (oneMember) {
         result.StorageType = str2StorageType(commonUsage);
-        GetMemberNameByIndx(firstMember, result.Section);
+        FMembers.GetMemberNameByIndx(firstMember, result.Section);
     } else {
         result.Section = "Multiple Choice";
         std::string members;
@@ -909,7 +858,7 @@ TStorageParams TDBZelkData::StorageTypeCheck(std::int32_t accessKey, std::int32_
             const std::int32_t member = uses->AsInteger(row, "MEMBERID");
             const TStorageType usage = str2StorageType(uses->FieldByName(row, "VARSTORAGETYPE"));
             std::string memberName;
-            GetMemberNameByIndx(member, memberName);
+            FMembers.GetMemberNameByIndx(member, memberName);
             members += (row == 0 ? "" : " ,") + memberName;
             names += (row == 0 ? "" : " ,") + uses->FieldByName(row, "VARNAME");
             if (!firstPositive && member > 0)
