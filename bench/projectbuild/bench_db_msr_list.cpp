@@ -49,8 +49,8 @@ struct TProject {
             const std::string name = "T" + std::to_string(i);
             const std::int32_t type = Data.Members().InsertInMember(name, "", etTypeStructure, Resource, 0,
                                                           0, 0, 0);
-            Data.InsertInVariables("Field", "", "", "", "", dtINT, false, ioLocalStatic, type,
-                                   false, -1, ltVar, fcNotSpecified, -1, -1);
+            Data.Variables().InsertInVariables("Field", "", "", "", "", dtINT, false, ioLocalStatic,
+                                               type, false, -1, ltVar, fcNotSpecified, -1, -1);
             TStringList definitions;
             definitions.Add("[ST]");
             definitions.Add(i % 2 == 0 ? "STRUCTURE (TYPE)=STRUCTURE (TYPE)"
@@ -74,14 +74,14 @@ struct TProject {
                 const std::size_t type = static_cast<std::size_t>(i / 4) % TypeNames.size();
                 Data.Members().InsertInMember(variable, "", etInstanceStructure, Resource, 0, 0, member,
                                     0);
-                key = Data.InsertInVariables(variable, "", "", "", "", TypeNames[type], false,
-                                             ioLocalStatic, member, false, -1, ltVar,
-                                             fcNotSpecified, -1, -1);
+                key = Data.Variables().InsertInVariables(variable, "", "", "", "", TypeNames[type],
+                                                         false, ioLocalStatic, member, false, -1,
+                                                         ltVar, fcNotSpecified, -1, -1);
             } else {
                 const bool number = i % 4 == 1;
-                key = Data.InsertInVariables(variable, "comment", "", number ? "12" : "", "",
-                                             number ? dtINT : dtBOOL, false, ioIn, member, false,
-                                             -1, ltVar, fcNotSpecified, -1, -1);
+                key = Data.Variables().InsertInVariables(
+                    variable, "comment", "", number ? "12" : "", "", number ? dtINT : dtBOOL, false,
+                    ioIn, member, false, -1, ltVar, fcNotSpecified, -1, -1);
             }
             if (key < 0) throw std::runtime_error("a variable was not inserted");
         }

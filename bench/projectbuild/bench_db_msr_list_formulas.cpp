@@ -33,8 +33,8 @@ std::int32_t Variable(TDBZelkData& data, std::int32_t member, const std::string&
                       TDataType dataType, TFormulaType function = fcNotSpecified,
                       std::int32_t formula = -1) {
     const std::int32_t key =
-        data.InsertInVariables(name, "", "", "", "", dataType, false, ioLocalStatic, member,
-                               false, -1, ltVar, function, formula, -1);
+        data.Variables().InsertInVariables(name, "", "", "", "", dataType, false, ioLocalStatic,
+                                           member, false, -1, ltVar, function, formula, -1);
     if (key < 0) throw std::runtime_error("a variable was not inserted");
     return key;
 }

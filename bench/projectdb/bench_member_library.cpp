@@ -42,10 +42,9 @@ std::int32_t FillMember(TDBZelkData& data, std::int32_t count) {
         if (i % 10 == 0)
             formula = data.Formulas().InsertFormula(
                 {}, Format("%s := Var%d + Var%d;", name, i + 1, i + 2));
-        if (data.InsertInVariables(name, "comment", "", "", "", dtINT, false, ioLocalStatic,
-                                   member, false, 0, ltVar,
-                                   formula > 0 ? fcArithmetic : fcNotSpecified, formula,
-                                   -1) < 0)
+        if (data.Variables().InsertInVariables(
+                name, "comment", "", "", "", dtINT, false, ioLocalStatic, member, false, 0, ltVar,
+                formula > 0 ? fcArithmetic : fcNotSpecified, formula, -1) < 0)
             throw std::runtime_error("a variable was not inserted");
     }
     TStringList script;

@@ -73,10 +73,10 @@ void InsertVariables(benchmark::State& state, TListType listType) {
         for (std::int32_t i = 0; i < count; ++i) {
             const std::string address =
                 "E" + std::to_string(i / 8) + "." + std::to_string(i % 8);
-            if (data.InsertInVariables("Var" + std::to_string(i), "comment", address, "", "",
-                                       dtBOOL, false, ioAddrIn, member, false,
-                                       listType == ltVar ? -1 : i + 1, listType,
-                                       fcNotSpecified, -1, -1) < 0)
+            if (data.Variables().InsertInVariables("Var" + std::to_string(i), "comment", address,
+                                                   "", "", dtBOOL, false, ioAddrIn, member, false,
+                                                   listType == ltVar ? -1 : i + 1, listType,
+                                                   fcNotSpecified, -1, -1) < 0)
                 throw std::runtime_error("a variable was not inserted");
         }
         data.SetLockMode(lmUnlocked);  // commits what is pending
@@ -152,8 +152,9 @@ struct TSharedNamesProject {
         if (member < 0)
             throw std::runtime_error("a member was not inserted");
         for (const std::string& name : names)
-            if (Data.InsertInVariables(name, "comment", "", "", "", dtBOOL, false, ioIn, member,
-                                       false, -1, ltVar, fcNotSpecified, -1, -1) < 0)
+            if (Data.Variables().InsertInVariables(name, "comment", "", "", "", dtBOOL, false, ioIn,
+                                                   member, false, -1, ltVar, fcNotSpecified, -1,
+                                                   -1) < 0)
                 throw std::runtime_error("a variable was not inserted");
         ++Members;
     }
@@ -272,9 +273,9 @@ BENCHMARK(BM_StoreMembersWithSharedNames)
 // of 1.76 measured above.
 void BM_StoreMembersOf50Variables(benchmark::State& state) {
     const auto members = static_cast<int>(state.range(0));
-    std::vector<TDBZelkData::TMemberVariable> rows;
+    std::vector<TVariableStore::TMemberVariable> rows;
     for (const std::string& name : SharedNames()) {
-        TDBZelkData::TMemberVariable row;
+        TVariableStore::TMemberVariable row;
         row.Name = name;
         row.Comment = "comment";
         row.DataType = "BOOL";
@@ -296,7 +297,7 @@ void BM_StoreMembersOf50Variables(benchmark::State& state) {
                                              resource, m, 0, 0, 0);
             if (member < 0)
                 throw std::runtime_error("a member was not inserted");
-            if (data.InsertMemberVariables(member, rows).size() != rows.size())
+            if (data.Variables().InsertMemberVariables(member, rows).size() != rows.size())
                 throw std::runtime_error("the variables were not inserted");
         }
         state.PauseTiming();

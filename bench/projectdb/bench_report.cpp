@@ -72,9 +72,9 @@ std::int32_t CreateMember(TDBZelkData& data) {
     std::int32_t last = -1;
     const auto add = [&](const std::string& name, TListType kind, std::int32_t index,
                          std::int32_t formula) {
-        last = data.InsertInVariables(name, "comment of " + name, "", "", "", dtBOOL, false,
-                                      ioOut, member, false, index, kind, fcNotSpecified, formula,
-                                      -1);
+        last = data.Variables().InsertInVariables(name, "comment of " + name, "", "", "", dtBOOL,
+                                                  false, ioOut, member, false, index, kind,
+                                                  fcNotSpecified, formula, -1);
         if (last < 0)
             throw std::runtime_error("a variable was not made");
     };

@@ -42,9 +42,9 @@ struct TProject {
                                      Lng_Structured_Text, "", ptEntry, 0, "Conf");
         for (int i = 0; i < Variables; ++i) {
             const std::string name = Format("v%02d", i);
-            const std::int32_t key =
-                Data.InsertInVariables(name, "comment", "", "", "", dtDINT, false, ioLocalStatic,
-                                       Member, false, -1, ltVar, fcNotSpecified, -1, -1);
+            const std::int32_t key = Data.Variables().InsertInVariables(
+                name, "comment", "", "", "", dtDINT, false, ioLocalStatic, Member, false, -1, ltVar,
+                fcNotSpecified, -1, -1);
             if (key < 0) throw std::runtime_error("a variable was not inserted");
             Identifiers.Add(Format("%s==%s (Local Static / DINT)==2", name, name), key);
         }
@@ -57,8 +57,9 @@ struct TProject {
         for (int i = 0; text.size() + 22 <= length; ++i)
             text += Format("v%02d := v%02d + 12345; ", i % Variables, (i * 7 + 3) % Variables);
         const std::int32_t formula = Data.Formulas().InsertFormula({}, text);
-        Data.InsertInVariables(Format("Calc%zu", length), "comment", "", "", "", dtBOOL, false,
-                               ioLocalTemp, Member, false, -1, ltVar, fcArithmetic, formula, -1);
+        Data.Variables().InsertInVariables(Format("Calc%zu", length), "comment", "", "", "", dtBOOL,
+                                           false, ioLocalTemp, Member, false, -1, ltVar,
+                                           fcArithmetic, formula, -1);
         return formula;
     }
 };

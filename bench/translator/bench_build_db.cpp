@@ -172,9 +172,9 @@ public:
 private:
     std::int32_t Variable(std::int32_t member, const bench::TSyntheticVariable& v,
                           TFormulaType function, std::int32_t formula) {
-        const std::int32_t key =
-            Data.InsertInVariables(v.Name, "", v.Address, "", "", "BOOL", false, v.Storage,
-                                   member, false, v.Number, v.ListType, function, formula, -1);
+        const std::int32_t key = Data.Variables().InsertInVariables(
+            v.Name, "", v.Address, "", "", "BOOL", false, v.Storage, member, false, v.Number,
+            v.ListType, function, formula, -1);
         if (key < 0) throw std::runtime_error("cannot store the variable " + v.Name);
         return key;
     }

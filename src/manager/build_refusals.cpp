@@ -45,7 +45,7 @@ void NetRefusal(TDBZelkData& data, std::int32_t key, const std::string& name,
 void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
                      const std::string& language, std::int32_t key, const std::string& name,
                      std::vector<std::string>& lines) {
-    const TWorkQueryPtr rows = data.GetVarData(key, ltNotSpecified);
+    const TWorkQueryPtr rows = data.Variables().GetVarData(key, ltNotSpecified);
     for (int row = 0; row < rows->RecordCount(); ++row) {
         const TStorageType usage = str2StorageType(TrimRight(rows->FieldByName(row, "VARSTORAGETYPE")));
         if (!IsAddressedUsage(usage))
@@ -68,7 +68,7 @@ void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
 // conditions as a variable of its own: every target would declare it twice.
 void TwiceDeclared(TDBZelkData& data, std::int32_t key, const std::string& name,
                    std::vector<std::string>& lines) {
-    const TWorkQueryPtr rows = data.GetVarData(key, ltNotSpecified);
+    const TWorkQueryPtr rows = data.Variables().GetVarData(key, ltNotSpecified);
     std::set<std::string> declared;
     for (int row = 0; row < rows->RecordCount(); ++row)
         if (str2ListType(rows->FieldByName(row, "KINDOF")) == ltVar)
@@ -93,7 +93,7 @@ void TwiceDeclared(TDBZelkData& data, std::int32_t key, const std::string& name,
 std::vector<std::string> UnspecifiedUsages(TDBZelkData& data, std::int32_t memberKey,
                                            const std::string& memberName) {
     std::vector<std::string> lines;
-    const TWorkQueryPtr rows = data.GetVarData(memberKey, ltNotSpecified);
+    const TWorkQueryPtr rows = data.Variables().GetVarData(memberKey, ltNotSpecified);
     for (int row = 0; row < rows->RecordCount(); ++row)
         if (str2StorageType(TrimRight(rows->FieldByName(row, "VARSTORAGETYPE"))) ==
             ioNotSpecified)

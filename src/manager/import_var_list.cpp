@@ -12,7 +12,7 @@ namespace {
 // and is reported like any other row that cannot be inserted.
 TWorkQueryPtr FindVariable(TDBZelkData& data, std::int32_t memberKey, const std::string& name) {
     try {
-        return data.GetVarData(memberKey, name);
+        return data.Variables().GetVarData(memberKey, name);
     } catch (const EDatabaseError&) {
         return nullptr;
     }
@@ -31,14 +31,15 @@ bool WriteRows(TDBZelkData& data, std::int32_t memberKey, const TExcelVariablesL
             const std::int32_t variablesKey = found->AsInteger(0, "VARIABLESID");
             data.SetLockMode(lmUser);
             if (found->FieldByName(0, "VARADDRESS").empty())
-                data.UpdateAccessAddress(found->AsInteger(0, "ACCESSKEY"), row.Address);
+                data.Variables().UpdateAccessAddress(found->AsInteger(0, "ACCESSKEY"), row.Address);
             else
-                data.UpDateVariables(variablesKey, name, row.Address, row.GetDataType(), nullptr);
+                data.Variables().UpDateVariables(variablesKey, name, row.Address, row.GetDataType(),
+                                                 nullptr);
         } else {
-            data.InsertInVariables(name, row.Statement, row.Address, row.GetInitialValue(),
-                                   row.PointOfAutomation, row.GetDataType(), false,
-                                   row.GetUsage(), memberKey, false, -1, ltVar, fcNotSpecified,
-                                   -1, -1);
+            data.Variables().InsertInVariables(name, row.Statement, row.Address,
+                                               row.GetInitialValue(), row.PointOfAutomation,
+                                               row.GetDataType(), false, row.GetUsage(), memberKey,
+                                               false, -1, ltVar, fcNotSpecified, -1, -1);
         }
         written = true;
     }

@@ -177,7 +177,7 @@ void TMemberCommands::actInsertMemberExecute(TMemberType kind) {
     if (keys.Level < 0)
         return;
     const std::int32_t instance = FTree.InsertMember(kind);
-    if (!FData.UDTsAsVariable(keys.Member, instance, comment, usage))
+    if (!FData.Variables().UDTsAsVariable(keys.Member, instance, comment, usage))
         AddMessage(flError, VariableInParentNotAssigned);
 }
 
@@ -283,7 +283,7 @@ void TMemberCommands::actCopyGlobalVariablesExecute() {
     TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel};
     if (!ProgramTypeChoice(keys, args))
         return;
-    const TWorkQueryPtr variables = FData.GetVarData(keys.Member, ltNotSpecified);
+    const TWorkQueryPtr variables = FData.Variables().GetVarData(keys.Member, ltNotSpecified);
     if (variables->RecordCount() == 0)
         return;
     args.Preselected = keys.Member;
@@ -294,7 +294,8 @@ void TMemberCommands::actCopyGlobalVariablesExecute() {
     RunThenFinish(
         [&] {
             std::set<std::string> names;
-            const TWorkQueryPtr present = FData.GetVarData(*destination, ltNotSpecified);
+            const TWorkQueryPtr present =
+                FData.Variables().GetVarData(*destination, ltNotSpecified);
             for (int row = 0; row < present->RecordCount(); ++row)
                 names.insert(present->FieldByName(row, "VARNAME"));
             for (int row = 0; row < variables->RecordCount(); ++row) {
@@ -305,7 +306,7 @@ void TMemberCommands::actCopyGlobalVariablesExecute() {
                     AddMessage(flHint, Format(VariableNotCopied, name));
                     continue;
                 }
-                FData.InsertInVariables(
+                FData.Variables().InsertInVariables(
                     name, v.FieldByName(row, "VARLISTCOMMENT"), v.FieldByName(row, "VARADDRESS"),
                     v.FieldByName(row, "ACCESSINITIAL"), v.FieldByName(row, "MEASUREMENT"),
                     v.FieldByName(row, "VARDATATYPE"), false,
@@ -408,19 +409,21 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
         const std::int32_t parent = member->AsInteger(0, "PARENTKEY");
         std::string typeName;
         FData.Members().GetMemberNameByIndx(member->AsInteger(0, "TYPEKEY"), typeName);
-        const TWorkQueryPtr variables = FData.GetAccessVarByMemID(parent);
+        const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(parent);
         for (int row = 0; row < variables->RecordCount(); ++row)
             if (variables->FieldByName(row, "VARDATATYPE") == typeName &&
                 variables->FieldByName(row, "VARNAME") == name &&
-                !FData.DeleteVariablesByAccessID(variables->AsInteger(row, "ACCESSKEY")))
+                !FData.Variables().DeleteVariablesByAccessID(
+                    variables->AsInteger(row, "ACCESSKEY")))
                 return done(false);
     } else if (kind == etInstanceStructure) {
         const std::int32_t parent = FTree.GetParentIDofSelectedNode();
-        if (!FData.DeleteVariables(parent, name))
+        if (!FData.Variables().DeleteVariables(parent, name))
             return done(false);
         // The instance's fields and the structure instance members of its
         // name belong to the parent; the selected member is one of them.
-        FData.DeleteStructureInstance(parent, name, member->FieldByName(0, "MEMBERTYPE"));
+        FData.Variables().DeleteStructureInstance(parent, name,
+                                                  member->FieldByName(0, "MEMBERTYPE"));
         if (FData.Members().GetMembersByIndex(keys.Member)->RecordCount() == 0)
             return done(true);
     }

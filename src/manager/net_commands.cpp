@@ -384,10 +384,10 @@ void TNetCommands::NetInterface1DataChange(TNetInterfaceState state, TInterField
     }
     if (state == piDelete && IsCondition(field)) {
         TDBZelkData& data = FDesign.DBZelkData;
-        const std::int32_t key =
-            data.GetVariablesIndxFromLineIndicator(FDesign.NetMemberKey, field->ID(), ltPVar);
+        const std::int32_t key = data.Variables().GetVariablesIndxFromLineIndicator(
+            FDesign.NetMemberKey, field->ID(), ltPVar);
         if (key != -1)
-            data.DeleteVariables(key);
+            data.Variables().DeleteVariables(key);
     }
     accept = true;
 }
@@ -473,7 +473,8 @@ void TNetCommands::DataAccessList(const std::string& filter, std::string& text) 
     TInterField* object = FDataAccessObject;
     if (data.CheckIn() && object != nullptr) {
         if (IsOperation(object)) {
-            const TWorkQueryPtr list = data.GetListVariables(FDesign.NetMemberKey, ltOVar);
+            const TWorkQueryPtr list =
+                data.Variables().GetListVariables(FDesign.NetMemberKey, ltOVar);
             const TIntegerList& numbers = object->Numbers();
             if (numbers.Count() == 0) {
                 lines.Add(NoOperationVariable);
@@ -494,7 +495,8 @@ void TNetCommands::DataAccessList(const std::string& filter, std::string& text) 
                 }
             }
         } else if (IsCondition(object)) {
-            const TWorkQueryPtr list = data.GetListVariables(FDesign.NetMemberKey, ltPVar);
+            const TWorkQueryPtr list =
+                data.Variables().GetListVariables(FDesign.NetMemberKey, ltPVar);
             for (int row = 0; row < list->RecordCount(); ++row)
                 if (list->AsInteger(row, "VARLISTINDICATOR") == object->ID())
                     AddVariableDescription(lines, ltPVar, *list, row);
@@ -506,9 +508,9 @@ void TNetCommands::DataAccessList(const std::string& filter, std::string& text) 
 void TNetCommands::AddVariableDescription(TStringList& lines, TListType listKind,
                                           const TWorkQuery& list, int row) {
     TDBZelkData& data = FDesign.DBZelkData;
-    const std::int32_t key = data.GetVariablesIndxFromLineIndicator(
+    const std::int32_t key = data.Variables().GetVariablesIndxFromLineIndicator(
         FDesign.NetMemberKey, list.AsInteger(row, "VARLISTINDICATOR"), listKind);
-    const TWorkQueryPtr access = data.GetAccessVar(key);
+    const TWorkQueryPtr access = data.Variables().GetAccessVar(key);
     if (access->RecordCount() > 0) {
         lines.Add("Variable Name (Flag): " + access->FieldByName(0, "VARNAME"));
         if (!access->FieldByName(0, "VARADDRESS").empty())
@@ -545,9 +547,8 @@ void TNetCommands::popDataAccessClick(bool forDelete) {
         // An operation keeps no variables of its own, and a condition without
         // a process variable has nothing to keep: both are deleted without
         // asking (the dialog would offer to create the variable first).
-        Globals().ObjectToDelete =
-            !operation &&
-            data.GetVariablesIndxFromLineIndicator(d.NetMemberKey, object->ID(), ltPVar) != -1;
+        Globals().ObjectToDelete = !operation && data.Variables().GetVariablesIndxFromLineIndicator(
+                                                     d.NetMemberKey, object->ID(), ltPVar) != -1;
         if (!Globals().ObjectToDelete)
             return;
     } else if (!operation) {

@@ -223,7 +223,7 @@ std::vector<TOnlineListVariable> TProjectOnlineQueries::Variables(std::int32_t m
     if (known != FVariables.end())
         return known->second;
     std::vector<TOnlineListVariable>& variables = FVariables[memberKey];
-    const TWorkQueryPtr rows = FData.GetVarData(memberKey, ltVar);
+    const TWorkQueryPtr rows = FData.Variables().GetVarData(memberKey, ltVar);
     for (int row = 0; row < rows->RecordCount(); ++row)
         variables.push_back({rows->FieldByName(row, "VARNAME"),
                              rows->FieldByName(row, "VARSTORAGETYPE"),
@@ -234,7 +234,7 @@ std::vector<TOnlineListVariable> TProjectOnlineQueries::Variables(std::int32_t m
 std::vector<TOnlineAccessVariable> TProjectOnlineQueries::AccessVariables() {
     if (!FAccess) {
         FAccess.emplace();
-        const TWorkQueryPtr rows = FData.GetAccessListVar(ltVar);
+        const TWorkQueryPtr rows = FData.Variables().GetAccessListVar(ltVar);
         for (int row = 0; row < rows->RecordCount(); ++row)
             FAccess->push_back({rows->FieldByName(row, "MEMBER"), rows->FieldByName(row, "NAME"),
                                 rows->FieldByName(row, "DATATYPE")});

@@ -155,12 +155,12 @@ TDBMsrList::~TDBMsrList() = default;
 // --- Reading ------------------------------------------------------------------
 
 void TDBMsrList::ReadVarDataFromDB() {
-    const TWorkQueryPtr own = FDatabase.GetVarData(FMemberKey, ltNotSpecified);
+    const TWorkQueryPtr own = FDatabase.Variables().GetVarData(FMemberKey, ltNotSpecified);
     NoteMemberOfRows(*own, FMemberKey);
     AddRows(*own, "");
     TWorkQueryPtr parent;
     if (FParentKey > 0) {
-        parent = FDatabase.GetVarData(FParentKey, ltVar);
+        parent = FDatabase.Variables().GetVarData(FParentKey, ltVar);
         NoteMemberOfRows(*parent, FParentKey);
         AddRows(*parent, FParentName + ".");
     }
@@ -187,7 +187,7 @@ void TDBMsrList::ReadFunctionFromDB() {
 }
 
 void TDBMsrList::ReadAllStructFieldsFromDB() {
-    const TWorkQueryPtr fields = FDatabase.GetVarData(FMemberKey, ltVar);
+    const TWorkQueryPtr fields = FDatabase.Variables().GetVarData(FMemberKey, ltVar);
     for (int row = 0; row < fields->RecordCount(); ++row) {
         const std::string& dataType = fields->FieldByName(row, "VARDATATYPE");
         AddMsr(fields->FieldByName(row, "VARNAME"), "", "", "", "", ioLocalStatic,
@@ -301,7 +301,7 @@ void TDBMsrList::ReportNotBool(const std::string& name, const std::string& varDa
     const auto report = [&](const std::string& text) {
         FDatabase.DoOnStatusInformation(flError, text);
     };
-    const TWorkQueryPtr uses = FDatabase.GetAccessVarByMemIDAndName(FMemberKey, name);
+    const TWorkQueryPtr uses = FDatabase.Variables().GetAccessVarByMemIDAndName(FMemberKey, name);
     const bool several = uses->RecordCount() > 1;
     if (several && (dataType == dtTON || dataType == dtCTUD)) {
         const bool timer = dataType == dtTON;
@@ -416,7 +416,7 @@ std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey
     memberKind = etNotSpecified;
     auto access = l.AccessOfVariable.find(varKey);
     if (access == l.AccessOfVariable.end()) {
-        const TWorkQueryPtr row = FDatabase.GetAccessVar(varKey);
+        const TWorkQueryPtr row = FDatabase.Variables().GetAccessVar(varKey);
         TLookups::TAccess found;
         if (row->RecordCount() == 1)
             found = {row->FieldByName(0, "VARNAME"), row->FieldByName(0, "VARDATATYPE")};
@@ -502,7 +502,7 @@ std::unique_ptr<TMsrList> TDBMsrList::AddFormalParams(std::int32_t memberKey,
 const TWorkQuery& TDBMsrList::VariablesOf(std::int32_t memberKey) {
     TWorkQueryPtr& variables = FLookups->Variables[memberKey];
     if (!variables) {
-        variables = FDatabase.GetVarData(memberKey, ltNotSpecified);
+        variables = FDatabase.Variables().GetVarData(memberKey, ltNotSpecified);
         NoteMemberOfRows(*variables, memberKey);
     }
     return *variables;
@@ -523,7 +523,7 @@ void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
     TLookups& l = *FLookups;
     auto owner = l.MemberOfVariable.find(operandKey);
     if (owner == l.MemberOfVariable.end()) {
-        const TWorkQueryPtr row = FDatabase.GetVariablesByIndex(operandKey);
+        const TWorkQueryPtr row = FDatabase.Variables().GetVariablesByIndex(operandKey);
         owner = l.MemberOfVariable
                     .emplace(operandKey,
                              row->RecordCount() > 0 ? row->AsInteger(0, "MEMBERKEY") : -1)

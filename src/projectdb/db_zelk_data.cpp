@@ -75,6 +75,21 @@ void TDBZelkData::DropTransaction() {
     FTransaction.reset();
 }
 
+void TDBZelkData::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
+    if (OnNewVariablesRecord)
+        OnNewVariablesRecord(record);
+}
+
+std::string TDBZelkData::MemberNodeName(std::int32_t memberKey) {
+    std::string name;
+    FMembers.GetMemberNameByIndx(memberKey, name);
+    return name;
+}
+
+bool TDBZelkData::DeleteMemberAsked(std::int32_t memberKey) {
+    return FMembers.DeleteMember(memberKey, true);
+}
+
 std::shared_ptr<TFbStatement> TDBZelkData::Statement(const std::string& sql) {
     TFbTransaction& transaction = Transaction();
     if (FLockMode == lmUnlocked)

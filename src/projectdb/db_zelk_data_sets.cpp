@@ -288,13 +288,13 @@ void TDBZelkData::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
     if (active.size() == 1) {
         type = Str2MemberType(active.front()[0].value_or(std::string()));
         memberName = active.front()[1].value_or(std::string());
-        compared = GetVarData(ActiveMemberID, ltNotSpecified);
+        compared = Variables().GetVarData(ActiveMemberID, ltNotSpecified);
     } else if (FMember.Active() && !FMember.IsEmpty() &&
                !FMember.FieldByName("MEMBERTYPE").empty()) {
         type = current;
         memberName = FMember.FieldByName("MEMBER");
         if (!IsInstanceLike(current))
-            compared = GetVarData(FMember.AsInteger("PARENTKEY"), ltNotSpecified);
+            compared = Variables().GetVarData(FMember.AsInteger("PARENTKEY"), ltNotSpecified);
     }
     // A name that differs from one of the member's names in letter case only
     // clashes; the same name does not.
@@ -320,13 +320,13 @@ void TDBZelkData::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
 
 void TDBZelkData::Q_AccessBeforeDelete(TProjectDataSet& dataSet) {
     const std::int32_t key = dataSet.AsInteger("SERIALNO");
-    const int uses = NumberOfAccessUsage(key);
+    const int uses = Variables().NumberOfAccessUsage(key);
     if (uses <= 0)
         return;
     if (MessageDlg("Delete all Entries in Variables and in Formula?", mtConfirmation,
                    {mbOK, mbNo}) == mrOk) {
         FFormulas.DeleteFormulaVariablesByAccessID(key);
-        DeleteVariablesByAccessID(key);
+        Variables().DeleteVariablesByAccessID(key);
         FFormulas.DeleteUnusedFormulaObject();
         return;
     }
@@ -369,7 +369,7 @@ void TDBZelkData::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
         return;
     if (MessageDlg("Delete All Member Entries in Variables?", mtConfirmation, mbOKCancel()) ==
         mrOk) {
-        DeleteAllVariablesFromMember(key);
+        Variables().DeleteAllVariablesFromMember(key);
         ExecuteReported("EXECUTE PROCEDURE DELUNUSEDFORMULA", {},
                         "[Error] Not all Formula Objects deleted!");
         return;

@@ -1,5 +1,7 @@
-// The variable search action of the component and the history of the values
-// searched, kept between runs in the search history file.
+// The variable search of the component: the access variables and their uses
+// by name, address or point of automation, the search action, and the
+// history of the values searched, kept between runs in the search history
+// file.
 
 #include "projectdb/db_zelk_data.h"
 
@@ -27,7 +29,93 @@ constexpr char HistoryFileName[] = "zelk.dat";
 // The program's own folder is not writable for its users.
 std::string ConfigurationFolder() { return UserSettings().Folder("BRELMARK", "ZELK"); }
 
+// The longest text a search compares: longer than every searched column,
+// so that a longer text can hold no value of them.
+constexpr std::size_t MaxSearchText = 255;
+
+const char* SearchColumn(TSearchType searchType) {
+    switch (searchType) {
+        case stName:
+            return "VARNAME";
+        case stAddress:
+            return "VARADDRESS";
+        case stMeasurement:
+            return "MEASUREMENT";
+    }
+    return nullptr;
+}
+
+// The condition that the column holds (or, prefix, begins with) the text of
+// the parameter, compared as it is or both in upper case. The text is
+// bound, and neither test knows wildcards: "%" and "_" are only themselves.
+std::string MatchCondition(const std::string& column, const std::string& parameter,
+                           bool caseSensitive, bool prefix) {
+    const std::string text = "CAST(" + parameter + " AS VARCHAR(255))";
+    const std::string value = caseSensitive ? column : "UPPER(" + column + ")";
+    const std::string wanted = caseSensitive ? text : "UPPER(" + text + ")";
+    return prefix ? value + " STARTING WITH " + wanted
+                  : "POSITION(" + wanted + " IN " + value + ") > 0";
+}
+
 }  // namespace
+
+// --- Search --------------------------------------------------------------------------
+
+bool TDBZelkData::LookForAccessVariable(const std::string& text, TSearchType searchType,
+                                        bool caseSensitive) {
+    FAccess.SetFiltered(false);
+    FAccess.DisableControls();
+    TBusyCursor busy;
+    struct TEnableControls {
+        TProjectDataSet& DataSet;
+        ~TEnableControls() { DataSet.EnableControls(); }
+    } enable{FAccess};
+    FAccess.Open();
+    if (!SearchContinue) {
+        VarFilters.Bookmark.reset();
+        FAccess.First();
+    }
+    if (VarFilters.Bookmark) {
+        // Going on from the last hit, through the data-type filter.
+        FAccess.SetFiltered(true);
+        if (FAccess.Locate("SERIALNO", IntToStr(*VarFilters.Bookmark)))
+            FAccess.Next();
+        VarFilters.Bookmark.reset();
+        if (!FAccess.IsEmpty())
+            VarFilters.Bookmark = FAccess.AsInteger("SERIALNO");
+        return false;
+    }
+    const char* column = SearchColumn(searchType);
+    if (column == nullptr || text.size() > MaxSearchText)
+        return false;
+    const std::int32_t found = FirstKey(
+        "SELECT COUNT(*) FROM ACCESS WHERE " + MatchCondition(column, "?", caseSensitive, false),
+        {text});
+    if (found <= 0)
+        return false;
+    Repoint(FAccess,
+            "SELECT * FROM ACCESS WHERE " + MatchCondition(column, ":aText", caseSensitive, false) +
+                " ORDER BY SERIALNO",
+            {{"aText", text}});
+    VarFilters.Bookmark = FAccess.AsInteger("SERIALNO");
+    return true;
+}
+
+bool TDBZelkData::LookForVariablesbyAccessJoin(const std::string& text, TSearchType searchType,
+                                               bool caseSensitive) {
+    FVariables.Close();
+    const char* column = SearchColumn(searchType);
+    if (column == nullptr || text.size() > MaxSearchText)
+        return false;
+    Repoint(FVariables,
+            "SELECT v.* FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY WHERE " +
+                MatchCondition(std::string("a.") + column, ":aText", caseSensitive, true) +
+                " ORDER BY v.SERIALNO",
+            {{"aText", text}});
+    return !FVariables.IsEmpty();
+}
+
+// --- History -------------------------------------------------------------------------
 
 void TDBZelkData::LoadSearchHistory() noexcept {
     FSearchHistory.SetSorted(true);

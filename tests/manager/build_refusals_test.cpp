@@ -22,9 +22,9 @@ class BuildRefusalsTest : public test::BuildCommandsTest {
 protected:
     std::int32_t Addressed(std::int32_t member, const std::string& name,
                            const std::string& address) {
-        const std::int32_t key =
-            Data.InsertInVariables(name, "button", address, "", "", "BOOL", false, ioAddrIn,
-                                   member, false, -1, ltVar, fcNotSpecified, -1, -1);
+        const std::int32_t key = Data.Variables().InsertInVariables(
+            name, "button", address, "", "", "BOOL", false, ioAddrIn, member, false, -1, ltVar,
+            fcNotSpecified, -1, -1);
         EXPECT_GT(key, 0) << name;
         return key;
     }

@@ -60,9 +60,9 @@ protected:
                           const std::string& dataType = "BOOL", TListType listType = ltVar,
                           std::int32_t listIndex = -1, TFormulaType function = fcNotSpecified,
                           std::int32_t formula = -1) {
-        const std::int32_t key =
-            Data.InsertInVariables(name, name + " comment", "", "", "", dataType, false, usage,
-                                   member, false, listIndex, listType, function, formula, -1);
+        const std::int32_t key = Data.Variables().InsertInVariables(
+            name, name + " comment", "", "", "", dataType, false, usage, member, false, listIndex,
+            listType, function, formula, -1);
         EXPECT_GT(key, 0) << name;
         return key;
     }

@@ -67,7 +67,8 @@ TEST_F(ProjectCheckPlantedTest, PlantedDefectsGiveTheirLinesAndAreRepaired) {
 
     // An orphaned row, a condition with a function and no formula, a timer
     // whose formula has one operand, and a formula object nobody uses.
-    Data.InsertInVariables("Lost", 0, ioIn, conveyor, 4, ltOVar, fcNotSpecified, -1, -1);
+    Data.Variables().InsertInVariables("Lost", 0, ioIn, conveyor, 4, ltOVar, fcNotSpecified, -1,
+                                       -1);
     Variable(conveyor, "Cond", ioLocalStatic, "BOOL", ltPVar, 3, fcCompare);
     const std::int32_t timer = Data.Formulas().InsertFormula({speed}, "T1(IN := Speed)");
     Variable(conveyor, "T1", ioLocalStatic, "BOOL", ltOVar, 1, fcCreateTimer, timer);

@@ -25,9 +25,9 @@ protected:
     void MakePressResource() {
         Res = NewResource("Res", Lng_C);
         Press = RingType("Press", "[C]\r\nNumber=1\r\n", 3, 2);
-        ASSERT_GT(Data.InsertInVariables("FirstRun", "", "", "TRUE", "", "BOOL", false,
-                                         ioLocalStatic, Press, false, -1, ltVar, fcNotSpecified,
-                                         -1, -1),
+        ASSERT_GT(Data.Variables().InsertInVariables("FirstRun", "", "", "TRUE", "", "BOOL", false,
+                                                     ioLocalStatic, Press, false, -1, ltVar,
+                                                     fcNotSpecified, -1, -1),
                   0);
         Main = Add("Main", etTypeProgram, Res, 0, 2);
         Add("P1", etInstanceProgram, Res, Main, 1);
@@ -40,11 +40,11 @@ protected:
         } wires[] = {{"p1", "a1", "I0.0", ioAddrIn},    {"p2", "a2", "I0.1", ioAddrIn},
                      {"Out1", "q1", "Q0.0", ioAddrOut}, {"Out2", "q2", "Q0.1", ioAddrOut},
                      {"Out3", "q3", "Q0.2", ioAddrOut}};
-        const auto pressVariables = Data.GetVarData(Press, ltNotSpecified);
+        const auto pressVariables = Data.Variables().GetVarData(Press, ltNotSpecified);
         for (const auto& w : wires) {
-            const std::int32_t actual =
-                Data.InsertInVariables(w.Actual, "", w.Address, "", "", "BOOL", false, w.Usage,
-                                       Main, false, -1, ltVar, fcNotSpecified, -1, -1);
+            const std::int32_t actual = Data.Variables().InsertInVariables(
+                w.Actual, "", w.Address, "", "", "BOOL", false, w.Usage, Main, false, -1, ltVar,
+                fcNotSpecified, -1, -1);
             std::int32_t formal = -1;
             for (int row = 0; row < pressVariables->RecordCount(); ++row)
                 if (pressVariables->FieldByName(row, "VARNAME") == w.Formal)

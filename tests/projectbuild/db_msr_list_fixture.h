@@ -63,9 +63,9 @@ protected:
                      TStorageType usage = ioLocalStatic, TListType listType = ltVar,
                      std::int32_t listIndex = -1, const std::string& comment = "comment",
                      TFormulaType function = fcNotSpecified, std::int32_t formula = -1) {
-        const std::int32_t key =
-            Data.InsertInVariables(name, comment, "", "", "", dataType, false, usage, member,
-                                   false, listIndex, listType, function, formula, -1);
+        const std::int32_t key = Data.Variables().InsertInVariables(
+            name, comment, "", "", "", dataType, false, usage, member, false, listIndex, listType,
+            function, formula, -1);
         EXPECT_GT(key, 0) << name;
         return key;
     }

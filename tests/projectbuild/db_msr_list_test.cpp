@@ -319,9 +319,9 @@ TEST_F(DBMsrListTest, InitialValuesAreCheckedAndConverted) {
         SCOPED_TRACE(c.DataType + " " + c.Initial);
         Ui.ClearShown();
         const std::int32_t member = AddMember("M_" + c.DataType);
-        const std::int32_t key = Data.InsertInVariables("V", "", "", c.Initial, "", c.DataType,
-                                                        false, ioLocalStatic, member, false, -1,
-                                                        ltVar, fcNotSpecified, -1, -1);
+        const std::int32_t key = Data.Variables().InsertInVariables(
+            "V", "", "", c.Initial, "", c.DataType, false, ioLocalStatic, member, false, -1, ltVar,
+            fcNotSpecified, -1, -1);
         const auto list = Read(member, "M_" + c.DataType, etTypePrapFB);
         EXPECT_EQ(list->GetMsrByVarKey(key)->InitialValue(), c.Read);
         EXPECT_EQ(Ui.Shown().size(), c.Boxes);  // through the user interaction

@@ -126,8 +126,9 @@ protected:
                              TListType listType = ltVar, std::int32_t listIndex = -1,
                              TStorageType usage = ioIn, const std::string& address = "",
                              const std::string& dataType = "BOOL") {
-        return Data.InsertInVariables(name, "comment", address, "", "", dataType, false, usage,
-                                      member, false, listIndex, listType, fcNotSpecified, -1, -1);
+        return Data.Variables().InsertInVariables(name, "comment", address, "", "", dataType, false,
+                                                  usage, member, false, listIndex, listType,
+                                                  fcNotSpecified, -1, -1);
     }
     std::string AccessKeyOf(std::int32_t variable) {
         return Value("SELECT ACCESSKEY FROM VARIABLES WHERE SERIALNO = ?",

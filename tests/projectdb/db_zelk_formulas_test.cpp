@@ -115,9 +115,9 @@ TEST_F(FormulasTest, AFailingOperandOrFormulaUndoesOnlyItself) {
 TEST_F(FormulasTest, TheDefaultEntryComesBackInAnyLockMode) {
     const std::int32_t formula = Data.Formulas().InsertFormula({A}, "A");
     // A formula in use keeps the table from becoming empty.
-    const std::int32_t owner = Data.InsertInVariables("Owner", "owner", "", "", "", dtBOOL, false,
-                                                      ioLocalTemp, Member, false, -1, ltVar,
-                                                      fcCompare, formula, -1);
+    const std::int32_t owner =
+        Data.Variables().InsertInVariables("Owner", "owner", "", "", "", dtBOOL, false, ioLocalTemp,
+                                           Member, false, -1, ltVar, fcCompare, formula, -1);
     ASSERT_GT(owner, 0);
     const std::int32_t unused = Data.Formulas().InsertFormula({}, "unused");
     Run("DELETE FROM FORMULACOMPARTMENT WHERE SERIALNO = 1");
@@ -137,9 +137,9 @@ TEST_F(FormulasTest, TheDefaultEntryComesBackInAnyLockMode) {
 TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
     const std::int32_t formula = Data.Formulas().InsertFormula({A, B, C}, "A AND B AND C");
     const std::int32_t second = Data.Formulas().InsertFormula({B, A}, "B OR A");
-    const std::int32_t flag =
-        Data.InsertInVariables("Flag", "Function Flag of the member", "", "", "", dtBOOL, false,
-                               ioOut, Member, false, -1, ltVar, fcCompare, formula, -1);
+    const std::int32_t flag = Data.Variables().InsertInVariables(
+        "Flag", "Function Flag of the member", "", "", "", dtBOOL, false, ioOut, Member, false, -1,
+        ltVar, fcCompare, formula, -1);
     const std::int32_t step = AddVariable(Member, "Step", ltOVar, 3, ioLocalTemp);
     Run("UPDATE VARIABLES SET VARFUNCTION = 'Raising Edge' WHERE SERIALNO = ?",
         {std::int64_t{step}});
@@ -201,8 +201,8 @@ TEST_F(FormulasTest, ReadersFindOperandsOwnersAndFunctions) {
     // Held by two variables: no function of its own.
     const std::int32_t shared = Data.Formulas().InsertFormula({A}, "A;");
     for (const char* name : {"Up1", "Up2"})
-        Data.InsertInVariables(name, "", "", "", "", dtBOOL, false, ioOut, Member, false, -1,
-                               ltVar, fcCounterFrontEntry, shared, -1);
+        Data.Variables().InsertInVariables(name, "", "", "", "", dtBOOL, false, ioOut, Member,
+                                           false, -1, ltVar, fcCounterFrontEntry, shared, -1);
     type = fcCompare;
     EXPECT_EQ(Data.Formulas().GetFormula(shared, type).size(), 1u);
     EXPECT_EQ(type, fcNotSpecified);

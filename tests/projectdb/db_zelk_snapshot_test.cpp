@@ -121,7 +121,7 @@ TEST_F(SnapshotTest, TheSnapshotIsRenewedOnlyWhenNothingIsPendingAndDataSetsKeep
     Data.Q_MEMBER().Edit();
     EXPECT_FALSE(Data.RefreshSnapshot());
     Data.Q_MEMBER().Cancel();
-    Data.UpdateAccessAddress(-1, "%I0.0");  // writes nothing, but is a write left open
+    Data.Variables().UpdateAccessAddress(-1, "%I0.0");  // writes nothing, but is a write left open
     EXPECT_FALSE(Data.RefreshSnapshot());
     Data.SetLockMode(lmUnlocked);
     EXPECT_EQ(Data.Q_MEMBER().FieldByName("DESCRIPTION"), "before");

@@ -192,13 +192,12 @@ protected:
         LibraryTransferTest::SetUp();
         Motor = NewMember("Motor", "Drive \xE4", "[S7]\r\nFBSyNumber=7\r\n");
         const auto add = [&](const std::string& name, const std::string& comment,
-                             TStorageType usage, const std::string& dataType,
-                             TListType list, std::int32_t index, TFormulaType function,
-                             std::int32_t formula, const std::string& address = "",
-                             const std::string& initial = "") {
-            return Data.InsertInVariables(name, comment, address, initial, "", dataType, false,
-                                          usage, Motor, false, index, list, function, formula,
-                                          -1);
+                             TStorageType usage, const std::string& dataType, TListType list,
+                             std::int32_t index, TFormulaType function, std::int32_t formula,
+                             const std::string& address = "", const std::string& initial = "") {
+            return Data.Variables().InsertInVariables(name, comment, address, initial, "", dataType,
+                                                      false, usage, Motor, false, index, list,
+                                                      function, formula, -1);
         };
         ASSERT_GT(add("Start", "Taster Ger\xE4t", ioIn, "BOOL", ltPVar, 1, fcNotSpecified, -1,
                       "E1.0"),
@@ -484,8 +483,8 @@ TEST_F(LibraryTransferTest, TheImportCommandGivesTheWindowItsTarget) {
 TEST_F(LibraryTransferTest, AnExportWritesNothingItCannotWriteSoundly) {
     const std::int32_t member = NewMember("Fan", "", "");
     AddVariable(member, "On");
-    Data.InsertInVariables("Mode", "auto~manual", "", "", "", "INT", false, ioIn, member, false,
-                           0, ltVar, fcNotSpecified, -1, -1);
+    Data.Variables().InsertInVariables("Mode", "auto~manual", "", "", "", "INT", false, ioIn,
+                                       member, false, 0, ltVar, fcNotSpecified, -1, -1);
     const std::int32_t empty = NewMember("Empty", "", "");
     struct Case {
         std::string What;

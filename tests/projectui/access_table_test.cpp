@@ -326,11 +326,11 @@ TEST_F(AccessTableTest, AnEmptyAccessKindFollowsTheCurrentMember) {
 }
 
 TEST_F(AccessTableTest, DeletingTellsTheHostFirst) {
-    const std::int32_t unused = Data.InsertInVariables("Unused", "c", "", "", "", "BOOL", false,
-                                                       ioIn, Member, false, -1, ltVar,
-                                                       fcNotSpecified, -1, -1);
+    const std::int32_t unused =
+        Data.Variables().InsertInVariables("Unused", "c", "", "", "", "BOOL", false, ioIn, Member,
+                                           false, -1, ltVar, fcNotSpecified, -1, -1);
     const std::int32_t key = Access(unused);
-    Data.DeleteVariables(unused);
+    Data.Variables().DeleteVariables(unused);
     TAccessTable frame;
     Show(frame);
     std::vector<std::int32_t> told;
@@ -351,11 +351,11 @@ TEST_F(AccessTableTest, DeletingTellsTheHostFirst) {
     EXPECT_FALSE(frame.RowFound);
 
     // The unused ones all at once; the access rows are shown again.
-    const std::int32_t unusedAgain = Data.InsertInVariables("Gone", "c", "", "", "", "BOOL", false,
-                                                            ioIn, Member, false, -1, ltVar,
-                                                            fcNotSpecified, -1, -1);
+    const std::int32_t unusedAgain =
+        Data.Variables().InsertInVariables("Gone", "c", "", "", "", "BOOL", false, ioIn, Member,
+                                           false, -1, ltVar, fcNotSpecified, -1, -1);
     const std::int32_t gone = Access(unusedAgain);
-    Data.DeleteVariables(unusedAgain);
+    Data.Variables().DeleteVariables(unusedAgain);
     AddVariable(Member, "Kept");
     frame.frmbtnFetchVariablesClick(nullptr);
     frame.frmDeleteUnusedAcccessExecute(nullptr);
@@ -487,11 +487,11 @@ TEST_F(AccessTableTest, UsageTestByAddressUsageAndInitialValue) {
 }
 
 TEST_F(AccessTableTest, ConnectingWorksOutUsageAndSectionAndChecksTheInitialValue) {
-    const std::int32_t unused = Data.InsertInVariables("Speed", "c", "", "", "", "INT", false,
-                                                       ioIn, Member, false, -1, ltVar,
-                                                       fcNotSpecified, -1, -1);
+    const std::int32_t unused =
+        Data.Variables().InsertInVariables("Speed", "c", "", "", "", "INT", false, ioIn, Member,
+                                           false, -1, ltVar, fcNotSpecified, -1, -1);
     const std::int32_t key = Access(unused);
-    Data.DeleteVariables(unused);  // declared, used nowhere
+    Data.Variables().DeleteVariables(unused);  // declared, used nowhere
     Data.GetMemberSelectSQL(Member);
     TAccessTable frame;
     Show(frame);
@@ -616,8 +616,9 @@ TEST_F(AccessTableTest, RenamingAFunctionsResultVariableRenamesTheFunction) {
     const std::int32_t total = AddVariable(function, "CalcTotal", ltVar, -1, ioIn, "", "INT");
     const std::int32_t formula =
         Data.Formulas().InsertFormula({total}, "Calc := CalcTotal + 1;\r\nCalc := Calc * 2;");
-    Data.InsertInVariables("Flag", "Function Flag", "", "", "", dtBOOL, false, ioLocalTemp,
-                           function, false, -1, ltVar, fcArithmetic, formula, -1);
+    Data.Variables().InsertInVariables("Flag", "Function Flag", "", "", "", dtBOOL, false,
+                                       ioLocalTemp, function, false, -1, ltVar, fcArithmetic,
+                                       formula, -1);
     Connect();
     Data.GetMemberSelectSQL(function);
     TAccessTable frame;

@@ -40,7 +40,7 @@ protected:
              {std::pair{Check.FMemberKey, std::string()}, std::pair{Check.FParentKey, ParentName}}) {
             if (member < 1)
                 continue;
-            const TWorkQueryPtr rows = Data.GetVarData(member, ltNotSpecified);
+            const TWorkQueryPtr rows = Data.Variables().GetVarData(member, ltNotSpecified);
             for (int row = 0; row < rows->RecordCount(); ++row) {
                 const std::string name = prefix + rows->FieldByName(row, "VARNAME");
                 Check.Identifiers.Add(Format("%s==%s (%s / %s)==2", name, name,

@@ -25,8 +25,9 @@ protected:
     std::int32_t AddVariable(std::int32_t member, const std::string& name,
                              const std::string& dataType = "BOOL", TStorageType usage = ioIn,
                              TListType listType = ltVar) {
-        return Data.InsertInVariables(name, "comment", "", "", "", dataType, false, usage, member,
-                                      false, -1, listType, fcNotSpecified, -1, -1);
+        return Data.Variables().InsertInVariables(name, "comment", "", "", "", dataType, false,
+                                                  usage, member, false, -1, listType,
+                                                  fcNotSpecified, -1, -1);
     }
     void SetIndex(std::int32_t variables, int index) {
         Data.Transaction().Execute("UPDATE VARIABLES SET MSRINDEX = ? WHERE SERIALNO = ?",
@@ -34,7 +35,7 @@ protected:
         Data.Transaction().CommitRetaining();
     }
     std::string AccessKeyOf(std::int32_t variables) {
-        return Data.GetAccessVar(variables)->FieldByName(0, "ACCESSID");
+        return Data.Variables().GetAccessVar(variables)->FieldByName(0, "ACCESSID");
     }
     // The rows of the grid's first column, data rows only.
     static std::vector<std::string> Names(const TParamGrid& grid) {
@@ -87,8 +88,8 @@ TEST_F(MemberVariablesTest, AVariableUsedTwiceIsShownOnceAndListedOnce) {
     const std::int32_t level = AddVariable(mixer, "Level");
     AddVariable(mixer, "Valve", "BOOL", ioOut);
     const std::string access = AccessKeyOf(level);
-    Data.InsertInVariables("process", std::stoi(access), ioIn, mixer, 1, ltPVar, fcNotSpecified,
-                           -1, -1);
+    Data.Variables().InsertInVariables("process", std::stoi(access), ioIn, mixer, 1, ltPVar,
+                                       fcNotSpecified, -1, -1);
     auto dialog = Make(mixer, res);
     EXPECT_EQ(Names(dialog->cbParams1), (std::vector<std::string>{"Level", "Valve"}));
     ASSERT_TRUE(Globals().MultipleVars);
@@ -165,7 +166,7 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
     EXPECT_EQ(Ui.LastText(), "Within the project tree\n\rthe member Gear\n\rmust be deklared "
                              "before the member Motor.\n\rHINT: Use Drag and Drop to shift the "
                              "members to a correct position.");
-    EXPECT_EQ(Data.GetVarData(motor, ltVar)->RecordCount(), 0);
+    EXPECT_EQ(Data.Variables().GetVarData(motor, ltVar)->RecordCount(), 0);
     dialog.reset();
 
     Ui.ClearShown();
@@ -231,7 +232,7 @@ TEST_F(MemberVariablesTest, TheFirstRunVariableByLanguage) {
         auto dialog = Make(made[i].first, made[i].second, true);
         EXPECT_TRUE(dialog->FirstRunInserted);
         const TWorkQueryPtr firstRun =
-            Data.GetAccessVarByMemIDAndName(made[i].first, strFirstrun);
+            Data.Variables().GetAccessVarByMemIDAndName(made[i].first, strFirstrun);
         ASSERT_EQ(firstRun->RecordCount(), 1);
         EXPECT_EQ(firstRun->FieldByName(0, "VARSTORAGETYPE"), c.Usage);
         EXPECT_EQ(firstRun->FieldByName(0, "ACCESSINITIAL"), c.Initial);

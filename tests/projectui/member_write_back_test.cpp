@@ -59,8 +59,9 @@ protected:
     std::int32_t AddVariable(std::int32_t member, const std::string& name,
                              const std::string& dataType, TListType listType = ltVar,
                              std::int32_t formula = -1) {
-        return Data.InsertInVariables(name, "", "", "", "", dataType, false, ioLocalStatic,
-                                      member, false, -1, listType, fcNotSpecified, formula, -1);
+        return Data.Variables().InsertInVariables(name, "", "", "", "", dataType, false,
+                                                  ioLocalStatic, member, false, -1, listType,
+                                                  fcNotSpecified, formula, -1);
     }
     // isql-fb reads the file only while no attachment of this process holds
     // it: the component and the fixture let go and come back afterwards.
@@ -272,7 +273,7 @@ TEST_F(MemberWriteBackTest, ARefusedOrFailingOKKeepsWhatRanBeforeUntilCancel) {
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_NE(Ui.LastText().find("misses one of the parameters"), std::string::npos);
     EXPECT_EQ(PendingDefinitions(l1).find(ldProgInstTask), std::string::npos);
-    EXPECT_EQ(Data.GetAccessVarByMemID(res.Member)->RecordCount(), 0);
+    EXPECT_EQ(Data.Variables().GetAccessVarByMemID(res.Member)->RecordCount(), 0);
     dialog->CancelBtnClick();
     dialog.reset();
 
@@ -333,8 +334,8 @@ TEST_F(MemberWriteBackTest, TheChecksOfOK) {
     const TResourceKeys longName =
         AddResource("Res_With_A_Long_Name", Lng_S7_300, "[S7]\r\nProcessor=CPU315-2PN/DPEH13\r\n");
     Open();
-    Data.Insert2Variables("Drive1", "", "", "Motor_Type_Long", false, ioLocalStatic,
-                          longName.Member, false, ltVar);
+    Data.Variables().Insert2Variables("Drive1", "", "", "Motor_Type_Long", false, ioLocalStatic,
+                                      longName.Member, false, ltVar);
 
     struct TCase {
         const char* Name;

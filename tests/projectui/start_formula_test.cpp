@@ -158,10 +158,10 @@ TEST_F(StartFormulaTest, InsertEditAndDisconnectOperationVariables) {
         EXPECT_EQ(s.Items[1].Text, "New_Operation_Variable");
         EXPECT_EQ(s.Items[1].Number, 4);
         // The new row carries the texts of an operation variable.
-        const std::int32_t key = Data.VariablesExist(Member, 4, ltOVar);
+        const std::int32_t key = Data.Variables().VariablesExist(Member, 4, ltOVar);
         ASSERT_GT(key, 0);
         std::string usage;
-        Data.GetStorageTypeAsStringFromIndex(key, usage);
+        Data.Variables().GetStorageTypeAsStringFromIndex(key, usage);
         EXPECT_EQ(usage, "Output");
 
         s.ItemIndex = 1;
@@ -181,7 +181,7 @@ TEST_F(StartFormulaTest, InsertEditAndDisconnectOperationVariables) {
     };
     Start.FormulaCreate(list, false);
     EXPECT_EQ(Values(*list), std::vector<std::int32_t>{4});
-    EXPECT_EQ(Data.VariablesExist(Member, 3, ltOVar), -1);
+    EXPECT_EQ(Data.Variables().VariablesExist(Member, 3, ltOVar), -1);
 }
 
 TEST_F(StartFormulaTest, ExistingProcessVariableOpensTheFunctionDialogWithoutAsking) {
@@ -207,7 +207,7 @@ TEST_F(StartFormulaTest, MissingProcessVariableIsCreatedOrPicked) {
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown()[0].Text,
               "Actual Variable does not exist!\n\rCreate new Process Variable or retry Existing?");
-    const std::int32_t created = Data.VariablesExist(Member, 8, ltPVar);
+    const std::int32_t created = Data.Variables().VariablesExist(Member, 8, ltPVar);
     ASSERT_GT(created, 0);
     EXPECT_EQ(Start.Keys, std::vector<std::int32_t>{created});
 }
@@ -243,7 +243,7 @@ TEST_F(StartFormulaTest, AnOperationVariableReusedInTheDialogIsSetInsteadOfTheEd
     // Retry on "Reuse this Variable?" over a variable of the same list: the
     // edited row goes, the other one becomes the dialog's row.
     Start.InVarFunction = [&](TVarFunction& dialog) {
-        ASSERT_TRUE(Data.DeleteVariables(edited));
+        ASSERT_TRUE(Data.Variables().DeleteVariables(edited));
         dialog.GetVariableID(other);
     };
     Start.VarFunctionOk = true;

@@ -75,8 +75,9 @@ protected:
 
     std::int32_t Preset(const std::string& name, const std::string& dataType,
                         const std::string& initial, TStorageType usage = ioIn) {
-        return Data.InsertInVariables(name, "comment", "", initial, "", dataType, false, usage,
-                                      Member, false, -1, ltVar, fcNotSpecified, -1, -1);
+        return Data.Variables().InsertInVariables(name, "comment", "", initial, "", dataType, false,
+                                                  usage, Member, false, -1, ltVar, fcNotSpecified,
+                                                  -1, -1);
     }
     // A formula of the kind over the operands, owned by a new variable of
     // the member.
@@ -172,8 +173,8 @@ TEST_F(TimerConfigurationTest, APickedVariableReplacesThePlaceholderOperand) {
     const std::int32_t timer = Preset("T1", "TON", "");
     const std::int32_t value = Preset("TV1", "TIME", "T#1,5h");
     const auto placeholder = [this](const char* statement) {
-        return Data.InsertInVariables(statement, -1, ioLocalTemp, Member, -1, ltVar,
-                                      fcCreateTimer, -1, -1);
+        return Data.Variables().InsertInVariables(statement, -1, ioLocalTemp, Member, -1, ltVar,
+                                                  fcCreateTimer, -1, -1);
     };
     const std::int32_t first = placeholder(TimerPlaceholderStatement);
     const std::int32_t second = placeholder(ValuePlaceholderStatement);
@@ -217,9 +218,10 @@ TEST_F(TimerConfigurationTest, AFailingWriteUndoesOnlyItselfAndIsShown) {
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown().front().Kind, mtError);
     // The write before stays pending in the transaction; the dialog goes on.
-    EXPECT_EQ(Data.GetAccessVar(timer)->FieldByName(0, "VARLISTCOMMENT"), "kept");
+    EXPECT_EQ(Data.Variables().GetAccessVar(timer)->FieldByName(0, "VARLISTCOMMENT"), "kept");
     Dialog.edValueStatementChange("value statement");
-    EXPECT_EQ(Data.GetAccessVar(value)->FieldByName(0, "VARLISTCOMMENT"), "value statement");
+    EXPECT_EQ(Data.Variables().GetAccessVar(value)->FieldByName(0, "VARLISTCOMMENT"),
+              "value statement");
 }
 
 TEST_F(TimerConfigurationTest, AnInstanciatedOperandKeepsItsUsage) {
@@ -351,7 +353,7 @@ TEST_F(TimS5TiTest, TheCallIsInsertedOnceAndRemovedWithItsLastTimer) {
 }
 
 TEST_F(TimS5TiTest, WithoutTempTimerVariableRetValStaysUnbound) {
-    ASSERT_TRUE(Data.DeleteVariables(Member, TempTimerVariableName));
+    ASSERT_TRUE(Data.Variables().DeleteVariables(Member, TempTimerVariableName));
     Accept(Timer("T1"), ioIn);
     EXPECT_EQ(Calls(), "1");
     // IN alone is bound, to the timer's value.

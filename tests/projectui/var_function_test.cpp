@@ -242,8 +242,8 @@ TEST_F(VarFunctionTest, NoCreatesNothingAndACalculationGetsNoOperands) {
 TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAgain) {
     const std::int32_t twice = Row("Twice", ltOVar, 7);
     const std::int32_t other = AddMember("Other");
-    ASSERT_GT(Data.InsertInVariables("c", std::stoi(AccessKeyOf(twice)), ioIn, other, -1, ltVar,
-                                     fcNotSpecified, -1, -1),
+    ASSERT_GT(Data.Variables().InsertInVariables("c", std::stoi(AccessKeyOf(twice)), ioIn, other,
+                                                 -1, ltVar, fcNotSpecified, -1, -1),
               0);
     const std::int32_t elsewhere = Var(other, "Elsewhere", "BOOL");
     const std::int32_t used = Row("Used", ltOVar, 5);
@@ -252,7 +252,7 @@ TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAga
 
     Connect(twice);
     EXPECT_TRUE(Has(Boxes(), std::string(MultipleUsageText)));
-    EXPECT_EQ(Data.GetAccessVar(row)->FieldByName(0, "VARNAME"), "Op1");
+    EXPECT_EQ(Data.Variables().GetAccessVar(row)->FieldByName(0, "VARNAME"), "Op1");
     // Once, in another member: refused with its name.
     Ui.ClearShown();
     Connect(elsewhere);
@@ -263,8 +263,8 @@ TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAga
     Connect(used);
     EXPECT_TRUE(Has(Boxes(), std::string("Variable \"Used\" already used!\n\rReuse this Variable?")));
     // No: the row takes the variable, the other use stays.
-    EXPECT_EQ(Data.GetAccessVar(row)->FieldByName(0, "VARNAME"), "Used");
-    EXPECT_EQ(Data.GetAccessVar(used)->FieldByName(0, "VARNAME"), "Used");
+    EXPECT_EQ(Data.Variables().GetAccessVar(row)->FieldByName(0, "VARNAME"), "Used");
+    EXPECT_EQ(Data.Variables().GetAccessVar(used)->FieldByName(0, "VARNAME"), "Used");
     EXPECT_EQ(Dialog.VarName, "Used");
 }
 
@@ -293,9 +293,9 @@ TEST_F(VarFunctionTest, AReusedDeclarationBecomesTheRowsVariableAndCountsOnce) {
         const std::int32_t declared =
             Var(Member, name, "BOOL", c.Kind == ltOVar ? ioOut : ioIn, ltVar, -1,
                 c.DeclaredStatement);
-        const std::int32_t row = Data.InsertInVariables(
-            c.RowStatement, -1, c.Kind == ltOVar ? ioOut : ioIn, Member, n, c.Kind,
-            fcNotSpecified, -1, -1);
+        const std::int32_t row =
+            Data.Variables().InsertInVariables(c.RowStatement, -1, c.Kind == ltOVar ? ioOut : ioIn,
+                                               Member, n, c.Kind, fcNotSpecified, -1, -1);
         ASSERT_GT(row, 0);
         Open(row, c.Kind);
         Ui.Answer(mrRetry);
@@ -309,7 +309,7 @@ TEST_F(VarFunctionTest, AReusedDeclarationBecomesTheRowsVariableAndCountsOnce) {
         Dialog.FormClose();
         // The declaration is now the operation's or condition's variable
         // under its number, the one use of the variable; the fresh row went.
-        EXPECT_EQ(Data.VariablesExist(Member, n, c.Kind), declared);
+        EXPECT_EQ(Data.Variables().VariablesExist(Member, n, c.Kind), declared);
         EXPECT_EQ(Stored("SELECT TRIM(KINDOF) || '/' || VARLISTINDICATOR || '/' || "
                          "VARLISTCOMMENT AS V FROM VARIABLES WHERE SERIALNO = " +
                          std::to_string(declared) + ";"),
@@ -336,8 +336,8 @@ TEST_F(VarFunctionTest, AVariableOfOneMemberInTwoListsCountsOnce) {
     // An operation sets the flag, a condition asks it: two rows of the
     // member over one variable are one use.
     const std::int32_t set = Row("Flag", ltOVar, 1);
-    const std::int32_t asked = Data.InsertInVariables("flag asked", -1, ioIn, Member, 2, ltPVar,
-                                                      fcNotSpecified, -1, -1);
+    const std::int32_t asked = Data.Variables().InsertInVariables("flag asked", -1, ioIn, Member, 2,
+                                                                  ltPVar, fcNotSpecified, -1, -1);
     Open(asked, ltPVar);
     Ui.Answer(mrRetry);
     Connect(set);
@@ -345,10 +345,10 @@ TEST_F(VarFunctionTest, AVariableOfOneMemberInTwoListsCountsOnce) {
                                                 "Variable?"});
     ASSERT_TRUE(Dialog.btnReturnClick());
     Dialog.FormClose();
-    EXPECT_EQ(Data.VariablesExist(Member, 1, ltOVar), set);
-    EXPECT_EQ(Data.VariablesExist(Member, 2, ltPVar), asked);
-    EXPECT_EQ(Data.GetAccessVar(asked)->FieldByName(0, "VARNAME"), "Flag");
-    EXPECT_EQ(Data.GetAccessVar(asked)->FieldByName(0, "VARLISTCOMMENT"), "flag asked");
+    EXPECT_EQ(Data.Variables().VariablesExist(Member, 1, ltOVar), set);
+    EXPECT_EQ(Data.Variables().VariablesExist(Member, 2, ltPVar), asked);
+    EXPECT_EQ(Data.Variables().GetAccessVar(asked)->FieldByName(0, "VARNAME"), "Flag");
+    EXPECT_EQ(Data.Variables().GetAccessVar(asked)->FieldByName(0, "VARLISTCOMMENT"), "flag asked");
 
     Ui.ClearShown();
     Dialog.Functions.clear();
@@ -388,7 +388,7 @@ TEST_F(VarFunctionTest, AFailingWriteUndoesOnlyItselfAndIsShown) {
     Dialog.edStatementChange(std::string(2000, 'x'));
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown().front().Kind, mtError);
-    EXPECT_EQ(Data.GetAccessVar(row)->FieldByName(0, "VARLISTCOMMENT"), "kept");
+    EXPECT_EQ(Data.Variables().GetAccessVar(row)->FieldByName(0, "VARLISTCOMMENT"), "kept");
     Dialog.btnCancelClick();
     EXPECT_EQ(Dialog.Statement, "statement Op1");
 }

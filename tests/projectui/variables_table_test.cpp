@@ -277,7 +277,7 @@ TEST_F(VariablesTableTest, DeletesTheDatabaseRefusesAreShown) {
     const std::int32_t owner = Owner(Member, "Sum", fcArithmetic, "op1 + 1", {Op1});
     const std::string formula =
         Value("SELECT FORMULAKEY FROM VARIABLES WHERE SERIALNO = ?", {std::int64_t{owner}});
-    ASSERT_TRUE(Data.DeleteVariables(owner));
+    ASSERT_TRUE(Data.Variables().DeleteVariables(owner));
     std::vector<TMessageLine> sent;
     Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void*) {
         sent.push_back({kind, text});

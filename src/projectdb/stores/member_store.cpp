@@ -594,33 +594,56 @@ void TMemberStore::GetBlobFromMemberTable(std::int32_t memberKey, const std::str
 
 bool TMemberStore::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
                                         TMemoInMember dateColumn, const TStringList& lines) {
-    const std::string name = MemoColumns.at(column);
     FSession.Q_MEMBER().Close();
     if (!IsTextColumn(column)) {
-        FSession.DoOnStatusInformation(flError, Format("[Error] %s is no text of a member!", name));
+        FSession.DoOnStatusInformation(
+            flError, Format("[Error] %s is no text of a member!", MemoColumns.at(column)));
         return false;
     }
-    std::string sql = "UPDATE MEMBER SET " + name + " = ?";
+    return WriteMemberTexts(memberKey, {{column, &lines}}, dateColumn);
+}
+
+bool TMemberStore::SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
+                                const TStringList& declaration) {
+    FSession.Q_MEMBER().Close();
+    return WriteMemberTexts(memberKey,
+                            {{mImplementation, &implementation}, {mDeclaration, &declaration}},
+                            mDateCompilat);
+}
+
+bool TMemberStore::WriteMemberTexts(
+    std::int32_t memberKey,
+    std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
+    TMemoInMember dateColumn) {
+    // One statement, so one new version of the row however many texts.
+    std::string sql = "UPDATE MEMBER SET ";
+    TFbParams params;
+    for (const auto& [column, lines] : texts) {
+        if (!params.empty()) sql += ", ";
+        sql += std::string(MemoColumns[column]) + " = ?";
+        params.emplace_back(lines->Text());
+    }
     if (dateColumn == mDateCompilat || dateColumn == mDateStructure)
         sql += std::string(", ") + MemoColumns[dateColumn] + " = CURRENT_TIMESTAMP";
     sql += " WHERE SERIALNO = ? RETURNING SERIALNO";
+    params.emplace_back(Key(memberKey));
     try {
         TFbTransaction& transaction = FSession.Transaction();
         TSavepoint savepoint(transaction);
-        const TFbRow row = FSession.Statement(sql)->Execute({lines.Text(), Key(memberKey)});
+        const TFbRow row = FSession.Statement(sql)->Execute(params);
         if (row.empty() || row.front().empty())
             throw EDatabaseError(Format("No member %d", memberKey));
         savepoint.Release();
         FSession.CommitWhenUnlocked();
         return true;
     } catch (const EDatabaseError& e) {
-        // Only this write was undone; other pending work stays.
+        // Only this write was undone; other pending work stays. The report
+        // names the first text.
         const std::string changed = FSession.ChangedByAnotherUser(e, memberKey);
-        FSession.DoOnStatusInformation(flError, changed.empty()
-                                                    ? Format("[Error] %s of member %d not "
-                                                             "stored!",
-                                                             name, memberKey)
-                                                    : "[Error] " + changed);
+        FSession.DoOnStatusInformation(
+            flError, changed.empty() ? Format("[Error] %s of member %d not stored!",
+                                              MemoColumns[texts.begin()->first], memberKey)
+                                     : "[Error] " + changed);
         FSession.RestartTransaction();
         return false;
     }

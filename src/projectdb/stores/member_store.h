@@ -4,13 +4,16 @@
 // and the five texts of a member row. Writers follow the commit policy of
 // the session's lock mode.
 
+#include "projectdb/stores/keyed_name.h"
 #include "projectdb/stores/store_session.h"
 #include "shared/domain_enums.h"
 #include "shared/string_list.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -27,13 +30,6 @@ enum TIndicatorType : std::uint8_t { itProject, itConfiguration, itResource };
 enum TMemoInMember : std::uint8_t {
     mGraphic, mStructure, mLanguage, mDeclaration, mImplementation, mDateCompilat,
     mDateStructure, mNothing
-};
-
-// A name with the key of its row.
-struct TKeyedName {
-    std::string Name;
-    std::int32_t Key = -1;
-    bool operator==(const TKeyedName&) const = default;
 };
 
 // Where a member stands in the project tree: its level, its place in tree
@@ -240,6 +236,11 @@ public:
     bool SetDeclarationfile(std::int32_t memberKey, const TStringList& lines);
     void GetImplementationfile(std::int32_t memberKey, TStringList& lines);
     bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
+    // IMPLEMENTATION and DECLARATION in one update of the row, stamped as
+    // SetDeclarationfile stamps; both are written or neither. A failure is
+    // reported under IMPLEMENTATION.
+    bool SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
+                      const TStringList& declaration);
     void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
     bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
 
@@ -253,6 +254,12 @@ private:
     TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
     std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
                                         const char* failure);
+    // The member's texts in one UPDATE of its row (the date column stamped
+    // when it is mDateCompilat or mDateStructure), as SetBlobInMemberTable
+    // writes one.
+    bool WriteMemberTexts(std::int32_t memberKey,
+                          std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
+                          TMemoInMember dateColumn);
 
     // The rows of a query over MEMBER with every column.
     static std::vector<TMemberRecord> MemberRecords(const TWorkQuery& query);

@@ -64,16 +64,30 @@ public:
     virtual bool ExecuteReported(const std::string& sql, const TFbParams& params,
                                  const char* failure) = 0;
 
-    // The editable data set over the formula objects.
+    // The count of one of the INSTANCENBRS procedures for the key; -1 when
+    // it cannot be read (reported).
+    virtual int CountUses(const char* procedure, std::int32_t key, const char* failure) = 0;
+
+    // The editable data sets over the formula objects, the access
+    // variables, members, resources and configurations; GetMemberSelectSQL
+    // re-points the member's to the one row of the key.
     virtual TProjectDataSet& Q_FCOMPARTMENT() = 0;
-    // The editable data sets over members, resources and configurations;
-    // GetMemberSelectSQL re-points the member's to the one row of the key.
+    virtual TProjectDataSet& Q_ACCESS() = 0;
     virtual TProjectDataSet& Q_MEMBER() = 0;
     virtual TProjectDataSet& Q_RESOURCE() = 0;
     virtual TProjectDataSet& Q_CONFIGURATION() = 0;
     virtual void GetMemberSelectSQL(std::int32_t key) = 0;
     // The actual project (ACTUALPROJECT), open or not.
     virtual const TFbQuery& Q_ViewActualproject() const = 0;
+
+    // What a store needs of the other subjects: a new variables row's
+    // defaults, for the listener to change; the shown name of a tree node
+    // (a resource node shows its resource's name, a configuration node its
+    // configuration's; empty when there is none); a member deleted through
+    // its guard, which asks first (false when it was kept or not deleted).
+    virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record) = 0;
+    virtual std::string MemberNodeName(std::int32_t memberKey) = 0;
+    virtual bool DeleteMemberAsked(std::int32_t memberKey) = 0;
 
 protected:
     ~IStoreSession() = default;

@@ -639,7 +639,7 @@ void TAccessTable::DoOnScrollAccessTable(void* sender) {
     if (!RowBound() || (sender != &data && !IsAccessFrame(sender)))
         return;
     const std::int32_t key = CurrentAccessKey();
-    TStorageParams params = data.StorageTypeCheck(key, data.VarFilters.MemberKey);
+    TStorageParams params = data.Variables().StorageTypeCheck(key, data.VarFilters.MemberKey);
     DoOnSetVariableUsage(sender, key, params);
 }
 
@@ -661,7 +661,7 @@ void TAccessTable::frmcbStorageTypeChange(void* /*sender*/) {
     if (!RowBound() || !OnSetVariableUsage)
         return;
     const std::int32_t key = CurrentAccessKey();
-    TStorageParams params = data.StorageTypeCheck(key, data.VarFilters.MemberKey);
+    TStorageParams params = data.Variables().StorageTypeCheck(key, data.VarFilters.MemberKey);
     params.StorageType = ChosenStorageType();
     OnSetVariableUsage(FSender, key, params);
 }
@@ -715,7 +715,7 @@ void TAccessTable::actClearMemoExecute() {
 void TAccessTable::frmDeleteUnusedAcccessExecute(void* sender) {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
-    data.DeleteUnusedAccessExecute(sender);
+    data.Variables().DeleteUnusedAccessExecute(sender);
     if (!data.Q_ACCESS().Active())
         data.Q_ACCESS().Open();
 }
@@ -794,7 +794,7 @@ void TAccessTable::SearchMemberOfVariableDeclaration() {
     const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
     TStringList blocks;
     for (const TListType listType : {ltVar, ltPVar, ltOVar}) {
-        const TWorkQueryPtr uses = data.GetVar(accessKey, listType);
+        const TWorkQueryPtr uses = data.Variables().GetVar(accessKey, listType);
         for (int row = 0; row < uses->RecordCount(); ++row) {
             const std::int32_t memberId = uses->AsInteger(row, "MEMBERID");
             const std::int32_t variablesId = uses->AsInteger(row, "VARIABLESID");
@@ -817,7 +817,7 @@ void TAccessTable::SearchMemberOfVariableDeclaration() {
                         data.Formulas().GetVariablesIDByFormulaIDID(text.FormulaKey);
                     if (owners.empty())
                         continue;
-                    const TWorkQueryPtr owner = data.GetAccessVar(owners.front());
+                    const TWorkQueryPtr owner = data.Variables().GetAccessVar(owners.front());
                     if (owner->RecordCount() == 0)
                         continue;
                     block += std::string("\r") + (count > 1 ? IntToStr(f + 1) + ": " : "") +
@@ -850,7 +850,7 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
         std::string detail = "Warning : formal variable not defined!";
         const std::int32_t formalKey = instances->AsInteger(row, "FORMALVARKEY");
         if (formalKey > 0) {
-            const TWorkQueryPtr formal = data.GetAccessVar(formalKey);
+            const TWorkQueryPtr formal = data.Variables().GetAccessVar(formalKey);
             const int last = formal->RecordCount() - 1;
             if (last >= 0)
                 detail = Format(" assigned to formal variable \"%s\" (%s, %s).",

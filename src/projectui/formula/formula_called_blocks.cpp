@@ -58,7 +58,7 @@ std::optional<TCall> FirstCall(const std::string& text, const std::string& name)
 std::unordered_map<std::string, std::int32_t> VariableKeys(TDBZelkData& data,
                                                            std::int32_t memberKey) {
     std::unordered_map<std::string, std::int32_t> keys;
-    const TWorkQueryPtr variables = data.GetAccessVarByMemID(memberKey);
+    const TWorkQueryPtr variables = data.Variables().GetAccessVarByMemID(memberKey);
     for (int row = 0; row < variables->RecordCount(); ++row)
         keys.emplace(variables->FieldByName(row, "VARNAME"),
                      variables->AsInteger(row, "VARIABLESID"));
@@ -269,7 +269,7 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
             continue;
         }
         if (!variables)
-            variables = data.GetAccessVarByMemID(memberKey);
+            variables = data.Variables().GetAccessVarByMemID(memberKey);
         const TWorkQuery& instances = **variables;
         for (int row = 0; row < instances.RecordCount(); ++row) {
             const std::string& name = instances.FieldByName(row, "VARNAME");

@@ -83,7 +83,7 @@ std::vector<TFormulaCheck::TAccessName> TFormulaCheck::AccessVariablesNamed(
     const std::string& name) {
     const auto read = [this](const std::string* only) {
         std::unordered_map<std::string, std::vector<TAccessName>> names;
-        const TWorkQueryPtr access = GetDataModule().GetAccessListVar(ltVar);
+        const TWorkQueryPtr access = GetDataModule().Variables().GetAccessListVar(ltVar);
         for (int row = 0; row < access->RecordCount(); ++row) {
             const std::string& varName = access->FieldByName(row, "NAME");
             if (!only || varName == *only)
@@ -146,8 +146,8 @@ std::unique_ptr<TVariablesPropertiesList> TFormulaCheck::ClearFormulaVariables()
     for (const TFormulaOperand& operand : data.Formulas().GetFormula(FFormulaKey, function)) {
         const std::int32_t variablesKey = operand.VariablesKey.value_or(0);
         if (variablesKey > 0) {
-            const TWorkQueryPtr variable = data.GetVariablesByIndex(variablesKey);
-            const TWorkQueryPtr access = data.GetAccessVar(variablesKey);
+            const TWorkQueryPtr variable = data.Variables().GetVariablesByIndex(variablesKey);
+            const TWorkQueryPtr access = data.Variables().GetAccessVar(variablesKey);
             if (variable->RecordCount() > 0 && access->RecordCount() > 0)
                 memory->Add(std::make_unique<TVariablesProperties>(
                     variable->FieldByName(0, "VARLISTCOMMENT"), access->AsInteger(0, "ACCESSID"),
@@ -179,7 +179,7 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
         // A call of something the member does not declare: a function, by
         // the variable that carries its name.
         for (const TAccessName& access : AccessVariablesNamed(token)) {
-            const TWorkQueryPtr uses = data.GetVar(access.AccessKey, ltVar);
+            const TWorkQueryPtr uses = data.Variables().GetVar(access.AccessKey, ltVar);
             const std::int32_t coupled =
                 uses->RecordCount() > 0 ? uses->AsInteger(0, "COUPLEDVARID") : -1;
             if (coupled < 1)
@@ -213,7 +213,7 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
                 owner = -1;
             }
         }
-        const TWorkQueryPtr variable = data.GetVarData(owner, base);
+        const TWorkQueryPtr variable = data.Variables().GetVarData(owner, base);
         if (owner > 0 && variable->RecordCount() > 0) {
             key = variable->AsInteger(0, "COUPLEDVARID");
             if (key < 1)
@@ -235,7 +235,7 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
 void TFormulaCheck::TestInitialValue(std::int32_t variablesKey) {
     const auto read = [this, variablesKey] {
         TCheckCache::TInitial initial;
-        const TWorkQueryPtr access = GetDataModule().GetAccessVar(variablesKey);
+        const TWorkQueryPtr access = GetDataModule().Variables().GetAccessVar(variablesKey);
         if (access->RecordCount() > 0)
             initial = {access->FieldByName(0, "ACCESSINITIAL"),
                        Str2DataType(access->FieldByName(0, "VARDATATYPE")),
@@ -273,7 +273,7 @@ void TFormulaCheck::TestInitialValue(std::int32_t variablesKey) {
 
 bool TFormulaCheck::AddCalledFormals(std::int32_t callKey, std::vector<std::string>& expected) {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr call = data.GetAccessVar(callKey);
+    const TWorkQueryPtr call = data.Variables().GetAccessVar(callKey);
     const std::string name = call->RecordCount() > 0 ? call->FieldByName(0, "VARNAME") : "";
     const std::string type = call->RecordCount() > 0 ? call->FieldByName(0, "VARDATATYPE") : "";
     for (const TInsertableBlock& block : InsertableBlocks()) {

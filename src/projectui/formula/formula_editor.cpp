@@ -415,7 +415,7 @@ void TFormulaEditor::SetAllIdentifier() {
 
 void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string& prefix) {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr variables = data.GetVarData(memberKey, ltNotSpecified);
+    const TWorkQueryPtr variables = data.Variables().GetVarData(memberKey, ltNotSpecified);
     // Read when a variable of a type member is met.
     std::optional<std::unordered_map<std::string, std::int32_t>> structures;
     std::optional<bool> typeBelowParent;
@@ -558,7 +558,7 @@ void TFormulaEditor::UpDateFormula() {
 void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAccessKey) {
     TDBZelkData& data = GetDataModule();
     TAccessTable& frame = FPicking.Frame();
-    const TWorkQueryPtr variable = data.GetAccessVar(variablesKey);
+    const TWorkQueryPtr variable = data.Variables().GetAccessVar(variablesKey);
     if (variable->RecordCount() != 1) {
         ResetAccessVariable();
         return;
@@ -583,7 +583,7 @@ void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAcce
     if (FAccessKey == -1) {
         frame.SectionText = MemberName();
     } else {
-        TStorageParams params = data.StorageTypeCheck(FAccessKey, FMemberKey);
+        TStorageParams params = data.Variables().StorageTypeCheck(FAccessKey, FMemberKey);
         frame.DoOnSetVariableUsage(frame.Sender(), FAccessKey, params);
     }
     frame.UpdateControls();
@@ -729,7 +729,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
     if (!refused && FVariablesKey <= 0 &&
         MessageDlg(InsertNewVariableText, mtConfirmation, mbYesNo()) == mrYes) {
         TestBracketVariable(frameName);
-        const TWorkQueryPtr variables = data.GetVarData(FMemberKey, ltVar);
+        const TWorkQueryPtr variables = data.Variables().GetVarData(FMemberKey, ltVar);
         bool exists = false;
         for (int row = 0; row < variables->RecordCount() && !exists; ++row)
             exists = variables->FieldByName(row, "VARNAME") == frameName;
@@ -741,7 +741,8 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
                                  "press Ctrl+Space and choose the relevant variable."}),
                        mtError, mbOKOnly());
         else
-            FVariablesKey = data.InsertInVariables(NewOperandStatement, -1, ioNotSpecified,
+            FVariablesKey =
+                data.Variables().InsertInVariables(NewOperandStatement, -1, ioNotSpecified,
                                                    FMemberKey, -1, ltVar, FFormulaType, -1, -1);
     }
 
@@ -756,7 +757,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
             variables.Post();
         }
         FAccessKey = accessKey;
-        const TWorkQueryPtr bound = data.GetAccessVar(FVariablesKey);
+        const TWorkQueryPtr bound = data.Variables().GetAccessVar(FVariablesKey);
         const std::string name =
             bound->RecordCount() > 0 ? TrimRight(bound->FieldByName(0, "VARNAME")) : frameName;
         if (VariableName != name) {
@@ -806,7 +807,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
         return;  // no element of an array
     TDBZelkData& data = GetDataModule();
     const std::string base = name.substr(0, open);
-    const TWorkQueryPtr array = data.GetAccessVarByMemIDAndName(FMemberKey, base);
+    const TWorkQueryPtr array = data.Variables().GetAccessVarByMemIDAndName(FMemberKey, base);
     const std::string typeName =
         array->RecordCount() > 0 ? TrimRight(array->FieldByName(0, "VARDATATYPE")) : std::string();
     std::int32_t structureKey = -1;
@@ -884,7 +885,8 @@ void TFormulaEditor::edVariableStatementExit() {
 void TFormulaEditor::cbVariableUsageClick() {
     FEdited = true;
     TAccessTable& frame = FPicking.Frame();
-    const TWorkQueryPtr access = GetDataModule().GetAccessVarByMemIDAndName(FMemberKey, VariableName);
+    const TWorkQueryPtr access =
+        GetDataModule().Variables().GetAccessVarByMemIDAndName(FMemberKey, VariableName);
     const bool found = access->RecordCount() > 0;
     TStorageParams params;
     params.StorageType = static_cast<TStorageType>(std::clamp(VariableUsageIndex, 0, int{ioExternal}));

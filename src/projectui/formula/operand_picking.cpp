@@ -97,7 +97,7 @@ void TOperandPicking::ShowCurrentUsage(std::int32_t memberKey, std::int32_t acce
         return;
     TAccessTable& frame = Frame();
     const std::int32_t current = CurrentAccessKey();
-    TStorageParams params = GetDataModule().StorageTypeCheck(current, memberKey);
+    TStorageParams params = GetDataModule().Variables().StorageTypeCheck(current, memberKey);
     frame.DoOnSetVariableUsage(frame.Sender(), current, params);
     frame.RowFound = current == accessKey;
     frame.UpdateControls();
@@ -105,7 +105,8 @@ void TOperandPicking::ShowCurrentUsage(std::int32_t memberKey, std::int32_t acce
 
 std::int32_t TOperandPicking::MemberVariable(std::int32_t accessKey, std::int32_t memberKey,
                                              TListType listType) const {
-    const TWorkQueryPtr rows = GetDataModule().GetVarData(accessKey, memberKey, listType);
+    const TWorkQueryPtr rows =
+        GetDataModule().Variables().GetVarData(accessKey, memberKey, listType);
     return rows->RecordCount() == 1 ? rows->AsInteger(0, "VARIABLESID") : -1;
 }
 

@@ -78,7 +78,7 @@ bool TStartFormula::FillCheckList() {
     Items.clear();
     ItemIndex = -1;
     edComment = Statement;
-    const TWorkQueryPtr rows = data.GetListVariables(MemberKey, ltOVar);
+    const TWorkQueryPtr rows = data.Variables().GetListVariables(MemberKey, ltOVar);
     bool difference = rows != nullptr;
     std::vector<std::int32_t> numbers;
     if (rows) {
@@ -124,9 +124,8 @@ void TStartFormula::btnInsertOVariableClick() {
     for (const TCheckItem& item : Items)
         highest = std::max(highest, item.Number);
     const std::int32_t number = highest + 1;
-    const std::int32_t key = data.InsertInVariables(NewVarStatementText, -1, ioNotSpecified,
-                                                    MemberKey, number, ltOVar, fcNotSpecified,
-                                                    -1, -1);
+    const std::int32_t key = data.Variables().InsertInVariables(
+        NewVarStatementText, -1, ioNotSpecified, MemberKey, number, ltOVar, fcNotSpecified, -1, -1);
     if (key <= 0) {
         MessageDlg(CreateOpVarErrorText, mtError, mbOKOnly());
         return;
@@ -158,7 +157,7 @@ void TStartFormula::btnEditVariableClick() {
     HideWindow();
     try {
         std::unique_ptr<IVarFunctionRunner> runner = CreateVarFunction();
-        PrepareVarFunction(*runner, data.VariablesExist(MemberKey, number, ltOVar));
+        PrepareVarFunction(*runner, data.Variables().VariablesExist(MemberKey, number, ltOVar));
         TVarFunction& dialog = runner->Dialog();
         if (dialog.FVariableKey == -1) {
             MessageDlg(EditedVariableMissingText, mtError, mbOKOnly());
@@ -168,7 +167,7 @@ void TStartFormula::btnEditVariableClick() {
                 Changed = FillCheckList();
                 // Reusing another operation variable of the member made that
                 // one the edited row: the operation sets it in its stead.
-                const TWorkQueryPtr row = data.GetVariablesByIndex(dialog.FVariableKey);
+                const TWorkQueryPtr row = data.Variables().GetVariablesByIndex(dialog.FVariableKey);
                 const std::int32_t reused =
                     row->RecordCount() == 1 ? row->AsInteger(0, "VARLISTINDICATOR") : -1;
                 if (checked && reused > 0 && reused != number)
@@ -200,11 +199,11 @@ void TStartFormula::actDeleteOVarExecute() {
         return;
     }
     const std::int32_t number = Items[ItemIndex].Number;
-    const std::int32_t key = data.VariablesExist(MemberKey, number, ltOVar);
+    const std::int32_t key = data.Variables().VariablesExist(MemberKey, number, ltOVar);
     if (key < 1)
         return;
     data.SetLockMode(lmUser);
-    data.DeleteVariables(key);
+    data.Variables().DeleteVariables(key);
     DisconnectedOpVar = number;
     Items.erase(Items.begin() + ItemIndex);
     ItemIndex = -1;
@@ -263,13 +262,14 @@ void TStartFormula::PFormula(bool caseSensitive) {
     std::unique_ptr<IVarFunctionRunner> runner;
     try {
         runner = CreateVarFunction();
-        PrepareVarFunction(*runner, data.VariablesExist(MemberKey, ListIndicator, ltPVar));
+        PrepareVarFunction(*runner,
+                           data.Variables().VariablesExist(MemberKey, ListIndicator, ltPVar));
         TVarFunction& dialog = runner->Dialog();
         bool goOn = dialog.FVariableKey != -1;
         if (!goOn) {
             switch (MessageDlg(PVarMissingText, mtConfirmation, {mbYes, mbNo, mbRetry})) {
             case mrYes: {
-                const std::int32_t key = data.InsertInVariables(
+                const std::int32_t key = data.Variables().InsertInVariables(
                     NewPVarStatementText, -1, ioIn, MemberKey, ListIndicator, ltPVar,
                     fcNotSpecified, -1, -1);
                 dialog.GetVariableID(key);
@@ -277,7 +277,7 @@ void TStartFormula::PFormula(bool caseSensitive) {
                 break;
             }
             case mrRetry: {
-                const TWorkQueryPtr rows = data.GetVarData(MemberKey, ltPVar);
+                const TWorkQueryPtr rows = data.Variables().GetVarData(MemberKey, ltPVar);
                 if (!rows || rows->RecordCount() == 0) {
                     MessageDlg(NoVariablesYetText, mtInformation, mbOKOnly());
                     break;

@@ -306,7 +306,7 @@ void TTimerConfiguration::SetVariableNameProc() {
     if (FTimerKey <= 0)
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr bound = data.GetAccessVar(FTimerKey);
+    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FTimerKey);
     if (bound->RecordCount() == 1) {
         VariableStatement = bound->FieldByName(0, "VARLISTCOMMENT");
         VariableName = TrimRight(bound->FieldByName(0, "VARNAME"));
@@ -328,7 +328,7 @@ void TTimerConfiguration::SetValueProc() {
     if (FValueKey <= 0)
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr bound = data.GetAccessVar(FValueKey);
+    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FValueKey);
     if (bound->RecordCount() == 1) {
         ValueStatement = bound->FieldByName(0, "VARLISTCOMMENT");
         ValueName = TrimRight(bound->FieldByName(0, "VARNAME"));
@@ -353,14 +353,14 @@ void TTimerConfiguration::SetValueProc() {
 
 std::string TTimerConfiguration::SetFormuleTimeValue() {
     TDBZelkData& data = GetDataModule();
-    const std::int32_t accessKey = data.GetAccessByVarIndx(FValueKey);
+    const std::int32_t accessKey = data.Variables().GetAccessByVarIndx(FValueKey);
     TVarFilterState& filter = data.VarFilters;
     filter.Options = TVarFilters();
     filter.Options.Include(vfDatatype);
     filter.DataType = dtTIME;
     FPicking.Frame().FilterAccessProc(accessKey);
     ValueMask = TimeValueMask;
-    const TWorkQueryPtr bound = data.GetAccessVar(FValueKey);
+    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FValueKey);
     const std::string initial =
         bound->RecordCount() > 0 ? TrimRight(bound->FieldByName(0, "ACCESSINITIAL")) : std::string();
     return TrimRight(TimeUnitCustomization(initial));
@@ -368,13 +368,13 @@ std::string TTimerConfiguration::SetFormuleTimeValue() {
 
 std::string TTimerConfiguration::SetFormuleCounterValue() {
     TDBZelkData& data = GetDataModule();
-    const std::int32_t accessKey = data.GetAccessByVarIndx(FValueKey);
+    const std::int32_t accessKey = data.Variables().GetAccessByVarIndx(FValueKey);
     TVarFilterState& filter = data.VarFilters;
     filter.Options = TVarFilters();
     filter.Options.Include(vfDatatype);
     filter.DataType = dtINT;
     FPicking.Frame().FilterAccessProc(accessKey);
-    const TWorkQueryPtr bound = data.GetAccessVar(FValueKey);
+    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FValueKey);
     const std::string initial =
         bound->RecordCount() > 0 ? bound->FieldByName(0, "ACCESSINITIAL") : std::string();
     if (initial.empty()) {
@@ -408,8 +408,8 @@ void TTimerConfiguration::SetAccessFormWidth(bool show) {
 }
 
 std::int32_t TTimerConfiguration::InsertPlaceholder(const char* statement) {
-    return GetDataModule().InsertInVariables(statement, -1, ioLocalTemp, FMemberKey, -1, ltVar,
-                                             fcCreateTimer, -1, -1);
+    return GetDataModule().Variables().InsertInVariables(statement, -1, ioLocalTemp, FMemberKey, -1,
+                                                         ltVar, fcCreateTimer, -1, -1);
 }
 
 bool TTimerConfiguration::SetParameterIndx(std::int32_t paramNbr, std::int32_t variablesKey) {
@@ -563,9 +563,9 @@ std::int32_t TTimerConfiguration::ReplacePlaceholder(std::int32_t current, std::
         TDBZelkData& data = GetDataModule();
         // The placeholder (a row without access variable) goes; a real
         // variable the operand named before stays the member's.
-        const bool placeholder = data.GetAccessByVarIndx(current) <= 0;
+        const bool placeholder = data.Variables().GetAccessByVarIndx(current) <= 0;
         if (placeholder && !Write([&] {
-                if (!data.DeleteVariables(current))
+                if (!data.Variables().DeleteVariables(current))
                     throw EDatabaseError("[Error] Variable not deleted!");
             }))
             return current;
@@ -697,7 +697,7 @@ void TTimerConfiguration::edValueChange(const std::string& text) {
     if (!FEdited || FValueKey <= 0)
         return;
     TDBZelkData& data = GetDataModule();
-    const std::int32_t accessKey = data.GetAccessByVarIndx(FValueKey);
+    const std::int32_t accessKey = data.Variables().GetAccessByVarIndx(FValueKey);
     if (accessKey <= 0)
         return;
     Write([&] {
@@ -867,7 +867,7 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
     TDBZelkData& data = GetDataModule();
     const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
     const std::int32_t typeKey = call->RecordCount() > 0 ? call->AsInteger(0, "TYPEKEY") : -1;
-    const TWorkQueryPtr formals = data.GetAccessVarByMemID(typeKey);
+    const TWorkQueryPtr formals = data.Variables().GetAccessVarByMemID(typeKey);
     if (formals->RecordCount() == 0) {
         MessageDlg(BoxLines({"1. Please insert the SYSTEM FUNCTION \"TIM_S5TI\" as FC40 to RESOURCE,",
                              "above the member where the Function is necessary.",
@@ -877,7 +877,7 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
                    mtError, {mbOK, mbHelp}, TimS5TiTypeHelp);
         return;
     }
-    const TWorkQueryPtr actuals = data.GetAccessVarByMemID(FMemberKey);
+    const TWorkQueryPtr actuals = data.Variables().GetAccessVarByMemID(FMemberKey);
     const auto keyOf = [](const TWorkQuery& rows, const std::string& name) {
         for (int row = 0; row < rows.RecordCount(); ++row)
             if (TrimRight(rows.FieldByName(row, "VARNAME")) == name)

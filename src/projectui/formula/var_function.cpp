@@ -190,7 +190,7 @@ void TVarFunction::ClearAccessFields() {
 }
 
 void TVarFunction::ShowAccessVariable() {
-    const TWorkQueryPtr bound = GetZelkData().GetAccessVar(FVariableKey);
+    const TWorkQueryPtr bound = GetZelkData().Variables().GetAccessVar(FVariableKey);
     if (bound->RecordCount() != 1) {
         ClearAccessFields();
         return;
@@ -224,7 +224,7 @@ void TVarFunction::FormShow() {
         ClearAccessFields();
         SelectUsage(usage);
     } else {
-        const TWorkQueryPtr bound = data.GetAccessVar(FVariableKey);
+        const TWorkQueryPtr bound = data.Variables().GetAccessVar(FVariableKey);
         if (bound->RecordCount() == 1)
             Statement = bound->FieldByName(0, "VARLISTCOMMENT");
         ShowAccessVariable();
@@ -430,8 +430,8 @@ void TVarFunction::PickOperand(TFormulaType function) {
     if (operands.size() == 1) {
         const std::optional<std::int32_t> key = operands.front().VariablesKey;
         if (!key) {
-            const std::int32_t inserted = data.InsertInVariables("", -1, ioLocalTemp, FMemberKey,
-                                                                 -1, ltVar, function, -1, -1);
+            const std::int32_t inserted = data.Variables().InsertInVariables(
+                "", -1, ioLocalTemp, FMemberKey, -1, ltVar, function, -1, -1);
             if (inserted == -1) {
                 data.DoOnStatusInformation(flError, PlaceholderOperandText);
                 return;
@@ -442,7 +442,7 @@ void TVarFunction::PickOperand(TFormulaType function) {
             FOperandKey = *key;
         }
     }
-    FAccessKey = data.GetAccessByVarIndx(FOperandKey);
+    FAccessKey = data.Variables().GetAccessByVarIndx(FOperandKey);
     SingleFormulaVisible = true;
 
     TAccessTable& frame = FPicking.Frame();
@@ -534,7 +534,7 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
     // process variable that reuses it) are one use.
     std::vector<std::int32_t> users;
     for (int kind = ltNotSpecified; kind <= ltVar; ++kind) {
-        const TWorkQueryPtr rows = data.GetVar(accessKey, static_cast<TListType>(kind));
+        const TWorkQueryPtr rows = data.Variables().GetVar(accessKey, static_cast<TListType>(kind));
         for (int row = 0; row < rows->RecordCount(); ++row) {
             const std::int32_t member = rows->AsInteger(row, "MEMBERID");
             if (std::find(users.begin(), users.end(), member) == users.end())
@@ -567,7 +567,7 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
         if (existing > 0 && existing != FOperandKey && SingleFormulaVisible) {
             const std::int32_t placeholder = FOperandKey;
             if (Write([&] {
-                    if (placeholder > 0 && !data.DeleteVariables(placeholder))
+                    if (placeholder > 0 && !data.Variables().DeleteVariables(placeholder))
                         throw EDatabaseError("[Error] Variable not deleted!");
                 })) {
                 FOperandKey = existing;
@@ -615,7 +615,7 @@ void TVarFunction::actAssumeExecute() {
     }
     std::vector<std::pair<const char*, std::string>> fields;
     const std::string indicator = RowField("VARLISTINDICATOR");
-    const TWorkQueryPtr uses = data.GetVarData(FAccessKey, FMemberKey, ltNotSpecified);
+    const TWorkQueryPtr uses = data.Variables().GetVarData(FAccessKey, FMemberKey, ltNotSpecified);
     for (int row = 0; row < uses->RecordCount(); ++row) {
         if (uses->FieldByName(row, "VARLISTINDICATOR") == indicator)
             continue;
@@ -626,7 +626,7 @@ void TVarFunction::actAssumeExecute() {
             if (str2ListType(uses->FieldByName(row, "KINDOF")) == FListKind) {
                 const std::int32_t edited = FVariableKey;
                 if (Write([&] {
-                        if (!data.DeleteVariables(edited))
+                        if (!data.Variables().DeleteVariables(edited))
                             throw EDatabaseError("[Error] Variable not deleted!");
                     }))
                     GetVariableID(other);
@@ -641,7 +641,7 @@ void TVarFunction::actAssumeExecute() {
                 const std::string function = RowField("VARFUNCTION");
                 const std::int32_t formula = RowFormulaKey();
                 if (Write([&] {
-                        if (!data.DeleteVariables(edited))
+                        if (!data.Variables().DeleteVariables(edited))
                             throw EDatabaseError("[Error] Variable not deleted!");
                     }) &&
                     GetVariableID(other) > 0) {
@@ -703,7 +703,7 @@ void TVarFunction::DoOnScrollAccessTable(void* /*sender*/) {
 
 void TVarFunction::DoOnDeleteAccessID(void* /*sender*/, std::int32_t accessKey,
                                       TStorageParams& /*params*/) {
-    const TWorkQueryPtr uses = GetZelkData().GetVar(accessKey, FListKind);
+    const TWorkQueryPtr uses = GetZelkData().Variables().GetVar(accessKey, FListKind);
     if (uses->RecordCount() != 1 || uses->AsInteger(0, "VARIABLESID") != FVariableKey)
         return;
     FVariableKey = -1;

@@ -141,7 +141,7 @@ std::string TInstanceParameters::BoundText(std::int32_t formalVariablesKey, std:
     if (bindings->RecordCount() == 1) {
         variablesKey = bindings->AsInteger(0, "ACTUALVARID");
         actualMember = bindings->AsInteger(0, "ACTUALMEMBERID");
-        const TWorkQueryPtr actual = data.GetAccessVar(variablesKey);
+        const TWorkQueryPtr actual = data.Variables().GetAccessVar(variablesKey);
         if (actual->RecordCount() == 1) {
             accessKey = actual->AsInteger(0, "ACCESSID");
             return ActualText(actual->AsInteger(0, "MEMBERID"), actualMember,
@@ -174,7 +174,8 @@ std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t forma
     const TWorkQueryPtr bindings =
         data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
     for (int row = 0; row < bindings->RecordCount(); ++row) {
-        const TWorkQueryPtr formal = data.GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
+        const TWorkQueryPtr formal =
+            data.Variables().GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
         if (formal->RecordCount() == 0 ||
             formal->FieldByName(0, "VARSTORAGETYPE") != strStorageType[ioIn])
             continue;
@@ -249,7 +250,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     std::string formalName = FDialog.cbParams1.Cell(1, gridRow);
     std::string formalType = FDialog.cbParams1.Cell(2, gridRow);
     if (structure) {
-        const TWorkQueryPtr formal = data.GetAccessVar(row->FormalVariablesID);
+        const TWorkQueryPtr formal = data.Variables().GetAccessVar(row->FormalVariablesID);
         formalName = formal->RecordCount() > 0 ? formal->FieldByName(0, "VARNAME")
                                                : FDialog.cbParams1.Cell(0, gridRow);
         formalType = FDialog.cbParams1.Cell(1, gridRow);
@@ -259,7 +260,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     TWorkQueryPtr uses;
     TListType listKind = ltNotSpecified;
     for (const TListType kind : {ltOVar, ltPVar, ltVar}) {
-        uses = data.GetVar(accessKey, kind);
+        uses = data.Variables().GetVar(accessKey, kind);
         listKind = kind;
         if (uses->RecordCount() > 0)
             break;
@@ -358,7 +359,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     if (row->AccessID == accessKey && row->ActualMemID == fbId) {
         if (row->VariablesID > 0) {
             TSavepoint savepoint(data.Transaction());
-            data.UpDateVarstorage(row->VariablesID, strStorageType[params.StorageType]);
+            data.Variables().UpDateVarstorage(row->VariablesID, strStorageType[params.StorageType]);
             savepoint.Release();
         }
         if (structure) {
@@ -501,15 +502,15 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
                                                            Str2DataType(dataType), position);
         std::int32_t actual = fields->AsInteger(row, "ACTUALVARIABLESID", 0);
         if (actual <= 0) {
-            actual = data.Insert2Variables(name, Format("Structure Variable (%s)", display), "",
-                                           dataType, address, "", false, ioAddrMem, instanceKey,
-                                           false, ltVar);
+            actual = data.Variables().Insert2Variables(
+                name, Format("Structure Variable (%s)", display), "", dataType, address, "", false,
+                ioAddrMem, instanceKey, false, ltVar);
             if (actual > 0)
                 FDialog.Status(
                     flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"", name,
                                    address));
         } else if (fields->FieldByName(row, "ADDRESS") != address &&
-                   data.UpDateVariables(actual, name, address, dataType, nullptr)) {
+                   data.Variables().UpDateVariables(actual, name, address, dataType, nullptr)) {
             FDialog.Status(flInfo,
                            Format("updating structure variable \"%s\" (old Address \"%s\") with "
                                   "Address \"%s\"",
@@ -518,8 +519,9 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
         if (instanceKey == FDialog.MemberID)
             FDialog.cbParams1.SetcbParams(
                 {name, name, dataType, strStorageType[ioAddrMem], address},
-                data.GetAccessByVarIndx(actual), actual, fields->AsInteger(row, "ACCESSID"),
-                fields->AsInteger(row, "VARIABLESID"), fields->AsInteger(row, "MSRINDEX"));
+                data.Variables().GetAccessByVarIndx(actual), actual,
+                fields->AsInteger(row, "ACCESSID"), fields->AsInteger(row, "VARIABLESID"),
+                fields->AsInteger(row, "MSRINDEX"));
     }
 }
 

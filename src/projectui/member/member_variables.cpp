@@ -69,9 +69,9 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     ClearAllParams();
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows = orderByName
-                                   ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
-                                   : data.GetVarData(FDialog.MemberID, ltNotSpecified);
+    const TWorkQueryPtr rows =
+        orderByName ? data.Variables().GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                    : data.Variables().GetVarData(FDialog.MemberID, ltNotSpecified);
     bool elementary = false;
     for (const int row : RowsByUsage(*rows)) {
         const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
@@ -92,13 +92,18 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     std::string keyColumn = "ACCESSKEY";
     switch (FDialog.MemberKind) {
         case etTypeForeignFB:
-        case etTypeSystemFB: rows = data.GetVarData(FDialog.MemberID, ltNotSpecified); break;
+        case etTypeSystemFB:
+            rows = data.Variables().GetVarData(FDialog.MemberID, ltNotSpecified);
+            break;
         case etTypePrapFB:
         case etFunction:
-            rows = orderByName ? data.GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
-                               : data.GetVarData(FDialog.MemberID, ltNotSpecified);
+            rows = orderByName
+                       ? data.Variables().GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
+                       : data.Variables().GetVarData(FDialog.MemberID, ltNotSpecified);
             break;
-        case etTypeStructure: rows = data.GetVarData(FDialog.MemberID, ltVar); break;
+        case etTypeStructure:
+            rows = data.Variables().GetVarData(FDialog.MemberID, ltVar);
+            break;
         default:
             rows = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(FDialog.MemberID,
                                                                              akFormalVariable)
@@ -157,7 +162,8 @@ void TMemberVariables::SetFirstRun() {
     if (!FDialog.NewMember || FDialog.MemberKind != etTypePrapFB)
         return;
     TDBZelkData& data = FDialog.GetDataModule();
-    if (data.GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun)->RecordCount() > 0)
+    if (data.Variables().GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun)->RecordCount() >
+        0)
         return;
     TStorageType usage = ioLocalStatic;
     std::string initial = "true";
@@ -183,9 +189,9 @@ void TMemberVariables::SetFirstRun() {
         usage = ioIn;
         initial = "TRUE";
     }
-    if (data.InsertInVariables(strFirstrun, "First Run Variable", "", initial, "", dtBOOL, false,
-                               usage, FDialog.MemberID, false, -1, ltVar, fcNotSpecified, -1,
-                               -1) >= 0)
+    if (data.Variables().InsertInVariables(strFirstrun, "First Run Variable", "", initial, "",
+                                           dtBOOL, false, usage, FDialog.MemberID, false, -1, ltVar,
+                                           fcNotSpecified, -1, -1) >= 0)
         FDialog.FirstRunInserted = true;
 }
 
@@ -216,7 +222,7 @@ void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey
                 if (key < 0)
                     continue;
                 TSavepoint savepoint(data.Transaction());
-                data.UpDateVarstorage(key, strStorageType[params.StorageType]);
+                data.Variables().UpDateVarstorage(key, strStorageType[params.StorageType]);
                 savepoint.Release();
                 FDialog.cbParams1.SetCell(2, row, strStorageType[params.StorageType]);
             }
@@ -228,7 +234,7 @@ void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey
 bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t accessKey,
                                   TListType listType) {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows = data.GetVarData(accessKey, memberKey, listType);
+    const TWorkQueryPtr rows = data.Variables().GetVarData(accessKey, memberKey, listType);
     if (rows->RecordCount() == 0)
         return false;
     const TProjectDataSet& access = data.Q_ACCESS();
@@ -284,7 +290,8 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         FDialog.AccessTblFrame1.FunctionRenamed = false;
         FDialog.DBIdentification.Text = params.Section;
     }
-    const TWorkQueryPtr uses = data.GetVarData(accessKey, FDialog.MemberID, ltNotSpecified);
+    const TWorkQueryPtr uses =
+        data.Variables().GetVarData(accessKey, FDialog.MemberID, ltNotSpecified);
     if (uses->RecordCount() > 1) {
         MessageDlg("Please select only one variable to change their usage!", mtInformation,
                    mbOKOnly());
@@ -294,12 +301,12 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     if (uses->RecordCount() == 1) {
         // UpdateVariable: the usage of the node's use.
         const std::int32_t key = uses->AsInteger(0, "VARIABLESID");
-        const TWorkQueryPtr owner = data.GetAccessVar(key);
+        const TWorkQueryPtr owner = data.Variables().GetAccessVar(key);
         if (owner->RecordCount() == 0 || owner->AsInteger(0, "ACCESSID") != accessKey)
             throw EAccessViolation(Format(UsageNotSetFormat, uses->FieldByName(0, "VARNAME")));
         {
             TSavepoint savepoint(data.Transaction());
-            data.UpDateVarstorage(key, strStorageType[usage]);
+            data.Variables().UpDateVarstorage(key, strStorageType[usage]);
             savepoint.Release();
         }
         const int row = FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.SelectionTop() : -1;
@@ -312,7 +319,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     const TProjectDataSet& access = data.Q_ACCESS();
     if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
         name = access.FieldByName("VARNAME");
-    if (!name.empty() && data.GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
+    if (!name.empty() && data.Variables().GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
         MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
                           FDialog.MemberField("MEMBER")),
                    mtInformation, mbOKOnly());
@@ -355,7 +362,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         case etTypeProgram:
         case etResource: {
             // RetryID: an existing single use is taken over.
-            const TWorkQueryPtr existing = data.GetVar(accessKey, ltVar);
+            const TWorkQueryPtr existing = data.Variables().GetVar(accessKey, ltVar);
             if (existing->RecordCount() > 1) {
                 MessageDlg("Assignement not possible, because of multiple usage!", mtInformation,
                            mbOKOnly());
@@ -374,8 +381,8 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     }
     const std::string comment =
         name.rfind(strFirstrun, 0) == 0 ? "Variable sets Initial State" : "global Variable";
-    if (data.InsertInVariables(comment, accessKey, usage, FDialog.MemberID, -1, ltVar,
-                               fcNotSpecified, -1, coupled) < 0)
+    if (data.Variables().InsertInVariables(comment, accessKey, usage, FDialog.MemberID, -1, ltVar,
+                                           fcNotSpecified, -1, coupled) < 0)
         return;
     FDialog.LastComment = comment;
     FDialog.LastUsage = usage;
@@ -393,7 +400,7 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
         return true;
     // The data types of the type's variables and of the one connected.
     std::vector<std::string> dataTypes;
-    const TWorkQueryPtr variables = data.GetVarData(FDialog.MemberID, ltVar);
+    const TWorkQueryPtr variables = data.Variables().GetVarData(FDialog.MemberID, ltVar);
     for (int row = 0; row < variables->RecordCount(); ++row)
         dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
     const TProjectDataSet& access = data.Q_ACCESS();
@@ -434,7 +441,7 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
         if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
             continue;
         const TWorkQueryPtr fields =
-            data.GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
+            data.Variables().GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
         for (int field = 0; field < fields->RecordCount(); ++field) {
             const TWorkQueryPtr uses =
                 data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
@@ -497,17 +504,22 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
             const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
             for (int i = 0; i < instances->RecordCount(); ++i) {
                 const std::int32_t key = instances->AsInteger(i, "SERIALNO");
-                if (key != FDialog.MemberID && data.GetVarData(key, formalName)->RecordCount() > 0)
+                if (key != FDialog.MemberID &&
+                    data.Variables().GetVarData(key, formalName)->RecordCount() > 0)
                     return;
             }
         } else if (FDialog.MemberKind == etTypeForeignFB || FDialog.MemberKind == etTypePrapFB ||
                    FDialog.MemberKind == etFunction) {
-            if (data.GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)->RecordCount() > 0) {
+            if (data.Variables()
+                    .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)
+                    ->RecordCount() > 0) {
                 MessageDlg("Please delete Process-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
             }
-            if (data.GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)->RecordCount() > 0) {
+            if (data.Variables()
+                    .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)
+                    ->RecordCount() > 0) {
                 MessageDlg("Please delete Operation-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
@@ -518,10 +530,11 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
                (IsOwnVariableKind(FDialog.MemberKind) || FDialog.MemberKind == etTypeStructure)) {
         // The clicked row's own variable, by its name and data type (a
         // data type's text has no structure instances).
-        data.DeleteStructureInstance(FDialog.MemberID, name, FDialog.cbParams1.Cell(1, row));
+        data.Variables().DeleteStructureInstance(FDialog.MemberID, name,
+                                                 FDialog.cbParams1.Cell(1, row));
         variables = keys.VariablesID;
     }
-    if (variables < 0 || !data.DeleteVariables(variables))
+    if (variables < 0 || !data.Variables().DeleteVariables(variables))
         return;
     FDialog.Dirty = true;
     if (IsOwnVariableKind(FDialog.MemberKind))

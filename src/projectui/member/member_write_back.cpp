@@ -193,7 +193,7 @@ void TMemberWriteBack::UpDateResource() {
         // "Processor" was written by the processor entry.
         StoreDefinitions();
         std::vector<TAccessVarRow> variables;
-        const TWorkQueryPtr rows = FData.GetAccessVarByMemID(FFields.MemberID);
+        const TWorkQueryPtr rows = FData.Variables().GetAccessVarByMemID(FFields.MemberID);
         for (int row = 0; row < rows->RecordCount(); ++row)
             variables.push_back(
                 {rows->FieldByName(row, "VARNAME"), rows->FieldByName(row, "VARDATATYPE")});
@@ -207,8 +207,8 @@ void TMemberWriteBack::UpDateMSRIndex(TListType listType) {
         for (const TMsrGridRow& row : FFields.GridRows) {
             if (row.VariablesKey < 0)
                 continue;
-            const TWorkQueryPtr changed =
-                FData.UpDateMSRIndex(FFields.MemberID, row.VariablesKey, row.Index, listType);
+            const TWorkQueryPtr changed = FData.Variables().UpDateMSRIndex(
+                FFields.MemberID, row.VariablesKey, row.Index, listType);
             if (changed->RecordCount() == 1 && changed->AsInteger(0, "NEWVALUE", 0) != 0)
                 Status(Format(MSRIndexChangedFormat, row.Name,
                               changed->AsInteger(0, "OLDVALUE", 0), row.Index));
@@ -318,7 +318,7 @@ void TMemberWriteBack::UpDateInstances() {
         }
 
         // The instance's global variable in its parent.
-        const TWorkQueryPtr variables = FData.GetAccessVarByMemID(FFields.ParentKey);
+        const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(FFields.ParentKey);
         int found = -1;
         for (const std::string& name : {FFields.Identification, FStoredName}) {
             for (int row = 0; row < variables->RecordCount() && found < 0; ++row)
@@ -335,15 +335,14 @@ void TMemberWriteBack::UpDateInstances() {
                                              : FFields.TypeText;
             if (variables->FieldByName(found, "VARNAME") != FFields.Identification ||
                 variables->FieldByName(found, "VARDATATYPE") != dataType)
-                if (!FData.UpDateVariables(variables->AsInteger(found, "VARIABLESID"),
-                                           FFields.Identification,
-                                           variables->FieldByName(found, "VARADDRESS"), dataType,
-                                           nullptr))
+                if (!FData.Variables().UpDateVariables(
+                        variables->AsInteger(found, "VARIABLESID"), FFields.Identification,
+                        variables->FieldByName(found, "VARADDRESS"), dataType, nullptr))
                     throw EAbort();
         } else if (FFields.ParentKey > 0 && !FFields.TypeText.empty()) {
-            if (FData.Insert2Variables(FFields.Identification, FFields.Description, "",
-                                       FFields.TypeText, false, ioLocalStatic, FFields.ParentKey,
-                                       false, ltVar) < 0)
+            if (FData.Variables().Insert2Variables(FFields.Identification, FFields.Description, "",
+                                                   FFields.TypeText, false, ioLocalStatic,
+                                                   FFields.ParentKey, false, ltVar) < 0)
                 throw EAbort();
         }
     });
@@ -407,13 +406,12 @@ void TMemberWriteBack::UpDate_ST_LangDefs() {
 }
 
 void TMemberWriteBack::SetDataBlockAddress() {
-    const TWorkQueryPtr variables = FData.GetVarData(FFields.ParentKey, FStoredName);
+    const TWorkQueryPtr variables = FData.Variables().GetVarData(FFields.ParentKey, FStoredName);
     if (variables->RecordCount() != 1)
         return;
-    if (!FData.UpDateVariables(variables->AsInteger(0, "VARIABLESID"),
-                               variables->FieldByName(0, "VARNAME"),
-                               "DB" + FFields.Numbers.edDBNumber,
-                               variables->FieldByName(0, "VARDATATYPE"), nullptr))
+    if (!FData.Variables().UpDateVariables(
+            variables->AsInteger(0, "VARIABLESID"), variables->FieldByName(0, "VARNAME"),
+            "DB" + FFields.Numbers.edDBNumber, variables->FieldByName(0, "VARDATATYPE"), nullptr))
         throw EAbort();
 }
 
@@ -495,13 +493,12 @@ bool TMemberWriteBack::New_NameByDataTypeOrKey_ToDataBase(const std::string& nam
     if (key < 0)
         return false;
     if (access) {
-        const TWorkQueryPtr rows = FData.GetAccessVar(key);
+        const TWorkQueryPtr rows = FData.Variables().GetAccessVar(key);
         if (rows->RecordCount() == 0)
             return false;
-        return FData.UpDateVariables(key, name, rows->FieldByName(0, "VARADDRESS"),
-                                     dataType.empty() ? rows->FieldByName(0, "VARDATATYPE")
-                                                      : dataType,
-                                     nullptr);
+        return FData.Variables().UpDateVariables(
+            key, name, rows->FieldByName(0, "VARADDRESS"),
+            dataType.empty() ? rows->FieldByName(0, "VARDATATYPE") : dataType, nullptr);
     }
     PostMember();
     FData.GetMemberSelectSQL(key);
@@ -518,7 +515,8 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
     const std::string& name = FFields.Identification;
     const TMemberType kind = FFields.Kind;
     if (kind == etInstanceFB || kind == etInstanceStructure) {
-        const TWorkQueryPtr variables = FData.GetVarData(FFields.ParentKey, ltNotSpecified);
+        const TWorkQueryPtr variables =
+            FData.Variables().GetVarData(FFields.ParentKey, ltNotSpecified);
         for (int row = 0; row < variables->RecordCount(); ++row)
             if (variables->FieldByName(row, "VARNAME") == oldName) {
                 if (!New_NameByDataTypeOrKey_ToDataBase(
@@ -527,7 +525,7 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
                 break;
             }
     } else if (kind == etFunction) {
-        const TWorkQueryPtr variables = FData.GetAccessVarByMemID(FFields.MemberID);
+        const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(FFields.MemberID);
         std::int32_t formula = -1;
         for (int row = 0; row < variables->RecordCount(); ++row) {
             if (variables->FieldByName(row, "VARNAME") == oldName &&
@@ -561,8 +559,8 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
             if (member != name && !New_NameByDataTypeOrKey_ToDataBase(name, "", false, key))
                 throw EAbort();
         } else if (TypeKinds.Contains(kind)) {
-            const TWorkQueryPtr variables =
-                FData.GetAccessVarByMemIDAndName(dependants->AsInteger(row, "PARENTKEY"), member);
+            const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemIDAndName(
+                dependants->AsInteger(row, "PARENTKEY"), member);
             for (int v = 0; v < variables->RecordCount(); ++v)
                 if (variables->FieldByName(v, "VARDATATYPE") == oldName &&
                     !New_NameByDataTypeOrKey_ToDataBase(member, name, true,

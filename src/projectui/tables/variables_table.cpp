@@ -387,7 +387,7 @@ void TVariablesTable::actVarFctDlgExecute() {
         std::unique_ptr<IVarFunctionRunner> runner = CreateVarFunction();
         TVarFunction& dialog = runner->Dialog();
         dialog.SetDataModule(&data);
-        dialog.GetVariableID(data.VariablesExist(memberKey, listIndicator, kind));
+        dialog.GetVariableID(data.Variables().VariablesExist(memberKey, listIndicator, kind));
         if (dialog.FVariableKey == -1) {
             if (kind == ltOVar)
                 MessageDlg(OpVariableMissingText, mtError, mbOKOnly());
@@ -449,7 +449,7 @@ void TVariablesTable::actDeleteVariableExecute() {
     }
     if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    if (!data.DeleteVariables(key))
+    if (!data.Variables().DeleteVariables(key))
         MessageDlg(VariableNotDeletedText, mtError, mbOKOnly());
     ActivateTransaction(data);
     BtnLoadVariablesClick();

@@ -189,9 +189,9 @@ void TZelkProjectTree::InsertFlagVariable(TMemberType kind, std::int32_t memberK
     TDBZelkData& data = GetDataModule();
     const bool foreign = kind == etTypeForeignFB;
     const std::int32_t formula = data.Formulas().InsertFormula({}, "");
-    data.InsertInVariables(
-        FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "",
-        "BOOL", false,
+    data.Variables().InsertInVariables(
+        FunctionFlagName, foreign ? "ForeignFB Function Flag" : "Function Flag", "", "", "", "BOOL",
+        false,
         LanguageFacts(Globals().ProjectLanguage).StaticHelperVariables() ? ioLocalStatic
                                                                          : ioLocalTemp,
         memberKey, false, -1, ltVar, foreign ? fcSingleArithmetic : fcArithmetic, formula, -1);

@@ -143,8 +143,9 @@ TEST_F(WindowSaveTest, BuildRefusesAnAddressOfAnotherLanguageInOneMessage) {
     Definitions(Res, "[C]\r\nProcessor=Host\r\n");
     Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
                        {std::string("C - simple C"), std::int64_t{ResourceKey}});
-    ASSERT_GT(Data.InsertInVariables("StartBtn", "start button", "%IX0.0", "", "", "BOOL", false,
-                                     ioAddrIn, Res, false, -1, ltVar, fcNotSpecified, -1, -1),
+    ASSERT_GT(Data.Variables().InsertInVariables("StartBtn", "start button", "%IX0.0", "", "",
+                                                 "BOOL", false, ioAddrIn, Res, false, -1, ltVar,
+                                                 fcNotSpecified, -1, -1),
               0);
     RegisterProject("project", Path);
     TMainForm& form = Window->Open();

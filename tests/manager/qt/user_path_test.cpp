@@ -255,10 +255,11 @@ protected:
         Ui.ClearShown();
         // The operation variable 1 is the declared variable, which the FB
         // declares once.
-        const std::int32_t row = Data().VariablesExist(memberKey, 1, ltOVar);
+        const std::int32_t row = Data().Variables().VariablesExist(memberKey, 1, ltOVar);
         ASSERT_GT(row, 0);
-        EXPECT_EQ(TrimRight(Data().GetAccessVar(row)->FieldByName(0, "VARNAME")), variable);
-        const TWorkQueryPtr uses = Data().GetVarData(memberKey, ltNotSpecified);
+        EXPECT_EQ(TrimRight(Data().Variables().GetAccessVar(row)->FieldByName(0, "VARNAME")),
+                  variable);
+        const TWorkQueryPtr uses = Data().Variables().GetVarData(memberKey, ltNotSpecified);
         int declared = 0;
         for (int use = 0; use < uses->RecordCount(); ++use)
             declared += TrimRight(uses->FieldByName(use, "VARNAME")) == variable ? 1 : 0;

@@ -54,8 +54,9 @@ protected:
         Variable(Member, "Horn", "never set", ltOVar, 9, ioOut);
         const std::int32_t formula = Data.Formulas().InsertFormula({Sensor}, "Lamp := Sensor;");
         ASSERT_GT(formula, 0);
-        Lamp = Data.InsertInVariables("Lamp", "shows the level", "", "", "", "BOOL", false, ioOut,
-                                      Member, false, 6, ltOVar, fcNotSpecified, formula, -1);
+        Lamp = Data.Variables().InsertInVariables("Lamp", "shows the level", "", "", "", "BOOL",
+                                                  false, ioOut, Member, false, 6, ltOVar,
+                                                  fcNotSpecified, formula, -1);
         Counter = Variable(Member, "Counter", "counts bottles", ltVar, -1, ioIn);
 
         Main = AddMember("Main", etTypeProgram);
@@ -71,8 +72,9 @@ protected:
     std::int32_t Variable(std::int32_t member, const std::string& name, const std::string& comment,
                           TListType listType, std::int32_t listIndex, TStorageType usage,
                           const std::string& address = "") {
-        return Data.InsertInVariables(name, comment, address, "", "", "BOOL", false, usage,
-                                      member, false, listIndex, listType, fcNotSpecified, -1, -1);
+        return Data.Variables().InsertInVariables(name, comment, address, "", "", "BOOL", false,
+                                                  usage, member, false, listIndex, listType,
+                                                  fcNotSpecified, -1, -1);
     }
 
     TQtReport& Engine() { return static_cast<TQtReport&>(Module.SingleReport()); }

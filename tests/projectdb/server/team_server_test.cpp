@@ -116,9 +116,10 @@ TEST_F(TeamServerTest, UsersWithoutRightsAndTheGuestAreRefusedEveryWrite) {
         EXPECT_EQ(client.Members().InsertInMember("Intruder", "", etTypePrapFB,
                                         static_cast<std::int32_t>(Resource), 1, 0, 0, 0),
                   -1);
-        EXPECT_EQ(client.InsertInVariables("Intruder", "", "", "", "", "BOOL", false, ioIn,
-                                           Member, false, -1, ltVar, fcNotSpecified, -1, -1),
-                  -1);
+        EXPECT_EQ(
+            client.Variables().InsertInVariables("Intruder", "", "", "", "", "BOOL", false, ioIn,
+                                                 Member, false, -1, ltVar, fcNotSpecified, -1, -1),
+            -1);
         EXPECT_FALSE(client.Members().DeleteMember(Member, false));
         for (const TServerLine& line : lines) {
             EXPECT_EQ(line.Kind, flError) << line;

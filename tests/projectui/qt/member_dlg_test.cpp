@@ -370,10 +370,10 @@ TEST_F(MemberDlgTest, ShowStructureFieldsOpensTheStructureInstanceWindow) {
     const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
     const std::int32_t pump = AddMember("Pump", res, etInstanceStructure, line, "", motor);
     Open();
-    Data.InsertInVariables("On", "", "", "", "", "BOOL", false, ioLocalStatic, motor, false, -1,
-                           ltVar, fcNotSpecified, -1, -1);
-    Data.InsertInVariables("Speed", "", "", "", "", "INT", false, ioLocalStatic, motor, false, -1,
-                           ltVar, fcNotSpecified, -1, -1);
+    Data.Variables().InsertInVariables("On", "", "", "", "", "BOOL", false, ioLocalStatic, motor,
+                                       false, -1, ltVar, fcNotSpecified, -1, -1);
+    Data.Variables().InsertInVariables("Speed", "", "", "", "", "INT", false, ioLocalStatic, motor,
+                                       false, -1, ltVar, fcNotSpecified, -1, -1);
     auto dialog = Show(pump, res, line);
     dialog->Dialog().cbParams1.SetSingleSelection(1);
 

@@ -56,8 +56,8 @@ TEST_F(ParamGridViewTest, AClickedRowIsDisconnectedThroughTheMenu) {
     const std::int32_t line = AddMember("Line", res, etTypeProgram, res.Member);
     Open();
     for (const char* name : {"Start", "Stop"})
-        Data.InsertInVariables(name, "", "", "", "", "BOOL", false, ioIn, line, false, -1, ltVar,
-                               fcNotSpecified, -1, -1);
+        Data.Variables().InsertInVariables(name, "", "", "", "", "BOOL", false, ioIn, line, false,
+                                           -1, ltVar, fcNotSpecified, -1, -1);
     auto dialog = Show(line, res, res.Member);
     QTableView& grid = Grid(*dialog);
     ASSERT_EQ(grid.model()->rowCount(), 3);  // two variables and the empty row
@@ -116,8 +116,8 @@ TEST_F(ParamGridViewTest, ChoosingATypeGivesOneNoneRowPerFormalParameter) {
     const std::int32_t m1 = AddMember("M1", res, etInstanceFB, line);
     Open();
     for (const auto& [name, usage] : {std::pair{"Start", ioIn}, std::pair{"Done", ioOut}})
-        Data.InsertInVariables(name, "", "", "", "", "BOOL", false, usage, mixer, false, -1,
-                               ltVar, fcNotSpecified, -1, -1);
+        Data.Variables().InsertInVariables(name, "", "", "", "", "BOOL", false, usage, mixer, false,
+                                           -1, ltVar, fcNotSpecified, -1, -1);
     auto dialog = Show(m1, res, line);
     QTableView& grid = Grid(*dialog);
     EXPECT_EQ(grid.model()->rowCount(), 1);  // the empty row

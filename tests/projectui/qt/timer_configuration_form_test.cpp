@@ -38,8 +38,9 @@ protected:
 
     std::int32_t Preset(const std::string& name, const std::string& dataType,
                         const std::string& initial) {
-        return Data.InsertInVariables(name, "comment", "", initial, "", dataType, false, ioIn,
-                                      Member, false, -1, ltVar, fcNotSpecified, -1, -1);
+        return Data.Variables().InsertInVariables(name, "comment", "", initial, "", dataType, false,
+                                                  ioIn, Member, false, -1, ltVar, fcNotSpecified,
+                                                  -1, -1);
     }
     void Show(TFormulaType kind, const std::vector<std::int32_t>& operands) {
         const std::int32_t formula = Data.Formulas().InsertFormula(operands, "");
