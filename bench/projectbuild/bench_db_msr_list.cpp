@@ -41,13 +41,13 @@ struct TProject {
         CreateProject(Path);
         OpenProject(Data, Path);
         const std::int32_t root =
-            Data.InsertInMember("Types", "", etTypeProgram, 0, 0, 0, 0, "Res", ptEntry, 0,
+            Data.Members().InsertInMember("Types", "", etTypeProgram, 0, 0, 0, 0, "Res", ptEntry, 0,
                                 Lng_Structured_Text, "", ptEntry, 0, "Conf");
-        Resource = Data.GetMembersByIndex(root)->AsInteger(0, "RESOURCEKEY");
+        Resource = Data.Members().GetMembersByIndex(root)->AsInteger(0, "RESOURCEKEY");
         Data.SetLockMode(lmUser);
         for (int i = 0; i < StructureTypes; ++i) {
             const std::string name = "T" + std::to_string(i);
-            const std::int32_t type = Data.InsertInMember(name, "", etTypeStructure, Resource, 0,
+            const std::int32_t type = Data.Members().InsertInMember(name, "", etTypeStructure, Resource, 0,
                                                           0, 0, 0);
             Data.Variables().InsertInVariables("Field", "", "", "", "", dtINT, false, ioLocalStatic,
                                                type, false, -1, ltVar, fcNotSpecified, -1, -1);
@@ -55,7 +55,7 @@ struct TProject {
             definitions.Add("[ST]");
             definitions.Add(i % 2 == 0 ? "STRUCTURE (TYPE)=STRUCTURE (TYPE)"
                                        : "ARRAY=ARRAY[1..8] OF INT");
-            Data.SetLanguageFile(type, definitions);
+            Data.Members().SetLanguageFile(type, definitions);
             TypeNames.push_back(name);
         }
         Data.SetLockMode(lmUnlocked);
@@ -65,14 +65,14 @@ struct TProject {
     std::int32_t Member(int variables) {
         const std::string name = "M" + std::to_string(variables);
         const std::int32_t member =
-            Data.InsertInMember(name, "", etTypePrapFB, Resource, 0, 0, 0, 0);
+            Data.Members().InsertInMember(name, "", etTypePrapFB, Resource, 0, 0, 0, 0);
         Data.SetLockMode(lmUser);
         for (int i = 0; i < variables; ++i) {
             const std::string variable = name + "_V" + std::to_string(i);
             std::int32_t key = -1;
             if (i % 4 == 0) {
                 const std::size_t type = static_cast<std::size_t>(i / 4) % TypeNames.size();
-                Data.InsertInMember(variable, "", etInstanceStructure, Resource, 0, 0, member,
+                Data.Members().InsertInMember(variable, "", etInstanceStructure, Resource, 0, 0, member,
                                     0);
                 key = Data.Variables().InsertInVariables(variable, "", "", "", "", TypeNames[type],
                                                          false, ioLocalStatic, member, false, -1,

@@ -50,15 +50,15 @@ struct TProject {
     TProject() {
         CreateProject(Path);
         OpenProject(Data, Path);
-        const std::int32_t other = Data.InsertInMember("Other", "", etTypePrapFB, 0, 0, 0, 0,
+        const std::int32_t other = Data.Members().InsertInMember("Other", "", etTypePrapFB, 0, 0, 0, 0,
                                                        "Res", ptEntry, 0, Lng_Structured_Text,
                                                        "", ptEntry, 0, "Conf");
-        const std::int32_t resource = Data.GetMembersByIndex(other)->AsInteger(0, "RESOURCEKEY");
+        const std::int32_t resource = Data.Members().GetMembersByIndex(other)->AsInteger(0, "RESOURCEKEY");
         Data.SetLockMode(lmUser);
         const std::int32_t signal = Variable(Data, other, "Signal", dtBOOL);
         int formulas = 0;
         for (const int counters : {100, 500}) {
-            const std::int32_t member = Data.InsertInMember(
+            const std::int32_t member = Data.Members().InsertInMember(
                 "Counters" + std::to_string(counters), "", etTypePrapFB, resource, 0, 0, 0, 0);
             MemberOfCounters[counters] = member;
             for (int i = 0; i < counters; ++i) {

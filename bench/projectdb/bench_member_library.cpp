@@ -33,7 +33,7 @@ using bench::TBenchFolder;
 // calculation over itself and its two neighbours; its key.
 std::int32_t FillMember(TDBZelkData& data, std::int32_t count) {
     const std::int32_t member =
-        data.InsertInMember("Motor", "Drive", etTypePrapFB, 0, 0, 0, 0, "Res", ptEntry, 0,
+        data.Members().InsertInMember("Motor", "Drive", etTypePrapFB, 0, 0, 0, 0, "Res", ptEntry, 0,
                             spr_none_Language, "", ptEntry, 0, "Conf");
     data.SetLockMode(lmUser);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -56,8 +56,8 @@ std::int32_t FillMember(TDBZelkData& data, std::int32_t count) {
         graph.Add(Format("Position=%d,%d", i * 40, i * 20));
     }
     graph.Insert(0, "[Main]");
-    data.SetStructurefile(member, script);
-    data.SetGraphicfile(member, graph);
+    data.Members().SetStructurefile(member, script);
+    data.Members().SetGraphicfile(member, graph);
     data.SetLockMode(lmUnlocked);
     return member;
 }
@@ -109,7 +109,7 @@ void BM_ImportMember(benchmark::State& state) {
         CreateProject(path);
         TDBZelkData data;
         OpenProject(data, path);
-        const std::int32_t resource = data.InsertInResource(
+        const std::int32_t resource = data.Members().InsertInResource(
             "Target", ptEntry, 0, spr_none_Language, "", ptEntry, 0, "Plant");
         state.ResumeTiming();
 

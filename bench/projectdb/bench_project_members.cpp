@@ -76,10 +76,10 @@ void BM_ReadProjectTreeAndMemberTexts(benchmark::State& state) {
         for (tree.First(); !tree.Eof(); tree.Next()) {
             const std::int32_t key = tree.AsInteger("MEMID");
             TStringList script, declaration, implementation, language;
-            data.GetStructurefile(key, script);
-            data.GetDeclarationfile(key, declaration);
-            data.GetImplementationfile(key, implementation);
-            data.GetLanguagefile(key, language);
+            data.Members().GetStructurefile(key, script);
+            data.Members().GetDeclarationfile(key, declaration);
+            data.Members().GetImplementationfile(key, implementation);
+            data.Members().GetLanguagefile(key, language);
             bytes += script.Count() + declaration.Count() + implementation.Count() +
                      language.Count();
         }

@@ -51,7 +51,7 @@ std::int32_t NewProjectWithMember(TDBZelkData& data, const std::string& path,
     fs::remove(path);
     CreateProject(path);
     OpenProject(data, path);
-    return data.InsertInMember(name, "", type, 0, 0, 0, 0, "Res", ptEntry, 0, spr_none_Language,
+    return data.Members().InsertInMember(name, "", type, 0, 0, 0, 0, "Res", ptEntry, 0, spr_none_Language,
                                "", ptEntry, 0, "Conf");
 }
 
@@ -135,7 +135,7 @@ double Median(std::vector<double> values) {
 struct TSharedNamesProject {
     explicit TSharedNamesProject(const std::string& path)
         : First(NewProjectWithMember(Data, path, "Member0", etTypePrapFB)),
-          Resource(Data.GetResourceIndex("Res")) {
+          Resource(Data.Members().GetResourceIndex("Res")) {
         Monitor.Attach(path);
     }
     ~TSharedNamesProject() {
@@ -147,7 +147,7 @@ struct TSharedNamesProject {
     void StoreMember(const std::vector<std::string>& names) {
         const std::int32_t member =
             Members == 0 ? First
-                         : Data.InsertInMember("Member" + std::to_string(Members), "",
+                         : Data.Members().InsertInMember("Member" + std::to_string(Members), "",
                                                etTypePrapFB, Resource, Members, 0, 0, 0);
         if (member < 0)
             throw std::runtime_error("a member was not inserted");
@@ -288,12 +288,12 @@ void BM_StoreMembersOf50Variables(benchmark::State& state) {
         TDBZelkData data;
         const std::int32_t first =
             NewProjectWithMember(data, folder.File("members.fdb"), "Member0", etTypePrapFB);
-        const std::int32_t resource = data.GetResourceIndex("Res");
+        const std::int32_t resource = data.Members().GetResourceIndex("Res");
         state.ResumeTiming();
         for (int m = 0; m < members; ++m) {
             const std::int32_t member =
                 m == 0 ? first
-                       : data.InsertInMember("Member" + std::to_string(m), "", etTypePrapFB,
+                       : data.Members().InsertInMember("Member" + std::to_string(m), "", etTypePrapFB,
                                              resource, m, 0, 0, 0);
             if (member < 0)
                 throw std::runtime_error("a member was not inserted");

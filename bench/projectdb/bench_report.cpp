@@ -63,10 +63,10 @@ void StartApplication() { bench::StartOffscreenApplication("projectdb_bench_repo
 
 // The project with the member; its key.
 std::int32_t CreateMember(TDBZelkData& data) {
-    const std::int32_t member = data.InsertInMember("Filler", "", etTypePrapFB, 0, 0, 0, 0,
+    const std::int32_t member = data.Members().InsertInMember("Filler", "", etTypePrapFB, 0, 0, 0, 0,
                                                     "Res", ptEntry, 0, spr_none_Language, "",
                                                     ptEntry, 0, "Conf");
-    if (member < 0 || !data.SetStructurefile(member, bench::MakeScript(Operations, 20, true)))
+    if (member < 0 || !data.Members().SetStructurefile(member, bench::MakeScript(Operations, 20, true)))
         throw std::runtime_error("the member was not made");
     data.SetLockMode(lmUser);
     std::int32_t last = -1;

@@ -38,7 +38,7 @@ struct TProject {
     TProject() {
         CreateProject(Path);
         OpenProject(Data, Path);
-        Member = Data.InsertInMember("M", "", etTypePrapFB, 0, 0, 0, 0, "Res", ptEntry, 0,
+        Member = Data.Members().InsertInMember("M", "", etTypePrapFB, 0, 0, 0, 0, "Res", ptEntry, 0,
                                      Lng_Structured_Text, "", ptEntry, 0, "Conf");
         for (int i = 0; i < Variables; ++i) {
             const std::string name = Format("v%02d", i);

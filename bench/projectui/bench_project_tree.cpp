@@ -128,9 +128,9 @@ BENCHMARK(BM_ClickEveryNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 
 // The rows one move writes: the places that differ before and after.
 int RowsWritten(TDBZelkData& data, const std::function<void()>& move) {
-    const std::vector<TMemberPlace> before = data.GetMemberPlaces();
+    const std::vector<TMemberPlace> before = data.Members().GetMemberPlaces();
     move();
-    const std::vector<TMemberPlace> after = data.GetMemberPlaces();
+    const std::vector<TMemberPlace> after = data.Members().GetMemberPlaces();
     int rows = 0;
     for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
         rows += before[i] == after[i] ? 0 : 1;

@@ -139,15 +139,15 @@ public:
     // Stores the resource of the given size: the members in one dialog, or
     // each member in a dialog of its own (a commit per member).
     void Store(int members, bool addressedIO, bool dialogPerMember = false) {
-        Root = Data.InsertInMember("R", "", etResource, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
+        Root = Data.Members().InsertInMember("R", "", etResource, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
                                    ptEntry, 0, "Conf");
-        ResourceKey = Data.GetMembersByIndex(Root)->AsInteger(0, "RESOURCEKEY");
+        ResourceKey = Data.Members().GetMembersByIndex(Root)->AsInteger(0, "RESOURCEKEY");
         Data.SetLockMode(lmUser);
-        Data.SetLanguageFile(Root, Lines(bench::kSections));
+        Data.Members().SetLanguageFile(Root, Lines(bench::kSections));
         const std::int32_t program =
-            Data.InsertInMember("P", "", etTypeProgram, ResourceKey, 2, 0, Root, 0);
-        Data.SetLanguageFile(program, Lines(bench::Sections("FBNumber=1\r\n")));
-        Data.InsertInMember("PI", "", etInstanceProgram, ResourceKey, 1, 0, Root, program);
+            Data.Members().InsertInMember("P", "", etTypeProgram, ResourceKey, 2, 0, Root, 0);
+        Data.Members().SetLanguageFile(program, Lines(bench::Sections("FBNumber=1\r\n")));
+        Data.Members().InsertInMember("PI", "", etInstanceProgram, ResourceKey, 1, 0, Root, program);
         const TStringList script = Lines(fixtures::RingScript(bench::kOperations,
                                                                bench::kConditions));
         const std::vector<bench::TSyntheticVariable> variables =
@@ -156,13 +156,13 @@ public:
         if (dialogPerMember) Data.SetLockMode(lmUnlocked);
         for (int i = 0; i < members; ++i) {
             if (dialogPerMember) Data.SetLockMode(lmUser);
-            const std::int32_t type = Data.InsertInMember(Format("FB%d", i), "",
+            const std::int32_t type = Data.Members().InsertInMember(Format("FB%d", i), "",
                                                           etTypePrapFB, ResourceKey, 4 + 2 * i,
                                                           0, 0, 0);
-            Data.InsertInMember(Format("FBI%d", i), "", etInstanceFB, ResourceKey,
+            Data.Members().InsertInMember(Format("FBI%d", i), "", etInstanceFB, ResourceKey,
                                 3 + 2 * i, 0, program, type);
-            if (type < 0 || !Data.SetLanguageFile(type, Lines(bench::FBSections(i))) ||
-                !Data.SetStructurefile(type, script))
+            if (type < 0 || !Data.Members().SetLanguageFile(type, Lines(bench::FBSections(i))) ||
+                !Data.Members().SetStructurefile(type, script))
                 throw std::runtime_error("cannot store a function-block type");
             std::map<std::string, std::int32_t> keys;
             for (const bench::TSyntheticVariable& v : variables) {

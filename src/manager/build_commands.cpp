@@ -61,7 +61,7 @@ void TDesignManager::ReadOptions(std::int32_t configurationKey, std::int32_t res
 void TDesignManager::actCompileExecute() {
     const TSelectedKeys keys = SelectedKeys();
     std::string configuration;
-    DBZelkData.GetMemberNameByIndx(keys.Configuration, configuration);
+    DBZelkData.Members().GetMemberNameByIndx(keys.Configuration, configuration);
     TranslateMember(keys.Member, keys.Resource, PreventOnlinePresentation, configuration);
 }
 
@@ -69,19 +69,19 @@ void TDesignManager::actBuildExecute() {
     const TSelectedKeys keys = SelectedKeys();
     RunThenFinish(
         [&] {
-            const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+            const TWorkQueryPtr member = DBZelkData.Members().GetMembersByIndex(keys.Member);
             if (member->RecordCount() == 0)
                 return;
             const TMemberType type = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
             if (type == etconfiguration) {
                 const std::string configuration = member->FieldByName(0, "MEMBER");
-                const TWorkQueryPtr resources = DBZelkData.GetMembersByType({etResource});
+                const TWorkQueryPtr resources = DBZelkData.Members().GetMembersByType({etResource});
                 for (int row = 0; row < resources->RecordCount(); ++row) {
                     const std::int32_t resourceKey = resources->AsInteger(row, "RESOURCEKEY");
                     const std::int32_t memberKey = resources->AsInteger(row, "SERIALNO");
-                    const TWorkQueryPtr resource = DBZelkData.GetResourceQuery(resourceKey);
-                    const std::string language =
-                        resource->RecordCount() > 0 ? resource->FieldByName(0, "LANGUAGE") : "";
+                    const std::optional<TResourceRow> resource =
+                        DBZelkData.Members().GetResourceQuery(resourceKey);
+                    const std::string language = resource ? resource->Language : "";
                     ReadOptions(keys.Configuration, resourceKey);
                     CheckAddressPlaceHolderAndBuild(Str2Language(language), memberKey,
                                                     resourceKey, configuration);
@@ -90,7 +90,7 @@ void TDesignManager::actBuildExecute() {
             }
             std::string configuration;
             if (type == etResource)
-                DBZelkData.GetMemberNameByIndx(member->AsInteger(0, "PARENTKEY"), configuration);
+                DBZelkData.Members().GetMemberNameByIndx(member->AsInteger(0, "PARENTKEY"), configuration);
             if (GetOptions)
                 GetOptions();
             CheckAddressPlaceHolderAndBuild(Globals().ProjectLanguage, keys.Member, keys.Resource,
@@ -144,17 +144,17 @@ void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     Globals().ProjectLanguage = language;
     if (LanguageFacts(language).ProcessorInDefinitions()) {
         const std::string name = resource.FieldByName("NAME");
-        const TWorkQueryPtr members =
-            DBZelkData.GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
-        int found = members->RecordCount() - 1;
-        for (int row = 0; row < members->RecordCount(); ++row)
-            if (members->FieldByName(row, "MEMBER") == name) {
-                found = row;
+        const std::vector<TMemberRecord> members =
+            DBZelkData.Members().GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
+        int found = static_cast<int>(members.size()) - 1;
+        for (std::size_t row = 0; row < members.size(); ++row)
+            if (members[row].Name == name) {
+                found = static_cast<int>(row);
                 break;
             }
         if (found >= 0) {
             TStringList lines;
-            lines.SetText(members->FieldByName(found, "LANGUAGEDEFINITIONS"));
+            lines.SetText(members[static_cast<std::size_t>(found)].LanguageDefinitions);
             Globals().ProcessorType = ProcessorOf(TMappedIniFile(lines), language);
         }
     }
@@ -171,11 +171,11 @@ void TDesignManager::actShowCompilatExecute(bool enabled) {
     const TSelectedKeys keys = SelectedKeys();
     {
         TBusyCursor busy;
-        const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+        const TWorkQueryPtr member = DBZelkData.Members().GetMembersByIndex(keys.Member);
         if (member->RecordCount() > 0) {
             if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etconfiguration) {
                 lines.Add("CONFIGURATION   " + member->FieldByName(0, "MEMBER"));
-                const TWorkQueryPtr resources = DBZelkData.GetMembersByType({etResource});
+                const TWorkQueryPtr resources = DBZelkData.Members().GetMembersByType({etResource});
                 for (int row = 0; row < resources->RecordCount(); ++row)
                     ShowResourceCode(resources->AsInteger(row, "RESOURCEKEY"),
                                      resources->AsInteger(row, "SERIALNO"), keys.Member, lines);
@@ -201,7 +201,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     if (configuration) {
         codeMember = -1;
         const std::string name = DBZelkData.Q_RESOURCE().FieldByName("NAME");
-        const TWorkQueryPtr members = DBZelkData.GetMemberByParentIndex(configurationMember);
+        const TWorkQueryPtr members = DBZelkData.Members().GetMemberByParentIndex(configurationMember);
         for (int row = 0; row < members->RecordCount(); ++row)
             if (members->FieldByName(row, "MEMBER") == name) {
                 codeMember = members->AsInteger(row, "SERIALNO");
@@ -218,7 +218,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
         }
         lines.Add(DeclarationBanner);
         TStringList declaration;
-        DBZelkData.GetDeclarationfile(codeMember, declaration);
+        DBZelkData.Members().GetDeclarationfile(codeMember, declaration);
         if (declaration.Count() > 0)
             declaration.Delete(0);
         if (declaration.Count() == 0) {
@@ -238,7 +238,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     }
     lines.Add("");
     TStringList implementation;
-    DBZelkData.GetImplementationfile(codeMember, implementation);
+    DBZelkData.Members().GetImplementationfile(codeMember, implementation);
     lines.AddStrings(implementation);
     if (configuration && !LanguageFacts(language).ConfigurationStoredWhole()) {
         if (lines.Count() > 0)

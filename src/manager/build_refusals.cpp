@@ -12,6 +12,7 @@
 #include "translator/compiler.h"
 #include "translator/language_switch.h"
 
+#include <optional>
 #include <set>
 
 namespace zelk {
@@ -32,7 +33,7 @@ bool IsAddressedUsage(TStorageType usage) {
 void NetRefusal(TDBZelkData& data, std::int32_t key, const std::string& name,
                 std::vector<std::string>& lines) {
     TStringList script;
-    data.GetStructurefile(key, script);
+    data.Members().GetStructurefile(key, script);
     TNetInterfaceList net;
     net.Assign(script);
     if (!net.GetNetChecked())
@@ -106,32 +107,30 @@ std::vector<std::string> UnspecifiedUsages(TDBZelkData& data, std::int32_t membe
 std::vector<std::string> BuildRefusals(TDBZelkData& data, std::int32_t resourceKey,
                                        std::int32_t rootMemberKey) {
     std::vector<std::string> lines;
-    const TWorkQueryPtr resource = data.GetResourceQuery(resourceKey);
-    const TLanguage language =
-        resource->RecordCount() > 0 ? Str2Language(resource->FieldByName(0, "LANGUAGE"))
-                                    : spr_none_Language;
+    const std::optional<TResourceRow> resource = data.Members().GetResourceQuery(resourceKey);
+    const TLanguage language = resource ? Str2Language(resource->Language) : spr_none_Language;
     const TLanguageSwitchEntry& target = LanguageSwitchEntry(language);
     const std::string languageName =
         language < strLanguage.size() ? strLanguage[language] : std::string();
 
-    const TWorkQueryPtr members = data.GetMembersByResourcKey(resourceKey);
+    const std::vector<TMemberRecord> members = data.Members().GetMembersByResourcKey(resourceKey);
     bool whole = true;
-    for (int row = 0; row < members->RecordCount(); ++row)
-        if (members->AsInteger(row, "SERIALNO") == rootMemberKey)
-            whole = Str2MemberType(members->FieldByName(row, "MEMBERTYPE")) == etResource;
-    for (int row = 0; row < members->RecordCount(); ++row) {
-        const std::int32_t key = members->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& member : members)
+        if (member.Key == rootMemberKey)
+            whole = member.Type() == etResource;
+    for (const TMemberRecord& member : members) {
+        const std::int32_t key = member.Key;
         if (!whole && key != rootMemberKey)
             continue;
-        const TMemberType type = Str2MemberType(members->FieldByName(row, "MEMBERTYPE"));
+        const TMemberType type = member.Type();
         if (!IsTranslatedMember(type) || type == etTypeStructure)
             continue;
-        const std::string name = TrimRight(members->FieldByName(row, "MEMBER"));
+        const std::string name = TrimRight(member.Name);
         if (type == etTypePrapFB)
             NetRefusal(data, key, name, lines);
         if (type == etResource && target.ProcessorRefusal) {
             const std::unique_ptr<TMappedIniFile> definitions =
-                ReadLanguageDefinitions(members->FieldByName(row, "LANGUAGEDEFINITIONS"));
+                ReadLanguageDefinitions(member.LanguageDefinitions);
             const std::string refusal = target.ProcessorRefusal(*definitions, name);
             if (!refusal.empty())
                 lines.push_back(Format("RESOURCE \"%s\", field \"Processor\": %s", name, refusal));

@@ -477,7 +477,7 @@ void TDesignManager::ShowDataBaseActionExecute() {
     if (keys.Configuration <= 0)
         return;
     TBusyCursor busy;
-    if (DBZelkData.GetMembersListByConfigurationID(keys.Configuration)->RecordCount() > 0)
+    if (DBZelkData.Members().GetMembersListByConfigurationID(keys.Configuration)->RecordCount() > 0)
         MessageDlg(CompositeReport, mtInformation, mbOKOnly());
 }
 
@@ -492,7 +492,7 @@ std::string TDesignManager::SearchInformation() {
     bool made = false;
     if (SearchMemberKey != -1) {
         std::string name;
-        DBZelkData.GetMemberNameByIndx(SearchMemberKey, name);
+        DBZelkData.Members().GetMemberNameByIndx(SearchMemberKey, name);
         append(Format(SearchedMember, SearchMemberKey, name));
         made = true;
     }

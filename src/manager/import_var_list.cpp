@@ -68,7 +68,7 @@ bool actImportVarListExecute(TDBZelkData& data, std::int32_t memberKey,
         [&] {
             std::string folder;
             try {
-                data.GetResourceRepository(resourceKey, folder);
+                data.Members().GetResourceRepository(resourceKey, folder);
             } catch (const Exception&) {
                 folder.clear();
             }

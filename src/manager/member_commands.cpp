@@ -90,7 +90,7 @@ std::vector<TKeyedName> KeyedMembers(const TWorkQuery& members) {
 }  // namespace
 
 void TMemberCommands::CheckUniqueMemberName(const std::string& name, std::int32_t exceptKey) {
-    const TWorkQueryPtr members = FData.GetAllMembers();
+    const TWorkQueryPtr members = FData.Members().GetAllMembers();
     for (int row = 0; row < members->RecordCount(); ++row)
         if (members->AsInteger(row, "SERIALNO") != exceptKey &&
             members->FieldByName(row, "MEMBER") == name)
@@ -107,7 +107,7 @@ void TMemberCommands::InsertSubMember(TMemberType kind, const std::string& name,
     const TSelectedKeys keys = SelectedKeys();
     if (ownerKey != keys.Member && name != TimerFunction) {
         std::string selected;
-        FData.GetMemberNameByIndx(keys.Member, selected);
+        FData.Members().GetMemberNameByIndx(keys.Member, selected);
         MessageDlg(BoxLines({"There is a SELECTION ERROR within a subsystem of the "
                              "project tree:",
                              "The main-member \"" + selected + "\" is not selected!",
@@ -118,7 +118,7 @@ void TMemberCommands::InsertSubMember(TMemberType kind, const std::string& name,
         FTree.BuildTree();
         return;
     }
-    const TWorkQueryPtr members = FData.GetMembersByType({etInstanceFB, etCallFunction});
+    const TWorkQueryPtr members = FData.Members().GetMembersByType({etInstanceFB, etCallFunction});
     for (int row = 0; row < members->RecordCount(); ++row)
         if (Str2MemberType(members->FieldByName(row, "MEMBERTYPE")) == kind &&
             members->AsInteger(row, "PARENTKEY") == keys.Member &&
@@ -196,7 +196,7 @@ void TMemberCommands::actInsertConfigurationExecute() {
     std::string name;
     if (!AskIdentification(InputConfigurationCaption, "Configuration", name))
         return;
-    const std::int32_t key = FData.InsertInMember(
+    const std::int32_t key = FData.Members().InsertInMember(
         name, "global Member of Configuration", etconfiguration, -1, -1, -1, -1,
         "global Resource in Configuration", ptGlobalEntry, -1, spr_none_Language, "", ptEntry,
         -1, name);
@@ -210,17 +210,17 @@ void TMemberCommands::actInsertResourceExecute() {
     if (!AskIdentification(InputResourceCaption, "Resource", name))
         return;
     CheckUniqueMemberName(name, FData.CurrentResID);
-    if (FData.GetConfigurationType(FData.CurrentConfID) != ptEntry)
+    if (FData.Members().GetConfigurationType(FData.CurrentConfID) != ptEntry)
         return;
-    if (FData.GetResourceType(FData.CurrentResID) != ptGlobalEntry) {
+    if (FData.Members().GetResourceType(FData.CurrentResID) != ptGlobalEntry) {
         AddMessage(flError, WrongActiveProjectNode);
         return;
     }
-    const TWorkQueryPtr configurations = FData.GetMembersByType({etconfiguration});
+    const TWorkQueryPtr configurations = FData.Members().GetMembersByType({etconfiguration});
     for (int row = 0; row < configurations->RecordCount(); ++row) {
         if (configurations->AsInteger(row, "RESOURCEKEY") != FData.CurrentResID)
             continue;
-        const std::int32_t key = FData.InsertInMember(
+        const std::int32_t key = FData.Members().InsertInMember(
             name, "global Member of Resource", etResource, -1, -1,
             configurations->AsInteger(row, "SERIALNO"), -1, name, ptEntry, -1, spr_none_Language,
             "", FData.CurrentConfID);
@@ -233,10 +233,10 @@ TWorkQueryPtr TMemberCommands::ProgramTypeChoice(const TSelectedKeys& keys,
                                                 TChooseParentArgs& args) {
     if (keys.Member < 0 || !ChooseParent)
         return nullptr;
-    const TWorkQueryPtr member = FData.GetMembersByIndex(keys.Member);
+    const TWorkQueryPtr member = FData.Members().GetMembersByIndex(keys.Member);
     if (member->RecordCount() != 1)
         return nullptr;
-    TWorkQueryPtr types = FData.GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
+    TWorkQueryPtr types = FData.Members().GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
     if (types->RecordCount() == 0)
         return nullptr;
     args.Name = member->FieldByName(0, "MEMBER");
@@ -383,8 +383,8 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
             Refuse(DeleteChildrenFirst);
             return false;
         }
-        return done(kind == etResource ? FData.DeleteResource(key)
-                                       : FData.DeleteConfiguration(key));
+        return done(kind == etResource ? FData.Members().DeleteResource(key)
+                                       : FData.Members().DeleteConfiguration(key));
     }
     if (keys.Member < 0)
         return false;
@@ -397,18 +397,18 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
         return false;
     }
     if (IsTypeKind(kind) &&
-        FData.GetMemberInstancesByTypeID(keys.Member)->RecordCount() >= 2) {
+        FData.Members().GetMemberInstancesByTypeID(keys.Member)->RecordCount() >= 2) {
         Refuse(DeleteInstancesFirst);
         return false;
     }
-    const TWorkQueryPtr member = FData.GetMembersByIndex(keys.Member);
+    const TWorkQueryPtr member = FData.Members().GetMembersByIndex(keys.Member);
     if (member->RecordCount() == 0)
         return false;
     const std::string name = member->FieldByName(0, "MEMBER");
     if (kind == etInstanceFB || kind == etInstanceProgram || kind == etCallFunction) {
         const std::int32_t parent = member->AsInteger(0, "PARENTKEY");
         std::string typeName;
-        FData.GetMemberNameByIndx(member->AsInteger(0, "TYPEKEY"), typeName);
+        FData.Members().GetMemberNameByIndx(member->AsInteger(0, "TYPEKEY"), typeName);
         const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(parent);
         for (int row = 0; row < variables->RecordCount(); ++row)
             if (variables->FieldByName(row, "VARDATATYPE") == typeName &&
@@ -424,10 +424,10 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
         // name belong to the parent; the selected member is one of them.
         FData.Variables().DeleteStructureInstance(parent, name,
                                                   member->FieldByName(0, "MEMBERTYPE"));
-        if (FData.GetMembersByIndex(keys.Member)->RecordCount() == 0)
+        if (FData.Members().GetMembersByIndex(keys.Member)->RecordCount() == 0)
             return done(true);
     }
-    return done(FData.DeleteMember(keys.Member, true));
+    return done(FData.Members().DeleteMember(keys.Member, true));
 }
 
 void TMemberCommands::ShowIntegrated(std::int32_t key) {

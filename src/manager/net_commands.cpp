@@ -117,7 +117,7 @@ bool TNetCommands::CanLeaveCurrentNet() {
     d.NetMemberName.clear();
     if (d.NetMemberKey == -1 || d.NetResourceKey == -1)
         return false;
-    const TWorkQueryPtr row = d.DBZelkData.GetMembersByIndex(d.NetMemberKey);
+    const TWorkQueryPtr row = d.DBZelkData.Members().GetMembersByIndex(d.NetMemberKey);
     if (row->RecordCount() != 1)
         return false;
     d.NetMemberName = TrimRight(row->FieldByName(0, "MEMBER"));
@@ -154,10 +154,10 @@ void TNetCommands::GraphFileLoad1Execute() {
         return;
     // The net as the other users stored it.
     d.DBZelkData.RefreshSnapshot();
-    const TWorkQueryPtr member = d.DBZelkData.GetMembersByIndex(node->MemberKey);
+    const TWorkQueryPtr member = d.DBZelkData.Members().GetMembersByIndex(node->MemberKey);
     if (member->RecordCount() == 1) {
         const std::int32_t resource = member->AsInteger(0, "RESOURCEKEY");
-        if (d.DBZelkData.GetResourceQuery(resource)->RecordCount() == 1)
+        if (d.DBZelkData.Members().GetResourceQuery(resource))
             d.PrepareResourceLanguage(resource);
     }
     // Leaving the net records the selected member as the net's; a load
@@ -191,14 +191,14 @@ void TNetCommands::GraphFileLoad1Execute() {
     panel.SetHint(member->FieldByName(0, "DESCRIPTION"));
     panel.Printing().SetProjectTerm(member->FieldByName(0, "MEMBER"));
     TStringList graphic;
-    d.DBZelkData.GetGraphicfile(d.NetMemberKey, graphic);
+    d.DBZelkData.Members().GetGraphicfile(d.NetMemberKey, graphic);
     TGraphFlags flag = flBuild;
     if (graphic.Count() > 0) {
         panel.Document().SetPlexorFile(&graphic);
         flag = flRedraw;
     }
     TStringList structure;
-    d.DBZelkData.GetStructurefile(node->MemberKey, structure);
+    d.DBZelkData.Members().GetStructurefile(node->MemberKey, structure);
     TNetDataFieldGraph& model = *d.NetInterface1.DataFieldGraph();
     model.Clear();
     model.Assign(structure);
@@ -219,8 +219,8 @@ bool TNetCommands::StoreNetTexts(const TStringList& graphic, const TStringList& 
     bool stored = false;
     {
         TSavepoint both(data.Transaction());
-        stored = data.SetGraphicfile(FDesign.NetMemberKey, graphic) &&
-                 data.SetStructurefile(FDesign.NetMemberKey, structure);
+        stored = data.Members().SetGraphicfile(FDesign.NetMemberKey, graphic) &&
+                 data.Members().SetStructurefile(FDesign.NetMemberKey, structure);
         if (stored)
             both.Release();
         else

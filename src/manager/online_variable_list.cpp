@@ -194,9 +194,8 @@ TOnlineMember MemberOfRow(const TWorkQuery& rows, int row) {
 
 std::vector<TOnlineMember> TProjectOnlineQueries::Members(std::int32_t resourceKey) {
     std::vector<TOnlineMember> members;
-    const TWorkQueryPtr rows = FData.GetMembersByResourcKey(resourceKey);
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        members.push_back(MemberOfRow(*rows, row));
+    for (const TMemberRecord& row : FData.Members().GetMembersByResourcKey(resourceKey)) {
+        members.push_back({row.Key, row.Type(), row.Name, row.TypeKey, row.ParentKey});
         FMembers[members.back().Key] = members.back();
     }
     return members;
@@ -207,7 +206,7 @@ std::optional<TOnlineMember> TProjectOnlineQueries::Member(std::int32_t memberKe
     if (known != FMembers.end())
         return known->second;
     std::optional<TOnlineMember> member;
-    const TWorkQueryPtr rows = FData.GetMembersByIndex(memberKey);
+    const TWorkQueryPtr rows = FData.Members().GetMembersByIndex(memberKey);
     if (rows->RecordCount() > 0)
         member = MemberOfRow(*rows, 0);
     FMembers[memberKey] = member;

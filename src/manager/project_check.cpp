@@ -9,7 +9,6 @@
 #include "shared/mapped_ini_file.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -48,28 +47,10 @@ private:
 };
 
 // One MEMBER row with its shown name.
-struct TMemberRow {
-    std::int32_t Key = -1;
-    std::int32_t ResourceKey = -1;
-    std::int32_t ConfigurationKey = -1;
-    std::int32_t ParentKey = -1;
-    std::int32_t TypeKey = -1;
-    // Tree position; an empty one comes first, as in the database's order.
-    std::int32_t VerticalPos = INT_MIN;
-    TMemberType Type = etNotSpecified;
-    std::string Name;
-};
+using TMemberRow = TCheckedMember;
 
 // One row of the resource's instance list.
-struct TInstanceRow {
-    std::string Name;
-    TMemberType Kind = etNotSpecified;
-    std::int32_t Key = -1;
-    std::string Task;
-    std::string Related;
-    std::int32_t TypeKey = -1;
-    std::string Parent;
-};
+using TInstanceRow = TInstanceListEntry;
 
 // A program type that has a program instance, and whether an FB instance or
 // a function call stands below it.
@@ -184,21 +165,9 @@ private:
 void TCheckRun::ReadMembers() {
     if (FMembersRead)
         return;
-    const TWorkQueryPtr members = FData.GetAllMembersWithNames();
-    FMembers.reserve(static_cast<std::size_t>(members->RecordCount()));
-    for (int row = 0; row < members->RecordCount(); ++row) {
-        TMemberRow member;
-        member.Key = members->AsInteger(row, "SERIALNO");
-        member.ResourceKey = members->AsInteger(row, "RESOURCEKEY");
-        member.ConfigurationKey = members->AsInteger(row, "CONFIGURATIONKEY");
-        member.ParentKey = members->AsInteger(row, "PARENTKEY");
-        member.TypeKey = members->AsInteger(row, "TYPEKEY");
-        member.VerticalPos = members->AsInteger(row, "VERTICALPOS", INT_MIN);
-        member.Type = Str2MemberType(members->FieldByName(row, "MEMBERTYPE"));
-        member.Name = TDBZelkData::MemberDisplayName(*members, row);
-        FMemberIndex.emplace(member.Key, FMembers.size());
-        FMembers.push_back(std::move(member));
-    }
+    FMembers = FData.ProjectCheck().GetAllMembersWithNames();
+    for (std::size_t index = 0; index < FMembers.size(); ++index)
+        FMemberIndex.emplace(FMembers[index].Key, index);
     FMembersRead = true;
     FResourceMembers = MembersWhere(
         [this](const TMemberRow& member) { return member.ResourceKey == FResourceKey; });
@@ -235,15 +204,8 @@ std::vector<const TMemberRow*> TCheckRun::MembersWhere(
 void TCheckRun::ReadInstances() {
     Info("Checking instanciated Types and Programs...");
     FData.Instances().DeleteInstancesByformalVarID(-1);
-    const TWorkQueryPtr instances = FData.GetInstanceListByResourceID(FResourceKey);
-    for (int row = 0; row < instances->RecordCount(); ++row)
-        FInstances.push_back({instances->FieldByName(row, "NAME"),
-                              Str2MemberType(instances->FieldByName(row, "KIND")),
-                              instances->AsInteger(row, "FB_ID"),
-                              instances->FieldByName(row, "TASK"),
-                              instances->FieldByName(row, "RELATED"),
-                              instances->AsInteger(row, "FB_TYPE_ID"),
-                              instances->FieldByName(row, "PARENT")});
+    for (TInstanceRow& instance : FData.Members().GetInstanceListByResourceID(FResourceKey))
+        FInstances.push_back(std::move(instance));
     ReadMembers();
 }
 
@@ -441,14 +403,13 @@ void TCheckRun::CheckUnusedVariables() {
     Info("Checking Unused Variables ...");
     Info("Checking Orphaned Variables in FB-Types...");
     const int before = FFindings.Count();
-    const TWorkQueryPtr variables =
-        FData.GetVarDataWithBindings(FResourceKey, TMemberTypes{etTypeProgram, etResource}, ltVar);
-    for (int row = 0; row < variables->RecordCount(); ++row) {
-        if (Str2DataType(variables->FieldByName(row, "VARDATATYPE")) == dtNotSpecified)
+    for (const TBoundVariable& variable : FData.ProjectCheck().GetVarDataWithBindings(
+             FResourceKey, TMemberTypes{etTypeProgram, etResource}, ltVar)) {
+        if (variable.DataType == dtNotSpecified)
             continue;
-        const std::int32_t member = variables->AsInteger(row, "MEMBERKEY");
-        const std::string& name = variables->FieldByName(row, "VARNAME");
-        switch (str2StorageType(variables->FieldByName(row, "VARSTORAGETYPE"))) {
+        const std::int32_t member = variable.MemberKey;
+        const std::string& name = variable.VarName;
+        switch (variable.Usage) {
         case ioConstant:
         case ioLocalStatic:
         case ioLocalTemp:
@@ -456,7 +417,7 @@ void TCheckRun::CheckUnusedVariables() {
         case ioAddrOut:
         case ioAddrMem:
             // Used when an instance binds it as actual variable.
-            if (variables->AsInteger(row, "BINDINGS", 0) == 0)
+            if (variable.Bindings == 0)
                 Finding(flWarning, ec_ParameterlistIsCorrupt,
                         Format("In \"%s\" declared variable \"%s\" is unused!", NameOf(member),
                                name),
@@ -493,33 +454,29 @@ void TCheckRun::CheckStructureFields() {
     // variables whose name holds its name followed by "." in any letter
     // case: every text before a "." of a field's name may be an instance's
     // name, compared in the upper case of the database.
-    const TWorkQueryPtr structures =
-        FData.GetMemberNamesByResourcKeyAndType(FResourceKey, etInstanceStructure);
+    const std::vector<TMemberName> structures =
+        FData.ProjectCheck().GetMemberNamesByResourcKeyAndType(FResourceKey, etInstanceStructure);
     std::unordered_map<std::string, std::unordered_set<std::string>> usages;
-    for (int row = 0; row < structures->RecordCount(); ++row)
-        usages.emplace(structures->FieldByName(row, "UPPERNAME"),
-                       std::unordered_set<std::string>());
+    for (const TMemberName& structure : structures)
+        usages.emplace(structure.UpperName, std::unordered_set<std::string>());
     if (!usages.empty()) {
-        const TWorkQueryPtr fields = FData.GetStructureFieldUsages();
-        for (int row = 0; row < fields->RecordCount(); ++row) {
-            const std::string& field = fields->FieldByName(row, "FIELD");
+        for (const TStructureFieldUsage& usage : FData.ProjectCheck().GetStructureFieldUsages()) {
+            const std::string& field = usage.Field;
             for (std::size_t dot = field.find('.'); dot != std::string::npos;
                  dot = field.find('.', dot + 1))
                 for (std::size_t start = 0; start <= dot; ++start) {
                     const auto instance = usages.find(field.substr(start, dot - start));
                     if (instance != usages.end())
-                        instance->second.insert(fields->FieldByName(row, "VARSTORAGETYPE"));
+                        instance->second.insert(usage.Usage);
                 }
         }
     }
-    for (int row = 0; row < structures->RecordCount(); ++row)
-        if (usages[structures->FieldByName(row, "UPPERNAME")].size() > 1) {
-            const std::int32_t key = structures->AsInteger(row, "SERIALNO");
+    for (const TMemberName& structure : structures)
+        if (usages[structure.UpperName].size() > 1)
             Finding(flError, ec_DifferentVarUsage,
                     Format("Different Variable Usage of Structure Fields in  ('%s') found!",
-                           structures->FieldByName(row, "MEMBER")),
-                    Member(key));
-        }
+                           structure.Name),
+                    Member(structure.Key));
     if (FFindings.Count() == before)
         Info("Checking Variable usage in Structs...solved");
 }
@@ -528,15 +485,13 @@ void TCheckRun::CheckOrphanedVariables() {
     Info("Checking Orphaned Variables ...");
     const int before = FFindings.Count();
     // The rows without access row of each member, by list kind and index.
-    const TWorkQueryPtr orphans = FData.GetVariablesWithoutAccess();
-    std::unordered_map<std::int32_t, std::vector<int>> byMember;
-    for (int row = 0; row < orphans->RecordCount(); ++row)
-        byMember[orphans->AsInteger(row, "MEMBERKEY")].push_back(row);
+    const std::vector<TOrphanedVariable> orphans = FData.ProjectCheck().GetVariablesWithoutAccess();
+    std::unordered_map<std::int32_t, std::vector<const TOrphanedVariable*>> byMember;
+    for (const TOrphanedVariable& orphan : orphans)
+        byMember[orphan.MemberKey].push_back(&orphan);
     for (auto& [member, rows] : byMember)
-        std::stable_sort(rows.begin(), rows.end(), [&orphans](int a, int b) {
-            return str2ListType(orphans->FieldByName(a, "KINDOF")) <
-                   str2ListType(orphans->FieldByName(b, "KINDOF"));
-        });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto* a, const auto* b) { return a->Kind < b->Kind; });
     const auto ofKinds = [this](std::initializer_list<TMemberType> kinds) {
         std::vector<const TMemberRow*> members;
         for (const TMemberRow* member : FResourceMembers)
@@ -563,12 +518,11 @@ void TCheckRun::CheckOrphanedVariables() {
             const auto rows = byMember.find(member->Key);
             if (rows == byMember.end())
                 continue;
-            for (const int row : rows->second)
+            for (const TOrphanedVariable* orphan : rows->second)
                 Finding(flError, ec_ParameterlistIsCorrupt,
                         Format("Orphaned Link - Variable  with Comment (\"%s\") and Usage "
                                "(\"%s\") in Member (\"%s\") found!",
-                               orphans->FieldByName(row, "VARLISTCOMMENT"),
-                               orphans->FieldByName(row, "VARSTORAGETYPE"), member->Name),
+                               orphan->Comment, orphan->Usage, member->Name),
                         Member(member->Key));
         }
     }
@@ -679,20 +633,19 @@ void TCheckRun::CheckAccessCounters() {
     RunThenFinish(
         [&] {
             FData.SetLockMode(lmUser);
-            const TWorkQueryPtr corrected = FData.UpDateCounterByResource(FResourceKey, 1);
             // An access variable used by several members is reported once.
             std::unordered_set<std::int32_t> reported;
-            for (int row = 0; row < corrected->RecordCount(); ++row) {
-                const std::int32_t access = corrected->AsInteger(row, "ACCESSKEY");
-                if (corrected->FieldByName(row, "VARNAME").empty() ||
-                    corrected->AsInteger(row, "NEWVALUE", 0) == 0 ||
+            for (const TCorrectedCounter& corrected :
+                 FData.ProjectCheck().UpDateCounterByResource(FResourceKey, 1)) {
+                const std::int32_t access = corrected.AccessKey;
+                if (corrected.VarName.empty() || corrected.NewValue == 0 ||
                     !reported.insert(access).second)
                     continue;
-                const std::int32_t member = corrected->AsInteger(row, "MEMBERKEY");
+                const std::int32_t member = corrected.MemberKey;
                 Finding(flError, ec_ParameterlistIsCorrupt,
                         Format("Accesscounter of access variable \"%s\" (ID = %d) in Member \"%s\" "
                                "corrupt --> increments to Value = 1!",
-                               corrected->FieldByName(row, "VARNAME"), access, NameOf(member)),
+                               corrected.VarName, access, NameOf(member)),
                         Member(member));
             }
         },
@@ -718,14 +671,13 @@ void TCheckRun::CheckBlockNumbers() {
             Finding(flError, detail, FormatChosen(format, number, first->second, NameOf(member)),
                     Member(member));
     };
-    const TWorkQueryPtr members = FData.GetLanguagefilesByType(
-        TMemberTypes{etTypeForeignFB, etTypePrapFB, etTypeProgram, etInstanceFB,
-                     etInstanceProgram, etInstanceStructure, etResource, etTypeStructure,
-                     etFunction});
-    for (int row = 0; row < members->RecordCount(); ++row) {
-        const std::int32_t member = members->AsInteger(row, "SERIALNO");
+    for (const TMemberLanguage& row : FData.ProjectCheck().GetLanguagefilesByType(
+             TMemberTypes{etTypeForeignFB, etTypePrapFB, etTypeProgram, etInstanceFB,
+                          etInstanceProgram, etInstanceStructure, etResource, etTypeStructure,
+                          etFunction})) {
+        const std::int32_t member = row.Key;
         TStringList lines;
-        lines.SetText(members->FieldByName(row, "LANGUAGEDEFINITIONS"));
+        lines.SetText(row.LanguageDefinitions);
         const TMappedIniFile definitions(lines);
         const auto number = [&definitions](const char* ident) {
             return definitions.ReadString("S7", ident, "");
@@ -738,7 +690,7 @@ void TCheckRun::CheckBlockNumbers() {
                               "in member \"%s\".";
         constexpr char udt[] = "The UDT number \"%s\" repeated exists in \"%s\", for the last "
                                "time in member \"%s\".";
-        switch (Str2MemberType(members->FieldByName(row, "MEMBERTYPE"))) {
+        switch (row.Type) {
         case etTypeForeignFB:
         case etTypePrapFB:
         case etTypeProgram:

@@ -17,19 +17,19 @@ namespace zelk {
 
 void TDesignManager::actSaveToFileExecute() {
     const TSelectedKeys keys = SelectedKeys();
-    const TWorkQueryPtr member = DBZelkData.GetMembersByIndex(keys.Member);
+    const TWorkQueryPtr member = DBZelkData.Members().GetMembersByIndex(keys.Member);
     if (member->RecordCount() == 0)
         return;
     if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etconfiguration) {
         const std::string configuration = member->FieldByName(0, "MEMBER");
-        const TWorkQueryPtr resources = DBZelkData.GetMembersByType({etResource});
+        const TWorkQueryPtr resources = DBZelkData.Members().GetMembersByType({etResource});
         for (int row = 0; row < resources->RecordCount(); ++row)
             SaveResourceToFile(resources->AsInteger(row, "RESOURCEKEY"),
                                resources->AsInteger(row, "SERIALNO"), resources->RecordCount(),
                                configuration, true);
     } else {
         const TWorkQueryPtr resourceMembers =
-            DBZelkData.GetMembersByResourcKeyAndType(keys.Resource, etResource);
+            DBZelkData.Members().GetMembersByResourcKeyAndType(keys.Resource, etResource);
         const std::string caption =
             resourceMembers->RecordCount() > 0 ? resourceMembers->FieldByName(0, "MEMBER") : "";
         SaveResourceToFile(keys.Resource, keys.Member, 0, caption, false);
@@ -41,11 +41,11 @@ void TDesignManager::SaveResourceToFile(std::int32_t resourceKey, std::int32_t m
                                         std::int32_t resourceCount, const std::string& caption,
                                         bool readLanguage) {
     const TWorkQueryPtr resourceMembers =
-        DBZelkData.GetMembersByResourcKeyAndType(resourceKey, etResource);
+        DBZelkData.Members().GetMembersByResourcKeyAndType(resourceKey, etResource);
     if (readLanguage) {
-        const TWorkQueryPtr resource = DBZelkData.GetResourceQuery(resourceKey);
-        Globals().ProjectLanguage =
-            Str2Language(resource->RecordCount() > 0 ? resource->FieldByName(0, "LANGUAGE") : "");
+        const std::optional<TResourceRow> resource =
+            DBZelkData.Members().GetResourceQuery(resourceKey);
+        Globals().ProjectLanguage = Str2Language(resource ? resource->Language : "");
     }
     const bool single =
         resourceMembers->RecordCount() == 1 && resourceMembers->AsInteger(0, "SERIALNO") != -1;
@@ -54,7 +54,7 @@ void TDesignManager::SaveResourceToFile(std::int32_t resourceKey, std::int32_t m
         resourceMembers->RecordCount() > 0 ? resourceMembers->FieldByName(0, "LANGUAGEDEFINITIONS")
                                            : std::string());
     std::string repository;
-    DBZelkData.GetResourceRepository(resourceKey, repository);
+    DBZelkData.Members().GetResourceRepository(resourceKey, repository);
     // Without its folder the resource is not saved: the component has said
     // so, and nothing goes anywhere else.
     if (repository.empty())

@@ -111,14 +111,14 @@ void TDBCompiler::DoOnCompilingBreak() {
 // ---------------------------------------------------------------- reading
 
 void TDBCompiler::SetLanguageByResID(std::int32_t ID) {
-    const TWorkQueryPtr resource = Database().GetResourceQuery(ID);
-    if (resource->RecordCount() == 0)
+    const std::optional<TResourceRow> resource = Database().Members().GetResourceQuery(ID);
+    if (!resource)
         throw Exception(Format("The resource (key %d) is not in the project.", ID));
-    SetLanguage(Str2Language(resource->FieldByName(0, "LANGUAGE")));
+    SetLanguage(Str2Language(resource->Language));
 }
 
 void TDBCompiler::FillSourceList(TSourceList& List) {
-    const TWorkQueryPtr members = Database().GetAllMembersForCompilation(ResID());
+    const TWorkQueryPtr members = Database().Members().GetAllMembersForCompilation(ResID());
     if (!members) throw Exception("The members of the resource could not be read.");
     members->Open();
     for (int row = 0; row < members->RecordCount(); ++row)
@@ -137,7 +137,7 @@ std::unique_ptr<TMsrList> TDBCompiler::ReadMsrList(std::int32_t ID, std::int32_t
                                                    const std::string& ParentName,
                                                    bool CaseSensitive) {
     TDBZelkData& database = Database();
-    const TWorkQueryPtr member = MemberRow(database.GetMemberSourcesByIndex(ID), ID);
+    const TWorkQueryPtr member = MemberRow(database.Members().GetMemberSourcesByIndex(ID), ID);
     FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
              member->FieldByName(0, "LANGUAGEDEFINITIONS")};
     return std::make_unique<TDBMsrList>(
@@ -152,14 +152,14 @@ std::unique_ptr<TInstancesDict> TDBCompiler::ReadInstances(std::int32_t ID) {
     const TSourceEntry* entry = SourceList().FindByID(ID);
     const std::int32_t position =
         entry ? entry->VerticalPos
-              : MemberRow(database.GetMemberDefinitionsByIndex(ID), ID)
+              : MemberRow(database.Members().GetMemberDefinitionsByIndex(ID), ID)
                     ->AsInteger(0, "VERTICALPOS", 0);
     return std::make_unique<TDBInstancesDict>(ID, database, position);
 }
 
 void TDBCompiler::ReadSources(std::int32_t ID) {
     if (FRead.Key == ID) return;
-    const TWorkQueryPtr member = MemberRow(Database().GetMemberSourcesByIndex(ID), ID);
+    const TWorkQueryPtr member = MemberRow(Database().Members().GetMemberSourcesByIndex(ID), ID);
     FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
              member->FieldByName(0, "LANGUAGEDEFINITIONS")};
 }
@@ -186,7 +186,7 @@ void TDBCompiler::GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string
 
 void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
                                TStringList& Declaration, TStringList* Variables) {
-    const TWorkQueryPtr member = MemberRow(Database().GetMembersByIndex(ID), ID);
+    const TWorkQueryPtr member = MemberRow(Database().Members().GetMembersByIndex(ID), ID);
 
     TStringList declaration;
     declaration.SetText(member->FieldByName(0, "DECLARATION"));
@@ -202,7 +202,7 @@ void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
 
 void TDBCompiler::GetCodeTexts(std::int32_t ID, TStringList& Implementation,
                                TStringList& Declaration, std::string& Variables) {
-    const TWorkQueryPtr member = MemberRow(Database().GetMembersByIndex(ID), ID);
+    const TWorkQueryPtr member = MemberRow(Database().Members().GetMembersByIndex(ID), ID);
     std::string declaration;
     SplitStoredDeclaration(member->FieldByName(0, "DECLARATION"), Variables, declaration);
     Declaration.Add(declaration);
@@ -240,14 +240,14 @@ void TDBCompiler::SetCodeLists(std::int32_t ID, TStringList& Implementation,
     TDBZelkData& database = Database();
     Declaration.Insert(0, Variables.CommaText());
     // One update of the row: both texts or neither, one new version of it.
-    if (!database.SetCodefiles(ID, Implementation, Declaration))
+    if (!database.Members().SetCodefiles(ID, Implementation, Declaration))
         throw Exception(Format("The code of the member (key %d) could not be stored.", ID));
 }
 
 void TDBCompiler::WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) {
     if (FRead.Key != ID) {
         TStringList stored;
-        Database().GetLanguagefile(ID, stored);
+        Database().Members().GetLanguagefile(ID, stored);
         FRead = {ID, "", "", stored.Text()};
     }
     FRead.Definitions = WriteValuesToDataBase(ID, FRead.Definitions, MsrList);
@@ -287,7 +287,7 @@ std::string TDBCompiler::WriteValuesToDataBase(std::int32_t ID, const std::strin
         text.Add("");
     }
     if (text == stored) return Definitions;
-    if (!Database().SetLanguageFile(ID, text))
+    if (!Database().Members().SetLanguageFile(ID, text))
         throw Exception(
             Format("The language definitions of the member (key %d) could not be stored.", ID));
     return text.Text();

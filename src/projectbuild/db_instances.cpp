@@ -89,7 +89,7 @@ void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
             auto named = memberNames.find(actualMember);
             if (named == memberNames.end()) {
                 std::string name;
-                FDatabase.GetMemberNameByIndx(actualMember, name);
+                FDatabase.Members().GetMemberNameByIndx(actualMember, name);
                 named = memberNames.emplace(actualMember, name).first;
             }
             actualText = named->second + "." + bindings->FieldByName(row, "ACTUALVARNAME");
@@ -101,7 +101,7 @@ void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
         if (dataType == dtNotSpecified) {
             if (!structures) {
                 structures.emplace();
-                const TWorkQueryPtr types = FDatabase.GetMembersByType({etTypeStructure});
+                const TWorkQueryPtr types = FDatabase.Members().GetMembersByType({etTypeStructure});
                 for (int t = 0; t < types->RecordCount(); ++t)
                     (*structures)[types->FieldByName(t, "MEMBER")].push_back(
                         types->FieldByName(t, "LANGUAGEDEFINITIONS"));
@@ -132,12 +132,12 @@ TDBInstancesDict::TDBInstancesDict(std::int32_t parentKey, TDBZelkData& database
 void TDBInstancesDict::ReadAllInstancesFromDB() {
     // The letter-case setting of each resource met.
     std::unordered_map<std::int32_t, bool> caseSettings;
-    const TWorkQueryPtr children = FDatabase.GetMemberDefinitionsByParentIndex(FParentKey);
+    const TWorkQueryPtr children = FDatabase.Members().GetMemberDefinitionsByParentIndex(FParentKey);
     // Whether the parent is a program type, read when a block instance asks.
     std::optional<bool> programType;
     const auto inProgramType = [&] {
         if (!programType) {
-            const TWorkQueryPtr parent = FDatabase.GetMemberDefinitionsByIndex(FParentKey);
+            const TWorkQueryPtr parent = FDatabase.Members().GetMemberDefinitionsByIndex(FParentKey);
             programType = parent->RecordCount() > 0 &&
                           Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypeProgram;
         }
@@ -155,10 +155,11 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
         auto caseSensitive = caseSettings.find(resourceKey);
         if (caseSensitive == caseSettings.end()) {
             bool on = false;
-            const TWorkQueryPtr resource = FDatabase.GetResourceQuery(resourceKey);
-            if (resource->RecordCount() == 1) {
+            const std::optional<TResourceRow> resource =
+                FDatabase.Members().GetResourceQuery(resourceKey);
+            if (resource) {
                 TStringList lines;
-                lines.SetText(resource->FieldByName(0, "PROJECT"));
+                lines.SetText(resource->Project);
                 on = TMappedIniFile(lines).ReadString(strDebugger, strCaseSensitive, strOFF) ==
                      strON;
             }
@@ -166,7 +167,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
         }
 
         const std::int32_t typeKey = children->AsInteger(row, "TYPEKEY");
-        const TWorkQueryPtr type = FDatabase.GetMemberDefinitionsByIndex(typeKey);
+        const TWorkQueryPtr type = FDatabase.Members().GetMemberDefinitionsByIndex(typeKey);
         if (type->RecordCount() == 0)
             throw Exception(Format("The type (key %d) of the instance \"%s\" is not in the "
                                    "project.",
@@ -204,7 +205,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
         // A program instance also runs the tasks of the instances inside its
         // program type.
         if (memberType == etInstanceProgram) {
-            const TWorkQueryPtr inner = FDatabase.GetMemberDefinitionsByParentIndex(typeKey);
+            const TWorkQueryPtr inner = FDatabase.Members().GetMemberDefinitionsByParentIndex(typeKey);
             for (int i = 0; i < inner->RecordCount(); ++i) {
                 const std::int32_t innerTask = inner->AsInteger(i, "TASK", 0);
                 if (innerTask >= 1) AddTask(innerTask);
@@ -215,7 +216,7 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
 
 void TDBInstancesDict::AddTask(std::int32_t taskKey) {
     if (TaskDict->GetItemByKey(taskKey)) return;
-    const TWorkQueryPtr task = FDatabase.GetMemberDefinitionsByIndex(taskKey);
+    const TWorkQueryPtr task = FDatabase.Members().GetMemberDefinitionsByIndex(taskKey);
     if (task->RecordCount() == 0)
         throw Exception(Format("The task (key %d) is not in the project.", taskKey));
     TaskDict->Add(std::make_unique<TTaskEntry>(

@@ -262,9 +262,9 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
     if (row.Name == FunctionFlagName) {
         FFunctionFormulaKey = FDatabase.Formulas().GetFunctionByMember(FMemberKey);
         if (FParentKey < 0) {
-            const TWorkQueryPtr member = FDatabase.GetMemberDefinitionsByIndex(FMemberKey);
+            const TWorkQueryPtr member = FDatabase.Members().GetMemberDefinitionsByIndex(FMemberKey);
             if (member->RecordCount() > 0) FParentKey = member->AsInteger(0, "PARENTKEY");
-            FDatabase.GetResourceNameByMemberIndx(FParentKey, FParentName);
+            FDatabase.Members().GetResourceNameByMemberIndx(FParentKey, FParentName);
         }
         return;
     }
@@ -326,7 +326,7 @@ void TDBMsrList::LookUpStructureType(const std::string& varDataType, std::string
     TLookups& l = *FLookups;
     if (!l.Structures) {
         l.Structures.emplace();
-        const TWorkQueryPtr rows = FDatabase.GetMembersByType({etTypeStructure});
+        const TWorkQueryPtr rows = FDatabase.Members().GetMembersByType({etTypeStructure});
         for (int row = 0; row < rows->RecordCount(); ++row) {
             TStringList lines;
             lines.SetText(rows->FieldByName(row, "LANGUAGEDEFINITIONS"));
@@ -366,7 +366,7 @@ std::string TDBMsrList::CompleteStringEntry(std::size_t at) {
     const TLanguage language = Globals().ProjectLanguage;
     if (!StringTypesAllowed(language)) {
         std::string member;
-        FDatabase.GetMemberNameByIndx(FMemberKey, member);
+        FDatabase.Members().GetMemberNameByIndx(FMemberKey, member);
         MessageDlg("The member \"" + member + "\" raises an exception, because" + LineBreak +
                        "the used " + strDataType[dtString] + "-datatype as a DDT " + LineBreak +
                        "is not permitted with the language " + strLanguage[language] +
@@ -388,7 +388,7 @@ std::string TDBMsrList::CompleteStringEntry(std::size_t at) {
     }
     TStringList lines;
     structure.Ini->GetStrings(lines);
-    FDatabase.SetLanguageFile(structure.Key, lines);
+    FDatabase.Members().SetLanguageFile(structure.Key, lines);
     structure.Definitions = lines.Text();
     structure.Completed = true;
     return typeName;
@@ -400,7 +400,7 @@ const std::string* TDBMsrList::FunctionDeclaration(const std::string& functionNa
     TLookups& l = *FLookups;
     if (!l.FunctionDeclarations) {
         l.FunctionDeclarations.emplace();
-        const TWorkQueryPtr rows = FDatabase.GetMembersByType({etFunction});
+        const TWorkQueryPtr rows = FDatabase.Members().GetMembersByType({etFunction});
         for (int row = 0; row < rows->RecordCount(); ++row)
             l.FunctionDeclarations->try_emplace(rows->FieldByName(row, "MEMBER"),
                                                 rows->FieldByName(row, "DECLARATION"));
@@ -430,7 +430,7 @@ std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey
 
     if (!l.Types) {
         l.Types.emplace();
-        const TWorkQueryPtr rows = FDatabase.GetMemberNamesByType(DerivedTypeKinds);
+        const TWorkQueryPtr rows = FDatabase.Members().GetMemberNamesByType(DerivedTypeKinds);
         for (int row = 0; row < rows->RecordCount(); ++row) {
             l.TypeByName.try_emplace(rows->FieldByName(row, "MEMBER"), l.Types->size());
             l.Types->push_back({rows->AsInteger(row, "SERIALNO"),
@@ -454,7 +454,7 @@ std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey
     if (kind == etTypeStructure) {
         if (!l.Instances) {
             l.Instances.emplace();
-            const TWorkQueryPtr rows = FDatabase.GetMemberNamesByType(InstanceKinds);
+            const TWorkQueryPtr rows = FDatabase.Members().GetMemberNamesByType(InstanceKinds);
             for (int row = 0; row < rows->RecordCount(); ++row)
                 l.Instances->try_emplace(
                     rows->FieldByName(row, "MEMBER"),
@@ -539,7 +539,7 @@ void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
     if (found < 0) return;
     auto memberName = l.MemberNames.find(memberKey);
     if (memberName == l.MemberNames.end()) {
-        const TWorkQueryPtr member = FDatabase.GetMemberDefinitionsByIndex(memberKey);
+        const TWorkQueryPtr member = FDatabase.Members().GetMemberDefinitionsByIndex(memberKey);
         memberName = l.MemberNames
                          .emplace(memberKey, member->RecordCount() > 0
                                                  ? member->FieldByName(0, "MEMBER")

@@ -82,12 +82,12 @@ void TDBZelkData::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
 
 std::string TDBZelkData::MemberNodeName(std::int32_t memberKey) {
     std::string name;
-    GetMemberNameByIndx(memberKey, name);
+    FMembers.GetMemberNameByIndx(memberKey, name);
     return name;
 }
 
 bool TDBZelkData::DeleteMemberAsked(std::int32_t memberKey) {
-    return DeleteMember(memberKey, true);
+    return FMembers.DeleteMember(memberKey, true);
 }
 
 std::shared_ptr<TFbStatement> TDBZelkData::Statement(const std::string& sql) {
@@ -177,7 +177,7 @@ void TDBZelkData::ReadViewActualproject() {
 }
 
 int TDBZelkData::CreateGlobalProjectContainer() {
-    return InsertInResource(GlobalResourceName, ptGlobalEntry, -1, spr_none_Language, "",
+    return FMembers.InsertInResource(GlobalResourceName, ptGlobalEntry, -1, spr_none_Language, "",
                             ptGlobalEntry, -1, GlobalConfigurationName);
 }
 

@@ -15,6 +15,8 @@
 #include "projectdb/project_data_set.h"
 #include "projectdb/stores/formula_store.h"
 #include "projectdb/stores/instance_store.h"
+#include "projectdb/stores/member_store.h"
+#include "projectdb/stores/project_check_store.h"
 #include "projectdb/stores/store_session.h"
 #include "projectdb/stores/variable_store.h"
 #include "projectdb/work_query.h"
@@ -24,7 +26,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,21 +40,9 @@ namespace zelk {
 // commit at once).
 enum TDBLockMode : std::uint8_t { lmUser, lmCompiler, lmUnlocked };
 
-// Where the current project entry sits: the whole project, one
-// configuration or one resource.
-enum TIndicatorType : std::uint8_t { itProject, itConfiguration, itResource };
-
 // The column of the access variables a search looks at: VARNAME,
 // VARADDRESS or MEASUREMENT.
 enum TSearchType : std::uint8_t { stName, stAddress, stMeasurement };
-
-// The texts and dates of a member row, in the order of the columns GRAPHIC,
-// STRUCTURE, LANGUAGEDEFINITIONS, DECLARATION, IMPLEMENTATION, DATECOMPILAT,
-// DATESTRUCTURE, and no column.
-enum TMemoInMember : std::uint8_t {
-    mGraphic, mStructure, mLanguage, mDeclaration, mImplementation, mDateCompilat,
-    mDateStructure, mNothing
-};
 
 // The access filter the access table frame and its hosts share, kept in
 // the component so that it outlives the frames: which filters are on
@@ -72,16 +61,6 @@ struct TVarFilterState {
     TSearchType SearchType = stName;
     std::optional<std::int32_t> Bookmark;
     std::string SearchText;
-};
-
-// Where a member stands in the project tree: its level, its place in tree
-// order and its parent's key (-1 for none).
-struct TMemberPlace {
-    std::int32_t MemberKey = -1;
-    std::int32_t HorizontalPos = -1;
-    std::int32_t VerticalPos = -1;
-    std::int32_t ParentKey = -1;
-    bool operator==(const TMemberPlace&) const = default;
 };
 
 using TNotifyEvent = std::function<void(void* Sender)>;
@@ -343,7 +322,7 @@ public:
     // it now: "<member> was changed by another user; reopen it". Empty for
     // any other failure (another user holding the row still gets the
     // writer's own refusal).
-    std::string ChangedByAnotherUser(const Exception& error, std::int32_t memberKey);
+    std::string ChangedByAnotherUser(const Exception& error, std::int32_t memberKey) override;
 
     // Runs one writing statement with its parameters in the transaction and
     // ends it by the commit policy: commit retaining unless the lock mode is
@@ -362,7 +341,7 @@ public:
     void SetConfigurationfile(int configurationKey, const TStringList& lines);
     // The actual project: ACTUALPROJECT by configuration, resource and
     // vertical position.
-    const TFbQuery& Q_ViewActualproject() const { return FViewActualProject; }
+    const TFbQuery& Q_ViewActualproject() const override { return FViewActualProject; }
     // Reads the actual-project view again (opening it when it is closed),
     // without raising OnChangeActualProject; an empty project gets its global
     // container first. Raises when no project is open.
@@ -377,9 +356,9 @@ public:
     TProjectDataSet& Q_FVARIABLES() { return FFVariables; }
     TProjectDataSet& Q_INSTANCES() { return FInstances; }
     TProjectDataSet& Q_VARIABLES() { return FVariables; }
-    TProjectDataSet& Q_MEMBER() { return FMember; }
-    TProjectDataSet& Q_RESOURCE() { return FResource; }
-    TProjectDataSet& Q_CONFIGURATION() { return FConfiguration; }
+    TProjectDataSet& Q_MEMBER() override { return FMember; }
+    TProjectDataSet& Q_RESOURCE() override { return FResource; }
+    TProjectDataSet& Q_CONFIGURATION() override { return FConfiguration; }
     // Read only: a configuration and resource of the view CONFTYPES
     // (parameters aConfID and aResID); CurrentConfID and CurrentResID follow
     // its current row.
@@ -411,7 +390,7 @@ public:
 
     // A new query in the component's transaction (started when none is
     // active), with an empty statement; nullptr when it cannot be set up.
-    TWorkQueryPtr CreateWorkQuery();
+    TWorkQueryPtr CreateWorkQuery() override;
     // The same for an editable data set with an empty select statement.
     std::unique_ptr<TProjectDataSet> CreateWorkDataSet();
 
@@ -428,7 +407,7 @@ public:
     void GetVariablesSelectSQL(std::int32_t key);
     void GetVariablesSelectCoupledSQL(std::int32_t key);
     void GetMemberSelectAllSQL();
-    void GetMemberSelectSQL(std::int32_t key);
+    void GetMemberSelectSQL(std::int32_t key) override;
     void GetResourceSelectAllSQL();
     void GetResourceSelectSQL(std::int32_t key);
     void GetConfigurationSelectAllSQL();
@@ -497,189 +476,12 @@ public:
     TFormulaStore& Formulas() { return FFormulas; }
     // The formal parameters of type members and the bindings of instances.
     TInstanceStore& Instances() { return FInstanceStore; }
+    // Members, configurations and resources, and the texts of a member.
+    TMemberStore& Members() { return FMembers; }
+    // What the project check reads of a resource or of the whole project.
+    TProjectCheckStore& ProjectCheck() { return FProjectCheck; }
     // The access variables and their uses in the members.
     TVariableStore& Variables() { return FVariableStore; }
-
-    // --- Members, configurations and resources (db_zelk_members.cpp) ------------
-    // Readers: open work queries with every row fetched. Database errors
-    // reach the caller.
-    TWorkQueryPtr GetAllMembers();
-    TWorkQueryPtr GetMembersByIndex(std::int32_t memberKey);
-    // An empty set gives every member.
-    TWorkQueryPtr GetMembersByType(const TMemberTypes& types);
-    // The same with SERIALNO, MEMBER, MEMBERTYPE and PARENTKEY only, for look-ups
-    // by name that need none of the member texts.
-    TWorkQueryPtr GetMemberNamesByType(const TMemberTypes& types);
-    // Ordered by VERTICALPOS.
-    TWorkQueryPtr GetMembersByResourcKey(std::int32_t resourceKey);
-    TWorkQueryPtr GetMembersByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
-    TWorkQueryPtr GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
-                                                       TMemberType type,
-                                                       const std::string& name);
-    TWorkQueryPtr GetMembersByConfigurationID(std::int32_t configurationKey);
-    // Name, Kind, Task and Related of the configuration's members.
-    TWorkQueryPtr GetMembersListByConfigurationID(std::int32_t configurationKey);
-    // Name, Kind, FB_ID, Task, Related, FB_Type_ID and Parent of the
-    // resource's instances.
-    TWorkQueryPtr GetInstanceListByResourceID(std::int32_t resourceKey);
-    TWorkQueryPtr GetMemberByParentIndex(std::int32_t memberKey);
-    // Rows of the same order that leave texts out, for readers that need
-    // none of them: the sources of a member without what a build stores
-    // (DECLARATION and IMPLEMENTATION); and the columns of a member that
-    // are no texts with LANGUAGEDEFINITIONS, of the member and of the
-    // members below it.
-    TWorkQueryPtr GetMemberSourcesByIndex(std::int32_t memberKey);
-    TWorkQueryPtr GetMemberDefinitionsByIndex(std::int32_t memberKey);
-    TWorkQueryPtr GetMemberDefinitionsByParentIndex(std::int32_t memberKey);
-    TWorkQueryPtr GetMemberInstancesByTypeID(std::int32_t typeKey);
-    // Prepared, not opened: the compiler opens it. nullptr when it cannot
-    // be prepared.
-    TWorkQueryPtr GetAllMembersForCompilation(std::int32_t resourceKey);
-    TWorkQueryPtr GetResourceQuery(std::int32_t resourceKey);
-    TWorkQueryPtr GetConfiguration(std::int32_t configurationKey);
-    TWorkQueryPtr GetResourceProject(std::int32_t resourceKey);
-    TWorkQueryPtr GetConfigurationProject(std::int32_t configurationKey);
-
-    // Single values; -1 or the empty text when there is none.
-    std::int32_t GetConfigurationIndex(const std::string& name);
-    std::int32_t GetResourceIndex(const std::string& name);
-    std::int32_t GetResourceIndex(std::int32_t configurationKey);
-    TProjectType GetConfigurationType(std::int32_t configurationKey);
-    TProjectType GetResourceType(std::int32_t resourceKey);
-    TIndicatorType GetProjectIndicator();
-    void GetResourceDescription(std::int32_t resourceKey, std::string& name);
-    // The shown name of a tree node: a resource node shows its resource's
-    // name, a configuration node its configuration's.
-    void GetMemberNameByIndx(std::int32_t memberKey, std::string& name);
-    void GetResourceNameByMemberIndx(std::int32_t memberKey, std::string& name);
-    // The resource's folder with a path delimiter at its end; empty (and
-    // reported) when the folder does not exist.
-    void GetResourceRepository(std::int32_t resourceKey, std::string& folder);
-    // Appends the structure, block, program and function types under the
-    // parent that the list does not name yet.
-    void AddStructureTypes(std::vector<TKeyedName>& list, std::int32_t parentKey);
-
-    // Writers, by the commit policy; the new key or true, -1 or false on
-    // failure (reported). A failure undoes only the writer's own work: what
-    // else a dialog holds pending in lmUser stays.
-    std::int32_t InsertInConfiguration(const std::string& name, TProjectType type,
-                                       std::int32_t verticalPos);
-    std::int32_t InsertInResource(std::int32_t configurationKey, std::int32_t verticalPos,
-                                  const std::string& name, const std::string& repository,
-                                  TProjectType type, TLanguage language);
-    std::int32_t InsertInResource(const std::string& resourceName, TProjectType resourceType,
-                                  std::int32_t resourceVerticalPos, TLanguage language,
-                                  const std::string& repository, TProjectType configurationType,
-                                  std::int32_t configurationVerticalPos,
-                                  const std::string& configurationName);
-    std::int32_t InsertInMember(const std::string& name, const std::string& description,
-                                TMemberType type, std::int32_t resourceKey,
-                                std::int32_t verticalPos, std::int32_t horizontalPos,
-                                std::int32_t parentKey, std::int32_t typeKey);
-    std::int32_t InsertInMember(const std::string& name, const std::string& description,
-                                TMemberType type, std::int32_t verticalPos,
-                                std::int32_t horizontalPos, std::int32_t parentKey,
-                                std::int32_t typeKey, const std::string& resourceName,
-                                TProjectType resourceType, std::int32_t resourceVerticalPos,
-                                TLanguage language, const std::string& repository,
-                                std::int32_t configurationKey);
-    // With a new configuration; its failure is not reported.
-    std::int32_t InsertInMember(const std::string& name, const std::string& description,
-                                TMemberType type, std::int32_t verticalPos,
-                                std::int32_t horizontalPos, std::int32_t parentKey,
-                                std::int32_t typeKey, const std::string& resourceName,
-                                TProjectType resourceType, std::int32_t resourceVerticalPos,
-                                TLanguage language, const std::string& repository,
-                                TProjectType configurationType,
-                                std::int32_t configurationVerticalPos,
-                                const std::string& configurationName);
-    bool UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
-                       std::int32_t verticalPos, std::int32_t parentKey);
-    // The stored place of every member, in key order.
-    std::vector<TMemberPlace> GetMemberPlaces();
-    // UpdateProject for each place in one transaction: a place that fails
-    // is undone alone, reported and skipped; one commit at the end by the
-    // commit policy. The count of places written.
-    int UpdateProjectPlaces(const std::vector<TMemberPlace>& places);
-    bool UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey);
-    bool UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey);
-    // A failed delete undoes only its own work, reports and gives false.
-    bool DeleteConfiguration(std::int32_t configurationKey);
-    bool DeleteResource(std::int32_t resourceKey);
-    // Deletes through Q_MEMBER, so that its guard asks first; false when the
-    // member does not exist, the guard kept it or the deletion failed.
-    bool DeleteMember(std::int32_t memberKey, bool report);
-
-    // Member texts: read into the caller's list (left as it was when the
-    // member or its text does not exist), written from it byte for byte.
-    // A write commits only in lmUnlocked; a failed write (a member that does
-    // not exist, a database error) undoes only itself, is reported and
-    // gives false.
-    void GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
-                                TStringList& lines);
-    bool SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
-                              TMemoInMember dateColumn, const TStringList& lines);
-    void GetStructurefile(std::int32_t memberKey, TStringList& lines);
-    bool SetStructurefile(std::int32_t memberKey, const TStringList& lines);
-    void GetGraphicfile(std::int32_t memberKey, TStringList& lines);
-    bool SetGraphicfile(std::int32_t memberKey, const TStringList& lines);
-    void GetDeclarationfile(std::int32_t memberKey, TStringList& lines);
-    bool SetDeclarationfile(std::int32_t memberKey, const TStringList& lines);
-    void GetImplementationfile(std::int32_t memberKey, TStringList& lines);
-    bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
-    // IMPLEMENTATION and DECLARATION in one update of the row, stamped as
-    // SetDeclarationfile stamps; both are written or neither. A failure is
-    // reported under IMPLEMENTATION.
-    bool SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
-                      const TStringList& declaration);
-    void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
-    bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
-
-    // --- Readers of the project check ---------------------------------------------
-    // Each reads in one statement what the check needs of every member of a
-    // resource (or of the whole project), so that checking costs no query per
-    // member or variable; they sit beside the readers of their tables.
-    // Open work queries with every row fetched; database errors reach the
-    // caller.
-    //
-    // Every member, in key order: SERIALNO, MEMBER, MEMBERTYPE, RESOURCEKEY,
-    // PARENTKEY, TYPEKEY, VERTICALPOS, the CONFIGURATIONKEY of its resource,
-    // and the columns of its shown name (MemberDisplayName).
-    TWorkQueryPtr GetAllMembersWithNames();
-    // The shown name of a tree node from a row with MEMBER, MEMBERTYPE,
-    // RESOURCENAME and CONFIGURATIONNAME: a resource node shows its
-    // resource's name, a configuration node its configuration's, any other
-    // its MEMBER; trailing blanks removed.
-    static std::string MemberDisplayName(const TWorkQuery& query, int row);
-    // The variables of the list kind (ltNotSpecified: every kind) of the
-    // resource's members of the kinds (an empty set: every kind), as
-    // GetVarData gives them (MEMBERKEY, VARIABLESID, VARNAME, VARDATATYPE,
-    // VARSTORAGETYPE), each with BINDINGS: the number of INSTANCES rows that
-    // bind it as actual variable. By member in tree position order, then in
-    // key order.
-    TWorkQueryPtr GetVarDataWithBindings(std::int32_t resourceKey, const TMemberTypes& types,
-                                         TListType listType);
-    // SERIALNO, MEMBER and UPPERNAME (MEMBER in upper case as the database
-    // compares it) of the resource's members of the kind, in tree position
-    // order.
-    TWorkQueryPtr GetMemberNamesByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
-    // The fields a structure instance may have: every distinct usage
-    // (VARSTORAGETYPE) of the variables whose access name holds a ".", with
-    // the name in upper case as the database compares it (FIELD). The
-    // fields of an instance are those whose name holds its name followed by
-    // "." in any letter case (GetDistinctInstancesFields).
-    TWorkQueryPtr GetStructureFieldUsages();
-    // Every VARIABLES row without access row: SERIALNO, MEMBERKEY, KINDOF,
-    // VARLISTCOMMENT, VARSTORAGETYPE, VARLISTINDICATOR.
-    TWorkQueryPtr GetVariablesWithoutAccess();
-    // UpDateCounter for every member of the resource: sets the counter of
-    // their access variables whose counter is 0 to the new value, and gives
-    // those it set (ACCESSKEY, VARNAME, MEMBERKEY, NEWVALUE; one row per use,
-    // by member in tree position order). No commit; errors reach the caller.
-    TWorkQueryPtr UpDateCounterByResource(std::int32_t resourceKey, std::int32_t newCounter);
-    // SERIALNO, MEMBER, MEMBERTYPE and LANGUAGEDEFINITIONS of the members of
-    // the kinds, in key order.
-    TWorkQueryPtr GetLanguagefilesByType(const TMemberTypes& types);
 
     // --- Member library files (db_zelk_library.cpp) -------------------------------
     // The member to export, and the parent of an imported member.
@@ -813,13 +615,6 @@ public:
     void CreatePermissions(const std::string& userName);
 
 private:
-    // The member's texts in one UPDATE of its row (the date column stamped
-    // when it is mDateCompilat or mDateStructure), as SetBlobInMemberTable
-    // writes one.
-    bool WriteMemberTexts(std::int32_t memberKey,
-                          std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
-                          TMemoInMember dateColumn);
-
     // Data sets: their statements and handlers.
     void SetUpDataSets();
     void DataSetBeforeOpen(TProjectDataSet& dataSet);
@@ -854,22 +649,17 @@ private:
     static std::string CheckedTableName(const std::string& tableName);
     // Commits retaining unless lmUser.
     void CommitUnlessUser() override;
+    // Commits retaining in lmUnlocked only.
+    void CommitWhenUnlocked() override;
     // What the stores ask of the other subjects: a new variables row's
     // defaults through OnNewVariablesRecord, a tree node's shown name
-    // (GetMemberNameByIndx) and a member deleted after its guard asked
-    // (DeleteMember, reported).
+    // (Members().GetMemberNameByIndx) and a member deleted after its guard
+    // asked (Members().DeleteMember, reported).
     void DoOnNewVariablesRecord(TNewVariablesRecord& record) override;
     std::string MemberNodeName(std::int32_t memberKey) override;
     bool DeleteMemberAsked(std::int32_t memberKey) override;
     // Starts the transaction when none is active and a project is open.
     void RestartTransaction() override;
-
-    // The members of the types (every member for none) in key order, with
-    // the columns named (a fixed list of this file's, never outside text).
-    TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
-    // One "?" per kind in the set, joined by ", ", and the kinds' texts
-    // appended to the parameters.
-    static std::string MemberTypeMarks(const TMemberTypes& types, TFbParams& params);
     // Readers: a work query for the statement, opened (or only prepared).
     TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {}) override;
     // One value of the first row; std::nullopt when there is no row.
@@ -879,11 +669,6 @@ private:
     // The key an inserting procedure gives through the writer; -1 (the
     // message reported) when the writer fails.
     std::int32_t InsertedKey(const std::function<TFbRow()>& writer, const char* failure) override;
-    // A writer through a stored procedure by the commit policy, committing
-    // what is pending first; the key it gives, -1 (reported) on failure. A
-    // failure undoes only the writer's own work (its savepoint).
-    std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
-                                        const char* failure);
     // Runs one writing statement by the commit policy (commitBefore: what is
     // pending is committed first) inside a savepoint: a failure undoes only
     // this statement's work, keeps the other pending work and is raised.
@@ -963,6 +748,8 @@ private:
     TProjectDataSet FProjectTree{"Q_ProjectTree", TransactionSource()};
     TFormulaStore FFormulas{*this};
     TInstanceStore FInstanceStore{*this};
+    TMemberStore FMembers{*this, FInstanceStore};
+    TProjectCheckStore FProjectCheck{*this};
     TVariableStore FVariableStore{*this};
     TDBLockMode FLockMode = lmUser;
     IDatabaseRegistry* FRegistry = this;

@@ -48,7 +48,7 @@ bool ExportMemberText(
     if (data.ExportMemberName.empty() || data.ExportFolder.empty())
         return false;
     try {
-        const TWorkQueryPtr member = data.GetMembersByIndex(data.CurrentMemberID);
+        const TWorkQueryPtr member = data.Members().GetMembersByIndex(data.CurrentMemberID);
         if (member->RecordCount() == 0)
             throw EMemberLibrary(Format("Member %d does not exist!", data.CurrentMemberID));
         TStringList lines;
@@ -81,7 +81,7 @@ TExportOutcome TDBZelkData::ExportToLibraryExecute(void* Sender) {
     const std::string memberName = Trim(FMember.FieldByName("MEMBER"));
     const std::int32_t resourceKey = FMember.AsInteger("RESOURCEKEY");
     std::string folder;
-    GetResourceRepository(resourceKey, folder);
+    FMembers.GetResourceRepository(resourceKey, folder);
     std::string proposal;
     try {
         proposal = VariableTableFileName(folder, memberName);
@@ -172,7 +172,7 @@ void TDBZelkData::CreateMemberExportTable(const std::string& fileName, std::int3
 bool TDBZelkData::actExportStructureExecute() {
     return ExportMemberText(*this, ScriptFileName, [this](const TWorkQuery& member,
                                                           TStringList& lines) {
-        GetStructurefile(CurrentMemberID, lines);
+        FMembers.GetStructurefile(CurrentMemberID, lines);
         lines.Insert(0, member.FieldByName(0, "MEMBERTYPE"));
     });
 }
@@ -182,7 +182,7 @@ bool TDBZelkData::actExportGraphicExecute() {
                                                          TStringList& lines) {
         TStringList definitions;
         definitions.SetText(member.FieldByName(0, "LANGUAGEDEFINITIONS"));
-        GetGraphicfile(CurrentMemberID, lines);
+        FMembers.GetGraphicfile(CurrentMemberID, lines);
         lines.Insert(0, GraphHeaderLine(definitions, member.FieldByName(0, "DESCRIPTION")));
     });
 }

@@ -26,7 +26,7 @@ protected:
     // A configuration member "Conf" with the resource members below it.
     std::int32_t Configuration(const std::vector<std::int32_t>& resourceMembers) {
         const std::int32_t configuration =
-            Data.InsertInMember("Conf", "", etconfiguration, ResourceKey, 0, 0, 0, 0);
+            Data.Members().InsertInMember("Conf", "", etconfiguration, ResourceKey, 0, 0, 0, 0);
         EXPECT_GT(configuration, 0);
         for (const std::int32_t member : resourceMembers)
             Data.ExecuteWriter("UPDATE MEMBER SET PARENTKEY = ? WHERE SERIALNO = ?",
@@ -103,8 +103,8 @@ TEST_F(BuildTest, ShowCompilatListsTheStoredCode) {
     TStringList declaration{"list"};
     TStringList code{"NETWORK", "A I 0.0"};
     for (const std::int32_t member : {s7, st}) {
-        ASSERT_TRUE(Data.SetDeclarationfile(member, declaration));
-        ASSERT_TRUE(Data.SetImplementationfile(member, code));
+        ASSERT_TRUE(Data.Members().SetDeclarationfile(member, declaration));
+        ASSERT_TRUE(Data.Members().SetImplementationfile(member, code));
     }
     const std::int32_t configuration = Configuration({s7});
     Open();

@@ -180,7 +180,7 @@ TEST_F(SaveTest, AConfigurationSavesEachResourceIntoItsOwnRepository) {
     Definitions(second, "[C]\r\nProcessor=Host\r\n");
     Var(second, "s", "INT");
     const std::int32_t configuration =
-        Data.InsertInMember("Conf", "", etconfiguration, firstKey, 0, 0, 0, 0);
+        Data.Members().InsertInMember("Conf", "", etconfiguration, firstKey, 0, 0, 0, 0);
     for (const std::int32_t member : {Res, second})
         Data.ExecuteWriter("UPDATE MEMBER SET PARENTKEY = ? WHERE SERIALNO = ?",
                            {std::int64_t{configuration}, std::int64_t{member}});

@@ -23,17 +23,17 @@ protected:
     // member row (the key given) and its RESOURCE row (ResourceKey).
     std::int32_t NewResource(const std::string& name, TLanguage language) {
         const std::int32_t member =
-            Data.InsertInMember(name, "The resource", etResource, 0, 0, 0, 0, name, ptEntry, 0,
+            Data.Members().InsertInMember(name, "The resource", etResource, 0, 0, 0, 0, name, ptEntry, 0,
                                 language, "", ptEntry, 0, "Conf " + name);
         EXPECT_GT(member, 0) << name;
-        ResourceKey = Data.GetMembersByIndex(member)->AsInteger(0, "RESOURCEKEY");
+        ResourceKey = Data.Members().GetMembersByIndex(member)->AsInteger(0, "RESOURCEKEY");
         return member;
     }
     // A member of the last resource made.
     std::int32_t Add(const std::string& name, TMemberType type, std::int32_t parent = 0,
                      std::int32_t typeKey = 0, std::int32_t verticalPos = 0) {
         const std::int32_t key =
-            Data.InsertInMember(name, "about " + name, type, ResourceKey, verticalPos, 0, parent,
+            Data.Members().InsertInMember(name, "about " + name, type, ResourceKey, verticalPos, 0, parent,
                                 typeKey);
         EXPECT_GT(key, 0) << name;
         return key;
@@ -41,12 +41,12 @@ protected:
     void Definitions(std::int32_t member, const std::string& text) {
         TStringList lines;
         lines.SetText(text);
-        ASSERT_TRUE(Data.SetLanguageFile(member, lines));
+        ASSERT_TRUE(Data.Members().SetLanguageFile(member, lines));
     }
     void Script(std::int32_t member, const std::string& text) {
         TStringList lines;
         lines.SetText(text);
-        ASSERT_TRUE(Data.SetStructurefile(member, lines));
+        ASSERT_TRUE(Data.Members().SetStructurefile(member, lines));
     }
     void Task(std::int32_t member, std::int32_t task) {
         Data.ExecuteWriter("UPDATE MEMBER SET TASK = ? WHERE SERIALNO = ?",
@@ -54,7 +54,7 @@ protected:
     }
     // A text column of the member's row; "<null>" for none.
     std::string Text(std::int32_t member, const std::string& column) {
-        const auto row = Data.GetMembersByIndex(member);
+        const auto row = Data.Members().GetMembersByIndex(member);
         return row->IsNull(0, column) ? "<null>" : row->FieldByName(0, column);
     }
 

@@ -57,7 +57,7 @@ inline TStringList TextLines(const std::string& text) {
 // The member's STRUCTURE as the component reads it.
 inline std::string ReadStructure(TDBZelkData& data, std::int32_t member) {
     TStringList lines;
-    data.GetStructurefile(member, lines);
+    data.Members().GetStructurefile(member, lines);
     return lines.Text();
 }
 
@@ -118,7 +118,7 @@ class VariableComponentTest : public ProjectComponentTest {
 protected:
     std::int32_t AddMember(const std::string& name, TMemberType type = etTypePrapFB,
                            std::int32_t parent = 0, std::int32_t typeKey = 0) {
-        return Data.InsertInMember(name, "", type, static_cast<std::int32_t>(Resource), 0, 0,
+        return Data.Members().InsertInMember(name, "", type, static_cast<std::int32_t>(Resource), 0, 0,
                                    parent, typeKey);
     }
     // A new access variable with its use in the member; the variables key.

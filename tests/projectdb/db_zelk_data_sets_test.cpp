@@ -150,7 +150,7 @@ TEST_F(DataSetTest, DeletingAMemberWithVariablesAsksAndCancelKeepsIt) {
     Connect();
 
     Ui.Answer(mrCancel);
-    EXPECT_FALSE(Data.DeleteMember(static_cast<std::int32_t>(Member), true));
+    EXPECT_FALSE(Data.Members().DeleteMember(static_cast<std::int32_t>(Member), true));
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.LastText(), "Delete All Member Entries in Variables?");
     EXPECT_EQ(Ui.Shown().front().Kind, mtConfirmation);
@@ -164,10 +164,10 @@ TEST_F(DataSetTest, DeletingAMemberWithVariablesAsksAndCancelKeepsIt) {
 
     // OK deletes the variables with the member.
     Ui.Answer(mrOk);
-    EXPECT_TRUE(Data.DeleteMember(static_cast<std::int32_t>(Member), false));
+    EXPECT_TRUE(Data.Members().DeleteMember(static_cast<std::int32_t>(Member), false));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER"), "0");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM VARIABLES"), "0");
-    EXPECT_FALSE(Data.DeleteMember(static_cast<std::int32_t>(Member), false));  // gone
+    EXPECT_FALSE(Data.Members().DeleteMember(static_cast<std::int32_t>(Member), false));  // gone
 }
 
 TEST_F(DataSetTest, AResourceStillUsedIsKeptWithoutAQuestion) {

@@ -46,31 +46,31 @@ TEST_F(MemberTest, EveryMemberTextIsStoredAndReadBackByteForByte) {
     script.Add(line);
     script.Add("[NetCheck]");
     script.Add("");
-    using TSetter = bool (TDBZelkData::*)(std::int32_t, const TStringList&);
-    using TGetter = void (TDBZelkData::*)(std::int32_t, TStringList&);
+    using TSetter = bool (TMemberStore::*)(std::int32_t, const TStringList&);
+    using TGetter = void (TMemberStore::*)(std::int32_t, TStringList&);
     struct Case {
         const char* Column;
         TSetter Set;
         TGetter Get;
     };
     const Case cases[] = {
-        {"STRUCTURE", &TDBZelkData::SetStructurefile, &TDBZelkData::GetStructurefile},
-        {"GRAPHIC", &TDBZelkData::SetGraphicfile, &TDBZelkData::GetGraphicfile},
-        {"DECLARATION", &TDBZelkData::SetDeclarationfile, &TDBZelkData::GetDeclarationfile},
-        {"IMPLEMENTATION", &TDBZelkData::SetImplementationfile,
-         &TDBZelkData::GetImplementationfile},
-        {"LANGUAGEDEFINITIONS", &TDBZelkData::SetLanguageFile, &TDBZelkData::GetLanguagefile},
+        {"STRUCTURE", &TMemberStore::SetStructurefile, &TMemberStore::GetStructurefile},
+        {"GRAPHIC", &TMemberStore::SetGraphicfile, &TMemberStore::GetGraphicfile},
+        {"DECLARATION", &TMemberStore::SetDeclarationfile, &TMemberStore::GetDeclarationfile},
+        {"IMPLEMENTATION", &TMemberStore::SetImplementationfile,
+         &TMemberStore::GetImplementationfile},
+        {"LANGUAGEDEFINITIONS", &TMemberStore::SetLanguageFile, &TMemberStore::GetLanguagefile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Column);
         // Nothing stored yet: the caller's list stays as it was.
         TStringList read{"kept"};
-        (Data.*c.Get)(Member, read);
+        (Data.Members().*c.Get)(Member, read);
         EXPECT_EQ(read, (TStringList{"kept"}));
 
-        EXPECT_TRUE((Data.*c.Set)(Member, script));
+        EXPECT_TRUE((Data.Members().*c.Set)(Member, script));
         EXPECT_EQ(MemberColumn(c.Column), script.Text());  // the bytes as seen from outside
-        (Data.*c.Get)(Member, read);
+        (Data.Members().*c.Get)(Member, read);
         EXPECT_EQ(read, script);
     }
     EXPECT_TRUE(Lines.empty());
@@ -79,20 +79,20 @@ TEST_F(MemberTest, EveryMemberTextIsStoredAndReadBackByteForByte) {
 TEST_F(MemberTest, TheScriptAndTheDeclarationStampTheirDates) {
     struct Case {
         const char* What;
-        bool (TDBZelkData::*Set)(std::int32_t, const TStringList&);
+        bool (TMemberStore::*Set)(std::int32_t, const TStringList&);
         bool StructureDate;
         bool CompileDate;
     };
     const Case cases[] = {
-        {"graphic", &TDBZelkData::SetGraphicfile, false, false},
-        {"implementation", &TDBZelkData::SetImplementationfile, false, false},
-        {"language", &TDBZelkData::SetLanguageFile, false, false},
-        {"script", &TDBZelkData::SetStructurefile, true, false},
-        {"declaration", &TDBZelkData::SetDeclarationfile, true, true},
+        {"graphic", &TMemberStore::SetGraphicfile, false, false},
+        {"implementation", &TMemberStore::SetImplementationfile, false, false},
+        {"language", &TMemberStore::SetLanguageFile, false, false},
+        {"script", &TMemberStore::SetStructurefile, true, false},
+        {"declaration", &TMemberStore::SetDeclarationfile, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        EXPECT_TRUE((Data.*c.Set)(Member, TStringList{c.What}));
+        EXPECT_TRUE((Data.Members().*c.Set)(Member, TStringList{c.What}));
         EXPECT_EQ(MemberColumn("DATESTRUCTURE IS NOT NULL"), c.StructureDate ? "TRUE" : "FALSE");
         EXPECT_EQ(MemberColumn("DATECOMPILAT IS NOT NULL"), c.CompileDate ? "TRUE" : "FALSE");
     }
@@ -103,12 +103,14 @@ TEST_F(MemberTest, TheScriptAndTheDeclarationStampTheirDates) {
 // or neither (a missing member is reported under the implementation).
 TEST_F(MemberTest, TheCodeIsStoredWholeInOneWrite) {
     const std::string missing = std::to_string(Member + 1000);
-    EXPECT_FALSE(Data.SetCodefiles(Member + 1000, TStringList{"lost"}, TStringList{"lost"}));
+    EXPECT_FALSE(
+        Data.Members().SetCodefiles(Member + 1000, TStringList{"lost"}, TStringList{"lost"}));
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{
                          {flError, "[Error] IMPLEMENTATION of member " + missing + " not stored!"}}));
     EXPECT_EQ(MemberColumn("DATECOMPILAT IS NOT NULL"), "FALSE");
 
-    EXPECT_TRUE(Data.SetCodefiles(Member, TStringList{"CODE", "END"}, TStringList{"VAR", "END_VAR"}));
+    EXPECT_TRUE(Data.Members().SetCodefiles(Member, TStringList{"CODE", "END"},
+                                            TStringList{"VAR", "END_VAR"}));
     EXPECT_EQ(MemberColumn("IMPLEMENTATION"), "CODE\r\nEND\r\n");
     EXPECT_EQ(MemberColumn("DECLARATION"), "VAR\r\nEND_VAR\r\n");
     EXPECT_EQ(MemberColumn("DATECOMPILAT <= CURRENT_TIMESTAMP"), "TRUE");
@@ -116,10 +118,10 @@ TEST_F(MemberTest, TheCodeIsStoredWholeInOneWrite) {
 
 TEST_F(MemberTest, ADeclarationStoredDuringABuildIsSeenWhenTheBuildEnds) {
     Data.SetLockMode(lmCompiler);
-    EXPECT_TRUE(Data.SetDeclarationfile(Member, TStringList{"VAR", "END_VAR"}));
+    EXPECT_TRUE(Data.Members().SetDeclarationfile(Member, TStringList{"VAR", "END_VAR"}));
     // Its own attachment reads it, a second one does not yet.
     TStringList read;
-    Data.GetDeclarationfile(Member, read);
+    Data.Members().GetDeclarationfile(Member, read);
     EXPECT_EQ(read, (TStringList{"VAR", "END_VAR"}));
     EXPECT_EQ(MemberColumn("DECLARATION"), "");
     Data.SetLockMode(lmUnlocked);
@@ -131,13 +133,13 @@ TEST_F(MemberTest, AFailedTextWriteOrDeleteLeavesTheOtherPendingWork) {
     Connect();
     Data.SetLockMode(lmUser);      // a dialog holds its changes
     const std::int32_t pending =
-        Data.InsertInConfiguration("Pending", ptEntry, 3);
+        Data.Members().InsertInConfiguration("Pending", ptEntry, 3);
     ASSERT_GT(pending, 0);
-    ASSERT_TRUE(Data.SetGraphicfile(Member, TStringList{"pending graphic"}));
+    ASSERT_TRUE(Data.Members().SetGraphicfile(Member, TStringList{"pending graphic"}));
 
-    EXPECT_FALSE(Data.SetStructurefile(Member + 1000, TStringList{"lost"}));
-    EXPECT_FALSE(Data.SetBlobInMemberTable(Member, mDateCompilat, mNothing, TStringList{"x"}));
-    EXPECT_FALSE(Data.DeleteResource(Key(Resource)));
+    EXPECT_FALSE(Data.Members().SetStructurefile(Member + 1000, TStringList{"lost"}));
+    EXPECT_FALSE(Data.Members().SetBlobInMemberTable(Member, mDateCompilat, mNothing, TStringList{"x"}));
+    EXPECT_FALSE(Data.Members().DeleteResource(Key(Resource)));
     EXPECT_EQ(Lines,
               (std::vector<TMessageLine>{
                   {flError, "[Error] STRUCTURE of member " + std::to_string(Member + 1000) +
@@ -166,38 +168,38 @@ TEST_F(MemberTest, AFailedInsertOrMoveUndoesOnlyItselfAndKeepsTheDialogsPendingW
     };
     const Case cases[] = {
         {"member with a name longer than its column",
-         [&] { return Data.InsertInMember(tooLong, "", etTask, resource, 0, 0, 0, 0) == -1; },
+         [&] { return Data.Members().InsertInMember(tooLong, "", etTask, resource, 0, 0, 0, 0) == -1; },
          "[Error] Member not integrated!"},
         {"member with a new resource in a missing configuration",
          [&] {
-             return Data.InsertInMember("M", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C,
+             return Data.Members().InsertInMember("M", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C,
                                         "", missing) == -1;
          },
          "[Error] Member not integrated!"},
         {"member with a new configuration whose name is too long",
          [&] {
-             return Data.InsertInMember("M", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C,
+             return Data.Members().InsertInMember("M", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C,
                                         "", ptEntry, 0, tooLong) == -1;
          },
          nullptr},
         {"move under a missing parent",
-         [&] { return !Data.UpdateProject(Member, 1, 2, missing); },
+         [&] { return !Data.Members().UpdateProject(Member, 1, 2, missing); },
          "[Error] Project update failed!"},
         {"member into a missing resource",
-         [&] { return !Data.UpdateMembers(Member, missing); },
+         [&] { return !Data.Members().UpdateMembers(Member, missing); },
          "[Error] Member update failed!"},
         {"resource into a missing configuration",
-         [&] { return !Data.UpdateResources(resource, missing); },
+         [&] { return !Data.Members().UpdateResources(resource, missing); },
          "[Error] Resource update failed!"},
         {"configuration with a name longer than its column",
-         [&] { return Data.InsertInConfiguration(tooLong, ptEntry, 0) == -1; },
+         [&] { return Data.Members().InsertInConfiguration(tooLong, ptEntry, 0) == -1; },
          "[Error] Configuration not integrated!"},
         {"resource in a missing configuration",
-         [&] { return Data.InsertInResource(missing, 0, "R", "", ptEntry, Lng_C) == -1; },
+         [&] { return Data.Members().InsertInResource(missing, 0, "R", "", ptEntry, Lng_C) == -1; },
          "[Error] Resource not integrated!"},
         {"resource with a new configuration whose name is too long",
          [&] {
-             return Data.InsertInResource("R", ptEntry, 0, Lng_C, "", ptEntry, 0, tooLong) == -1;
+             return Data.Members().InsertInResource("R", ptEntry, 0, Lng_C, "", ptEntry, 0, tooLong) == -1;
          },
          "[Error] Resource not integrated!"},
     };
@@ -208,7 +210,7 @@ TEST_F(MemberTest, AFailedInsertOrMoveUndoesOnlyItselfAndKeepsTheDialogsPendingW
         // A dialog stores the member's net script and a variable, pending.
         Data.SetLockMode(lmUser);
         const std::string script = "[Script] " + std::to_string(row);
-        ASSERT_TRUE(Data.SetStructurefile(Member, TStringList{script}));
+        ASSERT_TRUE(Data.Members().SetStructurefile(Member, TStringList{script}));
         const std::string variable = "Pending" + std::to_string(row);
         const std::int32_t pending =
             Data.Variables().InsertInVariables(variable, "", "", "", "", dtBOOL, false, ioIn,
@@ -245,14 +247,14 @@ TEST_F(MemberTest, AMemberThatCannotBeDeletedKeepsTheVariablesItsGuardDeleted) {
     Run("INSERT INTO INSTANCES (SERIALNO, MEMBERKEY) VALUES (1, ?)", {std::int64_t{Member}});
     Connect();
     Data.SetLockMode(lmUser);
-    const std::int32_t pending = Data.InsertInConfiguration("Pending", ptEntry, 3);
+    const std::int32_t pending = Data.Members().InsertInConfiguration("Pending", ptEntry, 3);
     // Another user edits the member's instance binding: the member's
     // deletion, which clears the binding's member, meets a lock conflict
     // after its guard deleted the variables.
     TFbTransaction other(Db);
     other.Execute("UPDATE INSTANCES SET ACTUALSOURCEKEY = 5 WHERE SERIALNO = 1");
     Ui.Answer(mrOk);  // delete the variables too
-    EXPECT_FALSE(Data.DeleteMember(Member, false));
+    EXPECT_FALSE(Data.Members().DeleteMember(Member, false));
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flError, "[Error] Member can not be deleted!"}}));
     other.Rollback();
     Data.SetLockMode(lmUnlocked);
@@ -265,27 +267,27 @@ TEST_F(MemberTest, AMemberThatCannotBeDeletedKeepsTheVariablesItsGuardDeleted) {
 TEST_F(MemberTest, TextColumnsComeFromTheFixedList) {
     TStringList read{"kept"};
     for (const char* column : {"MEMBER", "STRUCTURE FROM MEMBER; --", "DATESTRUCTURE", ""})
-        EXPECT_THROW(Data.GetBlobFromMemberTable(Member, column, read), EDatabaseError) << column;
-    Data.SetStructurefile(Member, TStringList{"script"});
-    Data.GetBlobFromMemberTable(Member, "structure", read);
+        EXPECT_THROW(Data.Members().GetBlobFromMemberTable(Member, column, read), EDatabaseError) << column;
+    Data.Members().SetStructurefile(Member, TStringList{"script"});
+    Data.Members().GetBlobFromMemberTable(Member, "structure", read);
     EXPECT_EQ(read, (TStringList{"script"}));
 }
 
 TEST_F(MemberTest, InsertsMovesAndDeletesOfTheTree) {
-    const std::int32_t configuration = Data.InsertInConfiguration("Line", ptEntry, 1);
+    const std::int32_t configuration = Data.Members().InsertInConfiguration("Line", ptEntry, 1);
     const std::int32_t resource =
-        Data.InsertInResource(configuration, 2, "Cell", "/repo", ptEntry, Lng_Structured_Text);
+        Data.Members().InsertInResource(configuration, 2, "Cell", "/repo", ptEntry, Lng_Structured_Text);
     const std::int32_t program =
-        Data.InsertInMember("Main", "main program", etTypeProgram, resource, 0, 0, 0, 0);
+        Data.Members().InsertInMember("Main", "main program", etTypeProgram, resource, 0, 0, 0, 0);
     const std::int32_t instance =
-        Data.InsertInMember("MainInst", "", etInstanceProgram, resource, 1, 0, program, program);
+        Data.Members().InsertInMember("MainInst", "", etInstanceProgram, resource, 1, 0, program, program);
     ASSERT_GT(program, 0);
     EXPECT_EQ(Value("SELECT TYPEKEY FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{program}}),
               std::to_string(program));
-    const std::int32_t withResource = Data.InsertInMember(
+    const std::int32_t withResource = Data.Members().InsertInMember(
         "Other", "", etTask, 0, 0, 0, 0, "NewRes", ptEntry, 0, Lng_C, "", configuration);
     const std::int32_t withConfiguration =
-        Data.InsertInMember("Third", "", etTask, 0, 0, 0, 0, "Res3", ptEntry, 0, Lng_Cpp, "",
+        Data.Members().InsertInMember("Third", "", etTask, 0, 0, 0, 0, "Res3", ptEntry, 0, Lng_Cpp, "",
                             ptEntry, 4, "Conf3");
     EXPECT_GT(withResource, 0);
     EXPECT_GT(withConfiguration, 0);
@@ -295,22 +297,22 @@ TEST_F(MemberTest, InsertsMovesAndDeletesOfTheTree) {
               "CPP - C Plus Plus");
 
     // Moves: the instance under the task of the other resource, with its subtree.
-    EXPECT_TRUE(Data.UpdateProject(instance, 5, 6, withResource));
-    EXPECT_TRUE(Data.UpdateMembers(withResource, Key(Resource)));
+    EXPECT_TRUE(Data.Members().UpdateProject(instance, 5, 6, withResource));
+    EXPECT_TRUE(Data.Members().UpdateMembers(withResource, Key(Resource)));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER WHERE RESOURCEKEY = ?", {Resource}), "3");
-    EXPECT_TRUE(Data.UpdateResources(resource, Data.GetConfigurationIndex("Conf3")));
+    EXPECT_TRUE(Data.Members().UpdateResources(resource, Data.Members().GetConfigurationIndex("Conf3")));
 
     // Failures: reported, -1 or false.
     Lines.clear();
-    EXPECT_EQ(Data.InsertInMember("Bad", "", etTask, 99999, 0, 0, 0, 0), -1);
-    EXPECT_EQ(Data.InsertInMember("Bad", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
+    EXPECT_EQ(Data.Members().InsertInMember("Bad", "", etTask, 99999, 0, 0, 0, 0), -1);
+    EXPECT_EQ(Data.Members().InsertInMember("Bad", "", etTask, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
                                   99999),
               -1);
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flError, "[Error] Member not integrated!"},
                                                 {flError, "[Error] Member not integrated!"}}));
 
-    EXPECT_TRUE(Data.DeleteConfiguration(Data.GetConfigurationIndex("Conf3")));
-    EXPECT_EQ(Data.GetConfigurationIndex("Conf3"), -1);
+    EXPECT_TRUE(Data.Members().DeleteConfiguration(Data.Members().GetConfigurationIndex("Conf3")));
+    EXPECT_EQ(Data.Members().GetConfigurationIndex("Conf3"), -1);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM MEMBER WHERE SERIALNO IN (?, ?)",
                     {std::int64_t{program}, std::int64_t{withConfiguration}}),
               "0");
@@ -324,45 +326,50 @@ TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
                    {std::string("Fc"), std::string(""), std::string("FB Instance"), Resource,
                     std::int64_t{call}, std::int64_t{3}, std::int64_t{0}, std::int64_t{task}}));
     Connect();
-    EXPECT_EQ(Column(*Data.GetMembersByType({}), "MEMBER"),
+    EXPECT_EQ(Column(*Data.Members().GetMembersByType({}), "MEMBER"),
               (std::vector<std::string>{"Conveyor", "Task_1", "Fc", "Fc"}));
-    EXPECT_EQ(Column(*Data.GetMembersByType({etTask, etCallFunction}), "MEMBER"),
+    EXPECT_EQ(Column(*Data.Members().GetMembersByType({etTask, etCallFunction}), "MEMBER"),
               (std::vector<std::string>{"Task_1", "Fc"}));
-    const TWorkQueryPtr names = Data.GetMemberNamesByType({etTask, etCallFunction});
+    const TWorkQueryPtr names = Data.Members().GetMemberNamesByType({etTask, etCallFunction});
     EXPECT_EQ(Column(*names, "MEMBER"), (std::vector<std::string>{"Task_1", "Fc"}));
     EXPECT_EQ(names->FieldIndex("GRAPHIC"), -1);  // no member texts
-    EXPECT_EQ(Column(*Data.GetMembersByResourcKey(Key(Resource)), "MEMBER"),
-              (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
-    EXPECT_EQ(Column(*Data.GetMemberByParentIndex(Member), "MEMBER"),
+    std::vector<std::string> byResource;
+    for (const TMemberRecord& member : Data.Members().GetMembersByResourcKey(Key(Resource)))
+        byResource.push_back(member.Name);
+    EXPECT_EQ(byResource, (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
+    EXPECT_EQ(Column(*Data.Members().GetMemberByParentIndex(Member), "MEMBER"),
               (std::vector<std::string>{"Fc", "Task_1"}));
-    EXPECT_EQ(Column(*Data.GetMemberInstancesByTypeID(call), "SERIALNO"),
+    EXPECT_EQ(Column(*Data.Members().GetMemberInstancesByTypeID(call), "SERIALNO"),
               (std::vector<std::string>{std::to_string(call), std::to_string(instance)}));
 
     // A name is compared as it is: "%" and "_" match only themselves.
     const auto byName = [&](const std::string& name) {
-        return Data.GetMembersByResourcKeyAndTypeAndName(Key(Resource), etTask, name)
+        return Data.Members().GetMembersByResourcKeyAndTypeAndName(Key(Resource), etTask, name)
             ->RecordCount();
     };
     EXPECT_EQ(byName("Task_1"), 1);
     EXPECT_EQ(byName("Task%"), 0);
     EXPECT_EQ(byName("Task__"), 0);
     EXPECT_EQ(byName("TASK_1"), 0);
-    EXPECT_EQ(Data.GetResourceIndex("R%"), -1);
-    EXPECT_EQ(Data.GetResourceIndex("Res"), Resource);
+    EXPECT_EQ(Data.Members().GetResourceIndex("R%"), -1);
+    EXPECT_EQ(Data.Members().GetResourceIndex("Res"), Resource);
 
     // The instance list: the call of a function-call type is listed.
-    const TWorkQueryPtr instances = Data.GetInstanceListByResourceID(Key(Resource));
-    ASSERT_EQ(instances->RecordCount(), 2);
-    EXPECT_EQ(Column(*instances, "NAME"), (std::vector<std::string>{"Fc", "Fc"}));
-    EXPECT_EQ(Column(*instances, "PARENT"), (std::vector<std::string>{"Conveyor", "Task_1"}));
+    const std::vector<TInstanceListEntry> instances =
+        Data.Members().GetInstanceListByResourceID(Key(Resource));
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_EQ(instances[0].Name, "Fc");
+    EXPECT_EQ(instances[1].Name, "Fc");
+    EXPECT_EQ(instances[0].Parent, "Conveyor");
+    EXPECT_EQ(instances[1].Parent, "Task_1");
 
-    const TWorkQueryPtr list = Data.GetMembersListByConfigurationID(
+    const TWorkQueryPtr list = Data.Members().GetMembersListByConfigurationID(
         std::stoi(Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource})));
     EXPECT_EQ(Column(*list, "RELATED"),
               (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
 
     // Prepared for the compiler, opened by it.
-    const TWorkQueryPtr compile = Data.GetAllMembersForCompilation(Key(Resource));
+    const TWorkQueryPtr compile = Data.Members().GetAllMembersForCompilation(Key(Resource));
     ASSERT_NE(compile, nullptr);
     EXPECT_FALSE(compile->Active());
     compile->Open();
@@ -375,20 +382,20 @@ TEST_F(MemberTest, ANodeShowsTheNameOfWhatItStandsFor) {
     const std::int32_t confNode = Key(NewMember("ConfNode", Resource, 0, 0, "Configuration"));
     Connect();
     std::string name;
-    Data.GetMemberNameByIndx(node, name);
+    Data.Members().GetMemberNameByIndx(node, name);
     EXPECT_EQ(name, "Res");
-    Data.GetMemberNameByIndx(confNode, name);
+    Data.Members().GetMemberNameByIndx(confNode, name);
     EXPECT_EQ(name, "Conf");
-    Data.GetMemberNameByIndx(Member, name);
+    Data.Members().GetMemberNameByIndx(Member, name);
     EXPECT_EQ(name, "Conveyor");
-    Data.GetMemberNameByIndx(-5, name);
+    Data.Members().GetMemberNameByIndx(-5, name);
     EXPECT_EQ(name, "");
-    Data.GetResourceNameByMemberIndx(Member, name);
+    Data.Members().GetResourceNameByMemberIndx(Member, name);
     EXPECT_EQ(name, "Res");
-    Data.GetResourceDescription(Key(Resource), name);
+    Data.Members().GetResourceDescription(Key(Resource), name);
     EXPECT_EQ(name, "Res");
-    EXPECT_EQ(Data.GetResourceType(Key(Resource)), ptEntry);
-    EXPECT_EQ(Data.GetResourceType(-1), ptNotSpecified);
+    EXPECT_EQ(Data.Members().GetResourceType(Key(Resource)), ptEntry);
+    EXPECT_EQ(Data.Members().GetResourceType(-1), ptNotSpecified);
 }
 
 TEST_F(MemberTest, TheRepositoryIsAFolderThatExists) {
@@ -409,7 +416,7 @@ TEST_F(MemberTest, TheRepositoryIsAFolderThatExists) {
         Run("UPDATE RESOURCE SET LOCALREPOSITORY = ? WHERE SERIALNO = ?", {c.Stored, Resource});
         Connect();
         std::string result = "old";
-        Data.GetResourceRepository(Key(Resource), result);
+        Data.Members().GetResourceRepository(Key(Resource), result);
         EXPECT_EQ(result, c.Result);
         EXPECT_EQ(Lines.size(), c.Result.empty() ? 1u : 0u);
         if (c.Result.empty())

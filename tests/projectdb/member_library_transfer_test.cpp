@@ -60,7 +60,7 @@ protected:
             SecondLines.push_back({kind, text});
         };
         ConnectSecond();
-        TargetResource = Second.InsertInResource("Target", ptEntry, 0, spr_none_Language, "",
+        TargetResource = Second.Members().InsertInResource("Target", ptEntry, 0, spr_none_Language, "",
                                                  ptEntry, 0, "Plant");
         ASSERT_GT(TargetResource, 0);
         SecondDb.Attach(SecondPath);
@@ -80,11 +80,11 @@ protected:
     // definitions and one variable.
     std::int32_t NewMember(const std::string& name, const std::string& description,
                            const std::string& definitions, TMemberType type = etTypePrapFB) {
-        const std::int32_t member = Data.InsertInMember(
+        const std::int32_t member = Data.Members().InsertInMember(
             name, description, type, static_cast<std::int32_t>(Resource), 1, 0, Member, 0);
         TStringList lines;
         lines.SetText(definitions);
-        EXPECT_TRUE(Data.SetLanguageFile(member, lines));
+        EXPECT_TRUE(Data.Members().SetLanguageFile(member, lines));
         return member;
     }
 
@@ -211,10 +211,10 @@ protected:
         ASSERT_GT(add("Sum", "total", ioOut, "INT", ltVar, 0, fcArithmetic, sum), 0);
         TStringList script;
         script.SetText("[Main]\r\nName=Motor\r\n[NetCheck]\r\nResult=Gepr\xFC" "ft\r\n");
-        ASSERT_TRUE(Data.SetStructurefile(Motor, script));
+        ASSERT_TRUE(Data.Members().SetStructurefile(Motor, script));
         TStringList graph;
         graph.SetText("[Main]\r\nKind=PRAP\r\n[Node1]\r\nText=St\xF6rung \xA7 1\r\n");
-        ASSERT_TRUE(Data.SetGraphicfile(Motor, graph));
+        ASSERT_TRUE(Data.Members().SetGraphicfile(Motor, graph));
     }
 
     // DATAEXPORT of the member without its keys: FORMULANO only as set or not.
@@ -287,7 +287,7 @@ TEST_F(LibraryTransferTest, ASystemBlockTypeKeepsItsTypeNameAndScript) {
     const std::int32_t block = NewMember("Valve", "", "", etTypeSystemFB);
     AddVariable(block, "Open");
     TStringList script{"FUNCTION_BLOCK Valve", "END_FUNCTION_BLOCK"};
-    ASSERT_TRUE(Data.SetStructurefile(block, script));
+    ASSERT_TRUE(Data.Members().SetStructurefile(block, script));
     ASSERT_TRUE(Export(block, "Valve"));
 
     TMemberImport import;

@@ -340,7 +340,7 @@ protected:
     }
 
     std::int32_t Positioned(const std::string& name, TMemberType type, std::int32_t position) {
-        return Data.InsertInMember(name, "", type, static_cast<std::int32_t>(Resource), position,
+        return Data.Members().InsertInMember(name, "", type, static_cast<std::int32_t>(Resource), position,
                                    1, 0, 0);
     }
 
@@ -396,7 +396,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     Edit(mixer, Check.FFormulaKey);
     Check.DeleteCalledMembers();
     EXPECT_EQ(Members.Refreshes, 1);
-    EXPECT_TRUE(Data.GetMemberByParentIndex(mixer)->RecordCount() == 0);
+    EXPECT_TRUE(Data.Members().GetMemberByParentIndex(mixer)->RecordCount() == 0);
     Check.InsertCalledMembers(mixer);
     EXPECT_EQ(CallMembers(mixer), created);
 
@@ -404,7 +404,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     Check.DeleteCalledMembers();
     Check.SetFormulaText("(* fb1(IN1:=a); *) a := b;");
     Check.InsertCalledMembers(mixer);
-    EXPECT_EQ(Data.GetMemberByParentIndex(mixer)->RecordCount(), 0);
+    EXPECT_EQ(Data.Members().GetMemberByParentIndex(mixer)->RecordCount(), 0);
     Lines.clear();
     Check.SetFormulaText(call);
     Check.InsertCalledMembers(mixer);
@@ -428,7 +428,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     Ui.ClearShown();
     Check.InsertCalledMembers(mixer);
     EXPECT_EQ(Ui.LastText(), "Function Block \"fb1\" not inserted");
-    EXPECT_EQ(Data.GetMemberByParentIndex(mixer)->RecordCount(), 0);
+    EXPECT_EQ(Data.Members().GetMemberByParentIndex(mixer)->RecordCount(), 0);
 }
 
 TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {
@@ -437,7 +437,7 @@ TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {
     Var(fb10, "OUT1", "INT", ioOut);
     Var(fb10, "Count", "INT", ioLocalStatic);
     const std::int32_t limit = Function("Limit");
-    Data.UpdateProject(limit, 1, 6, 0);
+    Data.Members().UpdateProject(limit, 1, 6, 0);
     Var(limit, "In", "REAL", ioIn);
     Var(limit, "Limit", "REAL", ioOut);
     Positioned("SFC46", etTypeSystemFB, 7);
@@ -446,7 +446,7 @@ TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {
     // A block of another resource is none of the member's.
     const std::int32_t other = static_cast<std::int32_t>(NewResource("Other"));
     Connect();
-    Data.InsertInMember("Elsewhere", "", etTypePrapFB, other, 1, 1, 0, 0);
+    Data.Members().InsertInMember("Elsewhere", "", etTypePrapFB, other, 1, 1, 0, 0);
 
     std::int32_t vertical = 0;
     std::int32_t horizontal = 0;
@@ -485,9 +485,9 @@ TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {
         return lines.Lines().back();
     };
     EXPECT_EQ(sfc20Template(), "3==System FB (Type)  SFC20(SRCBLK:= )==SFC20(SRCBLK:= )|");
-    Data.InsertInMember("Copy", "", etCallFunction, static_cast<std::int32_t>(Resource), 0, 0,
+    Data.Members().InsertInMember("Copy", "", etCallFunction, static_cast<std::int32_t>(Resource), 0, 0,
                         mixer, sfc20);
-    EXPECT_TRUE(Data.SetLanguageFile(sfc20, TStringList{"[S7]", "SFCNumber=20"}));
+    EXPECT_TRUE(Data.Members().SetLanguageFile(sfc20, TStringList{"[S7]", "SFCNumber=20"}));
     EXPECT_EQ(sfc20Template(),
               "3==System FB (Type)  SFC20(SRCBLK:= ,RET_VAL:= )==SFC20(SRCBLK:= ,RET_VAL:= )|");
     Globals().ProjectLanguage = Lng_Structured_Text;

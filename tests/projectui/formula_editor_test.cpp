@@ -416,12 +416,12 @@ TEST_F(FormulaEditorLogicTest, OKAcceptsOnlyAFormulaThatPassesItsCheck) {
     // "FB10" above "Conveyor", both below "Res".
     const std::int32_t fb10 = AddMember("FB10");
     Var(fb10, "IN1", "INT", ioIn);
-    ASSERT_TRUE(Data.UpdateProject(fb10, 1, 1, Parent));
-    ASSERT_TRUE(Data.UpdateProject(Member, 1, 5, Parent));
+    ASSERT_TRUE(Data.Members().UpdateProject(fb10, 1, 1, Parent));
+    ASSERT_TRUE(Data.Members().UpdateProject(Member, 1, 5, Parent));
     Var(Member, "fb1", "FB10", ioLocalStatic, ltVar, -1, "dosing block");
     Var(Member, "a", "INT");
     Open("");
-    const auto calls = [this] { return Data.GetMemberByParentIndex(Member)->RecordCount(); };
+    const auto calls = [this] { return Data.Members().GetMemberByParentIndex(Member)->RecordCount(); };
 
     // An unknown name: the dialog stays, and the call makes no member.
     Type("fb1(IN1:=a); a := zz;");

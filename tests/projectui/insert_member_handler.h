@@ -30,7 +30,7 @@ public:
             ++Refreshes;
             return;
         }
-        const TWorkQueryPtr below = FData.GetMemberByParentIndex(owner);
+        const TWorkQueryPtr below = FData.Members().GetMemberByParentIndex(owner);
         for (int row = 0; row < below->RecordCount(); ++row)
             if (below->FieldByName(row, "MEMBER") == name) {
                 newKey = -below->AsInteger(row, "SERIALNO");

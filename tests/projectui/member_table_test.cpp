@@ -95,7 +95,7 @@ TEST_F(MemberTableTest, FetchMemberOrdersByNameOrByType) {
 }
 
 TEST_F(MemberTableTest, ShowResourceSetsTheChosenKeyForTheNavigatorToPost) {
-    const std::int32_t other = Data.InsertInResource(
+    const std::int32_t other = Data.Members().InsertInResource(
         static_cast<std::int32_t>(Configuration), 1, "Other", "/x", ptEntry, Lng_C);
     TMemberTable table(&Data);
     std::vector<std::int32_t> replaced;

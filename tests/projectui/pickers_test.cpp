@@ -15,8 +15,8 @@ namespace {
 using PickerTest = test::SenderComponentTest;
 
 TEST_F(PickerTest, TheConfigurationPickerStartsOnTheKeyToReplaceOrOnTheLastRow) {
-    const std::int32_t second = Data.InsertInConfiguration("Second", ptEntry, 1);
-    const std::int32_t third = Data.InsertInConfiguration("Third", ptEntry, 2);
+    const std::int32_t second = Data.Members().InsertInConfiguration("Second", ptEntry, 1);
+    const std::int32_t third = Data.Members().InsertInConfiguration("Third", ptEntry, 2);
     ASSERT_GT(third, second);
     const int sender = 0;
 

@@ -24,7 +24,7 @@ class ProjectTextTablesTest : public test::TableFrameTest {
 protected:
     // A second resource in the fixture's configuration, PROJECT null.
     std::int32_t SecondResource() {
-        return Data.InsertInResource(static_cast<std::int32_t>(Configuration), 1, "Second", "/x",
+        return Data.Members().InsertInResource(static_cast<std::int32_t>(Configuration), 1, "Second", "/x",
                                      ptEntry, Lng_C);
     }
 };
@@ -88,7 +88,7 @@ TEST_F(ProjectTextTablesTest, DeletingAResourceTextEnablesInsertAndShowsNoInform
 TEST_F(ProjectTextTablesTest, DeletingAConfigurationTextStoresAnEmptyTextAndEnablesInsert) {
     Run("UPDATE CONFIGURATION SET PROJECT = 'first' WHERE SERIALNO = ?", {Configuration});
     Connect();
-    const std::int32_t second = Data.InsertInConfiguration("Second", ptEntry, 1);
+    const std::int32_t second = Data.Members().InsertInConfiguration("Second", ptEntry, 1);
     TConfigurationTable table(&Data);
     ASSERT_TRUE(table.FormShow());
     // The view shows what the data set holds until the whole table is fetched.
@@ -122,7 +122,7 @@ TEST_F(ProjectTextTablesTest, DeletingAConfigurationTextStoresAnEmptyTextAndEnab
 }
 
 TEST_F(ProjectTextTablesTest, ChoosingAConfigurationInThePickerRewritesTheKey) {
-    const std::int32_t other = Data.InsertInConfiguration("Other", ptEntry, 1);
+    const std::int32_t other = Data.Members().InsertInConfiguration("Other", ptEntry, 1);
     const std::int32_t second = SecondResource();
     TResourceTable table(&Data);
     std::vector<std::int32_t> replaced;
@@ -166,7 +166,7 @@ TEST_F(ProjectTextTablesTest, ChoosingAConfigurationInThePickerRewritesTheKey) {
 TEST_F(ProjectTextTablesTest, AFailingConfigurationChoiceIsShownAndUndoesOnlyItself) {
     // A dialog holds a new configuration pending in the transaction.
     Data.SetLockMode(lmUser);
-    ASSERT_GT(Data.InsertInConfiguration("Pending", ptEntry, 1), 0);
+    ASSERT_GT(Data.Members().InsertInConfiguration("Pending", ptEntry, 1), 0);
     Sent.clear();
     TResourceTable table(&Data);
     ASSERT_TRUE(table.FormShow());
@@ -187,7 +187,7 @@ TEST_F(ProjectTextTablesTest, AFailingConfigurationChoiceIsShownAndUndoesOnlyIts
     EXPECT_EQ(table.DataSet().AsInteger("SERIALNO"), Resource);
     EXPECT_EQ(table.DataSet().AsInteger("CONFIGURATIONKEY"), Configuration);
     // The dialog's pending work stays and is committed with it.
-    EXPECT_GE(Data.GetConfigurationIndex("Pending"), 0);
+    EXPECT_GE(Data.Members().GetConfigurationIndex("Pending"), 0);
     Data.SetLockMode(lmUnlocked);
     Data.Disconnect();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CONFIGURATION WHERE NAME = 'Pending'"), "1");

@@ -279,7 +279,7 @@ protected:
             Opened.push_back(args);
             // The new node shows while the dialog is open.
             std::string name;
-            Data.GetMemberNameByIndx(args.MemberKey, name);
+            Data.Members().GetMemberNameByIndx(args.MemberKey, name);
             ShownWhileOpen.push_back(Tree->GetNodesTextAsList()->IndexOf(name + " ()") >= 0 ||
                                      Tree->GetNodesTextAsList()->IndexOf(name +
                                                                          " (no Description)") >=

@@ -159,7 +159,7 @@ TEST_F(TwoResourcesTest, ARebuildSelectsTheSamePlaceAndKeepsTheNetMarkOnItsMembe
     ASSERT_EQ(Tree->GraphLoadedIndex(), Node("N1")->AbsoluteIndex());
 
     // A new member before both changes the shape.
-    ASSERT_GT(Data.InsertInMember("New", "", etTypePrapFB, static_cast<std::int32_t>(R1), 0, 0,
+    ASSERT_GT(Data.Members().InsertInMember("New", "", etTypePrapFB, static_cast<std::int32_t>(R1), 0, 0,
                                   Res1, 0),
               0);
     Tree->BuildTree();
@@ -234,7 +234,7 @@ TEST_F(TwoResourcesTest, AClickOnANewMemberFindsItInTheActualProject) {
     ASSERT_EQ(Data.CurrentResID, R1);
 
     const std::int32_t added =
-        Data.InsertInMember("Late", "", etTypePrapFB, static_cast<std::int32_t>(R2), 0, 0, Res2, 0);
+        Data.Members().InsertInMember("Late", "", etTypePrapFB, static_cast<std::int32_t>(R2), 0, 0, Res2, 0);
     ASSERT_GT(added, 0);
     Tree->BuildTree();
     Tree->SetSelected(Node("Late"));
@@ -265,7 +265,7 @@ TEST_F(TwoResourcesTest, EveryClickLeavesTheStateImagesOfTheNewCurrentKeysOnly) 
     EXPECT_EQ(States(), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 1, 1, 3}));
 
     const std::int32_t late =
-        Data.InsertInMember("Late", "", etTypePrapFB, static_cast<std::int32_t>(R1), 0, 0, Res1, 0);
+        Data.Members().InsertInMember("Late", "", etTypePrapFB, static_cast<std::int32_t>(R1), 0, 0, Res1, 0);
     ASSERT_GT(late, 0);
     Tree->BuildTree();
     Tree->LoadedNetMemberKey = late;

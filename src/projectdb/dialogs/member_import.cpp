@@ -180,7 +180,7 @@ void TMemberImport::UpDateStructure() {
     if (FNewMemberID > 0 && IsMemberTypeText(ModeText)) {
         TStringList lines;
         lines.SetText(script);
-        if (!GetDataModule().SetStructurefile(FNewMemberID, lines))
+        if (!GetDataModule().Members().SetStructurefile(FNewMemberID, lines))
             throw EMemberLibrary(Format("The script of %s could not be stored!", Name));
     }
 }
@@ -205,7 +205,7 @@ void TMemberImport::UpDateGraphic(int mode) {
     if (mode == 3 && FNewMemberID > 0) {
         TStringList lines;
         lines.SetText(parts.Graph);
-        if (!GetDataModule().SetGraphicfile(FNewMemberID, lines))
+        if (!GetDataModule().Members().SetGraphicfile(FNewMemberID, lines))
             throw EMemberLibrary(Format("The graph of %s could not be stored!", Name));
     }
 }
@@ -307,7 +307,7 @@ bool TMemberImport::Import() {
             blockText = description.substr(0, at);
             description.erase(0, at + std::string_view(LibraryHeaderSeparator).size());
         }
-        FNewMemberID = data.InsertInMember(Name, description, Str2MemberType(ModeText),
+        FNewMemberID = data.Members().InsertInMember(Name, description, Str2MemberType(ModeText),
                                            Target.ResID, Target.VertPos, Target.HorzPos,
                                            Target.ParentID, -1);
         if (FNewMemberID < 0)
@@ -319,7 +319,7 @@ bool TMemberImport::Import() {
             definitions.WriteString("S7", key, number);
             TStringList lines;
             definitions.GetStrings(lines);
-            if (!data.SetLanguageFile(FNewMemberID, lines))
+            if (!data.Members().SetLanguageFile(FNewMemberID, lines))
                 throw EMemberLibrary(
                     Format("The block number of %s could not be stored!", Name));
         }

@@ -26,9 +26,20 @@ public:
     virtual void CommitUnlessUser() = 0;
     // Starts the transaction when none is active and a project is open.
     virtual void RestartTransaction() = 0;
+    // Commits retaining only while nobody holds the component (lmUnlocked).
+    virtual void CommitWhenUnlocked() = 0;
+    // The statement of the text prepared in the transaction; kept prepared
+    // for its next use while a dialog or a build holds the component.
+    virtual std::shared_ptr<TFbStatement> Statement(const std::string& sql) = 0;
+    // The message for a write of the member's row that another user's
+    // committed change refused; empty for any other failure.
+    virtual std::string ChangedByAnotherUser(const Exception& error, std::int32_t memberKey) = 0;
     // A status, hint, warning or error line with the component as sender.
     virtual void DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text) = 0;
 
+    // A new query in the transaction with an empty statement; nullptr when
+    // it cannot be set up.
+    virtual TWorkQueryPtr CreateWorkQuery() = 0;
     // A work query for the statement, opened with every row fetched.
     virtual TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {}) = 0;
     // One value of the first row; std::nullopt when there is no row.
@@ -53,17 +64,21 @@ public:
     virtual bool ExecuteReported(const std::string& sql, const TFbParams& params,
                                  const char* failure) = 0;
 
-    // The statement of the text, prepared in the transaction and kept for
-    // the next use of the same text while someone holds the component.
-    virtual std::shared_ptr<TFbStatement> Statement(const std::string& sql) = 0;
     // The count of one of the INSTANCENBRS procedures for the key; -1 when
     // it cannot be read (reported).
     virtual int CountUses(const char* procedure, std::int32_t key, const char* failure) = 0;
 
-    // The editable data sets over the formula objects and the access
-    // variables.
+    // The editable data sets over the formula objects, the access
+    // variables, members, resources and configurations; GetMemberSelectSQL
+    // re-points the member's to the one row of the key.
     virtual TProjectDataSet& Q_FCOMPARTMENT() = 0;
     virtual TProjectDataSet& Q_ACCESS() = 0;
+    virtual TProjectDataSet& Q_MEMBER() = 0;
+    virtual TProjectDataSet& Q_RESOURCE() = 0;
+    virtual TProjectDataSet& Q_CONFIGURATION() = 0;
+    virtual void GetMemberSelectSQL(std::int32_t key) = 0;
+    // The actual project (ACTUALPROJECT), open or not.
+    virtual const TFbQuery& Q_ViewActualproject() const = 0;
 
     // What a store needs of the other subjects: a new variables row's
     // defaults, for the listener to change; the shown name of a tree node

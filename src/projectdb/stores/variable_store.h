@@ -5,6 +5,7 @@
 // instance's fields, and working out the usage of an access variable to
 // show. Writers follow the commit policy of the session's lock mode.
 
+#include "projectdb/stores/keyed_name.h"
 #include "projectdb/stores/store_session.h"
 #include "shared/domain_enums.h"
 
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace zelk {
-
-// A name with the key of its row.
-struct TKeyedName {
-    std::string Name;
-    std::int32_t Key = -1;
-    bool operator==(const TKeyedName&) const = default;
-};
 
 class TVariableStore {
 public:

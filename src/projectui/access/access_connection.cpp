@@ -73,7 +73,7 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     TMemberType memberType = etNotSpecified;
     std::string memberName;
     if (FilterMembers.ItemIndex >= 0) {
-        const TWorkQueryPtr member = data.GetMembersByIndex(FilterMembers.Key());
+        const TWorkQueryPtr member = data.Members().GetMembersByIndex(FilterMembers.Key());
         if (member->RecordCount() > 0) {
             memberType = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
             memberName = member->FieldByName(0, "MEMBER");
@@ -283,7 +283,7 @@ bool TAccessTable::ChangeFunctionName() {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     const std::int32_t memberKey = data.VarFilters.MemberKey;
-    const TWorkQueryPtr member = data.GetMembersByIndex(memberKey);
+    const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
     FunctionFormulaKey = data.Formulas().GetFunctionByMember(memberKey);
     // The formula's text as stored, its lines kept.
     std::string formula;

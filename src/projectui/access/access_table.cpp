@@ -419,7 +419,7 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     } else if (byMember) {
         // An instance or a call shows the variables of its type.
         std::int32_t key = FilterMembers.Key();
-        const TWorkQueryPtr member = data.GetMembersByIndex(key);
+        const TWorkQueryPtr member = data.Members().GetMembersByIndex(key);
         if (member->RecordCount() > 0) {
             const TMemberType type = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
             if (type == etInstanceFB || type == etCallFunction)
@@ -468,7 +468,7 @@ void TAccessTable::RefreshDataTypes() {
                                     ? data.Q_MEMBER().AsInteger("SERIALNO")
                                     : TypeParentKey;
     std::vector<TKeyedName> types;
-    data.AddStructureTypes(types, parent);
+    data.Members().AddStructureTypes(types, parent);
     for (const TKeyedName& type : types)
         for (TDropDownList* list : {&DataTypes, &FilterDataTypes})
             if (list->IndexOf(type.Name) < 0)
@@ -534,7 +534,7 @@ void TAccessTable::SetAccessFilterProc() {
 void TAccessTable::SetHelpContexts() {
     TDBZelkData& data = GetDataModule();
     TMemberType kind = etNotSpecified;
-    const TWorkQueryPtr member = data.GetMembersByIndex(data.VarFilters.MemberKey);
+    const TWorkQueryPtr member = data.Members().GetMembersByIndex(data.VarFilters.MemberKey);
     if (member->RecordCount() > 0)
         kind = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
     else if (Tag == 1 || Tag == 2)
@@ -801,7 +801,7 @@ void TAccessTable::SearchMemberOfVariableDeclaration() {
             const std::int32_t formulaId = uses->AsInteger(row, "FORMULAID");
             std::string memberName;
             if (memberId > 0)
-                data.GetMemberNameByIndx(memberId, memberName);
+                data.Members().GetMemberNameByIndx(memberId, memberName);
             std::string block =
                 "Member: " + (memberId > 0 ? quoted(memberName) : "") + "\r" + "Usage: " +
                 (variablesId > 0 ? quoted(uses->FieldByName(row, "VARSTORAGETYPE")) : "") + "\r" +
@@ -846,7 +846,7 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
         std::string typeName;
         const std::int32_t typeKey = instances->AsInteger(row, "ACTUALSOURCEKEY");
         if (typeKey > 0)
-            data.GetMemberNameByIndx(typeKey, typeName);
+            data.Members().GetMemberNameByIndx(typeKey, typeName);
         std::string detail = "Warning : formal variable not defined!";
         const std::int32_t formalKey = instances->AsInteger(row, "FORMALVARKEY");
         if (formalKey > 0) {

@@ -127,18 +127,16 @@ std::vector<TInsertableBlock> TFormulaCheck::SearchInsertableFB_FC(std::int32_t 
     verticalPos = -1;
     horizontalPos = -1;
     std::vector<TInsertableBlock> blocks;
-    const TWorkQueryPtr member = data.GetMembersByIndex(memberKey);
+    const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
     if (member->RecordCount() == 0)
         return blocks;
     verticalPos = member->AsInteger(0, "VERTICALPOS");
     horizontalPos = member->AsInteger(0, "HORICONTALPOS");
-    const TWorkQueryPtr members =
-        data.GetMembersByResourcKey(member->AsInteger(0, "RESOURCEKEY"));
-    for (int row = 0; row < members->RecordCount(); ++row) {
-        const TMemberType type = Str2MemberType(members->FieldByName(row, "MEMBERTYPE"));
-        if (IsCallable(type) && members->AsInteger(row, "VERTICALPOS") < verticalPos)
-            blocks.push_back(
-                {type, members->AsInteger(row, "SERIALNO"), members->FieldByName(row, "MEMBER")});
+    for (const TMemberRecord& other :
+         data.Members().GetMembersByResourcKey(member->AsInteger(0, "RESOURCEKEY"))) {
+        const TMemberType type = other.Type();
+        if (IsCallable(type) && other.VerticalPos < verticalPos)
+            blocks.push_back({type, other.Key, other.Name});
     }
     return blocks;
 }
@@ -148,7 +146,7 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const std::vector<TInsertableBlock> blocks = InsertableBlocks();
     if (blocks.empty()) {
         std::string memberName;
-        data.GetMemberNameByIndx(FMemberKey, memberName);
+        data.Members().GetMemberNameByIndx(FMemberKey, memberName);
         templates.Add("Nothing found above of \"" + memberName + "\".");
         templates.Add("Tip: IF there really are one or more,");
         templates.Add("Insert a Task new and drag it after the resource.");
@@ -161,9 +159,9 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const auto outputsAssigned = [&] {
         if (!systemOutputsAssigned) {
             systemOutputsAssigned = false;
-            const TWorkQueryPtr below = data.GetMemberByParentIndex(FMemberKey);
+            const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
             if (below->RecordCount() > 0) {
-                const TWorkQueryPtr type = data.GetMembersByIndex(below->AsInteger(0, "TYPEKEY"));
+                const TWorkQueryPtr type = data.Members().GetMembersByIndex(below->AsInteger(0, "TYPEKEY"));
                 if (type->RecordCount() > 0) {
                     const auto definitions =
                         ReadLanguageDefinitions(type->FieldByName(0, "LANGUAGEDEFINITIONS"));
@@ -228,12 +226,12 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
 void TFormulaCheck::DeleteCalledMembers() {
     TDBZelkData& data = GetDataModule();
     const std::unordered_set<std::string> called = CalledNames(FText);
-    const TWorkQueryPtr below = data.GetMemberByParentIndex(FMemberKey);
+    const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
     for (int row = 0; row < below->RecordCount(); ++row) {
         const TMemberType type = Str2MemberType(below->FieldByName(row, "MEMBERTYPE"));
         if ((type == etInstanceFB || type == etCallFunction) &&
             called.count(below->FieldByName(row, "MEMBER")) > 0)
-            data.DeleteMember(below->AsInteger(row, "SERIALNO"), false);
+            data.Members().DeleteMember(below->AsInteger(row, "SERIALNO"), false);
     }
     data.Instances().DeleteInstancesByMemberID_isNULL();
     if (OnInsertMember) {
@@ -308,14 +306,14 @@ void TFormulaCheck::InsertVariablesInInstancesTable(std::int32_t memberKey, std:
     const std::optional<std::string> arguments = CallArguments(CallText(), callName);
     if (!arguments)
         return;
-    const TWorkQueryPtr call = data.GetMembersByIndex(callKey);
+    const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
     if (call->RecordCount() == 0)
         return;
     const std::int32_t typeKey = call->AsInteger(0, "TYPEKEY");
     const auto formals = VariableKeys(data, typeKey);
     const auto actuals = VariableKeys(data, memberKey);
     std::string memberName;
-    data.GetMemberNameByIndx(memberKey, memberName);
+    data.Members().GetMemberNameByIndx(memberKey, memberName);
 
     std::string rest = *arguments;
     while (!rest.empty()) {

@@ -203,7 +203,7 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
         std::int32_t owner = FMemberKey;
         if (!prefix.empty()) {
             std::string parentName;
-            data.GetMemberNameByIndx(FParentKey, parentName);
+            data.Members().GetMemberNameByIndx(FParentKey, parentName);
             owner = FParentKey;
             if (prefix != parentName) {
                 MessageDlg(BoxLines({"Only external variables from resource are expected!",
@@ -252,7 +252,7 @@ void TFormulaCheck::TestInitialValue(std::int32_t variablesKey) {
         memberName = FCache->MemberName;
     } else {
         initial = read();
-        GetDataModule().GetMemberNameByIndx(FMemberKey, memberName);
+        GetDataModule().Members().GetMemberNameByIndx(FMemberKey, memberName);
     }
     if (initial.Value.empty())
         return;
@@ -320,7 +320,7 @@ bool TFormulaCheck::CheckFormula() {
         ~TCacheScope() { Check.FCache.reset(); }
     } cacheScope{*this};
     FCache = std::make_unique<TCheckCache>();
-    const TWorkQueryPtr member = data.GetMembersByIndex(FMemberKey);
+    const TWorkQueryPtr member = data.Members().GetMembersByIndex(FMemberKey);
     const TMemberType memberType =
         member->RecordCount() > 0 ? Str2MemberType(member->FieldByName(0, "MEMBERTYPE"))
                                   : etNotSpecified;

@@ -177,12 +177,12 @@ void TFormulaEditor::SetDataModule(TDBZelkData* dataModule) {
 
 std::string TFormulaEditor::MemberName() {
     std::string name;
-    GetDataModule().GetMemberNameByIndx(FMemberKey, name);
+    GetDataModule().Members().GetMemberNameByIndx(FMemberKey, name);
     return name;
 }
 
 std::string TFormulaEditor::ParentName() {
-    const TWorkQueryPtr parent = GetDataModule().GetMembersByIndex(FParentKey);
+    const TWorkQueryPtr parent = GetDataModule().Members().GetMembersByIndex(FParentKey);
     return parent->RecordCount() > 0 ? parent->FieldByName(0, "MEMBER") : std::string();
 }
 
@@ -430,7 +430,7 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
         }
         if (!structures) {
             structures.emplace();
-            const TWorkQueryPtr types = data.GetMemberNamesByType({etTypeStructure});
+            const TWorkQueryPtr types = data.Members().GetMemberNamesByType({etTypeStructure});
             for (int t = 0; t < types->RecordCount(); ++t)
                 structures->emplace(types->FieldByName(t, "MEMBER"),
                                     types->AsInteger(t, "SERIALNO"));
@@ -446,7 +446,7 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
         }
         if (!typeBelowParent) {
             typeBelowParent = false;
-            const TWorkQueryPtr below = data.GetMemberByParentIndex(FParentKey);
+            const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FParentKey);
             for (int b = 0; b < below->RecordCount(); ++b) {
                 switch (Str2MemberType(below->FieldByName(b, "MEMBERTYPE"))) {
                 case etTypeForeignFB:
@@ -570,7 +570,7 @@ void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAcce
     if (owner == FMemberKey) {
         VariableUsageIndex = str2StorageType(variable->FieldByName(0, "VARSTORAGETYPE"));
     } else {
-        const TWorkQueryPtr member = data.GetMembersByIndex(owner);
+        const TWorkQueryPtr member = data.Members().GetMembersByIndex(owner);
         if (member->RecordCount() > 0 &&
             Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etResource) {
             frame.FilterMembers.ItemIndex = frame.FilterMembers.IndexOfKey(owner);
@@ -811,7 +811,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
     const std::string typeName =
         array->RecordCount() > 0 ? TrimRight(array->FieldByName(0, "VARDATATYPE")) : std::string();
     std::int32_t structureKey = -1;
-    const TWorkQueryPtr types = data.GetMemberNamesByType({etTypeStructure});
+    const TWorkQueryPtr types = data.Members().GetMemberNamesByType({etTypeStructure});
     for (int row = 0; row < types->RecordCount() && structureKey == -1; ++row)
         if (types->FieldByName(row, "MEMBER") == typeName)
             structureKey = types->AsInteger(row, "SERIALNO");
@@ -819,7 +819,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
         MessageDlg("No member found that carries the name of " + name, mtError, mbOKOnly());
         return;
     }
-    const TWorkQueryPtr structure = data.GetMembersByIndex(structureKey);
+    const TWorkQueryPtr structure = data.Members().GetMembersByIndex(structureKey);
     if (structure->RecordCount() == 0)
         return;
     const auto definitions =

@@ -215,7 +215,7 @@ void TTimerConfiguration::SetDataModule(TDBZelkData* dataModule) {
 
 std::string TTimerConfiguration::MemberName() {
     std::string name;
-    GetDataModule().GetMemberNameByIndx(FMemberKey, name);
+    GetDataModule().Members().GetMemberNameByIndx(FMemberKey, name);
     return name;
 }
 
@@ -827,7 +827,7 @@ void TTimerConfiguration::InitialCorrect() {
 
 std::string TTimerConfiguration::TimerKeysOf(std::int32_t memberKey) {
     TStringList lines;
-    GetDataModule().GetLanguagefile(memberKey, lines);
+    GetDataModule().Members().GetLanguagefile(memberKey, lines);
     FLanguageIni = ReadLanguageDefinitions(lines.Text());
     return FLanguageIni->ReadString(S7Section, ldTimeS5Time, "");
 }
@@ -838,7 +838,7 @@ bool TTimerConfiguration::StoreTimerKeys(std::int32_t memberKey, const std::stri
     FLanguageIni->WriteString(S7Section, ldTimeS5Time, keys);
     TStringList lines;
     lines.SetText(LanguageDefinitionsText(*FLanguageIni));
-    return GetDataModule().SetLanguageFile(memberKey, lines);
+    return GetDataModule().Members().SetLanguageFile(memberKey, lines);
 }
 
 void TTimerConfiguration::SetLanguageFileOfCalledMember(std::int32_t callKey, bool inserted) {
@@ -865,7 +865,7 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
     }
     callKey = std::abs(callKey);
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr call = data.GetMembersByIndex(callKey);
+    const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
     const std::int32_t typeKey = call->RecordCount() > 0 ? call->AsInteger(0, "TYPEKEY") : -1;
     const TWorkQueryPtr formals = data.Variables().GetAccessVarByMemID(typeKey);
     if (formals->RecordCount() == 0) {
@@ -912,7 +912,7 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
 
 void TTimerConfiguration::DeleteCallTIM_S5TI() {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr below = data.GetMemberByParentIndex(FMemberKey);
+    const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
     std::vector<std::int32_t> calls;
     for (int row = 0; row < below->RecordCount(); ++row)
         if (TrimRight(below->FieldByName(row, "MEMBER")) == TimS5TiName &&
@@ -922,7 +922,7 @@ void TTimerConfiguration::DeleteCallTIM_S5TI() {
         const std::string keys = TimerKeysOf(call);
         const std::string rest = RemoveTimerKey(keys, FFormulaKey);
         if (rest.empty() && HasTimerKey(keys, FFormulaKey))
-            data.DeleteMember(call, false);
+            data.Members().DeleteMember(call, false);
         else if (rest != keys)
             StoreTimerKeys(call, rest);
     }

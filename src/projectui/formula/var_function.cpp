@@ -547,7 +547,7 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
     }
     if (users.size() == 1 && users.front() != FMemberKey) {
         const std::int32_t user = users.front();
-        const TWorkQueryPtr member = data.GetMembersByIndex(user);
+        const TWorkQueryPtr member = data.Members().GetMembersByIndex(user);
         MessageDlg(std::string(UsageInMemberText) + " " +
                        (member->RecordCount() > 0 ? TrimRight(member->FieldByName(0, "MEMBER"))
                                                   : std::string()),

@@ -40,16 +40,17 @@ std::int32_t TInstanceParameters::GetMemberTypeID() const {
 }
 
 void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
-    const TWorkQueryPtr rows = FDialog.GetDataModule().GetMembersByResourcKey(FDialog.ResourceID);
+    const std::vector<TMemberRecord> members =
+        FDialog.GetDataModule().Members().GetMembersByResourcKey(FDialog.ResourceID);
     FDialog.cboTypes.Clear();
     const std::int32_t typeKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
                                      ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TYPEKEY")
                                      : -1;
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        if (!kinds.Contains(Str2MemberType(rows->FieldByName(row, "MEMBERTYPE"))))
+    for (const TMemberRecord& member : members) {
+        if (!kinds.Contains(member.Type()))
             continue;
-        const std::int32_t key = rows->AsInteger(row, "SERIALNO");
-        const int item = FDialog.cboTypes.Add(rows->FieldByName(row, "MEMBER"), key);
+        const std::int32_t key = member.Key;
+        const int item = FDialog.cboTypes.Add(member.Name, key);
         if (key == typeKey && key != FDialog.MemberID)
             FDialog.cboTypes.Select(item);
     }
@@ -57,7 +58,7 @@ void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
 
 void TInstanceParameters::FillFBTasks() {
     const TWorkQueryPtr rows =
-        FDialog.GetDataModule().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
+        FDialog.GetDataModule().Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
     FDialog.cboTASKS.Clear();
     const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
                                      ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
@@ -157,13 +158,13 @@ std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t act
                                       const std::string& varName) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::string member;
-    data.GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
+    data.Members().GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
     std::string prefix;
-    const TWorkQueryPtr ownerRow = data.GetMembersByIndex(owner);
+    const TWorkQueryPtr ownerRow = data.Members().GetMembersByIndex(owner);
     if (ownerRow->RecordCount() > 0 &&
         Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE")) == etInstanceStructure &&
         ownerRow->AsInteger(0, "PARENTKEY") > 0)
-        data.GetMemberNameByIndx(ownerRow->AsInteger(0, "PARENTKEY"), prefix);
+        data.Members().GetMemberNameByIndx(ownerRow->AsInteger(0, "PARENTKEY"), prefix);
     return (prefix.empty() ? std::string() : prefix + ".") + member + "." + varName;
 }
 
@@ -179,7 +180,7 @@ std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t forma
             formal->FieldByName(0, "VARSTORAGETYPE") != strStorageType[ioIn])
             continue;
         std::string member;
-        data.GetMemberNameByIndx(bindings->AsInteger(row, "MEMBERKEY"), member);
+        data.Members().GetMemberNameByIndx(bindings->AsInteger(row, "MEMBERKEY"), member);
         inputs.push_back(member + "." + formal->FieldByName(0, "VARNAME"));
     }
     return inputs;
@@ -200,7 +201,7 @@ void TInstanceParameters::ChangeParameterList() {
     }
     std::string formulaParent;
     if (FDialog.ParentKey > 0) {
-        const TWorkQueryPtr parent = data.GetMembersByIndex(FDialog.ParentKey);
+        const TWorkQueryPtr parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
         if (parent->RecordCount() > 0 &&
             FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
             formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
@@ -275,7 +276,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
             use = r;
     const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
     const std::string varName = uses->FieldByName(use, "VARNAME");
-    const TWorkQueryPtr parent = data.GetMembersByIndex(FDialog.ParentKey);
+    const TWorkQueryPtr parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
     if (parent->RecordCount() > 0 &&
         Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypePrapFB) {
         MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
@@ -292,13 +293,13 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     std::int32_t fbId = -1;
     std::int32_t fbType = -1;
     if (!memberFilter.empty()) {
-        const TWorkQueryPtr list = data.GetInstanceListByResourceID(FDialog.ResourceID);
-        for (int r = 0; r < list->RecordCount() && fbId < 0; ++r) {
-            const TMemberType kind = Str2MemberType(list->FieldByName(r, "KIND"));
-            if ((kind == etInstanceFB || kind == etCallFunction) &&
-                memberFilter.rfind(list->FieldByName(r, "NAME"), 0) == 0) {
-                fbId = list->AsInteger(r, "FB_ID");
-                fbType = list->AsInteger(r, "FB_TYPE_ID");
+        for (const TInstanceListEntry& instance :
+             data.Members().GetInstanceListByResourceID(FDialog.ResourceID)) {
+            if ((instance.Kind == etInstanceFB || instance.Kind == etCallFunction) &&
+                memberFilter.rfind(instance.Name, 0) == 0) {
+                fbId = instance.Key;
+                fbType = instance.TypeKey;
+                break;
             }
         }
     }
@@ -316,7 +317,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     // The variable must belong to the resource, the program (the parent),
     // the instance the filter names, or be a field of a structure instance
     // of the program or the resource (a derived data type).
-    const TWorkQueryPtr ownerRow = data.GetMembersByIndex(owner);
+    const TWorkQueryPtr ownerRow = data.Members().GetMembersByIndex(owner);
     const TMemberType ownerKind =
         ownerRow->RecordCount() > 0 ? Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE"))
                                     : etNotSpecified;
@@ -329,9 +330,9 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     if (!structure && owner != FDialog.GlobalResourceKey && owner != FDialog.ParentKey &&
         !derivedField && !ofInstance) {
         std::string member, resource, program;
-        data.GetMemberNameByIndx(owner, member);
-        data.GetMemberNameByIndx(FDialog.GlobalResourceKey, resource);
-        data.GetMemberNameByIndx(FDialog.ParentKey, program);
+        data.Members().GetMemberNameByIndx(owner, member);
+        data.Members().GetMemberNameByIndx(FDialog.GlobalResourceKey, resource);
+        data.Members().GetMemberNameByIndx(FDialog.ParentKey, program);
         MessageDlg("The variable \"" + varName + "\" belongs to the member \"" + member +
                        "\".\n\rIt must belong to \n\reither the RESOURCE \"" + resource +
                        "\" or the PROGRAM \"" + program +
@@ -491,7 +492,7 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
                                      const std::string& dbNumber) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::string display;
-    data.GetMemberNameByIndx(instanceKey, display);
+    data.Members().GetMemberNameByIndx(instanceKey, display);
     const TWorkQueryPtr fields = data.Instances().GetParameterFromStructType(typeKey, instanceKey);
     std::int32_t position = 0;
     for (int row = 0; row < fields->RecordCount(); ++row) {
@@ -526,7 +527,7 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
 
 void TInstanceParameters::UpDateAllStructInstanceVariable() {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
+    const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
     for (int row = 0; row < instances->RecordCount(); ++row) {
         if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
             continue;

@@ -551,7 +551,7 @@ void TMemberDialog::InitializeKeys() {
     const std::int32_t typeKey = member.AsInteger("TYPEKEY");
     // The name of the one MEMBER row of the key; nothing for none or several.
     const auto nameOf = [this](std::int32_t key, std::string& name) {
-        const TWorkQueryPtr rows = GetDataModule().GetMembersByIndex(key);
+        const TWorkQueryPtr rows = GetDataModule().Members().GetMembersByIndex(key);
         if (rows->RecordCount() != 1)
             return false;
         name = rows->FieldByName(0, "MEMBER");
@@ -576,7 +576,7 @@ void TMemberDialog::InitializeKeys() {
 
 void TMemberDialog::InitializeGlobalResource() {
     const TWorkQueryPtr rows =
-        GetDataModule().GetMembersByResourcKeyAndType(ResourceID, etResource);
+        GetDataModule().Members().GetMembersByResourcKeyAndType(ResourceID, etResource);
     GlobalResourceKey = rows->RecordCount() > 0 ? rows->AsInteger(0, "SERIALNO") : -1;
 }
 
@@ -596,7 +596,7 @@ void TMemberDialog::FormShow() {
     FPages.PrepareLanguageSheets();
     if ((MemberKind == etInstanceFB || MemberKind == etCallFunction) && ParentKey > 0) {
         const TMemberType parent =
-            Str2MemberType(QueryField(data.GetMembersByIndex(ParentKey), "MEMBERTYPE"));
+            Str2MemberType(QueryField(data.Members().GetMembersByIndex(ParentKey), "MEMBERTYPE"));
         if (ReadOnlyParents.Contains(parent)) {
             cboTypes.Enabled = DBIdentification.Enabled = DBDescription.Enabled = false;
             Message(flInfo, ReadOnlyInstanceHint);

@@ -30,24 +30,27 @@ std::string QueryField(const TWorkQueryPtr& query, const std::string& field, int
 void TMemberPages::InitializeLanguage() {
     TMemberDialog::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr resource = data.GetResourceQuery(FDialog.ResourceID);
+    const TResourceRow resource =
+        data.Members().GetResourceQuery(FDialog.ResourceID).value_or(TResourceRow());
     Globals().AddressPlaceHolder =
-        AddressPlaceHolderOf(*ReadLanguageDefinitions(QueryField(resource, "PROJECT")));
-    FDialog.ResourceLanguage = Str2Language(QueryField(resource, "LANGUAGE"));
+        AddressPlaceHolderOf(*ReadLanguageDefinitions(resource.Project));
+    FDialog.ResourceLanguage = Str2Language(resource.Language);
     Globals().ProjectLanguage = FDialog.ResourceLanguage;
     if (LanguageFacts(FDialog.ResourceLanguage).ProcessorInDefinitions()) {
-        const std::string name = QueryField(resource, "NAME");
-        const TWorkQueryPtr members = data.GetMembersByResourcKey(FDialog.ResourceID);
-        int row = members->RecordCount() - 1;
-        for (int i = 0; i < members->RecordCount(); ++i)
-            if (members->FieldByName(i, "MEMBER") == name) {
-                row = i;
+        const std::string& name = resource.Name;
+        const std::vector<TMemberRecord> members =
+            data.Members().GetMembersByResourcKey(FDialog.ResourceID);
+        // The member named like the resource, else the last one.
+        const TMemberRecord* found = members.empty() ? nullptr : &members.back();
+        for (const TMemberRecord& member : members)
+            if (member.Name == name) {
+                found = &member;
                 break;
             }
-        if (row >= 0)
-            Globals().ProcessorType = ProcessorOf(
-                *ReadLanguageDefinitions(members->FieldByName(row, "LANGUAGEDEFINITIONS")),
-                FDialog.ResourceLanguage);
+        if (found != nullptr)
+            Globals().ProcessorType =
+                ProcessorOf(*ReadLanguageDefinitions(found->LanguageDefinitions),
+                            FDialog.ResourceLanguage);
     }
     FDialog.LanguageDefinitions =
         ReadLanguageDefinitions(FDialog.MemberField("LANGUAGEDEFINITIONS"));
@@ -62,7 +65,7 @@ std::unique_ptr<TMappedIniFile> TMemberPages::InstanceTypeDefinitions() {
     if (typeKey <= 0 || typeKey == FDialog.MemberID)
         return nullptr;
     return ReadLanguageDefinitions(
-        QueryField(FDialog.GetDataModule().GetMembersByIndex(typeKey), "LANGUAGEDEFINITIONS"));
+        QueryField(FDialog.GetDataModule().Members().GetMembersByIndex(typeKey), "LANGUAGEDEFINITIONS"));
 }
 
 int TMemberPages::PageIndex(const char* name) const {

@@ -335,7 +335,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         case etTypeForeignFB:
         case etTypePrapFB:
         case etFunction: {
-            const TWorkQueryPtr children = data.GetMemberByParentIndex(FDialog.MemberID);
+            const TWorkQueryPtr children = data.Members().GetMemberByParentIndex(FDialog.MemberID);
             bool parentOfInstances = false;
             for (int row = 0; row < children->RecordCount(); ++row) {
                 const TMemberType kind = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
@@ -395,7 +395,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
 bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     TDBZelkData& data = FDialog.GetDataModule();
     const TWorkQueryPtr types =
-        data.GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
+        data.Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
     if (types->RecordCount() <= 1)
         return true;
     // The data types of the type's variables and of the one connected.
@@ -436,7 +436,7 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
                                              const std::string& newName) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> lines;
-    const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
+    const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
     for (int row = 0; row < instances->RecordCount(); ++row) {
         if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
             continue;
@@ -501,7 +501,7 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
                                            : FDialog.cbParams1.Cell(0, row);
         if (FDialog.MemberKind == etTypeStructure) {
             // CheckStructures: kept while an instance of the type has it.
-            const TWorkQueryPtr instances = data.GetMemberInstancesByTypeID(FDialog.MemberID);
+            const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
             for (int i = 0; i < instances->RecordCount(); ++i) {
                 const std::int32_t key = instances->AsInteger(i, "SERIALNO");
                 if (key != FDialog.MemberID &&
@@ -598,11 +598,10 @@ void TMemberVariables::cbParamsDblClick() {
     TDBZelkData& data = FDialog.GetDataModule();
     // The members of the resource of any kind named like the row.
     const std::string name = FDialog.cbParams1.Cell(0, FDialog.cbParams1.SelectionTop());
-    const TWorkQueryPtr members = data.GetMembersByResourcKey(FDialog.ResourceID);
     std::vector<std::int32_t> named;
-    for (int row = 0; row < members->RecordCount(); ++row)
-        if (members->FieldByName(row, "MEMBER") == name)
-            named.push_back(members->AsInteger(row, "SERIALNO"));
+    for (const TMemberRecord& member : data.Members().GetMembersByResourcKey(FDialog.ResourceID))
+        if (member.Name == name)
+            named.push_back(member.Key);
     if (named.size() == 1 && FDialog.OnShowMemberDialog) {
         btnlocalVariablesClick();
         FDialog.OnShowMemberDialog(named.front());

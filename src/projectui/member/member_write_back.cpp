@@ -280,7 +280,7 @@ void TMemberWriteBack::UpDateInstances() {
         const bool withTask =
             !FFields.TypeText.empty() && !FFields.TaskText.empty() && FFields.TaskText != "0";
         const auto typeDefinitionsText = [&] {
-            const TWorkQueryPtr type = FData.GetMembersByIndex(StoredTypeKey());
+            const TWorkQueryPtr type = FData.Members().GetMembersByIndex(StoredTypeKey());
             return type->RecordCount() > 0 ? type->FieldByName(0, "LANGUAGEDEFINITIONS")
                                            : std::string();
         };
@@ -358,13 +358,13 @@ void TMemberWriteBack::UpDateTypeKey() {
 
 std::string TMemberWriteBack::FBInstanceList(std::int32_t programType) {
     std::string list;
-    const TWorkQueryPtr instances = FData.GetMembersByType(TMemberTypes{etInstanceFB});
+    const TWorkQueryPtr instances = FData.Members().GetMembersByType(TMemberTypes{etInstanceFB});
     for (int row = 0; row < instances->RecordCount(); ++row) {
         const std::int32_t task = instances->AsInteger(row, "TASK", 0);
         if (instances->AsInteger(row, "PARENTKEY") != programType || task <= 0)
             continue;
         std::string taskName;
-        FData.GetMemberNameByIndx(task, taskName);
+        FData.Members().GetMemberNameByIndx(task, taskName);
         list += "," + instances->FieldByName(row, "MEMBER") + " WITH " + taskName;
     }
     return list.empty() ? list : list.substr(1);
@@ -372,7 +372,7 @@ std::string TMemberWriteBack::FBInstanceList(std::int32_t programType) {
 
 void TMemberWriteBack::StoreFBInstanceListOfProgram() {
     // The program instance of the FB instance's program type: the last one.
-    const TWorkQueryPtr typed = FData.GetMemberInstancesByTypeID(FFields.ParentKey);
+    const TWorkQueryPtr typed = FData.Members().GetMemberInstancesByTypeID(FFields.ParentKey);
     std::int32_t program = -1;
     for (int row = 0; row < typed->RecordCount(); ++row)
         if (Str2MemberType(typed->FieldByName(row, "MEMBERTYPE")) == etInstanceProgram)
@@ -445,7 +445,7 @@ void TMemberWriteBack::UpDate_S7_LangDefs() {
         } else {
             std::string processor;
             const auto resourceProcessor = [&] {
-                const TWorkQueryPtr resource = FData.GetMembersByIndex(FFields.GlobalResourceKey);
+                const TWorkQueryPtr resource = FData.Members().GetMembersByIndex(FFields.GlobalResourceKey);
                 return ProcessorOf(
                     *ReadLanguageDefinitions(resource->RecordCount() > 0
                                                  ? resource->FieldByName(0, "LANGUAGEDEFINITIONS")
@@ -548,7 +548,7 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
     }
     // The calls of the node take its name; its instances' global variables
     // take it as their data type.
-    const TWorkQueryPtr dependants = FData.GetMemberInstancesByTypeID(FFields.MemberID);
+    const TWorkQueryPtr dependants = FData.Members().GetMemberInstancesByTypeID(FFields.MemberID);
     for (int row = 0; row < dependants->RecordCount(); ++row) {
         const std::int32_t key = dependants->AsInteger(row, "SERIALNO");
         if (key == FFields.MemberID)
@@ -579,7 +579,7 @@ void TMemberWriteBack::UpDateDescription() {
         if (FFields.Kind == etCallFunction)
             FFields.Identification = FFields.TypeText;
         // The name the row holds in the database, which the dependants copy.
-        const TWorkQueryPtr stored = FData.GetMembersByIndex(FFields.MemberID);
+        const TWorkQueryPtr stored = FData.Members().GetMembersByIndex(FFields.MemberID);
         const std::string oldName =
             stored->RecordCount() > 0 ? stored->FieldByName(0, "MEMBER") : FStoredName;
         if (!oldName.empty() && oldName != FFields.Identification)
@@ -587,12 +587,10 @@ void TMemberWriteBack::UpDateDescription() {
         SetMember("MEMBER", FFields.Identification);
         if (FFields.Kind != etCallFunction) {
             std::vector<TMemberCheckRow> rows;
-            const TWorkQueryPtr members = FData.GetMembersByResourcKey(FFields.ResourceID);
-            for (int row = 0; row < members->RecordCount(); ++row)
-                rows.push_back({members->AsInteger(row, "SERIALNO"),
-                                members->FieldByName(row, "MEMBER"),
-                                members->FieldByName(row, "MEMBERTYPE"),
-                                members->FieldByName(row, "LANGUAGEDEFINITIONS")});
+            for (const TMemberRecord& member :
+                 FData.Members().GetMembersByResourcKey(FFields.ResourceID))
+                rows.push_back(
+                    {member.Key, member.Name, member.MemberType, member.LanguageDefinitions});
             TMemberCheckNode node;
             node.Name = FFields.Identification;
             node.SerialNo = FFields.MemberID;

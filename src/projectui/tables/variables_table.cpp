@@ -363,7 +363,7 @@ void TVariablesTable::actVarFctDlgExecute() {
     std::int32_t resourceKey = -1;
     std::int32_t parentKey = -1;
     {
-        const TWorkQueryPtr member = data.GetMembersByIndex(memberKey);
+        const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
         if (!member || member->RecordCount() != 1)
             return;
         memberName = member->FieldByName(0, "MEMBER");

@@ -413,7 +413,7 @@ void TZelkProjectTree::DoOnDblClick() {
         const TStringList* multiple = Globals().MultipleVars.get();
         if (multiple && multiple->Count() > 0) {
             std::string name;
-            data.GetMemberNameByIndx(memberKey, name);
+            data.Members().GetMemberNameByIndx(memberKey, name);
             MessageDlg("Please check the necessity of some multiple variables on No (=ACCESS "
                        "KEY )\n\rby VIEW | Variables and Member \"" +
                            name + "\":" + BoxLineBreak + BoxLineBreak + multiple->Text(),

@@ -86,11 +86,11 @@ void TZelkProjectTree::MoveItem(TTreeNode* node, TTreeNode* target, TNodeAttachM
     if (keys && to && data.CheckIn() && !data.DataBaseReadOnly()) {
         if (keys->MemberType == etResource) {
             if (to->ConfigurationKey != keys->ConfigurationKey) {
-                data.UpdateResources(keys->ResourceKey, to->ConfigurationKey);
+                data.Members().UpdateResources(keys->ResourceKey, to->ConfigurationKey);
                 rebuild = true;
             }
         } else if (keys->MemberType != etconfiguration && to->ResourceKey != keys->ResourceKey) {
-            data.UpdateMembers(keys->MemberKey, to->ResourceKey);
+            data.Members().UpdateMembers(keys->MemberKey, to->ResourceKey);
             rebuild = true;
         }
     }
@@ -151,7 +151,7 @@ void TZelkProjectTree::Actualizing() {
     if (!data.CheckIn() || data.DataBaseReadOnly())
         return;
     std::unordered_map<std::int32_t, TMemberPlace> stored;
-    for (const TMemberPlace& place : data.GetMemberPlaces())
+    for (const TMemberPlace& place : data.Members().GetMemberPlaces())
         stored.emplace(place.MemberKey, place);
     std::vector<TMemberPlace> changed;
     for (int i = 0; i < FItems.Count(); ++i) {
@@ -165,7 +165,7 @@ void TZelkProjectTree::Actualizing() {
         if (it == stored.end() || !(it->second == place))
             changed.push_back(place);
     }
-    data.UpdateProjectPlaces(changed);
+    data.Members().UpdateProjectPlaces(changed);
     ChangeStateImages();
 }
 
@@ -179,9 +179,9 @@ std::int32_t TZelkProjectTree::TargetResource(std::int32_t configurationKey,
     confRes.SetParam("aConfID", std::int64_t{configurationKey});
     confRes.SetParam("aResID", std::int64_t{resourceKey});
     confRes.Open();
-    const TIndicatorType indicator = data.GetProjectIndicator();
+    const TIndicatorType indicator = data.Members().GetProjectIndicator();
     if (indicator == itProject || indicator == itConfiguration)
-        return confRes.IsEmpty() ? -1 : data.GetResourceIndex(confRes.FieldByName("RESDESC"));
+        return confRes.IsEmpty() ? -1 : data.Members().GetResourceIndex(confRes.FieldByName("RESDESC"));
     return resourceKey;
 }
 
@@ -204,19 +204,19 @@ std::int32_t TZelkProjectTree::InsertMember(TMemberType kind) {
     const std::int32_t resource = TargetResource(configurationKey, resourceKey);
     if (resource == -1)
         return -1;
-    const TWorkQueryPtr sameKind = data.GetMemberNamesByType({kind});
+    const TWorkQueryPtr sameKind = data.Members().GetMemberNamesByType({kind});
     std::vector<std::string> names;
     for (int row = 0; row < sameKind->RecordCount(); ++row)
         names.push_back(sameKind->FieldByName(row, "MEMBER"));
 
-    const std::int32_t newKey = data.InsertInMember(
+    const std::int32_t newKey = data.Members().InsertInMember(
         DefaultMemberName(kind, DefaultNameNumber(names)), "", kind, resource, index + 1,
         IsInstanceKind(kind) ? level + 1 : level, memberKey, -1);
     if (newKey < 1)
         return -1;
     std::int32_t parentKey = GetParentIDofSelectedNode();
     if (IsInstanceKind(kind)) {
-        const TWorkQueryPtr row = data.GetMembersByIndex(newKey);
+        const TWorkQueryPtr row = data.Members().GetMembersByIndex(newKey);
         parentKey = row->RecordCount() > 0 ? row->AsInteger(0, "PARENTKEY") : -1;
     }
     if (kind == etTypeForeignFB || kind == etFunction)
@@ -233,12 +233,12 @@ std::int32_t TZelkProjectTree::InsertMember(TMemberType kind) {
                      DoOnStatusInformation(flag, text);
                  }});
     } catch (...) {
-        data.DeleteMember(newKey, true);
+        data.Members().DeleteMember(newKey, true);
         BuildTree();
         throw;
     }
     if (!confirmed)
-        data.DeleteMember(newKey, true);
+        data.Members().DeleteMember(newKey, true);
     BuildTree();
     return newKey;
 }
@@ -260,7 +260,7 @@ void TZelkProjectTree::InsertMember(TMemberType kind, const std::string& name,
     std::string description;
     for (const TMemberType typeKind : {call ? etFunction : etTypePrapFB, etTypeSystemFB}) {
         const TWorkQueryPtr types =
-            data.GetMembersByResourcKeyAndTypeAndName(resource, typeKind, call ? name : typeName);
+            data.Members().GetMembersByResourcKeyAndTypeAndName(resource, typeKind, call ? name : typeName);
         if (types->RecordCount() > 0) {
             typeKey = types->AsInteger(0, "SERIALNO");
             description = call ? types->FieldByName(0, "DESCRIPTION") : ">double click here<";
@@ -273,7 +273,7 @@ void TZelkProjectTree::InsertMember(TMemberType kind, const std::string& name,
     }
     if (typeKey <= 0)
         return;
-    const std::int32_t key = data.InsertInMember(name, description, kind, resource, index + 1,
+    const std::int32_t key = data.Members().InsertInMember(name, description, kind, resource, index + 1,
                                                  level + 1, memberKey, typeKey);
     if (key > 0)
         newMemberKey = key;

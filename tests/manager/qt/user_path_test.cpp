@@ -162,7 +162,7 @@ protected:
     }
 
     std::int32_t ResourceKeyOf(const std::string& name) {
-        const TWorkQueryPtr rows = Data().GetMembersByType({etResource});
+        const TWorkQueryPtr rows = Data().Members().GetMembersByType({etResource});
         for (int row = 0; row < rows->RecordCount(); ++row)
             if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
                 return rows->AsInteger(row, "RESOURCEKEY");
@@ -170,7 +170,7 @@ protected:
     }
 
     std::int32_t MemberKeyOf(TMemberType type, const std::string& name) {
-        const TWorkQueryPtr rows = Data().GetMembersByType({type});
+        const TWorkQueryPtr rows = Data().Members().GetMembersByType({type});
         for (int row = 0; row < rows->RecordCount(); ++row)
             if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
                 return rows->AsInteger(row, "SERIALNO");
@@ -179,7 +179,7 @@ protected:
 
     std::vector<std::string> MemberNames(TMemberType type) {
         std::vector<std::string> names;
-        const TWorkQueryPtr rows = Data().GetMembersByType({type});
+        const TWorkQueryPtr rows = Data().Members().GetMembersByType({type});
         for (int row = 0; row < rows->RecordCount(); ++row)
             names.push_back(TrimRight(rows->FieldByName(row, "MEMBER")));
         return names;
@@ -559,9 +559,10 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         EXPECT_TRUE(options.Done());
     }
     {
-        const TWorkQueryPtr rows = Data().GetResourceQuery(ResourceKeyOf("CPU1"));
-        ASSERT_EQ(rows->RecordCount(), 1);
-        EXPECT_EQ(TrimRight(rows->FieldByName(0, "LANGUAGE")), "C - simple C");
+        const std::optional<TResourceRow> resource =
+            Data().Members().GetResourceQuery(ResourceKeyOf("CPU1"));
+        ASSERT_TRUE(resource.has_value());
+        EXPECT_EQ(TrimRight(resource->Language), "C - simple C");
     }
     // Its processor in the member dialog.
     ASSERT_TRUE(ClickNode(form, etResource));

@@ -125,7 +125,7 @@ TEST_F(WizardServerTest, AServerOnItsOwnPortIsRegisteredCreatedOnBackedUpRestore
     ASSERT_TRUE(Data.LoadStandardDataBase(Data.DatabaseName, Data.UserName, Data.Password,
                                           Data.ServerName, Data.Protocol));
     Data.SetLockMode(lmUnlocked);
-    ASSERT_GE(Data.InsertInResource("Line", ptEntry, 0, Lng_C, "", ptEntry, 0, "Works"), 0);
+    ASSERT_GE(Data.Members().InsertInResource("Line", ptEntry, 0, Lng_C, "", ptEntry, 0, "Works"), 0);
     Data.Disconnect();
 
     // Its back-up, written by the server beside it.

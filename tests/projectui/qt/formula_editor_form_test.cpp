@@ -156,13 +156,13 @@ TEST_F(SingleSectionTest, CancelLeavesWhatTheOpenersTransactionBeganWith) {
     // has its instance member below "Conveyor".
     const std::int32_t fb10 = AddMember("FB10");
     const std::int32_t in1 = Var(fb10, "IN1", "INT", ioIn);
-    ASSERT_TRUE(Data.UpdateProject(fb10, 1, 1, Parent));
-    ASSERT_TRUE(Data.UpdateProject(Member, 1, 5, Parent));
+    ASSERT_TRUE(Data.Members().UpdateProject(fb10, 1, 1, Parent));
+    ASSERT_TRUE(Data.Members().UpdateProject(Member, 1, 5, Parent));
     const std::int32_t fb1 = Var(Member, "fb1", "FB10");
     const std::int32_t a = Var(Member, "a", "INT");
     FormulaKey = Data.Formulas().InsertFormula({fb1, a}, "fb1(IN1:=a);\r\n");
     Var(Member, "Result", "BOOL", ioLocalTemp, ltVar, -1, "comment", fcArithmetic, FormulaKey);
-    const std::int32_t call = Data.InsertInMember("fb1", "", etInstanceFB,
+    const std::int32_t call = Data.Members().InsertInMember("fb1", "", etInstanceFB,
                                                   static_cast<std::int32_t>(Resource), 0, 0, Member, fb10);
     ASSERT_GT(Data.Instances().InsertInInstances(call, a, fb10, in1, -1), 0);
     // The formula, its operands, the call members and the rows, as isql

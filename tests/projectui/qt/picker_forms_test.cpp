@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(PickerFormsTest, ConfigurationPickerNavigatesAndGivesTheChosenRow) {
-    const std::int32_t second = Data.InsertInConfiguration("Second", ptEntry, 1);
+    const std::int32_t second = Data.Members().InsertInConfiguration("Second", ptEntry, 1);
     TSelectConfigurationForm form(&Data);
     form.SetOldSerialNo(9999);
     form.FormShow();

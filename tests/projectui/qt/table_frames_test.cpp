@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(TableFramesTest, AClickOnAResourceRowShowsItsProjectText) {
-    const std::int32_t second = Data.InsertInResource(static_cast<std::int32_t>(Configuration), 1,
+    const std::int32_t second = Data.Members().InsertInResource(static_cast<std::int32_t>(Configuration), 1,
                                                       "Second", "/x", ptEntry, Lng_C);
     Run("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
         {std::string("[Versioning]\r\nVersion=2\r\n"), std::int64_t{second}});
@@ -138,7 +138,7 @@ TEST_F(TableFramesTest, TheFieldsOfAFrameRefuseWhatTheirColumnsCannotStore) {
 }
 
 TEST_F(TableFramesTest, TheConfigurationPickerOfTheResourceFrameRewritesTheKey) {
-    const std::int32_t other = Data.InsertInConfiguration("Other", ptEntry, 1);
+    const std::int32_t other = Data.Members().InsertInConfiguration("Other", ptEntry, 1);
     TResourceTblFrame frame(&Data);
     frame.FormShow();
     frame.show();

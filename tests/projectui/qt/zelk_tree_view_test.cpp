@@ -87,7 +87,7 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheMemberDialogOfAMemberNotOfTheRoot) {
     Tree->ShowMemberDialog = [&](const TMemberDialogArgs& args) {
         opened.push_back(args);
         // What the dialog changes shows after the rebuild.
-        Data.InsertInMember("Added", "", etTypePrapFB, args.ResourceKey, 100, 0, args.ParentKey,
+        Data.Members().InsertInMember("Added", "", etTypePrapFB, args.ResourceKey, 100, 0, args.ParentKey,
                             0);
         return true;
     };

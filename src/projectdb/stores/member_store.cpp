@@ -1,0 +1,692 @@
+#include "projectdb/stores/member_store.h"
+
+#include "projectdb/stores/instance_store.h"
+#include "projectdb/stores/row_reader.h"
+
+#include "shared/format.h"
+#include "shared/user_interaction.h"
+
+#include <array>
+#include <filesystem>
+
+namespace zelk {
+
+namespace {
+
+// The member columns of TMemoInMember, in its order; mNothing has none.
+constexpr std::array<const char*, mNothing + 1> MemoColumns = {
+    "GRAPHIC",        "STRUCTURE",    "LANGUAGEDEFINITIONS", "DECLARATION",
+    "IMPLEMENTATION", "DATECOMPILAT", "DATESTRUCTURE",       ""};
+
+bool IsTextColumn(TMemoInMember column) { return column <= mImplementation; }
+
+// The columns of a member row that are no texts, with its language definitions.
+constexpr char SelectMemberDefinitions[] =
+    "SELECT SERIALNO, MEMBER, MEMBERTYPE, DESCRIPTION, RESOURCEKEY, DATESTRUCTURE, "
+    "DATECOMPILAT, LASTVARIABLEACCESS, HORICONTALPOS, VERTICALPOS, TASK, TYPEKEY, PARENTKEY, "
+    "LANGUAGEDEFINITIONS";
+
+std::int64_t Key(std::int32_t value) { return value; }
+
+// What the shown name of a member (m) is made of: its resource (r) and
+// that resource's configuration (c).
+constexpr char MemberNameColumns[] =
+    "SELECT m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, c.NAME AS CONFIGURATIONNAME";
+constexpr char MemberNameFrom[] =
+    " FROM MEMBER m LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+    "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY";
+
+bool EndsWithDelimiter(const std::string& path) {
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+}  // namespace
+
+std::int32_t TMemberStore::InsertThroughProcedure(const std::string& sql, const TFbParams& params,
+                                                  const char* failure) {
+    return FSession.InsertedKey([&] { return FSession.WriteInSavepoint(sql, params, true); },
+                                failure);
+}
+
+std::vector<TMemberRecord> TMemberStore::MemberRecords(const TWorkQuery& query) {
+    const TRowReader rows(query);
+    const int key = rows.Column("SERIALNO"), name = rows.Column("MEMBER"),
+              type = rows.Column("MEMBERTYPE"), description = rows.Column("DESCRIPTION"),
+              resource = rows.Column("RESOURCEKEY"), structure = rows.Column("STRUCTURE"),
+              graphic = rows.Column("GRAPHIC"), declaration = rows.Column("DECLARATION"),
+              implementation = rows.Column("IMPLEMENTATION"),
+              definitions = rows.Column("LANGUAGEDEFINITIONS"),
+              dateStructure = rows.Column("DATESTRUCTURE"),
+              dateCompilat = rows.Column("DATECOMPILAT"),
+              lastAccess = rows.Column("LASTVARIABLEACCESS"),
+              horizontal = rows.Column("HORICONTALPOS"), vertical = rows.Column("VERTICALPOS"),
+              task = rows.Column("TASK"), typeKey = rows.Column("TYPEKEY"),
+              parent = rows.Column("PARENTKEY");
+    std::vector<TMemberRecord> members;
+    members.reserve(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row) {
+        TMemberRecord& member = members.emplace_back();
+        member.Key = rows.Int(row, key);
+        member.Name = rows.Text(row, name);
+        member.MemberType = rows.Text(row, type);
+        member.Description = rows.Text(row, description);
+        member.ResourceKey = rows.Int(row, resource);
+        member.Structure = rows.Text(row, structure);
+        member.Graphic = rows.Text(row, graphic);
+        member.Declaration = rows.Text(row, declaration);
+        member.Implementation = rows.Text(row, implementation);
+        member.LanguageDefinitions = rows.Text(row, definitions);
+        member.DateStructure = rows.Text(row, dateStructure);
+        member.DateCompilat = rows.Text(row, dateCompilat);
+        member.LastVariableAccess = rows.Text(row, lastAccess);
+        member.HorizontalPos = rows.Int(row, horizontal);
+        member.VerticalPos = rows.Int(row, vertical);
+        member.Task = rows.Int(row, task);
+        member.TypeKey = rows.Int(row, typeKey);
+        member.ParentKey = rows.Int(row, parent);
+    }
+    return members;
+}
+
+// --- Readers -----------------------------------------------------------------------------
+
+TWorkQueryPtr TMemberStore::GetAllMembers() {
+    return FSession.OpenWorkQuery("SELECT * FROM MEMBER ORDER BY SERIALNO");
+}
+
+TWorkQueryPtr TMemberStore::GetMembersByIndex(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetMembersByType(const TMemberTypes& types) {
+    return MembersOfTypes("*", types);
+}
+
+TWorkQueryPtr TMemberStore::GetMemberNamesByType(const TMemberTypes& types) {
+    return MembersOfTypes("SERIALNO, MEMBER, MEMBERTYPE, PARENTKEY", types);
+}
+
+TWorkQueryPtr TMemberStore::MembersOfTypes(const char* columns, const TMemberTypes& types) {
+    TFbParams params;
+    const std::string marks = MemberTypeMarks(types, params);
+    // The members of some kinds are sorted by the value of their key: walking
+    // the primary key in order would pass over every member of the project
+    // instead of taking those of the kinds (through their index where the
+    // schema has one).
+    const std::string rows = params.empty()
+                                 ? " ORDER BY SERIALNO"
+                                 : " WHERE MEMBERTYPE IN (" + marks + ") ORDER BY SERIALNO + 0";
+    return FSession.OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + rows, params);
+}
+
+std::string TMemberStore::MemberTypeMarks(const TMemberTypes& types, TFbParams& params) {
+    std::string marks;
+    for (int type = etNotSpecified; type <= etCallFunction; ++type) {
+        if (!types.Contains(static_cast<TMemberType>(type)))
+            continue;
+        marks += marks.empty() ? "?" : ", ?";
+        params.emplace_back(std::string(strMemberType[static_cast<std::size_t>(type)]));
+    }
+    return marks;
+}
+
+std::vector<TMemberRecord> TMemberStore::GetMembersByResourcKey(std::int32_t resourceKey) {
+    return MemberRecords(*FSession.OpenWorkQuery(
+        "SELECT * FROM MEMBER WHERE RESOURCEKEY = ? ORDER BY VERTICALPOS, SERIALNO",
+        {Key(resourceKey)}));
+}
+
+TWorkQueryPtr TMemberStore::GetMembersByResourcKeyAndType(std::int32_t resourceKey,
+                                                          TMemberType type) {
+    return FSession.OpenWorkQuery(
+        "SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
+        "ORDER BY VERTICALPOS, SERIALNO",
+        {Key(resourceKey), std::string(strMemberType[type])});
+}
+
+TWorkQueryPtr TMemberStore::GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
+                                                                 TMemberType type,
+                                                                 const std::string& name) {
+    // Compared for equality: "%" and "_" in a name are only themselves.
+    return FSession.OpenWorkQuery(
+        "SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
+        "AND MEMBER = ? ORDER BY VERTICALPOS, SERIALNO",
+        {Key(resourceKey), std::string(strMemberType[type]), name});
+}
+
+TWorkQueryPtr TMemberStore::GetMembersByConfigurationID(std::int32_t configurationKey) {
+    return FSession.OpenWorkQuery(
+        "SELECT r.CONFIGURATIONKEY AS CONFID, m.MEMBER, m.MEMBERTYPE, m.DESCRIPTION, "
+        "m.STRUCTURE, m.GRAPHIC, m.DECLARATION, m.IMPLEMENTATION, m.RESOURCEKEY, "
+        "m.SERIALNO AS MEMID, m.DATESTRUCTURE, m.DATECOMPILAT, m.HORICONTALPOS, m.VERTICALPOS, "
+        "m.TASK, m.TYPEKEY, m.SERIALNO "
+        "FROM RESOURCE r JOIN MEMBER m ON m.RESOURCEKEY = r.SERIALNO "
+        "WHERE r.CONFIGURATIONKEY = ? ORDER BY r.SERIALNO, m.VERTICALPOS, m.SERIALNO",
+        {Key(configurationKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetMembersListByConfigurationID(std::int32_t configurationKey) {
+    return FSession.OpenWorkQuery(
+        "SELECT m.MEMBER AS NAME, m.MEMBERTYPE AS KIND, COALESCE(t.MEMBER, '') AS TASK, "
+        "COALESCE(y.MEMBER, '') AS RELATED "
+        "FROM RESOURCE r JOIN MEMBER m ON m.RESOURCEKEY = r.SERIALNO "
+        "LEFT JOIN MEMBER t ON t.SERIALNO = m.TASK "
+        "LEFT JOIN MEMBER y ON y.SERIALNO = m.TYPEKEY "
+        "WHERE r.CONFIGURATIONKEY = ? ORDER BY r.SERIALNO, m.VERTICALPOS, m.SERIALNO",
+        {Key(configurationKey)});
+}
+
+std::vector<TInstanceListEntry> TMemberStore::GetInstanceListByResourceID(
+    std::int32_t resourceKey) {
+    // A member named like its type is a call of that type and listed only
+    // when the type is a function call.
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT m.MEMBER AS NAME, m.MEMBERTYPE AS KIND, m.SERIALNO AS FB_ID, "
+        "COALESCE(t.MEMBER, '') AS TASK, y.MEMBER AS RELATED, y.SERIALNO AS FB_TYPE_ID, "
+        "p.MEMBER AS PARENT "
+        "FROM MEMBER m JOIN MEMBER y ON y.SERIALNO = m.TYPEKEY "
+        "JOIN MEMBER p ON p.SERIALNO = m.PARENTKEY "
+        "LEFT JOIN MEMBER t ON t.SERIALNO = m.TASK "
+        "WHERE m.RESOURCEKEY = ? AND (m.MEMBER <> y.MEMBER OR y.MEMBERTYPE = ?) "
+        "ORDER BY m.VERTICALPOS, m.SERIALNO",
+        {Key(resourceKey), std::string(strMemberType[etCallFunction])});
+    const TRowReader rows(*query);
+    const int name = rows.Column("NAME"), kind = rows.Column("KIND"), key = rows.Column("FB_ID"),
+              task = rows.Column("TASK"), related = rows.Column("RELATED"),
+              typeKey = rows.Column("FB_TYPE_ID"), parent = rows.Column("PARENT");
+    std::vector<TInstanceListEntry> instances;
+    instances.reserve(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row)
+        instances.push_back({rows.Text(row, name), Str2MemberType(rows.Text(row, kind)),
+                             rows.Int(row, key), rows.Text(row, task), rows.Text(row, related),
+                             rows.Int(row, typeKey), rows.Text(row, parent)});
+    return instances;
+}
+
+TWorkQueryPtr TMemberStore::GetMemberByParentIndex(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        "SELECT * FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
+        {Key(memberKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetMemberSourcesByIndex(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(std::string(SelectMemberDefinitions) +
+                                      ", STRUCTURE, GRAPHIC FROM MEMBER WHERE SERIALNO = ?",
+                                  {Key(memberKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetMemberDefinitionsByIndex(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        std::string(SelectMemberDefinitions) + " FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetMemberDefinitionsByParentIndex(std::int32_t memberKey) {
+    return FSession.OpenWorkQuery(
+        std::string(SelectMemberDefinitions) +
+            " FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
+        {Key(memberKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetMemberInstancesByTypeID(std::int32_t typeKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM MEMBER WHERE TYPEKEY = ? ORDER BY SERIALNO",
+                                  {Key(typeKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetAllMembersForCompilation(std::int32_t resourceKey) {
+    TWorkQueryPtr query = FSession.CreateWorkQuery();
+    if (!query)
+        return nullptr;
+    query->SQL =
+        "SELECT DATECOMPILAT, DATESTRUCTURE, LANGUAGEDEFINITIONS, MEMBER, MEMBERTYPE, PARENTKEY, "
+        "RESOURCEKEY, SERIALNO, TASK, TYPEKEY, LASTVARIABLEACCESS, VERTICALPOS FROM MEMBER "
+        "WHERE RESOURCEKEY = ? ORDER BY VERTICALPOS, SERIALNO";
+    query->Params = {Key(resourceKey)};
+    try {
+        query->Prepare();
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+    return query;
+}
+
+std::optional<TResourceRow> TMemberStore::GetResourceQuery(std::int32_t resourceKey) {
+    const TWorkQueryPtr query =
+        FSession.OpenWorkQuery("SELECT * FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    const TRowReader rows(*query);
+    if (rows.Count() == 0)
+        return std::nullopt;
+    TResourceRow resource;
+    resource.Key = rows.Int(0, rows.Column("SERIALNO"));
+    resource.Name = rows.Text(0, rows.Column("NAME"));
+    resource.Type = rows.Text(0, rows.Column("RESTYPES"));
+    resource.Language = rows.Text(0, rows.Column("LANGUAGE"));
+    resource.LocalRepository = rows.Text(0, rows.Column("LOCALREPOSITORY"));
+    resource.Project = rows.Text(0, rows.Column("PROJECT"));
+    resource.ConfigurationKey = rows.Int(0, rows.Column("CONFIGURATIONKEY"));
+    resource.VerticalPos = rows.Int(0, rows.Column("VERTICALPOS"));
+    return resource;
+}
+
+TWorkQueryPtr TMemberStore::GetConfiguration(std::int32_t configurationKey) {
+    return FSession.OpenWorkQuery("SELECT * FROM CONFIGURATION WHERE SERIALNO = ?",
+                                  {Key(configurationKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetResourceProject(std::int32_t resourceKey) {
+    return FSession.OpenWorkQuery("SELECT PROJECT, NAME FROM RESOURCE WHERE SERIALNO = ?",
+                                  {Key(resourceKey)});
+}
+
+TWorkQueryPtr TMemberStore::GetConfigurationProject(std::int32_t configurationKey) {
+    return FSession.OpenWorkQuery("SELECT PROJECT, NAME FROM CONFIGURATION WHERE SERIALNO = ?",
+                                  {Key(configurationKey)});
+}
+
+// --- Single values --------------------------------------------------------------------------
+
+std::int32_t TMemberStore::GetConfigurationIndex(const std::string& name) {
+    const auto key = FSession.FirstValue(
+        "SELECT SERIALNO FROM CONFIGURATION WHERE NAME = ? ORDER BY SERIALNO", {name});
+    return key ? StrToIntDef(*key, -1) : -1;
+}
+
+std::int32_t TMemberStore::GetResourceIndex(const std::string& name) {
+    const auto key = FSession.FirstValue(
+        "SELECT SERIALNO FROM RESOURCE WHERE NAME = ? ORDER BY SERIALNO", {name});
+    return key ? StrToIntDef(*key, -1) : -1;
+}
+
+std::int32_t TMemberStore::GetResourceIndex(std::int32_t configurationKey) {
+    const auto key = FSession.FirstValue(
+        "SELECT SERIALNO FROM RESOURCE WHERE CONFIGURATIONKEY = ? ORDER BY SERIALNO",
+        {Key(configurationKey)});
+    return key ? StrToIntDef(*key, -1) : -1;
+}
+
+TProjectType TMemberStore::GetConfigurationType(std::int32_t configurationKey) {
+    const auto type = FSession.FirstValue("SELECT CONFTYPES FROM CONFIGURATION WHERE SERIALNO = ?",
+                                          {Key(configurationKey)});
+    return type ? str2ProjectType(*type) : ptNotSpecified;
+}
+
+TProjectType TMemberStore::GetResourceType(std::int32_t resourceKey) {
+    const auto type =
+        FSession.FirstValue("SELECT RESTYPES FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    return type ? str2ProjectType(*type) : ptNotSpecified;
+}
+
+TIndicatorType TMemberStore::GetProjectIndicator() {
+    const TFbQuery& view = FSession.Q_ViewActualproject();
+    if (!view.Active() || view.RecordCount() == 0)
+        return itResource;
+    const std::int32_t resource = StrToIntDef(view.FieldByName(0, "RESSERIAL"), -1);
+    const std::int32_t configuration = StrToIntDef(view.FieldByName(0, "CONFSERIAL"), -1);
+    if (GetResourceType(resource) != ptGlobalEntry)
+        return itResource;
+    return GetConfigurationType(configuration) == ptGlobalEntry ? itProject : itConfiguration;
+}
+
+void TMemberStore::GetResourceDescription(std::int32_t resourceKey, std::string& name) {
+    TWorkQueryPtr query =
+        FSession.OpenWorkQuery("SELECT NAME FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    FSession.RestartTransaction();
+    name.clear();
+    if (query->RecordCount() == 1) {
+        name = query->FieldByName(0, "NAME");
+        return;
+    }
+    FSession.DoOnStatusInformation(flError, "[Error] Ambiguous Resource Description found!");
+}
+
+void TMemberStore::GetMemberNameByIndx(std::int32_t memberKey, std::string& name) {
+    TWorkQueryPtr query = FSession.OpenWorkQuery(
+        std::string(MemberNameColumns) + MemberNameFrom + " WHERE m.SERIALNO = ?",
+        {Key(memberKey)});
+    FSession.RestartTransaction();
+    name = query->RecordCount() == 0
+               ? std::string()
+               : MemberDisplayName(Str2MemberType(query->FieldByName(0, "MEMBERTYPE")),
+                                   query->FieldByName(0, "MEMBER"),
+                                   query->FieldByName(0, "RESOURCENAME"),
+                                   query->FieldByName(0, "CONFIGURATIONNAME"));
+}
+
+void TMemberStore::GetResourceNameByMemberIndx(std::int32_t memberKey, std::string& name) {
+    TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT r.NAME FROM MEMBER m JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+        "WHERE m.SERIALNO = ?",
+        {Key(memberKey)});
+    FSession.RestartTransaction();
+    name = query->RecordCount() == 1 ? query->FieldByName(0, "NAME") : std::string();
+}
+
+void TMemberStore::GetResourceRepository(std::int32_t resourceKey, std::string& folder) {
+    folder.clear();
+    const auto repository = FSession.FirstValue(
+        "SELECT LOCALREPOSITORY FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    if (!repository)
+        return;
+    std::string path = *repository;
+    // A resource without a folder has none: the file system's root is not it.
+    std::error_code error;
+    if (!Trim(path).empty() && !EndsWithDelimiter(path))
+        path += static_cast<char>(std::filesystem::path::preferred_separator);
+    if (Trim(path).empty() || !std::filesystem::is_directory(path, error)) {
+        FSession.DoOnStatusInformation(flError, "[Error] Shared repository does not exist!");
+        return;
+    }
+    folder = path;
+}
+
+void TMemberStore::AddStructureTypes(std::vector<TKeyedName>& list, std::int32_t parentKey) {
+    TFbParams params{Key(parentKey)};
+    for (TMemberType type : {etTypeStructure, etTypePrapFB, etTypeProgram, etFunction,
+                             etTypeSystemFB, etTypeForeignFB})
+        params.emplace_back(std::string(strMemberType[type]));
+    TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT MEMBER, SERIALNO FROM MEMBER WHERE PARENTKEY = ? "
+        "AND MEMBERTYPE IN (?, ?, ?, ?, ?, ?) ORDER BY VERTICALPOS, SERIALNO",
+        params);
+    FSession.RestartTransaction();
+    for (int row = 0; row < query->RecordCount(); ++row) {
+        const std::string& name = query->FieldByName(row, "MEMBER");
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const TKeyedName& entry) {
+            return SameText(entry.Name, name);
+        });
+        if (!listed)
+            list.push_back({name, query->AsInteger(row, "SERIALNO")});
+    }
+}
+
+std::string MemberDisplayName(TMemberType type, const std::string& member,
+                              const std::string& resourceName,
+                              const std::string& configurationName) {
+    switch (type) {
+        case etResource:
+            return TrimRight(resourceName);
+        case etconfiguration:
+            return TrimRight(configurationName);
+        default:
+            return TrimRight(member);
+    }
+}
+
+// --- Writers ----------------------------------------------------------------------------------
+
+std::int32_t TMemberStore::InsertInConfiguration(const std::string& name, TProjectType type,
+                                                 std::int32_t verticalPos) {
+    FSession.Q_CONFIGURATION().Close();
+    return InsertThroughProcedure("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+                                  {std::string(strProjectType[type]), Key(verticalPos), name},
+                                  "[Error] Configuration not integrated!");
+}
+
+std::int32_t TMemberStore::InsertInResource(std::int32_t configurationKey, std::int32_t verticalPos,
+                                            const std::string& name, const std::string& repository,
+                                            TProjectType type, TLanguage language) {
+    FSession.Q_RESOURCE().Close();
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSRESOURCE(?, ?, ?, ?, ?, ?)",
+        {name, Key(configurationKey), std::string(strProjectType[type]), Key(verticalPos),
+         std::string(strLanguage[language]), repository},
+        "[Error] Resource not integrated!");
+}
+
+std::int32_t TMemberStore::InsertInResource(
+    const std::string& resourceName, TProjectType resourceType, std::int32_t resourceVerticalPos,
+    TLanguage language, const std::string& repository, TProjectType configurationType,
+    std::int32_t configurationVerticalPos, const std::string& configurationName) {
+    return InsertThroughProcedure("EXECUTE PROCEDURE INSRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {resourceName, std::string(strProjectType[resourceType]),
+                                   Key(resourceVerticalPos), std::string(strLanguage[language]),
+                                   repository, std::string(strProjectType[configurationType]),
+                                   Key(configurationVerticalPos), configurationName},
+                                  "[Error] Resource not integrated!");
+}
+
+std::int32_t TMemberStore::InsertInMember(const std::string& name, const std::string& description,
+                                          TMemberType type, std::int32_t resourceKey,
+                                          std::int32_t verticalPos, std::int32_t horizontalPos,
+                                          std::int32_t parentKey, std::int32_t typeKey) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSMEMBER(?, ?, ?, ?, ?, ?, ?, ?)",
+        {name, description, std::string(strMemberType[type]), Key(resourceKey), Key(typeKey),
+         Key(verticalPos), Key(horizontalPos), Key(parentKey)},
+        "[Error] Member not integrated!");
+}
+
+std::int32_t TMemberStore::InsertInMember(const std::string& name, const std::string& description,
+                                          TMemberType type, std::int32_t verticalPos,
+                                          std::int32_t horizontalPos, std::int32_t parentKey,
+                                          std::int32_t typeKey, const std::string& resourceName,
+                                          TProjectType resourceType,
+                                          std::int32_t resourceVerticalPos, TLanguage language,
+                                          const std::string& repository,
+                                          std::int32_t configurationKey) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSMEMBEROVERRES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {resourceName, std::string(strProjectType[resourceType]), Key(resourceVerticalPos),
+         std::string(strLanguage[language]), repository, Key(configurationKey), name, description,
+         std::string(strMemberType[type]), Key(typeKey), Key(verticalPos), Key(horizontalPos),
+         Key(parentKey)},
+        "[Error] Member not integrated!");
+}
+
+std::int32_t TMemberStore::InsertInMember(
+    const std::string& name, const std::string& description, TMemberType type,
+    std::int32_t verticalPos, std::int32_t horizontalPos, std::int32_t parentKey,
+    std::int32_t typeKey, const std::string& resourceName, TProjectType resourceType,
+    std::int32_t resourceVerticalPos, TLanguage language, const std::string& repository,
+    TProjectType configurationType, std::int32_t configurationVerticalPos,
+    const std::string& configurationName) {
+    return InsertThroughProcedure(
+        "EXECUTE PROCEDURE INSMEMOVERRESOVERCONF(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {resourceName, std::string(strProjectType[resourceType]), Key(resourceVerticalPos),
+         std::string(strLanguage[language]), repository,
+         std::string(strProjectType[configurationType]), Key(configurationVerticalPos),
+         configurationName, name, description, std::string(strMemberType[type]), Key(typeKey),
+         Key(verticalPos), Key(horizontalPos), Key(parentKey)},
+        nullptr);
+}
+
+bool TMemberStore::UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
+                                 std::int32_t verticalPos, std::int32_t parentKey) {
+    return UpdateProjectPlaces({{memberKey, horizontalPos, verticalPos, parentKey}}) == 1;
+}
+
+std::vector<TMemberPlace> TMemberStore::GetMemberPlaces() {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT SERIALNO, HORICONTALPOS, VERTICALPOS, PARENTKEY FROM MEMBER ORDER BY SERIALNO");
+    std::vector<TMemberPlace> places;
+    places.reserve(static_cast<std::size_t>(query->RecordCount()));
+    for (int row = 0; row < query->RecordCount(); ++row)
+        places.push_back({query->AsInteger(row, "SERIALNO"), query->AsInteger(row, "HORICONTALPOS"),
+                          query->AsInteger(row, "VERTICALPOS"),
+                          query->AsInteger(row, "PARENTKEY")});
+    return places;
+}
+
+int TMemberStore::UpdateProjectPlaces(const std::vector<TMemberPlace>& places) {
+    if (places.empty())
+        return 0;
+    FSession.CommitUnlessUser();
+    int written = 0;
+    for (const TMemberPlace& place : places) {
+        try {
+            TFbTransaction& transaction = FSession.Transaction();
+            TSavepoint savepoint(transaction);
+            transaction.Execute("EXECUTE PROCEDURE UPDATEMEMBER(?, ?, ?, ?)",
+                                {Key(place.MemberKey), Key(place.HorizontalPos),
+                                 Key(place.VerticalPos), Key(place.ParentKey)});
+            savepoint.Release();
+            ++written;
+        } catch (const EDatabaseError&) {
+            FSession.DoOnStatusInformation(flError, "[Error] Project update failed!");
+            FSession.RestartTransaction();
+        }
+    }
+    FSession.CommitUnlessUser();
+    return written;
+}
+
+bool TMemberStore::UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey) {
+    return FSession.WriteWithSavepoint("EXECUTE PROCEDURE UPDATEMEMBER2(?, ?)",
+                                       {Key(resourceKey), Key(memberKey)},
+                                       "[Error] Member update failed!", true);
+}
+
+bool TMemberStore::UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey) {
+    return FSession.WriteWithSavepoint("EXECUTE PROCEDURE UPDATERESOURCE(?, ?)",
+                                       {Key(configurationKey), Key(resourceKey)},
+                                       "[Error] Resource update failed!", true);
+}
+
+bool TMemberStore::DeleteConfiguration(std::int32_t configurationKey) {
+    return FSession.WriteWithSavepoint("EXECUTE PROCEDURE DELCONFIG(?)", {Key(configurationKey)},
+                                       "[Error] Configuration can not be deleted!");
+}
+
+bool TMemberStore::DeleteResource(std::int32_t resourceKey) {
+    return FSession.WriteWithSavepoint("EXECUTE PROCEDURE DELRESOURCE(?)", {Key(resourceKey)},
+                                       "[Error] Resource can not be deleted!");
+}
+
+bool TMemberStore::DeleteMember(std::int32_t memberKey, bool report) {
+    TProjectDataSet& member = FSession.Q_MEMBER();
+    try {
+        FSession.GetMemberSelectSQL(memberKey);
+        if (member.IsEmpty() || member.AsInteger("SERIALNO") < 1)
+            return false;
+        if (report)
+            FSession.DoOnStatusInformation(
+                flInfo, Format("Delete %s", TrimRight(member.FieldByName("MEMBER"))));
+        // The member's guard asks first; what it deleted is undone with the
+        // member when the deletion fails.
+        member.Delete();
+        FInstances.DeleteInstancesByMemberID_isNULL();
+        return true;
+    } catch (const EAbort&) {
+        member.Close();
+        return false;
+    } catch (const Exception&) {
+        member.Close();
+        FSession.DoOnStatusInformation(flError, "[Error] Member can not be deleted!");
+        FSession.RestartTransaction();
+        return false;
+    }
+}
+
+// --- Member texts ------------------------------------------------------------------------------
+
+void TMemberStore::GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
+                                          TStringList& lines) {
+    // The column is one of the member's texts, never a name from outside.
+    const std::string column = UpperCase(Trim(columnName));
+    if (std::none_of(MemoColumns.begin(), MemoColumns.begin() + mImplementation + 1,
+                     [&](const char* text) { return column == text; }))
+        throw EDatabaseError(Format("\"%s\" is no text of a member", columnName));
+    TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+    if (query->RecordCount() > 0 && !query->IsNull(0, column))
+        lines.SetText(query->FieldByName(0, column));
+    FSession.RestartTransaction();
+}
+
+bool TMemberStore::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
+                                        TMemoInMember dateColumn, const TStringList& lines) {
+    FSession.Q_MEMBER().Close();
+    if (!IsTextColumn(column)) {
+        FSession.DoOnStatusInformation(
+            flError, Format("[Error] %s is no text of a member!", MemoColumns.at(column)));
+        return false;
+    }
+    return WriteMemberTexts(memberKey, {{column, &lines}}, dateColumn);
+}
+
+bool TMemberStore::SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
+                                const TStringList& declaration) {
+    FSession.Q_MEMBER().Close();
+    return WriteMemberTexts(memberKey,
+                            {{mImplementation, &implementation}, {mDeclaration, &declaration}},
+                            mDateCompilat);
+}
+
+bool TMemberStore::WriteMemberTexts(
+    std::int32_t memberKey,
+    std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
+    TMemoInMember dateColumn) {
+    // One statement, so one new version of the row however many texts.
+    std::string sql = "UPDATE MEMBER SET ";
+    TFbParams params;
+    for (const auto& [column, lines] : texts) {
+        if (!params.empty()) sql += ", ";
+        sql += std::string(MemoColumns[column]) + " = ?";
+        params.emplace_back(lines->Text());
+    }
+    if (dateColumn == mDateCompilat || dateColumn == mDateStructure)
+        sql += std::string(", ") + MemoColumns[dateColumn] + " = CURRENT_TIMESTAMP";
+    sql += " WHERE SERIALNO = ? RETURNING SERIALNO";
+    params.emplace_back(Key(memberKey));
+    try {
+        TFbTransaction& transaction = FSession.Transaction();
+        TSavepoint savepoint(transaction);
+        const TFbRow row = FSession.Statement(sql)->Execute(params);
+        if (row.empty() || row.front().empty())
+            throw EDatabaseError(Format("No member %d", memberKey));
+        savepoint.Release();
+        FSession.CommitWhenUnlocked();
+        return true;
+    } catch (const EDatabaseError& e) {
+        // Only this write was undone; other pending work stays. The report
+        // names the first text.
+        const std::string changed = FSession.ChangedByAnotherUser(e, memberKey);
+        FSession.DoOnStatusInformation(
+            flError, changed.empty() ? Format("[Error] %s of member %d not stored!",
+                                              MemoColumns[texts.begin()->first], memberKey)
+                                     : "[Error] " + changed);
+        FSession.RestartTransaction();
+        return false;
+    }
+}
+
+void TMemberStore::GetStructurefile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mStructure], lines);
+}
+
+bool TMemberStore::SetStructurefile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mStructure, mDateStructure, lines);
+}
+
+void TMemberStore::GetGraphicfile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mGraphic], lines);
+}
+
+bool TMemberStore::SetGraphicfile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mGraphic, mNothing, lines);
+}
+
+void TMemberStore::GetDeclarationfile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mDeclaration], lines);
+}
+
+bool TMemberStore::SetDeclarationfile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mDeclaration, mDateCompilat, lines);
+}
+
+void TMemberStore::GetImplementationfile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mImplementation], lines);
+}
+
+bool TMemberStore::SetImplementationfile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mImplementation, mNothing, lines);
+}
+
+void TMemberStore::GetLanguagefile(std::int32_t memberKey, TStringList& lines) {
+    GetBlobFromMemberTable(memberKey, MemoColumns[mLanguage], lines);
+}
+
+bool TMemberStore::SetLanguageFile(std::int32_t memberKey, const TStringList& lines) {
+    return SetBlobInMemberTable(memberKey, mLanguage, mNothing, lines);
+}
+
+}  // namespace zelk

@@ -1,0 +1,271 @@
+#pragma once
+// Members, configurations and resources: the readers of the project tree
+// (MEMBER, RESOURCE and CONFIGURATION rows), the inserts, moves and deletes,
+// and the five texts of a member row. Writers follow the commit policy of
+// the session's lock mode.
+
+#include "projectdb/stores/keyed_name.h"
+#include "projectdb/stores/store_session.h"
+#include "shared/domain_enums.h"
+#include "shared/string_list.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelk {
+
+class TInstanceStore;
+
+// Where the current project entry sits: the whole project, one
+// configuration or one resource.
+enum TIndicatorType : std::uint8_t { itProject, itConfiguration, itResource };
+
+// The texts and dates of a member row, in the order of the columns GRAPHIC,
+// STRUCTURE, LANGUAGEDEFINITIONS, DECLARATION, IMPLEMENTATION, DATECOMPILAT,
+// DATESTRUCTURE, and no column.
+enum TMemoInMember : std::uint8_t {
+    mGraphic, mStructure, mLanguage, mDeclaration, mImplementation, mDateCompilat,
+    mDateStructure, mNothing
+};
+
+// Where a member stands in the project tree: its level, its place in tree
+// order and its parent's key (-1 for none).
+struct TMemberPlace {
+    std::int32_t MemberKey = -1;
+    std::int32_t HorizontalPos = -1;
+    std::int32_t VerticalPos = -1;
+    std::int32_t ParentKey = -1;
+    bool operator==(const TMemberPlace&) const = default;
+};
+
+// The shown name of a tree node: a resource node shows its resource's name,
+// a configuration node its configuration's, any other its member's own;
+// trailing blanks removed.
+std::string MemberDisplayName(TMemberType type, const std::string& member,
+                              const std::string& resourceName,
+                              const std::string& configurationName);
+
+// A MEMBER row: its key, name, kind as stored (Type() reads it), its
+// description, resource, the texts, the dates as stored, its tree position,
+// its task, type and parent (-1 for none).
+struct TMemberRecord {
+    std::int32_t Key = -1;
+    std::string Name;
+    std::string MemberType;
+    std::string Description;
+    std::int32_t ResourceKey = -1;
+    std::string Structure;
+    std::string Graphic;
+    std::string Declaration;
+    std::string Implementation;
+    std::string LanguageDefinitions;
+    std::string DateStructure;
+    std::string DateCompilat;
+    std::string LastVariableAccess;
+    std::int32_t HorizontalPos = -1;
+    std::int32_t VerticalPos = -1;
+    std::int32_t Task = -1;
+    std::int32_t TypeKey = -1;
+    std::int32_t ParentKey = -1;
+
+    TMemberType Type() const { return Str2MemberType(MemberType); }
+};
+
+// A RESOURCE row: its key and name, its type, language and folder as
+// stored, its project text (the resource's settings), its configuration and
+// its tree position.
+struct TResourceRow {
+    std::int32_t Key = -1;
+    std::string Name;
+    std::string Type;
+    std::string Language;
+    std::string LocalRepository;
+    std::string Project;
+    std::int32_t ConfigurationKey = -1;
+    std::int32_t VerticalPos = -1;
+};
+
+// An instance of a resource, or a call of a function-call type: its name,
+// kind and key, the name of its task (empty for none), the name and key of
+// its type, and its parent's name.
+struct TInstanceListEntry {
+    std::string Name;
+    TMemberType Kind = etNotSpecified;
+    std::int32_t Key = -1;
+    std::string Task;
+    std::string Related;
+    std::int32_t TypeKey = -1;
+    std::string Parent;
+};
+
+class TMemberStore {
+public:
+    // Deleting a member deletes the bindings it leaves without member.
+    TMemberStore(IStoreSession& session, TInstanceStore& instances)
+        : FSession(session), FInstances(instances) {}
+    TMemberStore(const TMemberStore&) = delete;
+    TMemberStore& operator=(const TMemberStore&) = delete;
+
+    // Readers: open work queries with every row fetched. Database errors
+    // reach the caller.
+    TWorkQueryPtr GetAllMembers();
+    TWorkQueryPtr GetMembersByIndex(std::int32_t memberKey);
+    // An empty set gives every member.
+    TWorkQueryPtr GetMembersByType(const TMemberTypes& types);
+    // The same with SERIALNO, MEMBER, MEMBERTYPE and PARENTKEY only, for look-ups
+    // by name that need none of the member texts.
+    TWorkQueryPtr GetMemberNamesByType(const TMemberTypes& types);
+    // Ordered by VERTICALPOS.
+    std::vector<TMemberRecord> GetMembersByResourcKey(std::int32_t resourceKey);
+    TWorkQueryPtr GetMembersByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
+    TWorkQueryPtr GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
+                                                       TMemberType type,
+                                                       const std::string& name);
+    TWorkQueryPtr GetMembersByConfigurationID(std::int32_t configurationKey);
+    // Name, Kind, Task and Related of the configuration's members.
+    TWorkQueryPtr GetMembersListByConfigurationID(std::int32_t configurationKey);
+    // The resource's instances, in tree position order.
+    std::vector<TInstanceListEntry> GetInstanceListByResourceID(std::int32_t resourceKey);
+    TWorkQueryPtr GetMemberByParentIndex(std::int32_t memberKey);
+    // Rows of the same order that leave texts out, for readers that need
+    // none of them: the sources of a member without what a build stores
+    // (DECLARATION and IMPLEMENTATION); and the columns of a member that
+    // are no texts with LANGUAGEDEFINITIONS, of the member and of the
+    // members below it.
+    TWorkQueryPtr GetMemberSourcesByIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberDefinitionsByIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberDefinitionsByParentIndex(std::int32_t memberKey);
+    TWorkQueryPtr GetMemberInstancesByTypeID(std::int32_t typeKey);
+    // Prepared, not opened: the compiler opens it. nullptr when it cannot
+    // be prepared.
+    TWorkQueryPtr GetAllMembersForCompilation(std::int32_t resourceKey);
+    // The resource of the key; none when there is no such resource.
+    std::optional<TResourceRow> GetResourceQuery(std::int32_t resourceKey);
+    TWorkQueryPtr GetConfiguration(std::int32_t configurationKey);
+    TWorkQueryPtr GetResourceProject(std::int32_t resourceKey);
+    TWorkQueryPtr GetConfigurationProject(std::int32_t configurationKey);
+
+    // Single values; -1 or the empty text when there is none.
+    std::int32_t GetConfigurationIndex(const std::string& name);
+    std::int32_t GetResourceIndex(const std::string& name);
+    std::int32_t GetResourceIndex(std::int32_t configurationKey);
+    TProjectType GetConfigurationType(std::int32_t configurationKey);
+    TProjectType GetResourceType(std::int32_t resourceKey);
+    TIndicatorType GetProjectIndicator();
+    void GetResourceDescription(std::int32_t resourceKey, std::string& name);
+    // The shown name of a tree node: a resource node shows its resource's
+    // name, a configuration node its configuration's.
+    void GetMemberNameByIndx(std::int32_t memberKey, std::string& name);
+    void GetResourceNameByMemberIndx(std::int32_t memberKey, std::string& name);
+    // The resource's folder with a path delimiter at its end; empty (and
+    // reported) when the folder does not exist.
+    void GetResourceRepository(std::int32_t resourceKey, std::string& folder);
+    // Appends the structure, block, program and function types under the
+    // parent that the list does not name yet.
+    void AddStructureTypes(std::vector<TKeyedName>& list, std::int32_t parentKey);
+
+    // Writers, by the commit policy; the new key or true, -1 or false on
+    // failure (reported). A failure undoes only the writer's own work: what
+    // else a dialog holds pending in lmUser stays.
+    std::int32_t InsertInConfiguration(const std::string& name, TProjectType type,
+                                       std::int32_t verticalPos);
+    std::int32_t InsertInResource(std::int32_t configurationKey, std::int32_t verticalPos,
+                                  const std::string& name, const std::string& repository,
+                                  TProjectType type, TLanguage language);
+    std::int32_t InsertInResource(const std::string& resourceName, TProjectType resourceType,
+                                  std::int32_t resourceVerticalPos, TLanguage language,
+                                  const std::string& repository, TProjectType configurationType,
+                                  std::int32_t configurationVerticalPos,
+                                  const std::string& configurationName);
+    std::int32_t InsertInMember(const std::string& name, const std::string& description,
+                                TMemberType type, std::int32_t resourceKey,
+                                std::int32_t verticalPos, std::int32_t horizontalPos,
+                                std::int32_t parentKey, std::int32_t typeKey);
+    std::int32_t InsertInMember(const std::string& name, const std::string& description,
+                                TMemberType type, std::int32_t verticalPos,
+                                std::int32_t horizontalPos, std::int32_t parentKey,
+                                std::int32_t typeKey, const std::string& resourceName,
+                                TProjectType resourceType, std::int32_t resourceVerticalPos,
+                                TLanguage language, const std::string& repository,
+                                std::int32_t configurationKey);
+    // With a new configuration; its failure is not reported.
+    std::int32_t InsertInMember(const std::string& name, const std::string& description,
+                                TMemberType type, std::int32_t verticalPos,
+                                std::int32_t horizontalPos, std::int32_t parentKey,
+                                std::int32_t typeKey, const std::string& resourceName,
+                                TProjectType resourceType, std::int32_t resourceVerticalPos,
+                                TLanguage language, const std::string& repository,
+                                TProjectType configurationType,
+                                std::int32_t configurationVerticalPos,
+                                const std::string& configurationName);
+    bool UpdateProject(std::int32_t memberKey, std::int32_t horizontalPos,
+                       std::int32_t verticalPos, std::int32_t parentKey);
+    // The stored place of every member, in key order.
+    std::vector<TMemberPlace> GetMemberPlaces();
+    // UpdateProject for each place in one transaction: a place that fails
+    // is undone alone, reported and skipped; one commit at the end by the
+    // commit policy. The count of places written.
+    int UpdateProjectPlaces(const std::vector<TMemberPlace>& places);
+    bool UpdateMembers(std::int32_t memberKey, std::int32_t resourceKey);
+    bool UpdateResources(std::int32_t resourceKey, std::int32_t configurationKey);
+    // A failed delete undoes only its own work, reports and gives false.
+    bool DeleteConfiguration(std::int32_t configurationKey);
+    bool DeleteResource(std::int32_t resourceKey);
+    // Deletes through Q_MEMBER, so that its guard asks first; false when the
+    // member does not exist, the guard kept it or the deletion failed.
+    bool DeleteMember(std::int32_t memberKey, bool report);
+
+    // Member texts: read into the caller's list (left as it was when the
+    // member or its text does not exist), written from it byte for byte.
+    // A write commits only in lmUnlocked; a failed write (a member that does
+    // not exist, a database error) undoes only itself, is reported and
+    // gives false.
+    void GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
+                                TStringList& lines);
+    bool SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
+                              TMemoInMember dateColumn, const TStringList& lines);
+    void GetStructurefile(std::int32_t memberKey, TStringList& lines);
+    bool SetStructurefile(std::int32_t memberKey, const TStringList& lines);
+    void GetGraphicfile(std::int32_t memberKey, TStringList& lines);
+    bool SetGraphicfile(std::int32_t memberKey, const TStringList& lines);
+    void GetDeclarationfile(std::int32_t memberKey, TStringList& lines);
+    bool SetDeclarationfile(std::int32_t memberKey, const TStringList& lines);
+    void GetImplementationfile(std::int32_t memberKey, TStringList& lines);
+    bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
+    // IMPLEMENTATION and DECLARATION in one update of the row, stamped as
+    // SetDeclarationfile stamps; both are written or neither. A failure is
+    // reported under IMPLEMENTATION.
+    bool SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
+                      const TStringList& declaration);
+    void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
+    bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
+
+    // One "?" per kind in the set, joined by ", ", and the kinds' texts
+    // appended to the parameters.
+    static std::string MemberTypeMarks(const TMemberTypes& types, TFbParams& params);
+
+private:
+    // The members of the types (every member for none) in key order, with
+    // the columns named (a fixed list of this file's, never outside text).
+    TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
+    std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
+                                        const char* failure);
+    // The member's texts in one UPDATE of its row (the date column stamped
+    // when it is mDateCompilat or mDateStructure), as SetBlobInMemberTable
+    // writes one.
+    bool WriteMemberTexts(std::int32_t memberKey,
+                          std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
+                          TMemoInMember dateColumn);
+
+    // The rows of a query over MEMBER with every column.
+    static std::vector<TMemberRecord> MemberRecords(const TWorkQuery& query);
+
+    IStoreSession& FSession;
+    TInstanceStore& FInstances;
+};
+
+}  // namespace zelk
