@@ -70,6 +70,13 @@
 // 8 KB of pages it holds around its pieces; the Structured Text files of the two vendors store 122
 // KB per member, more than the 100 KB the peak may reach.
 //
+// What callgrind still counted growing per member from 250 to 1,000 (C:
+// 29.27 and 29.34 million instructions per member in the build) was work
+// over all members before: the program type placed each of its instances
+// by a walk over those placed before it (19,000 instructions per member at
+// 1,000, a hundred times that at 10,000); it now halves its way to the
+// place (the build at 1,000: 29.33 -> 29.30 billion instructions).
+//
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
 // online data file with one container per member written into a temporary

@@ -42,16 +42,6 @@ TMenuItem Submenu(std::string caption, std::vector<TMenuItem> items) {
 class TNetPanel::TPrintHost final : public INetPrintHost {
 public:
     explicit TPrintHost(TNetPanel& panel) : FPanel(panel) {}
-    TNetDrawing& PrintedDrawing() override { return FPanel.Drawing(); }
-    TGraphPanel& PrintedPanel() override { return FPanel.GraphPanel(); }
-    void CalculateMaxPos(std::int32_t& X, std::int32_t& Y) override {
-        FPanel.FNetView.CalculateMaxPos(X, Y);
-    }
-    std::uint8_t Overhead() const override { return FPanel.FNetView.Overhead(); }
-    TColor PageMarkerColor() const override { return FPanel.FNetView.PageMarkerColor(); }
-    void ShowZoom() override { FPanel.ShowZoom(); }
-    void Repaint() override { FPanel.FNetView.Repaint(); }
-    void DoOnPaint() override { FPanel.FNetView.DoOnPaint(); }
     void DoOnStatusInformation(TGraphFlags kind, const std::string& text) override {
         FPanel.FDocument.DoOnStatusInformation(kind, text);
     }
@@ -65,9 +55,9 @@ private:
 
 TNetPanel::TNetPanel()
     : FPrintHost(std::make_unique<TPrintHost>(*this)),
-      FPrinting(std::make_unique<TNetPrinting>(*FPrintHost)),
+      FPrinting(std::make_unique<TNetPrinting>(FNetView, *FPrintHost)),
       FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
-               [this](const TRect& rect) { FNetView.PaintARect(rect, -1); }),
+               [this](const TRect& rect) { FNetView.PaintMarked(rect); }),
       FToolsHost(NewToolsHost(*this)),
       FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FGraphPanel)) {
     FNetView.OnShowZoom = [this] { ShowZoom(); };
