@@ -48,7 +48,7 @@ void BM_GetGraphIsCorrect(benchmark::State& state) {
     TLaidOut net(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     bool passed = false;
     for (auto _ : state) {
-        passed = net.Panel.GetGraphIsCorrect();
+        passed = net.Panel.ModelLink().GetGraphIsCorrect();
         benchmark::DoNotOptimize(passed);
     }
     state.counters["passed"] = passed;

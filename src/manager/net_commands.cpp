@@ -242,7 +242,7 @@ void TNetCommands::GraphSave1Execute() {
             panel.Document().GetPlexorFile(&graphic);
             ExecuteAction("GraphInterfaceSave1");
             TNetDataFieldGraph& model = *d.NetInterface1.DataFieldGraph();
-            model.SetNetChecked(panel.GetGraphIsCorrect());
+            model.SetNetChecked(panel.ModelLink().GetGraphIsCorrect());
             if (!StoreNetTexts(graphic, model.Lines()))
                 d.AddMessage(flError, Format(NetNotStored, d.NetMemberName));
         } catch (const std::exception& e) {
@@ -284,8 +284,8 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
         {"GraphEditor1", [](TNetCommands&, TNetPanel& p) { p.Tools().ElementEditor(); }},
         {"GraphInterfaceSave1",
          [](TNetCommands&, TNetPanel& p) {
-             p.GraphicNet2IntModel();
-             p.StoreInterface();
+             p.ModelLink().GraphicNet2IntModel();
+             p.ModelLink().StoreInterface();
          }},
         {"GraphInterfaceLoad1",
          [](TNetCommands&, TNetPanel& p) {
@@ -300,11 +300,11 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
         {"GraphNodeDelete1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillNode(); }},
         {"GraphNodeInsert1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().InsertNode(); }},
         {"GraphConnectorConnect1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().ConnectConnector(); }},
-        {"GraphRouteInformation1", [](TNetCommands&, TNetPanel& p) { p.GetOperationInfo(); }},
+        {"GraphRouteInformation1", [](TNetCommands&, TNetPanel& p) { p.ModelLink().GetOperationInfo(); }},
         {"GraphDataAccess1",
          [](TNetCommands& c, TNetPanel& p) {
              if (c.DataAccessObject() != nullptr)
-                 p.DataAccess(c.DataAccessObject());
+                 p.ModelLink().DataAccess(c.DataAccessObject());
          }},
     };
     if (const auto found = plain.find(name); found != plain.end()) {
@@ -314,7 +314,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
     if (name == "GraphConnectorDisconnect1") {
         panel.Tools().Edits().KillConnection();
     } else if (name == "GraphDataAncestorChange1") {
-        panel.ChangeAncestor(OldAncestor, NewAncestor);
+        panel.ModelLink().ChangeAncestor(OldAncestor, NewAncestor);
     } else if (name == "GraphSave1") {
         GraphSave1Execute();
     } else if (name == "GraphFileLoad1") {
@@ -322,7 +322,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
     } else if (name == "GraphCheck1") {
         if (FView != nullptr)
             FView->ClearMessages();
-        panel.CheckGraph();
+        panel.ModelLink().CheckGraph();
     } else if (name == "GraphInfo1") {
         OrderInformationExecute();
     } else if (name == "GraphPrint1") {
@@ -338,7 +338,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
             d.AddMessage(flWarning, ChangingInitialOperation + object->GetIDAsString());
             // The panel retypes the drawn operation and the model alike, so
             // that the net check, the store and the build all see it.
-            panel.SetObjectAdjective(object);
+            panel.ModelLink().SetObjectAdjective(object);
         } else if (IsCondition(object)) {
             d.AddMessage(flWarning, ForConditionsNotDefined);
         }
@@ -599,7 +599,7 @@ void TNetCommands::popDataAccessClick(bool forDelete) {
         ExecuteAction("GraphDataAncestorChange1");
         object->SetID(NewAncestor);
     }
-    d.NetPanel1.DataAccess(object, &changed);
+    d.NetPanel1.ModelLink().DataAccess(object, &changed);
     if (changed)
         GraphSave1Execute();
 }

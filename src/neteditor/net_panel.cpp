@@ -59,7 +59,9 @@ TNetPanel::TNetPanel()
       FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
                [this](const TRect& rect) { FNetView.PaintMarked(rect); }),
       FToolsHost(NewToolsHost(*this)),
-      FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FGraphPanel)) {
+      FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FGraphPanel)),
+      FModelHost(NewModelHost(*this)),
+      FModelLink(std::make_unique<TNetModelLink>(*FModelHost, FDocument, FTools->EditState)) {
     FNetView.OnShowZoom = [this] { ShowZoom(); };
     FNetView.OnPaintPageLines = [this](const TRect& rect) {
         if (FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(rect);
@@ -107,8 +109,8 @@ TNetPanel::~TNetPanel() {
 void TNetPanel::CreatePopupMenus() {
     PopUpMenu1 = TPopupMenu(
         "PopUpMenu1",
-        {Item("Elemente-Info"), Separator(), Item("Check Graph", [this] { CheckGraph(); }),
-         Item("Save Interface", [this] { StoreInterface(); }),
+        {Item("Elemente-Info"), Separator(), Item("Check Graph", [this] { FModelLink->CheckGraph(); }),
+         Item("Save Interface", [this] { FModelLink->StoreInterface(); }),
          Item("Save Graph", [this] { StoreData(); }), Separator(),
          Submenu("Refresh", {Item("Load from Memory", [this] { View().Repaint(); }),
                              Item("Load from file", [this] { RetrieveData(); }),
@@ -138,10 +140,10 @@ void TNetPanel::CreatePopupMenus() {
                             [this] {
                                 TNetTransition* t =
                                     Drawing().Transitions.GetItem(FTools->EditState.LastTransition);
-                                if (t) SetObjectAdjective(t->GetAncestor());
+                                if (t) FModelLink->SetObjectAdjective(t->GetAncestor());
                             }),
                        Separator(),
-                       Item("Object Information", [this] { GetOperationInfo(); })});
+                       Item("Object Information", [this] { FModelLink->GetOperationInfo(); })});
 }
 
 // --- Binding -----------------------------------------------------------------------

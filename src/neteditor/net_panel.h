@@ -25,6 +25,7 @@
 #include "neteditor/surface/net_editor_types.h"
 #include "neteditor/elements/net_element.h"
 #include "neteditor/document/net_document.h"
+#include "neteditor/document/net_model_link.h"
 #include "neteditor/surface/node_pictures.h"
 #include "neteditor/tools/net_tools.h"
 #include "neteditor/tools/panel_menu.h"
@@ -91,9 +92,6 @@ inline constexpr TColor OccupiedBoxPenColor = RGB(0, 0, 0);
 inline constexpr TColor MoveBoxBrushColor = RGB(222, 222, 222);
 inline constexpr TColor MoveBoxPenColor = RGB(0, 222, 0);
 
-// The tag of the element editor window's check button.
-inline constexpr std::int32_t CheckButtonTag = 20;
-
 class TNetPanel {
 public:
     TNetPanel();
@@ -119,6 +117,9 @@ public:
     const TNetPrinting& Printing() const { return *FPrinting; }
     TNetOnlineMarking& Marking() { return FMarking; }
     const TNetOnlineMarking& Marking() const { return FMarking; }
+    // The drawing written into the bound model, and the net check.
+    TNetModelLink& ModelLink() { return *FModelLink; }
+    const TNetModelLink& ModelLink() const { return *FModelLink; }
     // The editing tools: the edit modes, the mouse and the keys.
     TNetTools& Tools() { return *FTools; }
     const TNetTools& Tools() const { return *FTools; }
@@ -216,55 +217,8 @@ public:
     // Swaps Yes and No of the selected edge; nothing without one.
     void ChangeKindOfEdge();
 
-    // --- Drawing to model (PRAP) ---
-    // The drawn operations' stability paths and destinations, the
-    // conditions and the classes written into the bound model (module 0
-    // made when missing). Every path is searched before the model changes:
-    // a wrong one stops with the model as it was. False for other net kinds.
-    bool GraphicNet2IntModel();
-    // After an edit: the drawing into the model (PRAP), the model's script
-    // written anew.
-    void WriteDrawingToModel();
-    // The path's place numbers become condition identifiers, signs kept; in
-    // check mode a condition on both branches is warned of. Always true.
-    bool CorrectPathID(TPath* Path);
-    // The field's name (lines split at backslash, n, blank) given to the
-    // elements drawing it; an operation also takes its integer list as
-    // executed variables (Modified, when given and still false, tells
-    // whether they differed). The model's editing state ends inactive.
-    void DataAccess(TInterField* Field, bool* Modified = nullptr);
     // Petri net: UpdateStaProData; PRAP net: RetrieveData.
     void UpDateData();
-    // One box per condition path after the last-hit operation, captioned
-    // with the number of the operation it leads to; refusals for another
-    // net kind, no operation, or an operation without successor.
-    void GetOperationInfo();
-    // The name split into text lines at every backslash, n, blank.
-    static std::vector<std::string> SplitFieldName(const std::string& name);
-    // The places standing for condition Old stand for New's field instead.
-    void ChangeAncestor(std::int32_t Old, std::int32_t New);
-    // Makes the field's operation the launch operation: the script's
-    // initial-operation block replaced, the drawn transitions retyped, the
-    // model's module header marked. Raises ERangeError while the model has
-    // no script; a field the drawing and model do not hold is reported. The
-    // model's editing state ends inactive. Null: only the old block goes.
-    void SetObjectAdjective(TInterField* Field);
-    // The model writes its script for the panel's net kind.
-    bool StoreInterface();
-    void DoOnDupNotifyEvent(TNetPlace* Sender);
-
-    // --- Net check (PRAP) ---
-    // Converts the drawing into the model and checks it: conditions with a
-    // Yes and a No edge, one condition after every operation, a launch
-    // operation, stability paths, strongly connected operations and the
-    // model's cycle analysis. Every finding is a status line; faulty
-    // elements are selected, status panel 5 shows their count. True when the
-    // net passed.
-    bool GetGraphIsCorrect();
-    bool CheckGraph();
-    // The check button (tag CheckButtonTag) switches check mode on and
-    // checks; any other tag switches it off.
-    void DoOnCheckChange(std::int32_t Tag);
 
     // --- Loading and storing ---
     // Rebuilds the drawing from the held graph file, whole or not at all (a
@@ -423,9 +377,6 @@ private:
     void FinishLayout(const char* lastStep);
     // The edges between places and transitions routed anew, numbered from 1.
     void RebuildEdges();
-    // The path search from an operation's successor (a place, or the place
-    // after a connector's partner); false when none ran.
-    bool RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList& targets, bool& unclear);
     // --- PRAP layout helpers ---
     struct TPrapLayout;
     TNetPlace* PrapCopy(TPrapLayout& layout, const TNetPlace& source);
@@ -437,10 +388,6 @@ private:
     void SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                           const TPath& path);
     void ForgetDrawingState();
-    // The transition's drawn type and its field's. A field of the model
-    // keeps its type: the transition draws a copy of it kept by the drawing,
-    // so that the model's operations stay operations in its script.
-    void RetypeOperation(TNetTransition& transition, TFieldTypes type);
     void LayOutPrap(TNetDataFieldGraph& model);
     void CloseEmptyRows();
     void FinishPrapLayout(TNetDataFieldGraph& model);
@@ -486,6 +433,11 @@ private:
     static std::unique_ptr<INetToolsHost> NewToolsHost(TNetPanel& panel);
     std::unique_ptr<INetToolsHost> FToolsHost;
     std::unique_ptr<TNetTools> FTools;
+    // What the model link asks of the panel, answered by it.
+    class TModelHost;
+    static std::unique_ptr<INetModelHost> NewModelHost(TNetPanel& panel);
+    std::unique_ptr<INetModelHost> FModelHost;
+    std::unique_ptr<TNetModelLink> FModelLink;
 
     std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
     std::string FHint;

@@ -324,7 +324,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     if (launch != -1)
         if (TNetTransition* t =
                 d.Transitions.GetItem(layout.IndexOfTransition(OperationNumberBase + launch)))
-            RetypeOperation(*t, ft_Initial_Operation);
+            FModelLink->RetypeOperation(*t, ft_Initial_Operation);
     hint("[Hint]: " + IntToStr(d.Transitions.Count()) + " Operations created");
     hint("[Hint] END of Step 2-1");
 
@@ -576,7 +576,7 @@ void TNetPanel::ChangeKindOfEdge() {
     edge->SetEdgeProp(!edge->IsInhibit);
     edge->Paint(false);
     if (selected) edge->Select();
-    WriteDrawingToModel();
+    FModelLink->WriteDrawingToModel();
     GraphIsChanged();
 }
 

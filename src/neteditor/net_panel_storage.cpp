@@ -32,7 +32,7 @@ void TNetPanel::RetrieveData() {
     state.SelectedEdge = state.ChosenEdge = -1;
     state.LastPlace = state.LastTransition = state.LastConnector = -1;
     FTools->MoveList().clear();
-    WriteDrawingToModel();
+    FModelLink->WriteDrawingToModel();
     View().Repaint();
 }
 

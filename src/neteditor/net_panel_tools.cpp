@@ -1,4 +1,5 @@
-// The panel's side of its tools: what the tools ask of the panel.
+// The panel's side of its tools and its model link: what they ask of the
+// panel, and the update of the drawing from the model.
 
 #include "neteditor/net_panel.h"
 
@@ -66,7 +67,7 @@ public:
     TInterField* GetInterFieldAtPosition() const override {
         return FPanel.GetInterFieldAtPosition();
     }
-    void WriteDrawingToModel() override { FPanel.WriteDrawingToModel(); }
+    void WriteDrawingToModel() override { FPanel.FModelLink->WriteDrawingToModel(); }
     void ModelDataUpdated() override {
         if (TNetInterface* model = FPanel.GetNetInterface()) model->DoOnUpDateData(&FPanel);
     }
@@ -121,6 +122,28 @@ void TNetPanel::GraphIsChanged() {
 
 std::unique_ptr<INetToolsHost> TNetPanel::NewToolsHost(TNetPanel& panel) {
     return std::make_unique<TToolsHost>(panel);
+}
+
+class TNetPanel::TModelHost final : public INetModelHost {
+public:
+    explicit TModelHost(TNetPanel& panel) : FPanel(panel) {}
+    void FindingsRenewed() override {
+        if (FPanel.OnFindingsRenewed) FPanel.OnFindingsRenewed(&FPanel);
+    }
+    void Repaint() override { FPanel.View().Repaint(); }
+    void ShowSelectionCount() override { FPanel.FTools->ShowSelectionCount(); }
+
+private:
+    TNetPanel& FPanel;
+};
+
+std::unique_ptr<INetModelHost> TNetPanel::NewModelHost(TNetPanel& panel) {
+    return std::make_unique<TModelHost>(panel);
+}
+
+void TNetPanel::UpDateData() {
+    if (FDocument.NetKind() == knPetri) UpdateStaProData();
+    else if (FDocument.NetKind() == knPRAP) RetrieveData();
 }
 
 }  // namespace zelk

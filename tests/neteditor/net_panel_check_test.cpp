@@ -74,7 +74,7 @@ protected:
 TEST_F(NetPanelCheckTest, OneOperationWithAYesAndANoEdgeBackPasses) {
     TNetTransition* fill = Op(1, 100, 100);
     Step(fill, 1, fill);
-    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+    EXPECT_TRUE(Panel.ModelLink().GetGraphIsCorrect());
     EXPECT_EQ(Status.front(), "[CHECK] Graph Checking...");
     EXPECT_TRUE(Has("[CHECK] Launch Operation No. 1 found."));
     EXPECT_TRUE(Has("[CHECK] Process Variable passed..."));
@@ -242,7 +242,7 @@ TEST_F(NetPanelCheckTest, Verdicts) {
         Panel.Tools().EditState.SelectionCount = 0;
         c.draw();
         Status.clear();
-        EXPECT_EQ(Panel.GetGraphIsCorrect(), c.passes) << c.name;
+        EXPECT_EQ(Panel.ModelLink().GetGraphIsCorrect(), c.passes) << c.name;
         std::vector<std::string> errors;
         for (const std::string& line : Status)
             if (line.rfind("[ERROR]", 0) == 0) errors.push_back(line);
@@ -261,7 +261,7 @@ TEST_F(NetPanelCheckTest, TheLaunchOperationMovesInDrawingScriptAndModel) {
     TNetTransition* fill = Op(1, 100, 100);
     TNetTransition* heat = Op(2, 300, 100);
     TInterField field(*M().GeTInterFieldFromTransition(0, 2));
-    Panel.SetObjectAdjective(&field);
+    Panel.ModelLink().SetObjectAdjective(&field);
     EXPECT_EQ(fill->GetFieldType(), ft_Operation);
     EXPECT_EQ(heat->GetFieldType(), ft_Initial_Operation);
     EXPECT_EQ(M().GetobjModulByIndx(0)->ID(), 2);
@@ -285,7 +285,7 @@ TEST_F(NetPanelCheckTest, TheLaunchOperationMovesInDrawingScriptAndModel) {
     const std::string before = M().Lines().Text();
     TInterField stranger(field);
     stranger.SetID(9);
-    Panel.SetObjectAdjective(&stranger);
+    Panel.ModelLink().SetObjectAdjective(&stranger);
     EXPECT_EQ(Status.back(), "[ERROR] Access Violation!");
     EXPECT_EQ(M().Lines().Text(), before);
     EXPECT_EQ(heat->GetFieldType(), ft_Initial_Operation);
@@ -293,7 +293,7 @@ TEST_F(NetPanelCheckTest, TheLaunchOperationMovesInDrawingScriptAndModel) {
     // Without a script the user must save first.
     M().Assign(TStringList());
     try {
-        Panel.SetObjectAdjective(&field);
+        Panel.ModelLink().SetObjectAdjective(&field);
         ADD_FAILURE() << "no error raised";
     } catch (const ERangeError& e) {
         EXPECT_EQ(e.Message(), "To Change Initial Operation, please save first!");
@@ -341,7 +341,7 @@ TEST_F(NetPanelCheckTest, AWrongPathLeavesTheModelAsItWas) {
     full->PostLines.Add(9);
     Panel.Drawing().Edges.Add(std::move(loose));
     const std::string before = M().Lines().Text();
-    EXPECT_FALSE(Panel.GraphicNet2IntModel());
+    EXPECT_FALSE(Panel.ModelLink().GraphicNet2IntModel());
     EXPECT_TRUE(Has("[ERROR] A stability path of operation 1 is wrong!"));
     EXPECT_EQ(M().GetobjOperationByID(0, 1)->StabilityPaths->Count(), 0);
     M().WriteDataFieldGraph();
@@ -362,7 +362,7 @@ TEST_F(NetPanelCheckTest, TheConvertedScriptReadsBackUnchanged) {
     TNetTransition* heat = Op(2, 300, 100);
     Step(fill, 1, heat);
     Step(heat, 2, fill);
-    ASSERT_TRUE(Panel.GraphicNet2IntModel());
+    ASSERT_TRUE(Panel.ModelLink().GraphicNet2IntModel());
     ASSERT_TRUE(M().WriteDataFieldGraph());
     const TNetOperation* op = M().GetobjOperationByID(0, 1);
     ASSERT_EQ(op->StabilityPaths->Count(), 1);
@@ -385,10 +385,10 @@ TEST_F(NetPanelCheckTest, AConditionOnBothBranchesIsADeathPathInCheckMode) {
     Cond(1, 100, 100);
     TPath path;
     for (std::int32_t v : {1, -1}) path.Add(v);
-    Panel.CorrectPathID(&path);
+    Panel.ModelLink().CorrectPathID(&path);
     EXPECT_TRUE(Status.empty());
     Panel.Tools().EditState.CompleteCheck = true;
-    Panel.CorrectPathID(&path);
+    Panel.ModelLink().CorrectPathID(&path);
     ASSERT_FALSE(Status.empty());
     EXPECT_EQ(Status.front(), "[Warning] Death-Path with Process Variable :Tank full in Path (1,-1)");
 }
@@ -397,38 +397,38 @@ TEST_F(NetPanelCheckTest, TheWaysAfterAnOperation) {
     TNetTransition* fill = Op(1, 100, 100);
     TNetTransition* drain = Op(3, 300, 100);
     Step(fill, 1, drain);
-    Panel.GetOperationInfo();
+    Panel.ModelLink().GetOperationInfo();
     EXPECT_EQ(Boxes.LastText(), "Only for Operations!");
     Panel.Tools().EditState.LastTransition = 1;
-    Panel.GetOperationInfo();
+    Panel.ModelLink().GetOperationInfo();
     EXPECT_EQ(Boxes.LastText(), "This Operation has no following Process Variable!");
     Boxes.ClearShown();
     Panel.Tools().EditState.LastTransition = 0;
-    Panel.GetOperationInfo();
+    Panel.ModelLink().GetOperationInfo();
     ASSERT_EQ(Boxes.Shown().size(), 2u);
     std::vector<std::string> captions{Boxes.Shown()[0].Caption, Boxes.Shown()[1].Caption};
     std::sort(captions.begin(), captions.end());
     EXPECT_EQ(captions, (std::vector<std::string>{"Way to Target Operation 001",
                                                   "Way to Target Operation 003"}));
     Panel.SetNetKind(knPetri);
-    Panel.GetOperationInfo();
+    Panel.ModelLink().GetOperationInfo();
     EXPECT_EQ(Boxes.LastText(), "Only for PRAP nets!");
 }
 
 TEST_F(NetPanelCheckTest, FieldNamesAndAncestors) {
-    EXPECT_EQ(TNetPanel::SplitFieldName("Fill tank\\n start pump"),
+    EXPECT_EQ(TNetModelLink::SplitFieldName("Fill tank\\n start pump"),
               (std::vector<std::string>{"Fill tank", "start pump"}));
-    EXPECT_EQ(TNetPanel::SplitFieldName("Fill tank"), (std::vector<std::string>{"Fill tank"}));
+    EXPECT_EQ(TNetModelLink::SplitFieldName("Fill tank"), (std::vector<std::string>{"Fill tank"}));
 
     TNetPlace* a = Cond(1, 100, 100);
     TNetPlace* b = Cond(1, 200, 100);
     TNetPlace* c = Cond(2, 300, 100);
     TInterField* old = M().GeTInterFieldFromSteps(0, 1);
-    Panel.ChangeAncestor(1, 2);
+    Panel.ModelLink().ChangeAncestor(1, 2);
     for (const TNetPlace* p : {a, b, c}) EXPECT_EQ(p->GetAncestor(), c->GetAncestor());
     EXPECT_EQ(M().GeTInterFieldFromSteps(0, 1), old);
     EXPECT_EQ(old->Name(), "Tank full");
-    Panel.ChangeAncestor(5, 9);
+    Panel.ModelLink().ChangeAncestor(5, 9);
     EXPECT_EQ(Boxes.LastText(), "The choosen Variable is not bind to a Process Variable!");
 
     // An edited operation field: its drawing takes the name as two lines,
@@ -438,7 +438,7 @@ TEST_F(NetPanelCheckTest, FieldNamesAndAncestors) {
     field.SetName("Fill tank\\n start pump");
     field.Numbers().Add(101);
     bool modified = false;
-    Panel.DataAccess(&field, &modified);
+    Panel.ModelLink().DataAccess(&field, &modified);
     EXPECT_EQ(fill->GetContents().Lines(), (std::vector<std::string>{"Fill tank", "start pump"}));
     EXPECT_TRUE(modified);
     EXPECT_TRUE(M().GetobjOperationByID(0, 1)->OpVarList->has(101));

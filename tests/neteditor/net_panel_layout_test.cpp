@@ -243,7 +243,7 @@ TEST_F(NetPanelLayoutTest, ALaidOutNetIsStoredReloadedAndStoredAgainUnchanged) {
         EXPECT_EQ(nodeTypes, net.nodeTypes) << net.script;
     }
     // The PRAP net reloaded still passes the check.
-    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+    EXPECT_TRUE(Panel.ModelLink().GetGraphIsCorrect());
 }
 
 class NetPanelStorageTest : public NetPanelLayoutTest {

@@ -156,7 +156,7 @@ TEST_F(NetPanelPrapLayoutTest, TheLaidOutNetKeepsItsLaunchOperationAndPassesTheC
             << deleted;
         EXPECT_EQ(d.Transitions.FindObject(10002)->GetFieldType(), ft_Operation) << deleted;
         Status.clear();
-        EXPECT_TRUE(Panel.GetGraphIsCorrect()) << deleted;
+        EXPECT_TRUE(Panel.ModelLink().GetGraphIsCorrect()) << deleted;
         EXPECT_NE(std::find(Status.begin(), Status.end(), "[CHECK] Launch Operation No. 1 found."),
                   Status.end())
             << deleted;
@@ -174,8 +174,8 @@ TEST_F(NetPanelPrapLayoutTest, TheLaidOutNetKeepsItsLaunchOperationAndPassesTheC
 TEST_F(NetPanelPrapLayoutTest, AnotherLaunchOperationKeepsTheModelsOperations) {
     LayOut(knPRAP, Script("prap_three_ops.mtx"));
     TInterField field(*Interface.DataFieldGraph()->GeTInterFieldFromTransition(0, 2));
-    Panel.SetObjectAdjective(&field);
-    EXPECT_TRUE(Panel.GetGraphIsCorrect());
+    Panel.ModelLink().SetObjectAdjective(&field);
+    EXPECT_TRUE(Panel.ModelLink().GetGraphIsCorrect());
     TNetDataFieldGraph reread(knPRAP);
     reread.Assign(Interface.DataFieldGraph()->Lines());
     ASSERT_TRUE(reread.ReadInterface(knPRAP));

@@ -38,7 +38,7 @@ TEditorForm::TEditorForm(TNetPanel& panel, QWidget* parent)
     }
     connect(FAutoCheckBtn, &QToolButton::clicked, this, [this] {
         FAutoCheckBtn->setProperty(TagProperty, CheckButtonTag);
-        FPanel.DoOnCheckChange(CheckButtonTag);
+        FPanel.ModelLink().DoOnCheckChange(CheckButtonTag);
     });
     connect(FCloseBtn, &QToolButton::clicked, this, [this] { hide(); });
     FPanel.Tools().SetElementEditor(this);

@@ -1,8 +1,8 @@
-// The net panel's drawing written into the net model (a PRAP net's
+// The drawing written into the net model (a PRAP net's
 // stability paths, destinations and classes), and the commands that carry an
 // edited field or a launch operation into drawing and model.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/document/net_model_link.h"
 
 #include "netmodel/net_data_field_graph.h"
 #include "shared/controller/inter_field.h"
@@ -29,13 +29,13 @@ struct TOperationPaths {
 
 }  // namespace
 
-void TNetPanel::DoOnDupNotifyEvent(TNetPlace* Sender) {
+void TNetModelLink::DoOnDupNotifyEvent(TNetPlace* Sender) {
     if (Sender)
         FDocument.DoOnStatusInformation(flError,
                               "[Error] Death-Path with Process Variable : " + Sender->GetObjName());
 }
 
-bool TNetPanel::RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList& targets,
+bool TNetModelLink::RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList& targets,
                               bool& unclear) {
     unclear = false;
     TNetPlace* place = dynamic_cast<TNetPlace*>(&start);
@@ -54,7 +54,7 @@ bool TNetPanel::RunPathSearch(TNetObject& start, TPathList& paths, TIntegerList&
     return true;
 }
 
-bool TNetPanel::CorrectPathID(TPath* Path) {
+bool TNetModelLink::CorrectPathID(TPath* Path) {
     if (!Path || Path->Count() == 0) return true;
     for (int i = 0; i < Path->Count(); ++i) {
         const std::int32_t v = Path->GetValue(i);
@@ -62,7 +62,7 @@ bool TNetPanel::CorrectPathID(TPath* Path) {
         if (place && place->GetAncestor())
             Path->SetValue(i, v < 0 ? -place->GetAncestor()->ID() : place->GetAncestor()->ID());
     }
-    if (!FTools->EditState.CompleteCheck) return true;
+    if (!FState.CompleteCheck) return true;
     for (int i = 0; i < Path->Count(); ++i) {
         const std::int32_t v = Path->GetValue(i);
         if (!Path->has(-v)) continue;
@@ -77,7 +77,7 @@ bool TNetPanel::CorrectPathID(TPath* Path) {
     return true;
 }
 
-bool TNetPanel::GraphicNet2IntModel() {
+bool TNetModelLink::GraphicNet2IntModel() {
     TNetDataFieldGraph* model = FDocument.Model();
     if (FDocument.NetKind() != knPRAP || !model) return false;
     TNetDrawing& d = Drawing();
@@ -184,7 +184,7 @@ bool TNetPanel::GraphicNet2IntModel() {
                 if (entry->Paths->Count() > 0) op->Destinations->Add(std::move(entry));
             }
             if (op->StabilityPaths->Count() == 0) {
-                FTools->EditState.CheckError = true;
+                FState.CheckError = true;
                 error("[ERROR] For Operation (" + t.GetObjName() + ")(" + IntToStr(n) +
                       ") no Stability Path found!");
             }
@@ -222,17 +222,17 @@ bool TNetPanel::GraphicNet2IntModel() {
     return true;
 }
 
-void TNetPanel::WriteDrawingToModel() {
+void TNetModelLink::WriteDrawingToModel() {
     TNetDataFieldGraph* model = FDocument.Model();
     if (!model) return;
-    if (OnFindingsRenewed) OnFindingsRenewed(this);
+    FHost.FindingsRenewed();
     GraphicNet2IntModel();
     model->WriteInterface(FDocument.NetKind());
 }
 
 // --- Fields edited by the user ---------------------------------------------------------
 
-std::vector<std::string> TNetPanel::SplitFieldName(const std::string& name) {
+std::vector<std::string> TNetModelLink::SplitFieldName(const std::string& name) {
     static const std::string separator = "\\n ";
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -245,7 +245,7 @@ std::vector<std::string> TNetPanel::SplitFieldName(const std::string& name) {
     return lines;
 }
 
-void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
+void TNetModelLink::DataAccess(TInterField* Field, bool* Modified) {
     TNetDataFieldGraph* model = FDocument.Model();
     if (FDocument.NetKind() != knPRAP || !Field || !model) return;
     FDocument.DoOnStatusInformation(flHint, "[Hint] Editing Field: (" + Field->Name() + " )");
@@ -280,10 +280,10 @@ void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
         } else if (Field->FieldType() == ft_Condition)
             apply(Drawing().Places);
     }
-    View().Repaint();
+    FHost.Repaint();
 }
 
-void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
+void TNetModelLink::ChangeAncestor(std::int32_t Old, std::int32_t New) {
     TPlaceList& places = Drawing().Places;
     TInterField* target = nullptr;
     for (int i = 0; i < places.Count() && !target; ++i)
@@ -301,7 +301,7 @@ void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
     }
 }
 
-void TNetPanel::RetypeOperation(TNetTransition& transition, TFieldTypes type) {
+void TNetModelLink::RetypeOperation(TNetTransition& transition, TFieldTypes type) {
     transition.SetFieldType(type);
     TInterField* field = transition.GetAncestor();
     if (!field || field->FieldType() == type) return;
@@ -316,7 +316,7 @@ void TNetPanel::RetypeOperation(TNetTransition& transition, TFieldTypes type) {
     transition.SetAncestor(field);
 }
 
-void TNetPanel::SetObjectAdjective(TInterField* Field) {
+void TNetModelLink::SetObjectAdjective(TInterField* Field) {
     TNetDataFieldGraph* model = FDocument.Model();
     if (FDocument.NetKind() != knPRAP || !model) return;
     if (model->Count() == 0) throw ERangeError("To Change Initial Operation, please save first!");
@@ -359,22 +359,17 @@ void TNetPanel::SetObjectAdjective(TInterField* Field) {
         if (Field != launch->GetAncestor()) Field->SetFieldType(ft_Operation);
         model->SetState(piInactive);
     }
-    View().Repaint();
+    FHost.Repaint();
     if (Field) FDocument.DoOnStatusInformation(flHint, "[Hint] Editing: (" + Field->Name() + ")");
 }
 
-void TNetPanel::UpDateData() {
-    if (FDocument.NetKind() == knPetri) UpdateStaProData();
-    else if (FDocument.NetKind() == knPRAP) RetrieveData();
-}
-
-void TNetPanel::GetOperationInfo() {
+void TNetModelLink::GetOperationInfo() {
     constexpr const char* Caption = "Refused";
     if (FDocument.NetKind() != knPRAP) {
         MessageBox("Only for PRAP nets!", Caption, mtWarning, mbOKOnly());
         return;
     }
-    TNetTransition* operation = Drawing().Transitions.GetItem(FTools->EditState.LastTransition);
+    TNetTransition* operation = Drawing().Transitions.GetItem(FState.LastTransition);
     if (!operation) {
         MessageBox("Only for Operations!", Caption, mtWarning, mbOKOnly());
         return;
@@ -397,7 +392,7 @@ void TNetPanel::GetOperationInfo() {
     }
 }
 
-bool TNetPanel::StoreInterface() {
+bool TNetModelLink::StoreInterface() {
     TNetDataFieldGraph* model = FDocument.Model();
     return model && model->WriteInterface(FDocument.NetKind());
 }

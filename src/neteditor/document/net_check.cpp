@@ -3,7 +3,7 @@
 // paths, strong connectivity of the operations and the model's cycle
 // analysis. Every finding is a status line; faulty elements are selected.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/document/net_model_link.h"
 
 #include "netmodel/net_data_field_graph.h"
 #include "shared/controller/inter_field.h"
@@ -75,21 +75,21 @@ private:
 
 }  // namespace
 
-bool TNetPanel::CheckGraph() { return GetGraphIsCorrect(); }
+bool TNetModelLink::CheckGraph() { return GetGraphIsCorrect(); }
 
-void TNetPanel::DoOnCheckChange(std::int32_t Tag) {
+void TNetModelLink::DoOnCheckChange(std::int32_t Tag) {
     if (Tag == CheckButtonTag) {
-        FTools->EditState.CompleteCheck = true;
+        FState.CompleteCheck = true;
         GetGraphIsCorrect();
     } else {
-        FTools->EditState.CompleteCheck = false;
+        FState.CompleteCheck = false;
     }
 }
 
-bool TNetPanel::GetGraphIsCorrect() {
+bool TNetModelLink::GetGraphIsCorrect() {
     const TBusyCursor busy;
-    if (OnFindingsRenewed) OnFindingsRenewed(this);
-    FTools->EditState.CheckError = false;
+    FHost.FindingsRenewed();
+    FState.CheckError = false;
     const auto info = [this](const std::string& text) { FDocument.DoOnStatusInformation(flInfo, text); };
     const auto error = [this](const std::string& text) { FDocument.DoOnStatusInformation(flError, text); };
     info("[CHECK] Graph Checking...");
@@ -105,7 +105,7 @@ bool TNetPanel::GetGraphIsCorrect() {
     const auto mark = [this](TNetObject& element) {
         if (element.GetSelected()) return;
         element.Select();
-        ++FTools->EditState.SelectionCount;
+        ++FState.SelectionCount;
     };
 
     bool result = false;
@@ -221,7 +221,7 @@ bool TNetPanel::GetGraphIsCorrect() {
         }
     }
 
-    FTools->EditState.CompleteCheck = true;
+    FState.CompleteCheck = true;
     if (result) {
         TGraphFlags kind = flInfo;
         model->GetCycles(0, kind);
@@ -240,11 +240,11 @@ bool TNetPanel::GetGraphIsCorrect() {
             default: break;
         }
     }
-    if (!result || FTools->EditState.CheckError) {
+    if (!result || FState.CheckError) {
         result = false;
         error("[ERROR] Graph is not correct!");
     }
-    FTools->ShowSelectionCount();
+    FHost.ShowSelectionCount();
     return result;
 }
 
