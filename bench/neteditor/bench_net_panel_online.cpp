@@ -25,7 +25,7 @@ void BM_OnlineCycle(benchmark::State& state) {
     StartApplication();
     TNetPanel panel;
     panel.SetNetKind(knPRAP);
-    panel.SetShowText(true);
+    panel.View().SetShowText(true);
     panel.GraphPanel().SetSize(2016, 1516);
     std::deque<TInterField> fields;
     TPrapBenchDrawing(panel.Drawing(), panel.PaintBox(), fields,

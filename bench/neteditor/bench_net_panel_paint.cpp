@@ -40,8 +40,8 @@ class TBenchPanel {
 public:
     explicit TBenchPanel(int nodes) {
         Panel.SetNetKind(knPRAP);
-        Panel.SetShowText(true);
-        Panel.SetScrollerWidth(16);
+        Panel.View().SetShowText(true);
+        Panel.View().SetScrollerWidth(16);
         Panel.GraphPanel().SetSize(2016, 1516);
         TPrapBenchDrawing(Panel.Drawing(), Panel.PaintBox(), FFields, nodes);
     }
@@ -50,7 +50,7 @@ public:
     void Paint(QImage& image) {
         TQtCanvas canvas(image);
         Panel.PaintBox().SetLogicalCanvas(&canvas);
-        Panel.DoOnPaint();
+        Panel.View().DoOnPaint();
         Panel.PaintBox().SetLogicalCanvas(nullptr);
     }
 
@@ -63,7 +63,7 @@ private:
 void BM_FullRepaint(benchmark::State& state, TRasterValue raster, double zoom) {
     StartApplication();
     TBenchPanel bench(2000);
-    bench.Panel.SetRaster(raster);
+    bench.Panel.View().SetRaster(raster);
     bench.Panel.PaintBox().Zoom = zoom;
     QImage image(2000, 1500, QImage::Format_RGB32);
     for (auto _ : state) bench.Paint(image);
@@ -74,7 +74,7 @@ void BM_FullRepaint(benchmark::State& state, TRasterValue raster, double zoom) {
 void BM_FixedView(benchmark::State& state) {
     StartApplication();
     TBenchPanel bench(static_cast<int>(state.range(0)));
-    bench.Panel.SetRaster(Raster8);
+    bench.Panel.View().SetRaster(Raster8);
     QImage image(2000, 1500, QImage::Format_RGB32);
     for (auto _ : state) bench.Paint(image);
     state.counters["nodes"] = bench.Panel.Drawing().Places.Count() +

@@ -39,7 +39,7 @@ void BM_PrintToPdf(benchmark::State& state) {
     TNetPanel panel;
     std::deque<TInterField> fields;
     panel.SetNetKind(knPRAP);
-    panel.SetShowText(true);
+    panel.View().SetShowText(true);
     TPrapBenchDrawing(panel.Drawing(), panel.PaintBox(), fields, static_cast<int>(state.range(0)));
     panel.Printing().SetPrinter(&xprint);
     for (auto _ : state) panel.Printing().PrintIt(&xprint.Canvas());

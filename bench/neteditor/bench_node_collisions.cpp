@@ -20,7 +20,7 @@ struct TCrowdedPanel {
         std::mt19937 random(64);
         std::uniform_int_distribution<int> place(0, 250), step(-4, 4);
         for (int i = 0; i < edges; ++i) {
-            auto e = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 32, 4,
+            auto e = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 32, 4,
                                                 knPetri, nullptr);
             int x = place(random) * 16, y = place(random) * 16;
             for (int w = 0; w < 20; ++w) {

@@ -25,14 +25,14 @@ std::int32_t InsertImage(const char* action) {
 
 // The design environment's presets of its net panel.
 void SetDesignEnvironmentPresets(TNetPanel& panel) {
-    panel.SetRaster(Raster8);
-    panel.SetArrowSize(10);
-    panel.SetAutoDistance(12);
-    panel.SetObjectSize(1);
-    panel.SetShowText(true);
-    panel.SetOverhead(6);
-    panel.SetScrollerWidth(8);
-    panel.SetEdgeConstraints(TEdgeConstraints{ec_direct});
+    panel.View().SetRaster(Raster8);
+    panel.View().SetArrowSize(10);
+    panel.View().SetAutoDistance(12);
+    panel.View().SetObjectSize(1);
+    panel.View().SetShowText(true);
+    panel.View().SetOverhead(6);
+    panel.View().SetScrollerWidth(8);
+    panel.View().SetEdgeConstraints(TEdgeConstraints{ec_direct});
     panel.SetNetKind(knPRAP);
 }
 

@@ -14,8 +14,6 @@ namespace zelk {
 
 namespace {
 
-constexpr TColor InitialPageMarkerColor = 16384000;
-constexpr TColor InitialGridColor = 250;
 constexpr std::size_t LogoTermLength = 12;
 
 TMenuItem Item(std::string caption, std::string name = {}) {
@@ -47,13 +45,13 @@ public:
     TNetDrawing& PrintedDrawing() override { return FPanel.Drawing(); }
     TGraphPanel& PrintedPanel() override { return FPanel.GraphPanel(); }
     void CalculateMaxPos(std::int32_t& X, std::int32_t& Y) override {
-        FPanel.CalculateMaxPos(X, Y);
+        FPanel.FNetView.CalculateMaxPos(X, Y);
     }
-    std::uint8_t Overhead() const override { return FPanel.Overhead(); }
-    TColor PageMarkerColor() const override { return FPanel.PageMarkerColor(); }
+    std::uint8_t Overhead() const override { return FPanel.FNetView.Overhead(); }
+    TColor PageMarkerColor() const override { return FPanel.FNetView.PageMarkerColor(); }
     void ShowZoom() override { FPanel.ShowZoom(); }
-    void Repaint() override { FPanel.Repaint(); }
-    void DoOnPaint() override { FPanel.DoOnPaint(); }
+    void Repaint() override { FPanel.FNetView.Repaint(); }
+    void DoOnPaint() override { FPanel.FNetView.DoOnPaint(); }
     void DoOnStatusInformation(TGraphFlags kind, const std::string& text) override {
         FPanel.FDocument.DoOnStatusInformation(kind, text);
     }
@@ -69,17 +67,25 @@ TNetPanel::TNetPanel()
     : FPrintHost(std::make_unique<TPrintHost>(*this)),
       FPrinting(std::make_unique<TNetPrinting>(*FPrintHost)),
       FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
-               [this](const TRect& rect) { PaintARect(rect, -1); }) {
-    FGraphPanel.OnExtent = [this](std::int32_t& x, std::int32_t& y) { CalculateMaxPos(x, y); };
-    FGraphPanel.OnPaint = [this] { DoOnPaint(); };
-    FGraphPanel.OnBeforeScroll = [this] { RemoveMarks(); };
-    FGraphPanel.OnAfterScroll = [this] { RestoreMarks(); };
+               [this](const TRect& rect) { FNetView.PaintARect(rect, -1); }) {
+    FNetView.OnShowZoom = [this] { ShowZoom(); };
+    FNetView.OnPaintPageLines = [this](const TRect& rect) {
+        if (FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(rect);
+    };
+    FNetView.OnRebuildEdges = [this] { RebuildEdges(); };
+    FNetView.OnPaintGridSet = [this](bool value) { EditState.SavedPaintGrid = value; };
+    FGraphPanel.OnExtent = [this](std::int32_t& x, std::int32_t& y) {
+        FNetView.CalculateMaxPos(x, y);
+    };
+    FGraphPanel.OnPaint = [this] { FNetView.DoOnPaint(); };
+    FGraphPanel.OnBeforeScroll = [this] { FNetView.RemoveMarks(); };
+    FGraphPanel.OnAfterScroll = [this] { FNetView.RestoreMarks(); };
     FGraphPanel.OnFocusRequest = [this] { FocusGraphPanel(); };
-    PaintBox().OnViewRect = [this](TGraphPaintBox*) { return DoOnViewRect(); };
+    PaintBox().OnViewRect = [this](TGraphPaintBox*) { return FNetView.DoOnViewRect(); };
     // Elements that erase themselves repair the grid under them, while the
     // grid is shown.
     PaintBox().OnPaintGrid = [this](const TRect& rect) {
-        if (FPaintGrid) DoOnPaintGrid(rect);
+        if (FNetView.PaintGrid()) FNetView.DoOnPaintGrid(rect);
     };
     FGraphPanel.OnMouseDown = [this](TMouseButton b, TShiftState s, std::int32_t x,
                                      std::int32_t y) { DoOnMouseDown(b, s, x, y); };
@@ -89,19 +95,13 @@ TNetPanel::TNetPanel()
     FGraphPanel.OnMouseUp = [this](TMouseButton b, TShiftState s, std::int32_t x,
                                    std::int32_t y) { DoOnMouseUp(b, s, x, y); };
     FGraphPanel.OnDblClick = [this] { DoOnDblClick(); };
-    FGraphPanel.SetRaster(GetRasterAsInteger());
-    FGraphPanel.SetObjectSize(FObjectSize);
-    FGraphPanel.SetOverhead(FOverhead * GetRasterAsInteger());
-    FGraphPanel.ChangeScrollerWidth(FScrollerWidth);
-    PaintBox().gcShowText = FShowText;
-    InitColors();
 
     FStatusPanels = {{{"X:0", 60}, {"Y:0", 60}, {"Zoom:", 60}, {"", 80}, {"Sel.:", 40},
                       {"", 60}, {"Name:", 100}}};
     CreatePopupMenus();
 
     PaintBox().Zoom = 1.0;
-    EditState.SavedPaintGrid = FPaintGrid;
+    EditState.SavedPaintGrid = FNetView.PaintGrid();
     ShowZoom();
 }
 
@@ -118,7 +118,7 @@ void TNetPanel::CreatePopupMenus() {
         {Item("Elemente-Info"), Separator(), Item("Check Graph", [this] { CheckGraph(); }),
          Item("Save Interface", [this] { StoreInterface(); }),
          Item("Save Graph", [this] { StoreData(); }), Separator(),
-         Submenu("Refresh", {Item("Load from Memory", [this] { Repaint(); }),
+         Submenu("Refresh", {Item("Load from Memory", [this] { View().Repaint(); }),
                              Item("Load from file", [this] { RetrieveData(); }),
                              Item("Get Import file", [this] { GetStaProData(); })}),
          Separator(), Item("Editor", [this] { ElementEditor(); }, "Editorfenster1"),
@@ -148,162 +148,6 @@ void TNetPanel::CreatePopupMenus() {
                        Separator(),
                        Item("Object Information", [this] { GetOperationInfo(); })});
 }
-
-// --- Colours -----------------------------------------------------------------------
-
-void TNetPanel::InitColors() {
-    FPlaceColors = TNetPlace::GetInitialColors();
-    FTransitionColors = TNetTransition::GetInitialColors();
-    FEdgeColors = TNetEdge::GetInitialColors();
-    FConnectorColors = TNetConnector::GetInitialColors();
-    FBaseColors = TNetElement::GetInitialColors();
-    FPageMarkerColor = InitialPageMarkerColor;
-    PaintBox().GridColor = InitialGridColor;
-}
-
-void TNetPanel::SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value) {
-    colors[index] = value;
-    ColorsChanged();
-}
-
-void TNetPanel::ColorsChanged() {
-    Drawing().Places.ChangeColors(FPlaceColors);
-    Drawing().Transitions.ChangeColors(FTransitionColors);
-    Drawing().Connectors.ChangeColors(FConnectorColors);
-    Drawing().Edges.ChangeColors(FEdgeColors);
-    Repaint();
-}
-
-void TNetPanel::SetPlaceColor(TColor value) { SetColorOf(FPlaceColors, ncBackground, value); }
-
-void TNetPanel::SetPlacePenColor(TColor value) { SetColorOf(FPlaceColors, ncLine, value); }
-
-void TNetPanel::SetTransitionColor(TColor value) {
-    SetColorOf(FTransitionColors, ncBackground, value);
-}
-
-void TNetPanel::SetTransitionPenColor(TColor value) {
-    SetColorOf(FTransitionColors, ncLine, value);
-}
-
-void TNetPanel::SetEdgeColor(TColor value) { SetColorOf(FEdgeColors, ncLine, value); }
-
-void TNetPanel::SetConnectColor(TColor value) { SetColorOf(FConnectorColors, ncBackground, value); }
-
-void TNetPanel::SetConnectPenColor(TColor value) { SetColorOf(FConnectorColors, ncLine, value); }
-
-void TNetPanel::SetSignaledColor(TColor value) { FBaseColors[ncBackgroundSignaled] = value; }
-
-void TNetPanel::SetBackgroundColor(TColor value) {
-    for (TNetColorsRect* set :
-         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
-        (*set)[ncErase] = value;
-    FBaseColors[ncBackground] = value;
-}
-
-void TNetPanel::SetPageMarkerColor(TColor value) {
-    FPageMarkerColor = value;
-    Repaint();
-}
-
-void TNetPanel::SetGridColor(TColor value) {
-    PaintBox().GridColor = value;
-    Repaint();
-}
-
-void TNetPanel::SetBTextColor(TColor value) {
-    for (TNetColorsRect* set :
-         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
-        (*set)[ncText] = value;
-    ColorsChanged();
-}
-
-void TNetPanel::SetActivePathColor(TColor value) {
-    for (TNetColorsRect* set :
-         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors}) {
-        (*set)[ncBackgroundActivePath] = value;
-        (*set)[ncLineActivePath] = value;
-    }
-    ColorsChanged();
-}
-
-// --- Properties --------------------------------------------------------------------
-
-std::int32_t TNetPanel::GetRasterAsInteger() const { return 2 << FRaster; }
-
-void TNetPanel::SetRaster(TRasterValue value) {
-    FRaster = std::min(value, Raster64);
-    FGraphPanel.SetRaster(GetRasterAsInteger());
-    Repaint();
-}
-
-void TNetPanel::SetArrowSize(std::uint8_t value) {
-    FArrowSize = value > 32 ? 8 : value == 0 ? 1 : value;
-    if (Drawing().Edges.Count() > 0) {
-        Drawing().Edges.ChangeArrowSize(FArrowSize);
-        Repaint();
-    }
-}
-
-void TNetPanel::SetAutoDistance(std::uint8_t value) {
-    const std::int32_t d0 = GetRasterAsInteger() * FAutoDistance;
-    FAutoDistance = std::clamp<std::uint8_t>(value, 3, 50);
-    const std::int32_t d1 = GetRasterAsInteger() * FAutoDistance;
-    if (d0 == 0) return;
-    TNetDrawing& d = Drawing();
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
-                                   static_cast<TGraphicItemList*>(&d.Transitions),
-                                   static_cast<TGraphicItemList*>(&d.Connectors)})
-        for (int i = 0; i < list->Count(); ++i) {
-            TWayPoint& p = list->GetItem(i)->Position();
-            p.SetX(p.X() / d0 * d1);
-            p.SetY(p.Y() / d0 * d1);
-        }
-    RebuildEdges();
-    Repaint();
-}
-
-void TNetPanel::SetObjectSize(std::uint8_t value) {
-    FGraphPanel.SetObjectSize(value);
-    FObjectSize = std::clamp<std::uint8_t>(value, 1, 5);
-    TNetDrawing& d = Drawing();
-    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
-    d.Places.NewObjectSize(ElementSize());
-    d.Transitions.NewObjectSize(ElementSize());
-    d.Connectors.NewObjectSize(ElementSize());
-    RebuildEdges();
-    Repaint();
-}
-
-void TNetPanel::SetShowText(bool value) {
-    FShowText = value;
-    PaintBox().gcShowText = value;
-    Repaint();
-}
-
-void TNetPanel::SetOverhead(std::uint8_t value) {
-    FOverhead = value;
-    FGraphPanel.SetOverhead(FOverhead * GetRasterAsInteger());
-    Repaint();
-}
-
-void TNetPanel::SetPaintGrid(bool value) {
-    FPaintGrid = value;
-    EditState.SavedPaintGrid = value;
-    Repaint();
-}
-
-void TNetPanel::SetFitOnGrid(bool value) {
-    FFitOnGrid = value;
-    Repaint();
-}
-
-void TNetPanel::SetScrollerWidth(std::uint8_t value) {
-    FScrollerWidth = value;
-    FGraphPanel.ChangeScrollerWidth(value);
-}
-
-void TNetPanel::Repaint() { PaintBox().Invalidate(); }
 
 // --- Binding -----------------------------------------------------------------------
 
@@ -352,7 +196,7 @@ void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
             break;
         case flClear:
             FDocument.ClearAll();
-            Repaint();
+            View().Repaint();
             break;
         default: break;
     }
@@ -370,7 +214,7 @@ void TNetPanel::LoadInterfaceList(const TNetDataFieldGraph* model) {
         bound->Clear();
     }
     BuildFromModel();
-    Repaint();
+    View().Repaint();
 }
 
 // --- Model access ------------------------------------------------------------------
@@ -388,7 +232,7 @@ void TNetPanel::ClearGraphicPanel() {
     // The elements go first: they draw fields of the model.
     FDocument.ClearAll();
     if (TNetDataFieldGraph* model = FDocument.Model()) model->Clear();
-    Repaint();
+    View().Repaint();
 }
 
 void TNetPanel::SetLogoTerm(const std::string& text) { FLogoTerm = text.substr(0, LogoTermLength); }
@@ -417,137 +261,6 @@ void TNetPanel::SetHint(const std::string& text) {
     if (FView) FView->HintChanged();
 }
 
-
-// --- Painting ------------------------------------------------------------------------
-
-template <class F>
-void TNetPanel::ForEachElement(F action) {
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
-                                   static_cast<TGraphicItemList*>(&Drawing().Transitions),
-                                   static_cast<TGraphicItemList*>(&Drawing().Connectors),
-                                   static_cast<TGraphicItemList*>(&Drawing().Edges)})
-        for (int i = 0; i < list->Count(); ++i) action(*list->GetItem(i));
-}
-
-void TNetPanel::RemoveMarks() {
-    ForEachElement([](TNetObject& element) { element.RemoveSelection(); });
-}
-
-void TNetPanel::RestoreMarks() {
-    ForEachElement([](TNetObject& element) { element.RestoreSelection(); });
-}
-
-void TNetPanel::CalculateMaxPos(std::int32_t& X, std::int32_t& Y) {
-    Drawing().Edges.CountWidthHight();
-    TPoint p{X, Y};
-    p = Drawing().Places.GetMaxXYPos(p);
-    p = Drawing().Transitions.GetMaxXYPos(p);
-    p = Drawing().Connectors.GetMaxXYPos(p);
-    p = Drawing().Edges.GetMaxXYPos(p);
-    X = p.X;
-    Y = p.Y;
-}
-
-void TNetPanel::DoOnPaint() {
-    TGraphPaintBox& box = PaintBox();
-    const TCanvasKind kind = box.InternalStatus();
-    if (kind == ckPrinter || kind == ckMetaFile) return;
-    TCanvas* canvas = box.GetCanvas();
-    if (!canvas) return;
-    RemoveMarks();
-    canvas->Brush = {BackgroundColor(), bsSolid};
-    canvas->FillRect({0, 0, FGraphPanel.Width(), FGraphPanel.Height()});
-    box.SetBoxFontSize(box.InZoom(FGraphPanel.Font().Size));
-    if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());
-    if (kind != ckBitmap && FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(DoOnViewRect());
-    if (Drawing().Places.Count() + Drawing().Transitions.Count() + Drawing().Connectors.Count() >
-        0) {
-        if (kind == ckLogical) {
-            const TRect view{0, 0, FGraphPanel.Width(), FGraphPanel.Height()};
-            Drawing().Places.PaintInView(view);
-            Drawing().Transitions.PaintInView(view);
-            Drawing().Connectors.Paint(false);
-            Drawing().Edges.PaintInView(view);
-        } else {
-            Drawing().Places.Paint(false);
-            Drawing().Transitions.Paint(false);
-            Drawing().Connectors.Paint(false);
-            Drawing().Edges.Paint(false);
-        }
-        ShowZoom();
-        RestoreMarks();
-    }
-}
-
-TRect TNetPanel::DoOnViewRect() const {
-    const TGraphPaintBox& box = PaintBox();
-    const std::int32_t sw = FGraphPanel.ScrollerWidth();
-    return {box.CoordX, box.CoordY, box.CoordX + box.ZoomSplit(FGraphPanel.Width() - sw),
-            box.CoordY + box.ZoomSplit(FGraphPanel.Height() - sw)};
-}
-
-namespace {
-
-// A place, transition or connector.
-bool IsNode(const TNetObject* element) {
-    return dynamic_cast<const TNetPlace*>(element) ||
-           dynamic_cast<const TNetTransition*>(element) ||
-           dynamic_cast<const TNetConnector*>(element);
-}
-
-// The first multiple of step at or after value.
-std::int32_t FirstRasterPoint(std::int32_t value, std::int32_t step) {
-    const std::int32_t down = value / step * step;
-    return down < value ? down + step : down;
-}
-
-}  // namespace
-
-void TNetPanel::DoOnPaintGrid(const TRect& Rect) {
-    TGraphPaintBox& box = PaintBox();
-    const TCanvasKind kind = box.InternalStatus();
-    if (kind != ckLogical && kind != ckBitmap) return;
-    TCanvas* canvas = box.GetCanvas();
-    if (!canvas) return;
-    const std::int32_t step = GetRasterAsInteger();
-    const TRect r = NormalizeRect(Rect);
-    // Below a zoom of 1 / step several raster points fall on one pixel:
-    // each pixel is set once.
-    std::vector<std::int32_t> columns;
-    for (std::int64_t x = FirstRasterPoint(r.Left, step); x < r.Right; x += step) {
-        const std::int32_t px = box.XWorld2Logic(static_cast<std::int32_t>(x));
-        if (columns.empty() || columns.back() != px) columns.push_back(px);
-    }
-    std::vector<TPoint> points;
-    std::int32_t lastRow = 0;
-    bool anyRow = false;
-    for (std::int64_t y = FirstRasterPoint(r.Top, step); y < r.Bottom; y += step) {
-        const std::int32_t py = box.YWorld2Logic(static_cast<std::int32_t>(y));
-        if (anyRow && py == lastRow) continue;
-        anyRow = true;
-        lastRow = py;
-        for (const std::int32_t px : columns) points.push_back({px, py});
-    }
-    canvas->SetPixels(points, box.GridColor);
-}
-
-void TNetPanel::RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect,
-                            const TNetObject* Element) const {
-    const TGraphPaintBox& box = PaintBox();
-    std::int32_t halfWidth = 1, halfHeight = 1;
-    if (FDocument.NetKind() == knPetri) {
-        halfWidth = halfHeight = box.ZoomSplit(GetRasterAsInteger() * FObjectSize / 2);
-    } else if (FDocument.NetKind() == knPRAP) {
-        if (IsNode(Element)) {
-            halfWidth = box.ZoomSplit(Element->GetWidth() / 2);
-            halfHeight = box.ZoomSplit(Element->GetHeight() / 2);
-        }
-    } else {
-        return;
-    }
-    const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
-    Rect = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
-}
 
 // --- Hit tests -----------------------------------------------------------------------
 
@@ -605,7 +318,7 @@ void TNetPanel::IsConnector(const TRect& Rect, TIsNetObject& Hit) const {
 void TNetPanel::HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit,
                       const TNetObject* Element) {
     TRect probe;
-    RectInWorld(X, Y, probe, Element);
+    View().RectInWorld(X, Y, probe, Element);
     IsPosition(probe, Hit);
     if (Hit.Kind == esNothing) IsTransition(probe, Hit);
     if (Hit.Kind == esNothing) IsConnector(probe, Hit);

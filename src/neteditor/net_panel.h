@@ -29,6 +29,7 @@
 #include "neteditor/tools/panel_menu.h"
 #include "neteditor/marking/net_online_marking.h"
 #include "neteditor/printing/net_printing.h"
+#include "neteditor/view/net_view.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/canvas.h"
@@ -48,13 +49,6 @@
 namespace zelk {
 
 class TInterField;
-
-// The grid step: 2, 4, 8, 16, 32 or 64 world units.
-enum TRasterValue : std::uint8_t { Raster2, Raster4, Raster8, Raster16, Raster32, Raster64 };
-
-// Routing options of automatic edges.
-enum TEdgeConstraint : std::uint8_t { ec_direct, ec_easy, ec_downIn };
-using TEdgeConstraints = EnumSet<TEdgeConstraint, 4>;
 
 // The cursors the panel shows over its drawing: the common ones and the six
 // of the editing tools.
@@ -233,9 +227,13 @@ public:
     TNetOnlineMarking& Marking() { return FMarking; }
     const TNetOnlineMarking& Marking() const { return FMarking; }
 
+    // How the drawing shows: the view settings, the colours, the painting.
+    TNetView& View() { return FNetView; }
+    const TNetView& View() const { return FNetView; }
+
     // The window (not owned); none without one.
-    void SetView(INetPanelView* view) { FView = view; }
-    INetPanelView* View() const { return FView; }
+    void SetWindow(INetPanelView* view) { FView = view; }
+    INetPanelView* Window() const { return FView; }
 
     // The background, edge and object menus.
     TPopupMenu PopUpMenu1;
@@ -259,72 +257,6 @@ public:
     // panel's. Another interface or none empties the drawing first.
     void SetNetInterface(TNetInterface* value);
 
-    TRasterValue Raster() const { return FRaster; }
-    void SetRaster(TRasterValue value);
-    // 2, 4, 8, 16, 32 or 64.
-    std::int32_t GetRasterAsInteger() const;
-    std::uint8_t ArrowSize() const { return FArrowSize; }
-    // Above 32 stored as 8, 0 as 1; existing edges take it.
-    void SetArrowSize(std::uint8_t value);
-    std::uint8_t AutoDistance() const { return FAutoDistance; }
-    // Layout distance in raster steps, within 3..50.
-    void SetAutoDistance(std::uint8_t value);
-    std::uint8_t ObjectSize() const { return FObjectSize; }
-    // Object size in raster steps, within 1..5.
-    void SetObjectSize(std::uint8_t value);
-    bool ShowText() const { return FShowText; }
-    void SetShowText(bool value);
-
-    TColor PlaceColor() const { return FPlaceColors[ncBackground]; }
-    void SetPlaceColor(TColor value);
-    TColor PlacePenColor() const { return FPlaceColors[ncLine]; }
-    void SetPlacePenColor(TColor value);
-    TColor TransitionColor() const { return FTransitionColors[ncBackground]; }
-    void SetTransitionColor(TColor value);
-    TColor TransitionPenColor() const { return FTransitionColors[ncLine]; }
-    void SetTransitionPenColor(TColor value);
-    TColor EdgeColor() const { return FEdgeColors[ncLine]; }
-    void SetEdgeColor(TColor value);
-    TColor ConnectColor() const { return FConnectorColors[ncBackground]; }
-    void SetConnectColor(TColor value);
-    TColor ConnectPenColor() const { return FConnectorColors[ncLine]; }
-    void SetConnectPenColor(TColor value);
-    // Stored only (the online display uses it).
-    TColor SignaledColor() const { return FBaseColors[ncBackgroundSignaled]; }
-    TColor GetSignaledColor() const { return SignaledColor(); }
-    void SetSignaledColor(TColor value);
-    // The drawing's background: the erase colour of every set; the next
-    // repaint fills the surface with it.
-    TColor BackgroundColor() const { return FBaseColors[ncBackground]; }
-    void SetBackgroundColor(TColor value);
-    TColor PageMarkerColor() const { return FPageMarkerColor; }
-    void SetPageMarkerColor(TColor value);
-    TColor GridColor() const { return PaintBox().GridColor; }
-    void SetGridColor(TColor value);
-    TColor BTextColor() const { return FBaseColors[ncText]; }
-    void SetBTextColor(TColor value);
-    // The colour of what lies on the active path (lines and boxes).
-    TColor ActivePathColor() const { return FBaseColors[ncLineActivePath]; }
-    void SetActivePathColor(TColor value);
-    // The colour sets the elements take.
-    const TNetColorsRect& PlaceColors() const { return FPlaceColors; }
-    const TNetColorsRect& TransitionColors() const { return FTransitionColors; }
-    const TNetColorsRect& EdgeColors() const { return FEdgeColors; }
-    const TNetColorsRect& ConnectorColors() const { return FConnectorColors; }
-    const TNetColorsRect& BaseColors() const { return FBaseColors; }
-
-    // Extra scroll room beyond the drawing in raster steps.
-    std::uint8_t Overhead() const { return FOverhead; }
-    void SetOverhead(std::uint8_t value);
-    bool PaintGrid() const { return FPaintGrid; }
-    void SetPaintGrid(bool value);
-    bool FitOnGrid() const { return FFitOnGrid; }
-    void SetFitOnGrid(bool value);
-    // Thickness of the scroll bars (0 keeps the previous one).
-    std::uint8_t ScrollerWidth() const { return FScrollerWidth; }
-    void SetScrollerWidth(std::uint8_t value);
-    TEdgeConstraints EdgeConstraints() const { return FEdgeConstraints; }
-    void SetEdgeConstraints(TEdgeConstraints value) { FEdgeConstraints = value; }
     TKindOfNet NetKind() const { return FDocument.NetKind(); }
     void SetNetKind(TKindOfNet value) { FDocument.SetNetKind(value); }
 
@@ -585,33 +517,6 @@ public:
     // counts; a zoom that differs by more than 0.05 is taken.
     void LoadKonfiData(const TChoiceList& Sender);
 
-    // --- Painting ---
-    // The whole drawing anew, on the screen or a bitmap (not on a printer or
-    // a recorded picture): marks off, the background, the font at the zoom,
-    // on the screen the grid, then places, transitions, connectors and edges,
-    // the zoom text, the marks back.
-    void DoOnPaint();
-    // The visible part of the drawing, world units.
-    TRect DoOnViewRect() const;
-    // One pixel in the grid colour at every raster point of the world
-    // rectangle, handed to the canvas at once; on the screen or a bitmap only.
-    void DoOnPaintGrid(const TRect& Rect);
-    // Hide and show again the selection marks of every element.
-    void RemoveMarks();
-    void RestoreMarks();
-    // The drawing's largest x and y, world units (the edges measured anew).
-    void CalculateMaxPos(std::int32_t& X, std::int32_t& Y);
-    // The world probe rectangle around the pixel point: Petri net, half of
-    // raster x object size each way; PRAP net, half the element's painting
-    // size, or 1 without an element. Other net kinds leave it as it is.
-    void RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect, const TNetObject* Element) const;
-    // Repaints the whole drawing.
-    void Repaint();
-    // Repaints the elements over the world rectangle (the grid within it,
-    // then every place, transition, connector and edge; texts lying in the
-    // rectangle again); the element with the object number without its text.
-    void PaintARect(const TRect& Rect, std::int32_t ObjectNr);
-
     // --- Edges and link rules ---
     // The link rules for an edge from one element to another (hit records
     // of places, transitions and connectors): 0 allowed; 1 refused, after a
@@ -770,7 +675,6 @@ private:
     // The edge joins the drawing's edges (and the index while routing).
     TNetEdge* AddEdge(std::unique_ptr<TNetEdge> edge);
     void LayoutStatus(const std::string& text);
-    std::int32_t ElementSize() const { return GetRasterAsInteger() * FObjectSize; }
     TNetPlace* AddLayoutPlace(TNetDrawing& drawing, const TInterField& field);
     TNetTransition* AddLayoutTransition(TNetDrawing& drawing, const TInterField& field);
     std::unique_ptr<TNetEdge> NewEdge(std::int32_t number) const;
@@ -850,7 +754,6 @@ private:
     template <class Remove>
     void RemoveSelected(TGraphicItemList& list, Remove remove);
 
-    void InitColors();
     void CreatePopupMenus();
     void ShowZoom();
     // One feedback rectangle or line, drawn or taken away.
@@ -863,10 +766,6 @@ private:
     // (none of them: null).
     template <class F>
     void ForTextOwners(std::int32_t number, F action);
-    // Every list takes its colour set; then a repaint.
-    void ColorsChanged();
-    // One colour of a set, then ColorsChanged.
-    void SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value);
     // The hit test, probed with the element's size when there is one, which
     // is then never reported itself.
     void HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, const TNetObject* Element);
@@ -874,12 +773,10 @@ private:
     void BuildFromModel();
     // Focuses the graph panel when its window shows.
     void FocusGraphPanel();
-    // Places, transitions, connectors and edges, in this order.
-    template <class F>
-    void ForEachElement(F action);
 
     TGraphPanel FGraphPanel;
     TNetDocument FDocument;
+    TNetView FNetView{FGraphPanel, FDocument};
     TImages FOwnImages;
     TImages* FNetImages = &FOwnImages;
     INetPanelView* FView = nullptr;
@@ -893,24 +790,6 @@ private:
     std::unique_ptr<TPrintHost> FPrintHost;
     std::unique_ptr<TNetPrinting> FPrinting;
     TNetOnlineMarking FMarking;
-
-    TRasterValue FRaster = Raster16;
-    std::uint8_t FArrowSize = 4;
-    std::uint8_t FAutoDistance = 8;
-    std::uint8_t FObjectSize = 2;
-    bool FShowText = false;
-    std::uint8_t FOverhead = 10;
-    bool FPaintGrid = true;
-    bool FFitOnGrid = true;
-    std::uint8_t FScrollerWidth = 16;
-    TEdgeConstraints FEdgeConstraints;
-
-    TNetColorsRect FPlaceColors{};
-    TNetColorsRect FTransitionColors{};
-    TNetColorsRect FEdgeColors{};
-    TNetColorsRect FConnectorColors{};
-    TNetColorsRect FBaseColors{};
-    TColor FPageMarkerColor = 0;
 
     std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
     std::string FHint;

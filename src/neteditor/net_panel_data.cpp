@@ -47,7 +47,7 @@ void TNetPanel::ClearInternalData() {
     FDocument.ClearAll();
     if (TNetDataFieldGraph* model = FDocument.Model()) model->Clear();
     GetStaProData();
-    Repaint();
+    View().Repaint();
 }
 
 }  // namespace zelk

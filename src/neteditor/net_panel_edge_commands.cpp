@@ -11,7 +11,7 @@ void TNetPanel::InsertNode() {
     TPanelEditState& s = EditState;
     TGraphPaintBox& box = PaintBox();
     std::int32_t x = box.XWorld2Logic(s.MouseDown.X), y = box.YWorld2Logic(s.MouseDown.Y);
-    if (FFitOnGrid) Recorrect(x, y, box.InZoom(GetRasterAsInteger()));
+    if (View().FitOnGrid()) Recorrect(x, y, box.InZoom(View().GetRasterAsInteger()));
     TIsNetObject hit = IsNextEdge(x, y, 0);
     if (hit.Kind != esEdgeDetect) {
         MessageDlg("Edge not detected, try again", mtInformation, mbOKOnly());
@@ -61,7 +61,7 @@ void TNetPanel::KillAllNodes() {
     while (edge->WayPoints.Count() > 2) edge->WayPoints.Delete(1);
     edge->Paint(false);
     if (selected) edge->Select();
-    PaintARect(area, -1);
+    View().PaintARect(area, -1);
     GraphIsChanged();
 }
 

@@ -186,7 +186,7 @@ void TNetPanel::StartEdge(const TIsNetObject& hit) {
     FMoveList.clear();
     TMoveNode& node = FMoveList.Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
-        PaintBox(), FEdgeColors, GetRasterAsInteger() * FObjectSize, FArrowSize, FDocument.NetKind(),
+        PaintBox(), View().EdgeColors(), View().GetRasterAsInteger() * View().ObjectSize(), View().ArrowSize(), FDocument.NetKind(),
         FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
@@ -216,7 +216,7 @@ bool TNetPanel::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
     TIsNetObject hit;
     IsAssigned(X, Y, hit);
     SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
-    if (FFitOnGrid) Recorrect(X, Y, PaintBox().InZoom(GetRasterAsInteger()));
+    if (View().FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(View().GetRasterAsInteger()));
     const TPoint start = FMoveList.front().FirstPoint;
     MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
     MakeLine(start.X, start.Y, X, Y);
@@ -283,8 +283,8 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
     }
     TMoveNode& node = FMoveList.front();
     TNetEdge& edge = *node.Edge;
-    const std::int32_t size = PaintBox().InZoom(GetRasterAsInteger());
-    if (FFitOnGrid) {
+    const std::int32_t size = PaintBox().InZoom(View().GetRasterAsInteger());
+    if (View().FitOnGrid()) {
         Recorrect(node.FirstPoint.X, node.FirstPoint.Y, size);
         Recorrect(X, Y, size);
     }

@@ -39,7 +39,7 @@ void RemoveValue(TIntegerList& list, std::int32_t value) {
 
 void TNetPanel::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const {
     const TGraphPaintBox& box = PaintBox();
-    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t raster = View().GetRasterAsInteger();
     const std::int32_t x0 = X - box.InZoom(box.XLogic2World(X) % raster);
     const std::int32_t y0 = Y - box.InZoom(box.YLogic2World(Y) % raster);
     const TPoint corners[] = {{x0, y0}, {x0 + Size, y0}, {x0, y0 + Size}, {x0 + Size, y0 + Size}};
@@ -84,7 +84,7 @@ void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
     if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) return;
     X -= s.GrabOffset.X;
     Y -= s.GrabOffset.Y;
-    if (FFitOnGrid) Recorrect(X, Y, PaintBox().InZoom(GetRasterAsInteger()));
+    if (View().FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(View().GetRasterAsInteger()));
     switch (Mode) {
         case esPlace: InsertPlace(X, Y); break;
         case esTransition: InsertTransition(X, Y); break;
@@ -100,7 +100,7 @@ void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
 template <class Node>
 std::unique_ptr<Node> TNetPanel::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
                                            std::int32_t Y) {
-    auto node = std::make_unique<Node>(PaintBox(), colors, GetRasterAsInteger() * FObjectSize,
+    auto node = std::make_unique<Node>(PaintBox(), colors, View().GetRasterAsInteger() * View().ObjectSize(),
                                        PictureEvent(), FDocument.NetKind());
     node->Position().SetrX(X);
     node->Position().SetrY(Y);
@@ -120,7 +120,7 @@ bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
 
 void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
     TPlaceList& places = Drawing().Places;
-    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FPlaceColors, X, Y);
+    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(View().PlaceColors(), X, Y);
     const std::int32_t next = places.GetMaxNumber() + 1;
     if (FDocument.NetKind() != knPRAP) {
         if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
@@ -150,7 +150,7 @@ void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
 void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
     TTransitionList& transitions = Drawing().Transitions;
     std::unique_ptr<TNetTransition> transition =
-        NewNodeAt<TNetTransition>(FTransitionColors, X, Y);
+        NewNodeAt<TNetTransition>(View().TransitionColors(), X, Y);
     const std::int32_t base =
         transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
     if (FDocument.NetKind() != knPRAP) {
@@ -181,7 +181,7 @@ void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
 
 void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
     TConnectorList& connectors = Drawing().Connectors;
-    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(FConnectorColors, X, Y);
+    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(View().ConnectorColors(), X, Y);
     const std::int32_t highest = connectors.GetMaxNumber();
     std::int32_t number = highest + 1;
     if (number < ConnectorNumberBase) number = ConnectorNumberBase + 1 + highest;
@@ -199,7 +199,7 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
     if (group) {
         std::int32_t downX = box.XWorld2Logic(s.MouseDown.X);
         std::int32_t downY = box.YWorld2Logic(s.MouseDown.Y);
-        if (FFitOnGrid) Recorrect(downX, downY, box.InZoom(GetRasterAsInteger()));
+        if (View().FitOnGrid()) Recorrect(downX, downY, box.InZoom(View().GetRasterAsInteger()));
         dx = X - downX;
         dy = Y - downY;
     }
@@ -209,7 +209,7 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
                                    static_cast<TGraphicItemList*>(&Drawing().Connectors)})
         for (int i = 0; i < list->Count(); ++i)
             if (list->GetItem(i)->GetSelected()) moving.push_back(list->GetItem(i));
-    RemoveMarks();
+    View().RemoveMarks();
     for (TNetObject* element : moving) {
         for (const TIntegerList* lines : {&element->PreLines, &element->PostLines})
             for (int k = 0; k < lines->Count(); ++k)
@@ -223,11 +223,11 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
         MoveEdgeEnds(*element, group ? &moving : nullptr, element->Position().X() - oldX,
                      element->Position().Y() - oldY);
     }
-    RestoreMarks();
+    View().RestoreMarks();
     if (Mode == esTextFieldMove)
         PaintText(s.TextFieldNumber, true);
     else
-        PaintARect(DoOnViewRect(), -1);
+        View().PaintARect(View().DoOnViewRect(), -1);
 }
 
 void TNetPanel::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,

@@ -118,18 +118,18 @@ void TNetPanel::ShowSelectedOpVar(const std::string& Keys) {
 void TNetPanel::SetZoomStep(double zoom, bool grid25) {
     TGraphPaintBox& box = PaintBox();
     if (!grid25) {
-        FPaintGrid = EditState.SavedPaintGrid;
+        View().SwitchPaintGrid(EditState.SavedPaintGrid);
     } else if (std::abs(box.Zoom - 0.25) > 0.01) {
         // At a quarter the grid would cover the drawing.
-        EditState.SavedPaintGrid = FPaintGrid;
-        FPaintGrid = false;
+        EditState.SavedPaintGrid = View().PaintGrid();
+        View().SwitchPaintGrid(false);
     }
     box.Zoom = zoom;
     if (IGraphPanelView* view = FGraphPanel.View(); view && view->GraphPanelVisible())
         FGraphPanel.Adapting();
-    RemoveMarks();
-    Repaint();
-    RestoreMarks();
+    View().RemoveMarks();
+    View().Repaint();
+    View().RestoreMarks();
     ShowZoom();
 }
 
@@ -185,41 +185,13 @@ void TNetPanel::DoOnEditorBtnChange(std::int32_t Tag) {
         return;
     }
     if (FElementEditor) FElementEditor->Hide();
-    Repaint();
+    View().Repaint();
 }
 
 void TNetPanel::DoOnEditorShow() {
     if (!FElementEditor) return;
     FElementEditor->MoveTo(EditState.MouseDownScreen);
     FElementEditor->ReportTool();
-}
-
-// --- Repainting an area ------------------------------------------------------------------
-
-void TNetPanel::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
-    RemoveMarks();
-    if (FPaintGrid) DoOnPaintGrid(Rect);
-    TNetDrawing& d = Drawing();
-    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
-    TGraphPaintBox& box = PaintBox();
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
-                                   static_cast<TGraphicItemList*>(&d.Transitions),
-                                   static_cast<TGraphicItemList*>(&d.Connectors)}) {
-        for (int i = 0; i < list->Count(); ++i) {
-            TNetObject& element = *list->GetItem(i);
-            if (element.GetObjNr() == ObjectNr) {
-                const bool texts = box.gcShowText;
-                box.gcShowText = false;
-                element.Paint(false);
-                box.gcShowText = texts;
-                continue;
-            }
-            element.Paint(false);
-            if (box.gcShowText && element.IsMyText(Rect)) element.PaintTextOnly(false);
-        }
-    }
-    d.Edges.Paint(false);
-    RestoreMarks();
 }
 
 }  // namespace zelk

@@ -60,18 +60,18 @@ std::unique_ptr<Node> LayoutNode(TGraphPaintBox& box, const TNetColorsRect& colo
 }  // namespace
 
 TNetPlace* TNetPanel::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
-    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
+    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), View().PlaceColors(), View().ElementSize(),
                                                     PictureEvent(), FDocument.NetKind(), field));
 }
 
 TNetTransition* TNetPanel::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
     return drawing.Transitions.Add(LayoutNode<TNetTransition>(
-        PaintBox(), FTransitionColors, ElementSize(), PictureEvent(), FDocument.NetKind(), field));
+        PaintBox(), View().TransitionColors(), View().ElementSize(), PictureEvent(), FDocument.NetKind(), field));
 }
 
 std::unique_ptr<TNetEdge> TNetPanel::NewEdge(std::int32_t number) const {
-    auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), FEdgeColors,
-                                           ElementSize(), FArrowSize, FDocument.NetKind(), FitNodesEvent());
+    auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), View().EdgeColors(),
+                                           View().ElementSize(), View().ArrowSize(), FDocument.NetKind(), FitNodesEvent());
     edge->SetObjNr(number);
     edge->SetObjName(IntToStr(number));
     return edge;
@@ -150,7 +150,7 @@ bool TNetPanel::LayoutElements(bool withStartMessage) {
 }
 
 void TNetPanel::ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row) {
-    const std::int32_t d = GetRasterAsInteger() * FAutoDistance;
+    const std::int32_t d = View().GetRasterAsInteger() * View().AutoDistance();
     element.Position().SetX(column * d);
     element.Position().SetY(row * d);
 }
@@ -182,7 +182,7 @@ void TNetPanel::FinishLayout(const char* lastStep) {
     box.CoordX = 0;
     box.CoordY = 0;
     FGraphPanel.Adapting();
-    Repaint();
+    View().Repaint();
     LayoutStatus(lastStep);
 }
 
@@ -340,12 +340,12 @@ void TNetPanel::UpdateStaProData() {
         }
     };
     readStored(d.Places, posVec, "NumberOfPositions", "Positions", "Position", [&] {
-        return std::make_unique<TNetPlace>(PaintBox(), FPlaceColors, ElementSize(),
+        return std::make_unique<TNetPlace>(PaintBox(), View().PlaceColors(), View().ElementSize(),
                                            TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("Step 3-2: Reading of Place-Information");
     readStored(d.Transitions, transVec, "NumberOfTransitions", "Transitions", "Transition", [&] {
-        return std::make_unique<TNetTransition>(PaintBox(), FTransitionColors, ElementSize(),
+        return std::make_unique<TNetTransition>(PaintBox(), View().TransitionColors(), View().ElementSize(),
                                                 TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("END Step 3-3");
@@ -420,7 +420,7 @@ void TNetPanel::PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge) {
                  ") upwards to (" + To.GetObjName() + ")");
     const TPoint S{From.Position().X(), From.Position().Y()};
     const TPoint T{To.Position().X(), To.Position().Y()};
-    const std::int32_t a = GetRasterAsInteger() * FObjectSize;
+    const std::int32_t a = View().GetRasterAsInteger() * View().ObjectSize();
     const std::int32_t h = a / 2;
     TPoint previous = S;
     const auto append = [&](TPoint p) {
@@ -432,7 +432,7 @@ void TNetPanel::PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge) {
         if (CheckCollision(previous, candidate)) candidate = SingleNodeChange(previous, candidate);
         append(candidate);
     };
-    const TEdgeConstraints constraints = FEdgeConstraints;
+    const TEdgeConstraints constraints = View().EdgeConstraints();
     const TPoint endCentre{T.X + h, T.Y + h};
     if (S.Y < T.Y) {
         append(S);

@@ -280,7 +280,7 @@ void TNetPanel::DataAccess(TInterField* Field, bool* Modified) {
         } else if (Field->FieldType() == ft_Condition)
             apply(Drawing().Places);
     }
-    Repaint();
+    View().Repaint();
 }
 
 void TNetPanel::ChangeAncestor(std::int32_t Old, std::int32_t New) {
@@ -359,7 +359,7 @@ void TNetPanel::SetObjectAdjective(TInterField* Field) {
         if (Field != launch->GetAncestor()) Field->SetFieldType(ft_Operation);
         model->SetState(piInactive);
     }
-    Repaint();
+    View().Repaint();
     if (Field) FDocument.DoOnStatusInformation(flHint, "[Hint] Editing: (" + Field->Name() + ")");
 }
 

@@ -287,12 +287,12 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
             TRect text;
             DeliverTextRect(hit.Index, text);
             const TGraphPaintBox& box = PaintBox();
-            const std::int32_t margin = GetRasterAsInteger() * FObjectSize;
+            const std::int32_t margin = View().GetRasterAsInteger() * View().ObjectSize();
             const TRect area{std::max(box.XLogic2World(text.Left) - margin, 0),
                              std::max(box.YLogic2World(text.Top) - margin, 0),
                              box.XLogic2World(text.Right) + margin,
                              box.YLogic2World(text.Bottom) + margin};
-            PaintARect(area, hit.Index);
+            View().PaintARect(area, hit.Index);
             PaintMoveBox(X, Y, hit.Index);
             SetBS_Mode(esTextFieldMove);
             break;

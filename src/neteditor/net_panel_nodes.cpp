@@ -60,7 +60,7 @@ TPoint TNetPanel::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
     bool first = true;
     for (TMoveNode& node : FMoveList) {
         point = node.AssignNode();
-        if (first) PaintARect(node.EdgeRectOnPoint(point, FObjectSize), -1);
+        if (first) View().PaintARect(node.EdgeRectOnPoint(point, View().ObjectSize()), -1);
         first = false;
         // The two segments at the node give way to the rubber lines.
         node.Edge->Paint(static_cast<std::int32_t>(node.Index));
@@ -97,7 +97,7 @@ void TNetPanel::DropNode() {
     NodeRubberLines(FMoveList.FirstPoints, to);
     NodeRubberLines(FMoveList.SecondPoints, to);
     if (FMoveList.empty() || to.X < 0 || to.Y < 0) return;
-    if (FFitOnGrid) Recorrect(to.X, to.Y, PaintBox().InZoom(GetRasterAsInteger()));
+    if (View().FitOnGrid()) Recorrect(to.X, to.Y, PaintBox().InZoom(View().GetRasterAsInteger()));
     // The area the edges covered before and after, repainted at once.
     TRect area{0, 0, 0, 0};
     bool any = false;
@@ -125,7 +125,7 @@ void TNetPanel::DropNode() {
         }
         cover(edge->OwnRect());
     }
-    PaintARect(area, -1);
+    View().PaintARect(area, -1);
     for (TMoveNode& node : FMoveList)
         if (node.Edge) node.Edge->PaintPartners(PaintElements{pre, post});
     for (TNetEdge* edge : reselect) edge->Select();
@@ -165,7 +165,7 @@ bool TNetPanel::CheckCollision(const TPoint& A, const TPoint& B) const {
 }
 
 TPoint TNetPanel::SingleNodeChange(const TPoint& From, const TPoint& To) const {
-    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t raster = View().GetRasterAsInteger();
     const std::int32_t stepX = From.X < To.X ? raster : -raster;
     const std::int32_t stepY = From.Y < To.Y ? raster : -raster;
     TPoint p = To;
@@ -178,7 +178,7 @@ TPoint TNetPanel::SingleNodeChange(const TPoint& From, const TPoint& To) const {
 }
 
 TPoint TNetPanel::DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const {
-    const std::int32_t raster = GetRasterAsInteger();
+    const std::int32_t raster = View().GetRasterAsInteger();
     TPoint p = Start;
     bool alongX = true;
     const auto blocked = [&] {

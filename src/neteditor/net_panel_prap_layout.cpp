@@ -259,7 +259,7 @@ void TNetPanel::GetPrapData() {
     TNetDataFieldGraph* model = FDocument.Model();
     if (!model || model->Lines().Count() == 0) {
         ForgetDrawingState();
-        Repaint();
+        View().Repaint();
         return;
     }
     try {
@@ -298,7 +298,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     const auto newTransition = [&](TInterField* field) {
         if (!field) field = d.AdoptField(std::make_unique<TInterField>());
         d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, PictureEvent(),
-                                          ElementSize(), FTransitionColors);
+                                          View().ElementSize(), View().TransitionColors());
     };
     std::int32_t first = -1, launch = -1;
     if (const TInterField* initial = model.GeTInterField(0, 0, gntInitialOperation, 0);
@@ -332,7 +332,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     for (int k = 0; k < conditions; ++k)
         if (TInterField* field = model.GeTInterField(0, 0, gntCondition, k))
             layout.Drawn(d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, PictureEvent(),
-                                                 ElementSize(), FPlaceColors));
+                                                 View().ElementSize(), View().PlaceColors()));
     hint("[Hint]: " + IntToStr(d.Places.Count()) + " Proces Variables found");
     hint("[Hint] END of Step 2-2");
 
@@ -561,7 +561,7 @@ void TNetPanel::FinishPrapLayout(TNetDataFieldGraph& model) {
     box.CoordX = 0;
     box.CoordY = 0;
     FGraphPanel.Adapting();
-    Repaint();
+    View().Repaint();
     model.WriteInterface(knPRAP);
     StoreData();
     FDocument.DoOnStatusInformation(flHint, "[Hint] END of Step 6-2");

@@ -10,13 +10,13 @@ namespace zelk {
 void TNetPanel::RetrieveData() {
     if (!FDocument.GraphFile().File() || !FDocument.GetNetInterface()) return;
     TGraphLoadSettings settings;
-    settings.Raster = GetRasterAsInteger();
-    settings.ObjectSize = FObjectSize;
-    settings.ArrowSize = FArrowSize;
-    settings.PlaceColors = FPlaceColors;
-    settings.TransitionColors = FTransitionColors;
-    settings.ConnectorColors = FConnectorColors;
-    settings.EdgeColors = FEdgeColors;
+    settings.Raster = View().GetRasterAsInteger();
+    settings.ObjectSize = View().ObjectSize();
+    settings.ArrowSize = View().ArrowSize();
+    settings.PlaceColors = View().PlaceColors();
+    settings.TransitionColors = View().TransitionColors();
+    settings.ConnectorColors = View().ConnectorColors();
+    settings.EdgeColors = View().EdgeColors();
     settings.PictureEvent = PictureEvent();
     settings.FitNodes = FitNodesEvent();
     TKindOfNet kind = FDocument.NetKind();
@@ -32,11 +32,11 @@ void TNetPanel::RetrieveData() {
     EditState.LastPlace = EditState.LastTransition = EditState.LastConnector = -1;
     FMoveList.clear();
     WriteDrawingToModel();
-    Repaint();
+    View().Repaint();
 }
 
 void TNetPanel::StoreData() {
-    Repaint();
+    View().Repaint();
     FDocument.GraphFile().StoreData(Drawing(), FDocument.NetKind());
 }
 
@@ -68,14 +68,14 @@ void TNetPanel::Copy2ClipBoard() {
     box.CoordX = 0;
     box.CoordY = 0;
     std::int32_t x = 0, y = 0;
-    CalculateMaxPos(x, y);
-    x += FOverhead;
-    y += FOverhead;
+    View().CalculateMaxPos(x, y);
+    x += View().Overhead();
+    y += View().Overhead();
     const TNetDrawing& d = Drawing();
     if (FView && d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() > 0) {
         FView->CopyBitmapToClipboard(x + 40, y + 20, [&](TCanvas& canvas) {
             box.SetBitMapCanvas(&canvas);
-            DoOnPaint();
+            View().DoOnPaint();
             box.SetBitMapCanvas(nullptr);
             canvas.Brush = {clBlack, bsSolid};
             canvas.FrameRect({0, 0, x + 20, y});

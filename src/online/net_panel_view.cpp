@@ -16,20 +16,20 @@ namespace {
 // The floating net window's presets of its net panel.
 void SetFloatingPresets(TNetPanel& panel) {
     panel.SetNetKind(knPRAP);
-    panel.SetRaster(Raster8);
-    panel.SetArrowSize(12);
-    panel.SetPlaceColor(clWhite);
-    panel.SetTransitionColor(clWhite);
-    panel.SetPlacePenColor(clOlive);
-    panel.SetTransitionPenColor(clBlack);
-    panel.SetEdgeColor(clBlack);
-    panel.SetConnectColor(clWhite);
-    panel.SetSignaledColor(clGreen);
-    panel.SetBackgroundColor(clWhite);
+    panel.View().SetRaster(Raster8);
+    panel.View().SetArrowSize(12);
+    panel.View().SetPlaceColor(clWhite);
+    panel.View().SetTransitionColor(clWhite);
+    panel.View().SetPlacePenColor(clOlive);
+    panel.View().SetTransitionPenColor(clBlack);
+    panel.View().SetEdgeColor(clBlack);
+    panel.View().SetConnectColor(clWhite);
+    panel.View().SetSignaledColor(clGreen);
+    panel.View().SetBackgroundColor(clWhite);
     // $0080FF: orange.
-    panel.SetGridColor(RGB(0xFF, 0x80, 0x00));
+    panel.View().SetGridColor(RGB(0xFF, 0x80, 0x00));
     // $FA0000: a strong blue.
-    panel.SetPageMarkerColor(RGB(0, 0, 0xFA));
+    panel.View().SetPageMarkerColor(RGB(0, 0, 0xFA));
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ void TNetPanelView::GraphDataAccess1Execute() {
     std::string name = SelectedField->Name();
     if (!FMain.InputQuery("Input Datafield-Name", "Prompt", name)) return;
     SelectedField->SetName(name);
-    FPanel.Repaint();
+    FPanel.View().Repaint();
 }
 
 void TNetPanelView::FormClose() { Instance->MultiDebug = false; }

@@ -25,21 +25,21 @@ namespace {
 // The live display's presets of its net panel.
 void SetOnlinePresets(TNetPanel& panel) {
     panel.SetNetKind(knPRAP);
-    panel.SetRaster(Raster8);
-    panel.SetArrowSize(12);
+    panel.View().SetRaster(Raster8);
+    panel.View().SetArrowSize(12);
     // $E0FAFA: a light cream.
-    panel.SetPlaceColor(RGB(0xFA, 0xFA, 0xE0));
-    panel.SetTransitionColor(RGB(0xFA, 0xFA, 0xE0));
-    panel.SetPlacePenColor(clGreen);
-    panel.SetTransitionPenColor(clOlive);
-    panel.SetEdgeColor(clSilver);
-    panel.SetConnectColor(clMaroon);
-    panel.SetSignaledColor(clRed);
-    panel.SetBackgroundColor(clWhite);
-    panel.SetGridColor(clGray);
+    panel.View().SetPlaceColor(RGB(0xFA, 0xFA, 0xE0));
+    panel.View().SetTransitionColor(RGB(0xFA, 0xFA, 0xE0));
+    panel.View().SetPlacePenColor(clGreen);
+    panel.View().SetTransitionPenColor(clOlive);
+    panel.View().SetEdgeColor(clSilver);
+    panel.View().SetConnectColor(clMaroon);
+    panel.View().SetSignaledColor(clRed);
+    panel.View().SetBackgroundColor(clWhite);
+    panel.View().SetGridColor(clGray);
     // $FA0000: a strong blue.
-    panel.SetPageMarkerColor(RGB(0, 0, 0xFA));
-    panel.SetShowText(true);
+    panel.View().SetPageMarkerColor(RGB(0, 0, 0xFA));
+    panel.View().SetShowText(true);
 }
 
 // Runs the step on leaving a scope, whether the scope ends normally or by

@@ -123,7 +123,7 @@ void TOnlineView::GraphDataAccess1Execute() {
     std::string name = SelectedField->Name();
     if (!InputQuery("Input Datafield-Name", "Prompt", name)) return;
     SelectedField->SetName(name);
-    FNetPanel.Repaint();
+    FNetPanel.View().Repaint();
 }
 
 // ------------------------------------------------------------ help

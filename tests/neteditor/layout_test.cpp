@@ -1,7 +1,8 @@
 // The layering of the net editor's sources: each folder includes only the
 // folders below it (the drawing surface, the drawn elements, the document,
-// then printing, the live display's marking and the tools side by side), the
-// panel on top holds them all, and only the window side (qt/) reaches Qt.
+// the view that paints and lays the drawing out, then printing, the live
+// display's marking and the tools side by side), the panel on top holds them
+// all, and only the window side (qt/) reaches Qt.
 
 #include "test_paths.h"
 
@@ -21,9 +22,9 @@ namespace fs = std::filesystem;
 const fs::path kEditor = fs::path(ZELK_SOURCE_DIR) / "src" / "neteditor";
 
 // The folders by height; folders of the same height do not use each other.
-const std::map<std::string, int> kHeight{{"surface", 0}, {"elements", 1}, {"document", 2},
-                                         {"tools", 3},   {"printing", 3}, {"marking", 3},
-                                         {"", 4},        {"qt", 5}};
+const std::map<std::string, int> kHeight{{"surface", 0},  {"elements", 1}, {"document", 2},
+                                         {"view", 3},     {"tools", 4},    {"printing", 4},
+                                         {"marking", 4},  {"", 5},         {"qt", 6}};
 
 // The folder of a path below src/neteditor ("" for the top).
 std::string FolderOf(const std::string& relative) {

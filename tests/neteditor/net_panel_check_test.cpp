@@ -332,7 +332,7 @@ TEST_F(NetPanelCheckTest, AWrongPathLeavesTheModelAsItWas) {
     Panel.Drawing().Edges.Delete(Panel.Drawing().Edges.Count() - 1);
     RemoveValue(full->PostLines, 3);
     full->PostObjects.Remove(fill);
-    auto loose = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4, knPRAP,
+    auto loose = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4, knPRAP,
                                             nullptr);
     loose->SetObjNr(9);
     loose->WayPoints.Add("100 200");

@@ -116,14 +116,14 @@ protected:
 
     // A window of 800 x 600 pixels with scroll bars of 16.
     void ShowInView() {
-        Panel.SetView(&View);
+        Panel.SetWindow(&View);
         Panel.GraphPanel().SetView(&View);
         Panel.GraphPanel().SetSize(816, 616);
-        Panel.SetScrollerWidth(16);
+        Panel.View().SetScrollerWidth(16);
     }
 
     TNetPlace* AddPlace(std::int32_t number, TInterField* ancestor = nullptr) {
-        auto place = std::make_unique<TNetPlace>(Panel.PaintBox(), Panel.PlaceColors(), 16,
+        auto place = std::make_unique<TNetPlace>(Panel.PaintBox(), Panel.View().PlaceColors(), 16,
                                                  Panel.PictureEvent(), Panel.NetKind());
         place->SetObjNr(number);
         if (ancestor) {
@@ -133,13 +133,13 @@ protected:
         return Panel.Drawing().Places.Add(std::move(place));
     }
     TNetTransition* AddTransition(std::int32_t number) {
-        auto t = std::make_unique<TNetTransition>(Panel.PaintBox(), Panel.TransitionColors(), 16,
+        auto t = std::make_unique<TNetTransition>(Panel.PaintBox(), Panel.View().TransitionColors(), 16,
                                                   Panel.PictureEvent(), Panel.NetKind());
         t->SetObjNr(number);
         return Panel.Drawing().Transitions.Add(std::move(t));
     }
     TNetConnector* AddConnector(std::int32_t number) {
-        auto c = std::make_unique<TNetConnector>(Panel.PaintBox(), Panel.ConnectorColors(), 16,
+        auto c = std::make_unique<TNetConnector>(Panel.PaintBox(), Panel.View().ConnectorColors(), 16,
                                                  Panel.PictureEvent(), Panel.NetKind());
         c->SetObjNr(number);
         return Panel.Drawing().Connectors.Add(std::move(c));
@@ -157,7 +157,7 @@ protected:
     // An edge from one node to the other through the way points between.
     TNetEdge* Link(TNetObject* from, TNetObject* to, std::int32_t number,
                    const std::vector<std::string>& between = {}) {
-        auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4,
+        auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4,
                                                Panel.NetKind(), nullptr);
         edge->SetObjNr(number);
         edge->SetObjName(std::to_string(number));

@@ -134,16 +134,16 @@ TEST_F(NetPanelKeysTest, ArrowsScrollAndKeysOfAnUnfocusedPanelAreLeftAlone) {
 TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack) {
     Panel.Resize25();
     EXPECT_EQ(Panel.PaintBox().Zoom, 0.2475);
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_TRUE(Panel.EditState.SavedPaintGrid);
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "25%");
     // Again at a quarter: the grid's state before stays saved.
     Panel.Resize25();
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_TRUE(Panel.EditState.SavedPaintGrid);
     Panel.Resize100();
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
-    EXPECT_TRUE(Panel.PaintGrid());
+    EXPECT_TRUE(Panel.View().PaintGrid());
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "100%");
 
     // The steps of the zoom menu.
@@ -167,10 +167,10 @@ TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack)
 
     // A grid switched off by the user stays off.
     Panel.Resize100();
-    Panel.SetPaintGrid(false);
+    Panel.View().SetPaintGrid(false);
     Panel.Resize25();
     Panel.Resize150();
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
 }
 
 TEST_F(NetPanelKeysTest, TheConfigurationDialogChoosesTheZoom) {
@@ -207,13 +207,13 @@ TEST_F(NetPanelKeysTest, TheConfigurationDialogChoosesTheZoom) {
     zoom.ItemIndex = 0;
     Panel.KonfiEdit();
     EXPECT_EQ(Panel.PaintBox().Zoom, 0.25);
-    EXPECT_FALSE(Panel.PaintGrid());
+    EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "25%");
     EXPECT_GT(repaints, 0);
     zoom.ItemIndex = 4;
     Panel.LoadKonfiData(zoom);
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.5);
-    EXPECT_TRUE(Panel.PaintGrid());
+    EXPECT_TRUE(Panel.View().PaintGrid());
 }
 
 TEST_F(NetPanelKeysTest, TheElementEditorWindowChoosesTheTool) {

@@ -156,8 +156,8 @@ TEST_F(NetPanelLayoutTest, RoutesByTheEdgeConstraints) {
     TNetPlace* upper = At(AddPlace(1), 128, 128);
     TNetTransition* lower = At(AddTransition(2), 384, 384);
     const auto route = [&](TNetObject& from, TNetObject& to, TEdgeConstraints constraints) {
-        Panel.SetEdgeConstraints(constraints);
-        TNetEdge edge(Panel.PaintBox(), Panel.EdgeColors(), 32, 4, knPetri, nullptr);
+        Panel.View().SetEdgeConstraints(constraints);
+        TNetEdge edge(Panel.PaintBox(), Panel.View().EdgeColors(), 32, 4, knPetri, nullptr);
         Panel.PathFinder(from, to, edge);
         std::vector<TPoint> points;
         for (int i = 0; i < edge.WayPoints.Count(); ++i)
@@ -186,11 +186,11 @@ TEST_F(NetPanelLayoutTest, RoutesByTheEdgeConstraints) {
 
 TEST_F(NetPanelLayoutTest, TheLayoutDistanceRescalesAndRebuildsTheEdges) {
     Panel.SetNetKind(knPetri);
-    Panel.SetAutoDistance(12);
+    Panel.View().SetAutoDistance(12);
     TNetPlace* place = At(AddPlace(1), 400, 200);
     TNetTransition* t = At(AddTransition(2), 600, 600);
     Link(place, t, 7, {"900 900"});
-    Panel.SetAutoDistance(8);
+    Panel.View().SetAutoDistance(8);
     // (400 div 192) x 128.
     EXPECT_EQ(place->Position().X(), 256);
     EXPECT_EQ(place->Position().Y(), 128);
@@ -203,7 +203,7 @@ TEST_F(NetPanelLayoutTest, TheLayoutDistanceRescalesAndRebuildsTheEdges) {
     EXPECT_TRUE(place->PostLines.has(1));
     EXPECT_FALSE(place->PostLines.has(7));
     EXPECT_TRUE(t->PreLines.has(1));
-    EXPECT_EQ(Panel.AutoDistance(), 8);
+    EXPECT_EQ(Panel.View().AutoDistance(), 8);
 }
 
 // --- Loading and storing ---------------------------------------------------------------

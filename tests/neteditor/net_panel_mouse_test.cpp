@@ -216,7 +216,7 @@ TEST_F(NetPanelMouseTest, ADraggedNodeLandsOnTheRasterWithItsEdgeEnds) {
     EXPECT_EQ(Where(b), (TPoint{304, 96}));
 
     // Without the raster it goes where it is dropped.
-    Panel.SetFitOnGrid(false);
+    Panel.View().SetFitOnGrid(false);
     Drag({160, 192}, {171, 205});
     EXPECT_EQ(Where(a), (TPoint{171, 205}));
 }

@@ -22,7 +22,7 @@ protected:
     }
     // An edge through the world points, without nodes at its ends.
     TNetEdge* Edge(std::initializer_list<TPoint> points) {
-        auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4,
+        auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4,
                                                knPetri, Panel.FitNodesEvent());
         for (const TPoint& p : points) edge->WayPoints.Add(WayPointText(p.X, p.Y));
         edge->SetObjNr(Panel.Drawing().Edges.Count() + 1);

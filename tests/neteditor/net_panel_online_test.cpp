@@ -151,8 +151,8 @@ TEST_F(NetPanelOnlineTest, SuspendedPaintingResumesAfterAnError) {
     EXPECT_FALSE(Heat->GetIsToRedraw());
     Panel.Marking().DrawOnPanelWhileDataChanged();
     EXPECT_FALSE(Fill->GetIsToRedraw());
-    Panel.SetSignaledColor(clRed);
-    EXPECT_EQ(Panel.GetSignaledColor(), clRed);
+    Panel.View().SetSignaledColor(clRed);
+    EXPECT_EQ(Panel.View().GetSignaledColor(), clRed);
 }
 
 }  // namespace

@@ -229,8 +229,8 @@ TEST_F(NetPanelPrapLayoutTest, MembersOfAClassShareTheConditionOfTheClassHead) {
 }
 
 TEST_F(NetPanelPrapLayoutTest, TheLayoutDistanceAndRasterScaleTheGrid) {
-    Panel.SetRaster(Raster8);
-    Panel.SetAutoDistance(12);
+    Panel.View().SetRaster(Raster8);
+    Panel.View().SetAutoDistance(12);
     LayOut(knPRAP, Script("prap_three_ops.mtx"));
     // Column 1, row 3 and the rows between closed up.
     EXPECT_EQ(At(Panel.Drawing().Transitions.FindObject(10002)), (TPoint{96, 288}));

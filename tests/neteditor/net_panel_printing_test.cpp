@@ -122,7 +122,7 @@ TEST_F(NetPanelPrinting, PageLinesAreDrawnAtTheStepAndNotAtAll) {
     const std::int32_t w = XMetricInDots(printer.PrintWidth() - 2000);
     std::vector<std::int32_t> columns;
     for (const auto& line : screen.Lines)
-        if (line.Color == Panel.PageMarkerColor() && line.From.X == line.To.X)
+        if (line.Color == Panel.View().PageMarkerColor() && line.From.X == line.To.X)
             columns.push_back(line.From.X);
     // Every step from the first one right of the origin to one beyond the width.
     EXPECT_EQ(columns, (std::vector<std::int32_t>{w, 2 * w}));

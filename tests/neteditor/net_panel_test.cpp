@@ -28,11 +28,11 @@ TEST_F(NetPanelTest, ANewPanelHasItsStatusTextsColoursAndTerms) {
         EXPECT_EQ(Panel.StatusPanel(i).Text, status[i].first) << i;
         EXPECT_EQ(Panel.StatusPanel(i).Width, status[i].second) << i;
     }
-    EXPECT_EQ(Panel.PageMarkerColor(), 16384000);
-    EXPECT_EQ(Panel.GridColor(), 250);
-    EXPECT_EQ(Panel.PlaceColors(), TNetPlace::GetInitialColors());
-    EXPECT_EQ(Panel.EdgeColors(), TNetEdge::GetInitialColors());
-    EXPECT_EQ(Panel.BaseColors(), TNetElement::GetInitialColors());
+    EXPECT_EQ(Panel.View().PageMarkerColor(), 16384000);
+    EXPECT_EQ(Panel.View().GridColor(), 250);
+    EXPECT_EQ(Panel.View().PlaceColors(), TNetPlace::GetInitialColors());
+    EXPECT_EQ(Panel.View().EdgeColors(), TNetEdge::GetInitialColors());
+    EXPECT_EQ(Panel.View().BaseColors(), TNetElement::GetInitialColors());
     EXPECT_EQ(Panel.Printing().ProjectTerm(), "PRAP - Project");
     EXPECT_FALSE(Panel.LogoTerm().empty());
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
@@ -56,49 +56,49 @@ TEST_F(NetPanelTest, PropertiesAreClamped) {
     for (const auto& c : cases) {
         const std::string p = c.property;
         if (p == "ArrowSize") {
-            Panel.SetArrowSize(c.value);
-            EXPECT_EQ(Panel.ArrowSize(), c.stored) << p << " " << int(c.value);
+            Panel.View().SetArrowSize(c.value);
+            EXPECT_EQ(Panel.View().ArrowSize(), c.stored) << p << " " << int(c.value);
         } else if (p == "ObjectSize") {
-            Panel.SetObjectSize(c.value);
-            EXPECT_EQ(Panel.ObjectSize(), c.stored) << p << " " << int(c.value);
+            Panel.View().SetObjectSize(c.value);
+            EXPECT_EQ(Panel.View().ObjectSize(), c.stored) << p << " " << int(c.value);
         } else {
-            Panel.SetAutoDistance(c.value);
-            EXPECT_EQ(Panel.AutoDistance(), c.stored) << p << " " << int(c.value);
+            Panel.View().SetAutoDistance(c.value);
+            EXPECT_EQ(Panel.View().AutoDistance(), c.stored) << p << " " << int(c.value);
         }
     }
     const std::int32_t rasters[] = {2, 4, 8, 16, 32, 64};
     for (int r = Raster2; r <= Raster64; ++r) {
-        Panel.SetRaster(static_cast<TRasterValue>(r));
-        EXPECT_EQ(Panel.GetRasterAsInteger(), rasters[r]);
+        Panel.View().SetRaster(static_cast<TRasterValue>(r));
+        EXPECT_EQ(Panel.View().GetRasterAsInteger(), rasters[r]);
     }
 }
 
 TEST_F(NetPanelTest, PropertiesReachTheGraphPanelTheBoxAndTheElements) {
     Panel.GraphPanel().SetSize(400, 300);
-    Panel.SetRaster(Raster8);
-    Panel.SetObjectSize(1);
-    Panel.SetOverhead(6);
+    Panel.View().SetRaster(Raster8);
+    Panel.View().SetObjectSize(1);
+    Panel.View().SetOverhead(6);
     EXPECT_EQ(Panel.GraphPanel().Overhead(), 48);
-    Panel.SetScrollerWidth(8);
+    Panel.View().SetScrollerWidth(8);
     EXPECT_EQ(Panel.GraphPanel().ScrollerWidth(), 8);
     Panel.GraphPanel().Adapting();
     EXPECT_EQ(Panel.GraphPanel().HorizontalUnit(), 8);
-    Panel.SetShowText(true);
+    Panel.View().SetShowText(true);
     EXPECT_TRUE(Panel.PaintBox().gcShowText);
 
     TNetPlace* place = AddPlace(1);
-    Panel.SetPlaceColor(clYellow);
-    Panel.SetPlacePenColor(clBlue);
-    Panel.SetBTextColor(clMaroon);
+    Panel.View().SetPlaceColor(clYellow);
+    Panel.View().SetPlacePenColor(clBlue);
+    Panel.View().SetBTextColor(clMaroon);
     EXPECT_EQ(place->GetColors()[ncBackground], clYellow);
     EXPECT_EQ(place->GetColors()[ncLine], clBlue);
     EXPECT_EQ(place->GetColors()[ncText], clMaroon);
-    Panel.SetBackgroundColor(clSilver);
-    EXPECT_EQ(Panel.BackgroundColor(), clSilver);
-    for (const TNetColorsRect* set : {&Panel.PlaceColors(), &Panel.TransitionColors(),
-                                      &Panel.EdgeColors(), &Panel.ConnectorColors()})
+    Panel.View().SetBackgroundColor(clSilver);
+    EXPECT_EQ(Panel.View().BackgroundColor(), clSilver);
+    for (const TNetColorsRect* set : {&Panel.View().PlaceColors(), &Panel.View().TransitionColors(),
+                                      &Panel.View().EdgeColors(), &Panel.View().ConnectorColors()})
         EXPECT_EQ((*set)[ncErase], clSilver);
-    EXPECT_EQ(Panel.PlaceColor(), clYellow);
+    EXPECT_EQ(Panel.View().PlaceColor(), clYellow);
 }
 
 TEST_F(NetPanelTest, TermsKeepTheirFirstCharacters) {
@@ -325,10 +325,10 @@ TEST_F(NetPanelTest, LookUpsByObjectNumber) {
 
 TEST_F(NetPanelTest, TheViewRectangleIsThePaintAreaInWorldUnits) {
     Panel.GraphPanel().SetSize(416, 316);
-    Panel.SetScrollerWidth(16);
+    Panel.View().SetScrollerWidth(16);
     Panel.PaintBox().CoordX = 64;
     Panel.PaintBox().CoordY = 32;
-    EXPECT_EQ(Panel.DoOnViewRect(), (TRect{64, 32, 464, 332}));
+    EXPECT_EQ(Panel.View().DoOnViewRect(), (TRect{64, 32, 464, 332}));
     ASSERT_TRUE(Panel.PaintBox().OnViewRect);
     Panel.PaintBox().Zoom = 2.0;
     EXPECT_EQ(Panel.PaintBox().DoOnViewRect(), (TRect{64, 32, 264, 182}));
@@ -352,10 +352,10 @@ TEST_F(NetPanelTest, TheGridGoesToTheCanvasAsOneBatchOfDistinctPixels) {
         TNetPanel panel;
         panel.PaintBox().SetLogicalCanvas(&canvas);
         panel.GraphPanel().SetSize(416, 316);
-        panel.SetScrollerWidth(16);
-        panel.SetRaster(c.raster);
+        panel.View().SetScrollerWidth(16);
+        panel.View().SetRaster(c.raster);
         panel.PaintBox().Zoom = c.zoom;
-        panel.DoOnPaint();
+        panel.View().DoOnPaint();
         EXPECT_EQ(canvas.SinglePixels, 0) << c.name;
         ASSERT_EQ(canvas.PixelBatches.size(), 1u) << c.name;
         const std::vector<TPoint>& points = canvas.PixelBatches[0];
@@ -378,17 +378,17 @@ TEST_F(NetPanelTest, TheGridGoesToTheCanvasAsOneBatchOfDistinctPixels) {
     TFixedMetricsCanvas bitmap;
     Panel.GraphPanel().SetSize(100, 100);
     Panel.PaintBox().SetBitMapCanvas(&bitmap);
-    Panel.DoOnPaint();
+    Panel.View().DoOnPaint();
     EXPECT_TRUE(bitmap.PixelBatches.empty());
     Panel.PaintBox().SetBitMapCanvas(nullptr);
     Panel.PaintBox().SetPrintCanvas(&bitmap);
-    Panel.DoOnPaintGrid({0, 0, 64, 64});
+    Panel.View().DoOnPaintGrid({0, 0, 64, 64});
     EXPECT_TRUE(bitmap.PixelBatches.empty());
 }
 
 TEST_F(NetPanelTest, TheGridOfARectangleHoldsEveryRasterPointInside) {
-    Panel.SetRaster(Raster8);
-    Panel.DoOnPaintGrid({5, -3, 30, 17});
+    Panel.View().SetRaster(Raster8);
+    Panel.View().DoOnPaintGrid({5, -3, 30, 17});
     ASSERT_EQ(Screen.PixelBatches.size(), 1u);
     const std::vector<TPoint> expected = {{8, 0},  {16, 0},  {24, 0},  {8, 8},
                                           {16, 8}, {24, 8},  {8, 16}, {16, 16}, {24, 16}};
@@ -399,14 +399,14 @@ TEST_F(NetPanelTest, TheExtentCoversNodesAndTheWayPointsOfEdges) {
     TNetPlace* place = AddPlace(1);
     place->Position().SetX(50);
     place->Position().SetY(60);
-    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4, knPetri,
+    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4, knPetri,
                                            nullptr);
     edge->WayPoints.Add("40 40");
     edge->WayPoints.Add("500 40");
     edge->WayPoints.Add("300 700");
     Panel.Drawing().Edges.Add(std::move(edge));
     std::int32_t x = 0, y = 0;
-    Panel.CalculateMaxPos(x, y);
+    Panel.View().CalculateMaxPos(x, y);
     EXPECT_GE(x, 500);
     EXPECT_LE(x, 510);
     EXPECT_GE(y, 700);
@@ -418,8 +418,8 @@ TEST_F(NetPanelTest, TheExtentCoversNodesAndTheWayPointsOfEdges) {
 }
 
 TEST_F(NetPanelTest, ProbeRectanglesByNetKind) {
-    Panel.SetRaster(Raster8);
-    Panel.SetObjectSize(2);
+    Panel.View().SetRaster(Raster8);
+    Panel.View().SetObjectSize(2);
     Panel.PaintBox().Zoom = 2.0;
     Panel.PaintBox().CoordX = 100;
     TNetTransition* t = AddTransition(10000);
@@ -428,16 +428,16 @@ TEST_F(NetPanelTest, ProbeRectanglesByNetKind) {
     const std::int32_t halfHeight = Panel.PaintBox().ZoomSplit(t->GetHeight() / 2);
 
     TRect r;
-    Panel.RectInWorld(40, 20, r, nullptr);  // world (120, 10); Petri: 8 pixels = 4 world units
+    Panel.View().RectInWorld(40, 20, r, nullptr);  // world (120, 10); Petri: 8 pixels = 4 world units
     EXPECT_EQ(r, (TRect{116, 6, 124, 14}));
     Panel.SetNetKind(knPRAP);
-    Panel.RectInWorld(40, 20, r, nullptr);
+    Panel.View().RectInWorld(40, 20, r, nullptr);
     EXPECT_EQ(r, (TRect{119, 9, 121, 11}));
-    Panel.RectInWorld(40, 20, r, t);
+    Panel.View().RectInWorld(40, 20, r, t);
     EXPECT_EQ(r, (TRect{120 - halfWidth, 10 - halfHeight, 120 + halfWidth, 10 + halfHeight}));
     Panel.SetNetKind(knNotSpecified);
     r = {1, 2, 3, 4};
-    Panel.RectInWorld(40, 20, r, t);
+    Panel.View().RectInWorld(40, 20, r, t);
     EXPECT_EQ(r, (TRect{1, 2, 3, 4}));
 }
 
@@ -456,7 +456,7 @@ TEST_F(NetPanelTest, HitTestsFindNodesTextsAndEdgesInOrder) {
     connector->RelTextPosition().SetX(200);
     connector->RelTextPosition().SetY(0);
     connector->PaintingRect();
-    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.EdgeColors(), 16, 4, knPRAP,
+    auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().EdgeColors(), 16, 4, knPRAP,
                                            nullptr);
     edge->WayPoints.Add("100 200");
     edge->WayPoints.Add("400 200");

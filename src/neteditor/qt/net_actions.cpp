@@ -32,12 +32,12 @@ ZELK_NET_PANEL_ACTION(TGraphEditor, "Graphic Editor", panel.ElementEditor())
 ZELK_NET_PANEL_ACTION(TGraphConfiguration, "Configuration", panel.KonfiEdit())
 // Without a printer the refusal is shown, not passed on.
 ZELK_NET_PANEL_ACTION(TGraphPrint, "Print", RunEventGuarded([&panel] {
-                          if (auto* window = dynamic_cast<TNetPanelWidget*>(panel.View()))
+                          if (auto* window = dynamic_cast<TNetPanelWidget*>(panel.Window()))
                               window->PrintWithPreView();
                           else
                               panel.Printing().DoOnPrintPreView();
                       }))
-ZELK_NET_PANEL_ACTION(TGraphMemoryLoad, "Memory Load", panel.DoOnPaint())
+ZELK_NET_PANEL_ACTION(TGraphMemoryLoad, "Memory Load", panel.View().DoOnPaint())
 ZELK_NET_PANEL_ACTION(TGraphFileLoad, "File Load", panel.RetrieveData())
 ZELK_NET_PANEL_ACTION(TGraphInterfaceLoad, "Interface Load", panel.GetStaProData())
 ZELK_NET_PANEL_ACTION(TGraph25Zoom, "Zoom (25%)", panel.Resize25())

@@ -85,7 +85,7 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
     FKonfiEditor = new TKonfiEditor(this);
     FEditorForm = new TEditorForm(*FPanel, this);
 
-    FPanel->SetView(this);
+    FPanel->SetWindow(this);
     SetPrinter(nullptr);
     resize(800, 400);
 }
@@ -105,7 +105,7 @@ void TNetPanelWidget::SetPrinter(QPrinter* printer, bool pdfStandIn) {
     FPrinterDevice = std::make_unique<TQtPrinterDevice>(printer, pdfStandIn);
     FXPrint = std::make_unique<TXPrint>(*FPrinterDevice);
     if (FXPrint->GetPrinterAvailable()) FPanel->Printing().SetPrinter(FXPrint.get());
-    FPanel->Repaint();
+    FPanel->View().Repaint();
 }
 
 void TNetPanelWidget::ShowPrintPreView(TPrintPreView& preview) {
@@ -119,7 +119,7 @@ void TNetPanelWidget::ShowPrintPreView(TPrintPreView& preview) {
 }
 
 TNetPanelWidget::~TNetPanelWidget() {
-    FPanel->SetView(nullptr);
+    FPanel->SetWindow(nullptr);
     FPanel->Printing().SetPrinter(nullptr);
     delete std::exchange(FEditorForm, nullptr);
     // The windows over the panel's parts go before the panel; the events

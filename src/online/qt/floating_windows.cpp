@@ -105,7 +105,7 @@ QAction* TNetPanelForm::Command(const char* name, const char* caption,
 
 void TNetPanelForm::RepaintPanel() {
     NetPanel2->hide();
-    NetPanel2->Panel().Repaint();
+    NetPanel2->Panel().View().Repaint();
     NetPanel2->show();
 }
 

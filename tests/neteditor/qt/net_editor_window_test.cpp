@@ -72,15 +72,15 @@ protected:
             return list.Add(std::unique_ptr<std::remove_pointer_t<decltype(made)>>(made));
         };
         Fill = node(d.Transitions,
-                    new TNetTransition(P().PaintBox(), P().TransitionColors(), 16,
+                    new TNetTransition(P().PaintBox(), P().View().TransitionColors(), 16,
                                        P().PictureEvent(), knPRAP),
                     10001, 100, 100, M().GeTInterFieldFromTransition(0, 1));
         Heat = node(d.Transitions,
-                    new TNetTransition(P().PaintBox(), P().TransitionColors(), 16,
+                    new TNetTransition(P().PaintBox(), P().View().TransitionColors(), 16,
                                        P().PictureEvent(), knPRAP),
                     10002, 400, 100, M().GeTInterFieldFromTransition(0, 2));
         Full = node(d.Places,
-                    new TNetPlace(P().PaintBox(), P().PlaceColors(), 16, P().PictureEvent(),
+                    new TNetPlace(P().PaintBox(), P().View().PlaceColors(), 16, P().PictureEvent(),
                                   knPRAP),
                     1, 100, 250, M().GeTInterFieldFromSteps(0, 1));
         Link(Fill, Full, 1, false);
@@ -88,7 +88,7 @@ protected:
         Link(Full, Fill, 3, false);
     }
     void Link(TNetObject* from, TNetObject* to, std::int32_t n, bool yes) {
-        auto edge = std::make_unique<TNetEdge>(P().PaintBox(), P().EdgeColors(), 16, 4, knPRAP,
+        auto edge = std::make_unique<TNetEdge>(P().PaintBox(), P().View().EdgeColors(), 16, 4, knPRAP,
                                                nullptr);
         edge->SetObjNr(n);
         edge->WayPoints.Add(WayPointText(from->Position().X(), from->Position().Y()));
@@ -121,7 +121,7 @@ TEST_F(NetEditorWindow, TheLiveDisplayColoursTheActiveOperationAndTheOnlineEleme
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     DrawNet();
-    P().Repaint();
+    P().View().Repaint();
     {
         TNetOnlineMarking::TDrawingSuspension cycle(P().Marking());
         P().Marking().SetOnline(true);

@@ -37,7 +37,7 @@ class PanelWindow {
 public:
     explicit PanelWindow(int width = 560, int height = 360) {
         W.resize(width, height);
-        W.Panel().SetScrollerWidth(16);
+        W.Panel().View().SetScrollerWidth(16);
         W.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
     }
@@ -60,7 +60,7 @@ public:
 
     TNetEdge* AddEdge(std::initializer_list<TPoint> points) {
         TNetPanel& p = Panel();
-        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.EdgeColors(), 16, p.ArrowSize(),
+        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().EdgeColors(), 16, p.View().ArrowSize(),
                                                p.NetKind(), nullptr);
         for (const TPoint& pt : points)
             edge->WayPoints.Add(std::to_string(pt.X) + " " + std::to_string(pt.Y));
@@ -73,9 +73,9 @@ public:
 private:
     template <class Node>
     const TNetColorsRect& ColorsOf() {
-        if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().PlaceColors();
-        else if constexpr (std::is_same_v<Node, TNetTransition>) return Panel().TransitionColors();
-        else return Panel().ConnectorColors();
+        if constexpr (std::is_same_v<Node, TNetPlace>) return Panel().View().PlaceColors();
+        else if constexpr (std::is_same_v<Node, TNetTransition>) return Panel().View().TransitionColors();
+        else return Panel().View().ConnectorColors();
     }
     template <class Node>
     auto& ListOf() {
@@ -127,9 +127,9 @@ TEST(NetPanelRenderTest, AnEmptyPanelShowsTheBackgroundAndTheGridOnly) {
     auto* zoom = bar->findChild<QLabel*>("StatusPanel3");
     EXPECT_EQ(zoom->text(), "100%");
     for (const auto& c : cases) {
-        w.Panel().SetRaster(c.raster);
+        w.Panel().View().SetRaster(c.raster);
         w.Panel().PaintBox().Zoom = c.zoom;
-        w.Panel().Repaint();
+        w.Panel().View().Repaint();
         const QImage image = w.Grab();
         ASSERT_GT(image.width(), 200);
         ASSERT_GT(image.height(), 200);
@@ -147,14 +147,14 @@ TEST(NetPanelRenderTest, NodesFillTheirRectanglesAndEdgesLieOverThem) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPRAP);
-    p.SetPlaceColor(clYellow);
-    p.SetTransitionColor(clAqua);
-    p.SetEdgeColor(clBlue);
+    p.View().SetPlaceColor(clYellow);
+    p.View().SetTransitionColor(clAqua);
+    p.View().SetEdgeColor(clBlue);
     TNetPlace* place = w.Add<TNetPlace>(1, 100, 80, "Tank");
     TNetTransition* op = w.Add<TNetTransition>(10000, 280, 80, "Fill");
     // A vertical edge through the operation.
     w.AddEdge({{280, 10}, {280, 200}});
-    p.Repaint();
+    p.View().Repaint();
     const QImage image = w.Grab();
 
     for (auto [node, fill] : {std::pair<TNetObject*, TColor>{place, clYellow},
@@ -195,8 +195,8 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
         for (PanelWindow* w : {&small, &large}) {
             TNetPanel& p = w->Panel();
             p.SetNetKind(kind);
-            p.SetShowText(true);
-            p.SetPaintGrid(false);
+            p.View().SetShowText(true);
+            p.View().SetPaintGrid(false);
             for (int i = 0; i < 40; ++i) {
                 const std::int32_t x = 60 + i % 8 * 130, y = 50 + i / 8 * 100;
                 const std::string n = std::to_string(i);
@@ -232,11 +232,11 @@ TEST(NetPanelRenderTest, ASmallViewShowsWhatTheSameAreaOfALargeOneShows) {
             // drawing, the small one's part at the same offset.
             p.PaintBox().CoordX = w == &small ? 90 : 0;
             p.PaintBox().CoordY = w == &small ? 60 : 0;
-            p.Repaint();
+            p.View().Repaint();
             // Out of the small view, the text grows; the edges into it follow.
             p.Drawing().Places.GetItem(19)->SetContents(
                 TStringList{"A much longer text of a level", "and a second line"});
-            p.Repaint();
+            p.View().Repaint();
         }
         const QImage shown = small.Grab();
         const QImage whole = large.Grab();
@@ -252,10 +252,10 @@ TEST(NetPanelRenderTest, ABoxIsMeasuredAgainWhenItsTextOrTheFontChanges) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPRAP);
-    p.SetShowText(true);
+    p.View().SetShowText(true);
     TNetPlace* place = w.Add<TNetPlace>(1, 150, 80, "Tank");
     const auto widthNow = [&] {
-        p.Repaint();
+        p.View().Repaint();
         w.Grab();
         return place->GetWidth();
     };
@@ -278,7 +278,7 @@ TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {
     w.Add<TNetPlace>(1, 100, 60, "Tank");
     w.Add<TNetConnector>(20001, 250, 60, "C");
     TNetTransition* moved = w.Add<TNetTransition>(10000, 250, 200, "Fill");
-    p.Repaint();
+    p.View().Repaint();
     const QImage before = w.Grab();
     // The operation is grabbed at its centre.
     p.EditState.Mode = esObjectMove;
@@ -317,7 +317,7 @@ TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPRAP);
     w.Add<TNetPlace>(7, 120, 100, "Tank");
-    p.Repaint();
+    p.View().Repaint();
     const QImage before = w.Grab();
 
     // A rubber line across the place and the move box of its text.
@@ -357,12 +357,12 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPetri);
-    p.SetShowText(true);
-    p.SetPlaceColor(clYellow);
+    p.View().SetShowText(true);
+    p.View().SetPlaceColor(clYellow);
     w.Add<TNetPlace>(1, 96, 96, "P1");
     TNetConnector* connector = w.Add<TNetConnector>(20001, 320, 96, "C1");
     connector->RelTextPosition().SetX(20);
-    p.Repaint();
+    p.View().Repaint();
     QWidget* area = w.W.GraphPanel()->PaintArea();
     const auto move = [area](QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent e(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, buttons,
@@ -377,7 +377,7 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
         QTest::mouseRelease(area, Qt::LeftButton, {}, to);
     };
     const auto repainted = [&] {
-        p.Repaint();
+        p.View().Repaint();
         return w.Grab();
     };
     w.Grab();
@@ -449,7 +449,7 @@ TEST(NetPanelRenderTest, AWayPointSharedByTwoEdgesIsDraggedInBoth) {
     w.Add<TNetTransition>(3, 352, 176, "T3");
     TNetEdge* upper = w.AddEdge({{64, 64}, {208, 176}, {352, 176}});
     TNetEdge* lower = w.AddEdge({{64, 288}, {208, 176}, {352, 176}});
-    p.Repaint();
+    p.View().Repaint();
     Mouse mouse(w);
     // The first click selects the edge, the drag takes the node.
     mouse.Click({208, 176});
@@ -482,7 +482,7 @@ TEST(NetPanelRenderTest, AWayPointSharedByTwoEdgesIsDraggedInBoth) {
     // handles, and the picture is the drawing's.
     for (const TOverlayShape& shape : p.PaintBox().Overlay()) EXPECT_NE(shape.Kind, okLine);
     const QImage shown = w.Grab();
-    p.Repaint();
+    p.View().Repaint();
     EXPECT_EQ(Differences(shown, w.Grab()), 0);
     // No line stays where the node was.
     EXPECT_EQ(shown.pixel(136, 232), White);
@@ -503,12 +503,12 @@ TEST(NetPanelRenderTest, AJunctionArrowShowsWhereEdgesArriveFromDifferentPoints)
         PanelWindow w;
         TNetPanel& p = w.Panel();
         p.SetNetKind(knPetri);
-        p.SetPaintGrid(false);
+        p.View().SetPaintGrid(false);
         // A drawing without nodes paints no edges.
         w.Add<TNetPlace>(1, 450, 300, "P1");
         const auto add = [&](std::initializer_list<TPoint> points) {
-            auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.EdgeColors(), 16,
-                                                   p.ArrowSize(), knPetri, p.FitNodesEvent());
+            auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().EdgeColors(), 16,
+                                                   p.View().ArrowSize(), knPetri, p.FitNodesEvent());
             for (const TPoint& pt : points) edge->WayPoints.Add(WayPointText(pt.X, pt.Y));
             edge->SetObjNr(p.Drawing().Edges.Count() + 1);
             p.Drawing().Edges.Add(std::move(edge));
@@ -518,7 +518,7 @@ TEST(NetPanelRenderTest, AJunctionArrowShowsWhereEdgesArriveFromDifferentPoints)
         bool accept = false;
         p.DoOnDetectFitNodes(200, 100, 1, accept);
         EXPECT_EQ(accept, c.arrow) << c.name;
-        p.Repaint();
+        p.View().Repaint();
         const QImage image = w.Grab();
         // Off the straight lines through the junction only an arrow paints.
         int off = 0;
@@ -534,7 +534,7 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
     p.SetNetKind(knPRAP);
-    p.SetPaintGrid(false);
+    p.View().SetPaintGrid(false);
     TNetPlace* conditions[] = {w.Add<TNetPlace>(1, 120, 100, "Full"),
                                w.Add<TNetPlace>(2, 320, 200, "Empty")};
     for (TNetPlace* c : conditions) c->SetFieldType(ft_Condition);
@@ -545,7 +545,7 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
     std::istringstream stream(std::string(green.begin(), green.end()));
     ASSERT_TRUE(item.Image().LoadFromStream(stream));
     p.SetNetImages(&images);
-    p.Repaint();
+    p.View().Repaint();
     QImage image = w.Grab();
     for (TNetPlace* c : conditions) {
         const TRect r = c->GetMyRect();
@@ -554,7 +554,7 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
         EXPECT_EQ(Extent(image, qRgb(0, 255, 0), box.adjusted(-2, -2, 2, 2)), box);
         EXPECT_TRUE(Extent(image, qRgb(255, 0, 0), box).isNull());
         EXPECT_EQ(image.pixel(r.Left + 1, r.Bottom - 2), White);
-        EXPECT_TRUE(Extent(image, Rgb(p.PlacePenColor()), box).isNull());
+        EXPECT_TRUE(Extent(image, Rgb(p.View().PlacePenColor()), box).isNull());
     }
 
     // Bytes that are no picture are not taken: the shape is drawn.
@@ -564,12 +564,12 @@ TEST(NetPanelRenderTest, AConditionPictureStandsInForEveryConditionsBox) {
     std::istringstream noBitmap("BM this is no bitmap at all");
     EXPECT_FALSE(bad.Image().LoadFromStream(noBitmap));
     p.SetNetImages(&corrupt);
-    p.Repaint();
+    p.View().Repaint();
     image = w.Grab();
     for (TNetPlace* c : conditions) {
         const QRect box = ToQRect(c->GetMyRect());
         EXPECT_TRUE(Extent(image, qRgb(0, 255, 0), box).isNull());
-        EXPECT_FALSE(Extent(image, Rgb(p.PlacePenColor()), box).isNull());
+        EXPECT_FALSE(Extent(image, Rgb(p.View().PlacePenColor()), box).isNull());
     }
 }
 
@@ -589,12 +589,12 @@ TEST(NetPanelRenderTest, TheDrawingGoesToTheClipboardFramedWithTheLogo) {
     w.Add<TNetPlace>(1, 96, 96, "P1");
     w.Add<TNetTransition>(2, 300, 200, "T2");
     p.PaintBox().CoordX = 0;
-    p.Repaint();
+    p.View().Repaint();
     // The extent of the drawing as it shows, with the overhead.
     std::int32_t x = 0, y = 0;
-    p.CalculateMaxPos(x, y);
-    x += p.Overhead();
-    y += p.Overhead();
+    p.View().CalculateMaxPos(x, y);
+    x += p.View().Overhead();
+    y += p.View().Overhead();
     p.PaintBox().CoordX = 32;
     p.Copy2ClipBoard();
     EXPECT_EQ(p.PaintBox().CoordX, 32);
@@ -605,7 +605,7 @@ TEST(NetPanelRenderTest, TheDrawingGoesToTheClipboardFramedWithTheLogo) {
     EXPECT_EQ(image.pixel(x + 19, 5), qRgb(0, 0, 0));
     EXPECT_FALSE(Extent(image, qRgb(0, 0, 0), QRect(20, y + 2, x - 22, 16)).isNull());
     EXPECT_TRUE(Extent(image, GridPixel).isNull());
-    EXPECT_FALSE(Extent(image, Rgb(p.PlaceColor())).isNull());
+    EXPECT_FALSE(Extent(image, Rgb(p.View().PlaceColor())).isNull());
 }
 
 }  // namespace

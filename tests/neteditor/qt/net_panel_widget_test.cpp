@@ -61,7 +61,7 @@ TEST(NetPanelWidget, ANewPanelShowsTheSevenStatusTexts) {
 
 TEST(NetPanelWidget, TheScrollBarsFollowTheGraphPanel) {
     TNetPanelWidget w;
-    w.Panel().SetScrollerWidth(16);
+    w.Panel().View().SetScrollerWidth(16);
     w.show();
     TGraphPanel& gp = w.Panel().GraphPanel();
     TGraphPanelWidget* gw = w.GraphPanel();
@@ -171,7 +171,7 @@ TEST(NetPanelWidget, TwoPanelsKeepTheirOwnViewsKeysAndHints) {
     // A place at the same world point in both drawings.
     for (TNetPanelWidget* w : {a.get(), &b}) {
         TNetPanel& p = w->Panel();
-        auto place = std::make_unique<TNetPlace>(p.PaintBox(), p.PlaceColors(), 16,
+        auto place = std::make_unique<TNetPlace>(p.PaintBox(), p.View().PlaceColors(), 16,
                                                  p.PictureEvent(), knPetri);
         place->Position().SetX(100);
         place->Position().SetY(100);
@@ -207,7 +207,7 @@ protected:
         Interface.OnDataChange = [](TNetInterfaceState, TInterField*, bool& accept) {
             accept = true;
         };
-        Panel().SetRaster(Raster8);
+        Panel().View().SetRaster(Raster8);
     }
     ~EditingWidget() override {
         if (Owned) Panel().SetNetInterface(nullptr);
@@ -253,7 +253,7 @@ protected:
 
     // Edge 1 straight from one node to the other, known to both.
     void Edge(TNetObject* from, TNetObject* to) {
-        auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().EdgeColors(), 16, 4,
+        auto edge = std::make_unique<TNetEdge>(Panel().PaintBox(), Panel().View().EdgeColors(), 16, 4,
                                                knPetri, nullptr);
         edge->SetObjNr(1);
         edge->WayPoints.Add(WayPointText(from->Position().X(), from->Position().Y()));

@@ -71,11 +71,11 @@ class PrintWindow {
 public:
     PrintWindow() {
         Globals().Reset();
-        W.Panel().SetShowText(true);
+        W.Panel().View().SetShowText(true);
     }
     void Place(std::int32_t number, std::int32_t x, std::int32_t y) {
         TNetPanel& p = W.Panel();
-        auto node = std::make_unique<TNetPlace>(p.PaintBox(), p.PlaceColors(), 16,
+        auto node = std::make_unique<TNetPlace>(p.PaintBox(), p.View().PlaceColors(), 16,
                                                 p.PictureEvent(), p.NetKind());
         node->SetObjNr(number);
         node->SetContents(TStringList{"P" + std::to_string(number)});
@@ -127,7 +127,7 @@ TEST(NetPrinting, EveryPlaceOfADrawingOverManyPagesIsPrintedOnce) {
     constexpr int places = 300;
     for (int i = 0; i < places; ++i) w.Place(i, 30 + i % 15 * 70, 60 + i / 15 * 150);
     for (int i = 0; i + 16 < places; i += 2) {
-        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.EdgeColors(), 16, p.ArrowSize(),
+        auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().EdgeColors(), 16, p.View().ArrowSize(),
                                                p.NetKind(), nullptr);
         TNetObject* from = p.Drawing().Places.GetItem(i);
         TNetObject* to = p.Drawing().Places.GetItem(i + 16);
@@ -266,7 +266,7 @@ TEST(NetPrinting, WithoutAPrinterOrAFolderPrintingSaysSoAndNoPageLinesShow) {
     w.W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.W));
     const QImage image = w.W.GraphPanel()->PaintArea()->grab().toImage();
-    EXPECT_TRUE(Extent(image, Rgb(w.W.Panel().PageMarkerColor())).isNull());
+    EXPECT_TRUE(Extent(image, Rgb(w.W.Panel().View().PageMarkerColor())).isNull());
 }
 
 TEST(NetPrinting, PageLinesShowOnScreenAtThePageStep) {
@@ -284,12 +284,12 @@ TEST(NetPrinting, PageLinesShowOnScreenAtThePageStep) {
     ASSERT_LT(step, image.width());
     // The vertical line at the step, dotted; the horizontal one lies at the top.
     const QRect below(0, 2, image.width(), image.height() - 2);
-    const QRect marked_area = Extent(image, Rgb(p.PageMarkerColor()), below);
+    const QRect marked_area = Extent(image, Rgb(p.View().PageMarkerColor()), below);
     EXPECT_EQ(marked_area.left(), step);
     EXPECT_EQ(marked_area.width(), 1);
     int marked = 0;
     for (int y = 2; y < image.height(); ++y)
-        if (image.pixel(step, y) == Rgb(p.PageMarkerColor())) ++marked;
+        if (image.pixel(step, y) == Rgb(p.View().PageMarkerColor())) ++marked;
     EXPECT_GT(marked, image.height() / 4);
     EXPECT_LT(marked, image.height() - 4);
 }

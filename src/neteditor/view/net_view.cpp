@@ -1,0 +1,348 @@
+#include "neteditor/view/net_view.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+constexpr TColor InitialPageMarkerColor = 16384000;
+constexpr TColor InitialGridColor = 250;
+
+// A place, transition or connector.
+bool IsNode(const TNetObject* element) {
+    return dynamic_cast<const TNetPlace*>(element) ||
+           dynamic_cast<const TNetTransition*>(element) ||
+           dynamic_cast<const TNetConnector*>(element);
+}
+
+// The first multiple of step at or after value.
+std::int32_t FirstRasterPoint(std::int32_t value, std::int32_t step) {
+    const std::int32_t down = value / step * step;
+    return down < value ? down + step : down;
+}
+
+}  // namespace
+
+TNetView::TNetView(TGraphPanel& panel, TNetDocument& document)
+    : FPanel(panel), FDocument(document) {
+    FPanel.SetRaster(GetRasterAsInteger());
+    FPanel.SetObjectSize(FObjectSize);
+    FPanel.SetOverhead(FOverhead * GetRasterAsInteger());
+    FPanel.ChangeScrollerWidth(FScrollerWidth);
+    PaintBox().gcShowText = FShowText;
+    InitColors();
+}
+
+// --- Colours -----------------------------------------------------------------------
+
+void TNetView::InitColors() {
+    FPlaceColors = TNetPlace::GetInitialColors();
+    FTransitionColors = TNetTransition::GetInitialColors();
+    FEdgeColors = TNetEdge::GetInitialColors();
+    FConnectorColors = TNetConnector::GetInitialColors();
+    FBaseColors = TNetElement::GetInitialColors();
+    FPageMarkerColor = InitialPageMarkerColor;
+    PaintBox().GridColor = InitialGridColor;
+}
+
+void TNetView::SetColorOf(TNetColorsRect& colors, TNetColorIndex index, TColor value) {
+    colors[index] = value;
+    ColorsChanged();
+}
+
+void TNetView::ColorsChanged() {
+    Drawing().Places.ChangeColors(FPlaceColors);
+    Drawing().Transitions.ChangeColors(FTransitionColors);
+    Drawing().Connectors.ChangeColors(FConnectorColors);
+    Drawing().Edges.ChangeColors(FEdgeColors);
+    Repaint();
+}
+
+void TNetView::SetPlaceColor(TColor value) { SetColorOf(FPlaceColors, ncBackground, value); }
+
+void TNetView::SetPlacePenColor(TColor value) { SetColorOf(FPlaceColors, ncLine, value); }
+
+void TNetView::SetTransitionColor(TColor value) {
+    SetColorOf(FTransitionColors, ncBackground, value);
+}
+
+void TNetView::SetTransitionPenColor(TColor value) {
+    SetColorOf(FTransitionColors, ncLine, value);
+}
+
+void TNetView::SetEdgeColor(TColor value) { SetColorOf(FEdgeColors, ncLine, value); }
+
+void TNetView::SetConnectColor(TColor value) { SetColorOf(FConnectorColors, ncBackground, value); }
+
+void TNetView::SetConnectPenColor(TColor value) { SetColorOf(FConnectorColors, ncLine, value); }
+
+void TNetView::SetSignaledColor(TColor value) { FBaseColors[ncBackgroundSignaled] = value; }
+
+void TNetView::SetBackgroundColor(TColor value) {
+    for (TNetColorsRect* set :
+         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
+        (*set)[ncErase] = value;
+    FBaseColors[ncBackground] = value;
+}
+
+void TNetView::SetPageMarkerColor(TColor value) {
+    FPageMarkerColor = value;
+    Repaint();
+}
+
+void TNetView::SetGridColor(TColor value) {
+    PaintBox().GridColor = value;
+    Repaint();
+}
+
+void TNetView::SetBTextColor(TColor value) {
+    for (TNetColorsRect* set :
+         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors})
+        (*set)[ncText] = value;
+    ColorsChanged();
+}
+
+void TNetView::SetActivePathColor(TColor value) {
+    for (TNetColorsRect* set :
+         {&FPlaceColors, &FTransitionColors, &FEdgeColors, &FConnectorColors, &FBaseColors}) {
+        (*set)[ncBackgroundActivePath] = value;
+        (*set)[ncLineActivePath] = value;
+    }
+    ColorsChanged();
+}
+
+// --- Settings ----------------------------------------------------------------------
+
+std::int32_t TNetView::GetRasterAsInteger() const { return 2 << FRaster; }
+
+void TNetView::SetRaster(TRasterValue value) {
+    FRaster = std::min(value, Raster64);
+    FPanel.SetRaster(GetRasterAsInteger());
+    Repaint();
+}
+
+void TNetView::SetArrowSize(std::uint8_t value) {
+    FArrowSize = value > 32 ? 8 : value == 0 ? 1 : value;
+    if (Drawing().Edges.Count() > 0) {
+        Drawing().Edges.ChangeArrowSize(FArrowSize);
+        Repaint();
+    }
+}
+
+void TNetView::SetAutoDistance(std::uint8_t value) {
+    const std::int32_t d0 = GetRasterAsInteger() * FAutoDistance;
+    FAutoDistance = std::clamp<std::uint8_t>(value, 3, 50);
+    const std::int32_t d1 = GetRasterAsInteger() * FAutoDistance;
+    if (d0 == 0) return;
+    TNetDrawing& d = Drawing();
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
+                                   static_cast<TGraphicItemList*>(&d.Transitions),
+                                   static_cast<TGraphicItemList*>(&d.Connectors)})
+        for (int i = 0; i < list->Count(); ++i) {
+            TWayPoint& p = list->GetItem(i)->Position();
+            p.SetX(p.X() / d0 * d1);
+            p.SetY(p.Y() / d0 * d1);
+        }
+    if (OnRebuildEdges) OnRebuildEdges();
+    Repaint();
+}
+
+void TNetView::SetObjectSize(std::uint8_t value) {
+    FPanel.SetObjectSize(value);
+    FObjectSize = std::clamp<std::uint8_t>(value, 1, 5);
+    TNetDrawing& d = Drawing();
+    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
+    d.Places.NewObjectSize(ElementSize());
+    d.Transitions.NewObjectSize(ElementSize());
+    d.Connectors.NewObjectSize(ElementSize());
+    if (OnRebuildEdges) OnRebuildEdges();
+    Repaint();
+}
+
+void TNetView::SetShowText(bool value) {
+    FShowText = value;
+    PaintBox().gcShowText = value;
+    Repaint();
+}
+
+void TNetView::SetOverhead(std::uint8_t value) {
+    FOverhead = value;
+    FPanel.SetOverhead(FOverhead * GetRasterAsInteger());
+    Repaint();
+}
+
+void TNetView::SetPaintGrid(bool value) {
+    FPaintGrid = value;
+    if (OnPaintGridSet) OnPaintGridSet(value);
+    Repaint();
+}
+
+void TNetView::SetFitOnGrid(bool value) {
+    FFitOnGrid = value;
+    Repaint();
+}
+
+void TNetView::SetScrollerWidth(std::uint8_t value) {
+    FScrollerWidth = value;
+    FPanel.ChangeScrollerWidth(value);
+}
+
+// --- Painting ------------------------------------------------------------------------
+
+void TNetView::Repaint() { PaintBox().Invalidate(); }
+
+template <class F>
+void TNetView::ForEachElement(F action) {
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
+                                   static_cast<TGraphicItemList*>(&Drawing().Transitions),
+                                   static_cast<TGraphicItemList*>(&Drawing().Connectors),
+                                   static_cast<TGraphicItemList*>(&Drawing().Edges)})
+        for (int i = 0; i < list->Count(); ++i) action(*list->GetItem(i));
+}
+
+void TNetView::RemoveMarks() {
+    ForEachElement([](TNetObject& element) { element.RemoveSelection(); });
+}
+
+void TNetView::RestoreMarks() {
+    ForEachElement([](TNetObject& element) { element.RestoreSelection(); });
+}
+
+void TNetView::CalculateMaxPos(std::int32_t& X, std::int32_t& Y) {
+    Drawing().Edges.CountWidthHight();
+    TPoint p{X, Y};
+    p = Drawing().Places.GetMaxXYPos(p);
+    p = Drawing().Transitions.GetMaxXYPos(p);
+    p = Drawing().Connectors.GetMaxXYPos(p);
+    p = Drawing().Edges.GetMaxXYPos(p);
+    X = p.X;
+    Y = p.Y;
+}
+
+void TNetView::DoOnPaint() {
+    TGraphPaintBox& box = PaintBox();
+    const TCanvasKind kind = box.InternalStatus();
+    if (kind == ckPrinter || kind == ckMetaFile) return;
+    TCanvas* canvas = box.GetCanvas();
+    if (!canvas) return;
+    RemoveMarks();
+    canvas->Brush = {BackgroundColor(), bsSolid};
+    canvas->FillRect({0, 0, FPanel.Width(), FPanel.Height()});
+    box.SetBoxFontSize(box.InZoom(FPanel.Font().Size));
+    if (kind != ckBitmap && FPaintGrid) DoOnPaintGrid(DoOnViewRect());
+    if (kind != ckBitmap && OnPaintPageLines) OnPaintPageLines(DoOnViewRect());
+    if (Drawing().Places.Count() + Drawing().Transitions.Count() + Drawing().Connectors.Count() >
+        0) {
+        if (kind == ckLogical) {
+            const TRect view{0, 0, FPanel.Width(), FPanel.Height()};
+            Drawing().Places.PaintInView(view);
+            Drawing().Transitions.PaintInView(view);
+            Drawing().Connectors.Paint(false);
+            Drawing().Edges.PaintInView(view);
+        } else {
+            Drawing().Places.Paint(false);
+            Drawing().Transitions.Paint(false);
+            Drawing().Connectors.Paint(false);
+            Drawing().Edges.Paint(false);
+        }
+        if (OnShowZoom) OnShowZoom();
+        RestoreMarks();
+    }
+}
+
+void TNetView::PaintPage(const TRect& page) {
+    Drawing().Places.PaintInView(page);
+    Drawing().Transitions.PaintInView(page);
+    Drawing().Connectors.Paint(false);
+    Drawing().Edges.PaintInView(page);
+}
+
+void TNetView::PaintAll() {
+    Drawing().Places.Paint(false);
+    Drawing().Transitions.Paint(false);
+    Drawing().Connectors.Paint(false);
+    Drawing().Edges.Paint(false);
+}
+
+TRect TNetView::DoOnViewRect() const {
+    const TGraphPaintBox& box = PaintBox();
+    const std::int32_t sw = FPanel.ScrollerWidth();
+    return {box.CoordX, box.CoordY, box.CoordX + box.ZoomSplit(FPanel.Width() - sw),
+            box.CoordY + box.ZoomSplit(FPanel.Height() - sw)};
+}
+
+void TNetView::DoOnPaintGrid(const TRect& Rect) {
+    TGraphPaintBox& box = PaintBox();
+    const TCanvasKind kind = box.InternalStatus();
+    if (kind != ckLogical && kind != ckBitmap) return;
+    TCanvas* canvas = box.GetCanvas();
+    if (!canvas) return;
+    const std::int32_t step = GetRasterAsInteger();
+    const TRect r = NormalizeRect(Rect);
+    // Below a zoom of 1 / step several raster points fall on one pixel:
+    // each pixel is set once.
+    std::vector<std::int32_t> columns;
+    for (std::int64_t x = FirstRasterPoint(r.Left, step); x < r.Right; x += step) {
+        const std::int32_t px = box.XWorld2Logic(static_cast<std::int32_t>(x));
+        if (columns.empty() || columns.back() != px) columns.push_back(px);
+    }
+    std::vector<TPoint> points;
+    std::int32_t lastRow = 0;
+    bool anyRow = false;
+    for (std::int64_t y = FirstRasterPoint(r.Top, step); y < r.Bottom; y += step) {
+        const std::int32_t py = box.YWorld2Logic(static_cast<std::int32_t>(y));
+        if (anyRow && py == lastRow) continue;
+        anyRow = true;
+        lastRow = py;
+        for (const std::int32_t px : columns) points.push_back({px, py});
+    }
+    canvas->SetPixels(points, box.GridColor);
+}
+
+void TNetView::RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect,
+                           const TNetObject* Element) const {
+    const TGraphPaintBox& box = PaintBox();
+    std::int32_t halfWidth = 1, halfHeight = 1;
+    if (FDocument.NetKind() == knPetri) {
+        halfWidth = halfHeight = box.ZoomSplit(GetRasterAsInteger() * FObjectSize / 2);
+    } else if (FDocument.NetKind() == knPRAP) {
+        if (IsNode(Element)) {
+            halfWidth = box.ZoomSplit(Element->GetWidth() / 2);
+            halfHeight = box.ZoomSplit(Element->GetHeight() / 2);
+        }
+    } else {
+        return;
+    }
+    const std::int32_t x = box.XLogic2World(X), y = box.YLogic2World(Y);
+    Rect = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+}
+
+void TNetView::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
+    RemoveMarks();
+    if (FPaintGrid) DoOnPaintGrid(Rect);
+    TNetDrawing& d = Drawing();
+    if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
+    TGraphPaintBox& box = PaintBox();
+    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
+                                   static_cast<TGraphicItemList*>(&d.Transitions),
+                                   static_cast<TGraphicItemList*>(&d.Connectors)}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            TNetObject& element = *list->GetItem(i);
+            if (element.GetObjNr() == ObjectNr) {
+                const bool texts = box.gcShowText;
+                box.gcShowText = false;
+                element.Paint(false);
+                box.gcShowText = texts;
+                continue;
+            }
+            element.Paint(false);
+            if (box.gcShowText && element.IsMyText(Rect)) element.PaintTextOnly(false);
+        }
+    }
+    d.Edges.Paint(false);
+    RestoreMarks();
+}
+
+}  // namespace zelk
