@@ -15,6 +15,9 @@
 // changes, longer runs (--benchmark_min_time=2): 18-25 / 27-35 / 58-75 ms;
 // what still grows is the walk over every element asking whether it reaches
 // into the view (the meeting points and the text measures per edge).
+// With the view's element grids (only the elements kept in the cells the
+// view meets are asked): 19.5 / 20.4 / 30.4 ms CPU, on a machine with a load
+// of about 27 on 8 cores.
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/qt_canvas.h"

@@ -5,6 +5,9 @@
 // 24 pages: every page painting the whole drawing 64 / 1,470 ms; each page
 // painting what lies on it 48 / 804 ms; with the text widths kept on the
 // printer too 47 / 384 ms (8 times for 9.8 times the pages plus nodes).
+// Pages painted from the view's element grids, up to 32,000 nodes: 94 / 353 /
+// 1,060 / 4,017 ms CPU for 6 / 24 / 84 / 330 pages at 200 / 2,000 / 8,000 /
+// 32,000 nodes, 15.6 / 14.7 / 12.6 / 12.2 ms a page.
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/xprinter_device.h"
@@ -47,7 +50,7 @@ void BM_PrintToPdf(benchmark::State& state) {
     TXPrintLayout layout(xprint);
     state.counters["pages"] = PageCountOf(panel.Printing().CalculatePrintPages());
 }
-BENCHMARK(BM_PrintToPdf)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintToPdf)->Arg(200)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelk

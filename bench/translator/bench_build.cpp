@@ -46,6 +46,41 @@
 // mostly the resource fed in (about 25 KB per member) and the stored texts:
 // the allocator's pieces between them no longer grow with the members.
 //
+// Most of that resource was a copy of the same net script (23 KB) and of
+// the same formulas in every type; the types now share one of each, as
+// they share the variables (memory_resource.h). The build itself is
+// unchanged (250 / 2,000 / 10,000 in one run before, 250 / 10,000 in one
+// run after; peak KB at 10,000):
+//
+//                      before                       after
+//                      250   2,000  10,000  peak    250  10,000  10,000/250  peak
+//   Echo                 -       -       -     -    3.56   4.29     1.21       88
+//   S7-300            4.54    4.86    5.05   119    4.32   4.26     0.99       88
+//   C                 4.37    4.64    4.48   136    3.38   3.95     1.17      106
+//   C++                  -       -       -     -    3.86   4.36     1.13      105
+//   Structured Text   3.33    3.83    4.31   110    3.21   3.34     1.04       79
+//   ST Phoenix           -       -       -     -    6.06   6.61     1.09      142
+//   ST BuR               -       -       -     -    6.17   6.68     1.08      141
+//
+// A run of callgrind counts the same instructions per member at 250 and at
+// 1,000 (Structured Text: 27.3 million); what grows is the machine's load
+// and the caches (C at 10,000 measured 1.03, 1.07 and 1.17 of 250 in three
+// runs). Of the peak at 10,000 what the build stores is most: C 91 KB per
+// member, to which the allocator adds its size classes (5 KB) and about
+// 8 KB of pages it holds around its pieces; the Structured Text files of the two vendors store 122
+// KB per member, more than the 100 KB the peak may reach.
+//
+// What callgrind still counted growing per member from 250 to 1,000 (C:
+// 29.27 and 29.34 million instructions per member in the build) was work
+// over all members before: the program type placed each of its instances
+// by a walk over those placed before it (19,000 instructions per member at
+// 1,000, a hundred times that at 10,000); it now halves its way to the
+// place (the build at 1,000: 29.33 -> 29.30 billion instructions). The
+// other was each C and C++ member's look for its file name among those of
+// all members before it (65,000 instructions per member at 1,000); the
+// build keeps those names sorted and halves its way there too (29.30 ->
+// 29.23 billion; now 29.23 million per member at 1,000 against 29.27 at 250).
+//
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
 // online data file with one container per member written into a temporary

@@ -16,8 +16,9 @@
 // variable list, formulas and instances read through queries, and every
 // member's code and definitions stored back in its row. BM_BuildFromMemory
 // is the same build fed from memory (BM_Build of bench_build.cpp); the
-// database-fed build must stay within twice its time. A language is set as
-// the stored resource's before its runs.
+// database-fed build of 2,000 members should stay within 1.5 times its wall
+// time in one run. A language is set as the stored resource's before its
+// runs.
 //
 // The database's writes are synchronous: on a busy disk the wall time of
 // the storing and of the database-fed build is much theirs, the CPU time
@@ -49,6 +50,28 @@
 // to the commit at the end. Each write took 35 us here (0.3 s in all); the
 // 7.5 times in wall time above is a busy disk's latency per synchronous
 // write.
+// Where the CPU time goes (Release, C, TMPDIR=/dev/shm, the time of each
+// statement summed in a scratch build): per member the build reads its
+// variables (0.84 ms at 250 members, 0.83 at 1,000, 0.94 at 2,000) and its
+// formulas (0.39, 0.42, 0.47 ms) with one query each, its row once, and
+// updates the row; no query grows with the project beyond that (the engine's
+// page cache holds less of a larger file). At 2,000 members the statements
+// took 4.5 s of the build's 12.3 s / 10.1 s against 8.1 s / 7.7 s from
+// memory (1.5 times in wall time); the rest is the build proper. The CPU
+// time beyond that on disk is the kernel's per synchronous write (250
+// members on the loaded disk: 3.0-3.8 s of CPU time against 1.3-1.4 s on
+// /dev/shm), so it follows the pages written, not the queries.
+// The implementation and the declaration are now written in one update of
+// the row (DATECOMPILAT stamped as before): 250 members wrote 6,338 pages
+// against 6,721 with two updates (25 instead of 27 per member). What is
+// left is the generated text itself, about 48 KB of implementation and 44
+// KB of declaration per member, 23 pages of 4 KB. Pages of 16 KB (new
+// projects only; a project keeps the page size it was made with) wrote
+// 2,028 pages for the same build, 10.7 s / 2.6 s and 14.1 s / 2.8 s against
+// 15.1 s / 3.0 s and 28.0 s / 3.8 s with 4 KB pages in the same runs (a
+// disk at 2-4 ms per synchronous write then; memory 1.3-2.7 s). With one
+// update, 2,000 members on /dev/shm (load about 18): 13.0 s / 11.7 s
+// against 8.5 s / 7.6 s from memory, 1.53 times in wall time.
 
 #include "projectdb/db_zelk_data.h"
 #include "projectbuild/db_compiler.h"

@@ -63,12 +63,15 @@ inline void FillResource(fixtures::TMemoryCompiler& compiler, const TBuildLangua
         }
         return instances;
     };
-    const std::string script = fixtures::RingScript(kOperations, kConditions);
-    // One list of variables that every type reads, as the resource's one
-    // copy in the project database.
+    // One script, one list of variables and one list of formulas that every
+    // type reads, as the project database hands each type its own from disk:
+    // the resource fed in holds little beside what the build keeps.
+    const auto script =
+        std::make_shared<const std::string>(fixtures::RingScript(kOperations, kConditions));
     const auto variables =
         std::make_shared<const std::vector<TSyntheticVariable>>(FBVariables(language.AddressedIO));
-    const std::vector<fixtures::TMemoryFormula> formulas = MemoryFormulas();
+    const auto formulas =
+        std::make_shared<const std::vector<fixtures::TMemoryFormula>>(MemoryFormulas());
     for (int i = 0; i < members; ++i) {
         const std::int32_t type = kFirst + 2 * i;
         const std::int32_t instance = type + 1;
@@ -76,9 +79,9 @@ inline void FillResource(fixtures::TMemoryCompiler& compiler, const TBuildLangua
         TMemoryMember& fb =
             compiler.Add("FB" + std::to_string(i), type, etTypePrapFB, 0, type, 4 + 2 * i);
         fb.LanguageDefinitions = FBSections(i);
-        fb.Script = script;
+        fb.SharedScript = script;
         fb.Variables = [variables](TMsrList& list) { AddFBVariables(list, *variables); };
-        fb.Formulas = formulas;
+        fb.SharedFormulas = formulas;
     }
 }
 

@@ -273,15 +273,15 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
     TNetPanel& panel = d.NetPanel1;
     using TRun = void (*)(TNetCommands&, TNetPanel&);
     static const std::map<std::string, TRun> plain = {
-        {"Graph25Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize25(); }},
-        {"Graph50Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize50(); }},
-        {"Graph75Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize75(); }},
-        {"Graph100Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize100(); }},
-        {"Graph150Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize150(); }},
-        {"Graph200Zoom1", [](TNetCommands&, TNetPanel& p) { p.Resize200(); }},
-        {"GraphConfiguration1", [](TNetCommands&, TNetPanel& p) { p.KonfiEdit(); }},
+        {"Graph25Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize25(); }},
+        {"Graph50Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize50(); }},
+        {"Graph75Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize75(); }},
+        {"Graph100Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize100(); }},
+        {"Graph150Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize150(); }},
+        {"Graph200Zoom1", [](TNetCommands&, TNetPanel& p) { p.Tools().Resize200(); }},
+        {"GraphConfiguration1", [](TNetCommands&, TNetPanel& p) { p.Tools().KonfiEdit(); }},
         {"GraphCopy2Clip1", [](TNetCommands&, TNetPanel& p) { p.Copy2ClipBoard(); }},
-        {"GraphEditor1", [](TNetCommands&, TNetPanel& p) { p.ElementEditor(); }},
+        {"GraphEditor1", [](TNetCommands&, TNetPanel& p) { p.Tools().ElementEditor(); }},
         {"GraphInterfaceSave1",
          [](TNetCommands&, TNetPanel& p) {
              p.GraphicNet2IntModel();
@@ -294,12 +294,12 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
          }},
         {"GraphMemoryLoad1", [](TNetCommands&, TNetPanel& p) { p.RetrieveData(); }},
         {"GraphUpDateNet1", [](TNetCommands&, TNetPanel& p) { p.UpDateData(); }},
-        {"GraphEdgeDelete1", [](TNetCommands&, TNetPanel& p) { p.KillLine(); }},
+        {"GraphEdgeDelete1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillLine(); }},
         {"GraphEdgeKindChange1", [](TNetCommands&, TNetPanel& p) { p.ChangeKindOfEdge(); }},
-        {"GraphKillAllNodes1", [](TNetCommands&, TNetPanel& p) { p.KillAllNodes(); }},
-        {"GraphNodeDelete1", [](TNetCommands&, TNetPanel& p) { p.KillNode(); }},
-        {"GraphNodeInsert1", [](TNetCommands&, TNetPanel& p) { p.InsertNode(); }},
-        {"GraphConnectorConnect1", [](TNetCommands&, TNetPanel& p) { p.ConnectConnector(); }},
+        {"GraphKillAllNodes1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillAllNodes(); }},
+        {"GraphNodeDelete1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillNode(); }},
+        {"GraphNodeInsert1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().InsertNode(); }},
+        {"GraphConnectorConnect1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().ConnectConnector(); }},
         {"GraphRouteInformation1", [](TNetCommands&, TNetPanel& p) { p.GetOperationInfo(); }},
         {"GraphDataAccess1",
          [](TNetCommands& c, TNetPanel& p) {
@@ -312,7 +312,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
         return true;
     }
     if (name == "GraphConnectorDisconnect1") {
-        panel.KillConnection();
+        panel.Tools().Edits().KillConnection();
     } else if (name == "GraphDataAncestorChange1") {
         panel.ChangeAncestor(OldAncestor, NewAncestor);
     } else if (name == "GraphSave1") {
@@ -345,7 +345,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
     } else if (name == "GraphObjectDelete1") {
         popDataAccessClick(true);
         if (!Globals().ObjectToDelete)
-            panel.KillObject();
+            panel.Tools().Edits().KillObject();
     } else {
         return false;
     }

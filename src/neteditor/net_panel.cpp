@@ -42,16 +42,6 @@ TMenuItem Submenu(std::string caption, std::vector<TMenuItem> items) {
 class TNetPanel::TPrintHost final : public INetPrintHost {
 public:
     explicit TPrintHost(TNetPanel& panel) : FPanel(panel) {}
-    TNetDrawing& PrintedDrawing() override { return FPanel.Drawing(); }
-    TGraphPanel& PrintedPanel() override { return FPanel.GraphPanel(); }
-    void CalculateMaxPos(std::int32_t& X, std::int32_t& Y) override {
-        FPanel.FNetView.CalculateMaxPos(X, Y);
-    }
-    std::uint8_t Overhead() const override { return FPanel.FNetView.Overhead(); }
-    TColor PageMarkerColor() const override { return FPanel.FNetView.PageMarkerColor(); }
-    void ShowZoom() override { FPanel.ShowZoom(); }
-    void Repaint() override { FPanel.FNetView.Repaint(); }
-    void DoOnPaint() override { FPanel.FNetView.DoOnPaint(); }
     void DoOnStatusInformation(TGraphFlags kind, const std::string& text) override {
         FPanel.FDocument.DoOnStatusInformation(kind, text);
     }
@@ -65,15 +55,17 @@ private:
 
 TNetPanel::TNetPanel()
     : FPrintHost(std::make_unique<TPrintHost>(*this)),
-      FPrinting(std::make_unique<TNetPrinting>(*FPrintHost)),
+      FPrinting(std::make_unique<TNetPrinting>(FNetView, *FPrintHost)),
       FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
-               [this](const TRect& rect) { FNetView.PaintARect(rect, -1); }) {
+               [this](const TRect& rect) { FNetView.PaintMarked(rect); }),
+      FToolsHost(NewToolsHost(*this)),
+      FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FGraphPanel)) {
     FNetView.OnShowZoom = [this] { ShowZoom(); };
     FNetView.OnPaintPageLines = [this](const TRect& rect) {
         if (FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(rect);
     };
     FNetView.OnRebuildEdges = [this] { RebuildEdges(); };
-    FNetView.OnPaintGridSet = [this](bool value) { EditState.SavedPaintGrid = value; };
+    FNetView.OnPaintGridSet = [this](bool value) { FTools->EditState.SavedPaintGrid = value; };
     FGraphPanel.OnExtent = [this](std::int32_t& x, std::int32_t& y) {
         FNetView.CalculateMaxPos(x, y);
     };
@@ -88,20 +80,20 @@ TNetPanel::TNetPanel()
         if (FNetView.PaintGrid()) FNetView.DoOnPaintGrid(rect);
     };
     FGraphPanel.OnMouseDown = [this](TMouseButton b, TShiftState s, std::int32_t x,
-                                     std::int32_t y) { DoOnMouseDown(b, s, x, y); };
+                                     std::int32_t y) { FTools->DoOnMouseDown(b, s, x, y); };
     FGraphPanel.OnMouseMove = [this](TShiftState s, std::int32_t x, std::int32_t y) {
-        DoOnMouseMove(s, x, y);
+        FTools->DoOnMouseMove(s, x, y);
     };
     FGraphPanel.OnMouseUp = [this](TMouseButton b, TShiftState s, std::int32_t x,
-                                   std::int32_t y) { DoOnMouseUp(b, s, x, y); };
-    FGraphPanel.OnDblClick = [this] { DoOnDblClick(); };
+                                   std::int32_t y) { FTools->DoOnMouseUp(b, s, x, y); };
+    FGraphPanel.OnDblClick = [this] { FTools->DoOnDblClick(); };
 
     FStatusPanels = {{{"X:0", 60}, {"Y:0", 60}, {"Zoom:", 60}, {"", 80}, {"Sel.:", 40},
                       {"", 60}, {"Name:", 100}}};
     CreatePopupMenus();
 
     PaintBox().Zoom = 1.0;
-    EditState.SavedPaintGrid = FNetView.PaintGrid();
+    FTools->EditState.SavedPaintGrid = FNetView.PaintGrid();
     ShowZoom();
 }
 
@@ -121,28 +113,31 @@ void TNetPanel::CreatePopupMenus() {
          Submenu("Refresh", {Item("Load from Memory", [this] { View().Repaint(); }),
                              Item("Load from file", [this] { RetrieveData(); }),
                              Item("Get Import file", [this] { GetStaProData(); })}),
-         Separator(), Item("Editor", [this] { ElementEditor(); }, "Editorfenster1"),
-         Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { Resize25(); }),
-                                            Item("50%", [this] { Resize50(); }),
-                                            Item("75%", [this] { Resize75(); }),
-                                            Item("100%", [this] { Resize100(); }),
-                                            Item("150%", [this] { Resize150(); }),
-                                            Item("200%", [this] { Resize200(); })})}),
-         Item("Configuration", [this] { KonfiEdit(); }), Separator(),
+         Separator(), Item("Editor", [this] { FTools->ElementEditor(); }, "Editorfenster1"),
+         Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { FTools->Resize25(); }),
+                                            Item("50%", [this] { FTools->Resize50(); }),
+                                            Item("75%", [this] { FTools->Resize75(); }),
+                                            Item("100%", [this] { FTools->Resize100(); }),
+                                            Item("150%", [this] { FTools->Resize150(); }),
+                                            Item("200%", [this] { FTools->Resize200(); })})}),
+         Item("Configuration", [this] { FTools->KonfiEdit(); }), Separator(),
          Item("Printer", [this] { FPrinting->PrintIt(&FPrinting->getfxPrinter().Canvas()); })});
-    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [this] { KillNode(); }),
-                                           Item("Insert Node", [this] { InsertNode(); }),
+    TNetEdits& edits = FTools->Edits();
+    PopUpMenu2 = TPopupMenu("PopUpMenu2", {Item("Delete Node", [&edits] { edits.KillNode(); }),
+                                           Item("Insert Node", [&edits] { edits.InsertNode(); }),
                                            Separator(),
-                                           Item("Delete Edge", [this] { KillLine(); }),
+                                           Item("Delete Edge", [&edits] { edits.KillLine(); }),
                                            Item("Change Edge Properties",
                                                 [this] { ChangeKindOfEdge(); })});
     PopUpMenu3 = TPopupMenu(
-        "PopUpMenu3", {Item("Delete Object", [this] { KillObject(); }), Item("Link Connectors", [this] { ConnectConnector(); }),
-                       Item("Unlink Connectors", [this] { KillConnection(); }), Separator(), Item("Data base Access"),
+        "PopUpMenu3", {Item("Delete Object", [&edits] { edits.KillObject(); }),
+                       Item("Link Connectors", [&edits] { edits.ConnectConnector(); }),
+                       Item("Unlink Connectors", [&edits] { edits.KillConnection(); }), Separator(),
+                       Item("Data base Access"),
                        Item("Launch Operation",
                             [this] {
                                 TNetTransition* t =
-                                    Drawing().Transitions.GetItem(EditState.LastTransition);
+                                    Drawing().Transitions.GetItem(FTools->EditState.LastTransition);
                                 if (t) SetObjectAdjective(t->GetAncestor());
                             }),
                        Separator(),
@@ -220,10 +215,10 @@ void TNetPanel::LoadInterfaceList(const TNetDataFieldGraph* model) {
 // --- Model access ------------------------------------------------------------------
 
 TInterField* TNetPanel::GetInterFieldAtPosition() const {
-    if (EditState.LastConnector >= 0) return nullptr;
-    if (EditState.LastTransition >= 0)
-        return FDocument.FieldOf(esTransitionDetect, EditState.LastTransition);
-    return FDocument.FieldOf(esPlaceDetect, EditState.LastPlace);
+    if (FTools->EditState.LastConnector >= 0) return nullptr;
+    if (FTools->EditState.LastTransition >= 0)
+        return FDocument.FieldOf(esTransitionDetect, FTools->EditState.LastTransition);
+    return FDocument.FieldOf(esPlaceDetect, FTools->EditState.LastPlace);
 }
 
 // --- Drawing and file ----------------------------------------------------------------
@@ -411,18 +406,19 @@ int TNetPanel::PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWi
 }
 
 int TNetPanel::PaintBlackBox(std::int32_t X, std::int32_t Y) {
-    const TEditSelection mode = EditState.Mode;
+    const TEditSelection mode = FTools->EditState.Mode;
     if (mode != esObjectMove && mode != esTextFieldMove && mode != esMultiSelect) return BoxFree;
     if (X < 0 || Y < 0) return BoxFree;
-    X -= EditState.GrabOffset.X;
-    Y -= EditState.GrabOffset.Y;
+    X -= FTools->EditState.GrabOffset.X;
+    Y -= FTools->EditState.GrabOffset.Y;
     const TGraphPaintBox& box = PaintBox();
     // The mouse-down point is kept in world units.
-    const TPoint down{box.XWorld2Logic(EditState.MouseDown.X),
-                      box.YWorld2Logic(EditState.MouseDown.Y)};
+    const TPoint down{box.XWorld2Logic(FTools->EditState.MouseDown.X),
+                      box.YWorld2Logic(FTools->EditState.MouseDown.Y)};
     if (mode == esMultiSelect) {
         int result = BoxFree;
-        const bool shifted = EditState.LastPoint.X != -1 || EditState.LastPoint.Y != -1;
+        const bool shifted =
+            FTools->EditState.LastPoint.X != -1 || FTools->EditState.LastPoint.Y != -1;
         const std::int32_t dx = shifted ? X - down.X : 0, dy = shifted ? Y - down.Y : 0;
         for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
                                        static_cast<TGraphicItemList*>(&Drawing().Transitions),
@@ -451,9 +447,9 @@ int TNetPanel::PaintBlackBox(std::int32_t X, std::int32_t Y) {
 }
 
 bool TNetPanel::PaintBlackBox(const TRect& Rect) {
-    if (EditState.Mode != esMultiSelect) return false;
+    if (FTools->EditState.Mode != esMultiSelect) return false;
     ToggleShape(okRectangle, Rect, FreeBoxPenColor, psDot, OccupiedBoxBrushColor);
-    EditState.SelectionBoxDrawn = !EditState.SelectionBoxDrawn;
+    FTools->EditState.SelectionBoxDrawn = !FTools->EditState.SelectionBoxDrawn;
     return true;
 }
 
@@ -462,20 +458,20 @@ void TNetPanel::PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number
     TRect rect;
     DeliverTextRect(Number, rect);
     ToggleShape(okRectangle, rect, MoveBoxPenColor, psDot, MoveBoxBrushColor);
-    EditState.MoveBoxDrawn = !EditState.MoveBoxDrawn;
+    FTools->EditState.MoveBoxDrawn = !FTools->EditState.MoveBoxDrawn;
 }
 
 bool TNetPanel::PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) {
-    if (EditState.Mode != esMask || X == -1 || Y == -1) return false;
+    if (FTools->EditState.Mode != esMask || X == -1 || Y == -1) return false;
     const TGraphPaintBox& box = PaintBox();
-    const TRect rect{box.XWorld2Logic(EditState.MouseDown.X),
-                     box.YWorld2Logic(EditState.MouseDown.Y), X, Y};
+    const TRect rect{box.XWorld2Logic(FTools->EditState.MouseDown.X),
+                     box.YWorld2Logic(FTools->EditState.MouseDown.Y), X, Y};
     if (Highlight)
         ToggleShape(okRectangle, rect, OccupiedBoxPenColor, psDot, FreeBoxBrushColor);
     else
         ToggleShape(okRectangle, rect, FreeBoxPenColor, psDot, OccupiedBoxBrushColor);
-    EditState.RubberRectangleDrawn = !EditState.RubberRectangleDrawn;
-    return EditState.RubberRectangleDrawn;
+    FTools->EditState.RubberRectangleDrawn = !FTools->EditState.RubberRectangleDrawn;
+    return FTools->EditState.RubberRectangleDrawn;
 }
 
 // --- Text fields -----------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "neteditor/elements/net_element.h"
 #include "neteditor/document/net_document.h"
 #include "neteditor/surface/node_pictures.h"
+#include "neteditor/tools/net_tools.h"
 #include "neteditor/tools/panel_menu.h"
 #include "neteditor/marking/net_online_marking.h"
 #include "neteditor/printing/net_printing.h"
@@ -49,30 +50,6 @@
 namespace zelk {
 
 class TInterField;
-
-// The cursors the panel shows over its drawing: the common ones and the six
-// of the editing tools.
-enum TPanelCursor : std::uint8_t {
-    crDefault, crCross, crSizeAll, crHandPoint, crUpArrow, crDrag, crNoDrop,
-    crStartCursor, crEndCursor, crPlaceCursor, crTransitionCursor, crConnectorCursor,
-    crNodeMoveCursor
-};
-
-// The resource names of the six tool cursors (crStartCursor ...
-// crNodeMoveCursor, in this order), by which the host loads them.
-inline constexpr std::array<const char*, 6> ToolCursorNames = {
-    "StartCursor", "EndCursor", "PlaceCursor", "TransitionCursor", "ConnectorCursor",
-    "NodeMoveCursor"};
-
-// The status bar "PetriGraphStatusbar": seven panels, left to right.
-inline constexpr int StatusPanelCount = 7;
-struct TStatusPanel {
-    std::string Text;
-    std::int32_t Width = 0;
-};
-enum TStatusPanelIndex : std::uint8_t {
-    spX, spY, spZoomLabel, spZoom, spSelectionLabel, spSelection, spName
-};
 
 // What the window of a net panel shows when the panel asks.
 class INetPanelView {
@@ -104,35 +81,6 @@ public:
     virtual void ShowPrintPreView(TPrintPreView& /*preview*/) {}
 };
 
-// The element editor window, the tool window in which the user chooses what
-// a click on the drawing does. Its tool buttons report through the panel's
-// DoOnEditorBtnChange.
-class IElementEditor {
-public:
-    virtual ~IElementEditor() = default;
-    virtual bool Visible() const = 0;
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    // Places the window's top-left corner at a point of the screen.
-    virtual void MoveTo(TPoint screenPos) = 0;
-    // Reports the tool button that is down (none: tag 0) through
-    // DoOnEditorBtnChange.
-    virtual void ReportTool() = 0;
-};
-
-// The hit record of the panel: the kind of element found (esPlaceDetect,
-// esTransitionDetect, esConnectorDetect, esTextFieldDetect, esEdgeDetect;
-// esNothing: none), its index in its list (a text field: the object number
-// of the element that owns it; -1: none), and the element's painting size.
-struct TIsNetObject {
-    TEditSelection Kind = esNothing;
-    int Index = -1;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    bool operator==(const TIsNetObject&) const = default;
-};
-inline constexpr TIsNetObject NoObject{};
-
 // The colours of the editing feedback.
 inline constexpr TColor RubberLineBrushColor = RGB(255, 255, 255);
 inline constexpr TColor RubberLinePenColor = RGB(0, 0, 0);
@@ -143,63 +91,8 @@ inline constexpr TColor OccupiedBoxPenColor = RGB(0, 0, 0);
 inline constexpr TColor MoveBoxBrushColor = RGB(222, 222, 222);
 inline constexpr TColor MoveBoxPenColor = RGB(0, 222, 0);
 
-// PaintBlackBox's answers.
-inline constexpr int BoxFree = 1;
-inline constexpr int BoxOccupied = 2;
-
-// What mouse editing keeps between events.
-struct TPanelEditState {
-    // The tool chosen in the element editor window, and what the mouse does now.
-    TEditSelection ToolMode = esNothing;
-    TEditSelection Mode = esArrow;
-    int SelectionCount = 0;
-    // List indexes of the place, transition and connector last hit by the
-    // resting pointer, the right button or a double click; -1: none.
-    int LastPlace = -1;
-    int LastTransition = -1;
-    int LastConnector = -1;
-    // The selected edge, and the edge and way point under the last right
-    // click; -1: none.
-    int SelectedEdge = -1;
-    int ChosenEdge = -1;
-    int ChosenWayPoint = -1;
-    // The last mouse point in pixels of the drawing ((-1, -1): none), the
-    // mouse-down point in world units and on the screen, and the offset
-    // between the mouse and the centre of the object grabbed.
-    TPoint LastPoint{-1, -1};
-    TPoint MouseDown{-1, -1};
-    TPoint MouseDownScreen{-1, -1};
-    TPoint GrabOffset{0, 0};
-    // Object number of the text field being moved; -1: none.
-    std::int32_t TextFieldNumber = -1;
-    bool LeftPressed = false;
-    bool Dragging = false;
-    bool SelectionBoxDrawn = false;
-    bool RubberRectangleDrawn = false;
-    bool MoveBoxDrawn = false;
-    bool ShiftAtMouseDown = false;
-    bool CompleteCheck = false;
-    bool CheckError = false;
-    // Escape is held down in one of the panel's controls.
-    bool EscapeHeld = false;
-    // PaintGrid as it was before the 25 % zoom switched the grid off.
-    bool SavedPaintGrid = true;
-    // The operation number typed over an operation.
-    std::string DigitBuffer;
-    // What the pointer rests on: 1 a place, OperationEntryTag an operation
-    // (the operation number may be typed), 0 anything else.
-    std::int32_t PointerTag = 0;
-};
-
-// PointerTag while the pointer rests on an operation.
-inline constexpr std::int32_t OperationEntryTag = 1234;
 // The tag of the element editor window's check button.
 inline constexpr std::int32_t CheckButtonTag = 20;
-// Object numbers of Petri-net places and transitions lie in 1..32000.
-inline constexpr std::int32_t HighestPetriNumber = 32000;
-
-// Removes every occurrence of the value (an edge number from the lines of a node).
-void RemoveValue(TIntegerList& list, std::int32_t value);
 
 class TNetPanel {
 public:
@@ -226,6 +119,9 @@ public:
     const TNetPrinting& Printing() const { return *FPrinting; }
     TNetOnlineMarking& Marking() { return FMarking; }
     const TNetOnlineMarking& Marking() const { return FMarking; }
+    // The editing tools: the edit modes, the mouse and the keys.
+    TNetTools& Tools() { return *FTools; }
+    const TNetTools& Tools() const { return *FTools; }
 
     // How the drawing shows: the view settings, the colours, the painting.
     TNetView& View() { return FNetView; }
@@ -242,8 +138,6 @@ public:
     // "Editor" of the background menu: checked while the element editor
     // window shows.
     TMenuItem* Editorfenster1() { return PopUpMenu1.Find("Editorfenster1"); }
-
-    TPanelEditState EditState;
 
     // --- Properties ---
     TImages* NetImages() const { return FNetImages; }
@@ -416,137 +310,8 @@ public:
     // pointer rests.
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& text);
-    // A key pressed in one of the panel's own controls (never in another
-    // window's); true when the panel took it. While the pointer rests on an
-    // operation every key goes into the digit buffer: Enter hands its
-    // operation number to ShowSelectedOpVar, more than two keys before it
-    // are refused ("Only two digits accepted!"). With the graph panel
-    // focused every key is the panel's: the arrow keys scroll, Delete
-    // removes the selected edges, places and transitions; a focused scroll
-    // bar handles its own keys.
-    bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
-    // A key let go in one of the panel's controls (or the keyboard lost to
-    // another window: VK_ESCAPE); Escape held at a click ends the edge being
-    // drawn without linking it.
-    void DoOnKeyUp(std::uint16_t key);
-    // The pointer left the drawing: the digit buffer is emptied and, unless
-    // something is dragged, the mode returns to the tool.
-    void DoOnMouseLeave();
-    // The hint becomes the text.
-    void ShowVariablesHint(const std::string& Text);
-    // Asks OnHintInformation for the text of the element's model field
-    // (transitions: gntTransition, places: gntCondition) and shows it
-    // under its heading; nothing without a handler or a field.
-    void DoOnHintInformation(TInterField* Field, TPoint Point, TGraphicNodeType Kind);
-    // The description of the operation variable whose number was typed:
-    // Keys holds the key codes as decimal numbers separated by "." ("49.50":
-    // number 12). Asks OnHintInformation and shows the answer in a box
-    // captioned "Operation Variable Nr.: " + number.
-    void ShowSelectedOpVar(const std::string& Keys);
-
-    // --- Edit modes ---
-    // Sets the current mode with its cursor. Over an element a drawing tool
-    // (place, transition, connector) is refused: the no-drop cursor and the
-    // tool as mode; leaving the elements returns to the tool.
-    void SetBS_Mode(TEditSelection Mode);
-    TEditSelection GetBS_Mode() const { return EditState.Mode; }
-    // The cursor shown over the drawing.
-    TPanelCursor Cursor() const { return FCursor; }
-
-    // --- Mouse (pixel points of the paint box) ---
-    void DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
-    void DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
-    void DoOnMouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
-    // A double click on a place, transition or connector: OnRightButtonDown
-    // with forced access, and the object menu when it accepts.
-    void DoOnDblClick();
-    // The background menu at a point of the screen: when OnRightButtonDown
-    // accepts.
-    void HandlePopupMenu(TPoint Point);
-
-    // --- Editing ---
-    // Inserts a place, transition or connector at the pixel point (esPlace,
-    // esTransition, esConnector), or moves the selected elements or text
-    // field there (esObjectMove, esMultiSelect, esTextFieldMove). A PRAP
-    // place or transition gets a new field of the bound model, inserted as
-    // condition or operation; an element whose field the model refuses is
-    // not inserted.
-    void PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode);
-    // Deletes the place, connector or transition last hit, and its field
-    // from the model. An element with edges is refused with EAccessViolation
-    // "Object can not be deleted, because of existing edges!" (a connector
-    // also when its partner has edges); nothing is changed then.
-    void KillObject();
-    // Deletes the chosen edge with its links.
-    void KillLine();
-    // Delete every selected edge, place or transition; a refusal stops
-    // there (the ones before are deleted): it is shown, not passed on.
-    void RemoveSelectedEdges();
-    void RemoveSelectedPlaces();
-    void RemoveSelectedTRansitions();
-    // Snaps the pixel point to the nearest corner of its raster cell of
-    // Size pixels; of corners equally near the last of (left, top), (right,
-    // top), (left, bottom), (right, bottom) wins.
-    void Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const;
-    // A random object number in 1..32000 that no place, transition or
-    // connector carries; -1 when every one is taken.
-    std::int32_t NewPetriObjectNumber();
-
-    // --- Element editor window ---
-    // The window (not owned); none without one.
-    void SetElementEditor(IElementEditor* editor) { FElementEditor = editor; }
-    IElementEditor* ElementEditorWindow() const { return FElementEditor; }
-    // Hides the window when it shows, else shows it.
-    void ElementEditor();
-    // A tool button changed: its tag (a TEditSelection value, 0 for none)
-    // becomes the tool; esClose hides the window.
-    void DoOnEditorBtnChange(std::int32_t Tag);
-    // The window shows at the last mouse-down point and reports its tool.
-    void DoOnEditorShow();
-
-    // --- Zoom ---
-    void Resize25();
-    void Resize50();
-    void Resize75();
-    void Resize100();
-    void Resize150();
-    void Resize200();
-    // Shows the configuration dialog with the current zoom chosen.
-    void KonfiEdit();
-    // The configuration dialog's choice: only the zoom list (ZoomBoxTag)
-    // counts; a zoom that differs by more than 0.05 is taken.
-    void LoadKonfiData(const TChoiceList& Sender);
 
     // --- Edges and link rules ---
-    // The link rules for an edge from one element to another (hit records
-    // of places, transitions and connectors): 0 allowed; 1 refused, after a
-    // box saying why.
-    int CheckEdge(const TIsNetObject& From, const TIsNetObject& To);
-    // Links the two elements by the edge being drawn: it takes the largest
-    // edge number + 1 as number and name, From gets it as post line (To as
-    // post object) and is its start, To gets it as pre line (From as pre
-    // object) and is its end. Nothing without an edge being drawn.
-    void LinkObjects(const TIsNetObject& From, const TIsNetObject& To);
-    // Inserts the mouse-down point (snapped) as a way point into every edge
-    // passing it (only the first when Shift was held at the mouse-down); the
-    // last becomes the chosen edge, selected. None: "Edge not detected, try
-    // again".
-    void InsertNode();
-    // Deletes the chosen way point from every edge meeting there.
-    void KillNode();
-    // The chosen edge keeps only its first and last way points.
-    void KillAllNodes();
-    // Unlinks the last-hit connector from its partner; refused without a
-    // partner or while either has edges.
-    void KillConnection();
-    // Offers every connector without a partner but the last-hit one in the
-    // connector choice dialog; refused when there is none.
-    void ConnectConnector();
-    // The dialog's choice: the chosen and the last-hit connector become
-    // partners.
-    void DoOnConnectConnector(const TChoiceList& Sender);
-    // Indexes of the edges that have a way point at the world point.
-    std::vector<int> NodeCheck(std::int32_t X, std::int32_t Y) const;
     // The junction test handed to every edge: Accept when another edge
     // reaches the world way point (X, Y) of edge EdgeNumber from another way
     // point; the edge then draws an arrow head there.
@@ -555,13 +320,6 @@ public:
     TOnDetectFitNodes FitNodesEvent() const;
 
     // --- Way-point nodes ---
-    // Fills the move list with every edge that has an inner way point at the
-    // pixel point, draws the rubber lines to their neighbours and starts the
-    // node move (esMoveNode); gives the node's pixel position. No way point
-    // there: the move list stays empty, (0, 0), the mode unchanged.
-    TPoint NodeMovePrepare(std::int32_t X, std::int32_t Y);
-    // The edges of the node being moved (or the edge being drawn).
-    const TMoveNodeList& MoveList() const { return FMoveList; }
     // World points: the segment A-B lies along an edge's segment or B lies
     // on an edge; false without edges.
     bool CheckCollision(const TPoint& A, const TPoint& B) const;
@@ -571,9 +329,6 @@ public:
     // Start moved by raster steps (x and y in turn, at most 26 moves) until
     // neither segment from P1 nor from P2 collides and it equals neither.
     TPoint DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const;
-
-    // Whether an edge is being drawn (one entry in the move list).
-    bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
 
     // --- Hit tests (pixel points of the paint box) ---
     // The first of places, transitions, connectors, text fields and edges
@@ -636,27 +391,6 @@ public:
     void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
-    // The node move while dragging: the rubber lines follow the pointer.
-    void DragNode(std::int32_t X, std::int32_t Y);
-    // The node move ends: every edge of the move list takes the last point.
-    void DropNode();
-    // The move list's rubber lines to the pixel point, drawn or taken away.
-    void NodeRubberLines(const TNodePoints& points, TPoint to);
-    // A left click while an edge is drawn or started.
-    void EdgeClick(const TIsNetObject& hit, std::int32_t X, std::int32_t Y, bool shift);
-    void StartEdge(const TIsNetObject& hit);
-    // The rubber line of the edge being drawn to (X, Y), snapped; false
-    // (and the half-drawn edge discarded) when the move list is inconsistent.
-    bool EdgeRubberLine(std::int32_t& X, std::int32_t& Y);
-    // Takes the edge being drawn away with its segments.
-    void AbandonEdge();
-    // Ends the edge-drawing mode: back to the arrow (or the tool).
-    void LeaveEdgeDrawing();
-    // Joins the new edge at the click to the edge hit there; false when no
-    // junction could be made.
-    bool JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
-    // The place, transition or connector at the pixel point (hit record).
-    TIsNetObject ElementAt(std::int32_t X, std::int32_t Y);
     // --- Layout helpers ---
     // While a layout routes its edges, the collision test asks an index of
     // the drawing's edges (each edge the layout adds joins it) instead of
@@ -711,46 +445,7 @@ private:
     void CloseEmptyRows();
     void FinishPrapLayout(TNetDataFieldGraph& model);
     // --- Editing helpers ---
-    void SetCursorTo(TPanelCursor cursor);
     void GraphIsChanged();
-    // Cursor and mode of a detect mode, by the tool.
-    void DetectByTool(TPanelCursor cursor, TEditSelection mode);
-    // Unselects every element; no selected edge.
-    void ClearSelection();
-    void ShowSelectionCount();
-    // The pixel point on the screen.
-    TPoint ScreenPoint(std::int32_t X, std::int32_t Y) const;
-    TPoint PanelOrigin() const;
-    void LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
-    void RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
-    // Announces the element under the resting pointer; false when none.
-    bool AnnounceHit(const TIsNetObject& hit);
-    // Takes every feedback shape of the panel away.
-    void ClearFeedback();
-    // A new node of the panel's net kind and size at the pixel point.
-    template <class Node>
-    std::unique_ptr<Node> NewNodeAt(const TNetColorsRect& colors, std::int32_t X, std::int32_t Y);
-    // A random free number and the name for a Petri-net node; false (and a
-    // box "Refused!") when no number is left.
-    bool NumberPetriNode(TNetObject& node, const std::string& name);
-    void InsertPlace(std::int32_t X, std::int32_t Y);
-    void InsertTransition(std::int32_t X, std::int32_t Y);
-    void InsertConnector(std::int32_t X, std::int32_t Y);
-    void MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode);
-    // Moves the ends of the element's edges to its position; an edge whose
-    // start moves in the same group moves whole by dx, dy world units.
-    void MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,
-                      std::int32_t dx, std::int32_t dy);
-    // Unselects, erases, takes out and frees the element of the list.
-    void RemoveElement(TGraphicItemList& list, int index);
-    // Deletes the model field of a PRAP element as that node type.
-    void DeleteField(TInterField& field, TGraphicNodeType nodeType);
-    void ElementsDeleted();
-    // The digit buffer takes a key; Enter hands it on.
-    void TypeOperationDigit(std::uint16_t key);
-    // Sets a zoom step; Grid25 saves and hides the grid (once), else it is
-    // restored.
-    void SetZoomStep(double zoom, bool grid25);
     template <class Remove>
     void RemoveSelected(TGraphicItemList& list, Remove remove);
 
@@ -780,16 +475,17 @@ private:
     TImages FOwnImages;
     TImages* FNetImages = &FOwnImages;
     INetPanelView* FView = nullptr;
-    IElementEditor* FElementEditor = nullptr;
-    TPanelCursor FCursor = crDefault;
-    TMoveNodeList FMoveList;
     std::unique_ptr<TEdgeIndex> FEdgeIndex;
-    std::minstd_rand FRandom{std::random_device{}()};
     // What printing asks of the panel, answered by it.
     class TPrintHost;
     std::unique_ptr<TPrintHost> FPrintHost;
     std::unique_ptr<TNetPrinting> FPrinting;
     TNetOnlineMarking FMarking;
+    // What the tools ask of the panel, answered by it.
+    class TToolsHost;
+    static std::unique_ptr<INetToolsHost> NewToolsHost(TNetPanel& panel);
+    std::unique_ptr<INetToolsHost> FToolsHost;
+    std::unique_ptr<TNetTools> FTools;
 
     std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
     std::string FHint;

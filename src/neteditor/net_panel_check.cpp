@@ -79,17 +79,17 @@ bool TNetPanel::CheckGraph() { return GetGraphIsCorrect(); }
 
 void TNetPanel::DoOnCheckChange(std::int32_t Tag) {
     if (Tag == CheckButtonTag) {
-        EditState.CompleteCheck = true;
+        FTools->EditState.CompleteCheck = true;
         GetGraphIsCorrect();
     } else {
-        EditState.CompleteCheck = false;
+        FTools->EditState.CompleteCheck = false;
     }
 }
 
 bool TNetPanel::GetGraphIsCorrect() {
     const TBusyCursor busy;
     if (OnFindingsRenewed) OnFindingsRenewed(this);
-    EditState.CheckError = false;
+    FTools->EditState.CheckError = false;
     const auto info = [this](const std::string& text) { FDocument.DoOnStatusInformation(flInfo, text); };
     const auto error = [this](const std::string& text) { FDocument.DoOnStatusInformation(flError, text); };
     info("[CHECK] Graph Checking...");
@@ -105,7 +105,7 @@ bool TNetPanel::GetGraphIsCorrect() {
     const auto mark = [this](TNetObject& element) {
         if (element.GetSelected()) return;
         element.Select();
-        ++EditState.SelectionCount;
+        ++FTools->EditState.SelectionCount;
     };
 
     bool result = false;
@@ -221,7 +221,7 @@ bool TNetPanel::GetGraphIsCorrect() {
         }
     }
 
-    EditState.CompleteCheck = true;
+    FTools->EditState.CompleteCheck = true;
     if (result) {
         TGraphFlags kind = flInfo;
         model->GetCycles(0, kind);
@@ -240,11 +240,11 @@ bool TNetPanel::GetGraphIsCorrect() {
             default: break;
         }
     }
-    if (!result || EditState.CheckError) {
+    if (!result || FTools->EditState.CheckError) {
         result = false;
         error("[ERROR] Graph is not correct!");
     }
-    ShowSelectionCount();
+    FTools->ShowSelectionCount();
     return result;
 }
 

@@ -62,7 +62,7 @@ bool TNetPanel::CorrectPathID(TPath* Path) {
         if (place && place->GetAncestor())
             Path->SetValue(i, v < 0 ? -place->GetAncestor()->ID() : place->GetAncestor()->ID());
     }
-    if (!EditState.CompleteCheck) return true;
+    if (!FTools->EditState.CompleteCheck) return true;
     for (int i = 0; i < Path->Count(); ++i) {
         const std::int32_t v = Path->GetValue(i);
         if (!Path->has(-v)) continue;
@@ -184,7 +184,7 @@ bool TNetPanel::GraphicNet2IntModel() {
                 if (entry->Paths->Count() > 0) op->Destinations->Add(std::move(entry));
             }
             if (op->StabilityPaths->Count() == 0) {
-                EditState.CheckError = true;
+                FTools->EditState.CheckError = true;
                 error("[ERROR] For Operation (" + t.GetObjName() + ")(" + IntToStr(n) +
                       ") no Stability Path found!");
             }
@@ -374,7 +374,7 @@ void TNetPanel::GetOperationInfo() {
         MessageBox("Only for PRAP nets!", Caption, mtWarning, mbOKOnly());
         return;
     }
-    TNetTransition* operation = Drawing().Transitions.GetItem(EditState.LastTransition);
+    TNetTransition* operation = Drawing().Transitions.GetItem(FTools->EditState.LastTransition);
     if (!operation) {
         MessageBox("Only for Operations!", Caption, mtWarning, mbOKOnly());
         return;

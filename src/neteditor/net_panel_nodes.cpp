@@ -1,10 +1,7 @@
-// The net panel's way-point nodes: dragging a node with every edge that
-// meets there, the junction arrows where edges meet, and pushing a routed
-// point off the other edges.
+// The net panel's way-point nodes: the junction arrows where edges meet, and
+// pushing a routed point off the other edges.
 
 #include "neteditor/net_panel.h"
-
-#include <algorithm>
 
 namespace zelk {
 
@@ -43,94 +40,6 @@ TOnDetectFitNodes TNetPanel::FitNodesEvent() const {
     return [this](std::int32_t X, std::int32_t Y, std::int32_t number, bool& accept) {
         DoOnDetectFitNodes(X, Y, number, accept);
     };
-}
-
-// --- Moving a node -------------------------------------------------------------------
-
-TPoint TNetPanel::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
-    FMoveList.clear();
-    TPoint point{0, 0};
-    const TGraphPaintBox& box = PaintBox();
-    const std::vector<int> found = NodeCheck(box.XLogic2World(X), box.YLogic2World(Y));
-    if (found.empty()) return point;
-    for (int index : found) FMoveList.Add(TMoveNode(Drawing().Edges.GetItem(index), X, Y));
-    FMoveList.UnSelect();
-    for (TMoveNode& node : FMoveList) node.ElasticRopePoints();
-    FMoveList.RopePoints_dupIgnore();
-    bool first = true;
-    for (TMoveNode& node : FMoveList) {
-        point = node.AssignNode();
-        if (first) View().PaintARect(node.EdgeRectOnPoint(point, View().ObjectSize()), -1);
-        first = false;
-        // The two segments at the node give way to the rubber lines.
-        node.Edge->Paint(static_cast<std::int32_t>(node.Index));
-    }
-    NodeRubberLines(FMoveList.FirstPoints, point);
-    NodeRubberLines(FMoveList.SecondPoints, point);
-    SetBS_Mode(esMoveNode);
-    return point;
-}
-
-void TNetPanel::NodeRubberLines(const TNodePoints& points, TPoint to) {
-    for (int i = 0; i < points.Count(); ++i) {
-        const TPoint from = points.GetPoint(i);
-        MakeLine(from.X, from.Y, to.X, to.Y);
-    }
-}
-
-void TNetPanel::DragNode(std::int32_t X, std::int32_t Y) {
-    const TPoint last = EditState.LastPoint;
-    if (EditState.Mode == esMoveEndNode) {
-        NodeRubberLines(FMoveList.FirstPoints, last);
-        NodeRubberLines(FMoveList.SecondPoints, {X, Y});
-        FMoveList.Select();
-        return;
-    }
-    for (const TNodePoints* points : {&FMoveList.FirstPoints, &FMoveList.SecondPoints}) {
-        NodeRubberLines(*points, last);
-        NodeRubberLines(*points, {X, Y});
-    }
-}
-
-void TNetPanel::DropNode() {
-    TPoint to = EditState.LastPoint;
-    NodeRubberLines(FMoveList.FirstPoints, to);
-    NodeRubberLines(FMoveList.SecondPoints, to);
-    if (FMoveList.empty() || to.X < 0 || to.Y < 0) return;
-    if (View().FitOnGrid()) Recorrect(to.X, to.Y, PaintBox().InZoom(View().GetRasterAsInteger()));
-    // The area the edges covered before and after, repainted at once.
-    TRect area{0, 0, 0, 0};
-    bool any = false;
-    const auto cover = [&](const TRect& r) {
-        area = any ? TRect{std::min(area.Left, r.Left), std::min(area.Top, r.Top),
-                           std::max(area.Right, r.Right), std::max(area.Bottom, r.Bottom)}
-                   : r;
-        any = true;
-    };
-    std::vector<TNetEdge*> reselect;
-    for (TMoveNode& node : FMoveList) {
-        TNetEdge* edge = node.Edge;
-        if (!edge) continue;
-        if (edge->GetSelected()) {
-            edge->UnSelect();
-            reselect.push_back(edge);
-        }
-        cover(edge->OwnRect());
-        edge->Paint(true);
-        if (EditState.Mode == esMoveEndNode) {
-            const int end = node.Index != 0 ? edge->WayPoints.Count() - 1 : 0;
-            edge->WayPoints.Replace(to.X, to.Y, end);
-        } else {
-            edge->WayPoints.Replace(to.X, to.Y, node.Index);
-        }
-        cover(edge->OwnRect());
-    }
-    View().PaintARect(area, -1);
-    for (TMoveNode& node : FMoveList)
-        if (node.Edge) node.Edge->PaintPartners(PaintElements{pre, post});
-    for (TNetEdge* edge : reselect) edge->Select();
-    FMoveList.Select();
-    GraphIsChanged();
 }
 
 // --- Collisions ----------------------------------------------------------------------

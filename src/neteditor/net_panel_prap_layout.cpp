@@ -248,7 +248,7 @@ void TNetPanel::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTra
 }
 
 void TNetPanel::GetPrapData() {
-    EditState.CheckError = false;
+    FTools->EditState.CheckError = false;
     FDocument.DoOnStatusInformation(flHint, "[Hint] START GetData");
     if (FDocument.NetKind() != knPRAP) FDocument.DoOnStatusInformation(flError, "[Error] Wrong Net Kind");
     // The layout builds a drawing of its own; the one shown goes only when
@@ -275,11 +275,11 @@ void TNetPanel::GetPrapData() {
 }
 
 void TNetPanel::ForgetDrawingState() {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools->EditState;
     s.SelectionCount = 0;
     s.SelectedEdge = s.ChosenEdge = s.ChosenWayPoint = -1;
     s.LastPlace = s.LastTransition = s.LastConnector = -1;
-    FMoveList.clear();
+    FTools->MoveList().clear();
     PaintBox().RemoveOverlay(nullptr);
 }
 
@@ -381,7 +381,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
                 if (paths && paths->Count() > 0) {
                     BuildChains(layout, t, t, *paths);
                 } else {
-                    EditState.CheckError = true;
+                    FTools->EditState.CheckError = true;
                     error("Stability Path (" + IntToStr(layout.LastDestination) + ") of Source (" +
                           IntToStr(n) + ") not defined");
                 }
@@ -568,7 +568,7 @@ void TNetPanel::FinishPrapLayout(TNetDataFieldGraph& model) {
 }
 
 void TNetPanel::ChangeKindOfEdge() {
-    TNetEdge* edge = Drawing().Edges.GetItem(EditState.SelectedEdge);
+    TNetEdge* edge = Drawing().Edges.GetItem(FTools->EditState.SelectedEdge);
     if (!edge) return;
     const bool selected = edge->GetSelected();
     if (selected) edge->UnSelect();

@@ -27,10 +27,11 @@ void TNetPanel::RetrieveData() {
     if (!loaded) return;
     FDocument.ReplaceDrawing(std::move(loaded));
     FDocument.SetNetKind(kind);
-    EditState.SelectionCount = 0;
-    EditState.SelectedEdge = EditState.ChosenEdge = -1;
-    EditState.LastPlace = EditState.LastTransition = EditState.LastConnector = -1;
-    FMoveList.clear();
+    TPanelEditState& state = FTools->EditState;
+    state.SelectionCount = 0;
+    state.SelectedEdge = state.ChosenEdge = -1;
+    state.LastPlace = state.LastTransition = state.LastConnector = -1;
+    FTools->MoveList().clear();
     WriteDrawingToModel();
     View().Repaint();
 }

@@ -239,11 +239,9 @@ void TDBCompiler::SetCodeLists(std::int32_t ID, TStringList& Implementation,
                                TStringList& Declaration, TStringList& Variables) {
     TDBZelkData& database = Database();
     Declaration.Insert(0, Variables.CommaText());
-    TSavepoint both(database.Transaction());
-    if (!database.SetImplementationfile(ID, Implementation) ||
-        !database.SetDeclarationfile(ID, Declaration))
+    // One update of the row: both texts or neither, one new version of it.
+    if (!database.SetCodefiles(ID, Implementation, Declaration))
         throw Exception(Format("The code of the member (key %d) could not be stored.", ID));
-    both.Release();
 }
 
 void TDBCompiler::WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) {

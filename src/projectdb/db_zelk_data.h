@@ -25,10 +25,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -571,6 +573,11 @@ public:
     bool SetDeclarationfile(std::int32_t memberKey, const TStringList& lines);
     void GetImplementationfile(std::int32_t memberKey, TStringList& lines);
     bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
+    // IMPLEMENTATION and DECLARATION in one update of the row, stamped as
+    // SetDeclarationfile stamps; both are written or neither. A failure is
+    // reported under IMPLEMENTATION.
+    bool SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
+                      const TStringList& declaration);
     void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
     bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
 
@@ -752,6 +759,13 @@ public:
     void CreatePermissions(const std::string& userName);
 
 private:
+    // The member's texts in one UPDATE of its row (the date column stamped
+    // when it is mDateCompilat or mDateStructure), as SetBlobInMemberTable
+    // writes one.
+    bool WriteMemberTexts(std::int32_t memberKey,
+                          std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
+                          TMemoInMember dateColumn);
+
     // Data sets: their statements and handlers.
     void SetUpDataSets();
     void DataSetBeforeOpen(TProjectDataSet& dataSet);

@@ -635,20 +635,43 @@ void TDBZelkData::GetBlobFromMemberTable(std::int32_t memberKey, const std::stri
 
 bool TDBZelkData::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
                                        TMemoInMember dateColumn, const TStringList& lines) {
-    const std::string name = MemoColumns.at(column);
     FMember.Close();
     if (!IsTextColumn(column)) {
-        DoOnStatusInformation(flError, Format("[Error] %s is no text of a member!", name));
+        DoOnStatusInformation(flError,
+                              Format("[Error] %s is no text of a member!", MemoColumns.at(column)));
         return false;
     }
-    std::string sql = "UPDATE MEMBER SET " + name + " = ?";
+    return WriteMemberTexts(memberKey, {{column, &lines}}, dateColumn);
+}
+
+bool TDBZelkData::SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
+                               const TStringList& declaration) {
+    FMember.Close();
+    return WriteMemberTexts(memberKey,
+                            {{mImplementation, &implementation}, {mDeclaration, &declaration}},
+                            mDateCompilat);
+}
+
+bool TDBZelkData::WriteMemberTexts(
+    std::int32_t memberKey,
+    std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
+    TMemoInMember dateColumn) {
+    // One statement, so one new version of the row however many texts.
+    std::string sql = "UPDATE MEMBER SET ";
+    TFbParams params;
+    for (const auto& [column, lines] : texts) {
+        if (!params.empty()) sql += ", ";
+        sql += std::string(MemoColumns[column]) + " = ?";
+        params.emplace_back(lines->Text());
+    }
     if (dateColumn == mDateCompilat || dateColumn == mDateStructure)
         sql += std::string(", ") + MemoColumns[dateColumn] + " = CURRENT_TIMESTAMP";
     sql += " WHERE SERIALNO = ? RETURNING SERIALNO";
+    params.emplace_back(Key(memberKey));
     try {
         TFbTransaction& transaction = Transaction();
         TSavepoint savepoint(transaction);
-        const TFbRow row = Statement(sql)->Execute({lines.Text(), Key(memberKey)});
+        const TFbRow row = Statement(sql)->Execute(params);
         if (row.empty() || row.front().empty())
             throw EDatabaseError(Format("No member %d", memberKey));
         savepoint.Release();
@@ -656,12 +679,14 @@ bool TDBZelkData::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember col
             transaction.CommitRetaining();
         return true;
     } catch (const EDatabaseError& e) {
-        // Only this write was undone; other pending work stays.
+        // Only this write was undone; other pending work stays. The report
+        // names the first text.
         const std::string changed = ChangedByAnotherUser(e, memberKey);
-        DoOnStatusInformation(flError, changed.empty() ? Format("[Error] %s of member %d not "
-                                                                "stored!",
-                                                                name, memberKey)
-                                                       : "[Error] " + changed);
+        DoOnStatusInformation(flError,
+                              changed.empty() ? Format("[Error] %s of member %d not stored!",
+                                                       MemoColumns[texts.begin()->first],
+                                                       memberKey)
+                                              : "[Error] " + changed);
         RestartTransaction();
         return false;
     }

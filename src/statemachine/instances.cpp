@@ -74,8 +74,17 @@ TInstancesDict::~TInstancesDict() = default;
 
 std::int32_t TInstancesDict::Add(std::unique_ptr<TInstanceEntry> entry) {
     if (!entry) return -1;
-    std::int32_t position = 0;
-    while (position < Count() && Items(position)->SortNumber <= entry->SortNumber) ++position;
+    // The entries stand in SortNumber order: the place is found by halving,
+    // not by a walk over all the instances added before (a program type
+    // calling thousands of them).
+    std::int32_t position = 0, end = Count();
+    while (position < end) {
+        const std::int32_t middle = position + (end - position) / 2;
+        if (Items(middle)->SortNumber <= entry->SortNumber)
+            position = middle + 1;
+        else
+            end = middle;
+    }
     if (position == Count()) return TDictionary::Add(std::move(entry));
     TDictionary::Insert(position, std::move(entry));
     return position;

@@ -94,6 +94,9 @@ public:
         g.C_Cpp_OutputVariable_ResAss = &FCppOutputs;
         g.C_Cpp_FileNames = &FCppFileNames;
         g.C_Cpp_OnlineTypes = &FCppOnlineTypes;
+        // Each C or C++ member looks its file name up among those of the
+        // members before it: sorted, the list is searched by halving.
+        FCppFileNames.SetSorted(true);
     }
     ~TBuildState() {
         TGlobalSettings& g = Globals();

@@ -239,7 +239,7 @@ TEST_F(NetPanelCheckTest, Verdicts) {
     for (const Case& c : cases) {
         // Each case on the model as read (a check writes the drawing into it).
         Bind(knPRAP, Split(Script("prap_four_ops.mtx")));
-        Panel.EditState.SelectionCount = 0;
+        Panel.Tools().EditState.SelectionCount = 0;
         c.draw();
         Status.clear();
         EXPECT_EQ(Panel.GetGraphIsCorrect(), c.passes) << c.name;
@@ -387,7 +387,7 @@ TEST_F(NetPanelCheckTest, AConditionOnBothBranchesIsADeathPathInCheckMode) {
     for (std::int32_t v : {1, -1}) path.Add(v);
     Panel.CorrectPathID(&path);
     EXPECT_TRUE(Status.empty());
-    Panel.EditState.CompleteCheck = true;
+    Panel.Tools().EditState.CompleteCheck = true;
     Panel.CorrectPathID(&path);
     ASSERT_FALSE(Status.empty());
     EXPECT_EQ(Status.front(), "[Warning] Death-Path with Process Variable :Tank full in Path (1,-1)");
@@ -399,11 +399,11 @@ TEST_F(NetPanelCheckTest, TheWaysAfterAnOperation) {
     Step(fill, 1, drain);
     Panel.GetOperationInfo();
     EXPECT_EQ(Boxes.LastText(), "Only for Operations!");
-    Panel.EditState.LastTransition = 1;
+    Panel.Tools().EditState.LastTransition = 1;
     Panel.GetOperationInfo();
     EXPECT_EQ(Boxes.LastText(), "This Operation has no following Process Variable!");
     Boxes.ClearShown();
-    Panel.EditState.LastTransition = 0;
+    Panel.Tools().EditState.LastTransition = 0;
     Panel.GetOperationInfo();
     ASSERT_EQ(Boxes.Shown().size(), 2u);
     std::vector<std::string> captions{Boxes.Shown()[0].Caption, Boxes.Shown()[1].Caption};

@@ -20,14 +20,14 @@ protected:
 
     // One click of the edge tool at the pixel point, reached by dragging.
     void Click(std::int32_t x, std::int32_t y, TShiftState shift = {}) {
-        Panel.DoOnMouseMove(shift, x, y);
-        Panel.DoOnMouseDown(mbLeft, shift, x, y);
-        Panel.DoOnMouseUp(mbLeft, shift, x, y);
+        Panel.Tools().DoOnMouseMove(shift, x, y);
+        Panel.Tools().DoOnMouseDown(mbLeft, shift, x, y);
+        Panel.Tools().DoOnMouseUp(mbLeft, shift, x, y);
     }
     void Click(const TNetObject* node, TShiftState shift = {}) {
         Click(node->Position().rX(), node->Position().rY(), shift);
     }
-    void EdgeTool() { Panel.DoOnEditorBtnChange(esEdgeStart); }
+    void EdgeTool() { Panel.Tools().DoOnEditorBtnChange(esEdgeStart); }
     static TIsNetObject HitOf(TEditSelection kind, int index) { return {kind, index, 0, 0}; }
 };
 
@@ -37,9 +37,9 @@ TEST_F(NetPanelEdgeDrawingTest, AnEdgeRunsFromAPlaceThroughAWayPointToATransitio
     TNetTransition* transition = At(AddTransition(2), 288, 96);
     EdgeTool();
     Click(place);
-    EXPECT_EQ(Panel.GetBS_Mode(), esEdgeContinue);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esEdgeContinue);
     Click(190, 195);  // snapped to (192, 192)
-    EXPECT_EQ(Panel.GetBS_Mode(), esEdgeContinue);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esEdgeContinue);
     Click(transition);
 
     ASSERT_EQ(Panel.Drawing().Edges.Count(), 1);
@@ -57,7 +57,7 @@ TEST_F(NetPanelEdgeDrawingTest, AnEdgeRunsFromAPlaceThroughAWayPointToATransitio
     EXPECT_EQ(place->PostObjects.Count(), 1);
     EXPECT_EQ(transition->PreObjects.Count(), 1);
     // Done: the tool waits for the next edge.
-    EXPECT_EQ(Panel.GetBS_Mode(), esEdgeStart);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esEdgeStart);
     EXPECT_TRUE(Boxes.Shown().empty());
 }
 
@@ -83,9 +83,9 @@ TEST_F(NetPanelEdgeDrawingTest, PrapElementsAtTheirLimitStartNoEdge) {
         Boxes.ClearShown();
         EdgeTool();
         Click(c.Start);
-        EXPECT_NE(Panel.GetBS_Mode(), esEdgeContinue);
+        EXPECT_NE(Panel.Tools().GetBS_Mode(), esEdgeContinue);
         EXPECT_EQ(Boxes.LastText(), c.Text);
-        EXPECT_FALSE(Panel.DrawingEdge());
+        EXPECT_FALSE(Panel.Tools().DrawingEdge());
     }
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 3);
 }
@@ -127,14 +127,14 @@ TEST_F(NetPanelEdgeDrawingTest, TheRightButtonAbandonsTheEdgeBeingDrawn) {
     EdgeTool();
     Click(place);
     Click(192, 192);
-    Panel.DoOnMouseDown(mbRight, {}, 250, 250);
-    EXPECT_EQ(Panel.GetBS_Mode(), esEdgeStart);
-    EXPECT_FALSE(Panel.DrawingEdge());
+    Panel.Tools().DoOnMouseDown(mbRight, {}, 250, 250);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esEdgeStart);
+    EXPECT_FALSE(Panel.Tools().DrawingEdge());
     EXPECT_TRUE(View.Menus.empty());
     // The next click on an element starts a new edge.
-    Panel.DoOnMouseUp(mbRight, {}, 250, 250);
+    Panel.Tools().DoOnMouseUp(mbRight, {}, 250, 250);
     Click(transition);
-    EXPECT_EQ(Panel.GetBS_Mode(), esEdgeContinue);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esEdgeContinue);
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 0);
     EXPECT_TRUE(place->PostLines.Count() == 0);
 }
@@ -144,16 +144,16 @@ TEST_F(NetPanelEdgeDrawingTest, AnInconsistentMoveListDiscardsOnlyTheHalfDrawnEd
     TNetPlace* place = At(AddPlace(1), 96, 96);
     TNetTransition* transition = At(AddTransition(2), 288, 96);
     Link(place, transition, 1);
-    Panel.EditState.ChosenEdge = 0;
+    Panel.Tools().EditState.ChosenEdge = 0;
     EdgeTool();
     Click(place);
-    ASSERT_TRUE(Panel.DrawingEdge());
+    ASSERT_TRUE(Panel.Tools().DrawingEdge());
     // The edge being drawn has gone astray while the mouse moves on.
-    Panel.DoOnMouseDown(mbRight, {}, 250, 250);
-    Panel.SetBS_Mode(esEdgeContinue);
-    Panel.DoOnMouseMove({}, 200, 200);
-    Panel.DoOnMouseMove({}, 210, 210);
-    EXPECT_NE(Panel.GetBS_Mode(), esEdgeContinue);
+    Panel.Tools().DoOnMouseDown(mbRight, {}, 250, 250);
+    Panel.Tools().SetBS_Mode(esEdgeContinue);
+    Panel.Tools().DoOnMouseMove({}, 200, 200);
+    Panel.Tools().DoOnMouseMove({}, 210, 210);
+    EXPECT_NE(Panel.Tools().GetBS_Mode(), esEdgeContinue);
     ASSERT_EQ(Panel.Drawing().Edges.Count(), 1);
     EXPECT_TRUE(place->PostLines.has(1));
 }
@@ -212,7 +212,7 @@ TEST_F(NetPanelEdgeDrawingTest, CheckEdgeRulesInTheirOrder) {
         SCOPED_TRACE(k.Text ? k.Text : "allowed");
         Panel.SetNetKind(k.Kind);
         Boxes.ClearShown();
-        const int result = Panel.CheckEdge(k.From, k.To);
+        const int result = Panel.Tools().Edits().CheckEdge(k.From, k.To);
         if (!k.Text) {
             EXPECT_EQ(result, 0);
             EXPECT_TRUE(Boxes.Shown().empty());
@@ -238,32 +238,32 @@ TEST_F(NetPanelEdgeDrawingTest, WayPointsAreInsertedAndDeletedThroughTheEdgeMenu
     Panel.OnRightButtonDown = [](TInterField*, TPoint, TGraphicTypes, bool& accept, bool) {
         accept = true;
     };
-    Panel.DoOnMouseDown(mbRight, {}, 190, 96);
+    Panel.Tools().DoOnMouseDown(mbRight, {}, 190, 96);
     TMenuItem* insert = menuItem("Insert Node");
     ASSERT_TRUE(insert->Enabled);
     insert->OnClick();
     ASSERT_EQ(edge->WayPoints.Count(), 3);
     EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(192, 96));
 
-    Panel.DoOnMouseDown(mbRight, {}, 192, 96);
+    Panel.Tools().DoOnMouseDown(mbRight, {}, 192, 96);
     TMenuItem* remove = menuItem("Delete Node");
     ASSERT_TRUE(remove->Enabled);
     remove->OnClick();
     EXPECT_EQ(edge->WayPoints.Count(), 2);
 
     // Nothing to take away from a straight edge; the others keep their ends.
-    Panel.EditState.ChosenEdge = 0;
-    Panel.KillAllNodes();
+    Panel.Tools().EditState.ChosenEdge = 0;
+    Panel.Tools().Edits().KillAllNodes();
     EXPECT_EQ(edge->WayPoints.Count(), 2);
     edge->WayPoints.Insert(192, 192, 1);
     edge->WayPoints.Insert(250, 192, 2);
-    Panel.KillAllNodes();
+    Panel.Tools().Edits().KillAllNodes();
     ASSERT_EQ(edge->WayPoints.Count(), 2);
     EXPECT_TRUE(edge->WayPoints.GetItem(0)->Equals(96, 96));
     EXPECT_TRUE(edge->WayPoints.GetItem(1)->Equals(288, 96));
 
-    Panel.EditState.MouseDown = {500, 500};
-    Panel.InsertNode();
+    Panel.Tools().EditState.MouseDown = {500, 500};
+    Panel.Tools().Edits().InsertNode();
     EXPECT_EQ(Boxes.LastText(), "Edge not detected, try again");
 }
 
@@ -295,8 +295,8 @@ TEST_F(NetPanelEdgeDrawingTest, KillConnectionRefusals) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Connector);
         Boxes.ClearShown();
-        Panel.EditState.LastConnector = k.Connector;
-        Panel.KillConnection();
+        Panel.Tools().EditState.LastConnector = k.Connector;
+        Panel.Tools().Edits().KillConnection();
         if (!k.Text) {
             EXPECT_TRUE(Boxes.Shown().empty());
             EXPECT_EQ(c[0]->OpponentNr, 0);
@@ -313,14 +313,14 @@ TEST_F(NetPanelEdgeDrawingTest, KillConnectionRefusals) {
 
 TEST_F(NetPanelEdgeDrawingTest, ConnectConnectorOffersTheFreeConnectorsOrRefuses) {
     Panel.SetNetKind(knPRAP);
-    Panel.EditState.LastConnector = -1;
-    Panel.ConnectConnector();
+    Panel.Tools().EditState.LastConnector = -1;
+    Panel.Tools().Edits().ConnectConnector();
     EXPECT_EQ(Boxes.LastText(), "No Connector inserted!");
     EXPECT_EQ(Boxes.Shown().back().Caption, "Refused!");
 
     TNetConnector* a = At(AddConnector(20001), 200, 300, "A");
-    Panel.EditState.LastConnector = 0;
-    Panel.ConnectConnector();
+    Panel.Tools().EditState.LastConnector = 0;
+    Panel.Tools().Edits().ConnectConnector();
     EXPECT_EQ(Boxes.LastText(), "No Connectors available");
     EXPECT_EQ(Boxes.Shown().back().Caption, "Refused:");
 
@@ -335,7 +335,7 @@ TEST_F(NetPanelEdgeDrawingTest, ConnectConnectorOffersTheFreeConnectorsOrRefuses
         chosen.ItemIndex = 0;
         choose(chosen);
     };
-    Panel.ConnectConnector();
+    Panel.Tools().Edits().ConnectConnector();
     EXPECT_TRUE(Boxes.Shown().empty());
     ASSERT_EQ(View.Offered.Count(), 1);
     EXPECT_EQ(View.Offered.Item(0), "B");
@@ -343,7 +343,7 @@ TEST_F(NetPanelEdgeDrawingTest, ConnectConnectorOffersTheFreeConnectorsOrRefuses
     EXPECT_EQ(a->OpponentNr, 20002);
     EXPECT_EQ(b->Opponent, "A");
     EXPECT_EQ(b->OpponentNr, 20001);
-    EXPECT_EQ(Panel.EditState.LastConnector, -1);
+    EXPECT_EQ(Panel.Tools().EditState.LastConnector, -1);
 }
 
 }  // namespace

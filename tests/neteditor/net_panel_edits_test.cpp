@@ -22,10 +22,10 @@ protected:
 
     // One click with the tool at the pixel point.
     void Insert(TEditSelection tool, std::int32_t x, std::int32_t y) {
-        Panel.DoOnEditorBtnChange(tool);
-        Panel.DoOnMouseMove({}, x, y);
-        Panel.DoOnMouseDown(mbLeft, {}, x, y);
-        Panel.DoOnMouseUp(mbLeft, {}, x, y);
+        Panel.Tools().DoOnEditorBtnChange(tool);
+        Panel.Tools().DoOnMouseMove({}, x, y);
+        Panel.Tools().DoOnMouseDown(mbLeft, {}, x, y);
+        Panel.Tools().DoOnMouseUp(mbLeft, {}, x, y);
     }
     bool ScriptHas(const std::string& line) const {
         return Interface.DataFieldGraph()->Lines().IndexOf(line) >= 0;
@@ -115,11 +115,11 @@ TEST_F(NetPanelEditsTest, WhatTheModelRefusesOrAToolOnAnElementInsertsNothing) {
 
     // A connector needs no field; a second one onto it is refused.
     Insert(esConnector, 208, 208);
-    EXPECT_EQ(Panel.Cursor(), crConnectorCursor);
-    Panel.DoOnMouseMove({}, 208, 208);
-    EXPECT_EQ(Panel.Cursor(), crNoDrop);
-    Panel.DoOnMouseDown(mbLeft, {}, 208, 208);
-    Panel.DoOnMouseUp(mbLeft, {}, 208, 208);
+    EXPECT_EQ(Panel.Tools().Cursor(), crConnectorCursor);
+    Panel.Tools().DoOnMouseMove({}, 208, 208);
+    EXPECT_EQ(Panel.Tools().Cursor(), crNoDrop);
+    Panel.Tools().DoOnMouseDown(mbLeft, {}, 208, 208);
+    Panel.Tools().DoOnMouseUp(mbLeft, {}, 208, 208);
     EXPECT_EQ(Panel.Drawing().Connectors.Count(), 1);
 }
 
@@ -154,9 +154,9 @@ TEST_F(NetPanelEditsTest, APetriNetWithEveryNumberTakenRefusesFurtherNodes) {
     // Every number but 17 taken: that one is found wherever the search starts.
     for (std::int32_t n = 1; n <= HighestPetriNumber; ++n)
         if (n != 17) AddConnector(n);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Panel.NewPetriObjectNumber(), 17);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Panel.Tools().Edits().NewPetriObjectNumber(), 17);
     AddConnector(17);
-    EXPECT_EQ(Panel.NewPetriObjectNumber(), -1);
+    EXPECT_EQ(Panel.Tools().Edits().NewPetriObjectNumber(), -1);
     Insert(esPlace, 200, 200);
     EXPECT_EQ(Panel.Drawing().Places.Count(), 0);
     ASSERT_EQ(Boxes.Shown().size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(NetPanelEditsTest, RecorrectSnapsToTheNearestRasterCorner) {
     for (const auto& c : cases) {
         Panel.PaintBox().CoordX = c.coordX;
         std::int32_t x = c.x, y = c.y;
-        Panel.Recorrect(x, y, 16);
+        Panel.Tools().Edits().Recorrect(x, y, 16);
         EXPECT_EQ(x, c.snappedX) << c.name;
         EXPECT_EQ(y, c.snappedY) << c.name;
     }
@@ -212,11 +212,11 @@ TEST_F(NetPanelEditsTest, AnElementWithEdgesIsNotDeleted) {
          "to other Objects"},
     };
     for (const auto& c : cases) {
-        Panel.EditState.LastPlace = c.place;
-        Panel.EditState.LastTransition = c.transition;
-        Panel.EditState.LastConnector = c.connector;
+        Panel.Tools().EditState.LastPlace = c.place;
+        Panel.Tools().EditState.LastTransition = c.transition;
+        Panel.Tools().EditState.LastConnector = c.connector;
         try {
-            Panel.KillObject();
+            Panel.Tools().Edits().KillObject();
             ADD_FAILURE() << c.name;
         } catch (const EAccessViolation& e) {
             EXPECT_EQ(e.Message(), c.text) << c.name;
@@ -247,19 +247,19 @@ TEST_F(NetPanelEditsTest, DeletingAnElementDeletesItsFieldFromTheModel) {
 
     // The first drawing of a condition goes; the condition stays while
     // another place draws it.
-    Panel.EditState.LastPlace = 0;
-    Panel.KillObject();
+    Panel.Tools().EditState.LastPlace = 0;
+    Panel.Tools().Edits().KillObject();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 2);
-    EXPECT_EQ(Panel.EditState.LastPlace, -1);
+    EXPECT_EQ(Panel.Tools().EditState.LastPlace, -1);
     EXPECT_TRUE(ScriptHas("NAME = PV Nr. 2"));
-    Panel.EditState.LastPlace = 0;
-    Panel.KillObject();
+    Panel.Tools().EditState.LastPlace = 0;
+    Panel.Tools().Edits().KillObject();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 1);
     EXPECT_FALSE(ScriptHas("NAME = PV Nr. 2"));
     EXPECT_TRUE(ScriptHas("NAME = PV Nr. 1"));
 
-    Panel.EditState.LastTransition = 0;
-    Panel.KillObject();
+    Panel.Tools().EditState.LastTransition = 0;
+    Panel.Tools().Edits().KillObject();
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 1);
     EXPECT_FALSE(ScriptHas("[SOURCE] 1"));
     EXPECT_TRUE(ScriptHas("[SOURCE] 0"));
@@ -267,7 +267,7 @@ TEST_F(NetPanelEditsTest, DeletingAnElementDeletesItsFieldFromTheModel) {
     EXPECT_EQ(changes, 3);
 
     // Nothing hit, nothing deleted.
-    Panel.KillObject();
+    Panel.Tools().Edits().KillObject();
     EXPECT_EQ(updates, 3);
 }
 
@@ -276,8 +276,8 @@ TEST_F(NetPanelEditsTest, AnEdgeBackToItsOwnPlaceGoesWithThePlace) {
     TNetPlace* place = At(AddPlace(1), 100, 100);
     TNetTransition* transition = At(AddTransition(2), 300, 100);
     Link(place, place, 1, {"100 200", "200 200"});
-    Panel.EditState.LastPlace = 0;
-    Panel.KillObject();
+    Panel.Tools().EditState.LastPlace = 0;
+    Panel.Tools().Edits().KillObject();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 0);
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 0);
     EXPECT_EQ(transition->PreObjects.Count(), 0);
@@ -290,13 +290,13 @@ TEST_F(NetPanelEditsTest, KillLineUnlinksBothEnds) {
     Link(place, transition, 4);
     TNetEdge* second = Link(transition, place, 5);
     second->Select();
-    Panel.EditState.SelectedEdge = 1;
-    Panel.EditState.ChosenEdge = 0;
-    Panel.KillLine();
+    Panel.Tools().EditState.SelectedEdge = 1;
+    Panel.Tools().EditState.ChosenEdge = 0;
+    Panel.Tools().Edits().KillLine();
     ASSERT_EQ(Panel.Drawing().Edges.Count(), 1);
     EXPECT_EQ(Panel.Drawing().Edges.GetItem(0), second);
-    EXPECT_EQ(Panel.EditState.SelectedEdge, 0);
-    EXPECT_EQ(Panel.EditState.ChosenEdge, -1);
+    EXPECT_EQ(Panel.Tools().EditState.SelectedEdge, 0);
+    EXPECT_EQ(Panel.Tools().EditState.ChosenEdge, -1);
     EXPECT_FALSE(place->PostLines.has(4));
     EXPECT_FALSE(transition->PreLines.has(4));
     EXPECT_EQ(place->PostObjects.Count(), 0);
@@ -316,7 +316,7 @@ TEST_F(NetPanelEditsTest, DeleteRemovesTheSelectionUpToTheFirstRefusal) {
     t->Select();
     Panel.Drawing().Edges.GetItem(0)->Select();
     a->UnSelect();
-    EXPECT_TRUE(Panel.DoOnApplicationMessage(VK_DELETE, {}));
+    EXPECT_TRUE(Panel.Tools().DoOnApplicationMessage(VK_DELETE, {}));
     // The selected edge goes first, so the third place is free to go too.
     EXPECT_EQ(Panel.Drawing().Edges.Count(), 0);
     ASSERT_EQ(Panel.Drawing().Places.Count(), 1);
@@ -329,7 +329,7 @@ TEST_F(NetPanelEditsTest, DeleteRemovesTheSelectionUpToTheFirstRefusal) {
     TNetPlace* last = At(AddPlace(8), 400, 300);
     Link(linked, a, 2);
     for (TNetPlace* p : {first, linked, last}) p->Select();
-    Panel.RemoveSelectedPlaces();
+    Panel.Tools().Edits().RemoveSelectedPlaces();
     EXPECT_EQ(Panel.Drawing().Places.Count(), 3);
     EXPECT_EQ(Panel.Drawing().Places.FindObjectIndex(first), -1);
     EXPECT_NE(Panel.Drawing().Places.FindObjectIndex(last), -1);

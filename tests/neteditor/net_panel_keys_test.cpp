@@ -47,8 +47,8 @@ protected:
 
     // Keys typed with the pointer resting on the operation.
     void TypeOverOperation(const std::vector<std::uint16_t>& keys) {
-        Panel.DoOnMouseMove({}, 300, 100);
-        for (const std::uint16_t key : keys) Panel.DoOnApplicationMessage(key, {});
+        Panel.Tools().DoOnMouseMove({}, 300, 100);
+        for (const std::uint16_t key : keys) Panel.Tools().DoOnApplicationMessage(key, {});
     }
 
     std::vector<std::string> Asked;
@@ -63,7 +63,7 @@ TEST_F(NetPanelKeysTest, TwoDigitsAndEnterOverAnOperationShowItsVariable) {
     // Resting on the operation asked for the hint; Enter for number 12.
     ASSERT_EQ(Asked.size(), 2u);
     EXPECT_EQ(Asked[1], "Op Nr. 10001/" + std::to_string(gntTransition) + "/12");
-    EXPECT_TRUE(Panel.EditState.DigitBuffer.empty());
+    EXPECT_TRUE(Panel.Tools().EditState.DigitBuffer.empty());
 
     // One digit is a number as well.
     TypeOverOperation({'7', VK_RETURN});
@@ -73,26 +73,26 @@ TEST_F(NetPanelKeysTest, TwoDigitsAndEnterOverAnOperationShowItsVariable) {
 TEST_F(NetPanelKeysTest, AThirdDigitIsRefused) {
     TypeOverOperation({'1', '2', '3'});
     EXPECT_TRUE(Boxes.Shown().empty());
-    Panel.DoOnApplicationMessage(VK_RETURN, {});
+    Panel.Tools().DoOnApplicationMessage(VK_RETURN, {});
     ASSERT_EQ(Boxes.Shown().size(), 1u);
     EXPECT_EQ(Boxes.Shown()[0].Text, "Only two digits accepted!");
     EXPECT_EQ(Boxes.Shown()[0].Caption, "ERROR");
-    EXPECT_TRUE(Panel.EditState.DigitBuffer.empty());
+    EXPECT_TRUE(Panel.Tools().EditState.DigitBuffer.empty());
 }
 
 TEST_F(NetPanelKeysTest, DigitsCountOnlyOverAnOperationAndGoWhenThePointerLeaves) {
     // Away from the operation keys are not collected.
-    Panel.DoOnMouseMove({}, 500, 500);
+    Panel.Tools().DoOnMouseMove({}, 500, 500);
     for (const std::uint16_t key : std::vector<std::uint16_t>{'1', '2', VK_RETURN})
-        Panel.DoOnApplicationMessage(key, {});
+        Panel.Tools().DoOnApplicationMessage(key, {});
     EXPECT_TRUE(Boxes.Shown().empty());
-    EXPECT_TRUE(Panel.EditState.DigitBuffer.empty());
+    EXPECT_TRUE(Panel.Tools().EditState.DigitBuffer.empty());
 
     // A digit typed, the pointer leaves the drawing: it is forgotten.
     TypeOverOperation({'1'});
-    Panel.DoOnMouseLeave();
-    EXPECT_TRUE(Panel.EditState.DigitBuffer.empty());
-    EXPECT_EQ(Panel.EditState.PointerTag, 0);
+    Panel.Tools().DoOnMouseLeave();
+    EXPECT_TRUE(Panel.Tools().EditState.DigitBuffer.empty());
+    EXPECT_EQ(Panel.Tools().EditState.PointerTag, 0);
     TypeOverOperation({'2', VK_RETURN});
     EXPECT_EQ(Boxes.Shown().back().Caption, "Operation Variable Nr.: 2");
 }
@@ -109,13 +109,13 @@ TEST_F(NetPanelKeysTest, TheVariableBoxExplainsMissingVariablesAndSplitsFormulas
     };
     for (const auto& c : cases) {
         Answer = c.answer;
-        Panel.ShowSelectedOpVar("49.50");
+        Panel.Tools().ShowSelectedOpVar("49.50");
         EXPECT_EQ(Boxes.LastText(), c.text) << c.answer;
         EXPECT_EQ(Boxes.Shown().back().Caption, "Operation Variable Nr.: 12");
     }
     // Without a handler nobody names the variable.
     Panel.OnHintInformation = nullptr;
-    Panel.ShowSelectedOpVar("53");
+    Panel.Tools().ShowSelectedOpVar("53");
     EXPECT_EQ(Boxes.LastText(), "There is no variable\n\rwith that number");
     EXPECT_EQ(Boxes.Shown().back().Caption, "Operation Variable Nr.: 5");
 }
@@ -123,25 +123,25 @@ TEST_F(NetPanelKeysTest, TheVariableBoxExplainsMissingVariablesAndSplitsFormulas
 TEST_F(NetPanelKeysTest, ArrowsScrollAndKeysOfAnUnfocusedPanelAreLeftAlone) {
     Panel.GraphPanel().SetSize(400, 300);
     Panel.GraphPanel().Adapting();
-    EXPECT_TRUE(Panel.DoOnApplicationMessage(VK_DOWN, {}));
+    EXPECT_TRUE(Panel.Tools().DoOnApplicationMessage(VK_DOWN, {}));
     EXPECT_EQ(Panel.GraphPanel().VertScroller.Position(), 1);
-    EXPECT_TRUE(Panel.DoOnApplicationMessage('A', {}));
+    EXPECT_TRUE(Panel.Tools().DoOnApplicationMessage('A', {}));
     View.Focused = false;
-    EXPECT_FALSE(Panel.DoOnApplicationMessage(VK_DOWN, {}));
+    EXPECT_FALSE(Panel.Tools().DoOnApplicationMessage(VK_DOWN, {}));
     EXPECT_EQ(Panel.GraphPanel().VertScroller.Position(), 1);
 }
 
 TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack) {
-    Panel.Resize25();
+    Panel.Tools().Resize25();
     EXPECT_EQ(Panel.PaintBox().Zoom, 0.2475);
     EXPECT_FALSE(Panel.View().PaintGrid());
-    EXPECT_TRUE(Panel.EditState.SavedPaintGrid);
+    EXPECT_TRUE(Panel.Tools().EditState.SavedPaintGrid);
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "25%");
     // Again at a quarter: the grid's state before stays saved.
-    Panel.Resize25();
+    Panel.Tools().Resize25();
     EXPECT_FALSE(Panel.View().PaintGrid());
-    EXPECT_TRUE(Panel.EditState.SavedPaintGrid);
-    Panel.Resize100();
+    EXPECT_TRUE(Panel.Tools().EditState.SavedPaintGrid);
+    Panel.Tools().Resize100();
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
     EXPECT_TRUE(Panel.View().PaintGrid());
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "100%");
@@ -157,19 +157,19 @@ TEST_F(NetPanelKeysTest, TheSmallestZoomHidesTheGridOnceAndTheOthersBringItBack)
     }
     // While the grid is off, an element that erases itself leaves none.
     TNetTransition* operation = Panel.Drawing().Transitions.GetItem(0);
-    Panel.Resize25();
+    Panel.Tools().Resize25();
     Screen.PixelBatches.clear();
     operation->Paint(true);
     EXPECT_TRUE(Screen.PixelBatches.empty());
-    Panel.Resize100();
+    Panel.Tools().Resize100();
     operation->Paint(true);
     EXPECT_FALSE(Screen.PixelBatches.empty());
 
     // A grid switched off by the user stays off.
-    Panel.Resize100();
+    Panel.Tools().Resize100();
     Panel.View().SetPaintGrid(false);
-    Panel.Resize25();
-    Panel.Resize150();
+    Panel.Tools().Resize25();
+    Panel.Tools().Resize150();
     EXPECT_FALSE(Panel.View().PaintGrid());
 }
 
@@ -181,7 +181,7 @@ TEST_F(NetPanelKeysTest, TheConfigurationDialogChoosesTheZoom) {
     } preselected[] = {{0.2475, 0}, {0.5, 1}, {0.75, 2}, {1.0, 3}, {1.5, 4}, {2.0, 5}, {3.0, 5}};
     for (const auto& p : preselected) {
         Panel.PaintBox().Zoom = p.zoom;
-        Panel.KonfiEdit();
+        Panel.Tools().KonfiEdit();
         EXPECT_EQ(View.KonfiIndex, p.item) << p.zoom;
     }
 
@@ -192,43 +192,43 @@ TEST_F(NetPanelKeysTest, TheConfigurationDialogChoosesTheZoom) {
     View.OnKonfiEditor = [&](const TChooseEvent& onChoose) { onChoose(zoom); };
     // "100%" at 100 % changes nothing.
     zoom.ItemIndex = 3;
-    Panel.KonfiEdit();
+    Panel.Tools().KonfiEdit();
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
     EXPECT_EQ(repaints, 0);
     // A list of another tag, or no item, is not the zoom.
     TChoiceList other = ZoomChoices();
     other.Tag = 0;
     other.ItemIndex = 1;
-    Panel.LoadKonfiData(other);
+    Panel.Tools().LoadKonfiData(other);
     zoom.ItemIndex = -1;
-    Panel.LoadKonfiData(zoom);
+    Panel.Tools().LoadKonfiData(zoom);
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
     // "25%" is a quarter exactly and hides the grid.
     zoom.ItemIndex = 0;
-    Panel.KonfiEdit();
+    Panel.Tools().KonfiEdit();
     EXPECT_EQ(Panel.PaintBox().Zoom, 0.25);
     EXPECT_FALSE(Panel.View().PaintGrid());
     EXPECT_EQ(Panel.StatusPanel(spZoom).Text, "25%");
     EXPECT_GT(repaints, 0);
     zoom.ItemIndex = 4;
-    Panel.LoadKonfiData(zoom);
+    Panel.Tools().LoadKonfiData(zoom);
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.5);
     EXPECT_TRUE(Panel.View().PaintGrid());
 }
 
 TEST_F(NetPanelKeysTest, TheElementEditorWindowChoosesTheTool) {
     TEditorWindow editor;
-    Panel.ElementEditor();
+    Panel.Tools().ElementEditor();
     EXPECT_FALSE(editor.Shown);
-    Panel.SetElementEditor(&editor);
-    editor.OnReport = [this] { Panel.DoOnEditorBtnChange(esTransition); };
-    Panel.DoOnMouseDown(mbRight, {}, 40, 30);
-    Panel.DoOnMouseUp(mbRight, {}, 40, 30);
+    Panel.Tools().SetElementEditor(&editor);
+    editor.OnReport = [this] { Panel.Tools().DoOnEditorBtnChange(esTransition); };
+    Panel.Tools().DoOnMouseDown(mbRight, {}, 40, 30);
+    Panel.Tools().DoOnMouseUp(mbRight, {}, 40, 30);
     Panel.PopUpMenu1.Find("Editorfenster1")->OnClick();
     EXPECT_TRUE(editor.Shown);
     EXPECT_EQ(editor.Place, (TPoint{1040, 530}));
-    EXPECT_EQ(Panel.EditState.ToolMode, esTransition);
-    EXPECT_EQ(Panel.GetBS_Mode(), esTransition);
+    EXPECT_EQ(Panel.Tools().EditState.ToolMode, esTransition);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esTransition);
     EXPECT_EQ(View.Cursor, crTransitionCursor);
 
     // The background menu shows the window's state.
@@ -236,19 +236,19 @@ TEST_F(NetPanelKeysTest, TheElementEditorWindowChoosesTheTool) {
     Panel.OnRightButtonDown = [&](TInterField*, TPoint, TGraphicTypes, bool& a, bool) {
         a = accept;
     };
-    Panel.HandlePopupMenu({0, 0});
+    Panel.Tools().HandlePopupMenu({0, 0});
     EXPECT_TRUE(View.Menus.back().Find("Editorfenster1")->Checked);
 
     // All buttons up: no tool.
-    Panel.DoOnEditorBtnChange(0);
-    EXPECT_EQ(Panel.EditState.ToolMode, esNothing);
-    EXPECT_EQ(Panel.GetBS_Mode(), esNothing);
-    Panel.DoOnEditorBtnChange(esClose);
+    Panel.Tools().DoOnEditorBtnChange(0);
+    EXPECT_EQ(Panel.Tools().EditState.ToolMode, esNothing);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esNothing);
+    Panel.Tools().DoOnEditorBtnChange(esClose);
     EXPECT_FALSE(editor.Shown);
-    Panel.ElementEditor();
-    Panel.ElementEditor();
+    Panel.Tools().ElementEditor();
+    Panel.Tools().ElementEditor();
     EXPECT_FALSE(editor.Shown);
-    Panel.HandlePopupMenu({0, 0});
+    Panel.Tools().HandlePopupMenu({0, 0});
     EXPECT_FALSE(View.Menus.back().Find("Editorfenster1")->Checked);
 }
 

@@ -20,12 +20,12 @@ class NetPanelMouseTest : public NetPanelFixture {
 protected:
     NetPanelMouseTest() { ShowInView(); }
 
-    void Move(std::int32_t x, std::int32_t y) { Panel.DoOnMouseMove({}, x, y); }
+    void Move(std::int32_t x, std::int32_t y) { Panel.Tools().DoOnMouseMove({}, x, y); }
     void Down(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft) {
-        Panel.DoOnMouseDown(button, {}, x, y);
+        Panel.Tools().DoOnMouseDown(button, {}, x, y);
     }
     void Up(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft) {
-        Panel.DoOnMouseUp(button, {}, x, y);
+        Panel.Tools().DoOnMouseUp(button, {}, x, y);
     }
     // The pointer comes to rest, presses, moves in two steps and lets go.
     void Drag(TPoint from, TPoint to) {
@@ -89,14 +89,14 @@ TEST_F(NetPanelMouseTest, ModesSetTheirCursorsAndDrawingToolsAreRefusedOverEleme
     for (const auto& c : cases) {
         const std::string name = std::to_string(c.tool) + "/" + std::to_string(c.from) + "/" +
                                  std::to_string(c.requested);
-        Panel.EditState.ToolMode = c.tool;
+        Panel.Tools().EditState.ToolMode = c.tool;
         // The size-all cursor, which the cases that leave the cursor keep.
-        Panel.SetBS_Mode(esMultiSelect);
-        Panel.EditState.Mode = c.from;
+        Panel.Tools().SetBS_Mode(esMultiSelect);
+        Panel.Tools().EditState.Mode = c.from;
         changes = 0;
-        Panel.SetBS_Mode(c.requested);
-        EXPECT_EQ(Panel.GetBS_Mode(), c.mode) << name;
-        EXPECT_EQ(Panel.Cursor(), c.cursor) << name;
+        Panel.Tools().SetBS_Mode(c.requested);
+        EXPECT_EQ(Panel.Tools().GetBS_Mode(), c.mode) << name;
+        EXPECT_EQ(Panel.Tools().Cursor(), c.cursor) << name;
         EXPECT_EQ(View.Cursor, c.cursor) << name;
         EXPECT_EQ(changes > 0, c.changed) << name;
     }
@@ -138,13 +138,13 @@ TEST_F(NetPanelMouseTest, TheRestingPointerAnnouncesWhatItRestsOn) {
     for (const auto& c : cases) {
         Move(c.x, c.y);
         EXPECT_EQ(Status(spName), c.status) << c.name;
-        EXPECT_EQ(Panel.GetBS_Mode(), c.mode) << c.name;
-        EXPECT_EQ(Panel.EditState.PointerTag, c.tag) << c.name;
+        EXPECT_EQ(Panel.Tools().GetBS_Mode(), c.mode) << c.name;
+        EXPECT_EQ(Panel.Tools().EditState.PointerTag, c.tag) << c.name;
         EXPECT_EQ(Panel.Hint(), c.hint) << c.name;
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"PV Nr. 2", "Op Nr. 10001"}));
-    EXPECT_EQ(Panel.EditState.LastPlace, 1);
-    EXPECT_EQ(Panel.EditState.LastTransition, -1);
+    EXPECT_EQ(Panel.Tools().EditState.LastPlace, 1);
+    EXPECT_EQ(Panel.Tools().EditState.LastTransition, -1);
 
     // The coordinates are world units.
     Panel.PaintBox().CoordX = 64;
@@ -165,8 +165,8 @@ TEST_F(NetPanelMouseTest, AClickSelectsAndAMaskSelectsWhatItHolds) {
     EXPECT_TRUE(b->GetSelected());
     EXPECT_FALSE(c->GetSelected());
     EXPECT_EQ(Status(spSelection), "2");
-    EXPECT_EQ(Panel.EditState.SelectionCount, 2);
-    EXPECT_EQ(Panel.GetBS_Mode(), esArrow);
+    EXPECT_EQ(Panel.Tools().EditState.SelectionCount, 2);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esArrow);
     EXPECT_FALSE(FeedbackLeft());
 
     // A click beside them takes the selection away; one on an element
@@ -175,15 +175,15 @@ TEST_F(NetPanelMouseTest, AClickSelectsAndAMaskSelectsWhatItHolds) {
     Down(600, 500);
     EXPECT_FALSE(a->GetSelected());
     EXPECT_EQ(Status(spSelection), "0");
-    EXPECT_EQ(Panel.GetBS_Mode(), esMask);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esMask);
     Up(600, 500);
     Move(400, 304);
     Down(400, 304);
     EXPECT_TRUE(c->GetSelected());
     EXPECT_EQ(Status(spSelection), "1");
-    EXPECT_EQ(Panel.GetBS_Mode(), esObjectMove);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esObjectMove);
     Up(400, 304);
-    EXPECT_EQ(Panel.GetBS_Mode(), esArrow);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esArrow);
     EXPECT_EQ(Where(c), (TPoint{400, 304}));
     EXPECT_FALSE(FeedbackLeft());
 }
@@ -201,7 +201,7 @@ TEST_F(NetPanelMouseTest, ADraggedNodeLandsOnTheRasterWithItsEdgeEnds) {
     EXPECT_EQ(Point(edge, 0), (TPoint{160, 192}));
     EXPECT_EQ(Point(edge, 1), (TPoint{200, 40}));
     EXPECT_EQ(Point(edge, 2), (TPoint{304, 96}));
-    EXPECT_EQ(Panel.GetBS_Mode(), esArrow);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esArrow);
     EXPECT_FALSE(FeedbackLeft());
 
     // The graph file stores raster multiples.
@@ -229,13 +229,13 @@ TEST_F(NetPanelMouseTest, ASelectionMovesTogetherWithTheEdgesBetweenItsNodes) {
     TNetEdge* inside = Link(a, b, 1, {"144 48"});
     TNetEdge* leaving = Link(b, c, 2);
     Drag({50, 50}, {250, 150});
-    ASSERT_EQ(Panel.EditState.SelectionCount, 2);
+    ASSERT_EQ(Panel.Tools().EditState.SelectionCount, 2);
 
     // A press on a selected node moves the whole selection; the offset from
     // the press (100, 100) to the release (133, 131) snaps to (32, 32).
     Move(100, 100);
     Down(100, 100);
-    EXPECT_EQ(Panel.GetBS_Mode(), esMultiSelect);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esMultiSelect);
     Move(120, 120);
     Move(133, 131);
     Up(133, 131);
@@ -257,17 +257,17 @@ TEST_F(NetPanelMouseTest, ATextFieldMovesWithItsBox) {
     connector->RelTextPosition().SetX(200);
     connector->RelTextPosition().SetY(0);
     Move(302, 302);
-    ASSERT_EQ(Panel.GetBS_Mode(), esTextFieldDetect);
+    ASSERT_EQ(Panel.Tools().GetBS_Mode(), esTextFieldDetect);
     Down(302, 302);
-    EXPECT_EQ(Panel.GetBS_Mode(), esTextFieldMove);
-    EXPECT_TRUE(Panel.EditState.MoveBoxDrawn);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esTextFieldMove);
+    EXPECT_TRUE(Panel.Tools().EditState.MoveBoxDrawn);
     Move(312, 306);
     Move(322, 312);
     Up(322, 312);
     EXPECT_EQ(connector->RelTextPosition().X(), 220);
     EXPECT_EQ(connector->RelTextPosition().Y(), 10);
     EXPECT_EQ(Where(connector), (TPoint{100, 300}));
-    EXPECT_EQ(Panel.GetBS_Mode(), esArrow);
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esArrow);
     EXPECT_FALSE(FeedbackLeft());
 }
 
@@ -315,7 +315,7 @@ TEST_F(NetPanelMouseTest, TheRightButtonAsksTheHostBeforeItsMenus) {
     EXPECT_FALSE(View.Menus[0].Find("Insert Node")->Enabled);
     EXPECT_FALSE(View.Menus[1].Find("Delete Node")->Enabled);
     EXPECT_TRUE(View.Menus[1].Find("Insert Node")->Enabled);
-    EXPECT_EQ(Panel.EditState.ChosenEdge, 0);
+    EXPECT_EQ(Panel.Tools().EditState.ChosenEdge, 0);
 
     // Nodes: the host is asked with their field; the panel shows no menu.
     View.Menus.clear();
@@ -335,8 +335,8 @@ TEST_F(NetPanelMouseTest, TheRightButtonAsksTheHostBeforeItsMenus) {
     EXPECT_FALSE(asked[2].forced);
     EXPECT_TRUE(place->GetSelected());
     EXPECT_TRUE(connector->GetSelected());
-    EXPECT_EQ(Panel.EditState.LastConnector, 0);
-    EXPECT_EQ(Panel.EditState.LastPlace, -1);
+    EXPECT_EQ(Panel.Tools().EditState.LastConnector, 0);
+    EXPECT_EQ(Panel.Tools().EditState.LastPlace, -1);
     // A connector with a partner can be unlinked, not linked.
     EXPECT_TRUE(Panel.PopUpMenu3.Find("Unlink Connectors")->Enabled);
     EXPECT_FALSE(Panel.PopUpMenu3.Find("Link Connectors")->Enabled);
@@ -371,7 +371,7 @@ TEST_F(NetPanelMouseTest, ADoubleClickOpensTheObjectMenuWithForcedAccess) {
     EXPECT_TRUE(types == TGraphicTypes{gntTransition});
     ASSERT_NE(View.Menus[0].Tag, nullptr);
     EXPECT_EQ(View.Menus[0].Tag->Name(), "Op Nr. 10001");
-    EXPECT_EQ(Panel.EditState.LastTransition, 0);
+    EXPECT_EQ(Panel.Tools().EditState.LastTransition, 0);
 }
 
 }  // namespace

@@ -34,20 +34,20 @@ TEST_F(NetPanelNodesTest, NodeMovePrepareTakesEveryEdgeThroughTheNode) {
     Edge({{64, 64}, {208, 176}, {352, 176}});
     Edge({{64, 288}, {208, 176}, {352, 176}});
     Edge({{400, 400}, {500, 400}});
-    Panel.SetBS_Mode(esArrow);
+    Panel.Tools().SetBS_Mode(esArrow);
 
     // No way point there: nothing prepared, the mode as it was.
     for (const TPoint at : {TPoint{100, 100}, TPoint{64, 64}}) {
-        EXPECT_EQ(Panel.NodeMovePrepare(at.X, at.Y), (TPoint{0, 0}));
-        EXPECT_TRUE(Panel.MoveList().empty());
-        EXPECT_EQ(Panel.GetBS_Mode(), esArrow);
+        EXPECT_EQ(Panel.Tools().Edits().NodeMovePrepare(at.X, at.Y), (TPoint{0, 0}));
+        EXPECT_TRUE(Panel.Tools().MoveList().empty());
+        EXPECT_EQ(Panel.Tools().GetBS_Mode(), esArrow);
     }
 
     // Within the node's handle: both edges, the rubber lines to the
     // neighbours, each neighbour once.
-    EXPECT_EQ(Panel.NodeMovePrepare(210, 174), (TPoint{208, 176}));
-    EXPECT_EQ(Panel.GetBS_Mode(), esMoveNode);
-    const TMoveNodeList& list = Panel.MoveList();
+    EXPECT_EQ(Panel.Tools().Edits().NodeMovePrepare(210, 174), (TPoint{208, 176}));
+    EXPECT_EQ(Panel.Tools().GetBS_Mode(), esMoveNode);
+    const TMoveNodeList& list = Panel.Tools().MoveList();
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.front().Index, 1);
     EXPECT_EQ(list.FirstPoints.Count(), 2);

@@ -243,7 +243,8 @@ TEST_F(NetPanelPrapLayoutTest, ChangeKindOfEdgeSwapsYesAndNo) {
     const TNetTransition* heat = d.Transitions.FindObject(10002);
     Panel.ChangeKindOfEdge();
     EXPECT_EQ(Meaning(PlaceOf(1), heat), "Y");
-    Panel.EditState.SelectedEdge = d.Edges.FindObjectIndex(d.Edges.SearchEdge(PlaceOf(1), heat));
+    Panel.Tools().EditState.SelectedEdge =
+        d.Edges.FindObjectIndex(d.Edges.SearchEdge(PlaceOf(1), heat));
     Panel.ChangeKindOfEdge();
     EXPECT_EQ(Meaning(PlaceOf(1), heat), "N");
 }

@@ -36,8 +36,8 @@ TEST_F(NetPanelTest, ANewPanelHasItsStatusTextsColoursAndTerms) {
     EXPECT_EQ(Panel.Printing().ProjectTerm(), "PRAP - Project");
     EXPECT_FALSE(Panel.LogoTerm().empty());
     EXPECT_EQ(Panel.PaintBox().Zoom, 1.0);
-    EXPECT_EQ(Panel.EditState.Mode, esArrow);
-    EXPECT_EQ(Panel.EditState.ToolMode, esNothing);
+    EXPECT_EQ(Panel.Tools().EditState.Mode, esArrow);
+    EXPECT_EQ(Panel.Tools().EditState.ToolMode, esNothing);
     EXPECT_EQ(Panel.PopUpMenu2.Find("Insert Node")->Caption, "Insert Node");
     EXPECT_EQ(Panel.Editorfenster1()->Caption, "Editor");
     EXPECT_NE(Panel.PopUpMenu1.Find("200%"), nullptr);
@@ -137,7 +137,7 @@ TEST_F(NetPanelTest, GraphFileTextIsHeldAndHandedOut) {
 
 TEST_F(NetPanelTest, UnboundThePanelIsAViewerWithoutModel) {
     AddPlace(1);
-    Panel.EditState.LastPlace = 0;
+    Panel.Tools().EditState.LastPlace = 0;
     EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_all, 0), nullptr);
     EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_1step, 0), nullptr);
     EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 0);
@@ -256,9 +256,9 @@ TEST_F(NetPanelTest, TheFieldOfTheElementLastHit) {
         {"an index outside the list", 3, -1, -1, nullptr},
     };
     for (const auto& c : cases) {
-        Panel.EditState.LastPlace = c.place;
-        Panel.EditState.LastTransition = c.transition;
-        Panel.EditState.LastConnector = c.connector;
+        Panel.Tools().EditState.LastPlace = c.place;
+        Panel.Tools().EditState.LastTransition = c.transition;
+        Panel.Tools().EditState.LastConnector = c.connector;
         const TInterField* field = Panel.GetInterFieldAtPosition();
         if (!c.field) {
             EXPECT_EQ(field, nullptr) << c.name;
@@ -273,10 +273,10 @@ TEST_F(NetPanelTest, PetriFieldsByObjectNumber) {
     Bind(knPetri, PetriScript);
     AddPlace(2);
     AddTransition(3);
-    Panel.EditState.LastTransition = 0;
+    Panel.Tools().EditState.LastTransition = 0;
     EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "T3");
-    Panel.EditState.LastTransition = -1;
-    Panel.EditState.LastPlace = 0;
+    Panel.Tools().EditState.LastTransition = -1;
+    Panel.Tools().EditState.LastPlace = 0;
     EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "Run");
 }
 
@@ -536,8 +536,8 @@ TEST_F(NetPanelTest, FeedbackShapesOnlyInTheirModes) {
     // The rubber rectangle only while the mask is drawn.
     EXPECT_FALSE(Panel.PaintMaskRectangle(20, 20, false));
     EXPECT_EQ(shapes(), 0u);
-    Panel.EditState.Mode = esMask;
-    Panel.EditState.MouseDown = {5, 5};
+    Panel.Tools().EditState.Mode = esMask;
+    Panel.Tools().EditState.MouseDown = {5, 5};
     EXPECT_FALSE(Panel.PaintMaskRectangle(-1, 20, false));
     EXPECT_TRUE(Panel.PaintMaskRectangle(20, 20, true));
     ASSERT_EQ(shapes(), 1u);
@@ -548,15 +548,15 @@ TEST_F(NetPanelTest, FeedbackShapesOnlyInTheirModes) {
 
     // The selection rectangle only while a selection moves.
     EXPECT_FALSE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
-    Panel.EditState.Mode = esMultiSelect;
+    Panel.Tools().EditState.Mode = esMultiSelect;
     EXPECT_TRUE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
-    EXPECT_TRUE(Panel.EditState.SelectionBoxDrawn);
+    EXPECT_TRUE(Panel.Tools().EditState.SelectionBoxDrawn);
     EXPECT_TRUE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
-    EXPECT_FALSE(Panel.EditState.SelectionBoxDrawn);
+    EXPECT_FALSE(Panel.Tools().EditState.SelectionBoxDrawn);
     EXPECT_EQ(shapes(), 0u);
 
     // Selection boxes only while objects move.
-    Panel.EditState.Mode = esArrow;
+    Panel.Tools().EditState.Mode = esArrow;
     EXPECT_EQ(Panel.PaintBlackBox(50, 50), BoxFree);
     EXPECT_EQ(shapes(), 0u);
 }
@@ -577,9 +577,9 @@ TEST_F(NetPanelTest, SelectionBoxesOfAMovedSelection) {
     a->Select();
     b->Select();
     Panel.PaintBox().CoordX = 40;  // the mouse-down point is kept in world units
-    Panel.EditState.Mode = esMultiSelect;
-    Panel.EditState.MouseDown = {150, 100};
-    Panel.EditState.LastPoint = {110, 100};
+    Panel.Tools().EditState.Mode = esMultiSelect;
+    Panel.Tools().EditState.MouseDown = {150, 100};
+    Panel.Tools().EditState.LastPoint = {110, 100};
     const std::size_t marks = Panel.PaintBox().Overlay().size();
     // Dragged by (60, 0): the second lands on the blocker.
     EXPECT_EQ(Panel.PaintBlackBox(170, 100), BoxOccupied);

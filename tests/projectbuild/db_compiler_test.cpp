@@ -204,6 +204,40 @@ TEST_F(DBCompilerResourceTest, ANetWithoutAPassedCheckStopsTheBuildAndStoresNoth
     EXPECT_EQ(Text(r.Press, "LANGUAGEDEFINITIONS"), definitions);
 }
 
+// A build that fails undoes nothing that was stored before it: neither what
+// a dialog held pending when the build began nor the code of an earlier
+// build (seen after logging in again, which drops whatever is pending).
+TEST_F(DBCompilerResourceTest, AFailingBuildKeepsWhatWasStoredBeforeIt) {
+    const TSmallResource r = SmallResource();
+    ASSERT_TRUE(Compiler.TranslateTree(ResourceKey, r.Res, true, true, "Press"));
+    const Texts columns = {"IMPLEMENTATION", "DECLARATION", "DATECOMPILAT"};
+    const auto code = [&] {
+        Texts texts;
+        for (std::int32_t member : {r.Press, r.Main, r.Res})
+            for (const std::string& column : columns) texts.push_back(Text(member, column));
+        return texts;
+    };
+    const Texts built = code();
+    ASSERT_EQ(std::count(built.begin(), built.end(), "<null>"), 0);
+
+    // A dialog saves the net without its check and the program type's
+    // definitions, and holds both pending while the build runs.
+    Data.SetLockMode(lmUser);
+    std::string unchecked = fixtures::RingScript(3, 2);
+    unchecked.replace(unchecked.find("Value = True"), 12, "Value = False");
+    Script(r.Press, unchecked);
+    Definitions(r.Main, "[S7]\r\nFBNumber=22\r\n");
+    const std::string script = Text(r.Press, "STRUCTURE");
+    const std::string definitions = Text(r.Main, "LANGUAGEDEFINITIONS");
+    EXPECT_FALSE(Compiler.TranslateTree(ResourceKey, r.Res, true, true, "Press"));
+    EXPECT_EQ(Data.GetLockMode(), lmUnlocked);
+
+    Connect();
+    EXPECT_EQ(Text(r.Press, "STRUCTURE"), script);
+    EXPECT_EQ(Text(r.Main, "LANGUAGEDEFINITIONS"), definitions);
+    EXPECT_EQ(code(), built);
+}
+
 TEST_F(DBCompilerBuildTest, WithoutItsDatabaseOrItsResourceTheBuildFailsClearly) {
     TDBCompiler lone;
     std::vector<std::string> errors;

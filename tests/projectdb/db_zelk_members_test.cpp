@@ -99,6 +99,21 @@ TEST_F(MemberTest, TheScriptAndTheDeclarationStampTheirDates) {
     EXPECT_EQ(MemberColumn("DATESTRUCTURE <= CURRENT_TIMESTAMP"), "TRUE");
 }
 
+// A build's code in one write of the row: both texts with the compile date,
+// or neither (a missing member is reported under the implementation).
+TEST_F(MemberTest, TheCodeIsStoredWholeInOneWrite) {
+    const std::string missing = std::to_string(Member + 1000);
+    EXPECT_FALSE(Data.SetCodefiles(Member + 1000, TStringList{"lost"}, TStringList{"lost"}));
+    EXPECT_EQ(Lines, (std::vector<TMessageLine>{
+                         {flError, "[Error] IMPLEMENTATION of member " + missing + " not stored!"}}));
+    EXPECT_EQ(MemberColumn("DATECOMPILAT IS NOT NULL"), "FALSE");
+
+    EXPECT_TRUE(Data.SetCodefiles(Member, TStringList{"CODE", "END"}, TStringList{"VAR", "END_VAR"}));
+    EXPECT_EQ(MemberColumn("IMPLEMENTATION"), "CODE\r\nEND\r\n");
+    EXPECT_EQ(MemberColumn("DECLARATION"), "VAR\r\nEND_VAR\r\n");
+    EXPECT_EQ(MemberColumn("DATECOMPILAT <= CURRENT_TIMESTAMP"), "TRUE");
+}
+
 TEST_F(MemberTest, ADeclarationStoredDuringABuildIsSeenWhenTheBuildEnds) {
     Data.SetLockMode(lmCompiler);
     EXPECT_TRUE(Data.SetDeclarationfile(Member, TStringList{"VAR", "END_VAR"}));

@@ -38,6 +38,9 @@ TEST(TInstancesDict, InstancesStandInCallingOrderEqualNumbersAsAdded) {
     EXPECT_EQ(dict.Add(Instance("D1", 4, 1)), 0);
     EXPECT_EQ(Order(dict), "D1,B2,A5,C5");
     EXPECT_EQ(dict.GetKey(3), 3);
+    EXPECT_EQ(dict.Add(Instance("E2", 5, 2)), 2);
+    EXPECT_EQ(dict.Add(Instance("F9", 6, 9)), 5);
+    EXPECT_EQ(Order(dict), "D1,B2,E2,A5,C5,F9");
 }
 
 TEST(TInstancesDict, FindsByMemberKeyAndByTask) {

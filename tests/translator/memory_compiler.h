@@ -113,6 +113,16 @@ struct TMemoryMember {
     // The instances of a program type or resource with their parameters;
     // none when not set.
     std::function<std::unique_ptr<TInstancesDict>()> Instances;
+    // The script and the formulas when many members share them (the build
+    // benchmark's function-block types), in place of Script and Formulas:
+    // one copy in memory, as a project database keeps them on disk and a
+    // build reads them member by member.
+    std::shared_ptr<const std::string> SharedScript;
+    std::shared_ptr<const std::vector<TMemoryFormula>> SharedFormulas;
+    const std::string& ScriptText() const { return SharedScript ? *SharedScript : Script; }
+    const std::vector<TMemoryFormula>& FormulaList() const {
+        return SharedFormulas ? *SharedFormulas : Formulas;
+    }
 
     // What the build stored (the declaration text begins with the line of
     // the variable list); a member that a build stored is up to date.
@@ -229,7 +239,7 @@ protected:
         auto list = std::make_unique<TMsrList>(m.Name, m.LanguageDefinitions, m.MemberType,
                                                m.Description, true, false, CaseSensitive);
         if (m.Variables) m.Variables(*list);
-        for (const TMemoryFormula& formula : m.Formulas) {
+        for (const TMemoryFormula& formula : m.FormulaList()) {
             TIntegerList keys;
             for (const std::string& name : formula.Variables) {
                 const TMsr* variable = list->GetMsrByName(name);
@@ -253,7 +263,7 @@ protected:
         TStringList lines;
         lines.SetText(m.Graphic);
         Graphic.AddStrings(lines);
-        lines.SetText(m.Script);
+        lines.SetText(m.ScriptText());
         Structure.AddStrings(lines);
         lines.SetText(m.LanguageDefinitions);
         LanguageDefinitions.AddStrings(lines);
@@ -302,7 +312,7 @@ protected:
                      std::string& LanguageDefinitions) override {
         const TMemoryMember& m = Member(ID);
         Graphic = LinesText(m.Graphic);
-        Structure = LinesText(m.Script);
+        Structure = LinesText(m.ScriptText());
         LanguageDefinitions = LinesText(m.LanguageDefinitions);
     }
     void GetCodeTexts(std::int32_t ID, TStringList& Implementation, TStringList& Declaration,

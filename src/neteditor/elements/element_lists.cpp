@@ -45,17 +45,20 @@ TNetObject* TGraphicItemList::GetItem(int index) const {
 
 int TGraphicItemList::AddItem(std::unique_ptr<TNetObject> element) {
     FItems.push_back(std::move(element));
+    GeometryChanged();
     return Count() - 1;
 }
 
 void TGraphicItemList::PutItem(int index, std::unique_ptr<TNetObject> element) {
     if (index < 0 || index >= Count()) throw EListError(ListIndexErrorText(index));
     FItems[static_cast<std::size_t>(index)] = std::move(element);
+    GeometryChanged();
 }
 
 void TGraphicItemList::Delete(int index) {
     if (index < 0 || index >= Count()) throw EListError(ListIndexErrorText(index));
     FItems.erase(FItems.begin() + index);
+    GeometryChanged();
 }
 
 std::int32_t TGraphicItemList::GetMaxNumber() const {
@@ -117,6 +120,14 @@ void TGraphicItemList::PaintInView(const TRect& view) {
     for (const auto& element : FItems) {
         if (element->TouchesView(view)) PaintElement(*element, false);
         else element->SetInvalidated(false);
+    }
+}
+
+void TGraphicItemList::PaintListed(const std::vector<int>& indexes, const TRect& view) {
+    for (const int index : indexes) {
+        TNetObject& element = *FItems[static_cast<std::size_t>(index)];
+        if (element.TouchesView(view)) PaintElement(element, false);
+        else element.SetInvalidated(false);
     }
 }
 
@@ -418,6 +429,15 @@ void TEdgeList::Paint(bool erase) {
 void TEdgeList::PaintInView(const TRect& view) {
     TGraphicItemList::PaintInView(view);
     PaintFlagged(false, &view);
+}
+
+void TEdgeList::PaintListed(const std::vector<int>& indexes, const TRect& view) {
+    TGraphicItemList::PaintListed(indexes, view);
+    for (const TFlags4DrawingType flag : {flOnline, flSignaled, flActivePath})
+        for (const int index : indexes) {
+            TNetObject& edge = *GetItem(index);
+            if (edge.GetStatusFlag(flag) && edge.TouchesView(view)) PaintElement(edge, false);
+        }
 }
 
 void TEdgeList::PaintFlagged(bool erase, const TRect* view) {

@@ -51,10 +51,14 @@ public:
             FItems.begin(), FItems.end(), [&](const auto& element) { return !pred(*element); });
         const int removed = static_cast<int>(FItems.end() - first);
         FItems.erase(first, FItems.end());
+        GeometryChanged();
         return removed;
     }
     // Frees every element.
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        GeometryChanged();
+    }
 
     // The largest object number, 0 for an empty list.
     virtual std::int32_t GetMaxNumber() const;
@@ -76,6 +80,9 @@ public:
     // Paints the elements that may reach into the view rectangle; the others
     // count as painted.
     virtual void PaintInView(const TRect& view);
+    // PaintInView over the elements at the indexes given (ascending, each
+    // within the list) alone: those a spatial index found near the view.
+    virtual void PaintListed(const std::vector<int>& indexes, const TRect& view);
     virtual void ChangeColors(const TNetColorsRect& colors);
     // Every element's section, in list order.
     virtual void WriteToFile(TMappedIniFile& ini) const;
@@ -223,6 +230,7 @@ public:
     // ones, then those on the active path, so that these lie on top.
     void Paint(bool erase) override;
     void PaintInView(const TRect& view) override;
+    void PaintListed(const std::vector<int>& indexes, const TRect& view) override;
 
 private:
     // The online, signalled and active-path passes; with a view only the

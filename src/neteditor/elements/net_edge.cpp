@@ -346,6 +346,11 @@ void TNetEdge::Paint(bool erase) {
 }
 
 bool TNetEdge::TouchesView(const TRect& view) {
+    TRect area;
+    return ViewArea(area) && IntersectRect(area, view);
+}
+
+bool TNetEdge::ViewArea(TRect& result) {
     const int count = WayPoints.Count();
     if (count < 2) return false;
     TPoint first = ViewPoint(0);
@@ -374,7 +379,8 @@ bool TNetEdge::TouchesView(const TRect& view) {
         area = UnionRect(area, {first.X - gap - w, first.Y - gap - h, first.X + gap + w + 1,
                                 first.Y + gap + h + 1});
     }
-    return IntersectRect(area, view);
+    result = area;
+    return true;
 }
 
 void TNetEdge::Paint(std::int32_t index) {

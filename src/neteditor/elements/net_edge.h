@@ -50,7 +50,10 @@ public:
     const TOnDetectFitNodes& FitNodesEvent() const { return FFitNodes; }
 
     std::int32_t GetArrowSize() const { return FArrowSize; }
-    void ChangeArrowSize(std::int32_t size) { FArrowSize = size; }
+    void ChangeArrowSize(std::int32_t size) {
+        FArrowSize = size;
+        GeometryChanged();
+    }
     // The inhibit mark and the first text line ("Y" or "N").
     void SetEdgeProp(bool flag);
 
@@ -100,6 +103,7 @@ public:
     // The way points, the ends where they meet the nodes, the arrow heads,
     // marks and the Y/N text beside the first segment.
     bool TouchesView(const TRect& view) override;
+    bool ViewArea(TRect& area) override;
     // Erases the two segments next to way point index.
     void Paint(std::int32_t index) override;
     // The arrow head at the end of the segment (view coordinates).

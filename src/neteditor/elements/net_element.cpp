@@ -130,6 +130,7 @@ void TNetObject::Unrefer(TNetObject* target) {
 
 void TNetObject::SetReference(TNetObject*& slot, TNetObject* target) {
     if (slot == target) return;
+    GeometryChanged();
     Unrefer(slot);
     slot = target;
     Refer(target);
@@ -248,7 +249,7 @@ TRect TNetObject::PaintingRect(bool flag) {
     const std::int32_t x = FPosition.rX(), y = FPosition.rY();
     if (FNetKind == knPetri) {
         const std::int32_t s = v.InZoom(FObjectSize);
-        FWidth = FHeight = s;
+        SetPaintingSize(s, s);
         return {x - s / 2, y - s / 2, x + s / 2, y + s / 2};
     }
     if (FNetKind != knPRAP) return {};
@@ -257,8 +258,7 @@ TRect TNetObject::PaintingRect(bool flag) {
     std::int32_t w = ContentsWidth(lineHeight);
     w += v.InZoom(1);
     if (flag) w += v.InZoom(h);
-    FWidth = w;
-    FHeight = h;
+    SetPaintingSize(w, h);
     return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
 }
 
@@ -268,12 +268,13 @@ std::int32_t TNetObject::ContentsWidth(std::int32_t lineHeight) {
     for (const std::string& line : FContents.Lines())
         w = std::max(w, FPaintBox->TextLineWidth(line + "100"));
     FMeasured.Keep(*FPaintBox, lineHeight, FContents.Lines(), w);
+    GeometryChanged();
     return w;
 }
 
 TRect TNetObject::PaintingRect() {
     const std::int32_t side = FPaintBox->InZoom(2.0 * FObjectSize + 2);
-    FWidth = FHeight = side;
+    SetPaintingSize(side, side);
     const std::int32_t x = FPosition.rX(), y = FPosition.rY();
     return {x - side / 2, y - side / 2, x + side / 2, y + side / 2};
 }
@@ -329,6 +330,10 @@ void TNetObject::Paint(bool erase) {
 }
 
 bool TNetObject::NodeTouchesView(const TRect& shape, const TRect& view) {
+    return IntersectRect(NodeViewArea(shape), view);
+}
+
+TRect TNetObject::NodeViewArea(const TRect& shape) {
     TRect area = shape;
     // Petri nets draw the texts at their own place beside the node.
     if (FNetKind == knPetri && FPaintBox->gcShowText && !FContents.Empty()) {
@@ -338,7 +343,7 @@ bool TNetObject::NodeTouchesView(const TRect& shape, const TRect& view) {
                                 top + FTextField.GetHeight() + 1});
     }
     const std::int32_t margin = FPaintBox->InZoom(4) + 4;
-    return IntersectRect(InflateRect(area, margin, margin), view);
+    return InflateRect(area, margin, margin);
 }
 
 void TNetObject::Move(std::int32_t x, std::int32_t y) {
@@ -410,6 +415,10 @@ void TNetObject::PaintTextOnly(bool erase) {
     if (!IsDrawnKind(FNetKind)) return;
     PlaceTextField(erase);
     FTextField.Paint(erase);
+}
+
+void RemoveValue(TIntegerList& list, std::int32_t value) {
+    for (int i = list.where(value); i >= 0; i = list.where(value)) list.Delete(i);
 }
 
 }  // namespace zelk

@@ -86,7 +86,10 @@ public:
     void SetContents(const TStringList& lines);
 
     std::int32_t GetObjectSize() const { return FObjectSize; }
-    void NewObjectSize(std::int32_t size) { FObjectSize = size; }
+    void NewObjectSize(std::int32_t size) {
+        FObjectSize = size;
+        GeometryChanged();
+    }
     TKindOfNet GetNetKind() const { return FNetKind; }
     TGraphPaintBox& PaintBox() const { return *FPaintBox; }
 
@@ -215,6 +218,10 @@ public:
     // brings the painting size up to date as painting does. Elements that
     // cannot tell say yes.
     virtual bool TouchesView(const TRect& view) { return true; }
+    // The view rectangle that painting the element may reach into, as
+    // TouchesView tests it (brought up to date the same way); false for
+    // elements that cannot tell.
+    virtual bool ViewArea(TRect& area) { return false; }
     // Erasing asks the paint box to repair the grid under the element;
     // subclasses paint their shapes and call it last.
     virtual void Paint(bool erase);
@@ -297,6 +304,14 @@ protected:
     // For TouchesView of a node: its shape (in view coordinates) and the
     // texts drawn beside it, with room for pens and the identifier tab.
     bool NodeTouchesView(const TRect& shape, const TRect& view);
+    TRect NodeViewArea(const TRect& shape);
+    // The painting size; a change counts as a change of the geometry.
+    void SetPaintingSize(std::int32_t width, std::int32_t height) {
+        if (FWidth == width && FHeight == height) return;
+        FWidth = width;
+        FHeight = height;
+        GeometryChanged();
+    }
     TGetPictureEvent FPictureEvent;
     TOutPutAccess FOutputAccess;
     TInterField* FAncestor = nullptr;
@@ -319,5 +334,8 @@ private:
     // The elements holding a reference to this one, once per reference.
     std::vector<TNetObject*> FReferrers;
 };
+
+// Removes every occurrence of the value (an edge number from the lines of a node).
+void RemoveValue(TIntegerList& list, std::int32_t value);
 
 }  // namespace zelk

@@ -102,6 +102,12 @@ bool TNetPlace::TouchesView(const TRect& view) {
     return NodeTouchesView(GetMyRect(), view);
 }
 
+bool TNetPlace::ViewArea(TRect& area) {
+    EnsureContents();
+    area = NodeViewArea(GetMyRect());
+    return true;
+}
+
 void TNetPlace::Paint(bool erase) {
     SetInvalidated(false);
     EnsureContents();
@@ -283,6 +289,12 @@ TPoint TNetTransition::CalcMeeting(const TPoint& point) { return MeetOwnRectangl
 bool TNetTransition::TouchesView(const TRect& view) {
     EnsureContents();
     return NodeTouchesView(GetMyRect(), view);
+}
+
+bool TNetTransition::ViewArea(TRect& area) {
+    EnsureContents();
+    area = NodeViewArea(GetMyRect());
+    return true;
 }
 
 void TNetTransition::Paint(bool erase) {

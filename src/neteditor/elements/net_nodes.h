@@ -64,6 +64,7 @@ public:
     using TNetObject::Paint;
     void Paint(bool erase) override;
     bool TouchesView(const TRect& view) override;
+    bool ViewArea(TRect& area) override;
     TPoint CalcMeeting(const TPoint& point) override;
     using TNetObject::IsMyText;
     bool IsMyText(const TRect& rect) override { return false; }
@@ -119,6 +120,7 @@ public:
     using TNetObject::Paint;
     void Paint(bool erase) override;
     bool TouchesView(const TRect& view) override;
+    bool ViewArea(TRect& area) override;
     TPoint CalcMeeting(const TPoint& point) override;
     using TNetObject::IsMyText;
     bool IsMyText(const TRect& rect) override { return false; }

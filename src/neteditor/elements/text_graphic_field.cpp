@@ -1,5 +1,7 @@
 #include "neteditor/elements/text_graphic_field.h"
 
+#include "neteditor/elements/way_points.h"
+
 #include "shared/global_settings.h"
 
 #include <algorithm>
@@ -75,6 +77,7 @@ std::int32_t TTextGraphicField::GetWidth() const {
     for (const std::string& line : FLines->Lines())
         width = std::max(width, FPaintBox->TextLineWidth(line));
     FMeasured.Keep(*FPaintBox, lineHeight, FLines->Lines(), width);
+    GeometryChanged();
     return width;
 }
 

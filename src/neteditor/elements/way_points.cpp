@@ -24,7 +24,9 @@ bool TWayPoints::EqualsLast(std::int32_t x, std::int32_t y) const {
 }
 
 void TWayPoints::Append(std::int32_t x, std::int32_t y) {
-    if (!EqualsLast(x, y)) FItems.push_back(std::make_unique<TWayPoint>(*FView, x, y));
+    if (EqualsLast(x, y)) return;
+    FItems.push_back(std::make_unique<TWayPoint>(*FView, x, y));
+    GeometryChanged();
 }
 
 void TWayPoints::Add(const std::string& text) {
@@ -42,6 +44,7 @@ void TWayPoints::Insert(std::int32_t x, std::int32_t y, int index) {
     auto point = std::make_unique<TWayPoint>(*FView, x, y);
     if (index >= Count()) FItems.push_back(std::move(point));
     else FItems.insert(FItems.begin() + index, std::move(point));
+    GeometryChanged();
 }
 
 void TWayPoints::Replace(std::int32_t x, std::int32_t y, int index) {
@@ -58,6 +61,7 @@ void TWayPoints::ReplaceWorld(std::int32_t x, std::int32_t y, int index) {
 void TWayPoints::Delete(int index) {
     if (index <= 0 || index >= Count() - 1) return;
     FItems.erase(FItems.begin() + index);
+    GeometryChanged();
 }
 
 TWayPoint* TWayPoints::GetItem(int index) const {

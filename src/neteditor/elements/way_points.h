@@ -13,22 +13,48 @@
 
 namespace zelk {
 
+// Counts the changes of where elements lie and how far they reach (a point
+// moved, a way point added or taken away, an element added, taken away or
+// resized, a text measured anew), in every drawing: what is kept by place
+// (the view's element grid) is stale once the count moved on.
+inline std::uint64_t& GeometryRevisionCounter() {
+    static std::uint64_t counter = 0;
+    return counter;
+}
+inline std::uint64_t GeometryRevision() { return GeometryRevisionCounter(); }
+inline void GeometryChanged() { ++GeometryRevisionCounter(); }
+
 class TWayPoint {
 public:
     explicit TWayPoint(const TViewState& view, std::int32_t x = 0, std::int32_t y = 0)
         : FView(&view), FX(x), FY(y) {}
+    TWayPoint(const TWayPoint&) = default;
+    TWayPoint& operator=(const TWayPoint& other) {
+        FView = other.FView;
+        FX = other.FX;
+        FY = other.FY;
+        Marked = other.Marked;
+        GeometryChanged();
+        return *this;
+    }
 
     // World coordinates.
     std::int32_t X() const { return FX; }
     std::int32_t Y() const { return FY; }
-    void SetX(std::int32_t x) { FX = x; }
-    void SetY(std::int32_t y) { FY = y; }
+    void SetX(std::int32_t x) {
+        FX = x;
+        GeometryChanged();
+    }
+    void SetY(std::int32_t y) {
+        FY = y;
+        GeometryChanged();
+    }
     // View coordinates: reading converts the world point, writing stores the
     // world point of the view value.
     std::int32_t rX() const { return FView->XWorld2Logic(FX); }
     std::int32_t rY() const { return FView->YWorld2Logic(FY); }
-    void SetrX(std::int32_t v) { FX = FView->XLogic2World(v); }
-    void SetrY(std::int32_t v) { FY = FView->YLogic2World(v); }
+    void SetrX(std::int32_t v) { SetX(FView->XLogic2World(v)); }
+    void SetrY(std::int32_t v) { SetY(FView->YLogic2World(v)); }
     bool Equals(std::int32_t x, std::int32_t y) const { return FX == x && FY == y; }
 
     // 1 once the point's selection handle has been drawn.
@@ -47,7 +73,10 @@ public:
     TWayPoints& operator=(const TWayPoints&) = delete;
 
     int Count() const { return static_cast<int>(FItems.size()); }
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        GeometryChanged();
+    }
 
     // Appends the point of a way-point text unless it equals the last point.
     // A text that is not two decimal numbers raises EConvertError.

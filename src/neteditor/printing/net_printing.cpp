@@ -55,7 +55,7 @@ void Line(TCanvas& c, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 
 }  // namespace
 
-TNetPrinting::TNetPrinting(INetPrintHost& host) : FHost(host) {
+TNetPrinting::TNetPrinting(TNetView& view, INetPrintHost& host) : FView(view), FHost(host) {
     PrintFonts = {TFont{"Times New Roman", 10, clBlack, {fsItalic}, fpDefault},
                   TFont{"Arial", 12, clBlack, {fsBold}, fpDefault},
                   TFont{"Times New Roman", 8, clBlack, {}, fpDefault},
@@ -107,9 +107,9 @@ TPageArray TNetPrinting::CalculatePrintPages() {
     TXPrint& p = getfxPrinter();
     p.SelectFont(PrintFonts[pfElementText]);
     std::int32_t x = 0, y = 0;
-    FHost.CalculateMaxPos(x, y);
-    x += FHost.Overhead();
-    y += FHost.Overhead();
+    FView.CalculateMaxPos(x, y);
+    x += FView.Overhead();
+    y += FView.Overhead();
     const std::int32_t w = XMetricInDots(p.PrintWidth());
     const std::int32_t h = YMetricInDots(p.PrintHeight() - GetDescHeight());
     return {w > 0 ? x / w : 0, h > 0 ? y / h : 0};
@@ -127,10 +127,7 @@ void TNetPrinting::PrintPage(const TPageArray& Page) {
     g.YPrinterMax = (Page.Row + 1) * FPrintY;
     g.CurrentPage = Page;
     if (g.XResolution <= 0 || g.YResolution <= 0) {
-        FHost.PrintedDrawing().Places.Paint(false);
-        FHost.PrintedDrawing().Transitions.Paint(false);
-        FHost.PrintedDrawing().Connectors.Paint(false);
-        FHost.PrintedDrawing().Edges.Paint(false);
+        FView.PaintAll();
         return;
     }
     // The page in drawing units (the dots PrinterPoint takes to the page),
@@ -144,10 +141,7 @@ void TNetPrinting::PrintPage(const TPageArray& Page) {
                      dots(g.YPrinterMin, g.YResolution) - slack,
                      dots(g.XPrinterMax, g.XResolution) + slack,
                      dots(g.YPrinterMax, g.YResolution) + slack};
-    FHost.PrintedDrawing().Places.PaintInView(page);
-    FHost.PrintedDrawing().Transitions.PaintInView(page);
-    FHost.PrintedDrawing().Connectors.Paint(false);
-    FHost.PrintedDrawing().Edges.PaintInView(page);
+    FView.PaintPage(page);
 }
 
 void TNetPrinting::PrintHeader(std::int32_t Sheet, std::int32_t Pages, TCanvas* Canvas) {
@@ -252,13 +246,12 @@ void TNetPrinting::PrintThemeAtPosition(const std::string& Text, std::int32_t X,
 }
 
 void TNetPrinting::PrintIt(TCanvas* Canvas) {
-    const TNetDrawing& d = FHost.PrintedDrawing();
-    if (!Canvas || d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
+    if (!Canvas || !FView.HasNodes()) return;
     TXPrint& p = getfxPrinter();
     TGraphPaintBox& box = PaintBox();
     box.Zoom = 1.0;
-    FHost.ShowZoom();
-    FHost.Repaint();
+    FView.ShowZoom();
+    FView.Repaint();
     p.SetTitle(NetPrintTitle);
     const bool meta = Canvas != &p.Canvas();
     // A job begun is ended on every way out.
@@ -296,30 +289,30 @@ void TNetPrinting::PrintIt(TCanvas* Canvas) {
     }
     MessageBox("print order sent", "Info", mtInformation, mbOKOnly());
     FHost.DoOnStatusInformation(flHint, "[Hint]: Printing done");
-    FHost.Repaint();
+    FView.Repaint();
 }
 
 void TNetPrinting::PrintPreView() {
     TXPrint& p = getfxPrinter();
     PaintBox().Zoom = 1.0;
-    FHost.ShowZoom();
-    FHost.Repaint();
+    FView.ShowZoom();
+    FView.Repaint();
     TPrintPreView preview(&p);
     preview.OnViewPage = [this](TCanvas* canvas, const TPageArray& page) {
         DoOnViewPage(canvas, page);
     };
     preview.OnPrinterChanged = [this] { DoOnPrinterChanged(); };
     preview.OnPrintExecute = [this] { DoOnPrintExecute(); };
-    preview.OnRepaint = [this] { FHost.DoOnPaint(); };
+    preview.OnRepaint = [this] { FView.DoOnPaint(); };
     preview.OnCalculatePages = [this](TPrintPreView& sender) { DoOnCalculatePrintPages(sender); };
     struct TAfter {
-        INetPrintHost& Host;
+        TNetView& View;
         ~TAfter() {
-            Host.PrintedPanel().PaintBox.SetPrintCanvas(nullptr);
+            View.Panel().PaintBox.SetPrintCanvas(nullptr);
             Globals().FieldTextSize = 8;
-            Host.Repaint();
+            View.Repaint();
         }
-    } after{FHost};
+    } after{FView};
     FHost.ShowPrintPreView(preview);
 }
 
@@ -341,7 +334,7 @@ void TNetPrinting::DoOnPrinterChanged() {
     if (!PrinterAvailable()) return;
     FPrinter->DriverParams();
     FPrinter->SetupPrinter();
-    FHost.DoOnPaint();
+    FView.DoOnPaint();
 }
 
 void TNetPrinting::DoOnPrintExecute(TCanvas* MetafileCanvas) {
@@ -365,7 +358,7 @@ void TNetPrinting::PaintPageLines(const TRect& /*Rect*/) {
     const TXPrint& p = *FPrinter;
     const TFont savedFont = c.Font;
     const TBrush savedBrush = c.Brush;
-    c.Pen = {FHost.PageMarkerColor(), 1, psDot, pmCopy};
+    c.Pen = {FView.PageMarkerColor(), 1, psDot, pmCopy};
     c.Brush.Style = bsClear;
     c.Font.Color = PageLineTextColor;
     TGlobalSettings& g = Globals();
@@ -375,13 +368,13 @@ void TNetPrinting::PaintPageLines(const TRect& /*Rect*/) {
     if (w > 0) {
         c.Font.Orientation = 900;
         const std::int64_t start = std::int64_t{box.CoordX} / w * w;
-        const std::int64_t end = box.ZoomSplit(FHost.PrintedPanel().Width()) + start + w;
+        const std::int64_t end = box.ZoomSplit(FView.Panel().Width()) + start + w;
         const std::string text = "A4 x-Res (" + IntToStr(g.XResolution) + " dpi)";
         for (std::int64_t x = start; x < end; x += w) {
             const auto wx = static_cast<std::int32_t>(x);
             if (box.InZoom(static_cast<double>(wx) - box.CoordX) <= 0) continue;
             const std::int32_t lx = box.XWorld2Logic(wx);
-            Line(c, lx, 0, lx, FHost.PrintedPanel().Height() - FHost.PrintedPanel().ScrollerWidth());
+            Line(c, lx, 0, lx, FView.Panel().Height() - FView.Panel().ScrollerWidth());
             c.TextOut(lx + 1, box.InZoom(100), text);
         }
         c.Font.Orientation = 0;
@@ -389,11 +382,11 @@ void TNetPrinting::PaintPageLines(const TRect& /*Rect*/) {
     const std::int32_t h = YMetricInDots(p.PrintHeight() - 4000);
     if (h > 0) {
         const std::int64_t start = std::int64_t{box.CoordY} / h * h;
-        const std::int64_t end = box.ZoomSplit(FHost.PrintedPanel().Height()) + start + h;
+        const std::int64_t end = box.ZoomSplit(FView.Panel().Height()) + start + h;
         const std::string text = "A4 y-Res (" + IntToStr(g.YResolution) + " dpi)";
         for (std::int64_t y = start; y < end; y += h) {
             const std::int32_t ly = box.YWorld2Logic(static_cast<std::int32_t>(y));
-            Line(c, 0, ly, FHost.PrintedPanel().Width() - FHost.PrintedPanel().ScrollerWidth(), ly);
+            Line(c, 0, ly, FView.Panel().Width() - FView.Panel().ScrollerWidth(), ly);
             c.TextOut(0, ly + 1, text);
         }
     }

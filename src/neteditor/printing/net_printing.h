@@ -4,14 +4,15 @@
 // frame and title block onto the printer or a recorded picture, drives the
 // print preview, and shows the page boundaries on the screen.
 //
-// It prints what its host shows: the host (INetPrintHost) gives the drawing,
-// the surface it paints through and the drawing's extent, and repaints the
-// screen and reports status lines when a printout begins and ends.
+// It prints what a net view shows, painting each page through the view
+// (only the elements that reach into the page); its host (INetPrintHost)
+// reports status lines when a printout begins and ends and shows the
+// preview window.
 
-#include "neteditor/elements/net_drawing.h"
 #include "neteditor/printing/print_preview.h"
 #include "neteditor/printing/xprint.h"
 #include "neteditor/surface/graph_panel.h"
+#include "neteditor/view/net_view.h"
 #include "shared/canvas.h"
 #include "shared/domain_enums.h"
 #include "shared/io_const.h"
@@ -26,20 +27,6 @@ namespace zelk {
 class INetPrintHost {
 public:
     virtual ~INetPrintHost() = default;
-    virtual TNetDrawing& PrintedDrawing() = 0;
-    // The surface the drawing paints through (its paint box takes the
-    // printer's canvases while a page is printed).
-    virtual TGraphPanel& PrintedPanel() = 0;
-    // The drawing's largest x and y, world units.
-    virtual void CalculateMaxPos(std::int32_t& X, std::int32_t& Y) = 0;
-    // Extra room beyond the drawing in raster steps.
-    virtual std::uint8_t Overhead() const = 0;
-    virtual TColor PageMarkerColor() const = 0;
-    // The zoom text shown anew.
-    virtual void ShowZoom() = 0;
-    // The whole drawing repainted on the screen.
-    virtual void Repaint() = 0;
-    virtual void DoOnPaint() = 0;
     virtual void DoOnStatusInformation(TGraphFlags kind, const std::string& text) = 0;
     // The preview window, modal; nothing without a window.
     virtual void ShowPrintPreView(TPrintPreView& preview) = 0;
@@ -47,7 +34,7 @@ public:
 
 class TNetPrinting {
 public:
-    explicit TNetPrinting(INetPrintHost& host);
+    TNetPrinting(TNetView& view, INetPrintHost& host);
     TNetPrinting(const TNetPrinting&) = delete;
     TNetPrinting& operator=(const TNetPrinting&) = delete;
 
@@ -109,8 +96,9 @@ public:
     void PaintPageLines(const TRect& Rect);
 
 private:
-    TGraphPaintBox& PaintBox() { return FHost.PrintedPanel().PaintBox; }
+    TGraphPaintBox& PaintBox() { return FView.Panel().PaintBox; }
 
+    TNetView& FView;
     INetPrintHost& FHost;
     TXPrint* FPrinter = nullptr;
     std::int32_t FPrintY = 0;

@@ -41,11 +41,11 @@ TEditorForm::TEditorForm(TNetPanel& panel, QWidget* parent)
         FPanel.DoOnCheckChange(CheckButtonTag);
     });
     connect(FCloseBtn, &QToolButton::clicked, this, [this] { hide(); });
-    FPanel.SetElementEditor(this);
+    FPanel.Tools().SetElementEditor(this);
 }
 
 TEditorForm::~TEditorForm() {
-    if (FPanel.ElementEditorWindow() == this) FPanel.SetElementEditor(nullptr);
+    if (FPanel.Tools().ElementEditorWindow() == this) FPanel.Tools().SetElementEditor(nullptr);
 }
 
 QToolButton* TEditorForm::AddButton(const char* name, const char* caption, int top,
@@ -74,7 +74,7 @@ void TEditorForm::ToolClicked(QToolButton* button) {
             }
     button->setProperty(TagProperty,
                         button->isChecked() ? button->property(ToolProperty).toInt() : 0);
-    FPanel.DoOnEditorBtnChange(Tag(button));
+    FPanel.Tools().DoOnEditorBtnChange(Tag(button));
 }
 
 void TEditorForm::FormActivate() {
@@ -96,10 +96,10 @@ void TEditorForm::FormActivate() {
 void TEditorForm::ReportTool() {
     for (QToolButton* b : {FNodeBtn, FConnectorBtn, FTransitionBtn, FEdgeBtn})
         if (b->isChecked()) {
-            FPanel.DoOnEditorBtnChange(Tag(b));
+            FPanel.Tools().DoOnEditorBtnChange(Tag(b));
             return;
         }
-    FPanel.DoOnEditorBtnChange(0);
+    FPanel.Tools().DoOnEditorBtnChange(0);
 }
 
 bool TEditorForm::event(QEvent* event) {
@@ -115,7 +115,7 @@ void TEditorForm::showEvent(QShowEvent* event) {
 
 void TEditorForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FPanel.DoOnEditorBtnChange(Tag(FCloseBtn));
+    FPanel.Tools().DoOnEditorBtnChange(Tag(FCloseBtn));
 }
 
 void TEditorForm::keyPressEvent(QKeyEvent* event) {

@@ -137,21 +137,22 @@ bool TNetPanelWidget::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool taken = false;
         RunEventGuarded([&] {
-            taken = FPanel->DoOnApplicationMessage(VirtualKeyOf(*key),
+            taken = FPanel->Tools().DoOnApplicationMessage(VirtualKeyOf(*key),
                                                    ShiftStateOf(key->modifiers()));
         });
         return taken;
     }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) RunEventGuarded([&] { FPanel->DoOnKeyUp(VirtualKeyOf(*key)); });
+        if (!key->isAutoRepeat())
+            RunEventGuarded([&] { FPanel->Tools().DoOnKeyUp(VirtualKeyOf(*key)); });
         return false;
     }
     // A key let go in another window is never seen here.
     if (event->type() == QEvent::FocusOut)
-        RunEventGuarded([&] { FPanel->DoOnKeyUp(VK_ESCAPE); });
+        RunEventGuarded([&] { FPanel->Tools().DoOnKeyUp(VK_ESCAPE); });
     if (event->type() == QEvent::Leave && watched == FGraphPanel->PaintArea()) {
-        RunEventGuarded([&] { FPanel->DoOnMouseLeave(); });
+        RunEventGuarded([&] { FPanel->Tools().DoOnMouseLeave(); });
         return false;
     }
     if (event->type() == QEvent::ToolTip && watched == FGraphPanel->PaintArea()) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace zelk {
 
@@ -24,6 +25,16 @@ enum TEditSelection : std::uint8_t {
     esCross, esObjectMove, esMoveNode, esMoveEndNode, esTextFieldMove, esEdgeDetect,
     esTextFieldDetect, esPlaceDetect, esTransitionDetect, esConnectorDetect, esMask,
     esMultiSelect, esChecked
+};
+
+// The status bar "PetriGraphStatusbar": seven panels, left to right.
+inline constexpr int StatusPanelCount = 7;
+struct TStatusPanel {
+    std::string Text;
+    std::int32_t Width = 0;
+};
+enum TStatusPanelIndex : std::uint8_t {
+    spX, spY, spZoomLabel, spZoom, spSelectionLabel, spSelection, spName
 };
 
 // The picture drawn for nodes of a field type; none (null) when there is

@@ -193,6 +193,11 @@ void TNetView::SetScrollerWidth(std::uint8_t value) {
 
 void TNetView::Repaint() { PaintBox().Invalidate(); }
 
+bool TNetView::HasNodes() const {
+    const TNetDrawing& d = FDocument.Drawing();
+    return d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() > 0;
+}
+
 template <class F>
 void TNetView::ForEachElement(F action) {
     for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
@@ -237,26 +242,72 @@ void TNetView::DoOnPaint() {
         0) {
         if (kind == ckLogical) {
             const TRect view{0, 0, FPanel.Width(), FPanel.Height()};
-            Drawing().Places.PaintInView(view);
-            Drawing().Transitions.PaintInView(view);
-            Drawing().Connectors.Paint(false);
-            Drawing().Edges.PaintInView(view);
+            PaintNear(view, ViewToWorld(view));
         } else {
             Drawing().Places.Paint(false);
             Drawing().Transitions.Paint(false);
             Drawing().Connectors.Paint(false);
             Drawing().Edges.Paint(false);
         }
-        if (OnShowZoom) OnShowZoom();
+        ShowZoom();
         RestoreMarks();
     }
 }
 
-void TNetView::PaintPage(const TRect& page) {
-    Drawing().Places.PaintInView(page);
-    Drawing().Transitions.PaintInView(page);
-    Drawing().Connectors.Paint(false);
-    Drawing().Edges.PaintInView(page);
+void TNetView::PaintPage(const TRect& page) { PaintNear(page, ViewToWorld(page)); }
+
+TRect TNetView::WorldToView(const TRect& world) const {
+    const TGraphPaintBox& box = PaintBox();
+    return {box.XWorld2Logic(world.Left), box.YWorld2Logic(world.Top),
+            box.XWorld2Logic(world.Right), box.YWorld2Logic(world.Bottom)};
+}
+
+TRect TNetView::ViewToWorld(const TRect& view) const {
+    const TGraphPaintBox& box = PaintBox();
+    return {box.XLogic2World(view.Left), box.YLogic2World(view.Top), box.XLogic2World(view.Right),
+            box.YLogic2World(view.Bottom)};
+}
+
+void TNetView::UpdateGrids() {
+    TGraphPaintBox& box = PaintBox();
+    TGridKey key;
+    key.Drawing = &Drawing();
+    key.Zoom = box.Zoom;
+    key.FontSize = box.GetBoxFontSize();
+    key.Canvas = box.GetCanvas();
+    key.ShowText = box.gcShowText;
+    key.Revision = GeometryRevision();
+    if (key == FGridKey) return;
+    FPlaceGrid.Build(Drawing().Places, box);
+    FTransitionGrid.Build(Drawing().Transitions, box);
+    FEdgeGrid.Build(Drawing().Edges, box);
+    // Building measured what was not measured yet.
+    key.Revision = GeometryRevision();
+    FGridKey = key;
+}
+
+std::vector<int> TNetView::PlacesNear(const TRect& world) {
+    UpdateGrids();
+    return FPlaceGrid.Query(world);
+}
+
+std::vector<int> TNetView::TransitionsNear(const TRect& world) {
+    UpdateGrids();
+    return FTransitionGrid.Query(world);
+}
+
+std::vector<int> TNetView::EdgesNear(const TRect& world) {
+    UpdateGrids();
+    return FEdgeGrid.Query(world);
+}
+
+void TNetView::PaintNear(const TRect& view, const TRect& world) {
+    UpdateGrids();
+    TNetDrawing& d = Drawing();
+    d.Places.PaintListed(FPlaceGrid.Query(world), view);
+    d.Transitions.PaintListed(FTransitionGrid.Query(world), view);
+    d.Connectors.Paint(false);
+    d.Edges.PaintListed(FEdgeGrid.Query(world), view);
 }
 
 void TNetView::PaintAll() {
@@ -320,16 +371,29 @@ void TNetView::RectInWorld(std::int32_t X, std::int32_t Y, TRect& Rect,
 }
 
 void TNetView::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
+    PaintReaching(Rect, ObjectNr, WorldToView(Rect));
+}
+
+void TNetView::PaintMarked(const TRect& Rect) {
+    PaintReaching(Rect, -1, {0, 0, FPanel.Width(), FPanel.Height()});
+}
+
+void TNetView::PaintReaching(const TRect& Rect, std::int32_t ObjectNr, const TRect& reach) {
     RemoveMarks();
     if (FPaintGrid) DoOnPaintGrid(Rect);
     TNetDrawing& d = Drawing();
     if (d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() == 0) return;
     TGraphPaintBox& box = PaintBox();
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&d.Places),
-                                   static_cast<TGraphicItemList*>(&d.Transitions),
-                                   static_cast<TGraphicItemList*>(&d.Connectors)}) {
-        for (int i = 0; i < list->Count(); ++i) {
-            TNetObject& element = *list->GetItem(i);
+    // Only what reaches into the rectangle (connectors: all of them); what
+    // lies beside it keeps its pixels.
+    UpdateGrids();
+    const TRect view = reach;
+    const TRect near = ViewToWorld(reach);
+    const auto paintNodes = [&](TGraphicItemList& list, const std::vector<int>& indexes,
+                                bool near) {
+        for (const int i : indexes) {
+            TNetObject& element = *list.GetItem(i);
+            if (near && !element.TouchesView(view)) continue;
             if (element.GetObjNr() == ObjectNr) {
                 const bool texts = box.gcShowText;
                 box.gcShowText = false;
@@ -340,8 +404,13 @@ void TNetView::PaintARect(const TRect& Rect, std::int32_t ObjectNr) {
             element.Paint(false);
             if (box.gcShowText && element.IsMyText(Rect)) element.PaintTextOnly(false);
         }
-    }
-    d.Edges.Paint(false);
+    };
+    paintNodes(d.Places, FPlaceGrid.Query(near), true);
+    paintNodes(d.Transitions, FTransitionGrid.Query(near), true);
+    std::vector<int> connectors(static_cast<std::size_t>(d.Connectors.Count()));
+    for (int i = 0; i < d.Connectors.Count(); ++i) connectors[static_cast<std::size_t>(i)] = i;
+    paintNodes(d.Connectors, connectors, false);
+    d.Edges.PaintListed(FEdgeGrid.Query(near), view);
     RestoreMarks();
 }
 

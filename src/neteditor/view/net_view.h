@@ -13,11 +13,13 @@
 #include "neteditor/elements/net_drawing.h"
 #include "neteditor/elements/net_element.h"
 #include "neteditor/surface/graph_panel.h"
+#include "neteditor/view/element_grid.h"
 #include "shared/canvas.h"
 #include "shared/enum_set.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace zelk {
 
@@ -44,6 +46,16 @@ public:
     std::function<void()> OnRebuildEdges;
     // PaintGrid was set (the zoom keeps what it restores).
     std::function<void(bool)> OnPaintGridSet;
+
+    // The surface the drawing paints through.
+    TGraphPanel& Panel() { return FPanel; }
+    const TGraphPanel& Panel() const { return FPanel; }
+    // The drawing holds a place, transition or connector.
+    bool HasNodes() const;
+    // The zoom text shown anew (OnShowZoom).
+    void ShowZoom() {
+        if (OnShowZoom) OnShowZoom();
+    }
 
     // --- Settings ---
     TRasterValue Raster() const { return FRaster; }
@@ -144,11 +156,20 @@ public:
     // then every place, transition, connector and edge; texts lying in the
     // rectangle again); the element with the object number without its text.
     void PaintARect(const TRect& Rect, std::int32_t ObjectNr);
+    // The live display's repaint after a cycle: the grid within the world
+    // rectangle, then every element that reaches into the surface.
+    void PaintMarked(const TRect& Rect);
     // The drawing's part within the world rectangle of a printed page, on
     // the paint box's printer or picture canvas.
     void PaintPage(const TRect& page);
     // The whole drawing on the paint box's printer or picture canvas.
     void PaintAll();
+    // The list indexes of the places, transitions and edges that the element
+    // grids find near the world rectangle (the grids brought up to date
+    // first); what is painted of an area is chosen from these.
+    std::vector<int> PlacesNear(const TRect& world);
+    std::vector<int> TransitionsNear(const TRect& world);
+    std::vector<int> EdgesNear(const TRect& world);
 
 private:
     TGraphPaintBox& PaintBox() { return FPanel.PaintBox; }
@@ -162,6 +183,28 @@ private:
     // Places, transitions, connectors and edges, in this order.
     template <class F>
     void ForEachElement(F action);
+    // The element grids built anew when the drawing, its geometry, the zoom,
+    // the font or the canvas changed since they were built.
+    void UpdateGrids();
+    // The places, transitions, connectors and edges reaching into the view
+    // rectangle (view units) of the world rectangle, in painting order.
+    void PaintNear(const TRect& view, const TRect& world);
+    // PaintARect with the elements reaching into the view rectangle reach.
+    void PaintReaching(const TRect& Rect, std::int32_t ObjectNr, const TRect& reach);
+    // The view rectangle of a world rectangle, and back.
+    TRect WorldToView(const TRect& world) const;
+    TRect ViewToWorld(const TRect& view) const;
+
+    // What the grids were built for.
+    struct TGridKey {
+        const TNetDrawing* Drawing = nullptr;
+        std::uint64_t Revision = 0;
+        double Zoom = 0;
+        std::int32_t FontSize = 0;
+        const TCanvas* Canvas = nullptr;
+        bool ShowText = false;
+        bool operator==(const TGridKey&) const = default;
+    };
 
     TGraphPanel& FPanel;
     TNetDocument& FDocument;
@@ -183,6 +226,11 @@ private:
     TNetColorsRect FConnectorColors{};
     TNetColorsRect FBaseColors{};
     TColor FPageMarkerColor = 0;
+
+    TElementGrid FPlaceGrid;
+    TElementGrid FTransitionGrid;
+    TElementGrid FEdgeGrid;
+    TGridKey FGridKey;
 };
 
 }  // namespace zelk

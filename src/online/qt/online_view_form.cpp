@@ -398,21 +398,22 @@ void TOnlineViewForm::CreatePopups() {
     const struct {
         const char* Name;
         const char* Caption;
-        void (TNetPanel::*Zoom)();
+        void (TNetTools::*Zoom)();
     } zooms[] = {
-        {"Graph25Zoom1", "Zoom (25%)", &TNetPanel::Resize25},
-        {"Graph50Zoom1", "Zoom (50%)", &TNetPanel::Resize50},
-        {"Graph75Zoom1", "Zoom (75%)", &TNetPanel::Resize75},
-        {"Graph100Zoom1", "Zoom (100%)", &TNetPanel::Resize100},
-        {"Graph150Zoom1", "Zoom (150%)", &TNetPanel::Resize150},
-        {"Graph200Zoom1", "Zoom (200%)", &TNetPanel::Resize200},
+        {"Graph25Zoom1", "Zoom (25%)", &TNetTools::Resize25},
+        {"Graph50Zoom1", "Zoom (50%)", &TNetTools::Resize50},
+        {"Graph75Zoom1", "Zoom (75%)", &TNetTools::Resize75},
+        {"Graph100Zoom1", "Zoom (100%)", &TNetTools::Resize100},
+        {"Graph150Zoom1", "Zoom (150%)", &TNetTools::Resize150},
+        {"Graph200Zoom1", "Zoom (200%)", &TNetTools::Resize200},
     };
     for (const auto& zoom : zooms) {
         const auto step = zoom.Zoom;
-        PopupHaupt->addAction(Command(zoom.Name, zoom.Caption, [&panel, step] { (panel.*step)(); }));
+        PopupHaupt->addAction(
+            Command(zoom.Name, zoom.Caption, [&panel, step] { (panel.Tools().*step)(); }));
     }
     PopupHaupt->addAction(
-        Command("GraphConfiguration1", "Configuration", [&panel] { panel.KonfiEdit(); }));
+        Command("GraphConfiguration1", "Configuration", [&panel] { panel.Tools().KonfiEdit(); }));
     PopupHaupt->addSeparator();
     PopupHaupt->addAction(
         Command("actShowStructure", "Show Structure", [&view] { view.actShowStructure(); }));
@@ -437,7 +438,7 @@ void TOnlineViewForm::CreatePopups() {
     PopupKante = new QMenu(this);
     PopupKante->setObjectName(QStringLiteral("PopupKante"));
     PopupKante->addAction(
-        Command("GraphConfiguration2", "Configuration", [&panel] { panel.KonfiEdit(); }));
+        Command("GraphConfiguration2", "Configuration", [&panel] { panel.Tools().KonfiEdit(); }));
 
     PopupInstance = new QMenu(this);
     PopupInstance->setObjectName(QStringLiteral("PopupInstance"));

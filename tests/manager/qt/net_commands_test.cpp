@@ -171,8 +171,8 @@ protected:
     }
     // Draws a new element as a click of the tool does.
     static void Draw(TNetPanel& panel, std::int32_t x, std::int32_t y, TEditSelection tool) {
-        panel.EditState.LastPoint = TPoint{x, y};
-        panel.PaintNetObject(x, y, tool);
+        panel.Tools().EditState.LastPoint = TPoint{x, y};
+        panel.Tools().Edits().PaintNetObject(x, y, tool);
     }
 
     std::int32_t Valve = -1;
@@ -269,7 +269,7 @@ TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
     ASSERT_EQ(condition->ID(), 3);
 
     TNetCommands& commands = form.NetCommands().Commands();
-    panel.EditState.LastPlace = places;
+    panel.Tools().EditState.LastPlace = places;
     commands.SetDataAccessObject(condition);
     form.Action("GraphObjectDelete1")->trigger();
     EXPECT_EQ(panel.Drawing().Places.Count(), places + 1);
@@ -278,8 +278,8 @@ TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
     EXPECT_NE(Window->Ui.LastText().find("a AND b"), std::string::npos);
     EXPECT_TRUE(HasMessage(form, std::string(DataAccessCondition) + "Process Variable"));
 
-    panel.EditState.LastPlace = -1;
-    panel.EditState.LastTransition = operations;
+    panel.Tools().EditState.LastPlace = -1;
+    panel.Tools().EditState.LastTransition = operations;
     commands.SetDataAccessObject(operation);
     form.Action("GraphObjectDelete1")->trigger();
     EXPECT_EQ(panel.Drawing().Transitions.Count(), operations);
@@ -468,7 +468,7 @@ TEST_F(NetCommandsTest, AConditionWithoutProcessVariableIsDeletedWithoutAsking) 
     ASSERT_EQ(panel.Drawing().Places.Count(), places + 1);
     TNetCommands& commands = form.NetCommands().Commands();
     commands.SetDataAccessObject(panel.Drawing().Places.GetItem(places)->GetAncestor());
-    panel.EditState.LastPlace = places;
+    panel.Tools().EditState.LastPlace = places;
     Window->Ui.ClearShown();
     form.Action("GraphObjectDelete1")->trigger();
     EXPECT_TRUE(Window->Ui.Shown().empty()) << Window->Ui.LastText();
@@ -489,7 +489,7 @@ TEST_F(NetCommandsTest, DisconnectConnectorUnlinksThePartners) {
     a->OpponentNr = b->GetObjNr();
     b->Opponent = "A";
     b->OpponentNr = a->GetObjNr();
-    panel.EditState.LastConnector = 0;
+    panel.Tools().EditState.LastConnector = 0;
     ClickObjectItem(form, nullptr, gntConnector, "GraphConnectorDisconnect1");
     EXPECT_EQ(a->OpponentNr, 0);
     EXPECT_EQ(b->OpponentNr, 0);

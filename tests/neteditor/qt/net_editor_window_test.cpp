@@ -232,12 +232,12 @@ TEST_F(NetEditorWindow, ActionsRunOnePanelOperationOnAPanelWindowOnly) {
 TEST_F(NetEditorWindow, TheElementEditorReportsItsToolsAndRunsTheCheck) {
     TEditorForm* form = W.EditorForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(P().ElementEditorWindow(), form);
+    EXPECT_EQ(P().Tools().ElementEditorWindow(), form);
     EXPECT_EQ(form->windowTitle(), "Editor    (Help: F1)");
     EXPECT_TRUE(form->windowFlags() & Qt::Tool);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     W.show();
-    P().ElementEditor();
+    P().Tools().ElementEditor();
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->NodeBtn()->text(), "Condition");
     EXPECT_EQ(form->TransitionBtn()->text(), "Operation");
@@ -245,30 +245,30 @@ TEST_F(NetEditorWindow, TheElementEditorReportsItsToolsAndRunsTheCheck) {
 
     QTest::mouseClick(form->TransitionBtn(), Qt::LeftButton);
     EXPECT_EQ(TEditorForm::Tag(form->TransitionBtn()), 2);
-    EXPECT_EQ(P().EditState.ToolMode, esTransition);
+    EXPECT_EQ(P().Tools().EditState.ToolMode, esTransition);
     QTest::mouseClick(form->EdgeBtn(), Qt::LeftButton);
     EXPECT_FALSE(form->TransitionBtn()->isChecked());
-    EXPECT_EQ(P().EditState.ToolMode, esEdgeStart);
+    EXPECT_EQ(P().Tools().EditState.ToolMode, esEdgeStart);
     // Up again: no tool.
     QTest::mouseClick(form->EdgeBtn(), Qt::LeftButton);
     EXPECT_EQ(TEditorForm::Tag(form->EdgeBtn()), 0);
-    EXPECT_EQ(P().EditState.ToolMode, esNothing);
+    EXPECT_EQ(P().Tools().EditState.ToolMode, esNothing);
 
     // Hidden it reports Close; shown again, the tool still down.
     QTest::mouseClick(form->ConnectorBtn(), Qt::LeftButton);
     QTest::mouseClick(form->CloseBtn(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(P().EditState.ToolMode, esClose);
-    P().ElementEditor();
+    EXPECT_EQ(P().Tools().EditState.ToolMode, esClose);
+    P().Tools().ElementEditor();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(P().EditState.ToolMode, esConnector);
+    EXPECT_EQ(P().Tools().EditState.ToolMode, esConnector);
 
     // The check button runs the net check.
     QTest::mouseClick(form->AutoCheckBtn(), Qt::LeftButton);
     EXPECT_EQ(TEditorForm::Tag(form->AutoCheckBtn()), CheckButtonTag);
     ASSERT_FALSE(Status.empty());
     EXPECT_EQ(Status.front(), "[CHECK] Graph Checking...");
-    EXPECT_TRUE(P().EditState.CompleteCheck);
+    EXPECT_TRUE(P().Tools().EditState.CompleteCheck);
 
     // F1 asks for its help.
     QTest::keyClick(form, Qt::Key_F1);
@@ -292,7 +292,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
         Area = W.GraphPanel()->PaintArea();
         Tools = W.EditorForm();
-        P().ElementEditor();
+        P().Tools().ElementEditor();
     }
     // A click where the pointer was moved to first.
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton,
@@ -351,10 +351,10 @@ TEST_F(NetEditorMouseTools, EveryClickOnAConditionStartsAnEdge) {
     };
     for (const auto& c : cases) {
         Click(c.Point);
-        EXPECT_EQ(P().EditState.Mode == esEdgeContinue, c.Starts) << c.Where;
+        EXPECT_EQ(P().Tools().EditState.Mode == esEdgeContinue, c.Starts) << c.Where;
         // The right button abandons what was started.
         Click({700, 500}, Qt::RightButton);
-        EXPECT_EQ(P().EditState.Mode, esEdgeStart) << c.Where;
+        EXPECT_EQ(P().Tools().EditState.Mode, esEdgeStart) << c.Where;
     }
     EXPECT_EQ(P().Drawing().Edges.Count(), 0);
 }
@@ -366,12 +366,12 @@ TEST_F(NetEditorMouseTools, TheEdgeToolStaysAndSelectionsDoNotTurnClicksIntoMove
     TNetObject* full = P().Drawing().Places.GetItem(0);
     // Everything left selected by a rubber rectangle.
     QTest::mouseClick(Tools->NodeBtn(), Qt::LeftButton);
-    ASSERT_EQ(P().EditState.ToolMode, esNothing);
+    ASSERT_EQ(P().Tools().EditState.ToolMode, esNothing);
     QTest::mousePress(Area, Qt::LeftButton, {}, {20, 20});
     QTest::mouseMove(Area, {300, 200});
     QTest::mouseMove(Area, {600, 350});
     QTest::mouseRelease(Area, Qt::LeftButton, {}, {600, 350});
-    ASSERT_EQ(P().EditState.SelectionCount, 3);
+    ASSERT_EQ(P().Tools().EditState.SelectionCount, 3);
     const QPoint fillAt = At(fill);
 
     Tool(Tools->EdgeBtn());
@@ -380,7 +380,7 @@ TEST_F(NetEditorMouseTools, TheEdgeToolStaysAndSelectionsDoNotTurnClicksIntoMove
     ASSERT_NE(EdgeBetween(fill, full), nullptr);
     EXPECT_EQ(At(fill), fillAt);
     // The tool stays for the next edge, its button down.
-    EXPECT_EQ(P().EditState.Mode, esEdgeStart);
+    EXPECT_EQ(P().Tools().EditState.Mode, esEdgeStart);
     EXPECT_TRUE(Tools->EdgeBtn()->isChecked());
     Click(At(full));
     Click(At(heat));

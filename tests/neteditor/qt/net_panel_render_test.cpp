@@ -281,8 +281,8 @@ TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {
     p.View().Repaint();
     const QImage before = w.Grab();
     // The operation is grabbed at its centre.
-    p.EditState.Mode = esObjectMove;
-    p.EditState.MouseDown = {250, 200};
+    p.Tools().EditState.Mode = esObjectMove;
+    p.Tools().EditState.MouseDown = {250, 200};
     const std::int32_t halfWidth = moved->GetWidth() / 2;
 
     const struct {
@@ -323,7 +323,7 @@ TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
     // A rubber line across the place and the move box of its text.
     p.MakeLine(20, 20, 300, 180);
     p.PaintMoveBox(120, 100, 7);
-    EXPECT_TRUE(p.EditState.MoveBoxDrawn);
+    EXPECT_TRUE(p.Tools().EditState.MoveBoxDrawn);
     const QImage drawn = w.Grab();
     EXPECT_GT(Differences(before, drawn), 100);
     TRect text;
@@ -331,12 +331,12 @@ TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
     EXPECT_FALSE(Extent(drawn, qRgb(0, 222, 0), ToQRect(text).adjusted(-1, -1, 1, 1)).isNull());
     p.MakeLine(20, 20, 300, 180);
     p.PaintMoveBox(120, 100, 7);
-    EXPECT_FALSE(p.EditState.MoveBoxDrawn);
+    EXPECT_FALSE(p.Tools().EditState.MoveBoxDrawn);
     EXPECT_EQ(Differences(before, w.Grab()), 0);
 
     // The mask rectangle shows its red dotted outline while drawn.
-    p.EditState.Mode = esMask;
-    p.EditState.MouseDown = {250, 150};
+    p.Tools().EditState.Mode = esMask;
+    p.Tools().EditState.MouseDown = {250, 150};
     EXPECT_TRUE(p.PaintMaskRectangle(370, 250, false));
     const QImage mask = w.Grab();
     const QRect outline = Extent(mask, qRgb(255, 0, 0));
@@ -396,10 +396,10 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
          }},
         {"a place inserted",
          [&] {
-             p.DoOnEditorBtnChange(esPlace);
+             p.Tools().DoOnEditorBtnChange(esPlace);
              move({400, 240}, Qt::NoButton);
              QTest::mouseClick(area, Qt::LeftButton, {}, {400, 240});
-             p.DoOnEditorBtnChange(0);
+             p.Tools().DoOnEditorBtnChange(0);
          }},
     };
     for (const auto& e : edits) {
@@ -457,15 +457,15 @@ TEST(NetPanelRenderTest, AWayPointSharedByTwoEdgesIsDraggedInBoth) {
     mouse.Move({208, 176});
     QTest::mousePress(w.W.GraphPanel()->PaintArea(), Qt::LeftButton, {}, {208, 176});
     mouse.Move({230, 140}, Qt::LeftButton);
-    EXPECT_EQ(p.GetBS_Mode(), esMoveNode);
+    EXPECT_EQ(p.Tools().GetBS_Mode(), esMoveNode);
     // One rubber line to each neighbour; the end both edges share counts once.
     int lines = 0;
     for (const TOverlayShape& shape : p.PaintBox().Overlay()) lines += shape.Kind == okLine;
     EXPECT_EQ(lines, 3);
     mouse.Move({243, 122}, Qt::LeftButton);
     QTest::mouseRelease(w.W.GraphPanel()->PaintArea(), Qt::LeftButton, {}, {243, 122});
-    EXPECT_EQ(p.GetBS_Mode(), esArrow);
-    EXPECT_TRUE(p.MoveList().Selected);
+    EXPECT_EQ(p.Tools().GetBS_Mode(), esArrow);
+    EXPECT_TRUE(p.Tools().MoveList().Selected);
 
     // Snapped to the raster of 16, stored in both edges.
     p.GraphFile().StoreData(p.Drawing(), knPetri);

@@ -275,7 +275,7 @@ protected:
 TEST_F(EditingWidget, OneClickWithATool) {
     Bind(knPRAP);
     ShowActive(*W);
-    Panel().DoOnEditorBtnChange(esTransition);
+    Panel().Tools().DoOnEditorBtnChange(esTransition);
     Click({200, 100});
     ASSERT_EQ(Panel().Drawing().Transitions.Count(), 1);
     const TNetTransition* operation = Panel().Drawing().Transitions.GetItem(0);
@@ -285,13 +285,13 @@ TEST_F(EditingWidget, OneClickWithATool) {
     EXPECT_GE(script.IndexOf("[SOURCE] 0"), 0);
     EXPECT_GE(script.IndexOf("NAME = Op Nr. 10000"), 0);
 
-    Panel().DoOnEditorBtnChange(esConnector);
+    Panel().Tools().DoOnEditorBtnChange(esConnector);
     Click({400, 200});
     ASSERT_EQ(Panel().Drawing().Connectors.Count(), 1);
     EXPECT_EQ(Panel().Drawing().Connectors.GetItem(0)->GetObjNr(), 20001);
     EXPECT_EQ(Panel().Drawing().Connectors.GetItem(0)->GetObjName(), "Connector Nbr.: 1");
     // Resting on it names it.
-    Panel().DoOnEditorBtnChange(0);
+    Panel().Tools().DoOnEditorBtnChange(0);
     MoveTo({400, 200});
     EXPECT_EQ(StatusText(spName), "Name: Connector Nbr.: 1(20001)");
 }
@@ -301,7 +301,7 @@ TEST_F(EditingWidget, ClicksDrawAnEdgeThroughAWayPoint) {
     ShowActive(*W);
     TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
     TNetTransition* transition = Add(Panel().Drawing().Transitions, 2, 288, 96);
-    Panel().DoOnEditorBtnChange(esEdgeStart);
+    Panel().Tools().DoOnEditorBtnChange(esEdgeStart);
     Click({96, 96});
     Click({192, 200});
     Click({288, 96});
@@ -329,7 +329,7 @@ TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
     ShowActive(*W);
     TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
     Add(Panel().Drawing().Transitions, 2, 288, 96);
-    Panel().DoOnEditorBtnChange(esEdgeStart);
+    Panel().Tools().DoOnEditorBtnChange(esEdgeStart);
     Click({96, 96});
     MoveTo({150, 150}, Qt::LeftButton);
     W->GraphPanel()->setFocus();
@@ -338,10 +338,10 @@ TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
     QTest::keyRelease(W->GraphPanel(), Qt::Key_Escape);
     EXPECT_EQ(Panel().Drawing().Edges.Count(), 0);
     EXPECT_EQ(place->PostObjects.Count(), 0);
-    EXPECT_TRUE(Panel().MoveList().empty());
+    EXPECT_TRUE(Panel().Tools().MoveList().empty());
     // The rubber line went with the edge; the tool waits for the next one.
     EXPECT_TRUE(Panel().PaintBox().Overlay().empty());
-    EXPECT_EQ(Panel().GetBS_Mode(), esEdgeStart);
+    EXPECT_EQ(Panel().Tools().GetBS_Mode(), esEdgeStart);
 
     // Let go, the next edge is drawn as usual.
     Click({96, 96});
@@ -489,7 +489,7 @@ TEST_F(EditingWidget, TheConfigurationDialogChangesTheZoomOnlyWhenAsked) {
             ASSERT_TRUE(W->KonfiEditor()->isVisible());
             act(*W->KonfiEditor());
         });
-        Panel().KonfiEdit();
+        Panel().Tools().KonfiEdit();
     };
     int repaints = 0;
     W->Panel().PaintBox().OnInvalidate = [&] { ++repaints; };
@@ -515,10 +515,10 @@ TEST_F(EditingWidget, TheConfigurationDialogChangesTheZoomOnlyWhenAsked) {
 
 TEST_F(EditingWidget, ToolCursorsComeFromTheHostsTable) {
     ShowActive(*W);
-    Panel().DoOnEditorBtnChange(esPlace);
+    Panel().Tools().DoOnEditorBtnChange(esPlace);
     EXPECT_EQ(Area()->cursor().shape(), Qt::ArrowCursor);
     TNetPanelWidget::LoadToolCursor("TransitionCursor", QCursor(Qt::PointingHandCursor));
-    Panel().DoOnEditorBtnChange(esTransition);
+    Panel().Tools().DoOnEditorBtnChange(esTransition);
     EXPECT_EQ(Area()->cursor().shape(), Qt::PointingHandCursor);
 }
 

@@ -116,6 +116,22 @@ std::string TProgramEntry_Custom_C_Cpp::Guard() const {
 
 namespace {
 
+// The first line of the list named Name, compared without letter case
+// (Windows file names do not tell it); -1 if none. The build keeps its list
+// sorted: the lines named so begin with "<name>=" and stand together from
+// where that text would be inserted, so the line is found by halving and
+// not by a walk over the file names of all members built before.
+int NamedLine(const TStringList& names, const std::string& name) {
+    if (!names.Sorted()) {
+        for (int i = 0; i < names.Count(); ++i)
+            if (SameText(names.Names(i), name)) return i;
+        return -1;
+    }
+    int at = 0;
+    names.Find(name + "=", at);
+    return at < names.Count() && SameText(names.Names(at), name) ? at : -1;
+}
+
 // The path with its file name cut and the extension set.
 std::string CutFileName(const std::string& path, const std::string& extension) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -141,10 +157,8 @@ void TProgramEntry_Custom_C_Cpp::CheckFileName() const {
     if (!names) return;
     const std::string member = GetName();
     const std::string stem = CFileStem(member);
-    for (int i = 0; i < names->Count(); ++i) {
-        // Compared without letter case: Windows file names do not tell it.
-        if (!SameText(names->Names(i), stem)) continue;
-        const std::string other = names->ValueFromIndex(i);
+    if (const int at = NamedLine(*names, stem); at >= 0) {
+        const std::string other = names->ValueFromIndex(at);
         if (other == member) return;
         throw Exception(Format("The files of member \"%s\" would have the name \"%s\" of the files "
                                "of member \"%s\": C and C++ file names keep the first %d "

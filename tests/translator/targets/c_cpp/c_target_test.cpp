@@ -5,6 +5,7 @@
 #include "translator/targets/c_cpp/c_program_entry.h"
 
 #include "shared/exception.h"
+#include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/integer_list.h"
 #include "shared/scripted_user_interaction.h"
@@ -524,19 +525,27 @@ TEST_F(CTargetTest, LongNamesAreCutAlikeInFileNamesAndIncludes) {
 }
 
 TEST_F(CTargetTest, MembersWhoseCutNamesMeetAreRefused) {
-    TStringList names;
-    Globals().C_Cpp_FileNames = &names;
     const std::string stem(32, 'A');
-    TCMember first(stem + "_one", etFunction);
-    first.Translate();
-    first.Translate(); // the same member again
-    TCMember second(stem + "_two", etFunction);
-    EXPECT_EQ(Message([&] { second.Translate(); }),
-              "The files of member \"" + stem + "_two\" would have the name \"" + stem +
-                  "\" of the files of member \"" + stem +
-                  "_one\": C and C++ file names keep the first 32 characters of a member name, in "
-                  "which the two must differ.");
-    EXPECT_EQ(names.Count(), 1);
+    // A build keeps the list sorted; beside the stem's line stand names
+    // that begin like it.
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "in the order added");
+        TStringList names;
+        names.SetSorted(sorted);
+        names.Add(stem.substr(1) + "=Shorter");
+        names.Add(stem + "_=Longer");
+        Globals().C_Cpp_FileNames = &names;
+        TCMember first(stem + "_one", etFunction);
+        first.Translate();
+        first.Translate(); // the same member again
+        TCMember second(LowerCase(stem) + "_two", etFunction);
+        EXPECT_EQ(Message([&] { second.Translate(); }),
+                  "The files of member \"" + LowerCase(stem) + "_two\" would have the name \"" +
+                      LowerCase(stem) + "\" of the files of member \"" + stem +
+                      "_one\": C and C++ file names keep the first 32 characters of a member "
+                      "name, in which the two must differ.");
+        EXPECT_EQ(names.Count(), 3);
+    }
 }
 
 // ---------------------------------------------------------------- refusals

@@ -1,8 +1,8 @@
-// The net panel's edits of the drawing: inserting places, transitions and
+// The tools' edits of the drawing: inserting places, transitions and
 // connectors (with their fields in the bound model), moving elements with
 // their edge ends, deleting elements and edges, and snapping to the raster.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/tools/net_tools.h"
 
 #include "netmodel/net_data_field_graph.h"
 #include "shared/controller/inter_field.h"
@@ -31,15 +31,11 @@ bool HasLines(const TNetObject& element) {
 
 }  // namespace
 
-void RemoveValue(TIntegerList& list, std::int32_t value) {
-    for (int i = list.where(value); i >= 0; i = list.where(value)) list.Delete(i);
-}
-
 // --- Snapping and numbers ------------------------------------------------------------
 
-void TNetPanel::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const {
+void TNetEdits::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const {
     const TGraphPaintBox& box = PaintBox();
-    const std::int32_t raster = View().GetRasterAsInteger();
+    const std::int32_t raster = FHost.GetRasterAsInteger();
     const std::int32_t x0 = X - box.InZoom(box.XLogic2World(X) % raster);
     const std::int32_t y0 = Y - box.InZoom(box.YLogic2World(Y) % raster);
     const TPoint corners[] = {{x0, y0}, {x0 + Size, y0}, {x0, y0 + Size}, {x0 + Size, y0 + Size}};
@@ -58,7 +54,7 @@ void TNetPanel::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) c
     Y = chosen->Y;
 }
 
-std::int32_t TNetPanel::NewPetriObjectNumber() {
+std::int32_t TNetEdits::NewPetriObjectNumber() {
     std::vector<bool> taken(HighestPetriNumber + 1, false);
     for (const TGraphicItemList* list : {static_cast<const TGraphicItemList*>(&Drawing().Places),
                                          static_cast<const TGraphicItemList*>(&Drawing().Transitions),
@@ -79,12 +75,12 @@ std::int32_t TNetPanel::NewPetriObjectNumber() {
 
 // --- Inserting and moving ------------------------------------------------------------
 
-void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
-    const TPanelEditState& s = EditState;
+void TNetEdits::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
+    const TPanelEditState& s = FTools.EditState;
     if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) return;
     X -= s.GrabOffset.X;
     Y -= s.GrabOffset.Y;
-    if (View().FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(View().GetRasterAsInteger()));
+    if (FHost.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FHost.GetRasterAsInteger()));
     switch (Mode) {
         case esPlace: InsertPlace(X, Y); break;
         case esTransition: InsertTransition(X, Y); break;
@@ -94,20 +90,21 @@ void TNetPanel::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
         case esMultiSelect: MoveSelection(X, Y, Mode); break;
         default: break;
     }
-    WriteDrawingToModel();
+    FHost.WriteDrawingToModel();
 }
 
 template <class Node>
-std::unique_ptr<Node> TNetPanel::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
+std::unique_ptr<Node> TNetEdits::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
                                            std::int32_t Y) {
-    auto node = std::make_unique<Node>(PaintBox(), colors, View().GetRasterAsInteger() * View().ObjectSize(),
-                                       PictureEvent(), FDocument.NetKind());
+    auto node = std::make_unique<Node>(PaintBox(), colors,
+                                       FHost.GetRasterAsInteger() * FHost.ObjectSize(),
+                                       FHost.PictureEvent(), FDocument.NetKind());
     node->Position().SetrX(X);
     node->Position().SetrY(Y);
     return node;
 }
 
-bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
+bool TNetEdits::NumberPetriNode(TNetObject& node, const std::string& name) {
     const std::int32_t number = NewPetriObjectNumber();
     if (number < 0) {
         MessageBox(NumbersExhaustedText, "Refused!", mtWarning, mbOKOnly());
@@ -118,9 +115,9 @@ bool TNetPanel::NumberPetriNode(TNetObject& node, const std::string& name) {
     return true;
 }
 
-void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
+void TNetEdits::InsertPlace(std::int32_t X, std::int32_t Y) {
     TPlaceList& places = Drawing().Places;
-    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(View().PlaceColors(), X, Y);
+    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FHost.PlaceColors(), X, Y);
     const std::int32_t next = places.GetMaxNumber() + 1;
     if (FDocument.NetKind() != knPRAP) {
         if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
@@ -147,10 +144,10 @@ void TNetPanel::InsertPlace(std::int32_t X, std::int32_t Y) {
     places.Add(std::move(place))->Paint(false);
 }
 
-void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
+void TNetEdits::InsertTransition(std::int32_t X, std::int32_t Y) {
     TTransitionList& transitions = Drawing().Transitions;
     std::unique_ptr<TNetTransition> transition =
-        NewNodeAt<TNetTransition>(View().TransitionColors(), X, Y);
+        NewNodeAt<TNetTransition>(FHost.TransitionColors(), X, Y);
     const std::int32_t base =
         transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
     if (FDocument.NetKind() != knPRAP) {
@@ -179,9 +176,10 @@ void TNetPanel::InsertTransition(std::int32_t X, std::int32_t Y) {
     FDocument.GetNetInterface()->Insert(gntOperation, FDocument.ModelModule(), *field);
 }
 
-void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
+void TNetEdits::InsertConnector(std::int32_t X, std::int32_t Y) {
     TConnectorList& connectors = Drawing().Connectors;
-    std::unique_ptr<TNetConnector> connector = NewNodeAt<TNetConnector>(View().ConnectorColors(), X, Y);
+    std::unique_ptr<TNetConnector> connector =
+        NewNodeAt<TNetConnector>(FHost.ConnectorColors(), X, Y);
     const std::int32_t highest = connectors.GetMaxNumber();
     std::int32_t number = highest + 1;
     if (number < ConnectorNumberBase) number = ConnectorNumberBase + 1 + highest;
@@ -190,8 +188,8 @@ void TNetPanel::InsertConnector(std::int32_t X, std::int32_t Y) {
     connectors.Add(std::move(connector))->Paint(false);
 }
 
-void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
-    const TPanelEditState& s = EditState;
+void TNetEdits::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mode) {
+    const TPanelEditState& s = FTools.EditState;
     const TGraphPaintBox& box = PaintBox();
     const bool group = Mode == esMultiSelect;
     // A group moves by the offset from the mouse-down point, on the raster.
@@ -199,7 +197,7 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
     if (group) {
         std::int32_t downX = box.XWorld2Logic(s.MouseDown.X);
         std::int32_t downY = box.YWorld2Logic(s.MouseDown.Y);
-        if (View().FitOnGrid()) Recorrect(downX, downY, box.InZoom(View().GetRasterAsInteger()));
+        if (FHost.FitOnGrid()) Recorrect(downX, downY, box.InZoom(FHost.GetRasterAsInteger()));
         dx = X - downX;
         dy = Y - downY;
     }
@@ -209,7 +207,7 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
                                    static_cast<TGraphicItemList*>(&Drawing().Connectors)})
         for (int i = 0; i < list->Count(); ++i)
             if (list->GetItem(i)->GetSelected()) moving.push_back(list->GetItem(i));
-    View().RemoveMarks();
+    FHost.RemoveMarks();
     for (TNetObject* element : moving) {
         for (const TIntegerList* lines : {&element->PreLines, &element->PostLines})
             for (int k = 0; k < lines->Count(); ++k)
@@ -223,14 +221,14 @@ void TNetPanel::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
         MoveEdgeEnds(*element, group ? &moving : nullptr, element->Position().X() - oldX,
                      element->Position().Y() - oldY);
     }
-    View().RestoreMarks();
+    FHost.RestoreMarks();
     if (Mode == esTextFieldMove)
-        PaintText(s.TextFieldNumber, true);
+        FHost.PaintText(s.TextFieldNumber, true);
     else
-        View().PaintARect(View().DoOnViewRect(), -1);
+        FHost.PaintARect(FHost.DoOnViewRect(), -1);
 }
 
-void TNetPanel::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,
+void TNetEdits::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,
                              std::int32_t dx, std::int32_t dy) {
     const std::int32_t x = element.Position().X(), y = element.Position().Y();
     for (int k = 0; k < element.PreLines.Count(); ++k) {
@@ -256,28 +254,28 @@ void TNetPanel::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>
 
 // --- Deleting ------------------------------------------------------------------------
 
-void TNetPanel::RemoveElement(TGraphicItemList& list, int index) {
+void TNetEdits::RemoveElement(TGraphicItemList& list, int index) {
     TNetObject& element = *list.GetItem(index);
     if (element.GetSelected()) {
         element.UnSelect();
-        EditState.SelectionCount = std::max(EditState.SelectionCount - 1, 0);
+        FTools.EditState.SelectionCount = std::max(FTools.EditState.SelectionCount - 1, 0);
     }
     element.Paint(true);
     list.Delete(index);
 }
 
-void TNetPanel::DeleteField(TInterField& field, TGraphicNodeType nodeType) {
+void TNetEdits::DeleteField(TInterField& field, TGraphicNodeType nodeType) {
     if (FDocument.GetNetInterface() && FDocument.NetKind() == knPRAP) FDocument.GetNetInterface()->Delete(field, nodeType);
 }
 
-void TNetPanel::ElementsDeleted() {
-    WriteDrawingToModel();
-    if (FDocument.GetNetInterface()) FDocument.GetNetInterface()->DoOnUpDateData(this);
-    GraphIsChanged();
+void TNetEdits::ElementsDeleted() {
+    FHost.WriteDrawingToModel();
+    FHost.ModelDataUpdated();
+    FHost.GraphIsChanged();
 }
 
-void TNetPanel::KillObject() {
-    TPanelEditState& s = EditState;
+void TNetEdits::KillObject() {
+    TPanelEditState& s = FTools.EditState;
     if (TNetPlace* place = Drawing().Places.GetItem(s.LastPlace)) {
         // An edge from the place back to itself goes with it.
         if (place->PreLines.Count() == 1 && place->PostLines.Count() == 1 &&
@@ -316,8 +314,8 @@ void TNetPanel::KillObject() {
     ElementsDeleted();
 }
 
-void TNetPanel::KillLine() {
-    TPanelEditState& s = EditState;
+void TNetEdits::KillLine() {
+    TPanelEditState& s = FTools.EditState;
     const int index = s.ChosenEdge;
     TNetEdge* edge = Drawing().Edges.GetItem(index);
     if (!edge) return;
@@ -346,7 +344,7 @@ void TNetPanel::KillLine() {
 }
 
 template <class Remove>
-void TNetPanel::RemoveSelected(TGraphicItemList& list, Remove remove) {
+void TNetEdits::RemoveSelected(TGraphicItemList& list, Remove remove) {
     for (int i = 0; i < list.Count();) {
         if (!list.GetItem(i)->GetSelected()) {
             ++i;
@@ -365,24 +363,24 @@ void TNetPanel::RemoveSelected(TGraphicItemList& list, Remove remove) {
     }
 }
 
-void TNetPanel::RemoveSelectedEdges() {
+void TNetEdits::RemoveSelectedEdges() {
     RemoveSelected(Drawing().Edges, [this](int i) {
-        EditState.ChosenEdge = i;
+        FTools.EditState.ChosenEdge = i;
         KillLine();
     });
 }
 
-void TNetPanel::RemoveSelectedPlaces() {
+void TNetEdits::RemoveSelectedPlaces() {
     RemoveSelected(Drawing().Places, [this](int i) {
-        EditState.LastPlace = i;
+        FTools.EditState.LastPlace = i;
         KillObject();
     });
 }
 
-void TNetPanel::RemoveSelectedTRansitions() {
+void TNetEdits::RemoveSelectedTRansitions() {
     RemoveSelected(Drawing().Transitions, [this](int i) {
-        EditState.LastPlace = -1;
-        EditState.LastTransition = i;
+        FTools.EditState.LastPlace = -1;
+        FTools.EditState.LastTransition = i;
         KillObject();
     });
 }

@@ -1,8 +1,10 @@
-// The net panel's edge drawing: starting an edge at an element, way points on
-// empty space, ending it on an element or on another edge, the rubber line,
-// and the rules by which two elements may be linked.
+// The tools' edges: drawing one (starting it at an element, way points on
+// empty space, ending it on an element or on another edge, the rubber line),
+// the rules by which two elements may be linked, and the commands of the
+// edge and object menus (way points inserted into and deleted from edges,
+// connectors linked and unlinked).
 
-#include "neteditor/net_panel.h"
+#include "neteditor/tools/net_tools.h"
 
 #include "shared/format.h"
 #include "shared/user_interaction.h"
@@ -50,7 +52,7 @@ bool Contains(const std::string& letters, char letter) {
 
 // --- Link rules ----------------------------------------------------------------------
 
-std::vector<int> TNetPanel::NodeCheck(std::int32_t X, std::int32_t Y) const {
+std::vector<int> TNetEdits::NodeCheck(std::int32_t X, std::int32_t Y) const {
     std::vector<int> found;
     const TEdgeList& edges = Drawing().Edges;
     for (int i = 0; i < edges.Count(); ++i)
@@ -58,7 +60,7 @@ std::vector<int> TNetPanel::NodeCheck(std::int32_t X, std::int32_t Y) const {
     return found;
 }
 
-int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
+int TNetEdits::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
     if (FDocument.NetKind() == knPetri) {
         if (From.Kind == To.Kind) return Refuse("Edges have to go between Transitions and Places!");
     } else if (FDocument.NetKind() == knPRAP) {
@@ -135,14 +137,14 @@ int TNetPanel::CheckEdge(const TIsNetObject& From, const TIsNetObject& To) {
     return 0;
 }
 
-void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
-    if (FMoveList.empty() || !FMoveList.front().Edge) return;
-    TNetEdge& edge = *FMoveList.front().Edge;
+void TNetEdits::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
+    if (FTools.MoveList().empty() || !FTools.MoveList().front().Edge) return;
+    TNetEdge& edge = *FTools.MoveList().front().Edge;
     const std::int32_t number = Drawing().Edges.GetMaxNumber() + 1;
     edge.SetObjNr(number);
     edge.SetObjName(IntToStr(number));
-    TNetObject* from = IsElementKind(From.Kind) ? HitElement(From) : nullptr;
-    TNetObject* to = IsElementKind(To.Kind) ? HitElement(To) : nullptr;
+    TNetObject* from = IsElementKind(From.Kind) ? FHost.HitElement(From) : nullptr;
+    TNetObject* to = IsElementKind(To.Kind) ? FHost.HitElement(To) : nullptr;
     if (from) {
         from->PostLines.Add(number);
         edge.SetPreObject(from);
@@ -159,54 +161,55 @@ void TNetPanel::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
 
 // --- Drawing an edge -----------------------------------------------------------------
 
-TIsNetObject TNetPanel::ElementAt(std::int32_t X, std::int32_t Y) {
+TIsNetObject TNetEdits::ElementAt(std::int32_t X, std::int32_t Y) {
     TIsNetObject hit;
-    IsAssigned(X, Y, hit);
+    FHost.IsAssigned(X, Y, hit);
     hit = ElementOfHit(Drawing(), hit);
     return IsElementKind(hit.Kind) ? hit : NoObject;
 }
 
-void TNetPanel::StartEdge(const TIsNetObject& hit) {
+void TNetEdits::StartEdge(const TIsNetObject& hit) {
     if (!IsElementKind(hit.Kind)) return;
-    TNetObject* element = HitElement(hit);
+    TNetObject* element = FHost.HitElement(hit);
     if (!element) return;
     if (FDocument.NetKind() == knPRAP) {
         if (hit.Kind == esPlaceDetect && element->PostObjects.Count() > 1) {
             MessageDlg("Process Variables are able to link max 2 Post-Objectes!", mtWarning,
                        mbOKOnly());
-            SetBS_Mode(esArrow);
+            FTools.SetBS_Mode(esArrow);
             return;
         }
         if (hit.Kind == esTransitionDetect && element->PostObjects.Count() > 0) {
             MessageDlg("Operations are able to link max 1 Post-Objectes!", mtWarning, mbOKOnly());
-            SetBS_Mode(esArrow);
+            FTools.SetBS_Mode(esArrow);
             return;
         }
     }
-    FMoveList.clear();
-    TMoveNode& node = FMoveList.Add(TMoveNode{});
+    FTools.MoveList().clear();
+    TMoveNode& node = FTools.MoveList().Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
-        PaintBox(), View().EdgeColors(), View().GetRasterAsInteger() * View().ObjectSize(), View().ArrowSize(), FDocument.NetKind(),
-        FitNodesEvent());
+        PaintBox(), FHost.EdgeColors(), FHost.GetRasterAsInteger() * FHost.ObjectSize(),
+        FHost.ArrowSize(), FDocument.NetKind(),
+        FHost.FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
-    SetBS_Mode(esEdgeContinue);
+    FTools.SetBS_Mode(esEdgeContinue);
 }
 
-void TNetPanel::LeaveEdgeDrawing() {
+void TNetEdits::LeaveEdgeDrawing() {
     // The drawing mode takes no other mode; it is left through the tool's.
-    SetBS_Mode(esEdgeStart);
-    SetBS_Mode(esArrow);
+    FTools.SetBS_Mode(esEdgeStart);
+    FTools.SetBS_Mode(esArrow);
 }
 
-void TNetPanel::AbandonEdge() {
-    FMoveList.clear();
-    ClearFeedback();
+void TNetEdits::AbandonEdge() {
+    FTools.MoveList().clear();
+    FTools.ClearFeedback();
 }
 
-bool TNetPanel::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
-    TPanelEditState& s = EditState;
-    if (!DrawingEdge()) {
+bool TNetEdits::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
+    TPanelEditState& s = FTools.EditState;
+    if (!FTools.DrawingEdge()) {
         // Only the half-drawn edge goes; the chosen edge is not this one.
         AbandonEdge();
         LeaveEdgeDrawing();
@@ -214,16 +217,16 @@ bool TNetPanel::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
         return false;
     }
     TIsNetObject hit;
-    IsAssigned(X, Y, hit);
-    SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
-    if (View().FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(View().GetRasterAsInteger()));
-    const TPoint start = FMoveList.front().FirstPoint;
-    MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
-    MakeLine(start.X, start.Y, X, Y);
+    FHost.IsAssigned(X, Y, hit);
+    FTools.SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
+    if (FHost.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FHost.GetRasterAsInteger()));
+    const TPoint start = FTools.MoveList().front().FirstPoint;
+    FHost.MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
+    FHost.MakeLine(start.X, start.Y, X, Y);
     return true;
 }
 
-bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X,
+bool TNetEdits::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X,
                          std::int32_t Y) {
     TGraphPaintBox& box = PaintBox();
     const std::int32_t wx = box.XLogic2World(X), wy = box.YLogic2World(Y);
@@ -241,7 +244,7 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
     }
     if (found.empty()) {
         MessageBox("Unable to insert line node,\n\rtry it again!", "Error", mtError, mbOKOnly());
-        SetBS_Mode(esArrow);
+        FTools.SetBS_Mode(esArrow);
         return false;
     }
     const TNetEdge* other = Drawing().Edges.GetItem(found.front());
@@ -258,13 +261,13 @@ bool TNetPanel::JoinEdge(TNetEdge& edge, const TIsNetObject& hit, std::int32_t X
     return true;
 }
 
-void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int32_t Y,
+void TNetEdits::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int32_t Y,
                           bool shift) {
-    TPanelEditState& s = EditState;
+    TPanelEditState& s = FTools.EditState;
     const TIsNetObject hit = ElementOfHit(Drawing(), clicked);
     if (clicked.Kind == esTextFieldDetect && IsElementKind(hit.Kind)) {
         // The edge meets the element whose text was clicked.
-        const TNetObject* element = HitElement(hit);
+        const TNetObject* element = FHost.HitElement(hit);
         X = element->Position().rX();
         Y = element->Position().rY();
     }
@@ -272,19 +275,19 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         StartEdge(hit);
         return;
     }
-    if (FMoveList.size() != 1 || !FMoveList.front().Drawn) {
+    if (FTools.MoveList().size() != 1 || !FTools.MoveList().front().Drawn) {
         MessageBox("This Error should never happend! Number of Edges disagree (" +
-                       IntToStr(static_cast<long long>(FMoveList.size())) + ")",
+                       IntToStr(static_cast<long long>(FTools.MoveList().size())) + ")",
                    "Error", mtError, mbOKOnly());
         AbandonEdge();
         LeaveEdgeDrawing();
         s.LastPoint = {-1, -1};
         return;
     }
-    TMoveNode& node = FMoveList.front();
+    TMoveNode& node = FTools.MoveList().front();
     TNetEdge& edge = *node.Edge;
-    const std::int32_t size = PaintBox().InZoom(View().GetRasterAsInteger());
-    if (View().FitOnGrid()) {
+    const std::int32_t size = PaintBox().InZoom(FHost.GetRasterAsInteger());
+    if (FHost.FitOnGrid()) {
         Recorrect(node.FirstPoint.X, node.FirstPoint.Y, size);
         Recorrect(X, Y, size);
     }
@@ -297,13 +300,13 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         node.FirstPoint = {X, Y};
         return;
     }
-    SetBS_Mode(esEdgeStart);
-    ClearFeedback();
+    FTools.SetBS_Mode(esEdgeStart);
+    FTools.ClearFeedback();
     std::unique_ptr<TNetEdge> drawn = std::move(node.Drawn);
-    FMoveList.clear();
+    FTools.MoveList().clear();
     edge.WayPoints.Add(X, Y);
     if (escape) {
-        if (!shift) SetBS_Mode(esArrow);
+        if (!shift) FTools.SetBS_Mode(esArrow);
         return;
     }
     if (hit.Kind == esEdgeDetect && !JoinEdge(edge, hit, X, Y)) return;
@@ -314,12 +317,12 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
     if (IsElementKind(from.Kind) && IsElementKind(to.Kind) && CheckEdge(from, to) == 0) {
         TMoveNode linked;
         linked.Edge = &edge;
-        FMoveList.Add(std::move(linked));
+        FTools.MoveList().Add(std::move(linked));
         LinkObjects(from, to);
-        FMoveList.clear();
+        FTools.MoveList().clear();
         if (FDocument.NetKind() == knPRAP && from.Kind == esPlaceDetect) {
             // A condition's first way out is its Yes, the other its No.
-            const TNetObject* condition = HitElement(from);
+            const TNetObject* condition = FHost.HitElement(from);
             bool yesTaken = false;
             for (int i = 0; i < Drawing().Edges.Count(); ++i) {
                 const TNetEdge* other = Drawing().Edges.GetItem(i);
@@ -329,11 +332,135 @@ void TNetPanel::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         }
         TNetEdge* added = Drawing().Edges.Add(std::move(drawn));
         added->Paint(false);
-        WriteDrawingToModel();
-        if (FDocument.GetNetInterface()) FDocument.GetNetInterface()->DoOnUpDateData(this);
-        GraphIsChanged();
+        FHost.WriteDrawingToModel();
+        FHost.ModelDataUpdated();
+        FHost.GraphIsChanged();
     }
-    if (!shift) SetBS_Mode(esArrow);
+    if (!shift) FTools.SetBS_Mode(esArrow);
+}
+
+// --- Way points and connectors -------------------------------------------------------
+
+void TNetEdits::InsertNode() {
+    TPanelEditState& s = FTools.EditState;
+    TGraphPaintBox& box = PaintBox();
+    std::int32_t x = box.XWorld2Logic(s.MouseDown.X), y = box.YWorld2Logic(s.MouseDown.Y);
+    if (FHost.FitOnGrid()) Recorrect(x, y, box.InZoom(FHost.GetRasterAsInteger()));
+    TIsNetObject hit = FHost.IsNextEdge(x, y, 0);
+    if (hit.Kind != esEdgeDetect) {
+        MessageDlg("Edge not detected, try again", mtInformation, mbOKOnly());
+        return;
+    }
+    const std::int32_t wx = box.XLogic2World(x), wy = box.YLogic2World(y);
+    while (hit.Kind == esEdgeDetect) {
+        TNetEdge* edge = Drawing().Edges.GetItem(hit.Index);
+        const int part = edge ? edge->MatchedPart(wx, wy) : -1;
+        s.ChosenEdge = hit.Index;
+        if (!edge || part <= 0) break;
+        if (edge->GetSelected()) edge->UnSelect();
+        edge->Paint(true);
+        edge->WayPoints.Insert(wx, wy, part);
+        edge->Paint(false);
+        if (s.ShiftAtMouseDown) {
+            s.ShiftAtMouseDown = false;
+            break;
+        }
+        hit = FHost.IsNextEdge(x, y, hit.Index + 1);
+    }
+    FHost.GraphIsChanged();
+    if (TNetEdge* chosen = Drawing().Edges.GetItem(s.ChosenEdge)) chosen->Select();
+}
+
+void TNetEdits::KillNode() {
+    TPanelEditState& s = FTools.EditState;
+    if (s.ChosenEdge < 0 || s.ChosenWayPoint < 0) return;
+    for (const TMoveNode& node : FTools.MoveList()) {
+        if (!node.Edge || node.Index < 0) continue;
+        if (node.Edge->GetSelected()) node.Edge->UnSelect();
+        node.Edge->Paint(true);
+        node.Edge->WayPoints.Delete(node.Index);
+        node.Edge->Paint(false);
+    }
+    FTools.MoveList().clear();
+    FHost.GraphIsChanged();
+}
+
+void TNetEdits::KillAllNodes() {
+    TNetEdge* edge = Drawing().Edges.GetItem(FTools.EditState.ChosenEdge);
+    if (!edge) return;
+    const bool selected = edge->GetSelected();
+    if (selected) edge->UnSelect();
+    const TRect area = edge->OwnRect();
+    edge->Paint(true);
+    while (edge->WayPoints.Count() > 2) edge->WayPoints.Delete(1);
+    edge->Paint(false);
+    if (selected) edge->Select();
+    FHost.PaintARect(area, -1);
+    FHost.GraphIsChanged();
+}
+
+void TNetEdits::KillConnection() {
+    TPanelEditState& s = FTools.EditState;
+    TNetConnector* connector = Drawing().Connectors.GetItem(s.LastConnector);
+    if (!connector) return;
+    auto* partner = dynamic_cast<TNetConnector*>(
+        Drawing().Connectors.FindObject(connector->OpponentNr));
+    if (!partner || partner == connector) {
+        MessageBox("No Partner Connector exists!", "Refused!", mtWarning, mbOKOnly());
+        return;
+    }
+    const auto lines = [](const TNetObject& c) {
+        return c.PreLines.Count() > 0 || c.PostLines.Count() > 0;
+    };
+    if (lines(*connector) || lines(*partner)) {
+        MessageBox("Egdes are connected to the Connectors! Edge betwenn Connectors can not be "
+                   "deleted!",
+                   "Refused", mtWarning, mbOKOnly());
+        return;
+    }
+    for (TNetConnector* c : {connector, partner}) {
+        c->Opponent.clear();
+        c->OpponentNr = 0;
+        c->Paint(false);
+    }
+    s.LastConnector = -1;
+    FHost.GraphIsChanged();
+}
+
+void TNetEdits::ConnectConnector() {
+    TConnectorList& connectors = Drawing().Connectors;
+    if (connectors.Count() == 0) {
+        MessageBox("No Connector inserted!", "Refused!", mtWarning, mbOKOnly());
+        return;
+    }
+    TChoiceList offered;
+    for (int i = 0; i < connectors.Count(); ++i) {
+        const TNetConnector* c = connectors.GetItem(i);
+        if (i != FTools.EditState.LastConnector && c->Opponent.empty())
+            offered.AddItem(c->GetObjName(), c->GetObjNr());
+    }
+    if (offered.Count() == 0) {
+        MessageBox("No Connectors available", "Refused:", mtWarning, mbOKOnly());
+        return;
+    }
+    FHost.ShowConnverb(offered,
+                       [this](const TChoiceList& sender) { DoOnConnectConnector(sender); });
+}
+
+void TNetEdits::DoOnConnectConnector(const TChoiceList& Sender) {
+    TPanelEditState& s = FTools.EditState;
+    TNetConnector* last = Drawing().Connectors.GetItem(s.LastConnector);
+    TNetConnector* chosen = Drawing().Connectors.FindObject(Sender.Object(Sender.ItemIndex));
+    if (!last || !chosen || chosen == last) return;
+    chosen->Paint(true);
+    last->Paint(true);
+    chosen->Opponent = last->GetObjName();
+    chosen->OpponentNr = last->GetObjNr();
+    last->Opponent = chosen->GetObjName();
+    last->OpponentNr = chosen->GetObjNr();
+    chosen->Paint(false);
+    last->Paint(false);
+    s.LastConnector = -1;
 }
 
 }  // namespace zelk

@@ -1,8 +1,8 @@
-// The net panel's keyboard (scrolling, deleting, the operation number typed
-// over an operation), its hints, the zoom steps with the configuration
-// dialog, the element editor window and the repaint of an area.
+// The tools' keyboard (scrolling, deleting, the operation number typed over
+// an operation), the hints, the zoom steps with the configuration dialog and
+// the element editor window.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/tools/net_tools.h"
 
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
@@ -41,7 +41,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 // --- Keys ----------------------------------------------------------------------------
 
-bool TNetPanel::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
+bool TNetTools::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
     if (key == VK_ESCAPE) EditState.EscapeHeld = true;
     if (EditState.PointerTag == OperationEntryTag && key != 0) TypeOperationDigit(key);
     IGraphPanelView* view = FGraphPanel.View();
@@ -49,18 +49,18 @@ bool TNetPanel::DoOnApplicationMessage(std::uint16_t key, TShiftState shift) {
     if (key >= VK_LEFT && key <= VK_DOWN) {
         FGraphPanel.DoOnGraphPanelkeyDown(key, shift);
     } else if (key == VK_DELETE) {
-        RemoveSelectedEdges();
-        RemoveSelectedPlaces();
-        RemoveSelectedTRansitions();
+        FEdits.RemoveSelectedEdges();
+        FEdits.RemoveSelectedPlaces();
+        FEdits.RemoveSelectedTRansitions();
     }
     return true;
 }
 
-void TNetPanel::DoOnKeyUp(std::uint16_t key) {
+void TNetTools::DoOnKeyUp(std::uint16_t key) {
     if (key == VK_ESCAPE) EditState.EscapeHeld = false;
 }
 
-void TNetPanel::TypeOperationDigit(std::uint16_t key) {
+void TNetTools::TypeOperationDigit(std::uint16_t key) {
     std::string& buffer = EditState.DigitBuffer;
     buffer += IntToStr(key) + ".";
     if (key == VK_RETURN && buffer.size() <= DigitBufferLimit) {
@@ -77,19 +77,19 @@ void TNetPanel::TypeOperationDigit(std::uint16_t key) {
 
 // --- Hints and the operation variables -------------------------------------------------
 
-void TNetPanel::ShowVariablesHint(const std::string& Text) { SetHint(Text); }
+void TNetTools::ShowVariablesHint(const std::string& Text) { FHost.SetHint(Text); }
 
-void TNetPanel::DoOnHintInformation(TInterField* Field, TPoint Point, TGraphicNodeType Kind) {
-    if (!OnHintInformation || !Field) return;
+void TNetTools::DoOnHintInformation(TInterField* Field, TPoint Point, TGraphicNodeType Kind) {
+    if (!FHost.HintInformationEvent() || !Field) return;
     std::string text;
-    OnHintInformation(Field, Point, Kind, text);
+    FHost.HintInformationEvent()(Field, Point, Kind, text);
     if (text.empty()) text = "      No Variable Name";
     if (Kind == gntTransition) text = "++ Marked Operation Variables ++\n\r" + text;
     else if (Kind == gntCondition) text = "----- Process Variable -----\n\r" + text;
     ShowVariablesHint(text);
 }
 
-void TNetPanel::ShowSelectedOpVar(const std::string& Keys) {
+void TNetTools::ShowSelectedOpVar(const std::string& Keys) {
     // Each key code less the code of "0" is one digit.
     std::string number;
     for (const std::string& code : Split(Keys, '.')) {
@@ -97,9 +97,10 @@ void TNetPanel::ShowSelectedOpVar(const std::string& Keys) {
         if (value >= 0) number += IntToStr(value - '0');
     }
     std::string text;
-    if (OnHintInformation) {
+    if (FHost.HintInformationEvent()) {
         text = number;
-        OnHintInformation(GetInterFieldAtPosition(), PanelOrigin(), gntTransition, text);
+        FHost.HintInformationEvent()(FHost.GetInterFieldAtPosition(), PanelOrigin(),
+                                     gntTransition, text);
     }
     if (text.empty()) {
         text = "There is no variable\n\rwith that number";
@@ -115,32 +116,32 @@ void TNetPanel::ShowSelectedOpVar(const std::string& Keys) {
 
 // --- Zoom ----------------------------------------------------------------------------
 
-void TNetPanel::SetZoomStep(double zoom, bool grid25) {
+void TNetTools::SetZoomStep(double zoom, bool grid25) {
     TGraphPaintBox& box = PaintBox();
     if (!grid25) {
-        View().SwitchPaintGrid(EditState.SavedPaintGrid);
+        FHost.SetGridShown(EditState.SavedPaintGrid);
     } else if (std::abs(box.Zoom - 0.25) > 0.01) {
         // At a quarter the grid would cover the drawing.
-        EditState.SavedPaintGrid = View().PaintGrid();
-        View().SwitchPaintGrid(false);
+        EditState.SavedPaintGrid = FHost.PaintGrid();
+        FHost.SetGridShown(false);
     }
     box.Zoom = zoom;
     if (IGraphPanelView* view = FGraphPanel.View(); view && view->GraphPanelVisible())
         FGraphPanel.Adapting();
-    View().RemoveMarks();
-    View().Repaint();
-    View().RestoreMarks();
-    ShowZoom();
+    FHost.RemoveMarks();
+    FHost.Repaint();
+    FHost.RestoreMarks();
+    FHost.ShowZoom();
 }
 
-void TNetPanel::Resize25() { SetZoomStep(SmallestZoom, true); }
-void TNetPanel::Resize50() { SetZoomStep(0.5, false); }
-void TNetPanel::Resize75() { SetZoomStep(0.75, false); }
-void TNetPanel::Resize100() { SetZoomStep(1.0, false); }
-void TNetPanel::Resize150() { SetZoomStep(1.5, false); }
-void TNetPanel::Resize200() { SetZoomStep(2.0, false); }
+void TNetTools::Resize25() { SetZoomStep(SmallestZoom, true); }
+void TNetTools::Resize50() { SetZoomStep(0.5, false); }
+void TNetTools::Resize75() { SetZoomStep(0.75, false); }
+void TNetTools::Resize100() { SetZoomStep(1.0, false); }
+void TNetTools::Resize150() { SetZoomStep(1.5, false); }
+void TNetTools::Resize200() { SetZoomStep(2.0, false); }
 
-void TNetPanel::KonfiEdit() {
+void TNetTools::KonfiEdit() {
     const double zoom = PaintBox().Zoom;
     const int index = zoom < 0.3   ? 0
                       : zoom < 0.6 ? 1
@@ -148,12 +149,12 @@ void TNetPanel::KonfiEdit() {
                       : zoom < 1.1 ? 3
                       : zoom < 1.6 ? 4
                                    : 5;
-    if (FView) FView->ShowKonfiEditor(index, [this](const TChoiceList& sender) {
+    FHost.ShowKonfiEditor(index, [this](const TChoiceList& sender) {
         LoadKonfiData(sender);
     });
 }
 
-void TNetPanel::LoadKonfiData(const TChoiceList& Sender) {
+void TNetTools::LoadKonfiData(const TChoiceList& Sender) {
     if (Sender.Tag != ZoomBoxTag) return;
     const int index = Sender.ItemIndex;
     if (index < 0 || index >= static_cast<int>(ZoomFactors.size())) return;
@@ -164,7 +165,7 @@ void TNetPanel::LoadKonfiData(const TChoiceList& Sender) {
 
 // --- Element editor window --------------------------------------------------------------
 
-void TNetPanel::ElementEditor() {
+void TNetTools::ElementEditor() {
     if (!FElementEditor) return;
     if (FElementEditor->Visible()) {
         FElementEditor->Hide();
@@ -174,7 +175,7 @@ void TNetPanel::ElementEditor() {
     DoOnEditorShow();
 }
 
-void TNetPanel::DoOnEditorBtnChange(std::int32_t Tag) {
+void TNetTools::DoOnEditorBtnChange(std::int32_t Tag) {
     ClearFeedback();
     EditState.LastPoint = {-1, -1};
     const TEditSelection tool =
@@ -185,10 +186,10 @@ void TNetPanel::DoOnEditorBtnChange(std::int32_t Tag) {
         return;
     }
     if (FElementEditor) FElementEditor->Hide();
-    View().Repaint();
+    FHost.Repaint();
 }
 
-void TNetPanel::DoOnEditorShow() {
+void TNetTools::DoOnEditorShow() {
     if (!FElementEditor) return;
     FElementEditor->MoveTo(EditState.MouseDownScreen);
     FElementEditor->ReportTool();

@@ -1,9 +1,9 @@
-// The net panel's edit modes and mouse: what the pointer rests on, selecting
+// The tools' edit modes and mouse: what the pointer rests on, selecting
 // (a click, a rubber rectangle, several elements), dragging elements and
 // text fields, inserting with the tools, the pop-up menus of the right
 // button and the double click.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/tools/net_tools.h"
 
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
@@ -43,16 +43,12 @@ TPanelCursor ToolCursor(TEditSelection tool) {
 
 // --- Modes -------------------------------------------------------------------------
 
-void TNetPanel::SetCursorTo(TPanelCursor cursor) {
+void TNetTools::SetCursorTo(TPanelCursor cursor) {
     FCursor = cursor;
-    if (FView) FView->SetCursor(cursor);
+    FHost.SetCursor(cursor);
 }
 
-void TNetPanel::GraphIsChanged() {
-    if (OnGraphIsChanged) OnGraphIsChanged(this);
-}
-
-void TNetPanel::DetectByTool(TPanelCursor cursor, TEditSelection mode) {
+void TNetTools::DetectByTool(TPanelCursor cursor, TEditSelection mode) {
     TPanelEditState& s = EditState;
     if (IsDrawingTool(s.ToolMode)) {
         // Nothing is inserted onto an element.
@@ -67,7 +63,7 @@ void TNetPanel::DetectByTool(TPanelCursor cursor, TEditSelection mode) {
     }
 }
 
-void TNetPanel::SetBS_Mode(TEditSelection Mode) {
+void TNetTools::SetBS_Mode(TEditSelection Mode) {
     TPanelEditState& s = EditState;
     const bool drawingEdge = s.Mode == esEdgeContinue;
     if (Mode >= esChecked) {
@@ -93,21 +89,21 @@ void TNetPanel::SetBS_Mode(TEditSelection Mode) {
         case esEdgeStart:
             SetCursorTo(crStartCursor);
             s.Mode = Mode;
-            GraphIsChanged();
+            FHost.GraphIsChanged();
             return;
         case esEdgeContinue:
             SetCursorTo(crEndCursor);
-            GraphIsChanged();
+            FHost.GraphIsChanged();
             s.Mode = Mode;
             return;
         case esObjectMove:
         case esTextFieldMove:
-            GraphIsChanged();
+            FHost.GraphIsChanged();
             SetCursorTo(crSizeAll);
             s.Mode = Mode;
             return;
         case esMoveNode:
-            GraphIsChanged();
+            FHost.GraphIsChanged();
             SetCursorTo(crNodeMoveCursor);
             s.Mode = Mode;
             return;
@@ -151,7 +147,7 @@ void TNetPanel::SetBS_Mode(TEditSelection Mode) {
 
 // --- Selection -----------------------------------------------------------------------
 
-void TNetPanel::ClearSelection() {
+void TNetTools::ClearSelection() {
     Drawing().Places.UnSelect();
     Drawing().Transitions.UnSelect();
     Drawing().Connectors.UnSelect();
@@ -160,19 +156,19 @@ void TNetPanel::ClearSelection() {
     EditState.SelectedEdge = -1;
 }
 
-void TNetPanel::ShowSelectionCount() {
-    SetStatusText(spSelection, IntToStr(EditState.SelectionCount));
+void TNetTools::ShowSelectionCount() {
+    FHost.SetStatusText(spSelection, IntToStr(EditState.SelectionCount));
 }
 
-TPoint TNetPanel::PanelOrigin() const { return FView ? FView->ClientOrigin() : TPoint{0, 0}; }
+TPoint TNetTools::PanelOrigin() const { return FHost.ClientOrigin(); }
 
-TPoint TNetPanel::ScreenPoint(std::int32_t X, std::int32_t Y) const {
+TPoint TNetTools::ScreenPoint(std::int32_t X, std::int32_t Y) const {
     const TPoint origin = PanelOrigin();
     return {origin.X + X, origin.Y + Y};
 }
 
-void TNetPanel::ClearFeedback() {
-    PaintBox().RemoveOverlay(this);
+void TNetTools::ClearFeedback() {
+    FHost.RemoveFeedbackShapes();
     EditState.SelectionBoxDrawn = false;
     EditState.RubberRectangleDrawn = false;
     EditState.MoveBoxDrawn = false;
@@ -180,17 +176,17 @@ void TNetPanel::ClearFeedback() {
 
 // --- Mouse down ----------------------------------------------------------------------
 
-void TNetPanel::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X,
+void TNetTools::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X,
                               std::int32_t Y) {
     TPanelEditState& s = EditState;
     if (Button == mbLeft) {
         s.LeftPressed = true;
-        FocusGraphPanel();
+        FHost.FocusGraphPanel();
     }
     // Pop-up menus and the element editor window open at this point.
     s.MouseDownScreen = ScreenPoint(X, Y);
     TIsNetObject hit;
-    IsAssigned(X, Y, hit);
+    FHost.IsAssigned(X, Y, hit);
     s.TextFieldNumber = -1;
     s.GrabOffset = {0, 0};
     const TGraphPaintBox& box = PaintBox();
@@ -204,11 +200,11 @@ void TNetPanel::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32
         ShowSelectionCount();
         if (s.Mode == esNothing) {
             SetBS_Mode(esMask);
-            PaintMaskRectangle(X, Y, false);
+            FHost.PaintMaskRectangle(X, Y, false);
         } else if (s.Mode == esMultiSelect) {
-            PaintBlackBox(X, Y);
+            FHost.PaintBlackBox(X, Y);
         } else if (s.Mode == esEdgeStart || s.Mode == esEdgeContinue) {
-            EdgeClick(hit, X, Y, shift);
+            FEdits.EdgeClick(hit, X, Y, shift);
         }
     } else {
         RightButtonDown(hit, X, Y);
@@ -225,11 +221,11 @@ bool SharedWayPoint(const TNetEdge* a, const TNetEdge* b, std::int32_t x, std::i
 
 }  // namespace
 
-void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
+void TNetTools::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
     TPanelEditState& s = EditState;
     TEdgeList& edges = Drawing().Edges;
     const std::int32_t wx = s.MouseDown.X, wy = s.MouseDown.Y;
-    TNetObject* element = HitElement(hit);
+    TNetObject* element = FHost.HitElement(hit);
 
     // While an edge is drawn a click means its start or end, never a move
     // of what was left selected.
@@ -267,13 +263,13 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
                 // A node of the selected edge: it is dragged with every edge
                 // meeting there.
                 s.SelectionCount = 1;
-                s.LastPoint = NodeMovePrepare(X, Y);
+                s.LastPoint = FEdits.NodeMovePrepare(X, Y);
             } else if (!edge->GetSelected()) {
                 edge->Select();
                 ++s.SelectionCount;
                 s.SelectedEdge = hit.Index;
             } else if (s.SelectionCount >= 1) {
-                s.LastPoint = NodeMovePrepare(X, Y);
+                s.LastPoint = FEdits.NodeMovePrepare(X, Y);
             }
             break;
         }
@@ -283,17 +279,17 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
                 s.SelectionCount != 0)
                 break;
             // The text leaves its place; a box shows where it goes.
-            PaintText(hit.Index, true);
+            FHost.PaintText(hit.Index, true);
             TRect text;
-            DeliverTextRect(hit.Index, text);
+            FHost.DeliverTextRect(hit.Index, text);
             const TGraphPaintBox& box = PaintBox();
-            const std::int32_t margin = View().GetRasterAsInteger() * View().ObjectSize();
+            const std::int32_t margin = FHost.GetRasterAsInteger() * FHost.ObjectSize();
             const TRect area{std::max(box.XLogic2World(text.Left) - margin, 0),
                              std::max(box.YLogic2World(text.Top) - margin, 0),
                              box.XLogic2World(text.Right) + margin,
                              box.YLogic2World(text.Bottom) + margin};
-            View().PaintARect(area, hit.Index);
-            PaintMoveBox(X, Y, hit.Index);
+            FHost.PaintARect(area, hit.Index);
+            FHost.PaintMoveBox(X, Y, hit.Index);
             SetBS_Mode(esTextFieldMove);
             break;
         }
@@ -318,30 +314,31 @@ void TNetPanel::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
     }
 }
 
-void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
+void TNetTools::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y) {
     TPanelEditState& s = EditState;
     if (s.Mode == esEdgeContinue) {
         // The edge being drawn is abandoned, nothing else happens.
         SetBS_Mode(esEdgeStart);
         s.Dragging = false;
-        AbandonEdge();
+        FEdits.AbandonEdge();
         return;
     }
     FMoveList.clear();
     const TPoint click = ScreenPoint(X, Y);
     if (hit.Kind != esNothing) s.LastPlace = s.LastTransition = s.LastConnector = -1;
-    TMenuItem* link = PopUpMenu3.Find("Link Connectors");
-    TMenuItem* unlink = PopUpMenu3.Find("Unlink Connectors");
-    if (!OnRightButtonDown) {
+    TMenuItem* link = FHost.PopUpMenu3().Find("Link Connectors");
+    TMenuItem* unlink = FHost.PopUpMenu3().Find("Unlink Connectors");
+    if (!FHost.RightButtonDownEvent()) {
         // Without a host to ask, the object menu shows at once.
         link->Enabled = false;
         unlink->Enabled = false;
-        PopUpMenu3.Tag = GetInterFieldAtPosition();
-        if (FView) FView->ShowPopupMenu(PopUpMenu3, click);
+        FHost.PopUpMenu3().Tag = FHost.GetInterFieldAtPosition();
+        FHost.ShowPopupMenu(FHost.PopUpMenu3(), click);
     }
     const auto ask = [&](TInterField* field, TGraphicNodeType type) {
         bool accept = false;
-        if (OnRightButtonDown) OnRightButtonDown(field, click, TGraphicTypes{type}, accept, false);
+        if (const TRightButtonDownEvent& onRightButtonDown = FHost.RightButtonDownEvent())
+            onRightButtonDown(field, click, TGraphicTypes{type}, accept, false);
         return accept;
     };
     const auto selectHit = [&](TNetObject& element) {
@@ -355,11 +352,11 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             const TNetEdge* edge = Drawing().Edges.GetItem(hit.Index);
             s.ChosenWayPoint = edge->Matches(s.MouseDown.X, s.MouseDown.Y);
             if (s.ChosenWayPoint >= 0)
-                for (int i : NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
+                for (int i : FEdits.NodeCheck(s.MouseDown.X, s.MouseDown.Y)) {
                     FMoveList.Add(TMoveNode(Drawing().Edges.GetItem(i), X, Y));
                 }
-            PopUpMenu2.Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
-            PopUpMenu2.Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
+            FHost.PopUpMenu2().Find("Delete Node")->Enabled = s.ChosenWayPoint >= 0;
+            FHost.PopUpMenu2().Find("Insert Node")->Enabled = s.ChosenWayPoint < 0;
             s.ChosenEdge = hit.Index;
             // The edge's commands act on the edge under the pointer: it
             // becomes the one selected edge.
@@ -367,14 +364,14 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             Drawing().Edges.GetItem(hit.Index)->Select();
             s.SelectionCount = 1;
             s.SelectedEdge = hit.Index;
-            if (ask(nullptr, gntEdge) && FView) FView->ShowPopupMenu(PopUpMenu2, click);
+            if (ask(nullptr, gntEdge)) FHost.ShowPopupMenu(FHost.PopUpMenu2(), click);
             break;
         }
         case esPlaceDetect:
         case esTransitionDetect: {
             const bool place = hit.Kind == esPlaceDetect;
             (place ? s.LastPlace : s.LastTransition) = hit.Index;
-            selectHit(*HitElement(hit));
+            selectHit(*FHost.HitElement(hit));
             ask(FDocument.FieldOf(hit.Kind, hit.Index), place ? gntStep : gntTransition);
             break;
         }
@@ -384,7 +381,7 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             const bool partner = !connector->Opponent.empty();
             unlink->Enabled = partner;
             link->Enabled = !partner;
-            selectHit(*HitElement(hit));
+            selectHit(*FHost.HitElement(hit));
             ask(nullptr, gntConnector);
             break;
         }
@@ -392,22 +389,22 @@ void TNetPanel::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
     }
 }
 
-void TNetPanel::HandlePopupMenu(TPoint Point) {
-    if (TMenuItem* editor = Editorfenster1())
+void TNetTools::HandlePopupMenu(TPoint Point) {
+    if (TMenuItem* editor = FHost.PopUpMenu1().Find("Editorfenster1"))
         editor->Checked = FElementEditor && FElementEditor->Visible();
     bool accept = false;
-    if (OnRightButtonDown)
-        OnRightButtonDown(nullptr, Point, TGraphicTypes{gntNotSpecified}, accept, false);
-    if (accept && FView) FView->ShowPopupMenu(PopUpMenu1, Point);
+    if (FHost.RightButtonDownEvent())
+        FHost.RightButtonDownEvent()(nullptr, Point, TGraphicTypes{gntNotSpecified}, accept, false);
+    if (accept) FHost.ShowPopupMenu(FHost.PopUpMenu1(), Point);
 }
 
-void TNetPanel::DoOnDblClick() {
+void TNetTools::DoOnDblClick() {
     TPanelEditState& s = EditState;
     const std::int32_t x = PaintBox().DblClickX(), y = PaintBox().DblClickY();
     s.MouseDownScreen = ScreenPoint(x, y);
     TIsNetObject hit;
-    IsAssigned(x, y, hit);
-    if (!OnRightButtonDown || hit.Kind == esNothing) return;
+    FHost.IsAssigned(x, y, hit);
+    if (!FHost.RightButtonDownEvent() || hit.Kind == esNothing) return;
     s.LastPlace = s.LastTransition = s.LastConnector = -1;
     TGraphicNodeType type;
     switch (hit.Kind) {
@@ -425,62 +422,62 @@ void TNetPanel::DoOnDblClick() {
             break;
         default: return;
     }
-    TInterField* field = GetInterFieldAtPosition();
+    TInterField* field = FHost.GetInterFieldAtPosition();
     bool accept = false;
-    OnRightButtonDown(field, s.MouseDownScreen, TGraphicTypes{type}, accept, true);
-    PopUpMenu3.Tag = field;
-    if (accept && FView) FView->ShowPopupMenu(PopUpMenu3, s.MouseDownScreen);
+    FHost.RightButtonDownEvent()(field, s.MouseDownScreen, TGraphicTypes{type}, accept, true);
+    FHost.PopUpMenu3().Tag = field;
+    if (accept) FHost.ShowPopupMenu(FHost.PopUpMenu3(), s.MouseDownScreen);
 }
 
 // --- Mouse move ----------------------------------------------------------------------
 
-void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
+void TNetTools::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
     TPanelEditState& s = EditState;
-    SetHint("");
+    FHost.SetHint("");
     const bool movingObjects = s.Mode == esObjectMove || s.Mode == esMultiSelect;
-    if (movingObjects) PaintBlackBox(s.LastPoint.X, s.LastPoint.Y);
+    if (movingObjects) FHost.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y);
     FGraphPanel.MousePointerBorders(X, Y, movingObjects || s.Mode == esEdgeContinue, Shift);
     if (s.LeftPressed) {
         s.Dragging = true;
         s.LeftPressed = false;
     }
     TIsNetObject hit;
-    IsAssigned(X, Y, hit);
+    FHost.IsAssigned(X, Y, hit);
 
     TPoint last{X, Y};
     if (s.Dragging) {
         switch (s.Mode) {
             case esEdgeContinue:
-                if (!EdgeRubberLine(last.X, last.Y)) return;
+                if (!FEdits.EdgeRubberLine(last.X, last.Y)) return;
                 break;
             case esObjectMove:
-            case esMultiSelect: PaintBlackBox(X, Y); break;
+            case esMultiSelect: FHost.PaintBlackBox(X, Y); break;
             case esTextFieldMove:
-                PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
-                ChangeRelatives(s.TextFieldNumber, X - s.LastPoint.X, Y - s.LastPoint.Y);
-                PaintMoveBox(X, Y, s.TextFieldNumber);
+                FHost.PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
+                FHost.ChangeRelatives(s.TextFieldNumber, X - s.LastPoint.X, Y - s.LastPoint.Y);
+                FHost.PaintMoveBox(X, Y, s.TextFieldNumber);
                 break;
             case esPlaceDetect:
             case esTransitionDetect:
             case esConnectorDetect:
                 SetBS_Mode(esObjectMove);
-                PaintBlackBox(X, Y);
+                FHost.PaintBlackBox(X, Y);
                 break;
             case esMask:
-                PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
-                PaintMaskRectangle(X, Y, false);
+                FHost.PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
+                FHost.PaintMaskRectangle(X, Y, false);
                 break;
             case esMoveNode:
-            case esMoveEndNode: DragNode(X, Y); break;
+            case esMoveEndNode: FEdits.DragNode(X, Y); break;
             default: break;
         }
         s.LastPoint = last;
     }
 
     const TGraphPaintBox& box = PaintBox();
-    SetStatusText(spX, "X:" + IntToStr(box.XLogic2World(X)));
-    SetStatusText(spY, "Y:" + IntToStr(box.YLogic2World(Y)));
-    SetStatusText(spName, "Name: ");
+    FHost.SetStatusText(spX, "X:" + IntToStr(box.XLogic2World(X)));
+    FHost.SetStatusText(spY, "Y:" + IntToStr(box.YLogic2World(Y)));
+    FHost.SetStatusText(spName, "Name: ");
     if (IsOneOf(s.Mode, {esObjectMove, esMoveNode, esTextFieldMove, esMask, esMultiSelect}))
         return;
     const bool announced = AnnounceHit(hit);
@@ -491,41 +488,42 @@ void TNetPanel::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
     if (!announced || nearEdge) SetBS_Mode(esNothing);
 }
 
-bool TNetPanel::AnnounceHit(const TIsNetObject& hit) {
+bool TNetTools::AnnounceHit(const TIsNetObject& hit) {
     TPanelEditState& s = EditState;
     const TNetObject* element = nullptr;
     if (hit.Kind == esEdgeDetect) element = Drawing().Edges.GetItem(hit.Index);
-    else if (hit.Kind != esTextFieldDetect) element = HitElement(hit);
+    else if (hit.Kind != esTextFieldDetect) element = FHost.HitElement(hit);
     const auto numbered = [](const TNetObject& e, std::int32_t number) {
         return "Name: " + e.GetObjName() + "(" + IntToStr(number) + ")";
     };
     switch (hit.Kind) {
         case esEdgeDetect:
-            SetStatusText(spName, "Name: Line" + element->GetObjName() + "(" +
+            FHost.SetStatusText(spName, "Name: Line" + element->GetObjName() + "(" +
                                       IntToStr(element->GetObjNr()) + ")");
             SetBS_Mode(esEdgeDetect);
             return true;
         case esTextFieldDetect:
-            SetStatusText(spName, "Name: Object Textfield detected");
+            FHost.SetStatusText(spName, "Name: Object Textfield detected");
             SetBS_Mode(esTextFieldDetect);
             return true;
         case esPlaceDetect: {
             const TInterField* field = element->GetAncestor();
-            SetStatusText(spName, "Name: " + element->GetObjName() + "(" +
+            FHost.SetStatusText(spName, "Name: " + element->GetObjName() + "(" +
                                       IntToStr(element->GetObjNr()) +
                                       (field ? "-" + IntToStr(field->ID()) : std::string()) + ")");
             SetBS_Mode(esPlaceDetect);
             s.PointerTag = 1;
             s.LastPlace = hit.Index;
             s.LastTransition = -1;
-            DoOnHintInformation(FDocument.FieldOf(esPlaceDetect, hit.Index), PanelOrigin(), gntCondition);
+            DoOnHintInformation(FDocument.FieldOf(esPlaceDetect, hit.Index), PanelOrigin(),
+                                gntCondition);
             return true;
         }
         case esTransitionDetect: {
             const std::int32_t number = element->GetObjNr();
-            SetStatusText(spName,
-                          numbered(*element, FDocument.NetKind() == knPRAP ? number - OperationNumberBase
-                                                                : number));
+            FHost.SetStatusText(spName, numbered(*element, FDocument.NetKind() == knPRAP
+                                                               ? number - OperationNumberBase
+                                                               : number));
             SetBS_Mode(esTransitionDetect);
             s.PointerTag = OperationEntryTag;
             s.LastTransition = hit.Index;
@@ -535,27 +533,27 @@ bool TNetPanel::AnnounceHit(const TIsNetObject& hit) {
             return true;
         }
         case esConnectorDetect:
-            SetStatusText(spName, numbered(*element, element->GetObjNr()));
+            FHost.SetStatusText(spName, numbered(*element, element->GetObjNr()));
             SetBS_Mode(esConnectorDetect);
             return true;
         default:
-            SetHint("");
+            FHost.SetHint("");
             s.PointerTag = 0;
             return false;
     }
 }
 
-void TNetPanel::DoOnMouseLeave() {
+void TNetTools::DoOnMouseLeave() {
     TPanelEditState& s = EditState;
     s.DigitBuffer.clear();
     s.PointerTag = 0;
-    SetHint("");
+    FHost.SetHint("");
     if (!s.Dragging) SetBS_Mode(esNothing);
 }
 
 // --- Mouse up ------------------------------------------------------------------------
 
-void TNetPanel::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std::int32_t X,
+void TNetTools::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std::int32_t X,
                             std::int32_t Y) {
     TPanelEditState& s = EditState;
     if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) {
@@ -569,27 +567,27 @@ void TNetPanel::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
         case esPlace:
         case esTransition:
         case esConnector:
-            if (FCursor != crNoDrop) PaintNetObject(X, Y, s.Mode);
+            if (FCursor != crNoDrop) FEdits.PaintNetObject(X, Y, s.Mode);
             break;
         case esObjectMove:
         case esMultiSelect: {
             const TEditSelection mode = s.Mode;
             // Taking the box away tells whether its place is free.
-            if (PaintBlackBox(s.LastPoint.X, s.LastPoint.Y) == BoxFree)
-                PaintNetObject(X, Y, mode);
+            if (FHost.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y) == BoxFree)
+                FEdits.PaintNetObject(X, Y, mode);
             else
-                PaintNetObject(down.X, down.Y, mode);
+                FEdits.PaintNetObject(down.X, down.Y, mode);
             SetBS_Mode(esArrow);
             break;
         }
         case esMoveNode:
         case esMoveEndNode:
-            DropNode();
+            FEdits.DropNode();
             SetBS_Mode(esArrow);
             break;
         case esTextFieldMove:
-            if (s.MoveBoxDrawn) PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
-            PaintText(s.TextFieldNumber, false);
+            if (s.MoveBoxDrawn) FHost.PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
+            FHost.PaintText(s.TextFieldNumber, false);
             SetBS_Mode(esArrow);
             break;
         case esMask:
@@ -599,7 +597,7 @@ void TNetPanel::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
                                    Drawing().Transitions.SelectOnMask(mask) +
                                    Drawing().Connectors.SelectOnMask(mask);
                 ShowSelectionCount();
-                PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
+                FHost.PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
             }
             SetBS_Mode(esArrow);
             break;

@@ -1,0 +1,263 @@
+#pragma once
+// TNetTools: the editing tools of the net panel. It keeps the edit state
+// (the tool chosen, what the mouse does now, the elements last hit, the
+// selected edge, the mouse points, the text field being moved), takes the
+// panel's mouse and keys, switches the edit modes with their cursors, sets
+// the zoom steps and drives the element editor window.
+//
+// The tools edit the panel's document on its graph panel; what else they
+// need of the panel that holds them (its window, menus, status texts,
+// settings, hit tests, feedback shapes and repaints) they ask through
+// INetToolsHost. Their edits of the drawing are a part of their own
+// (TNetEdits).
+
+#include "neteditor/document/net_document.h"
+#include "neteditor/elements/move_nodes.h"
+#include "neteditor/surface/edit_state.h"
+#include "neteditor/surface/graph_panel.h"
+#include "neteditor/surface/net_editor_types.h"
+#include "neteditor/tools/choice_list.h"
+#include "neteditor/tools/net_edits.h"
+#include "neteditor/tools/panel_menu.h"
+#include "shared/canvas.h"
+#include "shared/io_const.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zelk {
+
+class TInterField;
+class TNetObject;
+
+// The cursors the panel shows over its drawing: the common ones and the six
+// of the editing tools.
+enum TPanelCursor : std::uint8_t {
+    crDefault, crCross, crSizeAll, crHandPoint, crUpArrow, crDrag, crNoDrop,
+    crStartCursor, crEndCursor, crPlaceCursor, crTransitionCursor, crConnectorCursor,
+    crNodeMoveCursor
+};
+
+// The resource names of the six tool cursors (crStartCursor ...
+// crNodeMoveCursor, in this order), by which the host loads them.
+inline constexpr std::array<const char*, 6> ToolCursorNames = {
+    "StartCursor", "EndCursor", "PlaceCursor", "TransitionCursor", "ConnectorCursor",
+    "NodeMoveCursor"};
+
+// The element editor window, the tool window in which the user chooses what
+// a click on the drawing does. Its tool buttons report through the tools'
+// DoOnEditorBtnChange.
+class IElementEditor {
+public:
+    virtual ~IElementEditor() = default;
+    virtual bool Visible() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Places the window's top-left corner at a point of the screen.
+    virtual void MoveTo(TPoint screenPos) = 0;
+    // Reports the tool button that is down (none: tag 0) through
+    // DoOnEditorBtnChange.
+    virtual void ReportTool() = 0;
+};
+
+// What the tools ask of the panel that holds them. Points are pixel points
+// of the paint box unless said otherwise.
+class INetToolsHost {
+public:
+    virtual ~INetToolsHost() = default;
+
+    // --- The panel's window (none: nothing shown, origin (0, 0)) ---
+    virtual void SetCursor(TPanelCursor cursor) = 0;
+    virtual TPoint ClientOrigin() const = 0;
+    virtual void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) = 0;
+    virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
+    virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
+    virtual void FocusGraphPanel() = 0;
+
+    // --- The panel's menus and events ---
+    virtual TPopupMenu& PopUpMenu1() = 0;
+    virtual TPopupMenu& PopUpMenu2() = 0;
+    virtual TPopupMenu& PopUpMenu3() = 0;
+    virtual const TRightButtonDownEvent& RightButtonDownEvent() const = 0;
+    virtual const TOnHintInformation& HintInformationEvent() const = 0;
+    // The drawing changed, or an edit began that will change it.
+    virtual void GraphIsChanged() = 0;
+
+    // --- Status texts, hint, settings ---
+    virtual void SetStatusText(int index, const std::string& text) = 0;
+    virtual void SetHint(const std::string& text) = 0;
+    virtual void ShowZoom() = 0;
+    virtual std::int32_t GetRasterAsInteger() const = 0;
+    virtual std::uint8_t ObjectSize() const = 0;
+    virtual bool PaintGrid() const = 0;
+    virtual bool FitOnGrid() const = 0;
+    virtual std::uint8_t ArrowSize() const = 0;
+    // The colour sets new elements take.
+    virtual const TNetColorsRect& PlaceColors() const = 0;
+    virtual const TNetColorsRect& TransitionColors() const = 0;
+    virtual const TNetColorsRect& ConnectorColors() const = 0;
+    virtual const TNetColorsRect& EdgeColors() const = 0;
+    // The picture and junction events new elements take.
+    virtual TGetPictureEvent PictureEvent() const = 0;
+    virtual TOnDetectFitNodes FitNodesEvent() const = 0;
+    // Shows or hides the grid without a repaint.
+    virtual void SetGridShown(bool shown) = 0;
+    virtual TInterField* GetInterFieldAtPosition() const = 0;
+    // After an edit: the drawing into the model; then the bound model is
+    // told its data changed.
+    virtual void WriteDrawingToModel() = 0;
+    virtual void ModelDataUpdated() = 0;
+
+    // --- Hit tests, painting and feedback shapes ---
+    virtual void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) = 0;
+    virtual TNetObject* HitElement(const TIsNetObject& Hit) const = 0;
+    // The first edge from list index Start on that passes the pixel point.
+    virtual TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const = 0;
+    virtual void Repaint() = 0;
+    virtual TRect DoOnViewRect() const = 0;
+    virtual void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
+    virtual void RemoveMarks() = 0;
+    virtual void RestoreMarks() = 0;
+    virtual void PaintARect(const TRect& Rect, std::int32_t ObjectNr) = 0;
+    virtual int PaintBlackBox(std::int32_t X, std::int32_t Y) = 0;
+    virtual void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) = 0;
+    virtual bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) = 0;
+    virtual void PaintText(std::int32_t Number, bool Highlighted) = 0;
+    virtual void DeliverTextRect(std::int32_t Number, TRect& Rect) = 0;
+    virtual void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY) = 0;
+    // Takes the panel's feedback shapes off the paint box.
+    virtual void RemoveFeedbackShapes() = 0;
+
+};
+
+class TNetTools {
+public:
+    TNetTools(INetToolsHost& host, TNetDocument& document, TGraphPanel& graphPanel)
+        : FHost(host),
+          FDocument(document),
+          FGraphPanel(graphPanel),
+          FEdits(*this, host, document, graphPanel) {}
+    TNetTools(const TNetTools&) = delete;
+    TNetTools& operator=(const TNetTools&) = delete;
+
+    TPanelEditState EditState;
+
+    // The edits of the drawing that the mouse, the keys and the menus make.
+    TNetEdits& Edits() { return FEdits; }
+    const TNetEdits& Edits() const { return FEdits; }
+
+    // --- Edit modes ---
+    // Sets the current mode with its cursor. Over an element a drawing tool
+    // (place, transition, connector) is refused: the no-drop cursor and the
+    // tool as mode; leaving the elements returns to the tool.
+    void SetBS_Mode(TEditSelection Mode);
+    TEditSelection GetBS_Mode() const { return EditState.Mode; }
+    // The cursor shown over the drawing.
+    TPanelCursor Cursor() const { return FCursor; }
+    void SetCursorTo(TPanelCursor cursor);
+    // Unselects every element; no selected edge.
+    void ClearSelection();
+    void ShowSelectionCount();
+    // Takes every feedback shape of the panel away.
+    void ClearFeedback();
+
+    // The edges of the node being moved (or the edge being drawn).
+    const TMoveNodeList& MoveList() const { return FMoveList; }
+    TMoveNodeList& MoveList() { return FMoveList; }
+    // Whether an edge is being drawn (one entry in the move list).
+    bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
+
+    // --- Mouse (pixel points of the paint box) ---
+    void DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void DoOnMouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    // A double click on a place, transition or connector: OnRightButtonDown
+    // with forced access, and the object menu when it accepts.
+    void DoOnDblClick();
+    // The background menu at a point of the screen: when OnRightButtonDown
+    // accepts.
+    void HandlePopupMenu(TPoint Point);
+    // The pointer left the drawing: the digit buffer is emptied and, unless
+    // something is dragged, the mode returns to the tool.
+    void DoOnMouseLeave();
+
+    // --- Keys and hints ---
+    // A key pressed in one of the panel's own controls (never in another
+    // window's); true when the panel took it. While the pointer rests on an
+    // operation every key goes into the digit buffer: Enter hands its
+    // operation number to ShowSelectedOpVar, more than two keys before it
+    // are refused ("Only two digits accepted!"). With the graph panel
+    // focused every key is the panel's: the arrow keys scroll, Delete
+    // removes the selected edges, places and transitions; a focused scroll
+    // bar handles its own keys.
+    bool DoOnApplicationMessage(std::uint16_t key, TShiftState shift);
+    // A key let go in one of the panel's controls (or the keyboard lost to
+    // another window: VK_ESCAPE); Escape held at a click ends the edge being
+    // drawn without linking it.
+    void DoOnKeyUp(std::uint16_t key);
+    // The hint becomes the text.
+    void ShowVariablesHint(const std::string& Text);
+    // Asks OnHintInformation for the text of the element's model field
+    // (transitions: gntTransition, places: gntCondition) and shows it
+    // under its heading; nothing without a handler or a field.
+    void DoOnHintInformation(TInterField* Field, TPoint Point, TGraphicNodeType Kind);
+    // The description of the operation variable whose number was typed:
+    // Keys holds the key codes as decimal numbers separated by "." ("49.50":
+    // number 12). Asks OnHintInformation and shows the answer in a box
+    // captioned "Operation Variable Nr.: " + number.
+    void ShowSelectedOpVar(const std::string& Keys);
+
+    // --- Element editor window ---
+    // The window (not owned); none without one.
+    void SetElementEditor(IElementEditor* editor) { FElementEditor = editor; }
+    IElementEditor* ElementEditorWindow() const { return FElementEditor; }
+    // Hides the window when it shows, else shows it.
+    void ElementEditor();
+    // A tool button changed: its tag (a TEditSelection value, 0 for none)
+    // becomes the tool; esClose hides the window.
+    void DoOnEditorBtnChange(std::int32_t Tag);
+    // The window shows at the last mouse-down point and reports its tool.
+    void DoOnEditorShow();
+
+    // --- Zoom ---
+    void Resize25();
+    void Resize50();
+    void Resize75();
+    void Resize100();
+    void Resize150();
+    void Resize200();
+    // Shows the configuration dialog with the current zoom chosen.
+    void KonfiEdit();
+    // The configuration dialog's choice: only the zoom list (ZoomBoxTag)
+    // counts; a zoom that differs by more than 0.05 is taken.
+    void LoadKonfiData(const TChoiceList& Sender);
+
+private:
+    // Cursor and mode of a detect mode, by the tool.
+    void DetectByTool(TPanelCursor cursor, TEditSelection mode);
+    // The pixel point on the screen.
+    TPoint ScreenPoint(std::int32_t X, std::int32_t Y) const;
+    TPoint PanelOrigin() const;
+    void LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    void RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::int32_t Y);
+    // Announces the element under the resting pointer; false when none.
+    bool AnnounceHit(const TIsNetObject& hit);
+    // The digit buffer takes a key; Enter hands it on.
+    void TypeOperationDigit(std::uint16_t key);
+    // Sets a zoom step; Grid25 saves and hides the grid (once), else it is
+    // restored.
+    void SetZoomStep(double zoom, bool grid25);
+    TNetDrawing& Drawing() { return FDocument.Drawing(); }
+    TGraphPaintBox& PaintBox() { return FGraphPanel.PaintBox; }
+
+    INetToolsHost& FHost;
+    TNetDocument& FDocument;
+    TGraphPanel& FGraphPanel;
+    TNetEdits FEdits;
+    IElementEditor* FElementEditor = nullptr;
+    TPanelCursor FCursor = crDefault;
+    TMoveNodeList FMoveList;
+};
+
+}  // namespace zelk
