@@ -24,7 +24,7 @@ constexpr std::size_t MaxKeptStatements = 256;
 
 TDBZelkData::TDBZelkData() : FViewActualProject(ActualProjectSql) {
     SetUpDataSets();
-    LoadSearchHistory();
+    FSearchStore.LoadSearchHistory();
     InitRegistry();
     ReadRegistry(FRegistryWarning);
 }
@@ -32,7 +32,7 @@ TDBZelkData::TDBZelkData() : FViewActualProject(ActualProjectSql) {
 TDBZelkData::~TDBZelkData() {
     // Destruction reports nothing: whoever listens may be gone already.
     OnMessages = nullptr;
-    StoreSearchHistory();
+    FSearchStore.StoreSearchHistory();
     FDataBaseThread.reset();  // a load or creation that runs ends here
     try {
         WriteLastUserToRegistry();
@@ -88,6 +88,13 @@ std::string TDBZelkData::MemberNodeName(std::int32_t memberKey) {
 
 bool TDBZelkData::DeleteMemberAsked(std::int32_t memberKey) {
     return FMembers.DeleteMember(memberKey, true);
+}
+
+std::optional<TModalResult> TDBZelkData::ShowSearchVariablesDialog(
+    TSearchVariablesRequest& request) {
+    if (!SearchVariablesDialog)
+        return std::nullopt;
+    return SearchVariablesDialog(*this, request);
 }
 
 std::shared_ptr<TFbStatement> TDBZelkData::Statement(const std::string& sql) {

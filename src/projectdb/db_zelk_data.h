@@ -17,6 +17,7 @@
 #include "projectdb/stores/instance_store.h"
 #include "projectdb/stores/member_store.h"
 #include "projectdb/stores/project_check_store.h"
+#include "projectdb/stores/search_store.h"
 #include "projectdb/stores/store_session.h"
 #include "projectdb/stores/variable_store.h"
 #include "projectdb/work_query.h"
@@ -39,10 +40,6 @@ namespace zelk {
 // (writers leave their changes open), a running build or nobody (writers
 // commit at once).
 enum TDBLockMode : std::uint8_t { lmUser, lmCompiler, lmUnlocked };
-
-// The column of the access variables a search looks at: VARNAME,
-// VARADDRESS or MEASUREMENT.
-enum TSearchType : std::uint8_t { stName, stAddress, stMeasurement };
 
 // The access filter the access table frame and its hosts share, kept in
 // the component so that it outlives the frames: which filters are on
@@ -132,17 +129,6 @@ struct TNewProjectValues {
 // The set-up wizard, shown modally over the component (its ServerList);
 // true with OK and the values to create or register a database with.
 using TNewProjectDialog = std::function<bool(TDBZelkData& data, TNewProjectValues& values)>;
-
-// What the variable search window is given and gives back: its value list
-// (the values searched before, given back with those the user added), the
-// search type it shows first and the one chosen, the value and whether
-// letter case counts.
-struct TSearchVariablesRequest {
-    TStringList Values;
-    TSearchType SearchType = stName;
-    std::string Value;
-    bool CaseSensitive = false;
-};
 
 // The variable search window, shown modally over the component: mrOk
 // ("&Search"), mrRetry ("&Retry...") or another result when it was closed
@@ -260,7 +246,7 @@ public:
     // True when a project is named, reachable and connected with user,
     // password and alias set. A project that is not reachable or not
     // connected is reported and disconnected.
-    bool CheckIn();
+    bool CheckIn() override;
     // Asks for user and password in the login dialog (the alias as caption,
     // the password empty); with OK gives them back and true. A login
     // without name or password is refused with an error line and false.
@@ -355,7 +341,7 @@ public:
     TProjectDataSet& Q_FCOMPARTMENT() override { return FFCompartment; }
     TProjectDataSet& Q_FVARIABLES() { return FFVariables; }
     TProjectDataSet& Q_INSTANCES() { return FInstances; }
-    TProjectDataSet& Q_VARIABLES() { return FVariables; }
+    TProjectDataSet& Q_VARIABLES() override { return FVariables; }
     TProjectDataSet& Q_MEMBER() override { return FMember; }
     TProjectDataSet& Q_RESOURCE() override { return FResource; }
     TProjectDataSet& Q_CONFIGURATION() override { return FConfiguration; }
@@ -428,49 +414,6 @@ public:
     // Disconnects and connects again with a new transaction.
     void RefreshConstraints();
 
-    // --- Variable search and its history (db_zelk_search.cpp) --------------------
-    // Search of access variables by the text, which is matched as it is
-    // ("%" and "_" are only themselves). A new search re-points Q_ACCESS to
-    // the access variables holding it and is true when there are any; with
-    // SearchContinue set, a search found before moves Q_ACCESS to its next
-    // row (through the data-type filter) and is false. The row reached is
-    // kept in VarFilters.Bookmark.
-    bool LookForAccessVariable(const std::string& text, TSearchType searchType,
-                               bool caseSensitive);
-    // Re-points Q_VARIABLES to the uses of the access variables whose column
-    // begins with the text; true when there are any.
-    bool LookForVariablesbyAccessJoin(const std::string& text, TSearchType searchType,
-                                      bool caseSensitive);
-    // Set by the search action when the user goes on from the last hit.
-    bool SearchContinue = false;
-
-    // The search action: without an open project it says "Please first
-    // Check-In!"; otherwise it shows the search window with the history and
-    // LastSearchType. "&Search" searches with the chosen type, which becomes
-    // LastSearchType; "&Retry..." goes on from the last hit with
-    // LastSearchType, whatever the window shows; any other close searches
-    // nothing. The access variables are searched, then their uses. In every
-    // case the history becomes the window's value list.
-    void SearchVariableExecute(void* Sender);
-    // The type of the last search: stName, stAddress or stMeasurement.
-    TSearchType LastSearchType = stName;
-    // The values searched before, sorted, each once (letter case aside).
-    const TStringList& SearchHistory() const { return FSearchHistory; }
-    // The search history file "zelk.dat" in the user's configuration folder
-    // (beside the window positions), fixed when the component is created.
-    const std::string& EnvironmentFileName() const { return FEnvironmentFile; }
-    // Creates the file with "[Searching]" and "ValueCount=0" when it is
-    // missing, then reads the history from it: the values "Value0" up to
-    // below "ValueCount"; values stored beyond it are ignored. Raises
-    // Exception when the file cannot be created or read. Run when the
-    // component is created (a failure there leaves the history empty).
-    void CreateEnvironmentFile();
-    // Writes "ValueCount" and every value under "Value" + its index, the
-    // rest of the file kept. Raises Exception when the file cannot be
-    // written. Run when the component goes, which reports a failure in a
-    // message box instead.
-    void SaveEnvironmentFile();
-
     // --- Stores per subject (projectdb/stores) ----------------------------------
     // The formula objects and their operands.
     TFormulaStore& Formulas() { return FFormulas; }
@@ -482,6 +425,9 @@ public:
     TProjectCheckStore& ProjectCheck() { return FProjectCheck; }
     // The access variables and their uses in the members.
     TVariableStore& Variables() { return FVariableStore; }
+    // The variable search, its action and the history of the values searched.
+    TSearchStore& Search() { return FSearchStore; }
+    const TSearchStore& Search() const { return FSearchStore; }
 
     // --- Member library files (db_zelk_library.cpp) -------------------------------
     // The member to export, and the parent of an imported member.
@@ -643,7 +589,7 @@ private:
     TMemberType CurrentMemberType();
     // Re-points a data set: close, new statement and parameters, open.
     void Repoint(TProjectDataSet& dataSet, const std::string& sql,
-                 const std::vector<std::pair<std::string, TFbValue>>& params);
+                 const std::vector<std::pair<std::string, TFbValue>>& params) override;
     // The table name as a quoted upper-case identifier when it is one of the
     // schema's tables; EDatabaseError otherwise.
     static std::string CheckedTableName(const std::string& tableName);
@@ -658,6 +604,11 @@ private:
     void DoOnNewVariablesRecord(TNewVariablesRecord& record) override;
     std::string MemberNodeName(std::int32_t memberKey) override;
     bool DeleteMemberAsked(std::int32_t memberKey) override;
+    // The search window of SearchVariablesDialog (none without one), and
+    // where the variable search keeps the row it reached.
+    std::optional<TModalResult> ShowSearchVariablesDialog(
+        TSearchVariablesRequest& request) override;
+    std::optional<std::int32_t>& SearchBookmark() override { return VarFilters.Bookmark; }
     // Starts the transaction when none is active and a project is open.
     void RestartTransaction() override;
     // Readers: a work query for the statement, opened (or only prepared).
@@ -725,10 +676,6 @@ private:
     // The end of the thread's last step, when it is still the one that runs.
     void EndDataBaseThread(TDataBaseThread* thread);
     friend class TDataBaseThread;
-    // The history at the component's creation and destruction: never
-    // raising; a history that cannot be written is shown in a message box.
-    void LoadSearchHistory() noexcept;
-    void StoreSearchHistory() noexcept;
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
@@ -751,6 +698,7 @@ private:
     TMemberStore FMembers{*this, FInstanceStore};
     TProjectCheckStore FProjectCheck{*this};
     TVariableStore FVariableStore{*this};
+    TSearchStore FSearchStore{*this};
     TDBLockMode FLockMode = lmUser;
     IDatabaseRegistry* FRegistry = this;
     TServerList FServerList;
@@ -760,8 +708,6 @@ private:
     bool FRegistered = false;
     // The load or creation that runs: it holds the database until it ends.
     std::unique_ptr<TDataBaseThread> FDataBaseThread;
-    std::string FEnvironmentFile;
-    TStringList FSearchHistory;
 };
 
 }  // namespace zelk

@@ -28,7 +28,7 @@ std::string ReadFile(const std::string& name) {
 }
 
 std::vector<std::string> History(const TDBZelkData& data) {
-    return data.SearchHistory().Lines();
+    return data.Search().SearchHistory().Lines();
 }
 
 // The window as a user answers it: the value typed and "&Search".
@@ -56,13 +56,13 @@ protected:
 };
 
 TEST_F(SearchHistoryTest, ValuesAreKeptSortedOnceEachAndReadBackAfterARestart) {
-    EXPECT_EQ(Data.EnvironmentFileName(), HistoryFile());
+    EXPECT_EQ(Data.Search().EnvironmentFileName(), HistoryFile());
     {
         TDBZelkData run;
         LogIn(run);
         for (const char* value : {"b", "a,b", "b"}) {
             run.SearchVariablesDialog = Typing(value);
-            run.SearchVariableExecute(nullptr);
+            run.Search().SearchVariableExecute(nullptr);
         }
         EXPECT_EQ(History(run), (std::vector<std::string>{"a,b", "b"}));
     }
@@ -85,7 +85,7 @@ TEST(SearchVariableExecute, WithoutAProjectTheWindowDoesNotOpen) {
         ++shown;
         return mrOk;
     };
-    data.SearchVariableExecute(nullptr);
+    data.Search().SearchVariableExecute(nullptr);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(lines, (std::vector<test::TMessageLine>{{flInfo, "Please first Check-In!"}}));
 }
@@ -97,7 +97,7 @@ TEST(SearchHistoryFile, AFirstRunCreatesTheFileAndStoredValuesBeyondTheCountAreI
     const std::string file = settings.File("BRELMARK/zelk.dat");
     {
         TDBZelkData first;
-        EXPECT_TRUE(first.SearchHistory().Empty());
+        EXPECT_TRUE(first.Search().SearchHistory().Empty());
         EXPECT_EQ(ReadFile(file), "[Searching]\r\nValueCount=0\r\n");
     }
     const struct {

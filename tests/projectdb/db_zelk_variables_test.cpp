@@ -258,9 +258,10 @@ TEST_F(VariablesTest, SearchesMatchTheTextAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        Data.SearchContinue = false;
+        Data.Search().SearchContinue = false;
         Data.GetAccessSelectSQL(-1);  // what a search without hit leaves
-        EXPECT_EQ(Data.LookForAccessVariable(c.Text, c.Type, c.CaseSensitive), !c.Found.empty());
+        EXPECT_EQ(Data.Search().LookForAccessVariable(c.Text, c.Type, c.CaseSensitive),
+                  !c.Found.empty());
         std::vector<std::string> found;
         for (Data.Q_ACCESS().First(); !Data.Q_ACCESS().Eof(); Data.Q_ACCESS().Next())
             found.push_back(Data.Q_ACCESS().FieldByName("VARNAME"));
@@ -268,24 +269,25 @@ TEST_F(VariablesTest, SearchesMatchTheTextAsItIs) {
     }
 
     // Going on moves to the next hit, through the data-type filter.
-    Data.SearchContinue = false;
-    ASSERT_TRUE(Data.LookForAccessVariable("50%", stName, true));
+    Data.Search().SearchContinue = false;
+    ASSERT_TRUE(Data.Search().LookForAccessVariable("50%", stName, true));
     EXPECT_EQ(Data.Q_ACCESS().FieldByName("VARNAME"), "Valve50%A");
-    Data.SearchContinue = true;
+    Data.Search().SearchContinue = true;
     Data.DataTypeFilter = "BOOL";
-    EXPECT_FALSE(Data.LookForAccessVariable("50%", stName, true));
+    EXPECT_FALSE(Data.Search().LookForAccessVariable("50%", stName, true));
     EXPECT_TRUE(Data.Q_ACCESS().Filtered());
     EXPECT_EQ(Data.Q_ACCESS().FieldByName("VARNAME"), "Valve50%B");
     // The shared access filter remembers the row reached.
     EXPECT_EQ(Data.VarFilters.Bookmark, Data.Q_ACCESS().AsInteger("SERIALNO"));
 
     // The uses of the access variables whose name begins with the text.
-    EXPECT_TRUE(Data.LookForVariablesbyAccessJoin("valve50%", stName, false));
+    EXPECT_TRUE(Data.Search().LookForVariablesbyAccessJoin("valve50%", stName, false));
     EXPECT_EQ(Data.Q_VARIABLES().RecordCount(), 2);
-    EXPECT_FALSE(Data.LookForVariablesbyAccessJoin("Pump50%", stName, true));
-    EXPECT_TRUE(Data.LookForVariablesbyAccessJoin("Pump50_", stName, true));
+    EXPECT_FALSE(Data.Search().LookForVariablesbyAccessJoin("Pump50%", stName, true));
+    EXPECT_TRUE(Data.Search().LookForVariablesbyAccessJoin("Pump50_", stName, true));
     EXPECT_EQ(Data.Q_VARIABLES().RecordCount(), 1);
-    EXPECT_FALSE(Data.LookForVariablesbyAccessJoin("x", static_cast<TSearchType>(7), true));
+    EXPECT_FALSE(
+        Data.Search().LookForVariablesbyAccessJoin("x", static_cast<TSearchType>(7), true));
 }
 
 TEST_F(VariablesTest, FailingWritersUndoOnlyThemselves) {

@@ -9,14 +9,19 @@
 #include "projectdb/project_data_set.h"
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
+#include "shared/user_interaction.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zelk {
+
+struct TSearchVariablesRequest;
 
 class IStoreSession {
 public:
@@ -88,6 +93,19 @@ public:
     virtual void DoOnNewVariablesRecord(TNewVariablesRecord& record) = 0;
     virtual std::string MemberNodeName(std::int32_t memberKey) = 0;
     virtual bool DeleteMemberAsked(std::int32_t memberKey) = 0;
+
+    // What the variable search needs: whether a project is open and
+    // reachable (reported when not); the editable data set over the uses of
+    // the access variables; re-pointing a data set (close, new statement and
+    // parameters, open); the search window (none when the windows set
+    // none); the access row the search reached.
+    virtual bool CheckIn() = 0;
+    virtual TProjectDataSet& Q_VARIABLES() = 0;
+    virtual void Repoint(TProjectDataSet& dataSet, const std::string& sql,
+                         const std::vector<std::pair<std::string, TFbValue>>& params) = 0;
+    virtual std::optional<TModalResult> ShowSearchVariablesDialog(
+        TSearchVariablesRequest& request) = 0;
+    virtual std::optional<std::int32_t>& SearchBookmark() = 0;
 
 protected:
     ~IStoreSession() = default;

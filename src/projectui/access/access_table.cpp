@@ -776,8 +776,8 @@ void TAccessTable::SearchBy(TSearchType searchType) {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     data.VarFilters.SearchType = searchType;
-    data.LastSearchType = searchType;
-    data.SearchVariableExecute(nullptr);
+    data.Search().LastSearchType = searchType;
+    data.Search().SearchVariableExecute(nullptr);
     DoOnScrollAccessTable(FSender);
 }
 

@@ -639,7 +639,7 @@ void TMemberVariables::actSearchVariableExecute() {
     if (!data.SearchVariablesDialog)
         return;
     TSearchVariablesRequest request;
-    request.Values = data.SearchHistory();
+    request.Values = data.Search().SearchHistory();
     const TModalResult result = data.SearchVariablesDialog(data, request);
     if (result != mrOk && result != mrRetry)
         return;

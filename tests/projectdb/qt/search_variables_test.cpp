@@ -72,12 +72,12 @@ TEST_F(SearchVariablesTest, RetrySearchesByTheTypeOfTheLastSearchAndCancelSearch
                                    Type(form, "I1");
                                    FindChild<QPushButton>(form, "btnSearch")->click();
                                }}});
-        Data.SearchVariableExecute(nullptr);
+        Data.Search().SearchVariableExecute(nullptr);
         EXPECT_TRUE(search.Done());
     }
     EXPECT_EQ(types, (std::vector<std::string>{"VARNAME", "VARADDRESS", "MEASUREMENT"}));
-    EXPECT_EQ(Data.LastSearchType, stAddress);
-    EXPECT_FALSE(Data.SearchContinue);
+    EXPECT_EQ(Data.Search().LastSearchType, stAddress);
+    EXPECT_FALSE(Data.Search().SearchContinue);
     EXPECT_EQ(Shown(Data.Q_VARIABLES()), std::vector<std::int32_t>{Pump});
 
     std::string shownValue;
@@ -91,12 +91,12 @@ TEST_F(SearchVariablesTest, RetrySearchesByTheTypeOfTheLastSearchAndCancelSearch
                                   FindChild<QRadioButton>(form, "VARNAME")->click();
                                   FindChild<QPushButton>(form, "btnRetry")->click();
                               }}});
-        Data.SearchVariableExecute(nullptr);
+        Data.Search().SearchVariableExecute(nullptr);
         EXPECT_TRUE(retry.Done());
     }
     EXPECT_EQ(shownValue, "I1");
-    EXPECT_EQ(Data.LastSearchType, stAddress);
-    EXPECT_TRUE(Data.SearchContinue);
+    EXPECT_EQ(Data.Search().LastSearchType, stAddress);
+    EXPECT_TRUE(Data.Search().SearchContinue);
     EXPECT_EQ(Shown(Data.Q_VARIABLES()), std::vector<std::int32_t>{Pump});
 
     Data.GetVariablesSelectSQL(Valve);
@@ -110,14 +110,14 @@ TEST_F(SearchVariablesTest, RetrySearchesByTheTypeOfTheLastSearchAndCancelSearch
                                    Type(form, "Pump");
                                    FindChild<QPushButton>(form, "btnCancel")->click();
                                }}});
-        Data.SearchVariableExecute(nullptr);
+        Data.Search().SearchVariableExecute(nullptr);
         EXPECT_TRUE(cancel.Done());
     }
     EXPECT_TRUE(openWithoutValue);
-    EXPECT_FALSE(Data.SearchContinue);
-    EXPECT_EQ(Data.LastSearchType, stAddress);
+    EXPECT_FALSE(Data.Search().SearchContinue);
+    EXPECT_EQ(Data.Search().LastSearchType, stAddress);
     EXPECT_EQ(Shown(Data.Q_VARIABLES()), std::vector<std::int32_t>{Valve});
-    EXPECT_EQ(Data.SearchHistory().IndexOf("I1"), 0);
+    EXPECT_EQ(Data.Search().SearchHistory().IndexOf("I1"), 0);
 }
 
 TEST(SearchVariablesWindow, EscapeClosesAndTheWindowKeepsItsPlace) {

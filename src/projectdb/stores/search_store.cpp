@@ -3,9 +3,10 @@
 // history of the values searched, kept between runs in the search history
 // file.
 
-#include "projectdb/db_zelk_data.h"
+#include "projectdb/stores/search_store.h"
 
 #include "shared/format.h"
+#include "shared/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/settings_store.h"
 
@@ -61,63 +62,68 @@ std::string MatchCondition(const std::string& column, const std::string& paramet
 
 // --- Search --------------------------------------------------------------------------
 
-bool TDBZelkData::LookForAccessVariable(const std::string& text, TSearchType searchType,
-                                        bool caseSensitive) {
-    FAccess.SetFiltered(false);
-    FAccess.DisableControls();
+bool TSearchStore::LookForAccessVariable(const std::string& text, TSearchType searchType,
+                                         bool caseSensitive) {
+    TProjectDataSet& access = FSession.Q_ACCESS();
+    std::optional<std::int32_t>& bookmark = FSession.SearchBookmark();
+    access.SetFiltered(false);
+    access.DisableControls();
     TBusyCursor busy;
     struct TEnableControls {
         TProjectDataSet& DataSet;
         ~TEnableControls() { DataSet.EnableControls(); }
-    } enable{FAccess};
-    FAccess.Open();
+    } enable{access};
+    access.Open();
     if (!SearchContinue) {
-        VarFilters.Bookmark.reset();
-        FAccess.First();
+        bookmark.reset();
+        access.First();
     }
-    if (VarFilters.Bookmark) {
+    if (bookmark) {
         // Going on from the last hit, through the data-type filter.
-        FAccess.SetFiltered(true);
-        if (FAccess.Locate("SERIALNO", IntToStr(*VarFilters.Bookmark)))
-            FAccess.Next();
-        VarFilters.Bookmark.reset();
-        if (!FAccess.IsEmpty())
-            VarFilters.Bookmark = FAccess.AsInteger("SERIALNO");
+        access.SetFiltered(true);
+        if (access.Locate("SERIALNO", IntToStr(*bookmark)))
+            access.Next();
+        bookmark.reset();
+        if (!access.IsEmpty())
+            bookmark = access.AsInteger("SERIALNO");
         return false;
     }
     const char* column = SearchColumn(searchType);
     if (column == nullptr || text.size() > MaxSearchText)
         return false;
-    const std::int32_t found = FirstKey(
+    const std::int32_t found = FSession.FirstKey(
         "SELECT COUNT(*) FROM ACCESS WHERE " + MatchCondition(column, "?", caseSensitive, false),
         {text});
     if (found <= 0)
         return false;
-    Repoint(FAccess,
-            "SELECT * FROM ACCESS WHERE " + MatchCondition(column, ":aText", caseSensitive, false) +
-                " ORDER BY SERIALNO",
-            {{"aText", text}});
-    VarFilters.Bookmark = FAccess.AsInteger("SERIALNO");
+    FSession.Repoint(access,
+                     "SELECT * FROM ACCESS WHERE " +
+                         MatchCondition(column, ":aText", caseSensitive, false) +
+                         " ORDER BY SERIALNO",
+                     {{"aText", text}});
+    bookmark = access.AsInteger("SERIALNO");
     return true;
 }
 
-bool TDBZelkData::LookForVariablesbyAccessJoin(const std::string& text, TSearchType searchType,
-                                               bool caseSensitive) {
-    FVariables.Close();
+bool TSearchStore::LookForVariablesbyAccessJoin(const std::string& text, TSearchType searchType,
+                                                bool caseSensitive) {
+    TProjectDataSet& uses = FSession.Q_VARIABLES();
+    uses.Close();
     const char* column = SearchColumn(searchType);
     if (column == nullptr || text.size() > MaxSearchText)
         return false;
-    Repoint(FVariables,
-            "SELECT v.* FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY WHERE " +
-                MatchCondition(std::string("a.") + column, ":aText", caseSensitive, true) +
-                " ORDER BY v.SERIALNO",
-            {{"aText", text}});
-    return !FVariables.IsEmpty();
+    FSession.Repoint(
+        uses,
+        "SELECT v.* FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY WHERE " +
+            MatchCondition(std::string("a.") + column, ":aText", caseSensitive, true) +
+            " ORDER BY v.SERIALNO",
+        {{"aText", text}});
+    return !uses.IsEmpty();
 }
 
 // --- History -------------------------------------------------------------------------
 
-void TDBZelkData::LoadSearchHistory() noexcept {
+void TSearchStore::LoadSearchHistory() noexcept {
     FSearchHistory.SetSorted(true);
     FSearchHistory.SetDuplicates(dupIgnore);
     try {
@@ -129,20 +135,20 @@ void TDBZelkData::LoadSearchHistory() noexcept {
     }
 }
 
-void TDBZelkData::StoreSearchHistory() noexcept {
+void TSearchStore::StoreSearchHistory() noexcept {
     try {
         SaveEnvironmentFile();
     } catch (const std::exception& e) {
         try {
-            MessageDlg(std::string("The search history could not be saved!\n") + e.what(),
-                       mtError, mbOKOnly());
+            MessageDlg(std::string("The search history could not be saved!\n") + e.what(), mtError,
+                       mbOKOnly());
         } catch (const std::exception&) {
             // The component goes in any case.
         }
     }
 }
 
-void TDBZelkData::CreateEnvironmentFile() {
+void TSearchStore::CreateEnvironmentFile() {
     FSearchHistory.Clear();
     std::error_code error;
     if (!fs::exists(FEnvironmentFile, error)) {
@@ -164,7 +170,7 @@ void TDBZelkData::CreateEnvironmentFile() {
     }
 }
 
-void TDBZelkData::SaveEnvironmentFile() {
+void TSearchStore::SaveEnvironmentFile() {
     TStringList lines;
     std::error_code error;
     if (fs::is_regular_file(FEnvironmentFile, error))
@@ -179,32 +185,33 @@ void TDBZelkData::SaveEnvironmentFile() {
     text.SaveToFile(FEnvironmentFile);
 }
 
-void TDBZelkData::SearchVariableExecute(void*) {
-    if (!CheckIn()) {
-        DoOnStatusInformation(flInfo, "Please first Check-In!");
+void TSearchStore::SearchVariableExecute(void*) {
+    if (!FSession.CheckIn()) {
+        FSession.DoOnStatusInformation(flInfo, "Please first Check-In!");
         return;
     }
-    if (!SearchVariablesDialog)
-        return;
     TSearchVariablesRequest request;
     request.Values = FSearchHistory;
     request.SearchType = LastSearchType;
-    const TModalResult result = SearchVariablesDialog(*this, request);
+    const std::optional<TModalResult> shown = FSession.ShowSearchVariablesDialog(request);
+    if (!shown)
+        return;
+    const TModalResult result = *shown;
     FSearchHistory.Clear();
     for (const std::string& value : request.Values)
         if (!value.empty())
             FSearchHistory.Add(value);
     switch (result) {
-    case mrOk:
-        SearchContinue = false;
-        LastSearchType = request.SearchType;
-        break;
-    case mrRetry:
-        SearchContinue = true;
-        break;
-    default:
-        SearchContinue = false;
-        return;
+        case mrOk:
+            SearchContinue = false;
+            LastSearchType = request.SearchType;
+            break;
+        case mrRetry:
+            SearchContinue = true;
+            break;
+        default:
+            SearchContinue = false;
+            return;
     }
     // An empty value is no search: the window does not close with one.
     if (request.Value.empty())
