@@ -65,8 +65,8 @@
 // the row (DATECOMPILAT stamped as before): 250 members wrote 6,338 pages
 // against 6,721 with two updates (25 instead of 27 per member). What is
 // left is the generated text itself, about 48 KB of implementation and 44
-// KB of declaration per member, 23 pages of 4 KB. Pages of 16 KB (new
-// projects only; a project keeps the page size it was made with) wrote
+// KB of declaration per member, 23 pages of 4 KB. Pages of 16 KB (what
+// new projects now get; a project keeps the page size it was made with) wrote
 // 2,028 pages for the same build, 10.7 s / 2.6 s and 14.1 s / 2.8 s against
 // 15.1 s / 3.0 s and 28.0 s / 3.8 s with 4 KB pages in the same runs (a
 // disk at 2-4 ms per synchronous write then; memory 1.3-2.7 s). With one
