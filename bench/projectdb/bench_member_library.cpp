@@ -71,13 +71,13 @@ public:
         fs::remove(path);
         CreateProject(path);
         OpenProject(FData, path);
-        FData.CurrentMemberID = FillMember(FData, count);
-        FData.ExportMemberName = "Motor";
-        FData.ExportFolder = FLibrary;
+        FData.Library().CurrentMemberID = FillMember(FData, count);
+        FData.Library().ExportMemberName = "Motor";
+        FData.Library().ExportFolder = FLibrary;
         fs::create_directories(FLibrary);
     }
 
-    bool Export() { return FData.ExportMemberTables(); }
+    bool Export() { return FData.Library().ExportMemberTables(); }
     const std::string& Library() const { return FLibrary; }
 
 private:

@@ -437,11 +437,11 @@ void TDesignManager::actImportDataBaseExecute(void* sender) {
     const TSelectedKeys keys = SelectedKeys();
     if (keys.Resource <= 0)
         return;
-    DBZelkData.ImportResID = keys.Resource;
-    DBZelkData.CurrentMemberID = keys.Member;
-    DBZelkData.ImportHorzPos = keys.Level;
-    DBZelkData.ImportVertPos = keys.AbsoluteIndex + 1;
-    DBZelkData.ImportFromLibraryExecute(sender);
+    DBZelkData.Library().ImportResID = keys.Resource;
+    DBZelkData.Library().CurrentMemberID = keys.Member;
+    DBZelkData.Library().ImportHorzPos = keys.Level;
+    DBZelkData.Library().ImportVertPos = keys.AbsoluteIndex + 1;
+    DBZelkData.Library().ImportFromLibraryExecute(sender);
     ZelkTree.BuildTree();
 }
 
@@ -449,10 +449,10 @@ void TDesignManager::actExportDataBaseExecute(void* sender) {
     const TSelectedKeys keys = SelectedKeys();
     if (keys.Member <= 0)
         return;
-    DBZelkData.CurrentMemberID = keys.Member;
+    DBZelkData.Library().CurrentMemberID = keys.Member;
     DBZelkData.GetMemberSelectSQL(keys.Member);
     if (DBZelkData.Q_MEMBER().AsInteger("RESOURCEKEY") > 0)
-        DBZelkData.ExportToLibraryExecute(sender);
+        DBZelkData.Library().ExportToLibraryExecute(sender);
 }
 
 void TDesignManager::actDBReportExecute() {

@@ -15,6 +15,7 @@
 #include "projectdb/project_data_set.h"
 #include "projectdb/stores/formula_store.h"
 #include "projectdb/stores/instance_store.h"
+#include "projectdb/stores/library_store.h"
 #include "projectdb/stores/member_store.h"
 #include "projectdb/stores/project_check_store.h"
 #include "projectdb/stores/search_store.h"
@@ -195,7 +196,7 @@ public:
     // Without one nothing is searched.
     TSearchVariablesDialog SearchVariablesDialog;
 
-    void DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender);
+    void DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender) override;
     // The same with the component as sender.
     void DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text) override;
     // Opens the actual-project view (an open one stays open), creating the
@@ -395,7 +396,7 @@ public:
     void GetMemberSelectAllSQL();
     void GetMemberSelectSQL(std::int32_t key) override;
     void GetResourceSelectAllSQL();
-    void GetResourceSelectSQL(std::int32_t key);
+    void GetResourceSelectSQL(std::int32_t key) override;
     void GetConfigurationSelectAllSQL();
     void GetConfigurationSelectSQL(std::int32_t key);
     void GetInstancesSelectSQL(std::int32_t key);
@@ -421,6 +422,8 @@ public:
     TInstanceStore& Instances() { return FInstanceStore; }
     // Members, configurations and resources, and the texts of a member.
     TMemberStore& Members() { return FMembers; }
+    // The export of a member into a library and the import command.
+    TLibraryStore& Library() { return FLibrary; }
     // What the project check reads of a resource or of the whole project.
     TProjectCheckStore& ProjectCheck() { return FProjectCheck; }
     // The access variables and their uses in the members.
@@ -428,50 +431,6 @@ public:
     // The variable search, its action and the history of the values searched.
     TSearchStore& Search() { return FSearchStore; }
     const TSearchStore& Search() const { return FSearchStore; }
-
-    // --- Member library files (db_zelk_library.cpp) -------------------------------
-    // The member to export, and the parent of an imported member.
-    std::int32_t CurrentMemberID = -1;
-    // The resource and the tree position (horizontal, vertical) an imported
-    // member gets.
-    std::int32_t ImportResID = -1;
-    std::int32_t ImportHorzPos = 0;
-    std::int32_t ImportVertPos = 0;
-    // The library an export writes: its name N and its folder F.
-    std::string ExportMemberName;
-    std::string ExportFolder;
-    // The export and import windows, set by the windows; without them
-    // nothing is exported or imported by the two commands.
-    TExportDialog ExportDialog;
-    TImportDialog ImportDialog;
-    // The export command for CurrentMemberID: without a project "Please
-    // first Check-In!"; otherwise the export window, proposing the file of
-    // the member's name in its resource's repository folder. OK writes the
-    // library (ExportMemberTables); Cancel clears ExportMemberName and
-    // ExportFolder and reports "[Info] Cancel...". Gives how it ended.
-    TExportOutcome ExportToLibraryExecute(void* Sender);
-    // Writes the variable table (with the formula files), the script file
-    // and the graph file of CurrentMemberID as the library ExportMemberName
-    // in ExportFolder. Each file that fails is reported; true when all were
-    // written. A library name that is no plain file name writes nothing.
-    bool ExportMemberTables();
-    bool actExportVarTableExecute();
-    bool actExportStructureExecute();
-    bool actExportGraphicExecute();
-    // Writes the member's variable table into the file and the formula
-    // files of its variables beside it (the table's name without ".txt",
-    // "_", the formula key, ".txt"). Raises what went wrong; a member
-    // without variables shows why first and raises "Export impossible
-    // since p variables names missing!".
-    void CreateMemberExportTable(const std::string& fileName, std::int32_t memberKey);
-    // The import command: without a project "Please first Check-In!";
-    // otherwise the import window for the import target (ImportResID,
-    // CurrentMemberID as parent, ImportHorzPos, ImportVertPos); after its
-    // OK Q_MEMBER is read again.
-    void ImportFromLibraryExecute(void* Sender);
-    // Creates IMPORTTABLE (in a project database made before it existed)
-    // and commits; the transaction stays started.
-    void CreateImportTmpTable();
 
     // --- Registrations ------------------------------------------------------
     // Where the servers are kept.
@@ -636,10 +595,12 @@ private:
     // it cannot be read (reported).
     int CountUses(const char* procedure, std::int32_t key, const char* failure) override;
 
-    void Execute(const std::vector<std::string>& statements);
+    void Execute(const std::vector<std::string>& statements) override;
     void Commit();
     // Rolls back what is open; a failing rollback ends the transaction too.
     void Rollback();
+    // Rollback unless lmUser.
+    void RollbackUnlessUser() override;
     // Ends the transaction object (rolling back what is open) with the
     // statements prepared in it.
     void DropTransaction();
@@ -699,6 +660,7 @@ private:
     TProjectCheckStore FProjectCheck{*this};
     TVariableStore FVariableStore{*this};
     TSearchStore FSearchStore{*this};
+    TLibraryStore FLibrary{*this, *this, FMembers};
     TDBLockMode FLockMode = lmUser;
     IDatabaseRegistry* FRegistry = this;
     TServerList FServerList;

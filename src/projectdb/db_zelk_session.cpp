@@ -61,6 +61,11 @@ void TDBZelkData::CommitWhenUnlocked() {
         Transaction().CommitRetaining();
 }
 
+void TDBZelkData::RollbackUnlessUser() {
+    if (FLockMode != lmUser)
+        Rollback();
+}
+
 TFbRow TDBZelkData::WriteInSavepoint(const std::string& sql, const TFbParams& params,
                                      bool commitBefore) {
     if (commitBefore)

@@ -4,12 +4,14 @@
 
 #include "projectdb/component_fixture.h"
 
+#include "shared/format.h"
 #include "shared/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -375,6 +377,37 @@ TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
     compile->Open();
     EXPECT_EQ(compile->RecordCount(), 4);
     EXPECT_TRUE(compile->IsNull(0, "PARENTKEY"));
+}
+
+TEST_F(MemberTest, AResourceAndItsMembersComeAsTypedRows) {
+    const std::int32_t task = Key(NewMember("Task_1", Resource, Member, 2, "Task"));
+    Run("UPDATE RESOURCE SET LANGUAGE = ?, PROJECT = ? WHERE SERIALNO = ?",
+        {std::string("C - simple C"), std::string("[Debugger]"), Resource});
+    Connect();
+    const std::optional<TResourceRow> resource = Data.Members().GetResourceQuery(Key(Resource));
+    ASSERT_TRUE(resource.has_value());
+    EXPECT_EQ(resource->Key, Resource);
+    EXPECT_EQ(TrimRight(resource->Name), "Res");
+    EXPECT_EQ(TrimRight(resource->Language), "C - simple C");
+    EXPECT_EQ(resource->Project, "[Debugger]");
+    EXPECT_EQ(resource->LocalRepository, "/repo");
+    EXPECT_FALSE(Data.Members().GetResourceQuery(-1).has_value());
+
+    // In tree position order; a key left empty reads as -1.
+    const std::vector<TMemberRecord> members =
+        Data.Members().GetMembersByResourcKey(Key(Resource));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].Key, Member);
+    EXPECT_EQ(TrimRight(members[0].Name), "Conveyor");
+    EXPECT_EQ(members[0].Type(), etTypePrapFB);
+    EXPECT_EQ(members[0].Description, "description");
+    EXPECT_EQ(members[0].ParentKey, -1);
+    EXPECT_EQ(members[0].Task, -1);
+    EXPECT_EQ(members[1].Key, task);
+    EXPECT_EQ(members[1].Type(), etTask);
+    EXPECT_EQ(members[1].ParentKey, Member);
+    EXPECT_EQ(members[1].VerticalPos, 2);
+    EXPECT_EQ(members[1].ResourceKey, Resource);
 }
 
 TEST_F(MemberTest, ANodeShowsTheNameOfWhatItStandsFor) {

@@ -90,10 +90,10 @@ protected:
 
     // Writes the member's library as N in the library folder.
     bool Export(std::int32_t member, const std::string& name) {
-        Data.CurrentMemberID = member;
-        Data.ExportMemberName = name;
-        Data.ExportFolder = Library;
-        return Data.ExportMemberTables();
+        Data.Library().CurrentMemberID = member;
+        Data.Library().ExportMemberName = name;
+        Data.Library().ExportFolder = Library;
+        return Data.Library().ExportMemberTables();
     }
 
     // Reads the library's table file in the import's way and presses OK;
@@ -415,19 +415,19 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
     AddVariable(member, "On");
     std::vector<std::string> proposals;
     bool answer = false;
-    Data.ExportDialog = [&](TDBZelkData&, const std::string& proposal, std::string& name,
+    Data.Library().ExportDialog = [&](TDBZelkData&, const std::string& proposal, std::string& name,
                             std::string& folder) {
         proposals.push_back(proposal);
         name = "Fan";
         folder = Library;
         return answer;
     };
-    Data.CurrentMemberID = member;
-    Data.ExportMemberName = "old";
-    Data.ExportFolder = "old";
-    Data.ExportToLibraryExecute(nullptr);  // the resource's folder "/repo" does not exist
-    EXPECT_EQ(Data.ExportMemberName, "");
-    EXPECT_EQ(Data.ExportFolder, "");
+    Data.Library().CurrentMemberID = member;
+    Data.Library().ExportMemberName = "old";
+    Data.Library().ExportFolder = "old";
+    Data.Library().ExportToLibraryExecute(nullptr);  // the resource's folder "/repo" does not exist
+    EXPECT_EQ(Data.Library().ExportMemberName, "");
+    EXPECT_EQ(Data.Library().ExportFolder, "");
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{
                          {flError, "[Error] Shared repository does not exist!"},
                          {flInfo, "[Info] Cancel..."}}));
@@ -435,10 +435,10 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
     Run("UPDATE RESOURCE SET LOCALREPOSITORY = ? WHERE SERIALNO = ?", {Library, Resource});
     Connect();
     answer = true;
-    Data.CurrentMemberID = member;
-    Data.ExportToLibraryExecute(nullptr);
+    Data.Library().CurrentMemberID = member;
+    Data.Library().ExportToLibraryExecute(nullptr);
     EXPECT_EQ(proposals, (std::vector<std::string>{"Fan_VAR.txt", Library + "Fan_VAR.txt"}));
-    EXPECT_EQ(Data.ExportMemberName, "Fan");
+    EXPECT_EQ(Data.Library().ExportMemberName, "Fan");
     EXPECT_TRUE(Lines.empty());
     for (const char* file : {"Fan_VAR.txt", "Fan.mtx", "Fan.prap"})
         EXPECT_TRUE(std::filesystem::exists(Library + file)) << file;
@@ -449,9 +449,9 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
         Lines.push_back({kind, text});
     };
     bool imported = false;
-    Data.ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return imported = true; };
-    Data.ExportToLibraryExecute(nullptr);
-    Data.ImportFromLibraryExecute(nullptr);
+    Data.Library().ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return imported = true; };
+    Data.Library().ExportToLibraryExecute(nullptr);
+    Data.Library().ImportFromLibraryExecute(nullptr);
     EXPECT_FALSE(imported);
     EXPECT_EQ(proposals.size(), 2u);
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{{flInfo, "Please first Check-In!"},
@@ -459,18 +459,18 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
 }
 
 TEST_F(LibraryTransferTest, TheImportCommandGivesTheWindowItsTarget) {
-    Data.ImportResID = 4;
-    Data.CurrentMemberID = Member;
-    Data.ImportHorzPos = 2;
-    Data.ImportVertPos = 3;
+    Data.Library().ImportResID = 4;
+    Data.Library().CurrentMemberID = Member;
+    Data.Library().ImportHorzPos = 2;
+    Data.Library().ImportVertPos = 3;
     TImportTarget given;
-    Data.ImportDialog = [&](TDBZelkData& data, const TImportTarget& target) {
+    Data.Library().ImportDialog = [&](TDBZelkData& data, const TImportTarget& target) {
         EXPECT_EQ(&data, &Data);
         given = target;
         return true;
     };
     Data.GetMemberSelectSQL(Member);
-    Data.ImportFromLibraryExecute(nullptr);
+    Data.Library().ImportFromLibraryExecute(nullptr);
     EXPECT_EQ(given.ResID, 4);
     EXPECT_EQ(given.ParentID, Member);
     EXPECT_EQ(given.HorzPos, 2);
@@ -524,10 +524,10 @@ TEST_F(LibraryTransferTest, AnExportWritesNothingItCannotWriteSoundly) {
         std::filesystem::create_directory(Library);
         Lines.clear();
         Ui.ClearShown();
-        Data.CurrentMemberID = c.Member;
-        Data.ExportMemberName = c.Name;
-        Data.ExportFolder = c.Folder;
-        EXPECT_FALSE(Data.ExportMemberTables());
+        Data.Library().CurrentMemberID = c.Member;
+        Data.Library().ExportMemberName = c.Name;
+        Data.Library().ExportFolder = c.Folder;
+        EXPECT_FALSE(Data.Library().ExportMemberTables());
         EXPECT_EQ(Lines, c.Lines);
         std::vector<std::string> written;
         for (const auto& entry : std::filesystem::directory_iterator(Library))

@@ -152,7 +152,7 @@ TEST_F(MemberTableTest, ExportReportsWhatItCameTo) {
 
     int asked = 0;
     bool answer = true;
-    Data.ExportDialog = [&](TDBZelkData&, const std::string&, std::string& name,
+    Data.Library().ExportDialog = [&](TDBZelkData&, const std::string&, std::string& name,
                             std::string& folder) {
         ++asked;
         name = "Lib";
@@ -169,7 +169,7 @@ TEST_F(MemberTableTest, ExportReportsWhatItCameTo) {
 
     EXPECT_EQ(exportMember("Orphan"), eoNotExported);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(Data.CurrentMemberID, 900);
+    EXPECT_EQ(Data.Library().CurrentMemberID, 900);
     EXPECT_EQ(table.ExportReport, "[Warning] Member \"Orphan\" has no resource: nothing exported!");
     EXPECT_EQ(Sent, (std::vector<TMessageLine>{{flWarning, table.ExportReport}}));
     EXPECT_EQ(Senders.back(), &table);
@@ -183,7 +183,7 @@ TEST_F(MemberTableTest, ExportReportsWhatItCameTo) {
 
     answer = true;
     EXPECT_EQ(exportMember("Conveyor"), eoWritten);
-    EXPECT_EQ(Data.CurrentMemberID, Member);
+    EXPECT_EQ(Data.Library().CurrentMemberID, Member);
     EXPECT_EQ(table.ExportReport,
               "[Info] Member \"Conveyor\" exported to " + library + "Lib_VAR.txt");
     EXPECT_EQ(Sent.back(), (TMessageLine{flInfo, table.ExportReport}));
@@ -192,7 +192,7 @@ TEST_F(MemberTableTest, ExportReportsWhatItCameTo) {
 
     Ui.Answer(mrOk);  // the warning that it has no variables
     EXPECT_EQ(exportMember("Empty"), eoFailed);
-    EXPECT_EQ(Data.CurrentMemberID, empty);
+    EXPECT_EQ(Data.Library().CurrentMemberID, empty);
     EXPECT_EQ(table.ExportReport, "[Error] Member \"Empty\" not exported!");
     EXPECT_EQ(Sent.back(), (TMessageLine{flError, table.ExportReport}));
     EXPECT_EQ(asked, 3);

@@ -89,7 +89,7 @@ void TMemberImport::FormShow() {
     data.SetLockMode(lmUser);
     FLockHeld = true;
     if (!data.CheckTableExists(ImportTable))
-        data.CreateImportTmpTable();
+        data.Library().CreateImportTmpTable();
 }
 
 bool TMemberImport::BrowseAndRead(const std::string& fileName) {

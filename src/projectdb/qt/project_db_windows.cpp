@@ -13,8 +13,8 @@ void InstallProjectDbWindows(TDBZelkData& data) {
     data.LoginDialog = ExecutePasswordDlg;
     data.AliasDialog = ExecuteAliasForm;
     data.SearchVariablesDialog = ExecuteSearchVariables;
-    data.ExportDialog = ExecuteExportForm;
-    data.ImportDialog = ExecuteImportForm;
+    data.Library().ExportDialog = ExecuteExportForm;
+    data.Library().ImportDialog = ExecuteImportForm;
     data.NewProjectDialog = ExecuteNewProjectDlg;
 }
 

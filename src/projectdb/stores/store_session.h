@@ -31,6 +31,16 @@ public:
     virtual void CommitUnlessUser() = 0;
     // Starts the transaction when none is active and a project is open.
     virtual void RestartTransaction() = 0;
+    // Rolls back what is open unless a dialog holds the component (lmUser).
+    virtual void RollbackUnlessUser() = 0;
+    // Runs the DDL statements in the transaction, one after the other,
+    // letting go of the statements kept prepared first.
+    virtual void Execute(const std::vector<std::string>& statements) = 0;
+    // True when a project is named, reachable and connected (reported and
+    // disconnected otherwise).
+    virtual bool CheckIn() = 0;
+    // A message line with its sender.
+    virtual void DoOnMessages(TProjectMsgFlags kind, const std::string& text, void* sender) = 0;
     // Commits retaining only while nobody holds the component (lmUnlocked).
     virtual void CommitWhenUnlocked() = 0;
     // The statement of the text prepared in the transaction; kept prepared
@@ -82,6 +92,8 @@ public:
     virtual TProjectDataSet& Q_RESOURCE() = 0;
     virtual TProjectDataSet& Q_CONFIGURATION() = 0;
     virtual void GetMemberSelectSQL(std::int32_t key) = 0;
+    // Re-points the resource's data set to the one row of the key.
+    virtual void GetResourceSelectSQL(std::int32_t key) = 0;
     // The actual project (ACTUALPROJECT), open or not.
     virtual const TFbQuery& Q_ViewActualproject() const = 0;
 
@@ -94,12 +106,10 @@ public:
     virtual std::string MemberNodeName(std::int32_t memberKey) = 0;
     virtual bool DeleteMemberAsked(std::int32_t memberKey) = 0;
 
-    // What the variable search needs: whether a project is open and
-    // reachable (reported when not); the editable data set over the uses of
-    // the access variables; re-pointing a data set (close, new statement and
+    // What the variable search needs besides CheckIn: the editable data set
+    // over the uses of the access variables; re-pointing a data set (close, new statement and
     // parameters, open); the search window (none when the windows set
     // none); the access row the search reached.
-    virtual bool CheckIn() = 0;
     virtual TProjectDataSet& Q_VARIABLES() = 0;
     virtual void Repoint(TProjectDataSet& dataSet, const std::string& sql,
                          const std::vector<std::pair<std::string, TFbValue>>& params) = 0;

@@ -108,19 +108,19 @@ TExportOutcome TMemberTable::btnExportMemberClick() {
         return eoNotExported;
     const std::int32_t key = FMembers->AsInteger("SERIALNO");
     const std::string name = Trim(FMembers->FieldByName("MEMBER"));
-    data.CurrentMemberID = key;
+    data.Library().CurrentMemberID = key;
     if (FMembers->AsInteger("RESOURCEKEY", 0) <= 0) {
         ReportExport(flWarning,
                      Format("[Warning] Member \"%s\" has no resource: nothing exported!", name));
         return eoNotExported;
     }
     data.GetMemberSelectSQL(key);
-    const TExportOutcome outcome = data.ExportToLibraryExecute(nullptr);
+    const TExportOutcome outcome = data.Library().ExportToLibraryExecute(nullptr);
     switch (outcome) {
     case eoWritten:
         ReportExport(flInfo,
                      Format("[Info] Member \"%s\" exported to %s", name,
-                            VariableTableFileName(data.ExportFolder, data.ExportMemberName)));
+                            VariableTableFileName(data.Library().ExportFolder, data.Library().ExportMemberName)));
         break;
     case eoCancelled:
         ReportExport(flInfo, CancelText);

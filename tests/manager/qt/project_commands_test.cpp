@@ -125,7 +125,7 @@ TEST_F(LoadedProjectTest, TheViewsShowOneFrameAtATimeAndTheGuardsHold) {
 
     // Import below the root: its resource key is -1, so nothing opens.
     int imports = 0;
-    data.ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return ++imports, false; };
+    data.Library().ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return ++imports, false; };
     ASSERT_TRUE(ClickNode(form, etProjectRoot));
     form.Design().actImportDataBaseExecute(&form);
     EXPECT_EQ(imports, 0);

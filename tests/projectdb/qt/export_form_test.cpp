@@ -62,8 +62,8 @@ TEST_F(ExportFormTest, TheChosenFileNamesTheLibrary) {
                                chosen = library->text();
                                FindChild<QPushButton>(form, "btnOK")->click();
                            }}});
-    Data.CurrentMemberID = Member;
-    Data.ExportToLibraryExecute(nullptr);
+    Data.Library().CurrentMemberID = Member;
+    Data.Library().ExportToLibraryExecute(nullptr);
     SetLibraryFileDialog(previous);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(proposed.toStdString(), Repository + "Conveyor_VAR.txt");
@@ -75,8 +75,8 @@ TEST_F(ExportFormTest, TheChosenFileNamesTheLibrary) {
     EXPECT_EQ(requests[0].DefaultSuffix, "csv");
     EXPECT_EQ(requests[0].FileName, proposed);
     EXPECT_EQ(Ui.HelpShown(), (std::vector<std::int32_t>{181, 125}));
-    EXPECT_EQ(Data.ExportMemberName, "Belt");
-    EXPECT_EQ(Data.ExportFolder, Chosen);
+    EXPECT_EQ(Data.Library().ExportMemberName, "Belt");
+    EXPECT_EQ(Data.Library().ExportFolder, Chosen);
     for (const char* file : {"Belt_VAR.txt", "Belt.mtx", "Belt.prap"})
         EXPECT_TRUE(std::filesystem::exists(Chosen + file)) << file;
     EXPECT_TRUE(std::filesystem::is_empty(Repository));
@@ -86,8 +86,8 @@ TEST_F(ExportFormTest, EscapeCancels) {
     TPromptScript script({{"ExportForm", [](QWidget& form) {
                                QTest::keyClick(&form, Qt::Key_Escape);
                            }}});
-    Data.CurrentMemberID = Member;
-    Data.ExportToLibraryExecute(nullptr);
+    Data.Library().CurrentMemberID = Member;
+    Data.Library().ExportToLibraryExecute(nullptr);
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(std::filesystem::is_empty(Repository));
     EXPECT_EQ(Lines, (std::vector<test::TMessageLine>{{flInfo, "[Info] Cancel..."}}));

@@ -47,9 +47,9 @@ protected:
             return QString::fromStdString(Library + "Pump_VAR.txt");
         });
         InstallProjectDbWindows(Data);
-        Data.ImportResID = static_cast<std::int32_t>(Resource);
-        Data.CurrentMemberID = Member;
-        Data.ImportVertPos = 2;
+        Data.Library().ImportResID = static_cast<std::int32_t>(Resource);
+        Data.Library().CurrentMemberID = Member;
+        Data.Library().ImportVertPos = 2;
     }
     void TearDown() override { SetLibraryFileDialog(Previous); }
 
@@ -87,7 +87,7 @@ TEST_F(ImportFormTest, ReadingFillsGridAndNameAndCancelChangesNothing) {
                                description = FindChild<QLineEdit>(form, "edDescription")->text();
                                FindChild<QPushButton>(form, "btnCancel")->click();
                            }}});
-    Data.ImportFromLibraryExecute(nullptr);
+    Data.Library().ImportFromLibraryExecute(nullptr);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(titles, (QStringList{"USAGE", "Kind of", "DESCRIPTION", "VARLISTINDICATOR",
@@ -119,7 +119,7 @@ TEST_F(ImportFormTest, OkImportsUnderTheTypedName) {
                                    static_cast<QDialog&>(form).reject();
                                }
                            }}});
-    Data.ImportFromLibraryExecute(nullptr);
+    Data.Library().ImportFromLibraryExecute(nullptr);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(Ui.LastText(),
               "Formula inserted, to view formula please open each or use the Formula-Editor, "

@@ -1,10 +1,7 @@
-// Member library files: the export of a member into a library (variable
-// table with its formula files, script file, graph file) and the import
-// command, whose window does the import (TMemberImport).
-
-#include "projectdb/db_zelk_data.h"
+#include "projectdb/stores/library_store.h"
 
 #include "projectdb/schema/project_schema.h"
+#include "projectdb/stores/member_store.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 
@@ -40,80 +37,78 @@ std::string FormulaFileBeside(const std::string& tableFile, const std::string& f
     return base + "_" + formulaNo + ".txt";
 }
 
-// Writes one text file of the library being exported: the lines that make
-// gives for the member's row. A failure is reported; false then.
-bool ExportMemberText(
-    TDBZelkData& data, std::string (*fileName)(const std::string&, const std::string&),
+}  // namespace
+
+bool TLibraryStore::ExportMemberText(
+    std::string (*fileName)(const std::string&, const std::string&),
     const std::function<void(const TWorkQuery& member, TStringList& lines)>& make) {
-    if (data.ExportMemberName.empty() || data.ExportFolder.empty())
+    if (ExportMemberName.empty() || ExportFolder.empty())
         return false;
     try {
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(data.CurrentMemberID);
+        const TWorkQueryPtr member = FMembers.GetMembersByIndex(CurrentMemberID);
         if (member->RecordCount() == 0)
-            throw EMemberLibrary(Format("Member %d does not exist!", data.CurrentMemberID));
+            throw EMemberLibrary(Format("Member %d does not exist!", CurrentMemberID));
         TStringList lines;
         make(*member, lines);
-        WriteLibraryFile(fileName(data.ExportFolder, data.ExportMemberName), lines);
+        WriteLibraryFile(fileName(ExportFolder, ExportMemberName), lines);
         return true;
     } catch (const Exception& e) {
-        data.DoOnStatusInformation(flError, "[Error] " + e.Message());
+        FSession.DoOnStatusInformation(flError, "[Error] " + e.Message());
         return false;
     }
 }
 
-}  // namespace
-
 // --- Export ---------------------------------------------------------------------------------
 
-TExportOutcome TDBZelkData::ExportToLibraryExecute(void* Sender) {
-    if (!CheckIn()) {
-        DoOnMessages(flInfo, CheckInFirst, Sender);
+TExportOutcome TLibraryStore::ExportToLibraryExecute(void* Sender) {
+    if (!FSession.CheckIn()) {
+        FSession.DoOnMessages(flInfo, CheckInFirst, Sender);
         return eoNotExported;
     }
     if (!ExportDialog)
         return eoNotExported;
-    GetMemberSelectSQL(CurrentMemberID);
-    if (FMember.IsEmpty()) {
-        DoOnStatusInformation(flError,
-                              Format("[Error] Member %d does not exist!", CurrentMemberID));
+    FSession.GetMemberSelectSQL(CurrentMemberID);
+    if (FSession.Q_MEMBER().IsEmpty()) {
+        FSession.DoOnStatusInformation(
+            flError, Format("[Error] Member %d does not exist!", CurrentMemberID));
         return eoNotExported;
     }
-    const std::string memberName = Trim(FMember.FieldByName("MEMBER"));
-    const std::int32_t resourceKey = FMember.AsInteger("RESOURCEKEY");
+    const std::string memberName = Trim(FSession.Q_MEMBER().FieldByName("MEMBER"));
+    const std::int32_t resourceKey = FSession.Q_MEMBER().AsInteger("RESOURCEKEY");
     std::string folder;
     FMembers.GetResourceRepository(resourceKey, folder);
     std::string proposal;
     try {
         proposal = VariableTableFileName(folder, memberName);
     } catch (const EMemberLibrary& e) {
-        DoOnStatusInformation(flError, "[Error] " + e.Message());
+        FSession.DoOnStatusInformation(flError, "[Error] " + e.Message());
         return eoNotExported;
     }
     std::string name;
     std::string chosenFolder;
-    if (ExportDialog(*this, proposal, name, chosenFolder)) {
-        GetResourceSelectSQL(resourceKey);
+    if (ExportDialog(FComponent, proposal, name, chosenFolder)) {
+        FSession.GetResourceSelectSQL(resourceKey);
         ExportMemberName = name;
         ExportFolder = chosenFolder;
         return ExportMemberTables() ? eoWritten : eoFailed;
     }
     ExportMemberName.clear();
     ExportFolder.clear();
-    DoOnStatusInformation(flInfo, "[Info] Cancel...");
+    FSession.DoOnStatusInformation(flInfo, "[Info] Cancel...");
     return eoCancelled;
 }
 
-bool TDBZelkData::ExportMemberTables() {
+bool TLibraryStore::ExportMemberTables() {
     // The name decides every file name: one that would leave the folder
     // writes nothing at all.
     if (ExportFolder.empty()) {
-        DoOnStatusInformation(flError, "[Error] No folder chosen for the library!");
+        FSession.DoOnStatusInformation(flError, "[Error] No folder chosen for the library!");
         return false;
     }
     try {
         VariableTableFileName(ExportFolder, ExportMemberName);
     } catch (const EMemberLibrary& e) {
-        DoOnStatusInformation(flError, "[Error] " + e.Message());
+        FSession.DoOnStatusInformation(flError, "[Error] " + e.Message());
         return false;
     }
     bool written = actExportVarTableExecute();
@@ -122,29 +117,28 @@ bool TDBZelkData::ExportMemberTables() {
     return written;
 }
 
-bool TDBZelkData::actExportVarTableExecute() {
+bool TLibraryStore::actExportVarTableExecute() {
     if (ExportMemberName.empty() || ExportFolder.empty())
         return false;
     TBusyCursor busy;
     try {
         CreateMemberExportTable(VariableTableFileName(ExportFolder, ExportMemberName),
                                 CurrentMemberID);
-        CommitUnlessUser();
-        RestartTransaction();
+        FSession.CommitUnlessUser();
+        FSession.RestartTransaction();
         return true;
     } catch (const Exception& e) {
-        DoOnStatusInformation(flError, "[Error] " + e.Message());
-        DoOnStatusInformation(flError, ExportFailed);
+        FSession.DoOnStatusInformation(flError, "[Error] " + e.Message());
+        FSession.DoOnStatusInformation(flError, ExportFailed);
         // Reading changed nothing: what a dialog holds pending stays.
-        if (FLockMode != lmUser)
-            Rollback();
-        RestartTransaction();
+        FSession.RollbackUnlessUser();
+        FSession.RestartTransaction();
         return false;
     }
 }
 
-void TDBZelkData::CreateMemberExportTable(const std::string& fileName, std::int32_t memberKey) {
-    const TWorkQueryPtr query = OpenWorkQuery(DataExportSql, {Key(memberKey)});
+void TLibraryStore::CreateMemberExportTable(const std::string& fileName, std::int32_t memberKey) {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(DataExportSql, {Key(memberKey)});
     if (query->RecordCount() == 0) {
         MessageDlg(NoVariablesText, mtWarning, mbOKOnly());
         throw EMemberLibrary(NoVariablesFailure);
@@ -161,7 +155,7 @@ void TDBZelkData::CreateMemberExportTable(const std::string& fileName, std::int3
     std::vector<std::pair<std::string, TStringList>> formulas;
     for (const std::int32_t formula : formulaKeys) {
         TStringList lines;
-        lines.SetText(FirstValue(FormulaTextSql, {Key(formula)}).value_or(std::string()));
+        lines.SetText(FSession.FirstValue(FormulaTextSql, {Key(formula)}).value_or(std::string()));
         formulas.emplace_back(FormulaFileBeside(fileName, IntToStr(formula)), std::move(lines));
     }
     WriteLibraryFile(fileName, table);
@@ -169,17 +163,15 @@ void TDBZelkData::CreateMemberExportTable(const std::string& fileName, std::int3
         WriteLibraryFile(file, lines);
 }
 
-bool TDBZelkData::actExportStructureExecute() {
-    return ExportMemberText(*this, ScriptFileName, [this](const TWorkQuery& member,
-                                                          TStringList& lines) {
+bool TLibraryStore::actExportStructureExecute() {
+    return ExportMemberText(ScriptFileName, [this](const TWorkQuery& member, TStringList& lines) {
         FMembers.GetStructurefile(CurrentMemberID, lines);
         lines.Insert(0, member.FieldByName(0, "MEMBERTYPE"));
     });
 }
 
-bool TDBZelkData::actExportGraphicExecute() {
-    return ExportMemberText(*this, GraphFileName, [this](const TWorkQuery& member,
-                                                         TStringList& lines) {
+bool TLibraryStore::actExportGraphicExecute() {
+    return ExportMemberText(GraphFileName, [this](const TWorkQuery& member, TStringList& lines) {
         TStringList definitions;
         definitions.SetText(member.FieldByName(0, "LANGUAGEDEFINITIONS"));
         FMembers.GetGraphicfile(CurrentMemberID, lines);
@@ -189,24 +181,24 @@ bool TDBZelkData::actExportGraphicExecute() {
 
 // --- Import ---------------------------------------------------------------------------------
 
-void TDBZelkData::ImportFromLibraryExecute(void* Sender) {
-    if (!CheckIn()) {
-        DoOnMessages(flInfo, CheckInFirst, Sender);
+void TLibraryStore::ImportFromLibraryExecute(void* Sender) {
+    if (!FSession.CheckIn()) {
+        FSession.DoOnMessages(flInfo, CheckInFirst, Sender);
         return;
     }
     if (!ImportDialog)
         return;
     const TImportTarget target{ImportResID, CurrentMemberID, ImportHorzPos, ImportVertPos};
-    if (ImportDialog(*this, target)) {
-        FMember.Close();
-        FMember.Open();
+    if (ImportDialog(FComponent, target)) {
+        FSession.Q_MEMBER().Close();
+        FSession.Q_MEMBER().Open();
     }
 }
 
-void TDBZelkData::CreateImportTmpTable() {
+void TLibraryStore::CreateImportTmpTable() {
     TBusyCursor busy;
-    Execute(ImportTableStatements());
-    Transaction().CommitRetaining();
+    FSession.Execute(ImportTableStatements());
+    FSession.Transaction().CommitRetaining();
 }
 
 }  // namespace zelk
