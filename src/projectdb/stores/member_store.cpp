@@ -194,13 +194,11 @@ std::vector<TInstanceListEntry> TMemberStore::GetInstanceListByResourceID(
     const int name = rows.Column("NAME"), kind = rows.Column("KIND"), key = rows.Column("FB_ID"),
               task = rows.Column("TASK"), related = rows.Column("RELATED"),
               typeKey = rows.Column("FB_TYPE_ID"), parent = rows.Column("PARENT");
-    std::vector<TInstanceListEntry> instances;
-    instances.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        instances.push_back({rows.Text(row, name), Str2MemberType(rows.Text(row, kind)),
-                             rows.Int(row, key), rows.Text(row, task), rows.Text(row, related),
-                             rows.Int(row, typeKey), rows.Text(row, parent)});
-    return instances;
+    return rows.Rows([&](int row) {
+        return TInstanceListEntry{rows.Text(row, name), Str2MemberType(rows.Text(row, kind)),
+            rows.Int(row, key), rows.Text(row, task), rows.Text(row, related),
+            rows.Int(row, typeKey), rows.Text(row, parent)};
+    });
 }
 
 TWorkQueryPtr TMemberStore::GetMemberByParentIndex(std::int32_t memberKey) {

@@ -75,13 +75,11 @@ std::vector<TBoundVariable> TProjectCheckStore::GetVarDataWithBindings(std::int3
     const int member = rows.Column("MEMBERKEY"), key = rows.Column("VARIABLESID"),
               name = rows.Column("VARNAME"), dataType = rows.Column("VARDATATYPE"),
               usage = rows.Column("VARSTORAGETYPE"), bindings = rows.Column("BINDINGS");
-    std::vector<TBoundVariable> variables;
-    variables.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        variables.push_back({rows.Int(row, member), rows.Int(row, key), rows.Text(row, name),
-                             Str2DataType(rows.Text(row, dataType)),
-                             str2StorageType(rows.Text(row, usage)), rows.Int(row, bindings, 0)});
-    return variables;
+    return rows.Rows([&](int row) {
+        return TBoundVariable{rows.Int(row, member), rows.Int(row, key), rows.Text(row, name),
+            Str2DataType(rows.Text(row, dataType)),
+            str2StorageType(rows.Text(row, usage)), rows.Int(row, bindings, 0)};
+    });
 }
 
 std::vector<TMemberName> TProjectCheckStore::GetMemberNamesByResourcKeyAndType(
@@ -93,11 +91,9 @@ std::vector<TMemberName> TProjectCheckStore::GetMemberNamesByResourcKeyAndType(
     const TRowReader rows(*query);
     const int key = rows.Column("SERIALNO"), name = rows.Column("MEMBER"),
               upper = rows.Column("UPPERNAME");
-    std::vector<TMemberName> names;
-    names.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        names.push_back({rows.Int(row, key), rows.Text(row, name), rows.Text(row, upper)});
-    return names;
+    return rows.Rows([&](int row) {
+        return TMemberName{rows.Int(row, key), rows.Text(row, name), rows.Text(row, upper)};
+    });
 }
 
 std::vector<TStructureFieldUsage> TProjectCheckStore::GetStructureFieldUsages() {
@@ -107,11 +103,9 @@ std::vector<TStructureFieldUsage> TProjectCheckStore::GetStructureFieldUsages() 
         "WHERE a.VARNAME CONTAINING '.'");
     const TRowReader rows(*query);
     const int field = rows.Column("FIELD"), usage = rows.Column("VARSTORAGETYPE");
-    std::vector<TStructureFieldUsage> usages;
-    usages.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        usages.push_back({rows.Text(row, field), rows.Text(row, usage)});
-    return usages;
+    return rows.Rows([&](int row) {
+        return TStructureFieldUsage{rows.Text(row, field), rows.Text(row, usage)};
+    });
 }
 
 std::vector<TOrphanedVariable> TProjectCheckStore::GetVariablesWithoutAccess() {
@@ -123,13 +117,11 @@ std::vector<TOrphanedVariable> TProjectCheckStore::GetVariablesWithoutAccess() {
     const int key = rows.Column("SERIALNO"), member = rows.Column("MEMBERKEY"),
               kind = rows.Column("KINDOF"), comment = rows.Column("VARLISTCOMMENT"),
               usage = rows.Column("VARSTORAGETYPE"), index = rows.Column("VARLISTINDICATOR");
-    std::vector<TOrphanedVariable> orphans;
-    orphans.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        orphans.push_back({rows.Int(row, key), rows.Int(row, member),
-                           str2ListType(rows.Text(row, kind)), rows.Text(row, comment),
-                           rows.Text(row, usage), rows.Int(row, index)});
-    return orphans;
+    return rows.Rows([&](int row) {
+        return TOrphanedVariable{rows.Int(row, key), rows.Int(row, member),
+            str2ListType(rows.Text(row, kind)), rows.Text(row, comment),
+            rows.Text(row, usage), rows.Int(row, index)};
+    });
 }
 
 std::vector<TCorrectedCounter> TProjectCheckStore::UpDateCounterByResource(
@@ -153,12 +145,10 @@ std::vector<TCorrectedCounter> TProjectCheckStore::UpDateCounterByResource(
     const TRowReader rows(*query);
     const int access = rows.Column("ACCESSKEY"), name = rows.Column("VARNAME"),
               member = rows.Column("MEMBERKEY"), value = rows.Column("NEWVALUE");
-    std::vector<TCorrectedCounter> corrected;
-    corrected.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        corrected.push_back({rows.Int(row, access), rows.Text(row, name), rows.Int(row, member),
-                             rows.Int(row, value, 0)});
-    return corrected;
+    return rows.Rows([&](int row) {
+        return TCorrectedCounter{rows.Int(row, access), rows.Text(row, name), rows.Int(row, member),
+            rows.Int(row, value, 0)};
+    });
 }
 
 std::vector<TMemberLanguage> TProjectCheckStore::GetLanguagefilesByType(const TMemberTypes& types) {
@@ -174,12 +164,10 @@ std::vector<TMemberLanguage> TProjectCheckStore::GetLanguagefilesByType(const TM
     const TRowReader rows(*query);
     const int key = rows.Column("SERIALNO"), name = rows.Column("MEMBER"),
               type = rows.Column("MEMBERTYPE"), definitions = rows.Column("LANGUAGEDEFINITIONS");
-    std::vector<TMemberLanguage> members;
-    members.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        members.push_back({rows.Int(row, key), rows.Text(row, name),
-                           Str2MemberType(rows.Text(row, type)), rows.Text(row, definitions)});
-    return members;
+    return rows.Rows([&](int row) {
+        return TMemberLanguage{rows.Int(row, key), rows.Text(row, name),
+            Str2MemberType(rows.Text(row, type)), rows.Text(row, definitions)};
+    });
 }
 
 }  // namespace zelk

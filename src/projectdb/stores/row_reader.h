@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -25,6 +26,15 @@ public:
     std::int32_t Int(int row, int column, std::int32_t def = -1) const;
     // The same with std::nullopt for NULL or a text that is none.
     std::optional<std::int32_t> OptionalInt(int row, int column) const;
+
+    // Every row as the typed row make(row) gives, in the query's order.
+    template <class Make>
+    auto Rows(Make make) const {
+        std::vector<decltype(make(0))> rows;
+        rows.reserve(static_cast<std::size_t>(Count()));
+        for (int row = 0; row < Count(); ++row) rows.push_back(make(row));
+        return rows;
+    }
 
 private:
     const TWorkQuery& FQuery;
