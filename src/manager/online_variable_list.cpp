@@ -244,13 +244,11 @@ std::vector<TOnlineAccessVariable> TProjectOnlineQueries::AccessVariables() {
 
 std::vector<TOnlineBinding> TProjectOnlineQueries::Bindings(std::int32_t memberKey) {
     std::vector<TOnlineBinding> bindings;
-    const TWorkQueryPtr rows = FData.Instances().GetActualAndFormalVarData(memberKey);
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        bindings.push_back(
-            {rows->FieldByName(row, "Formal Variable"), rows->FieldByName(row, "Formal Usage"),
-             rows->FieldByName(row, "DataType"), rows->AsInteger(row, "local InstanceMemID", 0),
-             rows->FieldByName(row, "Actual Member"), rows->FieldByName(row, "Actual Variable"),
-             rows->AsInteger(row, "MemberTypeID")});
+    for (TInstanceBinding& b : FData.Instances().GetActualAndFormalVarData(memberKey))
+        bindings.push_back({std::move(b.FormalVariable), std::move(b.FormalUsage),
+                            std::move(b.DataType), b.LocalInstanceMemberID.value_or(0),
+                            std::move(b.ActualMember), std::move(b.ActualVariable),
+                            b.MemberTypeID});
     return bindings;
 }
 
@@ -259,9 +257,8 @@ std::vector<std::string> TProjectOnlineQueries::FormalParameters(std::int32_t ty
     if (known != FParameters.end())
         return known->second;
     std::vector<std::string>& names = FParameters[typeKey];
-    const TWorkQueryPtr rows = FData.Instances().GetParameterFromMember(typeKey, akFormalVariable);
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        names.push_back(rows->FieldByName(row, "VARNAME"));
+    for (TTypeParameter& p : FData.Instances().GetParameterFromMember(typeKey, akFormalVariable))
+        names.push_back(std::move(p.VarName));
     return names;
 }
 

@@ -71,20 +71,20 @@ void TDBInstanceEntry::ReadAllParamsFromDB(TMemberType memberType) {
 }
 
 void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
-    const TWorkQueryPtr bindings = FDatabase.Instances().ParameterExists(MemberKey);
+    const std::vector<TInstanceBinding> bindings = FDatabase.Instances().ParameterExists(MemberKey);
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
     // Read when a binding first needs them: the structure types by name,
     // and the names of the members that actual variables belong to.
     std::optional<std::unordered_map<std::string, std::vector<std::string>>> structures;
     std::unordered_map<std::int32_t, std::string> memberNames;
 
-    for (int row = 0; row < bindings->RecordCount(); ++row) {
-        const std::int32_t sourceKey = bindings->AsInteger(row, "ACTUALSOURCEKEY");
+    for (const TInstanceBinding& binding : bindings) {
+        const std::int32_t sourceKey = binding.ActualSourceKey;
         if (sourceKey != FTypeKey) continue;
 
-        const std::int32_t actualMember = bindings->AsInteger(row, "ACTUALMEMBERID");
+        const std::int32_t actualMember = binding.LocalInstanceMemberID.value_or(-1);
         std::string actualText;
-        std::int32_t actualKey = bindings->AsInteger(row, "ACTUALVARID");
+        std::int32_t actualKey = binding.ActualVariableID;
         if (actualMember >= 1) {
             auto named = memberNames.find(actualMember);
             if (named == memberNames.end()) {
@@ -92,11 +92,11 @@ void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
                 FDatabase.Members().GetMemberNameByIndx(actualMember, name);
                 named = memberNames.emplace(actualMember, name).first;
             }
-            actualText = named->second + "." + bindings->FieldByName(row, "ACTUALVARNAME");
+            actualText = named->second + "." + binding.ActualVariable;
             actualKey = TFormalParam::ActualByName;
         }
 
-        const std::string& typeText = bindings->FieldByName(row, "ACTUALVARDATATYPE");
+        const std::string& typeText = binding.DataType;
         TDataType dataType = Str2DataType(typeText);
         if (dataType == dtNotSpecified) {
             if (!structures) {
@@ -115,9 +115,8 @@ void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
         }
 
         Add(std::make_unique<TFormalParam>(
-            bindings->FieldByName(row, "FORMALVARNAME"), bindings->AsInteger(row, "FORMALVARID"),
-            dataType, typeText, actualKey, sourceKey,
-            str2StorageType(bindings->FieldByName(row, "STORAGETYPE")), actualText));
+            binding.FormalVariable, binding.FormalVariableID, dataType, typeText, actualKey,
+            sourceKey, str2StorageType(binding.FormalUsage), actualText));
     }
 }
 

@@ -479,20 +479,17 @@ std::unique_ptr<TMsrList> TDBMsrList::AddFormalParams(std::int32_t memberKey,
                                                       TMemberType memberType) {
     auto cached = FLookups->FormalParameters.find(memberKey);
     if (cached == FLookups->FormalParameters.end()) {
-        std::vector<TLookups::TFormalParameter> parameters;
-        const TWorkQueryPtr rows = FDatabase.Instances().GetFormalParameterFromMember(memberKey);
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            parameters.push_back({rows->FieldByName(row, "NAME"),
-                                  rows->FieldByName(row, "DATATYPE"),
-                                  rows->FieldByName(row, "USAGE")});
-        cached = FLookups->FormalParameters.emplace(memberKey, std::move(parameters)).first;
+        cached = FLookups->FormalParameters
+                     .emplace(memberKey,
+                              FDatabase.Instances().GetFormalParameterFromMember(memberKey))
+                     .first;
     }
     if (cached->second.empty()) return nullptr;
     auto list = std::make_unique<TMsrList>(
         name, "", memberType,
         "formal parameters of called function or function block (" + name + ")", false, false,
         CaseSensitive);
-    for (const TLookups::TFormalParameter& p : cached->second)
+    for (const TFormalParameter& p : cached->second)
         list->Add(std::make_unique<TMsrParam>(nullptr, name, p.Name, "", Str2DataType(p.DataType),
                                               str2StorageType(p.Usage),
                                               list->GetNextLocalVarKey()));

@@ -838,17 +838,18 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
     if (!RowBound())
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr instances = data.Instances().GetInstancesByAccessID(CurrentAccessKey());
+    const std::vector<TInstanceUse> instances =
+        data.Instances().GetInstancesByAccessID(CurrentAccessKey());
     TStringList lines;
-    if (instances->RecordCount() > 0)
-        lines.Add(Format("Variable %d times found in:", instances->RecordCount()));
-    for (int row = 0; row < instances->RecordCount(); ++row) {
+    if (!instances.empty())
+        lines.Add(Format("Variable %d times found in:", static_cast<int>(instances.size())));
+    for (const TInstanceUse& use : instances) {
         std::string typeName;
-        const std::int32_t typeKey = instances->AsInteger(row, "ACTUALSOURCEKEY");
+        const std::int32_t typeKey = use.ActualSourceKey.value_or(-1);
         if (typeKey > 0)
             data.Members().GetMemberNameByIndx(typeKey, typeName);
         std::string detail = "Warning : formal variable not defined!";
-        const std::int32_t formalKey = instances->AsInteger(row, "FORMALVARKEY");
+        const std::int32_t formalKey = use.FormalVariableKey;
         if (formalKey > 0) {
             const TWorkQueryPtr formal = data.Variables().GetAccessVar(formalKey);
             const int last = formal->RecordCount() - 1;
@@ -859,7 +860,7 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
                                 formal->FieldByName(last, "VARSTORAGETYPE"));
         }
         lines.Add(Format(">> Used in instance  \"%s\" (FB-Type name: %s)  %s",
-                         instances->FieldByName(row, "MEMBERNAME"), typeName, detail));
+                         use.MemberName, typeName, detail));
     }
     Memo = lines;
 }

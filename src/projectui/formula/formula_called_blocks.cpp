@@ -176,13 +176,14 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const TLanguage language = Globals().ProjectLanguage;
     for (const TInsertableBlock& block : blocks) {
         const std::string typeText = strMemberType[block.MemberType];
-        const TWorkQueryPtr formals = data.Instances().GetFormalParameterFromMember(block.Key);
+        const std::vector<TFormalParameter> formals =
+            data.Instances().GetFormalParameterFromMember(block.Key);
         std::string inputs;
         std::string outputs;
         std::string inOuts;
-        for (int row = 0; row < formals->RecordCount(); ++row) {
-            const std::string& name = formals->FieldByName(row, "NAME");
-            switch (str2StorageType(formals->FieldByName(row, "USAGE"))) {
+        for (const TFormalParameter& formal : formals) {
+            const std::string& name = formal.Name;
+            switch (str2StorageType(formal.Usage)) {
             case ioIn:
                 inputs += name + ":= ,";
                 break;
@@ -205,7 +206,7 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
                 break;
             }
         }
-        if (formals->RecordCount() == 0) {
+        if (formals.empty()) {
             // A system block takes its parameters as the target defines
             // them; it keeps the number of the template before it.
             if (block.MemberType == etTypeSystemFB)

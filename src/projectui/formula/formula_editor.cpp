@@ -436,13 +436,10 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
                                     types->AsInteger(t, "SERIALNO"));
         }
         if (const auto structure = structures->find(dataType); structure != structures->end()) {
-            const TWorkQueryPtr components =
-                data.Instances().GetFormalParameterFromMember(structure->second);
-            for (int c = 0; c < components->RecordCount(); ++c)
-                AddIdentifier(Format("%s.%s", name, components->FieldByName(c, "NAME")),
-                              components->FieldByName(c, "USAGE"),
-                              components->FieldByName(c, "DATATYPE"),
-                              components->AsInteger(c, "VARID"));
+            for (const TFormalParameter& component :
+                 data.Instances().GetFormalParameterFromMember(structure->second))
+                AddIdentifier(Format("%s.%s", name, component.Name), component.Usage,
+                              component.DataType, component.VariablesKey);
         }
         if (!typeBelowParent) {
             typeBelowParent = false;
@@ -494,10 +491,9 @@ void TFormulaEditor::UpDateFormula() {
         // An element of an array parameter of the member shows the array.
         if (const std::size_t open = word->Text.find('['); open != std::string::npos) {
             const std::string base = word->Text.substr(0, open);
-            const TWorkQueryPtr formals =
-                GetDataModule().Instances().GetFormalParameterFromMember(FMemberKey);
-            for (int row = 0; row < formals->RecordCount(); ++row) {
-                if (base.empty() || formals->FieldByName(row, "NAME") != base)
+            for (const TFormalParameter& formal :
+                 GetDataModule().Instances().GetFormalParameterFromMember(FMemberKey)) {
+                if (base.empty() || formal.Name != base)
                     continue;
                 FVariablesKey = FCheck.SelectedVarID(base, false);
                 if (FVariablesKey == -1)

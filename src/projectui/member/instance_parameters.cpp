@@ -137,10 +137,11 @@ std::string TInstanceParameters::BoundText(std::int32_t formalVariablesKey, std:
                                      std::int32_t& variablesKey, std::int32_t& actualMember) {
     TDBZelkData& data = FDialog.GetDataModule();
     accessKey = variablesKey = actualMember = -1;
-    const TWorkQueryPtr bindings = data.Instances().ParameterExists(FDialog.MemberID, formalVariablesKey);
-    if (bindings->RecordCount() == 1) {
-        variablesKey = bindings->AsInteger(0, "ACTUALVARID");
-        actualMember = bindings->AsInteger(0, "ACTUALMEMBERID");
+    const std::vector<TInstanceBinding> bindings =
+        data.Instances().ParameterExists(FDialog.MemberID, formalVariablesKey);
+    if (bindings.size() == 1) {
+        variablesKey = bindings.front().ActualVariableID;
+        actualMember = bindings.front().LocalInstanceMemberID.value_or(-1);
         const TWorkQueryPtr actual = data.Variables().GetAccessVar(variablesKey);
         if (actual->RecordCount() == 1) {
             accessKey = actual->AsInteger(0, "ACCESSID");
@@ -171,16 +172,14 @@ std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t act
 std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t formalVariablesKey) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> inputs;
-    const TWorkQueryPtr bindings =
-        data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
-    for (int row = 0; row < bindings->RecordCount(); ++row) {
-        const TWorkQueryPtr formal =
-            data.Variables().GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
+    for (const TInstanceRecord& binding :
+         data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey)) {
+        const TWorkQueryPtr formal = data.Variables().GetAccessVar(binding.FormalVariableKey);
         if (formal->RecordCount() == 0 ||
             formal->FieldByName(0, "VARSTORAGETYPE") != strStorageType[ioIn])
             continue;
         std::string member;
-        data.Members().GetMemberNameByIndx(bindings->AsInteger(row, "MEMBERKEY"), member);
+        data.Members().GetMemberNameByIndx(binding.MemberKey, member);
         inputs.push_back(member + "." + formal->FieldByName(0, "VARNAME"));
     }
     return inputs;
@@ -206,14 +205,14 @@ void TInstanceParameters::ChangeParameterList() {
             FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
             formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
     }
-    const TWorkQueryPtr formals =
+    const std::vector<TTypeParameter> formals =
         data.Instances().GetParameterFromMember(typeKey, akFormalVariable);
     for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
-        for (int row = 0; row < formals->RecordCount(); ++row) {
-            if (str2StorageType(formals->FieldByName(row, "VARSTORAGETYPE")) != usage)
+        for (const TTypeParameter& formal : formals) {
+            if (str2StorageType(formal.Usage) != usage)
                 continue;
-            const std::string name = formals->FieldByName(row, "VARNAME");
-            const std::int32_t formalKey = formals->AsInteger(row, "VARIABLESID");
+            const std::string& name = formal.VarName;
+            const std::int32_t formalKey = formal.VariablesKey;
             std::int32_t accessKey = -1, variablesKey = -1, actualMember = -1;
             std::string shown = BoundText(formalKey, accessKey, variablesKey, actualMember);
             if (shown.empty())
@@ -225,10 +224,8 @@ void TInstanceParameters::ChangeParameterList() {
             if (known)
                 continue;
             const int added = FDialog.cbParams1.SetcbParams(
-                {shown, name, formals->FieldByName(row, "VARDATATYPE"),
-                 formals->FieldByName(row, "VARSTORAGETYPE"), ""},
-                accessKey, variablesKey, formals->AsInteger(row, "ACCESSID"), formalKey,
-                formals->AsInteger(row, "MSRINDEX"));
+                {shown, name, formal.DataType, formal.Usage, ""}, accessKey, variablesKey,
+                formal.AccessKey, formalKey, formal.MsrIndex.value_or(-1));
             FDialog.cbParams1.SetSingleSelection(added);
             FDialog.cbParams1.SetActualMemID(actualMember);
         }
@@ -385,14 +382,14 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     if (bound < 0) {
         // Bound before (a structure instance's field keeps its row): the
         // node's bindings of the formal take the new actual.
-        const TWorkQueryPtr existing =
+        const std::vector<TInstanceRecord> existing =
             data.Instances().GetInstanceIDByVarKey(FDialog.MemberID, row->FormalVariablesID, akFormalVariable);
-        if (existing->RecordCount() == 0)
+        if (existing.empty())
             return;  // the component has said why
         TSavepoint savepoint(data.Transaction());
         TProjectDataSet& instances = data.Q_INSTANCES();
-        for (int r = 0; r < existing->RecordCount(); ++r) {
-            data.GetInstancesSelectSQL(existing->AsInteger(r, "SERIALNO"));
+        for (const TInstanceRecord& binding : existing) {
+            data.GetInstancesSelectSQL(binding.Key);
             if (instances.RecNo() < 0)
                 continue;
             instances.Edit();
@@ -417,16 +414,16 @@ void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
     TSerialNoObject& row = *FDialog.cbParams1.Selected();
     if (row.VariablesID <= 0)
         return;
-    const TWorkQueryPtr bindings =
+    const std::vector<TInstanceRecord> bindings =
         data.Instances().GetInstanceIDByVarKey(FDialog.MemberID, row.VariablesID, akActualVariable);
-    if (bindings->RecordCount() != 1) {
+    if (bindings.size() != 1) {
         MessageDlg("There is a problem: The variable \"" + FDialog.cbParams1.Cell(0, gridRow) +
                        "\" could not be disconnected.\n\rFirst try to connect with another "
                        "variable, it must belong to another instance or to nothing.",
                    mtError, mbOKOnly());
         return;
     }
-    data.GetInstancesSelectSQL(bindings->AsInteger(0, "SERIALNO"));
+    data.GetInstancesSelectSQL(bindings.front().Key);
     TProjectDataSet& instances = data.Q_INSTANCES();
     if (instances.RecNo() < 0)
         return;
@@ -493,14 +490,14 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
     TDBZelkData& data = FDialog.GetDataModule();
     std::string display;
     data.Members().GetMemberNameByIndx(instanceKey, display);
-    const TWorkQueryPtr fields = data.Instances().GetParameterFromStructType(typeKey, instanceKey);
     std::int32_t position = 0;
-    for (int row = 0; row < fields->RecordCount(); ++row) {
-        const std::string name = fields->FieldByName(row, "VARNAME");
-        const std::string dataType = fields->FieldByName(row, "VARDATATYPE");
+    for (const TStructFieldParameter& field :
+         data.Instances().GetParameterFromStructType(typeKey, instanceKey)) {
+        const std::string& name = field.VarName;
+        const std::string& dataType = field.DataType;
         const std::string address = FindStructFieldAddress(FDialog.ResourceLanguage, dbNumber,
                                                            Str2DataType(dataType), position);
-        std::int32_t actual = fields->AsInteger(row, "ACTUALVARIABLESID", 0);
+        std::int32_t actual = field.ActualVariablesKey;
         if (actual <= 0) {
             actual = data.Variables().Insert2Variables(
                 name, Format("Structure Variable (%s)", display), "", dataType, address, "", false,
@@ -509,19 +506,18 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
                 FDialog.Status(
                     flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"", name,
                                    address));
-        } else if (fields->FieldByName(row, "ADDRESS") != address &&
+        } else if (field.Address != address &&
                    data.Variables().UpDateVariables(actual, name, address, dataType, nullptr)) {
             FDialog.Status(flInfo,
                            Format("updating structure variable \"%s\" (old Address \"%s\") with "
                                   "Address \"%s\"",
-                                  name, fields->FieldByName(row, "ADDRESS"), address));
+                                  name, field.Address, address));
         }
         if (instanceKey == FDialog.MemberID)
             FDialog.cbParams1.SetcbParams(
                 {name, name, dataType, strStorageType[ioAddrMem], address},
                 data.Variables().GetAccessByVarIndx(actual), actual,
-                fields->AsInteger(row, "ACCESSID"), fields->AsInteger(row, "VARIABLESID"),
-                fields->AsInteger(row, "MSRINDEX"));
+                field.AccessKey, field.VariablesKey, field.MsrIndex);
     }
 }
 

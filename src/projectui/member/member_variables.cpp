@@ -17,6 +17,7 @@
 #include "shared/user_interaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace zelk {
@@ -89,7 +90,7 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
     TWorkQueryPtr rows;
-    std::string keyColumn = "ACCESSKEY";
+    std::vector<TTypeParameter> formals;
     switch (FDialog.MemberKind) {
         case etTypeForeignFB:
         case etTypeSystemFB:
@@ -105,10 +106,10 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
             rows = data.Variables().GetVarData(FDialog.MemberID, ltVar);
             break;
         default:
-            rows = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(FDialog.MemberID,
-                                                                             akFormalVariable)
-                               : data.Instances().GetParameterFromMember(FDialog.MemberID, akFormalVariable);
-            keyColumn = "ACCESSID";
+            formals = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(
+                                        FDialog.MemberID, akFormalVariable)
+                                  : data.Instances().GetParameterFromMember(FDialog.MemberID,
+                                                                            akFormalVariable);
             break;
     }
     ClearAllParams();
@@ -120,29 +121,43 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     bool renumber = false;
     const bool structure =
         FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
-    for (const int row : RowsByUsage(*rows)) {
+    // key: the access row's key, keyText as stored.
+    const auto add = [&](const std::string& name, const std::string& dataType,
+                         const std::string& usage, const std::string& keyText, std::int32_t key,
+                         std::int32_t variablesKey, std::optional<std::int32_t> msrIndex,
+                         const std::string& comment) {
         ++count;
-        const std::string name = rows->FieldByName(row, "VARNAME");
-        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
-        const std::string usage = rows->FieldByName(row, "VARSTORAGETYPE");
         if (!shown.insert(name).second) {
-            Globals().MultipleVars->Add("No: " + rows->FieldByName(row, keyColumn) + " - " +
-                                        name + ",  " + dataType + ",  " + usage + ",  " +
-                                        (rows->FieldIndex("VARLISTCOMMENT") >= 0
-                                             ? rows->FieldByName(row, "VARLISTCOMMENT")
-                                             : std::string()));
+            Globals().MultipleVars->Add("No: " + keyText + " - " + name + ",  " + dataType +
+                                        ",  " + usage + ",  " + comment);
         } else {
             const std::string address =
                 structure ? CalculateBitPosition(Str2DataType(dataType), spr_none_Language,
                                                  bitPosition)
                           : std::string();
-            FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1,
-                                  rows->AsInteger(row, keyColumn),
-                                  rows->AsInteger(row, "VARIABLESID"),
-                                  rows->AsInteger(row, "MSRINDEX"));
+            FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1, key,
+                                          variablesKey, msrIndex.value_or(-1));
         }
-        if (FDialog.MemberKind == etTypePrapFB && rows->AsInteger(row, "MSRINDEX", 0) != count)
+        if (FDialog.MemberKind == etTypePrapFB && msrIndex.value_or(0) != count)
             renumber = true;
+    };
+    if (rows) {
+        const bool comments = rows->FieldIndex("VARLISTCOMMENT") >= 0;
+        for (const int row : RowsByUsage(*rows))
+            add(rows->FieldByName(row, "VARNAME"), rows->FieldByName(row, "VARDATATYPE"),
+                rows->FieldByName(row, "VARSTORAGETYPE"), rows->FieldByName(row, "ACCESSKEY"),
+                rows->AsInteger(row, "ACCESSKEY"), rows->AsInteger(row, "VARIABLESID"),
+                rows->IsNull(row, "MSRINDEX")
+                    ? std::nullopt
+                    : std::optional<std::int32_t>(rows->AsInteger(row, "MSRINDEX")),
+                comments ? rows->FieldByName(row, "VARLISTCOMMENT") : std::string());
+    } else {
+        for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
+            for (const TTypeParameter& formal : formals)
+                if (str2StorageType(formal.Usage) == usage)
+                    add(formal.VarName, formal.DataType, formal.Usage,
+                        std::to_string(formal.AccessKey), formal.AccessKey, formal.VariablesKey,
+                        formal.MsrIndex, std::string());
     }
     if (renumber) {
         FDialog.cbParams1.RenumberRows();
@@ -443,13 +458,12 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
         const TWorkQueryPtr fields =
             data.Variables().GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
         for (int field = 0; field < fields->RecordCount(); ++field) {
-            const TWorkQueryPtr uses =
-                data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
-            for (int use = 0; use < uses->RecordCount(); ++use)
+            for (const TInstanceUse& use :
+                 data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY")))
                 lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
-                                       uses->FieldByName(use, "MEMBERNAME"),
-                                       uses->FieldByName(use, "MEMBERTYPE"),
-                                       uses->FieldByName(use, "ACTUALSOURCEKEY")));
+                                       use.MemberName, use.MemberType,
+                                       use.ActualSourceKey ? std::to_string(*use.ActualSourceKey)
+                                                           : std::string()));
         }
     }
     const std::string head = "Old DDT-Variable \"" + oldName + "\"  was ";
