@@ -411,7 +411,8 @@ void TDesignManager::actImportVarListExecute(const TXLSVarImportDialog& dialog) 
 bool TDesignManager::mnuCloseProjectClick() {
     if (!LeaveCurrentNet())
         return false;
-    DBZelkData.Registry().WriteLastUserToRegistry(DBZelkData.ServerName, DBZelkData.AliasName, DBZelkData.UserName);
+    DBZelkData.Registry().WriteLastUserToRegistry(DBZelkData.ServerName, DBZelkData.AliasName,
+                                                  DBZelkData.UserName);
     if (NetMemberKey != -1)
         NetPanel1.ClearGraphicPanel();
     DBZelkData.Closeproject();

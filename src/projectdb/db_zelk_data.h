@@ -13,6 +13,7 @@
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
 #include "projectdb/registry/project_registry.h"
+#include "projectdb/schema/project_creation.h"
 #include "projectdb/stores/formula_store.h"
 #include "projectdb/stores/instance_store.h"
 #include "projectdb/stores/library_store.h"
@@ -75,9 +76,6 @@ inline constexpr char LoginPasswordMissing[] =
     "Please type in the password of the login: a project opens only with it.";
 inline constexpr char LoginNameMissing[] =
     "Please type in the name of the login: a project opens only with it.";
-
-// The result text of a creation that succeeded.
-inline constexpr char CreatingDatabaseFinished[] = "Creating Database finished...";
 
 // The registration the alias dialog gives back with OK: its user, the
 // connection string built from server, file and protocol, and the password
@@ -145,7 +143,7 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
 
 class TDataBaseThread;
 
-class TDBZelkData : public IStoreSession {
+class TDBZelkData : public IStoreSession, public ICreationSession {
 public:
     // Reads the registrations (Registry().ReadAtStart); connects nothing.
     TDBZelkData();
@@ -421,49 +419,17 @@ public:
     // created.
     TProjectRegistry& Registry() { return FProjectRegistry; }
 
-    // --- Creation -----------------------------------------------------------
-    // The registrations a creation writes to (not owned); the component's
-    // own by default; none: nothing is registered.
-    void SetDatabaseRegistry(IDatabaseRegistry* registry) { FRegistry = registry; }
+    // --- Creation (projectdb/schema) ---------------------------------------------
+    // The creation of a new project database in this connection; it
+    // registers what it creates with Registry() unless given other
+    // registrations (SetDatabaseRegistry).
+    TProjectCreation& Creation() { return FCreation; }
 
     // The connection and its one transaction.
-    TFbDatabase& Database() { return FDatabase; }
+    TFbDatabase& Database() override { return FDatabase; }
     // The transaction, started when it is not active.
     TFbTransaction& Transaction() override;
     bool InTransaction() const { return FTransaction && FTransaction->Active(); }
-
-    // Creates the database file (when create is true), registers it and
-    // builds the whole schema; the result text for the caller to report.
-    // A creation that fails after the file was made removes the file and its
-    // registration again; the result says why it failed.
-    std::string CreateNewProject(const std::string& server, const std::string& databaseFile,
-                                 const std::string& userName, const std::string& password,
-                                 const std::string& alias, TProtocol protocol, bool create);
-    // Step 1: creates the database file when create is true and registers it
-    // in any case; false when the database layer failed or a project is open.
-    bool CreateZelkDatabase(const std::string& server, const std::string& databaseFile,
-                            const std::string& userName, const std::string& password,
-                            const std::string& alias, TProtocol protocol, bool create);
-
-    // The creation steps, in their order. A database error propagates.
-    void CreateDomains();
-    void CreateAccessTable();
-    void CreateConfigurationTable();
-    void CreateResourceTable();
-    void CreateMemberTable();
-    void CreateFormulaCompartmentTables();
-    void CreateVariablesTable();
-    void CreateFormulaVariablesTable();
-    void CreateInstance();
-    void CreateImportTable();
-    void CreateIBExceptions();
-    void CreateGenerators();
-    void CreateStoredProcedures();
-    void CreateTrigger();
-    void CreateViews();
-    void CreateRoles();
-    // Raises EDatabaseError for a user name that is no plain SQL identifier.
-    void CreatePermissions(const std::string& userName);
 
 private:
     // Data sets: their statements and handlers.
@@ -542,14 +508,14 @@ private:
     int CountUses(const char* procedure, std::int32_t key, const char* failure) override;
 
     void Execute(const std::vector<std::string>& statements) override;
-    void Commit();
+    void Commit() override;
     // Rolls back what is open; a failing rollback ends the transaction too.
     void Rollback();
     // Rollback unless lmUser.
     void RollbackUnlessUser() override;
     // Ends the transaction object (rolling back what is open) with the
     // statements prepared in it.
-    void DropTransaction();
+    void DropTransaction() override;
     // The statement of the text, prepared in the transaction (started when
     // none is active). While a dialog or a build holds the component
     // (lmUser, lmCompiler) it stays prepared for the next use of the same
@@ -565,10 +531,6 @@ private:
     }
     void AfterConnect();
     void OpenActualProject();
-    // Removes what a failed creation left: the database file and its
-    // registration.
-    void RemoveFailedDatabase(const std::string& server, const std::string& databaseFile,
-                              const std::string& alias, TProtocol protocol);
     TTransactionSource TransactionSource() {
         return [this]() -> TFbTransaction& { return Transaction(); };
     }
@@ -608,11 +570,10 @@ private:
     TSearchStore FSearchStore{*this};
     TLibraryStore FLibrary{*this, *this, FMembers};
     TDBLockMode FLockMode = lmUser;
-    TProjectRegistry FProjectRegistry{
-        [this](TProjectMsgFlags kind, const std::string& text) { DoOnStatusInformation(kind, text); }};
-    IDatabaseRegistry* FRegistry = &FProjectRegistry;
-    // The running creation registered its database.
-    bool FRegistered = false;
+    TProjectRegistry FProjectRegistry{[this](TProjectMsgFlags kind, const std::string& text) {
+        DoOnStatusInformation(kind, text);
+    }};
+    TProjectCreation FCreation{*this, &FProjectRegistry};
     // The load or creation that runs: it holds the database until it ends.
     std::unique_ptr<TDataBaseThread> FDataBaseThread;
 };

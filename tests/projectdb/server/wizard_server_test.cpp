@@ -105,7 +105,7 @@ TEST_F(WizardServerTest, AServerOnItsOwnPortIsRegisteredCreatedOnBackedUpRestore
     ASSERT_TRUE(Wizard.ClosedWithOk()) << Ui.LastText();
     EXPECT_EQ(Wizard.ServerName, host);
     EXPECT_EQ(Wizard.DatabaseName, host + ":" + file);
-    ASSERT_EQ(Data.CreateNewProject(Wizard.ServerName, Wizard.DatabaseName, Wizard.UserName,
+    ASSERT_EQ(Data.Creation().CreateNewProject(Wizard.ServerName, Wizard.DatabaseName, Wizard.UserName,
                                     Wizard.Password, Wizard.AliasName,
                                     static_cast<TProtocol>(Wizard.Protocol), Wizard.CreateNew),
               CreatingDatabaseFinished);
