@@ -478,7 +478,7 @@ void TDesignManager::ShowDataBaseActionExecute() {
     if (keys.Configuration <= 0)
         return;
     TBusyCursor busy;
-    if (DBZelkData.Members().GetMembersListByConfigurationID(keys.Configuration)->RecordCount() > 0)
+    if (!DBZelkData.Members().GetMembersListByConfigurationID(keys.Configuration).empty())
         MessageDlg(CompositeReport, mtInformation, mbOKOnly());
 }
 

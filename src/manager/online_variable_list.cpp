@@ -184,10 +184,8 @@ TStringList BuildOnlineVariableList(IOnlineListQueries& queries, std::int32_t re
 
 namespace {
 
-TOnlineMember MemberOfRow(const TWorkQuery& rows, int row) {
-    return {rows.AsInteger(row, "SERIALNO"), Str2MemberType(rows.FieldByName(row, "MEMBERTYPE")),
-            rows.FieldByName(row, "MEMBER"), rows.AsInteger(row, "TYPEKEY"),
-            rows.AsInteger(row, "PARENTKEY")};
+TOnlineMember MemberOfRow(const TMemberRecord& row) {
+    return {row.Key, row.Type(), row.Name, row.TypeKey, row.ParentKey};
 }
 
 }  // namespace
@@ -195,7 +193,7 @@ TOnlineMember MemberOfRow(const TWorkQuery& rows, int row) {
 std::vector<TOnlineMember> TProjectOnlineQueries::Members(std::int32_t resourceKey) {
     std::vector<TOnlineMember> members;
     for (const TMemberRecord& row : FData.Members().GetMembersByResourcKey(resourceKey)) {
-        members.push_back({row.Key, row.Type(), row.Name, row.TypeKey, row.ParentKey});
+        members.push_back(MemberOfRow(row));
         FMembers[members.back().Key] = members.back();
     }
     return members;
@@ -206,9 +204,8 @@ std::optional<TOnlineMember> TProjectOnlineQueries::Member(std::int32_t memberKe
     if (known != FMembers.end())
         return known->second;
     std::optional<TOnlineMember> member;
-    const TWorkQueryPtr rows = FData.Members().GetMembersByIndex(memberKey);
-    if (rows->RecordCount() > 0)
-        member = MemberOfRow(*rows, 0);
+    if (const std::optional<TMemberRecord> row = FData.Members().GetMembersByIndex(memberKey))
+        member = MemberOfRow(*row);
     FMembers[memberKey] = member;
     return member;
 }

@@ -73,10 +73,10 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     TMemberType memberType = etNotSpecified;
     std::string memberName;
     if (FilterMembers.ItemIndex >= 0) {
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(FilterMembers.Key());
-        if (member->RecordCount() > 0) {
-            memberType = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
-            memberName = member->FieldByName(0, "MEMBER");
+        if (const std::optional<TMemberRecord> member =
+                data.Members().GetMembersByIndex(FilterMembers.Key())) {
+            memberType = member->Type();
+            memberName = member->Name;
         }
     } else if (members.RecNo() >= 0 || members.State() == dsInsert) {
         memberType = Str2MemberType(members.FieldByName("MEMBERTYPE"));
@@ -283,7 +283,7 @@ bool TAccessTable::ChangeFunctionName() {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     const std::int32_t memberKey = data.VarFilters.MemberKey;
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
+    const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(memberKey);
     FunctionFormulaKey = data.Formulas().GetFunctionByMember(memberKey);
     // The formula's text as stored, its lines kept.
     std::string formula;
@@ -295,8 +295,7 @@ bool TAccessTable::ChangeFunctionName() {
         if (hasFormula)
             formula = compartment.FieldByName("FORMULA");
     }
-    if (member->RecordCount() != 1 ||
-        Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) != etFunction ||
+    if (!member || member->Type() != etFunction ||
         ChosenStorageType() != ioOut || !hasFormula)
         return false;
     if (!ContainsIdentifier(formula, LastVarName, ":="))

@@ -419,11 +419,10 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     } else if (byMember) {
         // An instance or a call shows the variables of its type.
         std::int32_t key = FilterMembers.Key();
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(key);
-        if (member->RecordCount() > 0) {
-            const TMemberType type = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
+        if (const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(key)) {
+            const TMemberType type = member->Type();
             if (type == etInstanceFB || type == etCallFunction)
-                key = member->AsInteger(0, "TYPEKEY");
+                key = member->TypeKey;
         }
         Memo.Clear();
         Memo.Add("Actual Member Name: " + FilterMembers.Text());
@@ -534,9 +533,9 @@ void TAccessTable::SetAccessFilterProc() {
 void TAccessTable::SetHelpContexts() {
     TDBZelkData& data = GetDataModule();
     TMemberType kind = etNotSpecified;
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(data.VarFilters.MemberKey);
-    if (member->RecordCount() > 0)
-        kind = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
+    if (const std::optional<TMemberRecord> member =
+            data.Members().GetMembersByIndex(data.VarFilters.MemberKey))
+        kind = member->Type();
     else if (Tag == 1 || Tag == 2)
         kind = etTypePrapFB;
     switch (kind) {

@@ -127,13 +127,12 @@ std::vector<TInsertableBlock> TFormulaCheck::SearchInsertableFB_FC(std::int32_t 
     verticalPos = -1;
     horizontalPos = -1;
     std::vector<TInsertableBlock> blocks;
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
-    if (member->RecordCount() == 0)
+    const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(memberKey);
+    if (!member)
         return blocks;
-    verticalPos = member->AsInteger(0, "VERTICALPOS");
-    horizontalPos = member->AsInteger(0, "HORICONTALPOS");
-    for (const TMemberRecord& other :
-         data.Members().GetMembersByResourcKey(member->AsInteger(0, "RESOURCEKEY"))) {
+    verticalPos = member->VerticalPos;
+    horizontalPos = member->HorizontalPos;
+    for (const TMemberRecord& other : data.Members().GetMembersByResourcKey(member->ResourceKey)) {
         const TMemberType type = other.Type();
         if (IsCallable(type) && other.VerticalPos < verticalPos)
             blocks.push_back({type, other.Key, other.Name});
@@ -159,12 +158,12 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const auto outputsAssigned = [&] {
         if (!systemOutputsAssigned) {
             systemOutputsAssigned = false;
-            const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
-            if (below->RecordCount() > 0) {
-                const TWorkQueryPtr type = data.Members().GetMembersByIndex(below->AsInteger(0, "TYPEKEY"));
-                if (type->RecordCount() > 0) {
-                    const auto definitions =
-                        ReadLanguageDefinitions(type->FieldByName(0, "LANGUAGEDEFINITIONS"));
+            const std::vector<TMemberRecord> below =
+                data.Members().GetMemberByParentIndex(FMemberKey);
+            if (!below.empty()) {
+                if (const std::optional<TMemberRecord> type =
+                        data.Members().GetMembersByIndex(below[0].TypeKey)) {
+                    const auto definitions = ReadLanguageDefinitions(type->LanguageDefinitions);
                     for (const char* key : {ldFCSyNumber, ldSFCNumber, ldFBSyNumber})
                         if (!definitions->ReadString(S7Section, key, "").empty())
                             systemOutputsAssigned = true;
@@ -227,12 +226,10 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
 void TFormulaCheck::DeleteCalledMembers() {
     TDBZelkData& data = GetDataModule();
     const std::unordered_set<std::string> called = CalledNames(FText);
-    const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
-    for (int row = 0; row < below->RecordCount(); ++row) {
-        const TMemberType type = Str2MemberType(below->FieldByName(row, "MEMBERTYPE"));
-        if ((type == etInstanceFB || type == etCallFunction) &&
-            called.count(below->FieldByName(row, "MEMBER")) > 0)
-            data.Members().DeleteMember(below->AsInteger(row, "SERIALNO"), false);
+    for (const TMemberRecord& member : data.Members().GetMemberByParentIndex(FMemberKey)) {
+        const TMemberType type = member.Type();
+        if ((type == etInstanceFB || type == etCallFunction) && called.count(member.Name) > 0)
+            data.Members().DeleteMember(member.Key, false);
     }
     data.Instances().DeleteInstancesByMemberID_isNULL();
     if (OnInsertMember) {
@@ -307,10 +304,10 @@ void TFormulaCheck::InsertVariablesInInstancesTable(std::int32_t memberKey, std:
     const std::optional<std::string> arguments = CallArguments(CallText(), callName);
     if (!arguments)
         return;
-    const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
-    if (call->RecordCount() == 0)
+    const std::optional<TMemberRecord> call = data.Members().GetMembersByIndex(callKey);
+    if (!call)
         return;
-    const std::int32_t typeKey = call->AsInteger(0, "TYPEKEY");
+    const std::int32_t typeKey = call->TypeKey;
     const auto formals = VariableKeys(data, typeKey);
     const auto actuals = VariableKeys(data, memberKey);
     std::string memberName;

@@ -320,11 +320,9 @@ bool TFormulaCheck::CheckFormula() {
         ~TCacheScope() { Check.FCache.reset(); }
     } cacheScope{*this};
     FCache = std::make_unique<TCheckCache>();
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(FMemberKey);
-    const TMemberType memberType =
-        member->RecordCount() > 0 ? Str2MemberType(member->FieldByName(0, "MEMBERTYPE"))
-                                  : etNotSpecified;
-    const std::string memberName = member->RecordCount() > 0 ? member->FieldByName(0, "MEMBER") : "";
+    const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(FMemberKey);
+    const TMemberType memberType = member ? member->Type() : etNotSpecified;
+    const std::string memberName = member ? member->Name : "";
     FCache->MemberName = memberName;
     const bool bodyMember = memberType == etTypeForeignFB || memberType == etFunction;
 

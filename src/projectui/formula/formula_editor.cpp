@@ -182,8 +182,9 @@ std::string TFormulaEditor::MemberName() {
 }
 
 std::string TFormulaEditor::ParentName() {
-    const TWorkQueryPtr parent = GetDataModule().Members().GetMembersByIndex(FParentKey);
-    return parent->RecordCount() > 0 ? parent->FieldByName(0, "MEMBER") : std::string();
+    const std::optional<TMemberRecord> parent =
+        GetDataModule().Members().GetMembersByIndex(FParentKey);
+    return parent ? parent->Name : std::string();
 }
 
 TFormulaCheck& TFormulaEditor::PreparedCheck() {
@@ -430,10 +431,9 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
         }
         if (!structures) {
             structures.emplace();
-            const TWorkQueryPtr types = data.Members().GetMemberNamesByType({etTypeStructure});
-            for (int t = 0; t < types->RecordCount(); ++t)
-                structures->emplace(types->FieldByName(t, "MEMBER"),
-                                    types->AsInteger(t, "SERIALNO"));
+            for (const TMemberRecord& type :
+                 data.Members().GetMemberNamesByType({etTypeStructure}))
+                structures->emplace(type.Name, type.Key);
         }
         if (const auto structure = structures->find(dataType); structure != structures->end()) {
             for (const TFormalParameter& component :
@@ -443,9 +443,8 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
         }
         if (!typeBelowParent) {
             typeBelowParent = false;
-            const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FParentKey);
-            for (int b = 0; b < below->RecordCount(); ++b) {
-                switch (Str2MemberType(below->FieldByName(b, "MEMBERTYPE"))) {
+            for (const TMemberRecord& below : data.Members().GetMemberByParentIndex(FParentKey)) {
+                switch (below.Type()) {
                 case etTypeForeignFB:
                 case etTypePrapFB:
                 case etTypeSystemFB:
@@ -566,9 +565,8 @@ void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAcce
     if (owner == FMemberKey) {
         VariableUsageIndex = str2StorageType(variable->FieldByName(0, "VARSTORAGETYPE"));
     } else {
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(owner);
-        if (member->RecordCount() > 0 &&
-            Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etResource) {
+        const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(owner);
+        if (member && member->Type() == etResource) {
             frame.FilterMembers.ItemIndex = frame.FilterMembers.IndexOfKey(owner);
             VariableUsageIndex = ioExternal;
         }
@@ -807,19 +805,17 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
     const std::string typeName =
         array->RecordCount() > 0 ? TrimRight(array->FieldByName(0, "VARDATATYPE")) : std::string();
     std::int32_t structureKey = -1;
-    const TWorkQueryPtr types = data.Members().GetMemberNamesByType({etTypeStructure});
-    for (int row = 0; row < types->RecordCount() && structureKey == -1; ++row)
-        if (types->FieldByName(row, "MEMBER") == typeName)
-            structureKey = types->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& type : data.Members().GetMemberNamesByType({etTypeStructure}))
+        if (structureKey == -1 && type.Name == typeName)
+            structureKey = type.Key;
     if (structureKey == -1) {
         MessageDlg("No member found that carries the name of " + name, mtError, mbOKOnly());
         return;
     }
-    const TWorkQueryPtr structure = data.Members().GetMembersByIndex(structureKey);
-    if (structure->RecordCount() == 0)
+    const std::optional<TMemberRecord> structure = data.Members().GetMembersByIndex(structureKey);
+    if (!structure)
         return;
-    const auto definitions =
-        ReadLanguageDefinitions(structure->FieldByName(0, "LANGUAGEDEFINITIONS"));
+    const auto definitions = ReadLanguageDefinitions(structure->LanguageDefinitions);
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
     TStringList keys;
     definitions->ReadSection(section, keys);

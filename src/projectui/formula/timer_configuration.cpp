@@ -865,8 +865,8 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
     }
     callKey = std::abs(callKey);
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
-    const std::int32_t typeKey = call->RecordCount() > 0 ? call->AsInteger(0, "TYPEKEY") : -1;
+    const std::optional<TMemberRecord> call = data.Members().GetMembersByIndex(callKey);
+    const std::int32_t typeKey = call ? call->TypeKey : -1;
     const TWorkQueryPtr formals = data.Variables().GetAccessVarByMemID(typeKey);
     if (formals->RecordCount() == 0) {
         MessageDlg(BoxLines({"1. Please insert the SYSTEM FUNCTION \"TIM_S5TI\" as FC40 to RESOURCE,",
@@ -912,12 +912,11 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
 
 void TTimerConfiguration::DeleteCallTIM_S5TI() {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
     std::vector<std::int32_t> calls;
-    for (int row = 0; row < below->RecordCount(); ++row)
-        if (TrimRight(below->FieldByName(row, "MEMBER")) == TimS5TiName &&
-            below->FieldByName(row, "MEMBERTYPE") == strMemberType[etCallFunction])
-            calls.push_back(below->AsInteger(row, "SERIALNO"));
+    for (const TMemberRecord& below : data.Members().GetMemberByParentIndex(FMemberKey))
+        if (TrimRight(below.Name) == TimS5TiName &&
+            below.MemberType == strMemberType[etCallFunction])
+            calls.push_back(below.Key);
     for (const std::int32_t call : calls) {
         const std::string keys = TimerKeysOf(call);
         const std::string rest = RemoveTimerKey(keys, FFormulaKey);

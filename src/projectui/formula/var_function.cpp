@@ -547,10 +547,9 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
     }
     if (users.size() == 1 && users.front() != FMemberKey) {
         const std::int32_t user = users.front();
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(user);
+        const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(user);
         MessageDlg(std::string(UsageInMemberText) + " " +
-                       (member->RecordCount() > 0 ? TrimRight(member->FieldByName(0, "MEMBER"))
-                                                  : std::string()),
+                       (member ? TrimRight(member->Name) : std::string()),
                    mtError, mbOKOnly());
         return;
     }

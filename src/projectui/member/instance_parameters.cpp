@@ -57,15 +57,15 @@ void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
 }
 
 void TInstanceParameters::FillFBTasks() {
-    const TWorkQueryPtr rows =
+    const std::vector<TMemberRecord> tasks =
         FDialog.GetDataModule().Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
     FDialog.cboTASKS.Clear();
     const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
                                      ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
                                      : -1;
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        const std::int32_t key = rows->AsInteger(row, "SERIALNO");
-        const int item = FDialog.cboTASKS.Add(rows->FieldByName(row, "MEMBER"), key);
+    for (const TMemberRecord& task : tasks) {
+        const std::int32_t key = task.Key;
+        const int item = FDialog.cboTASKS.Add(task.Name, key);
         if (key == taskKey)
             FDialog.cboTASKS.Select(item);
     }
@@ -161,11 +161,9 @@ std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t act
     std::string member;
     data.Members().GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
     std::string prefix;
-    const TWorkQueryPtr ownerRow = data.Members().GetMembersByIndex(owner);
-    if (ownerRow->RecordCount() > 0 &&
-        Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE")) == etInstanceStructure &&
-        ownerRow->AsInteger(0, "PARENTKEY") > 0)
-        data.Members().GetMemberNameByIndx(ownerRow->AsInteger(0, "PARENTKEY"), prefix);
+    const std::optional<TMemberRecord> ownerRow = data.Members().GetMembersByIndex(owner);
+    if (ownerRow && ownerRow->Type() == etInstanceStructure && ownerRow->ParentKey > 0)
+        data.Members().GetMemberNameByIndx(ownerRow->ParentKey, prefix);
     return (prefix.empty() ? std::string() : prefix + ".") + member + "." + varName;
 }
 
@@ -200,10 +198,10 @@ void TInstanceParameters::ChangeParameterList() {
     }
     std::string formulaParent;
     if (FDialog.ParentKey > 0) {
-        const TWorkQueryPtr parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
-        if (parent->RecordCount() > 0 &&
-            FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
-            formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
+        const std::optional<TMemberRecord> parent =
+            data.Members().GetMembersByIndex(FDialog.ParentKey);
+        if (parent && FormulaParents.Contains(parent->Type()))
+            formulaParent = "By Formula in " + parent->Name;
     }
     const std::vector<TTypeParameter> formals =
         data.Instances().GetParameterFromMember(typeKey, akFormalVariable);
@@ -273,9 +271,8 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
             use = r;
     const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
     const std::string varName = uses->FieldByName(use, "VARNAME");
-    const TWorkQueryPtr parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
-    if (parent->RecordCount() > 0 &&
-        Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypePrapFB) {
+    const std::optional<TMemberRecord> parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
+    if (parent && parent->Type() == etTypePrapFB) {
         MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
                    "assignments of actual parameters must be located within the formulas of that "
                    "function block\n\rand not in the member dialog.",
@@ -314,12 +311,9 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     // The variable must belong to the resource, the program (the parent),
     // the instance the filter names, or be a field of a structure instance
     // of the program or the resource (a derived data type).
-    const TWorkQueryPtr ownerRow = data.Members().GetMembersByIndex(owner);
-    const TMemberType ownerKind =
-        ownerRow->RecordCount() > 0 ? Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE"))
-                                    : etNotSpecified;
-    const std::int32_t ownerParent =
-        ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
+    const std::optional<TMemberRecord> ownerRow = data.Members().GetMembersByIndex(owner);
+    const TMemberType ownerKind = ownerRow ? ownerRow->Type() : etNotSpecified;
+    const std::int32_t ownerParent = ownerRow ? ownerRow->ParentKey : -1;
     const bool derivedField =
         ownerKind == etInstanceStructure &&
         (ownerParent == FDialog.ParentKey || ownerParent == FDialog.GlobalResourceKey);
@@ -523,13 +517,12 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
 
 void TInstanceParameters::UpDateAllStructInstanceVariable() {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
-    for (int row = 0; row < instances->RecordCount(); ++row) {
-        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+    for (const TMemberRecord& instance :
+         data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
+        if (instance.Type() != etInstanceStructure)
             continue;
-        const auto definitions =
-            ReadLanguageDefinitions(instances->FieldByName(row, "LANGUAGEDEFINITIONS"));
-        SyncStructFields(instances->AsInteger(row, "SERIALNO"), FDialog.MemberID,
+        const auto definitions = ReadLanguageDefinitions(instance.LanguageDefinitions);
+        SyncStructFields(instance.Key, FDialog.MemberID,
                          definitions->ReadString(S7Section, ldDBNumber, ""));
     }
 }

@@ -53,10 +53,9 @@ std::string RowField(const TProjectDataSet& rows, const std::string& field) {
     return rows.FieldByName(field);
 }
 
-std::string QueryField(const TWorkQueryPtr& query, const std::string& field, int row = 0) {
-    if (!query || row < 0 || row >= query->RecordCount() || query->FieldIndex(field) < 0)
-        return {};
-    return query->FieldByName(row, field);
+// The member's kind as stored; empty without the member.
+std::string MemberTypeText(const std::optional<TMemberRecord>& member) {
+    return member ? member->MemberType : std::string();
 }
 
 }  // namespace
@@ -551,10 +550,10 @@ void TMemberDialog::InitializeKeys() {
     const std::int32_t typeKey = member.AsInteger("TYPEKEY");
     // The name of the one MEMBER row of the key; nothing for none or several.
     const auto nameOf = [this](std::int32_t key, std::string& name) {
-        const TWorkQueryPtr rows = GetDataModule().Members().GetMembersByIndex(key);
-        if (rows->RecordCount() != 1)
+        const std::optional<TMemberRecord> member = GetDataModule().Members().GetMembersByIndex(key);
+        if (!member)
             return false;
-        name = rows->FieldByName(0, "MEMBER");
+        name = member->Name;
         return true;
     };
     const auto choose = [](TComboState& combo, const std::string& name, std::int32_t key) {
@@ -575,9 +574,9 @@ void TMemberDialog::InitializeKeys() {
 }
 
 void TMemberDialog::InitializeGlobalResource() {
-    const TWorkQueryPtr rows =
+    const std::vector<TMemberRecord> resources =
         GetDataModule().Members().GetMembersByResourcKeyAndType(ResourceID, etResource);
-    GlobalResourceKey = rows->RecordCount() > 0 ? rows->AsInteger(0, "SERIALNO") : -1;
+    GlobalResourceKey = resources.empty() ? -1 : resources[0].Key;
 }
 
 // --- The form's events -----------------------------------------------------------------
@@ -596,7 +595,7 @@ void TMemberDialog::FormShow() {
     FPages.PrepareLanguageSheets();
     if ((MemberKind == etInstanceFB || MemberKind == etCallFunction) && ParentKey > 0) {
         const TMemberType parent =
-            Str2MemberType(QueryField(data.Members().GetMembersByIndex(ParentKey), "MEMBERTYPE"));
+            Str2MemberType(MemberTypeText(data.Members().GetMembersByIndex(ParentKey)));
         if (ReadOnlyParents.Contains(parent)) {
             cboTypes.Enabled = DBIdentification.Enabled = DBDescription.Enabled = false;
             Message(flInfo, ReadOnlyInstanceHint);

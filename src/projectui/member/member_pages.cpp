@@ -19,10 +19,9 @@ namespace zelk {
 
 namespace {
 
-std::string QueryField(const TWorkQueryPtr& query, const std::string& field, int row = 0) {
-    if (!query || row < 0 || row >= query->RecordCount() || query->FieldIndex(field) < 0)
-        return {};
-    return query->FieldByName(row, field);
+// The type's language definitions; empty without the type.
+std::string TypeDefinitions(const std::optional<TMemberRecord>& type) {
+    return type ? type->LanguageDefinitions : std::string();
 }
 
 }  // namespace
@@ -65,7 +64,7 @@ std::unique_ptr<TMappedIniFile> TMemberPages::InstanceTypeDefinitions() {
     if (typeKey <= 0 || typeKey == FDialog.MemberID)
         return nullptr;
     return ReadLanguageDefinitions(
-        QueryField(FDialog.GetDataModule().Members().GetMembersByIndex(typeKey), "LANGUAGEDEFINITIONS"));
+        TypeDefinitions(FDialog.GetDataModule().Members().GetMembersByIndex(typeKey)));
 }
 
 int TMemberPages::PageIndex(const char* name) const {

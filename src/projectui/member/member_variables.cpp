@@ -350,10 +350,10 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         case etTypeForeignFB:
         case etTypePrapFB:
         case etFunction: {
-            const TWorkQueryPtr children = data.Members().GetMemberByParentIndex(FDialog.MemberID);
             bool parentOfInstances = false;
-            for (int row = 0; row < children->RecordCount(); ++row) {
-                const TMemberType kind = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
+            for (const TMemberRecord& child :
+                 data.Members().GetMemberByParentIndex(FDialog.MemberID)) {
+                const TMemberType kind = child.Type();
                 parentOfInstances = parentOfInstances || kind == etInstanceFB ||
                                     kind == etCallFunction || kind == etInstanceStructure;
             }
@@ -409,9 +409,9 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
 
 bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr types =
+    const std::vector<TMemberRecord> types =
         data.Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
-    if (types->RecordCount() <= 1)
+    if (types.size() <= 1)
         return true;
     // The data types of the type's variables and of the one connected.
     std::vector<std::string> dataTypes;
@@ -422,16 +422,15 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
         dataTypes.push_back(access.FieldByName("VARDATATYPE"));
     std::int32_t ownPosition = -1;
-    for (int row = 0; row < types->RecordCount(); ++row)
-        if (types->AsInteger(row, "SERIALNO") == FDialog.MemberID)
-            ownPosition = types->AsInteger(row, "VERTICALPOS");
+    for (const TMemberRecord& structure : types)
+        if (structure.Key == FDialog.MemberID)
+            ownPosition = structure.VerticalPos;
     for (const std::string& dataType : dataTypes) {
         const TDataType type = Str2DataType(dataType);
         if (type >= dtBOOL && type <= dtString)
             continue;
-        for (int row = 0; row < types->RecordCount(); ++row)
-            if (types->FieldByName(row, "MEMBER") == dataType &&
-                types->AsInteger(row, "VERTICALPOS") > ownPosition) {
+        for (const TMemberRecord& structure : types)
+            if (structure.Name == dataType && structure.VerticalPos > ownPosition) {
                 MessageDlg("Within the project tree\n\rthe member " + dataType +
                                "\n\rmust be deklared before the member " +
                                FDialog.MemberField("MEMBER") +
@@ -451,12 +450,11 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
                                              const std::string& newName) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> lines;
-    const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
-    for (int row = 0; row < instances->RecordCount(); ++row) {
-        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+    for (const TMemberRecord& instance :
+         data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
+        if (instance.Type() != etInstanceStructure)
             continue;
-        const TWorkQueryPtr fields =
-            data.Variables().GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
+        const TWorkQueryPtr fields = data.Variables().GetVarData(instance.Key, oldName);
         for (int field = 0; field < fields->RecordCount(); ++field) {
             for (const TInstanceUse& use :
                  data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY")))
@@ -515,9 +513,9 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
                                            : FDialog.cbParams1.Cell(0, row);
         if (FDialog.MemberKind == etTypeStructure) {
             // CheckStructures: kept while an instance of the type has it.
-            const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
-            for (int i = 0; i < instances->RecordCount(); ++i) {
-                const std::int32_t key = instances->AsInteger(i, "SERIALNO");
+            for (const TMemberRecord& instance :
+                 data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
+                const std::int32_t key = instance.Key;
                 if (key != FDialog.MemberID &&
                     data.Variables().GetVarData(key, formalName)->RecordCount() > 0)
                     return;

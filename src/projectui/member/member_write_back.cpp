@@ -280,9 +280,9 @@ void TMemberWriteBack::UpDateInstances() {
         const bool withTask =
             !FFields.TypeText.empty() && !FFields.TaskText.empty() && FFields.TaskText != "0";
         const auto typeDefinitionsText = [&] {
-            const TWorkQueryPtr type = FData.Members().GetMembersByIndex(StoredTypeKey());
-            return type->RecordCount() > 0 ? type->FieldByName(0, "LANGUAGEDEFINITIONS")
-                                           : std::string();
+            const std::optional<TMemberRecord> type =
+                FData.Members().GetMembersByIndex(StoredTypeKey());
+            return type ? type->LanguageDefinitions : std::string();
         };
         const auto checkProgram = [&] {
             Apply(CheckProgramInstance(FFields.Language, FFields.Identification, FStoredName,
@@ -358,25 +358,25 @@ void TMemberWriteBack::UpDateTypeKey() {
 
 std::string TMemberWriteBack::FBInstanceList(std::int32_t programType) {
     std::string list;
-    const TWorkQueryPtr instances = FData.Members().GetMembersByType(TMemberTypes{etInstanceFB});
-    for (int row = 0; row < instances->RecordCount(); ++row) {
-        const std::int32_t task = instances->AsInteger(row, "TASK", 0);
-        if (instances->AsInteger(row, "PARENTKEY") != programType || task <= 0)
+    for (const TMemberRecord& instance :
+         FData.Members().GetMembersByType(TMemberTypes{etInstanceFB})) {
+        // A task of none is NULL (-1 here).
+        const std::int32_t task = instance.Task;
+        if (instance.ParentKey != programType || task <= 0)
             continue;
         std::string taskName;
         FData.Members().GetMemberNameByIndx(task, taskName);
-        list += "," + instances->FieldByName(row, "MEMBER") + " WITH " + taskName;
+        list += "," + instance.Name + " WITH " + taskName;
     }
     return list.empty() ? list : list.substr(1);
 }
 
 void TMemberWriteBack::StoreFBInstanceListOfProgram() {
     // The program instance of the FB instance's program type: the last one.
-    const TWorkQueryPtr typed = FData.Members().GetMemberInstancesByTypeID(FFields.ParentKey);
     std::int32_t program = -1;
-    for (int row = 0; row < typed->RecordCount(); ++row)
-        if (Str2MemberType(typed->FieldByName(row, "MEMBERTYPE")) == etInstanceProgram)
-            program = typed->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& typed : FData.Members().GetMemberInstancesByTypeID(FFields.ParentKey))
+        if (typed.Type() == etInstanceProgram)
+            program = typed.Key;
     if (program < 0)
         return;
     PostMember();
@@ -445,11 +445,10 @@ void TMemberWriteBack::UpDate_S7_LangDefs() {
         } else {
             std::string processor;
             const auto resourceProcessor = [&] {
-                const TWorkQueryPtr resource = FData.Members().GetMembersByIndex(FFields.GlobalResourceKey);
+                const std::optional<TMemberRecord> resource =
+                    FData.Members().GetMembersByIndex(FFields.GlobalResourceKey);
                 return ProcessorOf(
-                    *ReadLanguageDefinitions(resource->RecordCount() > 0
-                                                 ? resource->FieldByName(0, "LANGUAGEDEFINITIONS")
-                                                 : ""),
+                    *ReadLanguageDefinitions(resource ? resource->LanguageDefinitions : ""),
                     language);
             };
             switch (kind) {
@@ -548,19 +547,18 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
     }
     // The calls of the node take its name; its instances' global variables
     // take it as their data type.
-    const TWorkQueryPtr dependants = FData.Members().GetMemberInstancesByTypeID(FFields.MemberID);
-    for (int row = 0; row < dependants->RecordCount(); ++row) {
-        const std::int32_t key = dependants->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& row : FData.Members().GetMemberInstancesByTypeID(FFields.MemberID)) {
+        const std::int32_t key = row.Key;
         if (key == FFields.MemberID)
             continue;
-        const std::string member = dependants->FieldByName(row, "MEMBER");
-        const TMemberType dependant = Str2MemberType(dependants->FieldByName(row, "MEMBERTYPE"));
+        const std::string member = row.Name;
+        const TMemberType dependant = row.Type();
         if (dependant == etCallFunction) {
             if (member != name && !New_NameByDataTypeOrKey_ToDataBase(name, "", false, key))
                 throw EAbort();
         } else if (TypeKinds.Contains(kind)) {
-            const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemIDAndName(
-                dependants->AsInteger(row, "PARENTKEY"), member);
+            const TWorkQueryPtr variables =
+                FData.Variables().GetAccessVarByMemIDAndName(row.ParentKey, member);
             for (int v = 0; v < variables->RecordCount(); ++v)
                 if (variables->FieldByName(v, "VARDATATYPE") == oldName &&
                     !New_NameByDataTypeOrKey_ToDataBase(member, name, true,
@@ -579,9 +577,9 @@ void TMemberWriteBack::UpDateDescription() {
         if (FFields.Kind == etCallFunction)
             FFields.Identification = FFields.TypeText;
         // The name the row holds in the database, which the dependants copy.
-        const TWorkQueryPtr stored = FData.Members().GetMembersByIndex(FFields.MemberID);
-        const std::string oldName =
-            stored->RecordCount() > 0 ? stored->FieldByName(0, "MEMBER") : FStoredName;
+        const std::optional<TMemberRecord> stored =
+            FData.Members().GetMembersByIndex(FFields.MemberID);
+        const std::string oldName = stored ? stored->Name : FStoredName;
         if (!oldName.empty() && oldName != FFields.Identification)
             RenameDependants(oldName);
         SetMember("MEMBER", FFields.Identification);
