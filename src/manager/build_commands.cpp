@@ -5,6 +5,7 @@
 
 #include "manager/build_refusals.h"
 #include "manager/run_then_finish.h"
+#include "projectdb/records/resource_record.h"
 #include "shared/box_text.h"
 #include "projectui/language_definitions.h"
 #include "projectui/tree/project_tree.h"
@@ -140,13 +141,13 @@ void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resour
 void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     Globals().ProcessorType.clear();
     DBZelkData.GetResourceSelectSQL(resourceKey);
-    const TProjectDataSet& resource = DBZelkData.Q_RESOURCE();
-    const TLanguage language = Str2Language(resource.FieldByName("LANGUAGE"));
+    const TResourceRow resource = ReadResourceRow(DBZelkData.Q_RESOURCE());
+    const TLanguage language = Str2Language(resource.Language);
     Globals().ProjectLanguage = language;
     if (LanguageFacts(language).ProcessorInDefinitions()) {
-        const std::string name = resource.FieldByName("NAME");
+        const std::string& name = resource.Name;
         const std::vector<TMemberRecord> members =
-            DBZelkData.Members().GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
+            DBZelkData.Members().GetMembersByResourcKey(resource.Key);
         int found = static_cast<int>(members.size()) - 1;
         for (std::size_t row = 0; row < members.size(); ++row)
             if (members[row].Name == name) {
@@ -201,7 +202,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     TStringList definitions;
     if (configuration) {
         codeMember = -1;
-        const std::string name = DBZelkData.Q_RESOURCE().FieldByName("NAME");
+        const std::string name = ReadResourceRow(DBZelkData.Q_RESOURCE()).Name;
         for (const TMemberRecord& member :
              DBZelkData.Members().GetMemberByParentIndex(configurationMember))
             if (member.Name == name) {
@@ -214,7 +215,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
         if (configuration) {
             const TMappedIniFile ini(definitions);
             lines.Add("");
-            lines.Add("RESOURCE  " + DBZelkData.Q_RESOURCE().FieldByName("NAME") + "  ON " +
+            lines.Add("RESOURCE  " + ReadResourceRow(DBZelkData.Q_RESOURCE()).Name + "  ON " +
                       ini.ReadString("S7", "Processor", "PROCESSOR zero"));
         }
         lines.Add(DeclarationBanner);

@@ -5,6 +5,7 @@
 #include "neteditor/net_panel.h"
 #include "projectdb/db_zelk_threads.h"
 #include "projectdb/report_engine.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/tree/project_tree.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -452,7 +453,7 @@ void TDesignManager::actExportDataBaseExecute(void* sender) {
         return;
     DBZelkData.Library().CurrentMemberID = keys.Member;
     DBZelkData.GetMemberSelectSQL(keys.Member);
-    if (DBZelkData.Q_MEMBER().AsInteger("RESOURCEKEY") > 0)
+    if (ReadMemberRow(DBZelkData.Q_MEMBER()).ResourceKey > 0)
         DBZelkData.Library().ExportToLibraryExecute(sender);
 }
 
@@ -464,7 +465,7 @@ void TDesignManager::actDBReportExecute() {
     }
     TBusyCursor busy;
     DBZelkData.GetMemberSelectSQL(keys.Member);
-    const TMemberType type = Str2MemberType(DBZelkData.Q_MEMBER().FieldByName("MEMBERTYPE"));
+    const TMemberType type = ReadMemberRow(DBZelkData.Q_MEMBER()).Type();
     ReportModule->MemberKey = keys.Member;
     ReportModule->SetDataModule(&DBZelkData);
     ReportModule->ProjectName = ReportProjectName(DBZelkData.DatabaseName);

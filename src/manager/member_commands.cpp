@@ -7,6 +7,7 @@
 #include "manager/member_commands.h"
 
 #include "manager/run_then_finish.h"
+#include "projectdb/records/member_record.h"
 #include "projectdb/work_query.h"
 #include "shared/box_text.h"
 #include "projectui/tree/project_tree.h"
@@ -257,8 +258,8 @@ void TMemberCommands::actChangeOwnerExecute() {
     try {
         FData.GetMemberSelectSQL(keys.Member);
         row.Edit();
-        row.SetFieldValue("PARENTKEY", std::to_string(*chosen));
-        row.SetFieldValue("VERTICALPOS", std::to_string(verticalPos + 1));
+        SetMemberParentKey(row, *chosen);
+        SetMemberVerticalPos(row, verticalPos + 1);
         row.Post();
     } catch (const std::exception& e) {
         // Nothing of the change stays, and the user learns why.
@@ -336,7 +337,7 @@ void TMemberCommands::EditFunction(const TSelectedKeys& keys,
         FData.Transaction();
         FData.GetMemberSelectSQL(keys.Member);
         const TProjectDataSet& row = FData.Q_MEMBER();
-        const std::int32_t parent = row.IsEmpty() ? -1 : row.AsInteger("PARENTKEY");
+        const std::int32_t parent = row.IsEmpty() ? -1 : ReadMemberRow(row).ParentKey;
         if (CreateHiddenMemberDialog)
             memberDialog = CreateHiddenMemberDialog(
                 {FData, keys.Member, keys.Resource, parent, keys.Configuration, false,

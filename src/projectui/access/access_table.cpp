@@ -5,6 +5,11 @@
 
 #include "projectui/access/access_table.h"
 
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/member_record.h"
+#include "projectdb/records/variables_record.h"
+
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -298,19 +303,19 @@ bool TAccessTable::RowBound() const {
     if (!FBound || !HasDataModule())
         return false;
     const TProjectDataSet& access = GetDataModule().Q_ACCESS();
-    return access.Active() && access.FieldIndex("SERIALNO") >= 0 &&
+    return access.Active() && HasKeyColumn(access) &&
            (access.RecNo() >= 0 || access.State() == dsInsert);
 }
 
 std::int32_t TAccessTable::CurrentAccessKey() const {
-    return GetDataModule().Q_ACCESS().AsInteger("SERIALNO");
+    return CurrentKey(GetDataModule().Q_ACCESS());
 }
 
 TMemberType TAccessTable::CurrentMemberType() const {
     const TProjectDataSet& members = GetDataModule().Q_MEMBER();
     if (!members.Active() || (members.RecNo() < 0 && members.State() != dsInsert))
         return etNotSpecified;
-    return Str2MemberType(members.FieldByName("MEMBERTYPE"));
+    return ReadMemberRow(members).Type();
 }
 
 // --- Showing ---------------------------------------------------------------------------
@@ -346,7 +351,7 @@ void TAccessTable::Navigate(void* sender, std::int32_t accessKey) {
         access.Open();
     access.DisableControls();
     try {
-        RowFound = access.Locate("SERIALNO", IntToStr(accessKey));
+        RowFound = LocateKey(access, accessKey);
     } catch (...) {
         RowFound = false;
         access.EnableControls();
@@ -436,7 +441,7 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     if (!access.Active())
         access.Open();
     if (filter.Bookmark && access.Active())
-        access.Locate("SERIALNO", IntToStr(*filter.Bookmark));
+        LocateKey(access, *filter.Bookmark);
 }
 
 void TAccessTable::SetUnchecked() {
@@ -464,7 +469,7 @@ void TAccessTable::RefreshDataTypes() {
         return;
     TDBZelkData& data = GetDataModule();
     const std::int32_t parent = CurrentMemberType() == etResource
-                                    ? data.Q_MEMBER().AsInteger("SERIALNO")
+                                    ? CurrentKey(data.Q_MEMBER())
                                     : TypeParentKey;
     std::vector<TKeyedName> types;
     data.Members().AddStructureTypes(types, parent);
@@ -555,10 +560,10 @@ void TAccessTable::SetHelpContexts() {
         if (FormulaHelpMode) {
             // The function of the variable the formula dialog shows.
             const TProjectDataSet& variables = data.Q_VARIABLES();
-            const bool onRow = variables.Active() && variables.FieldIndex("VARFUNCTION") >= 0 &&
+            const bool onRow = variables.Active() && HasKeyColumn(variables) &&
                                (variables.RecNo() >= 0 || variables.State() == dsInsert);
             name = usage = onRow ? FormulaHelpContext(
-                                       Str2FormulaType(variables.FieldByName("VARFUNCTION")), false)
+                                       Str2FormulaType(ReadVariablesRecord(variables).Function), false)
                                  : 0;
         } else if (Tag == 1 || Tag == 2) {
             name = Tag == 1 ? 176 : 204;
@@ -666,14 +671,13 @@ void TAccessTable::frmcbStorageTypeChange(void* /*sender*/) {
 }
 
 void TAccessTable::frmDataSource1UpdateData(TProjectDataSet& dataSet) {
-    if (dataSet.FieldIndex("ACCESSKIND") >= 0 && dataSet.FieldByName("ACCESSKIND").empty()) {
+    if (AccessKindUnset(dataSet)) {
         const TMemberType type = CurrentMemberType();
         const TAccessKind kind =
             type == etTypeProgram || type == etResource ? akActualVariable : akFormalVariable;
-        dataSet.SetFieldValue("ACCESSKIND", std::string(strAccessKind[kind]));
+        SetAccessKind(dataSet, kind);
     }
-    if (dataSet.State() == dsInsert && dataSet.FieldIndex("SERIALNO") >= 0 &&
-        dataSet.FieldByName("SERIALNO").empty()) {
+    if (dataSet.State() == dsInsert && HasKeyColumn(dataSet) && CurrentKey(dataSet) == -1) {
         MessageDlg(InsertFirstText, mtInformation, mbOKOnly());
         dataSet.Cancel();
         throw EAbort();

@@ -6,6 +6,7 @@
 #include "projectui/formula/formula_check.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/formula/formula_calls.h"
 #include "projectui/language_definitions.h"
 #include "shared/exception.h"
@@ -287,7 +288,7 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
                 if (members.IsEmpty())
                     continue;
                 members.Edit();
-                members.SetFieldValue("DESCRIPTION", instances.FieldByName(row, "VARLISTCOMMENT"));
+                SetMemberDescription(members, instances.FieldByName(row, "VARLISTCOMMENT"));
                 members.Post();
             } catch (const Exception& e) {
                 if (members.Active())

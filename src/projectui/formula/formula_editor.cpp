@@ -5,6 +5,8 @@
 #include "projectui/formula/formula_editor.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/member_record.h"
 #include "shared/box_text.h"
 #include "projectui/formula/formula_calls.h"
 #include "projectui/language_definitions.h"
@@ -272,7 +274,7 @@ void TFormulaEditor::FormShow() {
     // The caption names the component's current member.
     const TProjectDataSet& members = data.Q_MEMBER();
     const std::string memberName = members.Active() && members.RecNo() >= 0
-                                       ? members.FieldByName("MEMBER")
+                                       ? ReadMemberRow(members).Name
                                        : MemberName();
     switch (FFormulaType) {
     case fcCompare:
@@ -649,10 +651,8 @@ void TFormulaEditor::btnLeftVariableClick() {
         TStorageParams params;
         params.StorageType = static_cast<TStorageType>(VariableUsageIndex);
         params.Section = frame.SectionText;
-        const TProjectDataSet& access = data.Q_ACCESS();
-        frame.UsageTest(onRow ? access.FieldByName("VARNAME") : std::string(),
-                        onRow ? access.FieldByName("VARADDRESS") : std::string(),
-                        onRow ? access.FieldByName("ACCESSINITIAL") : std::string(), params);
+        const TAccessRecord access = onRow ? ReadAccessRecord(data.Q_ACCESS()) : TAccessRecord();
+        frame.UsageTest(access.VarName, access.Address, access.Initial, params);
     }
     // The constant check looks at the row picked, before the filter goes.
     InitialCorrect();
@@ -717,9 +717,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
     }
 
     // 2. Otherwise a new use of the access variable in the member.
-    const TProjectDataSet& access = data.Q_ACCESS();
-    const std::string frameName =
-        FPicking.HasCurrentAccessRow() ? TrimRight(access.FieldByName("VARNAME")) : std::string();
+    const std::string frameName = TrimRight(FPicking.CurrentAccess().VarName);
     if (!refused && FVariablesKey <= 0 &&
         MessageDlg(InsertNewVariableText, mtConfirmation, mbYesNo()) == mrYes) {
         TestBracketVariable(frameName);
@@ -747,7 +745,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
         TProjectDataSet& variables = data.Q_VARIABLES();
         if (!variables.IsEmpty()) {
             variables.Edit();
-            variables.SetFieldValue("ACCESSKEY", IntToStr(accessKey));
+            WriteVariablesChange(variables, {.AccessKey = accessKey});
             variables.Post();
         }
         FAccessKey = accessKey;
@@ -828,9 +826,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
     std::string elementType;
     if (!ReadArrayDeclaration(declaration, low, high, elementType))
         return;
-    const TProjectDataSet& access = data.Q_ACCESS();
-    const std::string frameType =
-        FPicking.HasCurrentAccessRow() ? access.FieldByName("VARDATATYPE") : std::string();
+    const std::string frameType = FPicking.CurrentAccess().DataTypeText;
     if (frameType != elementType)
         MessageDlg("Wrong DataType " + frameType + " of " + name, mtError, mbOKOnly());
     const std::size_t close = name.find(']', open);
@@ -848,9 +844,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
 
 void TFormulaEditor::InitialCorrect() {
     TAccessTable& frame = FPicking.Frame();
-    const std::string initial = FPicking.HasCurrentAccessRow()
-                                    ? GetDataModule().Q_ACCESS().FieldByName("ACCESSINITIAL")
-                                    : std::string();
+    const std::string initial = FPicking.CurrentAccess().Initial;
     if (frame.ChosenStorageType() == ioConstant && initial.empty()) {
         MessageDlg(ConstantWithoutInitialText, mtError, mbOKOnly());
         FCheck.FCanClose = false;

@@ -6,6 +6,9 @@
 #include "projectui/member/instance_parameters.h"
 
 #include "projectui/member/member_dialog.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/member_record.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
@@ -44,7 +47,7 @@ void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
         FDialog.GetDataModule().Members().GetMembersByResourcKey(FDialog.ResourceID);
     FDialog.cboTypes.Clear();
     const std::int32_t typeKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
-                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TYPEKEY")
+                                     ? ReadMemberRow(FDialog.GetDataModule().Q_MEMBER()).TypeKey
                                      : -1;
     for (const TMemberRecord& member : members) {
         if (!kinds.Contains(member.Type()))
@@ -61,7 +64,7 @@ void TInstanceParameters::FillFBTasks() {
         FDialog.GetDataModule().Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
     FDialog.cboTASKS.Clear();
     const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
-                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
+                                     ? ReadMemberRow(FDialog.GetDataModule().Q_MEMBER()).Task
                                      : -1;
     for (const TMemberRecord& task : tasks) {
         const std::int32_t key = task.Key;
@@ -328,7 +331,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
                        "\".\n\rIt must belong to \n\reither the RESOURCE \"" + resource +
                        "\" or the PROGRAM \"" + program +
                        "\"\n\r  or, the PROGRAM calls the instance \"" +
-                       FDialog.MemberField("MEMBER") + "\" of " + member + "\n\r  or, " + varName +
+                       FDialog.MemberRow().Name + "\" of " + member + "\n\r  or, " + varName +
                        " is a Variable of a valid DERIVED DATA TYPE.",
                    mtError, mbOKOnly());
         throw EAccessViolation(Format("The variable \"%s\" is not correctly assigned.", varName));
@@ -339,11 +342,11 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     // another name for the variable than the one stored.
     std::string frameName = varName;
     TProjectDataSet& frame = data.Q_ACCESS();
-    if (frame.Active() && frame.RecNo() >= 0 && frame.AsInteger("SERIALNO") == accessKey)
-        frameName = frame.FieldByName("VARNAME");
+    if (frame.Active() && frame.RecNo() >= 0 && CurrentKey(frame) == accessKey)
+        frameName = ReadAccessRecord(frame).VarName;
     const std::string shown =
         structure
-            ? (frameName != varName ? FDialog.MemberField("MEMBER") + "." + formalName : varName)
+            ? (frameName != varName ? FDialog.MemberRow().Name + "." + formalName : varName)
             : ActualText(owner, fbId, varName);
 
     // The row's own variable again: only its usage changes.

@@ -6,6 +6,8 @@
 #include "projectui/member/member_variables.h"
 
 #include "projectui/member/member_dialog.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/formula/var_function.h"
@@ -190,10 +192,10 @@ void TMemberVariables::SetFirstRun() {
         } else {
             usage = ioAddrMem;
             const std::string symbol =
-                std::string(strFirstrun) + "_" + FDialog.MemberField("MEMBER");
+                std::string(strFirstrun) + "_" + FDialog.MemberRow().Name;
             if (symbol.size() > S7_200NameLength)
                 MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
-                           "the Member \"" + FDialog.MemberField("MEMBER") +
+                           "the Member \"" + FDialog.MemberRow().Name +
                                "\"\n\r   is shortened to the first 23 characters: " +
                                symbol.substr(0, S7_200NameLength) +
                                "\n\r   (IMPORTANT for symbol list!)\n\r2. Assign to FirstRun "
@@ -253,7 +255,7 @@ bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t access
     if (rows->RecordCount() == 0)
         return false;
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (!access.Active() || access.RecNo() < 0 || access.AsInteger("SERIALNO") != accessKey)
+    if (!access.Active() || access.RecNo() < 0 || CurrentKey(access) != accessKey)
         return false;
     const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
     const std::pair<const char*, const char*> columns[] = {
@@ -332,11 +334,11 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     // A new use: the access variable's name.
     std::string name = params.Text2;
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
-        name = access.FieldByName("VARNAME");
+    if (access.Active() && access.RecNo() >= 0 && CurrentKey(access) == accessKey)
+        name = ReadAccessRecord(access).VarName;
     if (!name.empty() && data.Variables().GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
         MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
-                          FDialog.MemberField("MEMBER")),
+                          FDialog.MemberRow().Name),
                    mtInformation, mbOKOnly());
         return;
     }
@@ -419,8 +421,8 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     for (int row = 0; row < variables->RecordCount(); ++row)
         dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
-        dataTypes.push_back(access.FieldByName("VARDATATYPE"));
+    if (access.Active() && access.RecNo() >= 0 && CurrentKey(access) == accessKey)
+        dataTypes.push_back(ReadAccessRecord(access).DataTypeText);
     std::int32_t ownPosition = -1;
     for (const TMemberRecord& structure : types)
         if (structure.Key == FDialog.MemberID)
@@ -433,7 +435,7 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
             if (structure.Name == dataType && structure.VerticalPos > ownPosition) {
                 MessageDlg("Within the project tree\n\rthe member " + dataType +
                                "\n\rmust be deklared before the member " +
-                               FDialog.MemberField("MEMBER") +
+                               FDialog.MemberRow().Name +
                                ".\n\rHINT: Use Drag and Drop to shift the members to a correct "
                                "position.",
                            mtError, mbOKOnly());
@@ -482,7 +484,7 @@ void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
     FDialog.ScrolledRowBound = false;
     TDBZelkData& data = FDialog.GetDataModule();
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
+    if (!access.Active() || !HasKeyColumn(access) || access.RecNo() < 0)
         return;
     const TSerialNoObject* row =
         FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.Selected() : nullptr;
@@ -491,7 +493,7 @@ void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
             FDialog.cbParams1.ShowsActuals() || FDialog.MemberKind == etTypeProgram ||
             FDialog.MemberKind == etResource || FDialog.MemberKind == etconfiguration;
         FDialog.ScrolledRowBound =
-            access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
+            CurrentKey(access) == (actual ? row->AccessID : row->FormalAccessID);
     }
     // The frame shows the scrolled variable's usage and owner (for the
     // frame, the component scrolled, whoever moved it).
@@ -722,7 +724,7 @@ void TMemberVariables::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
         case etTypePrapFB: {
             const TProjectDataSet& access = FDialog.GetDataModule().Q_ACCESS();
             const bool firstRun = access.Active() && access.RecNo() >= 0 &&
-                                  access.FieldByName("VARNAME").rfind(strFirstrun, 0) == 0;
+                                  ReadAccessRecord(access).VarName.rfind(strFirstrun, 0) == 0;
             if (firstRun) {
                 record.VarStorageType = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
                 record.VarListComment = "Variable sets Initial State";
