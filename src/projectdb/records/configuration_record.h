@@ -1,23 +1,14 @@
 #pragma once
 // The rows of the configuration data set (Q_CONFIGURATION, over the table
-// CONFIGURATION) as a typed record, and the writer of its name.
+// CONFIGURATION) as the store's typed row, and the writer of its name.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/stores/member_store.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zelk {
-
-// A configuration row: its key, its name and type as stored, its project
-// text and its tree position.
-struct TConfigurationRow {
-    std::int32_t Key = -1;
-    std::string Name;
-    std::string Type;
-    std::string Project;
-    std::int32_t VerticalPos = -1;
-};
 
 // The current row (the row being edited or inserted while it is).
 TConfigurationRow ReadConfigurationRow(const TProjectDataSet& configuration);
