@@ -59,7 +59,7 @@ TNetPanel::TNetPanel()
       FMarking([this]() -> TNetDrawing& { return Drawing(); }, FGraphPanel.PaintBox,
                [this](const TRect& rect) { FNetView.PaintMarked(rect); }),
       FToolsHost(NewToolsHost(*this)),
-      FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FGraphPanel)),
+      FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FNetView)),
       FModelHost(NewModelHost(*this)),
       FModelLink(std::make_unique<TNetModelLink>(*FModelHost, FDocument, FTools->EditState)),
       FLayoutHost(NewLayoutHost(*this)),

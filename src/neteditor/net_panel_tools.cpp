@@ -44,26 +44,8 @@ public:
     }
     void SetHint(const std::string& text) override { FPanel.SetHint(text); }
     void ShowZoom() override { FPanel.ShowZoom(); }
-    std::int32_t GetRasterAsInteger() const override { return FPanel.View().GetRasterAsInteger(); }
-    std::uint8_t ObjectSize() const override { return FPanel.View().ObjectSize(); }
-    bool PaintGrid() const override { return FPanel.View().PaintGrid(); }
-    bool FitOnGrid() const override { return FPanel.View().FitOnGrid(); }
-    std::uint8_t ArrowSize() const override { return FPanel.View().ArrowSize(); }
-    const TNetColorsRect& PlaceColors() const override {
-        return FPanel.View().Colors().PlaceColors();
-    }
-    const TNetColorsRect& TransitionColors() const override {
-        return FPanel.View().Colors().TransitionColors();
-    }
-    const TNetColorsRect& ConnectorColors() const override {
-        return FPanel.View().Colors().ConnectorColors();
-    }
-    const TNetColorsRect& EdgeColors() const override {
-        return FPanel.View().Colors().EdgeColors();
-    }
     TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
     TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
-    void SetGridShown(bool shown) override { FPanel.View().SwitchPaintGrid(shown); }
     TInterField* GetInterFieldAtPosition() const override {
         return FPanel.GetInterFieldAtPosition();
     }
@@ -81,15 +63,8 @@ public:
     TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const override {
         return FPanel.IsNextEdge(X, Y, Start);
     }
-    void Repaint() override { FPanel.View().Repaint(); }
-    TRect DoOnViewRect() const override { return FPanel.View().DoOnViewRect(); }
     void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
         FPanel.MakeLine(X1, Y1, X2, Y2);
-    }
-    void RemoveMarks() override { FPanel.View().RemoveMarks(); }
-    void RestoreMarks() override { FPanel.View().RestoreMarks(); }
-    void PaintARect(const TRect& Rect, std::int32_t ObjectNr) override {
-        FPanel.View().PaintARect(Rect, ObjectNr);
     }
     int PaintBlackBox(std::int32_t X, std::int32_t Y) override {
         return FPanel.PaintBlackBox(X, Y);

@@ -35,7 +35,7 @@ bool HasLines(const TNetObject& element) {
 
 void TNetEdits::Recorrect(std::int32_t& X, std::int32_t& Y, std::int32_t Size) const {
     const TGraphPaintBox& box = PaintBox();
-    const std::int32_t raster = FHost.GetRasterAsInteger();
+    const std::int32_t raster = FView.GetRasterAsInteger();
     const std::int32_t x0 = X - box.InZoom(box.XLogic2World(X) % raster);
     const std::int32_t y0 = Y - box.InZoom(box.YLogic2World(Y) % raster);
     const TPoint corners[] = {{x0, y0}, {x0 + Size, y0}, {x0, y0 + Size}, {x0 + Size, y0 + Size}};
@@ -80,7 +80,7 @@ void TNetEdits::PaintNetObject(std::int32_t X, std::int32_t Y, TEditSelection Mo
     if (s.LastPoint.X == -1 && s.LastPoint.Y == -1) return;
     X -= s.GrabOffset.X;
     Y -= s.GrabOffset.Y;
-    if (FHost.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FHost.GetRasterAsInteger()));
+    if (FView.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FView.GetRasterAsInteger()));
     switch (Mode) {
         case esPlace: InsertPlace(X, Y); break;
         case esTransition: InsertTransition(X, Y); break;
@@ -97,7 +97,7 @@ template <class Node>
 std::unique_ptr<Node> TNetEdits::NewNodeAt(const TNetColorsRect& colors, std::int32_t X,
                                            std::int32_t Y) {
     auto node = std::make_unique<Node>(PaintBox(), colors,
-                                       FHost.GetRasterAsInteger() * FHost.ObjectSize(),
+                                       FView.GetRasterAsInteger() * FView.ObjectSize(),
                                        FHost.PictureEvent(), FDocument.NetKind());
     node->Position().SetrX(X);
     node->Position().SetrY(Y);
@@ -117,7 +117,7 @@ bool TNetEdits::NumberPetriNode(TNetObject& node, const std::string& name) {
 
 void TNetEdits::InsertPlace(std::int32_t X, std::int32_t Y) {
     TPlaceList& places = Drawing().Places;
-    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FHost.PlaceColors(), X, Y);
+    std::unique_ptr<TNetPlace> place = NewNodeAt<TNetPlace>(FView.Colors().PlaceColors(), X, Y);
     const std::int32_t next = places.GetMaxNumber() + 1;
     if (FDocument.NetKind() != knPRAP) {
         if (!NumberPetriNode(*place, "Place Nbr.: " + IntToStr(next))) return;
@@ -147,7 +147,7 @@ void TNetEdits::InsertPlace(std::int32_t X, std::int32_t Y) {
 void TNetEdits::InsertTransition(std::int32_t X, std::int32_t Y) {
     TTransitionList& transitions = Drawing().Transitions;
     std::unique_ptr<TNetTransition> transition =
-        NewNodeAt<TNetTransition>(FHost.TransitionColors(), X, Y);
+        NewNodeAt<TNetTransition>(FView.Colors().TransitionColors(), X, Y);
     const std::int32_t base =
         transitions.Count() > 0 ? transitions.GetMaxNumber() + 1 : OperationNumberBase;
     if (FDocument.NetKind() != knPRAP) {
@@ -179,7 +179,7 @@ void TNetEdits::InsertTransition(std::int32_t X, std::int32_t Y) {
 void TNetEdits::InsertConnector(std::int32_t X, std::int32_t Y) {
     TConnectorList& connectors = Drawing().Connectors;
     std::unique_ptr<TNetConnector> connector =
-        NewNodeAt<TNetConnector>(FHost.ConnectorColors(), X, Y);
+        NewNodeAt<TNetConnector>(FView.Colors().ConnectorColors(), X, Y);
     const std::int32_t highest = connectors.GetMaxNumber();
     std::int32_t number = highest + 1;
     if (number < ConnectorNumberBase) number = ConnectorNumberBase + 1 + highest;
@@ -197,7 +197,7 @@ void TNetEdits::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
     if (group) {
         std::int32_t downX = box.XWorld2Logic(s.MouseDown.X);
         std::int32_t downY = box.YWorld2Logic(s.MouseDown.Y);
-        if (FHost.FitOnGrid()) Recorrect(downX, downY, box.InZoom(FHost.GetRasterAsInteger()));
+        if (FView.FitOnGrid()) Recorrect(downX, downY, box.InZoom(FView.GetRasterAsInteger()));
         dx = X - downX;
         dy = Y - downY;
     }
@@ -207,7 +207,7 @@ void TNetEdits::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
                                    static_cast<TGraphicItemList*>(&Drawing().Connectors)})
         for (int i = 0; i < list->Count(); ++i)
             if (list->GetItem(i)->GetSelected()) moving.push_back(list->GetItem(i));
-    FHost.RemoveMarks();
+    FView.RemoveMarks();
     for (TNetObject* element : moving) {
         for (const TIntegerList* lines : {&element->PreLines, &element->PostLines})
             for (int k = 0; k < lines->Count(); ++k)
@@ -221,11 +221,11 @@ void TNetEdits::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
         MoveEdgeEnds(*element, group ? &moving : nullptr, element->Position().X() - oldX,
                      element->Position().Y() - oldY);
     }
-    FHost.RestoreMarks();
+    FView.RestoreMarks();
     if (Mode == esTextFieldMove)
         FHost.PaintText(s.TextFieldNumber, true);
     else
-        FHost.PaintARect(FHost.DoOnViewRect(), -1);
+        FView.PaintARect(FView.DoOnViewRect(), -1);
 }
 
 void TNetEdits::MoveEdgeEnds(TNetObject& element, const std::vector<TNetObject*>* group,

@@ -4,7 +4,8 @@
 // model), moving elements with their edge ends, deleting elements and
 // edges, drawing edges by the link rules, the way-point and connector
 // commands of the edge and object menus, and dragging way points. It works
-// on the tools' edit state and asks the panel through the tools' host.
+// on the tools' edit state, shows through the view and asks the panel
+// through the tools' host.
 
 #include "neteditor/document/net_document.h"
 #include "neteditor/elements/move_nodes.h"
@@ -13,6 +14,7 @@
 #include "neteditor/surface/graph_panel.h"
 #include "neteditor/surface/net_editor_types.h"
 #include "neteditor/tools/choice_list.h"
+#include "neteditor/view/net_view.h"
 #include "shared/canvas.h"
 #include "shared/io_const.h"
 
@@ -33,9 +35,12 @@ inline constexpr std::int32_t HighestPetriNumber = 32000;
 
 class TNetEdits {
 public:
-    TNetEdits(TNetTools& tools, INetToolsHost& host, TNetDocument& document,
-              TGraphPanel& graphPanel)
-        : FTools(tools), FHost(host), FDocument(document), FGraphPanel(graphPanel) {}
+    TNetEdits(TNetTools& tools, INetToolsHost& host, TNetDocument& document, TNetView& view)
+        : FTools(tools),
+          FHost(host),
+          FDocument(document),
+          FView(view),
+          FGraphPanel(view.Panel()) {}
     TNetEdits(const TNetEdits&) = delete;
     TNetEdits& operator=(const TNetEdits&) = delete;
 
@@ -158,6 +163,7 @@ private:
     TNetTools& FTools;
     INetToolsHost& FHost;
     TNetDocument& FDocument;
+    TNetView& FView;
     TGraphPanel& FGraphPanel;
     std::minstd_rand FRandom{std::random_device{}()};
 };

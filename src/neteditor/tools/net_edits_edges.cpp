@@ -188,8 +188,8 @@ void TNetEdits::StartEdge(const TIsNetObject& hit) {
     FTools.MoveList().clear();
     TMoveNode& node = FTools.MoveList().Add(TMoveNode{});
     node.Drawn = std::make_unique<TNetEdge>(
-        PaintBox(), FHost.EdgeColors(), FHost.GetRasterAsInteger() * FHost.ObjectSize(),
-        FHost.ArrowSize(), FDocument.NetKind(),
+        PaintBox(), FView.Colors().EdgeColors(), FView.GetRasterAsInteger() * FView.ObjectSize(),
+        FView.ArrowSize(), FDocument.NetKind(),
         FHost.FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
@@ -219,7 +219,7 @@ bool TNetEdits::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
     TIsNetObject hit;
     FHost.IsAssigned(X, Y, hit);
     FTools.SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
-    if (FHost.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FHost.GetRasterAsInteger()));
+    if (FView.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FView.GetRasterAsInteger()));
     const TPoint start = FTools.MoveList().front().FirstPoint;
     FHost.MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
     FHost.MakeLine(start.X, start.Y, X, Y);
@@ -286,8 +286,8 @@ void TNetEdits::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
     }
     TMoveNode& node = FTools.MoveList().front();
     TNetEdge& edge = *node.Edge;
-    const std::int32_t size = PaintBox().InZoom(FHost.GetRasterAsInteger());
-    if (FHost.FitOnGrid()) {
+    const std::int32_t size = PaintBox().InZoom(FView.GetRasterAsInteger());
+    if (FView.FitOnGrid()) {
         Recorrect(node.FirstPoint.X, node.FirstPoint.Y, size);
         Recorrect(X, Y, size);
     }
@@ -345,7 +345,7 @@ void TNetEdits::InsertNode() {
     TPanelEditState& s = FTools.EditState;
     TGraphPaintBox& box = PaintBox();
     std::int32_t x = box.XWorld2Logic(s.MouseDown.X), y = box.YWorld2Logic(s.MouseDown.Y);
-    if (FHost.FitOnGrid()) Recorrect(x, y, box.InZoom(FHost.GetRasterAsInteger()));
+    if (FView.FitOnGrid()) Recorrect(x, y, box.InZoom(FView.GetRasterAsInteger()));
     TIsNetObject hit = FHost.IsNextEdge(x, y, 0);
     if (hit.Kind != esEdgeDetect) {
         MessageDlg("Edge not detected, try again", mtInformation, mbOKOnly());
@@ -395,7 +395,7 @@ void TNetEdits::KillAllNodes() {
     while (edge->WayPoints.Count() > 2) edge->WayPoints.Delete(1);
     edge->Paint(false);
     if (selected) edge->Select();
-    FHost.PaintARect(area, -1);
+    FView.PaintARect(area, -1);
     FHost.GraphIsChanged();
 }
 

@@ -23,7 +23,7 @@ TPoint TNetEdits::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
     bool first = true;
     for (TMoveNode& node : FTools.MoveList()) {
         point = node.AssignNode();
-        if (first) FHost.PaintARect(node.EdgeRectOnPoint(point, FHost.ObjectSize()), -1);
+        if (first) FView.PaintARect(node.EdgeRectOnPoint(point, FView.ObjectSize()), -1);
         first = false;
         // The two segments at the node give way to the rubber lines.
         node.Edge->Paint(static_cast<std::int32_t>(node.Index));
@@ -61,7 +61,7 @@ void TNetEdits::DropNode() {
     NodeRubberLines(FTools.MoveList().FirstPoints, to);
     NodeRubberLines(FTools.MoveList().SecondPoints, to);
     if (FTools.MoveList().empty() || to.X < 0 || to.Y < 0) return;
-    if (FHost.FitOnGrid()) Recorrect(to.X, to.Y, PaintBox().InZoom(FHost.GetRasterAsInteger()));
+    if (FView.FitOnGrid()) Recorrect(to.X, to.Y, PaintBox().InZoom(FView.GetRasterAsInteger()));
     // The area the edges covered before and after, repainted at once.
     TRect area{0, 0, 0, 0};
     bool any = false;
@@ -89,7 +89,7 @@ void TNetEdits::DropNode() {
         }
         cover(edge->OwnRect());
     }
-    FHost.PaintARect(area, -1);
+    FView.PaintARect(area, -1);
     for (TMoveNode& node : FTools.MoveList())
         if (node.Edge) node.Edge->PaintPartners(PaintElements{pre, post});
     for (TNetEdge* edge : reselect) edge->Select();

@@ -5,10 +5,10 @@
 // panel's mouse and keys, switches the edit modes with their cursors, sets
 // the zoom steps and drives the element editor window.
 //
-// The tools edit the panel's document on its graph panel; what else they
-// need of the panel that holds them (its window, menus, status texts,
-// settings, hit tests, feedback shapes and repaints) they ask through
-// INetToolsHost. Their edits of the drawing are a part of their own
+// The tools edit the panel's document and show it through its view (the
+// view's settings, colours, marks and repaints); what else they need of the
+// panel that holds them (its window, menus, status texts, hit tests and
+// feedback shapes) they ask through INetToolsHost. Their edits of the drawing are a part of their own
 // (TNetEdits).
 
 #include "neteditor/document/net_document.h"
@@ -19,6 +19,7 @@
 #include "neteditor/tools/choice_list.h"
 #include "neteditor/tools/net_edits.h"
 #include "neteditor/tools/panel_menu.h"
+#include "neteditor/view/net_view.h"
 #include "shared/canvas.h"
 #include "shared/io_const.h"
 
@@ -84,42 +85,25 @@ public:
     // The drawing changed, or an edit began that will change it.
     virtual void GraphIsChanged() = 0;
 
-    // --- Status texts, hint, settings ---
+    // --- Status texts, hint, model ---
     virtual void SetStatusText(int index, const std::string& text) = 0;
     virtual void SetHint(const std::string& text) = 0;
     virtual void ShowZoom() = 0;
-    virtual std::int32_t GetRasterAsInteger() const = 0;
-    virtual std::uint8_t ObjectSize() const = 0;
-    virtual bool PaintGrid() const = 0;
-    virtual bool FitOnGrid() const = 0;
-    virtual std::uint8_t ArrowSize() const = 0;
-    // The colour sets new elements take.
-    virtual const TNetColorsRect& PlaceColors() const = 0;
-    virtual const TNetColorsRect& TransitionColors() const = 0;
-    virtual const TNetColorsRect& ConnectorColors() const = 0;
-    virtual const TNetColorsRect& EdgeColors() const = 0;
     // The picture and junction events new elements take.
     virtual TGetPictureEvent PictureEvent() const = 0;
     virtual TOnDetectFitNodes FitNodesEvent() const = 0;
-    // Shows or hides the grid without a repaint.
-    virtual void SetGridShown(bool shown) = 0;
     virtual TInterField* GetInterFieldAtPosition() const = 0;
     // After an edit: the drawing into the model; then the bound model is
     // told its data changed.
     virtual void WriteDrawingToModel() = 0;
     virtual void ModelDataUpdated() = 0;
 
-    // --- Hit tests, painting and feedback shapes ---
+    // --- Hit tests and feedback shapes ---
     virtual void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) = 0;
     virtual TNetObject* HitElement(const TIsNetObject& Hit) const = 0;
     // The first edge from list index Start on that passes the pixel point.
     virtual TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const = 0;
-    virtual void Repaint() = 0;
-    virtual TRect DoOnViewRect() const = 0;
     virtual void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
-    virtual void RemoveMarks() = 0;
-    virtual void RestoreMarks() = 0;
-    virtual void PaintARect(const TRect& Rect, std::int32_t ObjectNr) = 0;
     virtual int PaintBlackBox(std::int32_t X, std::int32_t Y) = 0;
     virtual void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) = 0;
     virtual bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) = 0;
@@ -133,11 +117,12 @@ public:
 
 class TNetTools {
 public:
-    TNetTools(INetToolsHost& host, TNetDocument& document, TGraphPanel& graphPanel)
+    TNetTools(INetToolsHost& host, TNetDocument& document, TNetView& view)
         : FHost(host),
           FDocument(document),
-          FGraphPanel(graphPanel),
-          FEdits(*this, host, document, graphPanel) {}
+          FView(view),
+          FGraphPanel(view.Panel()),
+          FEdits(*this, host, document, view) {}
     TNetTools(const TNetTools&) = delete;
     TNetTools& operator=(const TNetTools&) = delete;
 
@@ -253,6 +238,7 @@ private:
 
     INetToolsHost& FHost;
     TNetDocument& FDocument;
+    TNetView& FView;
     TGraphPanel& FGraphPanel;
     TNetEdits FEdits;
     IElementEditor* FElementEditor = nullptr;

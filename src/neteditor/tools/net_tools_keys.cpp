@@ -119,18 +119,18 @@ void TNetTools::ShowSelectedOpVar(const std::string& Keys) {
 void TNetTools::SetZoomStep(double zoom, bool grid25) {
     TGraphPaintBox& box = PaintBox();
     if (!grid25) {
-        FHost.SetGridShown(EditState.SavedPaintGrid);
+        FView.SwitchPaintGrid(EditState.SavedPaintGrid);
     } else if (std::abs(box.Zoom - 0.25) > 0.01) {
         // At a quarter the grid would cover the drawing.
-        EditState.SavedPaintGrid = FHost.PaintGrid();
-        FHost.SetGridShown(false);
+        EditState.SavedPaintGrid = FView.PaintGrid();
+        FView.SwitchPaintGrid(false);
     }
     box.Zoom = zoom;
     if (IGraphPanelView* view = FGraphPanel.View(); view && view->GraphPanelVisible())
         FGraphPanel.Adapting();
-    FHost.RemoveMarks();
-    FHost.Repaint();
-    FHost.RestoreMarks();
+    FView.RemoveMarks();
+    FView.Repaint();
+    FView.RestoreMarks();
     FHost.ShowZoom();
 }
 
@@ -186,7 +186,7 @@ void TNetTools::DoOnEditorBtnChange(std::int32_t Tag) {
         return;
     }
     if (FElementEditor) FElementEditor->Hide();
-    FHost.Repaint();
+    FView.Repaint();
 }
 
 void TNetTools::DoOnEditorShow() {

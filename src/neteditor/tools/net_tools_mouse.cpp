@@ -283,12 +283,12 @@ void TNetTools::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
             TRect text;
             FHost.DeliverTextRect(hit.Index, text);
             const TGraphPaintBox& box = PaintBox();
-            const std::int32_t margin = FHost.GetRasterAsInteger() * FHost.ObjectSize();
+            const std::int32_t margin = FView.GetRasterAsInteger() * FView.ObjectSize();
             const TRect area{std::max(box.XLogic2World(text.Left) - margin, 0),
                              std::max(box.YLogic2World(text.Top) - margin, 0),
                              box.XLogic2World(text.Right) + margin,
                              box.YLogic2World(text.Bottom) + margin};
-            FHost.PaintARect(area, hit.Index);
+            FView.PaintARect(area, hit.Index);
             FHost.PaintMoveBox(X, Y, hit.Index);
             SetBS_Mode(esTextFieldMove);
             break;
