@@ -43,7 +43,7 @@ struct TProject {
         const std::int32_t root =
             Data.Members().InsertInMember("Types", "", etTypeProgram, 0, 0, 0, 0, "Res", ptEntry, 0,
                                 Lng_Structured_Text, "", ptEntry, 0, "Conf");
-        Resource = Data.Members().GetMembersByIndex(root)->AsInteger(0, "RESOURCEKEY");
+        Resource = Data.Members().GetMembersByIndex(root)->ResourceKey;
         Data.SetLockMode(lmUser);
         for (int i = 0; i < StructureTypes; ++i) {
             const std::string name = "T" + std::to_string(i);

@@ -53,7 +53,7 @@ struct TProject {
         const std::int32_t other = Data.Members().InsertInMember("Other", "", etTypePrapFB, 0, 0, 0, 0,
                                                        "Res", ptEntry, 0, Lng_Structured_Text,
                                                        "", ptEntry, 0, "Conf");
-        const std::int32_t resource = Data.Members().GetMembersByIndex(other)->AsInteger(0, "RESOURCEKEY");
+        const std::int32_t resource = Data.Members().GetMembersByIndex(other)->ResourceKey;
         Data.SetLockMode(lmUser);
         const std::int32_t signal = Variable(Data, other, "Signal", dtBOOL);
         int formulas = 0;

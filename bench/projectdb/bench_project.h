@@ -44,8 +44,9 @@ private:
 // Creates a project database with its whole schema, owned by OWNER.
 inline void CreateProject(const std::string& path) {
     TDBZelkData data;
-    data.SetDatabaseRegistry(nullptr);
-    const std::string result = data.CreateNewProject("", path, "OWNER", "", "bench", Local, true);
+    data.Creation().SetDatabaseRegistry(nullptr);
+    const std::string result =
+        data.Creation().CreateNewProject("", path, "OWNER", "", "bench", Local, true);
     if (result != "Creating Database finished...")
         throw std::runtime_error(result);
 }

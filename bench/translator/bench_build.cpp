@@ -81,6 +81,19 @@
 // build keeps those names sorted and halves its way there too (29.30 ->
 // 29.23 billion; now 29.23 million per member at 1,000 against 29.27 at 250).
 //
+// The stored texts are not held twice at the peak: massif (C, 1,000
+// members) found the live heap at the peak to be the stored texts (each
+// member's implementation, 47.4 KB, and declaration, 43.0 KB, each built
+// at its size) and 4.0 KB per member beside them. jemalloc's statistics after
+// the build (C, 4,000 members) give what the peak adds to them: allocated
+// 97.5 KB per member (each text rounded up to jemalloc's size class of
+// 48 KB: 5.0 KB on the declaration, 0.6 on the implementation), active
+// 105.6 KB (jemalloc 5.3 puts a page before every large block to spread
+// them over the cache, 8 KB per member; it is built in: MALLOC_CONF
+// "cache_oblivious:false" is refused as an invalid pair, and the peak of C
+// at 10,000 stays 105.6). Only holding a member's two texts in one block, or
+// large blocks aligned to a page, would take the page off.
+//
 // Save to file of the same resource after one build (BM_Save): every
 // member's stored texts read back, the files of the language and the
 // online data file with one container per member written into a temporary

@@ -141,7 +141,7 @@ public:
     void Store(int members, bool addressedIO, bool dialogPerMember = false) {
         Root = Data.Members().InsertInMember("R", "", etResource, 0, 0, 0, 0, "R", ptEntry, 0, Lng_C, "",
                                    ptEntry, 0, "Conf");
-        ResourceKey = Data.Members().GetMembersByIndex(Root)->AsInteger(0, "RESOURCEKEY");
+        ResourceKey = Data.Members().GetMembersByIndex(Root)->ResourceKey;
         Data.SetLockMode(lmUser);
         Data.Members().SetLanguageFile(Root, Lines(bench::kSections));
         const std::int32_t program =

@@ -5,6 +5,7 @@
 
 #include "manager/build_refusals.h"
 #include "manager/run_then_finish.h"
+#include "projectdb/records/resource_record.h"
 #include "shared/box_text.h"
 #include "projectui/language_definitions.h"
 #include "projectui/tree/project_tree.h"
@@ -69,16 +70,17 @@ void TDesignManager::actBuildExecute() {
     const TSelectedKeys keys = SelectedKeys();
     RunThenFinish(
         [&] {
-            const TWorkQueryPtr member = DBZelkData.Members().GetMembersByIndex(keys.Member);
-            if (member->RecordCount() == 0)
+            const std::optional<TMemberRecord> member =
+                DBZelkData.Members().GetMembersByIndex(keys.Member);
+            if (!member)
                 return;
-            const TMemberType type = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
+            const TMemberType type = member->Type();
             if (type == etconfiguration) {
-                const std::string configuration = member->FieldByName(0, "MEMBER");
-                const TWorkQueryPtr resources = DBZelkData.Members().GetMembersByType({etResource});
-                for (int row = 0; row < resources->RecordCount(); ++row) {
-                    const std::int32_t resourceKey = resources->AsInteger(row, "RESOURCEKEY");
-                    const std::int32_t memberKey = resources->AsInteger(row, "SERIALNO");
+                const std::string configuration = member->Name;
+                for (const TMemberRecord& resourceMember :
+                     DBZelkData.Members().GetMembersByType({etResource})) {
+                    const std::int32_t resourceKey = resourceMember.ResourceKey;
+                    const std::int32_t memberKey = resourceMember.Key;
                     const std::optional<TResourceRow> resource =
                         DBZelkData.Members().GetResourceQuery(resourceKey);
                     const std::string language = resource ? resource->Language : "";
@@ -90,7 +92,7 @@ void TDesignManager::actBuildExecute() {
             }
             std::string configuration;
             if (type == etResource)
-                DBZelkData.Members().GetMemberNameByIndx(member->AsInteger(0, "PARENTKEY"), configuration);
+                DBZelkData.Members().GetMemberNameByIndx(member->ParentKey, configuration);
             if (GetOptions)
                 GetOptions();
             CheckAddressPlaceHolderAndBuild(Globals().ProjectLanguage, keys.Member, keys.Resource,
@@ -139,13 +141,13 @@ void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resour
 void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     Globals().ProcessorType.clear();
     DBZelkData.GetResourceSelectSQL(resourceKey);
-    const TProjectDataSet& resource = DBZelkData.Q_RESOURCE();
-    const TLanguage language = Str2Language(resource.FieldByName("LANGUAGE"));
+    const TResourceRow resource = ReadResourceRow(DBZelkData.Q_RESOURCE());
+    const TLanguage language = Str2Language(resource.Language);
     Globals().ProjectLanguage = language;
     if (LanguageFacts(language).ProcessorInDefinitions()) {
-        const std::string name = resource.FieldByName("NAME");
+        const std::string& name = resource.Name;
         const std::vector<TMemberRecord> members =
-            DBZelkData.Members().GetMembersByResourcKey(resource.AsInteger("SERIALNO"));
+            DBZelkData.Members().GetMembersByResourcKey(resource.Key);
         int found = static_cast<int>(members.size()) - 1;
         for (std::size_t row = 0; row < members.size(); ++row)
             if (members[row].Name == name) {
@@ -171,14 +173,14 @@ void TDesignManager::actShowCompilatExecute(bool enabled) {
     const TSelectedKeys keys = SelectedKeys();
     {
         TBusyCursor busy;
-        const TWorkQueryPtr member = DBZelkData.Members().GetMembersByIndex(keys.Member);
-        if (member->RecordCount() > 0) {
-            if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etconfiguration) {
-                lines.Add("CONFIGURATION   " + member->FieldByName(0, "MEMBER"));
-                const TWorkQueryPtr resources = DBZelkData.Members().GetMembersByType({etResource});
-                for (int row = 0; row < resources->RecordCount(); ++row)
-                    ShowResourceCode(resources->AsInteger(row, "RESOURCEKEY"),
-                                     resources->AsInteger(row, "SERIALNO"), keys.Member, lines);
+        const std::optional<TMemberRecord> member =
+            DBZelkData.Members().GetMembersByIndex(keys.Member);
+        if (member) {
+            if (member->Type() == etconfiguration) {
+                lines.Add("CONFIGURATION   " + member->Name);
+                for (const TMemberRecord& resource :
+                     DBZelkData.Members().GetMembersByType({etResource}))
+                    ShowResourceCode(resource.ResourceKey, resource.Key, keys.Member, lines);
                 lines.Add("END_CONFIGURATION");
             } else {
                 ShowResourceCode(keys.Resource, keys.Member, -1, lines);
@@ -200,12 +202,12 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     TStringList definitions;
     if (configuration) {
         codeMember = -1;
-        const std::string name = DBZelkData.Q_RESOURCE().FieldByName("NAME");
-        const TWorkQueryPtr members = DBZelkData.Members().GetMemberByParentIndex(configurationMember);
-        for (int row = 0; row < members->RecordCount(); ++row)
-            if (members->FieldByName(row, "MEMBER") == name) {
-                codeMember = members->AsInteger(row, "SERIALNO");
-                definitions.SetText(members->FieldByName(row, "LANGUAGEDEFINITIONS"));
+        const std::string name = ReadResourceRow(DBZelkData.Q_RESOURCE()).Name;
+        for (const TMemberRecord& member :
+             DBZelkData.Members().GetMemberByParentIndex(configurationMember))
+            if (member.Name == name) {
+                codeMember = member.Key;
+                definitions.SetText(member.LanguageDefinitions);
                 break;
             }
     }
@@ -213,7 +215,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
         if (configuration) {
             const TMappedIniFile ini(definitions);
             lines.Add("");
-            lines.Add("RESOURCE  " + DBZelkData.Q_RESOURCE().FieldByName("NAME") + "  ON " +
+            lines.Add("RESOURCE  " + ReadResourceRow(DBZelkData.Q_RESOURCE()).Name + "  ON " +
                       ini.ReadString("S7", "Processor", "PROCESSOR zero"));
         }
         lines.Add(DeclarationBanner);

@@ -5,6 +5,7 @@
 #include "neteditor/net_panel.h"
 #include "projectdb/db_zelk_threads.h"
 #include "projectdb/report_engine.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/tree/project_tree.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -99,7 +100,7 @@ TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
     SetDesignEnvironmentPresets(NetPanel1);
     NetPanel1.SetNetInterface(&NetInterface1);
     ReopenList.IsRegistered = [this](const std::string& alias) {
-        return DBZelkData.AliasExists(alias) >= 0;
+        return DBZelkData.Registry().AliasExists(alias) >= 0;
     };
     FCheck.OnMessage = [this](TProjectMsgFlags kind, const std::string& text, std::int32_t code,
                               const TErrorReference&) {
@@ -218,7 +219,7 @@ void TDesignManager::ReopenProjectClick(int index) {
     const std::string alias = entry->ReopenAlias.empty() ? entry->Caption : entry->ReopenAlias;
     if (alias == DBZelkData.AliasName && DBZelkData.CheckIn())
         return;
-    const int registered = DBZelkData.AliasExists(alias);
+    const int registered = DBZelkData.Registry().AliasExists(alias);
     if (!CloseCurrentProject())
         return;
 
@@ -232,7 +233,7 @@ void TDesignManager::ReopenProjectClick(int index) {
         return;
     }
 
-    const TIBListedDataBases* database = DBZelkData.DataBaseList().GetItem(registered);
+    const TIBListedDataBases* database = DBZelkData.Registry().DataBaseList().GetItem(registered);
     DBZelkData.AliasName = alias;
     DBZelkData.Protocol = database->Protocol;
     DBZelkData.UserName = database->UserName;
@@ -411,7 +412,8 @@ void TDesignManager::actImportVarListExecute(const TXLSVarImportDialog& dialog) 
 bool TDesignManager::mnuCloseProjectClick() {
     if (!LeaveCurrentNet())
         return false;
-    DBZelkData.WriteLastUserToRegistry();
+    DBZelkData.Registry().WriteLastUserToRegistry(DBZelkData.ServerName, DBZelkData.AliasName,
+                                                  DBZelkData.UserName);
     if (NetMemberKey != -1)
         NetPanel1.ClearGraphicPanel();
     DBZelkData.Closeproject();
@@ -451,7 +453,7 @@ void TDesignManager::actExportDataBaseExecute(void* sender) {
         return;
     DBZelkData.Library().CurrentMemberID = keys.Member;
     DBZelkData.GetMemberSelectSQL(keys.Member);
-    if (DBZelkData.Q_MEMBER().AsInteger("RESOURCEKEY") > 0)
+    if (ReadMemberRow(DBZelkData.Q_MEMBER()).ResourceKey > 0)
         DBZelkData.Library().ExportToLibraryExecute(sender);
 }
 
@@ -463,7 +465,7 @@ void TDesignManager::actDBReportExecute() {
     }
     TBusyCursor busy;
     DBZelkData.GetMemberSelectSQL(keys.Member);
-    const TMemberType type = Str2MemberType(DBZelkData.Q_MEMBER().FieldByName("MEMBERTYPE"));
+    const TMemberType type = ReadMemberRow(DBZelkData.Q_MEMBER()).Type();
     ReportModule->MemberKey = keys.Member;
     ReportModule->SetDataModule(&DBZelkData);
     ReportModule->ProjectName = ReportProjectName(DBZelkData.DatabaseName);
@@ -477,7 +479,7 @@ void TDesignManager::ShowDataBaseActionExecute() {
     if (keys.Configuration <= 0)
         return;
     TBusyCursor busy;
-    if (DBZelkData.Members().GetMembersListByConfigurationID(keys.Configuration)->RecordCount() > 0)
+    if (!DBZelkData.Members().GetMembersListByConfigurationID(keys.Configuration).empty())
         MessageDlg(CompositeReport, mtInformation, mbOKOnly());
 }
 

@@ -7,6 +7,7 @@
 #include "manager/member_commands.h"
 
 #include "manager/run_then_finish.h"
+#include "projectdb/records/member_record.h"
 #include "projectdb/work_query.h"
 #include "shared/box_text.h"
 #include "projectui/tree/project_tree.h"
@@ -79,21 +80,19 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// The program types of a query as choice entries.
-std::vector<TKeyedName> KeyedMembers(const TWorkQuery& members) {
+// The program types as choice entries.
+std::vector<TKeyedName> KeyedMembers(const std::vector<TMemberRecord>& members) {
     std::vector<TKeyedName> entries;
-    for (int row = 0; row < members.RecordCount(); ++row)
-        entries.push_back({members.FieldByName(row, "MEMBER"), members.AsInteger(row, "SERIALNO")});
+    for (const TMemberRecord& member : members)
+        entries.push_back({member.Name, member.Key});
     return entries;
 }
 
 }  // namespace
 
 void TMemberCommands::CheckUniqueMemberName(const std::string& name, std::int32_t exceptKey) {
-    const TWorkQueryPtr members = FData.Members().GetAllMembers();
-    for (int row = 0; row < members->RecordCount(); ++row)
-        if (members->AsInteger(row, "SERIALNO") != exceptKey &&
-            members->FieldByName(row, "MEMBER") == name)
+    for (const TMemberRecord& member : FData.Members().GetAllMembers())
+        if (member.Key != exceptKey && member.Name == name)
             throw EAccessViolation(
                 Format("ERROR: The Name \"%s\" exists already. Choose an other one.", name));
 }
@@ -118,13 +117,11 @@ void TMemberCommands::InsertSubMember(TMemberType kind, const std::string& name,
         FTree.BuildTree();
         return;
     }
-    const TWorkQueryPtr members = FData.Members().GetMembersByType({etInstanceFB, etCallFunction});
-    for (int row = 0; row < members->RecordCount(); ++row)
-        if (Str2MemberType(members->FieldByName(row, "MEMBERTYPE")) == kind &&
-            members->AsInteger(row, "PARENTKEY") == keys.Member &&
-            members->FieldByName(row, "MEMBER") == name) {
+    for (const TMemberRecord& member :
+         FData.Members().GetMembersByType({etInstanceFB, etCallFunction}))
+        if (member.Type() == kind && member.ParentKey == keys.Member && member.Name == name) {
             // An existing member is reported by its key negated.
-            newMemberKey = -members->AsInteger(row, "SERIALNO");
+            newMemberKey = -member.Key;
             FTree.BuildTree();
             return;
         }
@@ -216,54 +213,53 @@ void TMemberCommands::actInsertResourceExecute() {
         AddMessage(flError, WrongActiveProjectNode);
         return;
     }
-    const TWorkQueryPtr configurations = FData.Members().GetMembersByType({etconfiguration});
-    for (int row = 0; row < configurations->RecordCount(); ++row) {
-        if (configurations->AsInteger(row, "RESOURCEKEY") != FData.CurrentResID)
+    for (const TMemberRecord& configuration : FData.Members().GetMembersByType({etconfiguration})) {
+        if (configuration.ResourceKey != FData.CurrentResID)
             continue;
         const std::int32_t key = FData.Members().InsertInMember(
-            name, "global Member of Resource", etResource, -1, -1,
-            configurations->AsInteger(row, "SERIALNO"), -1, name, ptEntry, -1, spr_none_Language,
+            name, "global Member of Resource", etResource, -1, -1, configuration.Key, -1, name, ptEntry, -1, spr_none_Language,
             "", FData.CurrentConfID);
         ShowIntegrated(key);
         return;
     }
 }
 
-TWorkQueryPtr TMemberCommands::ProgramTypeChoice(const TSelectedKeys& keys,
-                                                TChooseParentArgs& args) {
+std::vector<TMemberRecord> TMemberCommands::ProgramTypeChoice(const TSelectedKeys& keys,
+                                                             TChooseParentArgs& args) {
     if (keys.Member < 0 || !ChooseParent)
-        return nullptr;
-    const TWorkQueryPtr member = FData.Members().GetMembersByIndex(keys.Member);
-    if (member->RecordCount() != 1)
-        return nullptr;
-    TWorkQueryPtr types = FData.Members().GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
-    if (types->RecordCount() == 0)
-        return nullptr;
-    args.Name = member->FieldByName(0, "MEMBER");
-    args.Entries = KeyedMembers(*types);
-    args.Preselected = member->AsInteger(0, "PARENTKEY");
+        return {};
+    const std::optional<TMemberRecord> member = FData.Members().GetMembersByIndex(keys.Member);
+    if (!member)
+        return {};
+    std::vector<TMemberRecord> types =
+        FData.Members().GetMembersByResourcKeyAndType(keys.Resource, etTypeProgram);
+    if (types.empty())
+        return {};
+    args.Name = member->Name;
+    args.Entries = KeyedMembers(types);
+    args.Preselected = member->ParentKey;
     return types;
 }
 
 void TMemberCommands::actChangeOwnerExecute() {
     const TSelectedKeys keys = SelectedKeys();
     TChooseParentArgs args;
-    const TWorkQueryPtr types = ProgramTypeChoice(keys, args);
-    if (!types)
+    const std::vector<TMemberRecord> types = ProgramTypeChoice(keys, args);
+    if (types.empty())
         return;
     const std::optional<std::int32_t> chosen = ChooseParent(args);
     if (!chosen)
         return;
     std::int32_t verticalPos = -1;
-    for (int row = 0; row < types->RecordCount(); ++row)
-        if (types->AsInteger(row, "SERIALNO") == *chosen)
-            verticalPos = types->AsInteger(row, "VERTICALPOS");
+    for (const TMemberRecord& type : types)
+        if (type.Key == *chosen)
+            verticalPos = type.VerticalPos;
     TProjectDataSet& row = FData.Q_MEMBER();
     try {
         FData.GetMemberSelectSQL(keys.Member);
         row.Edit();
-        row.SetFieldValue("PARENTKEY", std::to_string(*chosen));
-        row.SetFieldValue("VERTICALPOS", std::to_string(verticalPos + 1));
+        SetMemberParentKey(row, *chosen);
+        SetMemberVerticalPos(row, verticalPos + 1);
         row.Post();
     } catch (const std::exception& e) {
         // Nothing of the change stays, and the user learns why.
@@ -281,7 +277,7 @@ void TMemberCommands::actChangeOwnerExecute() {
 void TMemberCommands::actCopyGlobalVariablesExecute() {
     const TSelectedKeys keys = SelectedKeys();
     TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel};
-    if (!ProgramTypeChoice(keys, args))
+    if (ProgramTypeChoice(keys, args).empty())
         return;
     const TWorkQueryPtr variables = FData.Variables().GetVarData(keys.Member, ltNotSpecified);
     if (variables->RecordCount() == 0)
@@ -341,7 +337,7 @@ void TMemberCommands::EditFunction(const TSelectedKeys& keys,
         FData.Transaction();
         FData.GetMemberSelectSQL(keys.Member);
         const TProjectDataSet& row = FData.Q_MEMBER();
-        const std::int32_t parent = row.IsEmpty() ? -1 : row.AsInteger("PARENTKEY");
+        const std::int32_t parent = row.IsEmpty() ? -1 : ReadMemberRow(row).ParentKey;
         if (CreateHiddenMemberDialog)
             memberDialog = CreateHiddenMemberDialog(
                 {FData, keys.Member, keys.Resource, parent, keys.Configuration, false,
@@ -397,18 +393,18 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
         return false;
     }
     if (IsTypeKind(kind) &&
-        FData.Members().GetMemberInstancesByTypeID(keys.Member)->RecordCount() >= 2) {
+        FData.Members().GetMemberInstancesByTypeID(keys.Member).size() >= 2) {
         Refuse(DeleteInstancesFirst);
         return false;
     }
-    const TWorkQueryPtr member = FData.Members().GetMembersByIndex(keys.Member);
-    if (member->RecordCount() == 0)
+    const std::optional<TMemberRecord> member = FData.Members().GetMembersByIndex(keys.Member);
+    if (!member)
         return false;
-    const std::string name = member->FieldByName(0, "MEMBER");
+    const std::string name = member->Name;
     if (kind == etInstanceFB || kind == etInstanceProgram || kind == etCallFunction) {
-        const std::int32_t parent = member->AsInteger(0, "PARENTKEY");
+        const std::int32_t parent = member->ParentKey;
         std::string typeName;
-        FData.Members().GetMemberNameByIndx(member->AsInteger(0, "TYPEKEY"), typeName);
+        FData.Members().GetMemberNameByIndx(member->TypeKey, typeName);
         const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(parent);
         for (int row = 0; row < variables->RecordCount(); ++row)
             if (variables->FieldByName(row, "VARDATATYPE") == typeName &&
@@ -422,9 +418,8 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
             return done(false);
         // The instance's fields and the structure instance members of its
         // name belong to the parent; the selected member is one of them.
-        FData.Variables().DeleteStructureInstance(parent, name,
-                                                  member->FieldByName(0, "MEMBERTYPE"));
-        if (FData.Members().GetMembersByIndex(keys.Member)->RecordCount() == 0)
+        FData.Variables().DeleteStructureInstance(parent, name, member->MemberType);
+        if (!FData.Members().GetMembersByIndex(keys.Member))
             return done(true);
     }
     return done(FData.Members().DeleteMember(keys.Member, true));

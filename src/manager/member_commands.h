@@ -172,9 +172,9 @@ private:
     // when it was cancelled or left empty.
     bool AskIdentification(const char* caption, const char* table, std::string& name);
     // The program types of the selected member's resource in the args,
-    // with the member's name and its parent chosen first; nullptr (nothing
-    // to choose) without a single member row, program types or the dialog.
-    TWorkQueryPtr ProgramTypeChoice(const TSelectedKeys& keys, TChooseParentArgs& args);
+    // with the member's name and its parent chosen first; none (nothing
+    // to choose) without the member's row, program types or the dialog.
+    std::vector<TMemberRecord> ProgramTypeChoice(const TSelectedKeys& keys, TChooseParentArgs& args);
     // Edit Formula's work between its lock and its end.
     void EditFunction(const TSelectedKeys& keys, std::shared_ptr<void>& memberDialog);
     // The tree built again for the new member, or "global Member not

@@ -117,12 +117,12 @@ bool TNetCommands::CanLeaveCurrentNet() {
     d.NetMemberName.clear();
     if (d.NetMemberKey == -1 || d.NetResourceKey == -1)
         return false;
-    const TWorkQueryPtr row = d.DBZelkData.Members().GetMembersByIndex(d.NetMemberKey);
-    if (row->RecordCount() != 1)
+    const std::optional<TMemberRecord> row = d.DBZelkData.Members().GetMembersByIndex(d.NetMemberKey);
+    if (!row)
         return false;
-    d.NetMemberName = TrimRight(row->FieldByName(0, "MEMBER"));
-    d.NetParentKey = row->AsInteger(0, "PARENTKEY");
-    const TMemberType type = Str2MemberType(row->FieldByName(0, "MEMBERTYPE"));
+    d.NetMemberName = TrimRight(row->Name);
+    d.NetParentKey = row->ParentKey;
+    const TMemberType type = row->Type();
     if (type == etTypePrapFB || type == etInstanceFB)
         d.NetChanged = false;
     return true;
@@ -154,9 +154,10 @@ void TNetCommands::GraphFileLoad1Execute() {
         return;
     // The net as the other users stored it.
     d.DBZelkData.RefreshSnapshot();
-    const TWorkQueryPtr member = d.DBZelkData.Members().GetMembersByIndex(node->MemberKey);
-    if (member->RecordCount() == 1) {
-        const std::int32_t resource = member->AsInteger(0, "RESOURCEKEY");
+    const std::optional<TMemberRecord> member =
+        d.DBZelkData.Members().GetMembersByIndex(node->MemberKey);
+    if (member) {
+        const std::int32_t resource = member->ResourceKey;
         if (d.DBZelkData.Members().GetResourceQuery(resource))
             d.PrepareResourceLanguage(resource);
     }
@@ -168,7 +169,7 @@ void TNetCommands::GraphFileLoad1Execute() {
     const std::string shownName = d.NetMemberName;
     const bool shownChanged = d.NetChanged;
     std::string folder;
-    if (member->RecordCount() != 1 || !CanLeaveCurrentNet() ||
+    if (!member || !CanLeaveCurrentNet() ||
         (folder = GetLocalWorkingFolder()).empty() ||
         !std::filesystem::is_directory(folder)) {
         if (d.NetMemberKey != shownKey)
@@ -186,10 +187,10 @@ void TNetCommands::GraphFileLoad1Execute() {
     if (FView != nullptr)
         FView->RemoveNetFindings();
     panel.ClearGraphicPanel();
-    if (member->IsNull(0, "GRAPHIC") && member->IsNull(0, "STRUCTURE"))
+    if (member->SourcesNull)
         d.AddMessage(flWarning, PrapNotExists);
-    panel.SetHint(member->FieldByName(0, "DESCRIPTION"));
-    panel.Printing().SetProjectTerm(member->FieldByName(0, "MEMBER"));
+    panel.SetHint(member->Description);
+    panel.Printing().SetProjectTerm(member->Name);
     TStringList graphic;
     d.DBZelkData.Members().GetGraphicfile(d.NetMemberKey, graphic);
     TGraphFlags flag = flBuild;

@@ -184,10 +184,8 @@ TStringList BuildOnlineVariableList(IOnlineListQueries& queries, std::int32_t re
 
 namespace {
 
-TOnlineMember MemberOfRow(const TWorkQuery& rows, int row) {
-    return {rows.AsInteger(row, "SERIALNO"), Str2MemberType(rows.FieldByName(row, "MEMBERTYPE")),
-            rows.FieldByName(row, "MEMBER"), rows.AsInteger(row, "TYPEKEY"),
-            rows.AsInteger(row, "PARENTKEY")};
+TOnlineMember MemberOfRow(const TMemberRecord& row) {
+    return {row.Key, row.Type(), row.Name, row.TypeKey, row.ParentKey};
 }
 
 }  // namespace
@@ -195,7 +193,7 @@ TOnlineMember MemberOfRow(const TWorkQuery& rows, int row) {
 std::vector<TOnlineMember> TProjectOnlineQueries::Members(std::int32_t resourceKey) {
     std::vector<TOnlineMember> members;
     for (const TMemberRecord& row : FData.Members().GetMembersByResourcKey(resourceKey)) {
-        members.push_back({row.Key, row.Type(), row.Name, row.TypeKey, row.ParentKey});
+        members.push_back(MemberOfRow(row));
         FMembers[members.back().Key] = members.back();
     }
     return members;
@@ -206,9 +204,8 @@ std::optional<TOnlineMember> TProjectOnlineQueries::Member(std::int32_t memberKe
     if (known != FMembers.end())
         return known->second;
     std::optional<TOnlineMember> member;
-    const TWorkQueryPtr rows = FData.Members().GetMembersByIndex(memberKey);
-    if (rows->RecordCount() > 0)
-        member = MemberOfRow(*rows, 0);
+    if (const std::optional<TMemberRecord> row = FData.Members().GetMembersByIndex(memberKey))
+        member = MemberOfRow(*row);
     FMembers[memberKey] = member;
     return member;
 }
@@ -244,13 +241,11 @@ std::vector<TOnlineAccessVariable> TProjectOnlineQueries::AccessVariables() {
 
 std::vector<TOnlineBinding> TProjectOnlineQueries::Bindings(std::int32_t memberKey) {
     std::vector<TOnlineBinding> bindings;
-    const TWorkQueryPtr rows = FData.Instances().GetActualAndFormalVarData(memberKey);
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        bindings.push_back(
-            {rows->FieldByName(row, "Formal Variable"), rows->FieldByName(row, "Formal Usage"),
-             rows->FieldByName(row, "DataType"), rows->AsInteger(row, "local InstanceMemID", 0),
-             rows->FieldByName(row, "Actual Member"), rows->FieldByName(row, "Actual Variable"),
-             rows->AsInteger(row, "MemberTypeID")});
+    for (TInstanceBinding& b : FData.Instances().GetActualAndFormalVarData(memberKey))
+        bindings.push_back({std::move(b.FormalVariable), std::move(b.FormalUsage),
+                            std::move(b.DataType), b.LocalInstanceMemberID.value_or(0),
+                            std::move(b.ActualMember), std::move(b.ActualVariable),
+                            b.MemberTypeID});
     return bindings;
 }
 
@@ -259,9 +254,8 @@ std::vector<std::string> TProjectOnlineQueries::FormalParameters(std::int32_t ty
     if (known != FParameters.end())
         return known->second;
     std::vector<std::string>& names = FParameters[typeKey];
-    const TWorkQueryPtr rows = FData.Instances().GetParameterFromMember(typeKey, akFormalVariable);
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        names.push_back(rows->FieldByName(row, "VARNAME"));
+    for (TTypeParameter& p : FData.Instances().GetParameterFromMember(typeKey, akFormalVariable))
+        names.push_back(std::move(p.VarName));
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "manager/options_editor.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/resource_record.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
@@ -53,18 +54,18 @@ TOptionsEditor::TOptionsEditor(TDBZelkData* dataModule, std::int32_t configurati
         data.GetResourceSelectSQL(resourceKey);
     else
         data.GetResourceSelectAllSQL();
-    const TProjectDataSet& row = data.Q_RESOURCE();
-    Options.SetText(row.FieldByName("PROJECT"));
-    ResourceName = row.FieldByName("NAME");
+    const TResourceRow row = ReadResourceRow(data.Q_RESOURCE());
+    Options.SetText(row.Project);
+    ResourceName = row.Name;
     ShowVersioning(versionFacts);
     ShowDescription();
     ShowDebuggerOptions();
     ShowLanguage(Str2Language(RowLanguage()));
-    SharedDir = row.FieldByName("LOCALREPOSITORY");
+    SharedDir = ReadResourceRow(data.Q_RESOURCE()).LocalRepository;
 }
 
 std::string TOptionsEditor::RowLanguage() const {
-    return GetDataModule().Q_RESOURCE().FieldByName("LANGUAGE");
+    return ReadResourceRow(GetDataModule().Q_RESOURCE()).Language;
 }
 
 void TOptionsEditor::ShowVersioning(const TReadVersionFacts& versionFacts) {
@@ -212,17 +213,17 @@ bool TOptionsEditor::btnOKClick() {
     // writing "none" would leave a resource that cannot be built.
     const bool selected = Selection != std::array<int, LanguageGroupCount>{-1, -1, -1, -1};
     if (!selected)
-        language = Str2Language(row.FieldByName("LANGUAGE"));
-    if (row.FieldByName("LANGUAGE") != strLanguage[language]) {
-        row.SetFieldText("LANGUAGE", strLanguage[language]);
+        language = Str2Language(ReadResourceRow(row).Language);
+    if (ReadResourceRow(row).Language != strLanguage[language]) {
+        SetResourceLanguageText(row, language);
         SetAddressPlaceHolderDefault(language);
         Globals().ProjectLanguage = language;
     } else {
         Globals().AddressPlaceHolder = Options.AddressPlaceHolder();
     }
-    row.SetFieldText("LOCALREPOSITORY", SharedDir);
+    SetResourceRepositoryText(row, SharedDir);
     Options.WriteDescription(DescriptionLines);
-    row.SetFieldText("PROJECT", Options.Text());
+    SetResourceProjectText(row, Options.Text());
     row.Post();
     if (data.InTransaction())
         data.Transaction().Commit();

@@ -17,21 +17,20 @@ namespace zelk {
 
 void TDesignManager::actSaveToFileExecute() {
     const TSelectedKeys keys = SelectedKeys();
-    const TWorkQueryPtr member = DBZelkData.Members().GetMembersByIndex(keys.Member);
-    if (member->RecordCount() == 0)
+    const std::optional<TMemberRecord> member = DBZelkData.Members().GetMembersByIndex(keys.Member);
+    if (!member)
         return;
-    if (Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etconfiguration) {
-        const std::string configuration = member->FieldByName(0, "MEMBER");
-        const TWorkQueryPtr resources = DBZelkData.Members().GetMembersByType({etResource});
-        for (int row = 0; row < resources->RecordCount(); ++row)
-            SaveResourceToFile(resources->AsInteger(row, "RESOURCEKEY"),
-                               resources->AsInteger(row, "SERIALNO"), resources->RecordCount(),
-                               configuration, true);
+    if (member->Type() == etconfiguration) {
+        const std::string configuration = member->Name;
+        const std::vector<TMemberRecord> resources =
+            DBZelkData.Members().GetMembersByType({etResource});
+        for (const TMemberRecord& resource : resources)
+            SaveResourceToFile(resource.ResourceKey, resource.Key,
+                               static_cast<std::int32_t>(resources.size()), configuration, true);
     } else {
-        const TWorkQueryPtr resourceMembers =
+        const std::vector<TMemberRecord> resourceMembers =
             DBZelkData.Members().GetMembersByResourcKeyAndType(keys.Resource, etResource);
-        const std::string caption =
-            resourceMembers->RecordCount() > 0 ? resourceMembers->FieldByName(0, "MEMBER") : "";
+        const std::string caption = resourceMembers.empty() ? "" : resourceMembers[0].Name;
         SaveResourceToFile(keys.Resource, keys.Member, 0, caption, false);
     }
     OnlineVariableList.reset();
@@ -40,19 +39,17 @@ void TDesignManager::actSaveToFileExecute() {
 void TDesignManager::SaveResourceToFile(std::int32_t resourceKey, std::int32_t memberKey,
                                         std::int32_t resourceCount, const std::string& caption,
                                         bool readLanguage) {
-    const TWorkQueryPtr resourceMembers =
+    const std::vector<TMemberRecord> resourceMembers =
         DBZelkData.Members().GetMembersByResourcKeyAndType(resourceKey, etResource);
     if (readLanguage) {
         const std::optional<TResourceRow> resource =
             DBZelkData.Members().GetResourceQuery(resourceKey);
         Globals().ProjectLanguage = Str2Language(resource ? resource->Language : "");
     }
-    const bool single =
-        resourceMembers->RecordCount() == 1 && resourceMembers->AsInteger(0, "SERIALNO") != -1;
+    const bool single = resourceMembers.size() == 1 && resourceMembers[0].Key != -1;
     BuildOnlineVariableList(resourceKey);
     Globals().ProcessorType = ReadResourceProcessor(
-        resourceMembers->RecordCount() > 0 ? resourceMembers->FieldByName(0, "LANGUAGEDEFINITIONS")
-                                           : std::string());
+        resourceMembers.empty() ? std::string() : resourceMembers[0].LanguageDefinitions);
     std::string repository;
     DBZelkData.Members().GetResourceRepository(resourceKey, repository);
     // Without its folder the resource is not saved: the component has said

@@ -65,10 +65,10 @@ bool IsSectionLine(const std::string& line) {
 
 // The member's row as the reader gives it; a key that names none raises
 // Exception.
-TWorkQueryPtr MemberRow(TWorkQueryPtr row, std::int32_t ID) {
-    if (row->RecordCount() == 0)
+TMemberRecord MemberRow(std::optional<TMemberRecord> row, std::int32_t ID) {
+    if (!row)
         throw Exception(Format("The member (key %d) is not in the project.", ID));
-    return row;
+    return std::move(*row);
 }
 
 // The lines of a text joined, each followed by CR LF.
@@ -118,33 +118,26 @@ void TDBCompiler::SetLanguageByResID(std::int32_t ID) {
 }
 
 void TDBCompiler::FillSourceList(TSourceList& List) {
-    const TWorkQueryPtr members = Database().Members().GetAllMembersForCompilation(ResID());
+    const std::optional<std::vector<TMemberRecord>> members =
+        Database().Members().GetAllMembersForCompilation(ResID());
     if (!members) throw Exception("The members of the resource could not be read.");
-    members->Open();
-    for (int row = 0; row < members->RecordCount(); ++row)
+    for (const TMemberRecord& member : *members)
         List.Add(std::make_unique<TSourceEntry>(
-            members->FieldByName(row, "MEMBER"), members->AsInteger(row, "SERIALNO"),
-            DayCount(members->FieldByName(row, "DATECOMPILAT")),
-            DayCount(members->FieldByName(row, "DATESTRUCTURE")),
-            DayCount(members->FieldByName(row, "LASTVARIABLEACCESS")),
-            Str2MemberType(members->FieldByName(row, "MEMBERTYPE")),
-            members->AsInteger(row, "PARENTKEY", 0), members->AsInteger(row, "TYPEKEY", 0),
-            members->AsInteger(row, "TASK", 0), &List,
-            members->AsInteger(row, "VERTICALPOS", 0)));
+            member.Name, member.Key, DayCount(member.DateCompilat),
+            DayCount(member.DateStructure), DayCount(member.LastVariableAccess), member.Type(),
+            member.ParentKey, member.TypeKey, member.Task, &List, member.VerticalPos));
 }
 
 std::unique_ptr<TMsrList> TDBCompiler::ReadMsrList(std::int32_t ID, std::int32_t ParentKey,
                                                    const std::string& ParentName,
                                                    bool CaseSensitive) {
     TDBZelkData& database = Database();
-    const TWorkQueryPtr member = MemberRow(database.Members().GetMemberSourcesByIndex(ID), ID);
-    FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
-             member->FieldByName(0, "LANGUAGEDEFINITIONS")};
-    return std::make_unique<TDBMsrList>(
-        member->FieldByName(0, "MEMBER"), ID, ParentKey, ParentName, database,
-        member->FieldByName(0, "LANGUAGEDEFINITIONS"),
-        Str2MemberType(member->FieldByName(0, "MEMBERTYPE")),
-        member->FieldByName(0, "DESCRIPTION"), true, false, CaseSensitive);
+    TMemberRecord member = MemberRow(database.Members().GetMemberSourcesByIndex(ID), ID);
+    FRead = {ID, std::move(member.Graphic), std::move(member.Structure),
+             member.LanguageDefinitions};
+    return std::make_unique<TDBMsrList>(member.Name, ID, ParentKey, ParentName, database,
+                                        member.LanguageDefinitions, member.Type(),
+                                        member.Description, true, false, CaseSensitive);
 }
 
 std::unique_ptr<TInstancesDict> TDBCompiler::ReadInstances(std::int32_t ID) {
@@ -152,16 +145,15 @@ std::unique_ptr<TInstancesDict> TDBCompiler::ReadInstances(std::int32_t ID) {
     const TSourceEntry* entry = SourceList().FindByID(ID);
     const std::int32_t position =
         entry ? entry->VerticalPos
-              : MemberRow(database.Members().GetMemberDefinitionsByIndex(ID), ID)
-                    ->AsInteger(0, "VERTICALPOS", 0);
+              : MemberRow(database.Members().GetMemberDefinitionsByIndex(ID), ID).VerticalPos;
     return std::make_unique<TDBInstancesDict>(ID, database, position);
 }
 
 void TDBCompiler::ReadSources(std::int32_t ID) {
     if (FRead.Key == ID) return;
-    const TWorkQueryPtr member = MemberRow(Database().Members().GetMemberSourcesByIndex(ID), ID);
-    FRead = {ID, member->FieldByName(0, "GRAPHIC"), member->FieldByName(0, "STRUCTURE"),
-             member->FieldByName(0, "LANGUAGEDEFINITIONS")};
+    TMemberRecord member = MemberRow(Database().Members().GetMemberSourcesByIndex(ID), ID);
+    FRead = {ID, std::move(member.Graphic), std::move(member.Structure),
+             std::move(member.LanguageDefinitions)};
 }
 
 void TDBCompiler::GetSrcLists(std::int32_t ID, TStringList& Graphic, TStringList& Structure,
@@ -186,10 +178,10 @@ void TDBCompiler::GetSrcTexts(std::int32_t ID, std::string& Graphic, std::string
 
 void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
                                TStringList& Declaration, TStringList* Variables) {
-    const TWorkQueryPtr member = MemberRow(Database().Members().GetMembersByIndex(ID), ID);
+    const TMemberRecord member = MemberRow(Database().Members().GetMembersByIndex(ID), ID);
 
     TStringList declaration;
-    declaration.SetText(member->FieldByName(0, "DECLARATION"));
+    declaration.SetText(member.Declaration);
     if (declaration.Empty()) {
         if (Variables) Variables->Clear();
     } else {
@@ -197,23 +189,23 @@ void TDBCompiler::GetCodeLists(std::int32_t ID, TStringList& Implementation,
         declaration.Delete(0);
     }
     Declaration.Add(declaration.Text());
-    AddImplementation(*member, Implementation);
+    AddImplementation(member, Implementation);
 }
 
 void TDBCompiler::GetCodeTexts(std::int32_t ID, TStringList& Implementation,
                                TStringList& Declaration, std::string& Variables) {
-    const TWorkQueryPtr member = MemberRow(Database().Members().GetMembersByIndex(ID), ID);
+    const TMemberRecord member = MemberRow(Database().Members().GetMembersByIndex(ID), ID);
     std::string declaration;
-    SplitStoredDeclaration(member->FieldByName(0, "DECLARATION"), Variables, declaration);
+    SplitStoredDeclaration(member.Declaration, Variables, declaration);
     Declaration.Add(declaration);
-    AddImplementation(*member, Implementation);
+    AddImplementation(member, Implementation);
 }
 
-void TDBCompiler::AddImplementation(const TWorkQuery& member,
+void TDBCompiler::AddImplementation(const TMemberRecord& member,
                                     TStringList& Implementation) const {
-    const std::string& implementation = member.FieldByName(0, "IMPLEMENTATION");
-    if (Str2MemberType(member.FieldByName(0, "MEMBERTYPE")) == etResource) {
-        const std::string& name = member.FieldByName(0, "MEMBER");
+    const std::string& implementation = member.Implementation;
+    if (member.Type() == etResource) {
+        const std::string& name = member.Name;
         if (LanguageFacts(Language()).ResourceTextFirst()) {
             Implementation.Insert(0, implementation);
             return;

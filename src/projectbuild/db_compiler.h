@@ -23,7 +23,7 @@ namespace zelk {
 class TDBZelkData;
 class TMsrList;
 class TStringList;
-class TWorkQuery;
+struct TMemberRecord;
 
 class TDBCompiler : public TCompiler {
 public:
@@ -106,7 +106,7 @@ private:
     // The member's source texts in FRead, read unless they are there.
     void ReadSources(std::int32_t ID);
     // The IMPLEMENTATION of the member's row appended as GetCodeLists says.
-    void AddImplementation(const TWorkQuery& member, TStringList& Implementation) const;
+    void AddImplementation(const TMemberRecord& member, TStringList& Implementation) const;
 
     TDBZelkData* FDBZelkData = nullptr;
     TMemberTexts FRead;

@@ -71,20 +71,20 @@ void TDBInstanceEntry::ReadAllParamsFromDB(TMemberType memberType) {
 }
 
 void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
-    const TWorkQueryPtr bindings = FDatabase.Instances().ParameterExists(MemberKey);
+    const std::vector<TInstanceBinding> bindings = FDatabase.Instances().ParameterExists(MemberKey);
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
     // Read when a binding first needs them: the structure types by name,
     // and the names of the members that actual variables belong to.
     std::optional<std::unordered_map<std::string, std::vector<std::string>>> structures;
     std::unordered_map<std::int32_t, std::string> memberNames;
 
-    for (int row = 0; row < bindings->RecordCount(); ++row) {
-        const std::int32_t sourceKey = bindings->AsInteger(row, "ACTUALSOURCEKEY");
+    for (const TInstanceBinding& binding : bindings) {
+        const std::int32_t sourceKey = binding.ActualSourceKey;
         if (sourceKey != FTypeKey) continue;
 
-        const std::int32_t actualMember = bindings->AsInteger(row, "ACTUALMEMBERID");
+        const std::int32_t actualMember = binding.LocalInstanceMemberID.value_or(-1);
         std::string actualText;
-        std::int32_t actualKey = bindings->AsInteger(row, "ACTUALVARID");
+        std::int32_t actualKey = binding.ActualVariableID;
         if (actualMember >= 1) {
             auto named = memberNames.find(actualMember);
             if (named == memberNames.end()) {
@@ -92,19 +92,18 @@ void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
                 FDatabase.Members().GetMemberNameByIndx(actualMember, name);
                 named = memberNames.emplace(actualMember, name).first;
             }
-            actualText = named->second + "." + bindings->FieldByName(row, "ACTUALVARNAME");
+            actualText = named->second + "." + binding.ActualVariable;
             actualKey = TFormalParam::ActualByName;
         }
 
-        const std::string& typeText = bindings->FieldByName(row, "ACTUALVARDATATYPE");
+        const std::string& typeText = binding.DataType;
         TDataType dataType = Str2DataType(typeText);
         if (dataType == dtNotSpecified) {
             if (!structures) {
                 structures.emplace();
-                const TWorkQueryPtr types = FDatabase.Members().GetMembersByType({etTypeStructure});
-                for (int t = 0; t < types->RecordCount(); ++t)
-                    (*structures)[types->FieldByName(t, "MEMBER")].push_back(
-                        types->FieldByName(t, "LANGUAGEDEFINITIONS"));
+                for (TMemberRecord& type :
+                     FDatabase.Members().GetMembersByType({etTypeStructure}))
+                    (*structures)[type.Name].push_back(std::move(type.LanguageDefinitions));
             }
             if (const auto found = structures->find(typeText); found != structures->end())
                 for (const std::string& definitions : found->second)
@@ -115,9 +114,8 @@ void TDBInstanceEntry::ReadParamByListTypFromDB(TMemberType) {
         }
 
         Add(std::make_unique<TFormalParam>(
-            bindings->FieldByName(row, "FORMALVARNAME"), bindings->AsInteger(row, "FORMALVARID"),
-            dataType, typeText, actualKey, sourceKey,
-            str2StorageType(bindings->FieldByName(row, "STORAGETYPE")), actualText));
+            binding.FormalVariable, binding.FormalVariableID, dataType, typeText, actualKey,
+            sourceKey, str2StorageType(binding.FormalUsage), actualText));
     }
 }
 
@@ -132,26 +130,27 @@ TDBInstancesDict::TDBInstancesDict(std::int32_t parentKey, TDBZelkData& database
 void TDBInstancesDict::ReadAllInstancesFromDB() {
     // The letter-case setting of each resource met.
     std::unordered_map<std::int32_t, bool> caseSettings;
-    const TWorkQueryPtr children = FDatabase.Members().GetMemberDefinitionsByParentIndex(FParentKey);
+    const std::vector<TMemberRecord> children =
+        FDatabase.Members().GetMemberDefinitionsByParentIndex(FParentKey);
     // Whether the parent is a program type, read when a block instance asks.
     std::optional<bool> programType;
     const auto inProgramType = [&] {
         if (!programType) {
-            const TWorkQueryPtr parent = FDatabase.Members().GetMemberDefinitionsByIndex(FParentKey);
-            programType = parent->RecordCount() > 0 &&
-                          Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypeProgram;
+            const std::optional<TMemberRecord> parent =
+                FDatabase.Members().GetMemberDefinitionsByIndex(FParentKey);
+            programType = parent && parent->Type() == etTypeProgram;
         }
         return *programType;
     };
 
-    for (int row = 0; row < children->RecordCount(); ++row) {
-        const TMemberType memberType = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
+    for (const TMemberRecord& child : children) {
+        const TMemberType memberType = child.Type();
         if (!IsTakenChild(memberType)) continue;
-        const std::string& name = children->FieldByName(row, "MEMBER");
+        const std::string& name = child.Name;
 
         // The letter case follows the options of the child's own resource;
         // a resource that is missing or says nothing leaves it off.
-        const std::int32_t resourceKey = children->AsInteger(row, "RESOURCEKEY");
+        const std::int32_t resourceKey = child.ResourceKey;
         auto caseSensitive = caseSettings.find(resourceKey);
         if (caseSensitive == caseSettings.end()) {
             bool on = false;
@@ -166,21 +165,20 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
             caseSensitive = caseSettings.emplace(resourceKey, on).first;
         }
 
-        const std::int32_t typeKey = children->AsInteger(row, "TYPEKEY");
-        const TWorkQueryPtr type = FDatabase.Members().GetMemberDefinitionsByIndex(typeKey);
-        if (type->RecordCount() == 0)
+        const std::int32_t typeKey = child.TypeKey;
+        const std::optional<TMemberRecord> type =
+            FDatabase.Members().GetMemberDefinitionsByIndex(typeKey);
+        if (!type)
             throw Exception(Format("The type (key %d) of the instance \"%s\" is not in the "
                                    "project.",
                                    typeKey, name));
-        const std::string& typeName = type->FieldByName(0, "MEMBER");
+        const std::string& typeName = type->Name;
 
-        const std::int32_t taskKey = children->AsInteger(row, "TASK", 0);
+        const std::int32_t taskKey = child.Task;
         Add(std::make_unique<TDBInstanceEntry>(
-            children->AsInteger(row, "SERIALNO"), typeKey, taskKey, name, typeName,
-            children->FieldByName(row, "LANGUAGEDEFINITIONS"),
-            type->FieldByName(0, "LANGUAGEDEFINITIONS"), FDatabase, memberType,
-            children->AsInteger(row, "VERTICALPOS", 0) - FParentPos,
-            children->FieldByName(row, "DESCRIPTION"), true, false, caseSensitive->second));
+            child.Key, typeKey, taskKey, name, typeName, child.LanguageDefinitions,
+            type->LanguageDefinitions, FDatabase, memberType, child.VerticalPos - FParentPos,
+            child.Description, true, false, caseSensitive->second));
 
         if (memberType == etInstanceFB && inProgramType()) {
             if (TStringList* counts = Globals().DDT_Inst) {
@@ -205,24 +203,21 @@ void TDBInstancesDict::ReadAllInstancesFromDB() {
         // A program instance also runs the tasks of the instances inside its
         // program type.
         if (memberType == etInstanceProgram) {
-            const TWorkQueryPtr inner = FDatabase.Members().GetMemberDefinitionsByParentIndex(typeKey);
-            for (int i = 0; i < inner->RecordCount(); ++i) {
-                const std::int32_t innerTask = inner->AsInteger(i, "TASK", 0);
-                if (innerTask >= 1) AddTask(innerTask);
-            }
+            for (const TMemberRecord& inner :
+                 FDatabase.Members().GetMemberDefinitionsByParentIndex(typeKey))
+                if (inner.Task >= 1) AddTask(inner.Task);
         }
     }
 }
 
 void TDBInstancesDict::AddTask(std::int32_t taskKey) {
     if (TaskDict->GetItemByKey(taskKey)) return;
-    const TWorkQueryPtr task = FDatabase.Members().GetMemberDefinitionsByIndex(taskKey);
-    if (task->RecordCount() == 0)
+    const std::optional<TMemberRecord> task =
+        FDatabase.Members().GetMemberDefinitionsByIndex(taskKey);
+    if (!task)
         throw Exception(Format("The task (key %d) is not in the project.", taskKey));
-    TaskDict->Add(std::make_unique<TTaskEntry>(
-        taskKey, task->AsInteger(0, "TYPEKEY"), task->FieldByName(0, "MEMBER"),
-        Str2MemberType(task->FieldByName(0, "MEMBERTYPE")), task->FieldByName(0, "DESCRIPTION"),
-        task->FieldByName(0, "LANGUAGEDEFINITIONS")));
+    TaskDict->Add(std::make_unique<TTaskEntry>(taskKey, task->TypeKey, task->Name, task->Type(),
+                                               task->Description, task->LanguageDefinitions));
 }
 
 }  // namespace zelk

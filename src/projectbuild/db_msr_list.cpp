@@ -262,8 +262,10 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
     if (row.Name == FunctionFlagName) {
         FFunctionFormulaKey = FDatabase.Formulas().GetFunctionByMember(FMemberKey);
         if (FParentKey < 0) {
-            const TWorkQueryPtr member = FDatabase.Members().GetMemberDefinitionsByIndex(FMemberKey);
-            if (member->RecordCount() > 0) FParentKey = member->AsInteger(0, "PARENTKEY");
+            // A member without parent has none (-1).
+            if (const std::optional<TMemberRecord> member =
+                    FDatabase.Members().GetMemberDefinitionsByIndex(FMemberKey))
+                FParentKey = member->ParentKey > 0 ? member->ParentKey : -1;
             FDatabase.Members().GetResourceNameByMemberIndx(FParentKey, FParentName);
         }
         return;
@@ -326,14 +328,11 @@ void TDBMsrList::LookUpStructureType(const std::string& varDataType, std::string
     TLookups& l = *FLookups;
     if (!l.Structures) {
         l.Structures.emplace();
-        const TWorkQueryPtr rows = FDatabase.Members().GetMembersByType({etTypeStructure});
-        for (int row = 0; row < rows->RecordCount(); ++row) {
+        for (TMemberRecord& type : FDatabase.Members().GetMembersByType({etTypeStructure})) {
             TStringList lines;
-            lines.SetText(rows->FieldByName(row, "LANGUAGEDEFINITIONS"));
-            l.StructuresByName[rows->FieldByName(row, "MEMBER")].push_back(l.Structures->size());
-            l.Structures->push_back({rows->AsInteger(row, "SERIALNO"),
-                                     rows->FieldByName(row, "MEMBER"),
-                                     rows->FieldByName(row, "LANGUAGEDEFINITIONS"),
+            lines.SetText(type.LanguageDefinitions);
+            l.StructuresByName[type.Name].push_back(l.Structures->size());
+            l.Structures->push_back({type.Key, type.Name, std::move(type.LanguageDefinitions),
                                      std::make_unique<TMappedIniFile>(lines)});
         }
     }
@@ -400,10 +399,8 @@ const std::string* TDBMsrList::FunctionDeclaration(const std::string& functionNa
     TLookups& l = *FLookups;
     if (!l.FunctionDeclarations) {
         l.FunctionDeclarations.emplace();
-        const TWorkQueryPtr rows = FDatabase.Members().GetMembersByType({etFunction});
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            l.FunctionDeclarations->try_emplace(rows->FieldByName(row, "MEMBER"),
-                                                rows->FieldByName(row, "DECLARATION"));
+        for (TMemberRecord& function : FDatabase.Members().GetMembersByType({etFunction}))
+            l.FunctionDeclarations->try_emplace(function.Name, std::move(function.Declaration));
     }
     const auto function = l.FunctionDeclarations->find(functionName);
     return function == l.FunctionDeclarations->end() ? nullptr : &function->second;
@@ -430,12 +427,9 @@ std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey
 
     if (!l.Types) {
         l.Types.emplace();
-        const TWorkQueryPtr rows = FDatabase.Members().GetMemberNamesByType(DerivedTypeKinds);
-        for (int row = 0; row < rows->RecordCount(); ++row) {
-            l.TypeByName.try_emplace(rows->FieldByName(row, "MEMBER"), l.Types->size());
-            l.Types->push_back({rows->AsInteger(row, "SERIALNO"),
-                                Str2MemberType(rows->FieldByName(row, "MEMBERTYPE")),
-                                rows->FieldByName(row, "MEMBER")});
+        for (const TMemberRecord& type : FDatabase.Members().GetMemberNamesByType(DerivedTypeKinds)) {
+            l.TypeByName.try_emplace(type.Name, l.Types->size());
+            l.Types->push_back({type.Key, type.Type(), type.Name});
         }
     }
     // The first type member named like the access type or the access name.
@@ -454,13 +448,11 @@ std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey
     if (kind == etTypeStructure) {
         if (!l.Instances) {
             l.Instances.emplace();
-            const TWorkQueryPtr rows = FDatabase.Members().GetMemberNamesByType(InstanceKinds);
-            for (int row = 0; row < rows->RecordCount(); ++row)
+            for (const TMemberRecord& instance :
+                 FDatabase.Members().GetMemberNamesByType(InstanceKinds))
                 l.Instances->try_emplace(
-                    rows->FieldByName(row, "MEMBER"),
-                    TLookups::TNamedMember{rows->AsInteger(row, "SERIALNO"),
-                                           Str2MemberType(rows->FieldByName(row, "MEMBERTYPE")),
-                                           rows->FieldByName(row, "MEMBER")});
+                    instance.Name,
+                    TLookups::TNamedMember{instance.Key, instance.Type(), instance.Name});
         }
         if (const auto instance = l.Instances->find(accessName); instance != l.Instances->end()) {
             key = instance->second.Key;
@@ -479,20 +471,17 @@ std::unique_ptr<TMsrList> TDBMsrList::AddFormalParams(std::int32_t memberKey,
                                                       TMemberType memberType) {
     auto cached = FLookups->FormalParameters.find(memberKey);
     if (cached == FLookups->FormalParameters.end()) {
-        std::vector<TLookups::TFormalParameter> parameters;
-        const TWorkQueryPtr rows = FDatabase.Instances().GetFormalParameterFromMember(memberKey);
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            parameters.push_back({rows->FieldByName(row, "NAME"),
-                                  rows->FieldByName(row, "DATATYPE"),
-                                  rows->FieldByName(row, "USAGE")});
-        cached = FLookups->FormalParameters.emplace(memberKey, std::move(parameters)).first;
+        cached = FLookups->FormalParameters
+                     .emplace(memberKey,
+                              FDatabase.Instances().GetFormalParameterFromMember(memberKey))
+                     .first;
     }
     if (cached->second.empty()) return nullptr;
     auto list = std::make_unique<TMsrList>(
         name, "", memberType,
         "formal parameters of called function or function block (" + name + ")", false, false,
         CaseSensitive);
-    for (const TLookups::TFormalParameter& p : cached->second)
+    for (const TFormalParameter& p : cached->second)
         list->Add(std::make_unique<TMsrParam>(nullptr, name, p.Name, "", Str2DataType(p.DataType),
                                               str2StorageType(p.Usage),
                                               list->GetNextLocalVarKey()));
@@ -539,12 +528,10 @@ void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
     if (found < 0) return;
     auto memberName = l.MemberNames.find(memberKey);
     if (memberName == l.MemberNames.end()) {
-        const TWorkQueryPtr member = FDatabase.Members().GetMemberDefinitionsByIndex(memberKey);
-        memberName = l.MemberNames
-                         .emplace(memberKey, member->RecordCount() > 0
-                                                 ? member->FieldByName(0, "MEMBER")
-                                                 : std::string())
-                         .first;
+        const std::optional<TMemberRecord> member =
+            FDatabase.Members().GetMemberDefinitionsByIndex(memberKey);
+        memberName =
+            l.MemberNames.emplace(memberKey, member ? member->Name : std::string()).first;
     }
     // The result of a called function carries the function's name.
     const std::string& name = variables.FieldByName(found, "VARNAME");

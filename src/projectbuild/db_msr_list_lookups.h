@@ -2,6 +2,7 @@
 // What a TDBMsrList reads once and looks up by name or key afterwards; shared
 // by the units of the list.
 
+#include "projectdb/stores/instance_store.h"
 #include "projectdb/work_query.h"
 #include "projectbuild/db_msr_list.h"
 #include "shared/mapped_ini_file.h"
@@ -32,11 +33,6 @@ struct TDBMsrList::TLookups {
     struct TAccess {
         std::string Name;
         std::string DataType;
-    };
-    struct TFormalParameter {
-        std::string Name;
-        std::string DataType;
-        std::string Usage;
     };
 
     // Structure types in the database's order; the positions of each name.

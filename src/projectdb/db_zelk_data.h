@@ -9,10 +9,11 @@
 // connection's parameters only: it is never written to the registrations,
 // put into a message or shown.
 
-#include "projectdb/console_registry.h"
 #include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
+#include "projectdb/registry/project_registry.h"
+#include "projectdb/schema/project_creation.h"
 #include "projectdb/stores/formula_store.h"
 #include "projectdb/stores/instance_store.h"
 #include "projectdb/stores/library_store.h"
@@ -75,9 +76,6 @@ inline constexpr char LoginPasswordMissing[] =
     "Please type in the password of the login: a project opens only with it.";
 inline constexpr char LoginNameMissing[] =
     "Please type in the name of the login: a project opens only with it.";
-
-// The result text of a creation that succeeded.
-inline constexpr char CreatingDatabaseFinished[] = "Creating Database finished...";
 
 // The registration the alias dialog gives back with OK: its user, the
 // connection string built from server, file and protocol, and the password
@@ -145,29 +143,13 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
 
 class TDataBaseThread;
 
-// Where project databases are registered so that they can be opened again by
-// their alias. The creation registers every database it creates and removes
-// that registration again when the creation fails.
-class IDatabaseRegistry {
+class TDBZelkData : public IStoreSession, public ICreationSession {
 public:
-    virtual ~IDatabaseRegistry() = default;
-    // True when it wrote the registration (false: it refused, for example
-    // for an alias that exists already).
-    virtual bool RegisterDatabase(const std::string& server, const std::string& alias,
-                                  const std::string& userName, const std::string& role,
-                                  const std::string& databaseFile, TProtocol protocol) = 0;
-    // Removes the registration of the alias, without asking.
-    virtual bool RemoveRegistration(const std::string& server, const std::string& alias,
-                                    const std::string& databaseFile, TProtocol protocol) = 0;
-};
-
-class TDBZelkData : public IDatabaseRegistry, public IStoreSession {
-public:
-    // Reads the registrations (InitRegistry, ReadRegistry); connects nothing.
+    // Reads the registrations (Registry().ReadAtStart); connects nothing.
     TDBZelkData();
     // Records the last user, rolls back what is open and disconnects,
     // without reporting.
-    ~TDBZelkData() override;
+    virtual ~TDBZelkData();
     TDBZelkData(const TDBZelkData&) = delete;
     TDBZelkData& operator=(const TDBZelkData&) = delete;
 
@@ -432,92 +414,22 @@ public:
     TSearchStore& Search() { return FSearchStore; }
     const TSearchStore& Search() const { return FSearchStore; }
 
-    // --- Registrations ------------------------------------------------------
-    // Where the servers are kept.
-    void InitRegistry();
-    // Fills the server list and the database list from the registrations. A
-    // server without a usable "Protocol" is left out and named in the
-    // warning (one line each); the servers after it are read.
-    void ReadRegistry(std::string& warning);
-    // Clears both lists and reads them again, dropping the warning.
-    void UpDateDataBaseList();
-    // Registers a server (for Local an empty name or key is "Local_Server");
-    // true when its key was written.
-    bool RegisterServer(const std::string& serverName, const std::string& serverKey,
-                        const std::string& userName, const std::string& description,
-                        TProtocol protocol);
-    bool IsServerRegistered(const std::string& serverKey);
-    // Registers a database under the server's key; for TCP and SPX the file is
-    // stored without the server in front. Refuses (reported, false) an alias
-    // that exists or a file already registered when the user does not want
-    // it twice.
-    bool RegisterDatabase(const std::string& server, const std::string& alias,
-                          const std::string& userName, const std::string& role,
-                          const std::string& databaseFile, TProtocol protocol) override;
-    // Looks for a registration of the same file under the server; when found,
-    // gives its alias and asks whether to register it again: true with No.
-    bool IsDBRegistered(const std::string& server, const std::string& databaseFile,
-                        std::string& alias);
-    // Removes the alias after the question of IsDBRegistered was answered
-    // with No; true when it was removed.
-    bool UnRegisterDataBase(const std::string& server, const std::string& alias,
-                            const std::string& databaseFile, TProtocol protocol);
-    bool RemoveRegistration(const std::string& server, const std::string& alias,
-                            const std::string& databaseFile, TProtocol protocol) override;
-    // A database key of that name (in any letter case) under ServerName.
-    bool DBAliasExists(const std::string& alias);
-    // Index of the first listed database with exactly that alias, -1 when none.
-    int AliasExists(const std::string& alias) const;
-    // Records UserName as the last user of ServerName and of AliasName.
-    void WriteLastUserToRegistry();
-    TServerList& ServerList() { return FServerList; }
-    TIBListedDataBaseList& DataBaseList() { return FDataBaseList; }
-    // What ReadRegistry warned of when the component was created.
-    const std::string& RegistryWarning() const { return FRegistryWarning; }
+    // --- Registrations (projectdb/registry) -------------------------------------
+    // The servers and databases registered, read when the component was
+    // created.
+    TProjectRegistry& Registry() { return FProjectRegistry; }
 
-    // --- Creation -----------------------------------------------------------
-    // The registrations a creation writes to (not owned); the component's
-    // own by default; none: nothing is registered.
-    void SetDatabaseRegistry(IDatabaseRegistry* registry) { FRegistry = registry; }
+    // --- Creation (projectdb/schema) ---------------------------------------------
+    // The creation of a new project database in this connection; it
+    // registers what it creates with Registry() unless given other
+    // registrations (SetDatabaseRegistry).
+    TProjectCreation& Creation() { return FCreation; }
 
     // The connection and its one transaction.
-    TFbDatabase& Database() { return FDatabase; }
+    TFbDatabase& Database() override { return FDatabase; }
     // The transaction, started when it is not active.
     TFbTransaction& Transaction() override;
     bool InTransaction() const { return FTransaction && FTransaction->Active(); }
-
-    // Creates the database file (when create is true), registers it and
-    // builds the whole schema; the result text for the caller to report.
-    // A creation that fails after the file was made removes the file and its
-    // registration again; the result says why it failed.
-    std::string CreateNewProject(const std::string& server, const std::string& databaseFile,
-                                 const std::string& userName, const std::string& password,
-                                 const std::string& alias, TProtocol protocol, bool create);
-    // Step 1: creates the database file when create is true and registers it
-    // in any case; false when the database layer failed or a project is open.
-    bool CreateZelkDatabase(const std::string& server, const std::string& databaseFile,
-                            const std::string& userName, const std::string& password,
-                            const std::string& alias, TProtocol protocol, bool create);
-
-    // The creation steps, in their order. A database error propagates.
-    void CreateDomains();
-    void CreateAccessTable();
-    void CreateConfigurationTable();
-    void CreateResourceTable();
-    void CreateMemberTable();
-    void CreateFormulaCompartmentTables();
-    void CreateVariablesTable();
-    void CreateFormulaVariablesTable();
-    void CreateInstance();
-    void CreateImportTable();
-    void CreateIBExceptions();
-    void CreateGenerators();
-    void CreateStoredProcedures();
-    void CreateTrigger();
-    void CreateViews();
-    void CreateRoles();
-    // Raises EDatabaseError for a user name that is no plain SQL identifier.
-    void CreatePermissions(const std::string& userName);
 
 private:
     // Data sets: their statements and handlers.
@@ -596,14 +508,14 @@ private:
     int CountUses(const char* procedure, std::int32_t key, const char* failure) override;
 
     void Execute(const std::vector<std::string>& statements) override;
-    void Commit();
+    void Commit() override;
     // Rolls back what is open; a failing rollback ends the transaction too.
     void Rollback();
     // Rollback unless lmUser.
     void RollbackUnlessUser() override;
     // Ends the transaction object (rolling back what is open) with the
     // statements prepared in it.
-    void DropTransaction();
+    void DropTransaction() override;
     // The statement of the text, prepared in the transaction (started when
     // none is active). While a dialog or a build holds the component
     // (lmUser, lmCompiler) it stays prepared for the next use of the same
@@ -619,10 +531,6 @@ private:
     }
     void AfterConnect();
     void OpenActualProject();
-    // Removes what a failed creation left: the database file and its
-    // registration.
-    void RemoveFailedDatabase(const std::string& server, const std::string& databaseFile,
-                              const std::string& alias, TProtocol protocol);
     TTransactionSource TransactionSource() {
         return [this]() -> TFbTransaction& { return Transaction(); };
     }
@@ -662,12 +570,10 @@ private:
     TSearchStore FSearchStore{*this};
     TLibraryStore FLibrary{*this, *this, FMembers};
     TDBLockMode FLockMode = lmUser;
-    IDatabaseRegistry* FRegistry = this;
-    TServerList FServerList;
-    TIBListedDataBaseList FDataBaseList;
-    std::string FRegistryWarning;
-    // The running creation registered its database.
-    bool FRegistered = false;
+    TProjectRegistry FProjectRegistry{[this](TProjectMsgFlags kind, const std::string& text) {
+        DoOnStatusInformation(kind, text);
+    }};
+    TProjectCreation FCreation{*this, &FProjectRegistry};
     // The load or creation that runs: it holds the database until it ends.
     std::unique_ptr<TDataBaseThread> FDataBaseThread;
 };

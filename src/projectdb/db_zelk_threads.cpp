@@ -124,7 +124,7 @@ void TCreateNewDataBaseThread::Execute() { Synchronize([this] { SetDataBase(); }
 
 void TCreateNewDataBaseThread::SetDataBase() {
     FOk = true;
-    InfoText = Data().CreateNewProject(Server, DatabaseFile, UserName, Password, Alias, Protocol,
+    InfoText = Data().Creation().CreateNewProject(Server, DatabaseFile, UserName, Password, Alias, Protocol,
                                        Create);
     if (!InfoText.empty())
         Synchronize([this] { SetInformation(); });

@@ -366,6 +366,10 @@ std::string TProjectDataSet::FieldByName(const std::string& name) const {
     return CurrentRecord()[static_cast<std::size_t>(index)].value_or(std::string());
 }
 
+const TFieldValue& TProjectDataSet::CurrentValue(int column) const {
+    return CurrentRecord().at(static_cast<std::size_t>(column));
+}
+
 bool TProjectDataSet::IsNull(const std::string& name) const {
     const int index = CheckedFieldIndex(name);
     return !CurrentRecord()[static_cast<std::size_t>(index)].has_value();

@@ -142,6 +142,9 @@ public:
     // column it does not have or when there is no current row.
     std::string FieldByName(const std::string& name) const;
     bool IsNull(const std::string& name) const;
+    // The current row's value at the column's place (NULL as std::nullopt),
+    // for readers that found the place once by FieldIndex.
+    const TFieldValue& CurrentValue(int column) const;
     std::int32_t AsInteger(const std::string& name, std::int32_t def = -1) const;
     // Sets a field of the row being edited or inserted, through its
     // validation; the empty text is NULL.

@@ -26,7 +26,7 @@ protected:
             Data.Members().InsertInMember(name, "The resource", etResource, 0, 0, 0, 0, name, ptEntry, 0,
                                 language, "", ptEntry, 0, "Conf " + name);
         EXPECT_GT(member, 0) << name;
-        ResourceKey = Data.Members().GetMembersByIndex(member)->AsInteger(0, "RESOURCEKEY");
+        ResourceKey = Data.Members().GetMembersByIndex(member).value().ResourceKey;
         return member;
     }
     // A member of the last resource made.
@@ -54,8 +54,10 @@ protected:
     }
     // A text column of the member's row; "<null>" for none.
     std::string Text(std::int32_t member, const std::string& column) {
-        const auto row = Data.Members().GetMembersByIndex(member);
-        return row->IsNull(0, column) ? "<null>" : row->FieldByName(0, column);
+        const std::vector<TFbNullableRow> rows = Data.Transaction().QueryNullable(
+            "SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{member}});
+        const std::optional<std::string>& cell = rows.at(0).at(0);
+        return cell ? *cell : "<null>";
     }
 
     // A PRAP function-block type of the ring net of the compiler tests:

@@ -158,12 +158,12 @@ TEST_F(ProjectDbTest, ImportTableRowsBelongToTheirConnection) {
 class FailedCreationTest : public ::testing::Test {
 protected:
     std::string Create(const std::string& path, const std::string& user, bool create = true) {
-        data.SetDatabaseRegistry(&Registry);
+        data.Creation().SetDatabaseRegistry(&Registry);
         data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
             Messages.push_back(text);
             Kinds.push_back(kind);
         };
-        return data.CreateNewProject("", path, user, "secret", "alias", Local, create);
+        return data.Creation().CreateNewProject("", path, user, "secret", "alias", Local, create);
     }
 
     test::TSettingsFolder Settings;

@@ -158,82 +158,86 @@ TEST_F(InstancesTest, ReadersWorkOnTheSchema) {
     const std::int32_t startAccess = std::stoi(AccessKeyOf(Start));
     struct Case {
         const char* What;
-        std::function<TWorkQueryPtr()> Open;
-        const char* ColumnName;
+        std::function<std::vector<std::string>()> Read;
         std::vector<std::string> Values;
     };
+    const auto name = [](const TFormalParameter& p) { return p.Name; };
+    const auto varName = [](const TTypeParameter& p) { return p.VarName; };
+    const auto formal = [](const TInstanceBinding& b) { return b.FormalVariable; };
+    const auto key = [](const TInstanceRecord& r) { return r.Key; };
+    auto& store = Data.Instances();
     const Case cases[] = {
         {"GetFormalParameterFromMember",
-         [&] { return Data.Instances().GetFormalParameterFromMember(Timer); },
-         "NAME",
+         [&] { return Column(store.GetFormalParameterFromMember(Timer), name); },
          {"In1", "Out1"}},
         {"GetOrderedFormalParameterFromMember",
-         [&] { return Data.Instances().GetOrderedFormalParameterFromMember(Timer); },
-         "USAGE",
+         [&] {
+             return Column(store.GetOrderedFormalParameterFromMember(Timer),
+                           [](const TFormalParameter& p) { return p.Usage; });
+         },
          {"Input", "Output"}},
         {"GetParameterFromMember formal",
-         [&] { return Data.Instances().GetParameterFromMember(Timer, akFormalVariable); },
-         "VARNAME",
+         [&] { return Column(store.GetParameterFromMember(Timer, akFormalVariable), varName); },
          {"In1", "Out1"}},
         {"GetParameterFromMember actual",
-         [&] { return Data.Instances().GetParameterFromMember(Member, akActualVariable); },
-         "VARNAME",
+         [&] { return Column(store.GetParameterFromMember(Member, akActualVariable), varName); },
          {"Q1"}},
         {"GetParameterFromMemberOrderedByVarName",
          [&] {
-             return Data.Instances().GetParameterFromMemberOrderedByVarName(Timer,
-                                                                            akFormalVariable);
+             return Column(store.GetParameterFromMemberOrderedByVarName(Timer, akFormalVariable),
+                           varName);
          },
-         "VARNAME",
          {"In1", "Out1"}},
         {"GetAssignedActualToFormalParams",
-         [&] { return Data.Instances().GetAssignedActualToFormalParams(Timer); },
-         "VARIABLESID",
+         [&] {
+             return Column(store.GetAssignedActualToFormalParams(Timer),
+                           [](const TTypeParameter& p) { return p.VariablesKey; });
+         },
          {Text(In1), Text(Out1)}},
         {"GetParameterFromStructType",
-         [&] { return Data.Instances().GetParameterFromStructType(T1, Member); },
-         "VARNAME",
+         [&] {
+             return Column(store.GetParameterFromStructType(T1, Member),
+                           [](const TStructFieldParameter& p) { return p.VarName; });
+         },
          {}},
-        {"ParameterExists",
-         [&] { return Data.Instances().ParameterExists(T1); },
-         "FORMALVARNAME",
-         {"In1"}},
+        {"ParameterExists", [&] { return Column(store.ParameterExists(T1), formal); }, {"In1"}},
         {"ParameterExists of a formal variable",
-         [&] { return Data.Instances().ParameterExists(T1, Out1); },
-         "FORMALVARNAME",
+         [&] { return Column(store.ParameterExists(T1, Out1), formal); },
          {}},
         {"GetActualAndFormalVarData",
-         [&] { return Data.Instances().GetActualAndFormalVarData(T1); },
-         "Actual Variable",
+         [&] {
+             return Column(store.GetActualAndFormalVarData(T1),
+                           [](const TInstanceBinding& b) { return b.ActualVariable; });
+         },
          {"Start"}},
         {"GetActualAndFormalVarData local instance",
-         [&] { return Data.Instances().GetActualAndFormalVarData(T1); },
-         "local InstanceMemID",
+         [&] {
+             return Column(store.GetActualAndFormalVarData(T1), [](const TInstanceBinding& b) {
+                 return b.LocalInstanceMemberID ? Text(*b.LocalInstanceMemberID) : std::string();
+             });
+         },
          {Text(Member)}},
         {"GetInstancesByAccessID",
-         [&] { return Data.Instances().GetInstancesByAccessID(startAccess); },
-         "MEMBERNAME",
+         [&] {
+             return Column(store.GetInstancesByAccessID(startAccess),
+                           [](const TInstanceUse& u) { return u.MemberName; });
+         },
          {"T1"}},
         {"GetInstancesbyMemID_VarID",
-         [&] { return Data.Instances().GetInstancesbyMemID_VarID(Member, Start); },
-         "SERIALNO",
+         [&] { return Column(store.GetInstancesbyMemID_VarID(Member, Start), key); },
          {Text(binding)}},
         {"GetInstanceIDByVarKey formal",
-         [&] { return Data.Instances().GetInstanceIDByVarKey(Member, In1, akFormalVariable); },
-         "SERIALNO",
+         [&] { return Column(store.GetInstanceIDByVarKey(Member, In1, akFormalVariable), key); },
          {Text(binding)}},
         {"GetInstanceIDByVarKey actual",
-         [&] { return Data.Instances().GetInstanceIDByVarKey(T1, Start, akActualVariable); },
-         "SERIALNO",
+         [&] { return Column(store.GetInstanceIDByVarKey(T1, Start, akActualVariable), key); },
          {Text(binding)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const TWorkQueryPtr query = c.Open();
-        ASSERT_NE(query, nullptr);
-        EXPECT_EQ(Column(*query, c.ColumnName), c.Values);
+        EXPECT_EQ(c.Read(), c.Values);
     }
-    EXPECT_EQ(Data.Instances().GetInstanceIDByVarKey(Member, In1, akNotSpecified), nullptr);
+    EXPECT_TRUE(Data.Instances().GetInstanceIDByVarKey(Member, In1, akNotSpecified).empty());
     EXPECT_EQ(Data.Instances().GetInstanceIDByFormalVarKey(Member, In1, akFormalVariable), binding);
     EXPECT_EQ(Data.Instances().GetInstanceIDByFormalVarKey(Member, Start, akActualVariable),
               binding);
@@ -248,15 +252,6 @@ TEST_F(InstancesTest, AResourcesBindingsAreEachInstancesBindings) {
     ASSERT_GT(Bind(T1, Start, In1, Member), 0);
     ASSERT_GT(Bind(T1, Q1, Out1, Member), 0);
     ASSERT_GT(Bind(T2, Start, In1, Member), 0);
-    const auto ownText = [](const TWorkQuery& query, int row) {
-        std::string text;
-        for (const char* column :
-             {"Actual VariableID", "Actual Variable", "Usage", "DataType", "Actual Member",
-              "Formal VariableID", "MemberTypeID", "Formal Variable", "Formal Usage",
-              "local InstanceMemID"})
-            text += query.FieldByName(row, column) + "|";
-        return text;
-    };
     const auto bindingText = [](const TInstanceBinding& b) {
         return Text(b.ActualVariableID) + "|" + b.ActualVariable + "|" + b.Usage + "|" +
                b.DataType + "|" + b.ActualMember + "|" + Text(b.FormalVariableID) + "|" +
@@ -270,9 +265,8 @@ TEST_F(InstancesTest, AResourcesBindingsAreEachInstancesBindings) {
         std::vector<std::string> fromResource, own;
         for (const TInstanceBinding& binding : all)
             if (binding.MemberKey == instance) fromResource.push_back(bindingText(binding));
-        const TWorkQueryPtr query = Data.Instances().GetActualAndFormalVarData(instance);
-        ASSERT_NE(query, nullptr);
-        for (int row = 0; row < query->RecordCount(); ++row) own.push_back(ownText(*query, row));
+        for (const TInstanceBinding& binding : Data.Instances().GetActualAndFormalVarData(instance))
+            own.push_back(bindingText(binding));
         EXPECT_FALSE(own.empty());
         EXPECT_EQ(fromResource, own);
     }

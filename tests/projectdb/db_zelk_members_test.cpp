@@ -328,31 +328,36 @@ TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
                    {std::string("Fc"), std::string(""), std::string("FB Instance"), Resource,
                     std::int64_t{call}, std::int64_t{3}, std::int64_t{0}, std::int64_t{task}}));
     Connect();
-    EXPECT_EQ(Column(*Data.Members().GetMembersByType({}), "MEMBER"),
+    const auto nameOf = [](const TMemberRecord& member) { return member.Name; };
+    EXPECT_EQ(Column(Data.Members().GetMembersByType({}), nameOf),
               (std::vector<std::string>{"Conveyor", "Task_1", "Fc", "Fc"}));
-    EXPECT_EQ(Column(*Data.Members().GetMembersByType({etTask, etCallFunction}), "MEMBER"),
+    EXPECT_EQ(Column(Data.Members().GetMembersByType({etTask, etCallFunction}), nameOf),
               (std::vector<std::string>{"Task_1", "Fc"}));
-    const TWorkQueryPtr names = Data.Members().GetMemberNamesByType({etTask, etCallFunction});
-    EXPECT_EQ(Column(*names, "MEMBER"), (std::vector<std::string>{"Task_1", "Fc"}));
-    EXPECT_EQ(names->FieldIndex("GRAPHIC"), -1);  // no member texts
+    const std::vector<TMemberRecord> names =
+        Data.Members().GetMemberNamesByType({etTask, etCallFunction});
+    EXPECT_EQ(Column(names, nameOf), (std::vector<std::string>{"Task_1", "Fc"}));
+    EXPECT_EQ(names[1].ParentKey, Member);
+    EXPECT_EQ(names[1].Type(), etCallFunction);
+    EXPECT_EQ(names[1].LanguageDefinitions, "");  // no member texts read
     std::vector<std::string> byResource;
     for (const TMemberRecord& member : Data.Members().GetMembersByResourcKey(Key(Resource)))
         byResource.push_back(member.Name);
     EXPECT_EQ(byResource, (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
-    EXPECT_EQ(Column(*Data.Members().GetMemberByParentIndex(Member), "MEMBER"),
+    EXPECT_EQ(Column(Data.Members().GetMemberByParentIndex(Member), nameOf),
               (std::vector<std::string>{"Fc", "Task_1"}));
-    EXPECT_EQ(Column(*Data.Members().GetMemberInstancesByTypeID(call), "SERIALNO"),
+    EXPECT_EQ(Column(Data.Members().GetMemberInstancesByTypeID(call),
+                     [](const TMemberRecord& member) { return member.Key; }),
               (std::vector<std::string>{std::to_string(call), std::to_string(instance)}));
 
     // A name is compared as it is: "%" and "_" match only themselves.
     const auto byName = [&](const std::string& name) {
         return Data.Members().GetMembersByResourcKeyAndTypeAndName(Key(Resource), etTask, name)
-            ->RecordCount();
+            .size();
     };
-    EXPECT_EQ(byName("Task_1"), 1);
-    EXPECT_EQ(byName("Task%"), 0);
-    EXPECT_EQ(byName("Task__"), 0);
-    EXPECT_EQ(byName("TASK_1"), 0);
+    EXPECT_EQ(byName("Task_1"), 1u);
+    EXPECT_EQ(byName("Task%"), 0u);
+    EXPECT_EQ(byName("Task__"), 0u);
+    EXPECT_EQ(byName("TASK_1"), 0u);
     EXPECT_EQ(Data.Members().GetResourceIndex("R%"), -1);
     EXPECT_EQ(Data.Members().GetResourceIndex("Res"), Resource);
 
@@ -365,18 +370,17 @@ TEST_F(MemberTest, ReadersFindMembersByTypeResourceNameAndParent) {
     EXPECT_EQ(instances[0].Parent, "Conveyor");
     EXPECT_EQ(instances[1].Parent, "Task_1");
 
-    const TWorkQueryPtr list = Data.Members().GetMembersListByConfigurationID(
+    const std::vector<TInstanceListEntry> list = Data.Members().GetMembersListByConfigurationID(
         std::stoi(Value("SELECT CONFIGURATIONKEY FROM RESOURCE WHERE SERIALNO = ?", {Resource})));
-    EXPECT_EQ(Column(*list, "RELATED"),
+    EXPECT_EQ(Column(list, [](const TInstanceListEntry& entry) { return entry.Related; }),
               (std::vector<std::string>{"Conveyor", "Fc", "Task_1", "Fc"}));
 
-    // Prepared for the compiler, opened by it.
-    const TWorkQueryPtr compile = Data.Members().GetAllMembersForCompilation(Key(Resource));
-    ASSERT_NE(compile, nullptr);
-    EXPECT_FALSE(compile->Active());
-    compile->Open();
-    EXPECT_EQ(compile->RecordCount(), 4);
-    EXPECT_TRUE(compile->IsNull(0, "PARENTKEY"));
+    // For the compiler: a key that is NULL is 0.
+    const std::optional<std::vector<TMemberRecord>> compile =
+        Data.Members().GetAllMembersForCompilation(Key(Resource));
+    ASSERT_TRUE(compile.has_value());
+    ASSERT_EQ(compile->size(), 4u);
+    EXPECT_EQ((*compile)[0].ParentKey, 0);
 }
 
 TEST_F(MemberTest, AResourceAndItsMembersComeAsTypedRows) {

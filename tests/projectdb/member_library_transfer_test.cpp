@@ -51,8 +51,8 @@ protected:
         SecondPath = Folder.File("second.fdb");
         {
             TDBZelkData creator;
-            creator.SetDatabaseRegistry(nullptr);
-            ASSERT_EQ(creator.CreateNewProject("", SecondPath, test::ProjectOwner, "", "second",
+            creator.Creation().SetDatabaseRegistry(nullptr);
+            ASSERT_EQ(creator.Creation().CreateNewProject("", SecondPath, test::ProjectOwner, "", "second",
                                                Local, true),
                       test::CreationFinished);
         }

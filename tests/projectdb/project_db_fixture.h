@@ -99,11 +99,11 @@ inline const TProjectTemplate& ProjectTemplate() {
     static TProjectTemplate project;
     [[maybe_unused]] static const bool made = [] {
         TDBZelkData data;
-        data.SetDatabaseRegistry(&project.Registry);
+        data.Creation().SetDatabaseRegistry(&project.Registry);
         data.OnMessages = [](TProjectMsgFlags, const std::string& text, void*) {
             project.Messages.push_back(text);
         };
-        project.Result = data.CreateNewProject("", project.File, ProjectOwner, "", "project",
+        project.Result = data.Creation().CreateNewProject("", project.File, ProjectOwner, "", "project",
                                                Local, true);
         project.Connected = data.Database().Connected();
         return true;

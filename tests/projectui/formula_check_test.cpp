@@ -396,7 +396,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     Edit(mixer, Check.FFormulaKey);
     Check.DeleteCalledMembers();
     EXPECT_EQ(Members.Refreshes, 1);
-    EXPECT_TRUE(Data.Members().GetMemberByParentIndex(mixer)->RecordCount() == 0);
+    EXPECT_TRUE(Data.Members().GetMemberByParentIndex(mixer).empty());
     Check.InsertCalledMembers(mixer);
     EXPECT_EQ(CallMembers(mixer), created);
 
@@ -404,7 +404,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     Check.DeleteCalledMembers();
     Check.SetFormulaText("(* fb1(IN1:=a); *) a := b;");
     Check.InsertCalledMembers(mixer);
-    EXPECT_EQ(Data.Members().GetMemberByParentIndex(mixer)->RecordCount(), 0);
+    EXPECT_EQ(Data.Members().GetMemberByParentIndex(mixer).size(), 0u);
     Lines.clear();
     Check.SetFormulaText(call);
     Check.InsertCalledMembers(mixer);
@@ -428,7 +428,7 @@ TEST_F(CalledBlocksTest, ACallCreatesItsInstanceWithBindingsAndComesBackAfterRel
     Ui.ClearShown();
     Check.InsertCalledMembers(mixer);
     EXPECT_EQ(Ui.LastText(), "Function Block \"fb1\" not inserted");
-    EXPECT_EQ(Data.Members().GetMemberByParentIndex(mixer)->RecordCount(), 0);
+    EXPECT_EQ(Data.Members().GetMemberByParentIndex(mixer).size(), 0u);
 }
 
 TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {

@@ -421,7 +421,9 @@ TEST_F(FormulaEditorLogicTest, OKAcceptsOnlyAFormulaThatPassesItsCheck) {
     Var(Member, "fb1", "FB10", ioLocalStatic, ltVar, -1, "dosing block");
     Var(Member, "a", "INT");
     Open("");
-    const auto calls = [this] { return Data.Members().GetMemberByParentIndex(Member)->RecordCount(); };
+    const auto calls = [this] {
+        return static_cast<int>(Data.Members().GetMemberByParentIndex(Member).size());
+    };
 
     // An unknown name: the dialog stays, and the call makes no member.
     Type("fb1(IN1:=a); a := zz;");

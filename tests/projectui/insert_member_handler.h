@@ -30,10 +30,9 @@ public:
             ++Refreshes;
             return;
         }
-        const TWorkQueryPtr below = FData.Members().GetMemberByParentIndex(owner);
-        for (int row = 0; row < below->RecordCount(); ++row)
-            if (below->FieldByName(row, "MEMBER") == name) {
-                newKey = -below->AsInteger(row, "SERIALNO");
+        for (const TMemberRecord& below : FData.Members().GetMemberByParentIndex(owner))
+            if (below.Name == name) {
+                newKey = -below.Key;
                 return;
             }
         TZelkProjectTree tree(&FData);

@@ -42,7 +42,7 @@ protected:
         dialog.Variables().DoOnSingleResult(&dialog, access, params);
     }
     int Bindings(std::int32_t member) {
-        return Data.Instances().ParameterExists(member)->RecordCount();
+        return static_cast<int>(Data.Instances().ParameterExists(member).size());
     }
 
     TAccessTable Frame;
@@ -300,9 +300,9 @@ TEST_F(InstanceParametersTest, ActualsOfAnotherInstanceAndOfStructureFields) {
     Bind(*dialog, 1, done);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(grid.Cell(0, 1), "Drive1.Done");
-    const TWorkQueryPtr bound = Data.Instances().ParameterExists(m1);
-    ASSERT_EQ(bound->RecordCount(), 1);
-    EXPECT_EQ(bound->AsInteger(0, "ACTUALMEMBERID"), drive1);
+    const std::vector<TInstanceBinding> bound = Data.Instances().ParameterExists(m1);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound.front().LocalInstanceMemberID, drive1);
 
     // A field of a structure instance of the program: a derived data type,
     // shown with the program in front.

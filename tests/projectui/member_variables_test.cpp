@@ -193,8 +193,8 @@ TEST_F(MemberVariablesTest, DisconnectingAStructureVariableTakesTheClickedRowsIn
     dialog->cbParams1.SetSingleSelection(1);
     dialog->Variables().actDeleteVarExecute();
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"Fan"});
-    EXPECT_EQ(Data.Members().GetMembersByIndex(pump)->RecordCount(), 0);
-    EXPECT_EQ(Data.Members().GetMembersByIndex(fan)->RecordCount(), 1);
+    EXPECT_FALSE(Data.Members().GetMembersByIndex(pump).has_value());
+    EXPECT_TRUE(Data.Members().GetMembersByIndex(fan).has_value());
     EXPECT_TRUE(dialog->Dirty);
 }
 

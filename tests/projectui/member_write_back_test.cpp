@@ -80,7 +80,7 @@ protected:
     // The definitions of the member as the component's transaction sees
     // them.
     std::string PendingDefinitions(std::int32_t member) {
-        return Data.Members().GetMembersByIndex(member)->FieldByName(0, "LANGUAGEDEFINITIONS");
+        return Data.Members().GetMembersByIndex(member).value().LanguageDefinitions;
     }
     bool BoxShown(const std::string& part) {
         for (const auto& shown : Ui.Shown())
@@ -285,7 +285,7 @@ TEST_F(MemberWriteBackTest, ARefusedOrFailingOKKeepsWhatRanBeforeUntilCancel) {
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown()[0].Kind, mtError);
     EXPECT_NE(PendingDefinitions(scale).find("Function (FC)=Scale"), std::string::npos);
-    EXPECT_EQ(Data.Members().GetMembersByIndex(scale)->FieldByName(0, "DESCRIPTION"), "about Scale");
+    EXPECT_EQ(Data.Members().GetMembersByIndex(scale).value().Description, "about Scale");
     // A second attempt with a description that fits would store it.
     dialog->CancelBtnClick();
     dialog.reset();

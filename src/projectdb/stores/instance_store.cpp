@@ -33,62 +33,179 @@ constexpr char BoundAddressOutputs[] =
 
 // --- Readers -------------------------------------------------------------------------
 
-TWorkQueryPtr TInstanceStore::GetFormalParameterFromMember(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
-        std::string(FormalParameterColumns) + ", ACCESSKEY FROM VARIABLESBYMEMBERID(?, ?)",
-        {Key(memberKey), std::string(strListType[ltNotSpecified])});
+namespace {
+
+std::vector<TFormalParameter> FormalParameters(const TWorkQuery& query) {
+    const TRowReader rows(query);
+    const int name = rows.Column("NAME");
+    const int dataType = rows.Column("DATATYPE");
+    const int usage = rows.Column("USAGE");
+    const int key = rows.Column("VARID");
+    return rows.Rows([&](int row) {
+        return TFormalParameter{rows.Text(row, name), rows.Text(row, dataType),
+                                rows.Text(row, usage), rows.Int(row, key)};
+    });
 }
 
-TWorkQueryPtr TInstanceStore::GetOrderedFormalParameterFromMember(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
+// The rows of FORMALTYPEPARAMS.
+std::vector<TTypeParameter> TypeParameters(const TWorkQuery& query) {
+    const TRowReader rows(query);
+    const int usage = rows.Column("VARSTORAGETYPE");
+    const int name = rows.Column("VARNAME");
+    const int dataType = rows.Column("VARDATATYPE");
+    const int access = rows.Column("ACCESSID");
+    const int key = rows.Column("VARIABLESID");
+    const int coupled = rows.Column("COUPLEDVARIABLEID");
+    const int member = rows.Column("MEMBERNAME");
+    const int msrIndex = rows.Column("MSRINDEX");
+    return rows.Rows([&](int row) {
+        return TTypeParameter{rows.Text(row, usage),      rows.Text(row, name),
+                              rows.Text(row, dataType),   rows.Int(row, access),
+                              rows.Int(row, key),         rows.Int(row, coupled),
+                              rows.Text(row, member),     rows.OptionalInt(row, msrIndex)};
+    });
+}
+
+// The rows of INSTANCESBYMEMBERID, all of them or those of the parameter
+// grid's titles (without ACTUALSOURCEKEY).
+std::vector<TInstanceBinding> Bindings(const TWorkQuery& query, std::int32_t memberKey,
+                                       bool titled) {
+    const TRowReader rows(query);
+    const auto column = [&](const char* own, const char* title) {
+        return rows.Column(titled ? title : own);
+    };
+    const int actualKey = column("ACTUALVARID", "Actual VariableID");
+    const int actual = column("ACTUALVARNAME", "Actual Variable");
+    const int usage = column("ACTUALVARSTORAGETYPE", "Usage");
+    const int dataType = column("ACTUALVARDATATYPE", "DataType");
+    const int actualMember = column("ACTUALMEMBER", "Actual Member");
+    const int formalKey = column("FORMALVARID", "Formal VariableID");
+    const int typeKey = column("MEMBERTYPEID", "MemberTypeID");
+    const int formal = column("FORMALVARNAME", "Formal Variable");
+    const int formalUsage = column("STORAGETYPE", "Formal Usage");
+    const int local = column("ACTUALMEMBERID", "local InstanceMemID");
+    const int source = titled ? -1 : rows.Column("ACTUALSOURCEKEY");
+    return rows.Rows([&](int row) {
+        TInstanceBinding b;
+        b.MemberKey = memberKey;
+        b.ActualVariableID = rows.Int(row, actualKey);
+        b.ActualVariable = rows.Text(row, actual);
+        b.Usage = rows.Text(row, usage);
+        b.DataType = rows.Text(row, dataType);
+        b.ActualMember = rows.Text(row, actualMember);
+        b.FormalVariableID = rows.Int(row, formalKey);
+        b.MemberTypeID = rows.Int(row, typeKey);
+        b.FormalVariable = rows.Text(row, formal);
+        b.FormalUsage = rows.Text(row, formalUsage);
+        b.LocalInstanceMemberID = rows.OptionalInt(row, local);
+        if (source >= 0)
+            b.ActualSourceKey = rows.Int(row, source);
+        return b;
+    });
+}
+
+// INSTANCES rows, or rows of the same columns.
+std::vector<TInstanceRecord> InstanceRows(const TWorkQuery& query) {
+    const TRowReader rows(query);
+    const int key = rows.Column("SERIALNO");
+    const int member = rows.Column("MEMBERKEY");
+    const int actual = rows.Column("ACTUALVARKEY");
+    const int source = rows.Column("ACTUALSOURCEKEY");
+    const int formal = rows.Column("FORMALVARKEY");
+    const int actualMember = rows.Column("ACTUALMEMBERID");
+    return rows.Rows([&](int row) {
+        return TInstanceRecord{rows.Int(row, key),    rows.Int(row, member),
+                            rows.Int(row, actual), rows.Int(row, source),
+                            rows.Int(row, formal), rows.Int(row, actualMember)};
+    });
+}
+
+}  // namespace
+
+std::vector<TFormalParameter> TInstanceStore::GetFormalParameterFromMember(
+    std::int32_t memberKey) {
+    return FormalParameters(*FSession.OpenWorkQuery(
+        std::string(FormalParameterColumns) + ", ACCESSKEY FROM VARIABLESBYMEMBERID(?, ?)",
+        {Key(memberKey), std::string(strListType[ltNotSpecified])}));
+}
+
+std::vector<TFormalParameter> TInstanceStore::GetOrderedFormalParameterFromMember(
+    std::int32_t memberKey) {
+    return FormalParameters(*FSession.OpenWorkQuery(
         std::string(FormalParameterColumns) +
             " FROM VARIABLESBYMEMBERID(?, ?) ORDER BY VARNAME, VARIABLESID",
-        {Key(memberKey), std::string(strListType[ltNotSpecified])});
+        {Key(memberKey), std::string(strListType[ltNotSpecified])}));
 }
 
-TWorkQueryPtr TInstanceStore::GetParameterFromMember(std::int32_t memberKey, TAccessKind kind) {
-    return FSession.OpenWorkQuery("SELECT * FROM FORMALTYPEPARAMS(?, ?)",
-                                  {Key(memberKey), KindText(kind)});
+std::vector<TTypeParameter> TInstanceStore::GetParameterFromMember(std::int32_t memberKey,
+                                                                   TAccessKind kind) {
+    return TypeParameters(*FSession.OpenWorkQuery("SELECT * FROM FORMALTYPEPARAMS(?, ?)",
+                                                  {Key(memberKey), KindText(kind)}));
 }
 
-TWorkQueryPtr TInstanceStore::GetParameterFromMemberOrderedByVarName(std::int32_t memberKey,
-                                                                     TAccessKind kind) {
-    return FSession.OpenWorkQuery(
+std::vector<TTypeParameter> TInstanceStore::GetParameterFromMemberOrderedByVarName(
+    std::int32_t memberKey, TAccessKind kind) {
+    return TypeParameters(*FSession.OpenWorkQuery(
         "SELECT * FROM FORMALTYPEPARAMS(?, ?) ORDER BY VARNAME, VARIABLESID",
-        {Key(memberKey), KindText(kind)});
+        {Key(memberKey), KindText(kind)}));
 }
 
-TWorkQueryPtr TInstanceStore::GetAssignedActualToFormalParams(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
+std::vector<TTypeParameter> TInstanceStore::GetAssignedActualToFormalParams(
+    std::int32_t memberKey) {
+    return TypeParameters(*FSession.OpenWorkQuery(
         "SELECT * FROM FORMALTYPEPARAMS(?, ?) WHERE COUPLEDVARIABLEID IS NOT NULL",
-        {Key(memberKey), KindText(akFormalVariable)});
+        {Key(memberKey), KindText(akFormalVariable)}));
 }
 
-TWorkQueryPtr TInstanceStore::GetParameterFromStructType(std::int32_t memberKey,
-                                                         std::int32_t parentKey) {
-    return FSession.OpenWorkQuery(
+std::vector<TStructFieldParameter> TInstanceStore::GetParameterFromStructType(
+    std::int32_t memberKey, std::int32_t parentKey) {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
         "SELECT * FROM STRUCTFIELDSASFORMALPARAM(?, ?, '') ORDER BY MSRINDEX, VARIABLESID",
         {Key(memberKey), Key(parentKey)});
+    const TRowReader rows(*query);
+    const int key = rows.Column("VARIABLESID");
+    const int name = rows.Column("VARNAME");
+    const int actualAccess = rows.Column("ACTUALACCESSID");
+    const int actual = rows.Column("ACTUALVARIABLESID");
+    const int access = rows.Column("ACCESSID");
+    const int address = rows.Column("ADDRESS");
+    const int usage = rows.Column("VARSTORAGETYPE");
+    const int dataType = rows.Column("VARDATATYPE");
+    const int msrIndex = rows.Column("MSRINDEX");
+    return rows.Rows([&](int row) {
+        return TStructFieldParameter{rows.Int(row, key),          rows.Text(row, name),
+                                     rows.Int(row, actualAccess), rows.Int(row, actual),
+                                     rows.Int(row, access),       rows.Text(row, address),
+                                     rows.Text(row, usage),       rows.Text(row, dataType),
+                                     rows.Int(row, msrIndex)};
+    });
 }
 
-TWorkQueryPtr TInstanceStore::ParameterExists(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMBERID(?)", {Key(memberKey)});
+std::vector<TInstanceBinding> TInstanceStore::ParameterExists(std::int32_t memberKey) {
+    return Bindings(
+        *FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMBERID(?)", {Key(memberKey)}),
+        memberKey, false);
 }
 
-TWorkQueryPtr TInstanceStore::ParameterExists(std::int32_t memberKey, std::int32_t formalKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMBERID(?) WHERE FORMALVARID = ?",
-                                  {Key(memberKey), Key(formalKey)});
+std::vector<TInstanceBinding> TInstanceStore::ParameterExists(std::int32_t memberKey,
+                                                              std::int32_t formalKey) {
+    return Bindings(
+        *FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMBERID(?) WHERE FORMALVARID = ?",
+                                {Key(memberKey), Key(formalKey)}),
+        memberKey, false);
 }
 
-TWorkQueryPtr TInstanceStore::GetActualAndFormalVarData(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
-        "SELECT ACTUALVARID AS \"Actual VariableID\", ACTUALVARNAME AS \"Actual Variable\", "
-        "ACTUALVARSTORAGETYPE AS \"Usage\", ACTUALVARDATATYPE AS \"DataType\", "
-        "ACTUALMEMBER AS \"Actual Member\", FORMALVARID AS \"Formal VariableID\", "
-        "MEMBERTYPEID AS \"MemberTypeID\", FORMALVARNAME AS \"Formal Variable\", "
-        "STORAGETYPE AS \"Formal Usage\", ACTUALMEMBERID AS \"local InstanceMemID\" "
-        "FROM INSTANCESBYMEMBERID(?)",
-        {Key(memberKey)});
+std::vector<TInstanceBinding> TInstanceStore::GetActualAndFormalVarData(std::int32_t memberKey) {
+    return Bindings(
+        *FSession.OpenWorkQuery(
+            "SELECT ACTUALVARID AS \"Actual VariableID\", ACTUALVARNAME AS \"Actual Variable\", "
+            "ACTUALVARSTORAGETYPE AS \"Usage\", ACTUALVARDATATYPE AS \"DataType\", "
+            "ACTUALMEMBER AS \"Actual Member\", FORMALVARID AS \"Formal VariableID\", "
+            "MEMBERTYPEID AS \"MemberTypeID\", FORMALVARNAME AS \"Formal Variable\", "
+            "STORAGETYPE AS \"Formal Usage\", ACTUALMEMBERID AS \"local InstanceMemID\" "
+            "FROM INSTANCESBYMEMBERID(?)",
+            {Key(memberKey)}),
+        memberKey, true);
 }
 
 std::vector<TInstanceBinding> TInstanceStore::GetActualAndFormalVarDataByResource(
@@ -176,28 +293,41 @@ std::vector<TFormalParameterCount> TInstanceStore::GetFormalParameterCounts(
     return counts;
 }
 
-TWorkQueryPtr TInstanceStore::GetInstancesByAccessID(std::int32_t accessKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYACCESSID(?)", {Key(accessKey)});
+std::vector<TInstanceUse> TInstanceStore::GetInstancesByAccessID(std::int32_t accessKey) {
+    const TWorkQueryPtr query =
+        FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYACCESSID(?)", {Key(accessKey)});
+    const TRowReader rows(*query);
+    const int name = rows.Column("MEMBERNAME");
+    const int type = rows.Column("MEMBERTYPE");
+    const int source = rows.Column("ACTUALSOURCEKEY");
+    const int formal = rows.Column("FORMALVARKEY");
+    const int actualMember = rows.Column("ACTUALMEMBERID");
+    return rows.Rows([&](int row) {
+        return TInstanceUse{rows.Text(row, name), rows.Text(row, type),
+                            rows.OptionalInt(row, source), rows.Int(row, formal),
+                            rows.Int(row, actualMember)};
+    });
 }
 
-TWorkQueryPtr TInstanceStore::GetInstancesbyMemID_VarID(std::int32_t memberKey,
-                                                        std::int32_t variablesKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMIDVARID(?, ?)",
-                                  {Key(memberKey), Key(variablesKey)});
+std::vector<TInstanceRecord> TInstanceStore::GetInstancesbyMemID_VarID(std::int32_t memberKey,
+                                                                   std::int32_t variablesKey) {
+    return InstanceRows(*FSession.OpenWorkQuery("SELECT * FROM INSTANCESBYMEMIDVARID(?, ?)",
+                                                {Key(memberKey), Key(variablesKey)}));
 }
 
-TWorkQueryPtr TInstanceStore::GetInstanceIDByVarKey(std::int32_t firstKey, std::int32_t secondKey,
-                                                    TAccessKind kind) {
+std::vector<TInstanceRecord> TInstanceStore::GetInstanceIDByVarKey(std::int32_t firstKey,
+                                                                std::int32_t secondKey,
+                                                                TAccessKind kind) {
     if (kind == akFormalVariable)
-        return FSession.OpenWorkQuery(
+        return InstanceRows(*FSession.OpenWorkQuery(
             "SELECT * FROM INSTANCES WHERE ACTUALSOURCEKEY = ? AND "
             "FORMALVARKEY = ? ORDER BY SERIALNO",
-            {Key(firstKey), Key(secondKey)});
+            {Key(firstKey), Key(secondKey)}));
     if (kind == akActualVariable)
-        return FSession.OpenWorkQuery(
+        return InstanceRows(*FSession.OpenWorkQuery(
             "SELECT * FROM INSTANCES WHERE MEMBERKEY = ? AND ACTUALVARKEY = ? ORDER BY SERIALNO",
-            {Key(firstKey), Key(secondKey)});
-    return nullptr;
+            {Key(firstKey), Key(secondKey)}));
+    return {};
 }
 
 std::vector<TInstanceFailure> TInstanceStore::GetInstancefailures() {
@@ -291,11 +421,11 @@ std::int32_t TInstanceStore::InsertInInstances(std::int32_t memberKey, std::int3
                                                std::int32_t actualMemberKey) {
     TBusyCursor busy;
     try {
-        TWorkQueryPtr bindings = ParameterExists(memberKey, formalKey);
-        if (bindings->RecordCount() == 1) {
+        const std::vector<TInstanceBinding> bindings = ParameterExists(memberKey, formalKey);
+        if (bindings.size() == 1) {
             // Bound once already: only a new actual member is written.
             if (actualMemberKey >= 1 &&
-                actualMemberKey != bindings->AsInteger(0, "ACTUALMEMBERID")) {
+                actualMemberKey != bindings.front().LocalInstanceMemberID.value_or(-1)) {
                 TFbTransaction& transaction = FSession.Transaction();
                 TSavepoint savepoint(transaction);
                 UpdateInstances(actualSourceKey, actualKey, formalKey, memberKey, actualMemberKey);

@@ -41,12 +41,12 @@ std::string FormulaFileBeside(const std::string& tableFile, const std::string& f
 
 bool TLibraryStore::ExportMemberText(
     std::string (*fileName)(const std::string&, const std::string&),
-    const std::function<void(const TWorkQuery& member, TStringList& lines)>& make) {
+    const std::function<void(const TMemberRecord& member, TStringList& lines)>& make) {
     if (ExportMemberName.empty() || ExportFolder.empty())
         return false;
     try {
-        const TWorkQueryPtr member = FMembers.GetMembersByIndex(CurrentMemberID);
-        if (member->RecordCount() == 0)
+        const std::optional<TMemberRecord> member = FMembers.GetMembersByIndex(CurrentMemberID);
+        if (!member)
             throw EMemberLibrary(Format("Member %d does not exist!", CurrentMemberID));
         TStringList lines;
         make(*member, lines);
@@ -164,18 +164,20 @@ void TLibraryStore::CreateMemberExportTable(const std::string& fileName, std::in
 }
 
 bool TLibraryStore::actExportStructureExecute() {
-    return ExportMemberText(ScriptFileName, [this](const TWorkQuery& member, TStringList& lines) {
+    return ExportMemberText(ScriptFileName, [this](const TMemberRecord& member,
+                                                   TStringList& lines) {
         FMembers.GetStructurefile(CurrentMemberID, lines);
-        lines.Insert(0, member.FieldByName(0, "MEMBERTYPE"));
+        lines.Insert(0, member.MemberType);
     });
 }
 
 bool TLibraryStore::actExportGraphicExecute() {
-    return ExportMemberText(GraphFileName, [this](const TWorkQuery& member, TStringList& lines) {
+    return ExportMemberText(GraphFileName, [this](const TMemberRecord& member,
+                                                  TStringList& lines) {
         TStringList definitions;
-        definitions.SetText(member.FieldByName(0, "LANGUAGEDEFINITIONS"));
+        definitions.SetText(member.LanguageDefinitions);
         FMembers.GetGraphicfile(CurrentMemberID, lines);
-        lines.Insert(0, GraphHeaderLine(definitions, member.FieldByName(0, "DESCRIPTION")));
+        lines.Insert(0, GraphHeaderLine(definitions, member.Description));
     });
 }
 

@@ -17,6 +17,7 @@ namespace zelk {
 
 class TDBZelkData;
 class TMemberStore;
+struct TMemberRecord;
 
 class TLibraryStore {
 public:
@@ -74,7 +75,7 @@ private:
     // Writes one text file of the library being exported: the lines that
     // make gives for the member's row. A failure is reported; false then.
     bool ExportMemberText(std::string (*fileName)(const std::string&, const std::string&),
-                          const std::function<void(const TWorkQuery& member,
+                          const std::function<void(const TMemberRecord& member,
                                                    TStringList& lines)>& make);
 
     IStoreSession& FSession;

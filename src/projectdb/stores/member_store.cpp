@@ -48,65 +48,81 @@ std::int32_t TMemberStore::InsertThroughProcedure(const std::string& sql, const 
                                 failure);
 }
 
-std::vector<TMemberRecord> TMemberStore::MemberRecords(const TWorkQuery& query) {
+std::vector<TMemberRecord> TMemberStore::MemberRecords(const TWorkQuery& query,
+                                                      std::int32_t noValue) {
     const TRowReader rows(query);
-    const int key = rows.Column("SERIALNO"), name = rows.Column("MEMBER"),
-              type = rows.Column("MEMBERTYPE"), description = rows.Column("DESCRIPTION"),
-              resource = rows.Column("RESOURCEKEY"), structure = rows.Column("STRUCTURE"),
-              graphic = rows.Column("GRAPHIC"), declaration = rows.Column("DECLARATION"),
-              implementation = rows.Column("IMPLEMENTATION"),
-              definitions = rows.Column("LANGUAGEDEFINITIONS"),
-              dateStructure = rows.Column("DATESTRUCTURE"),
-              dateCompilat = rows.Column("DATECOMPILAT"),
-              lastAccess = rows.Column("LASTVARIABLEACCESS"),
-              horizontal = rows.Column("HORICONTALPOS"), vertical = rows.Column("VERTICALPOS"),
-              task = rows.Column("TASK"), typeKey = rows.Column("TYPEKEY"),
-              parent = rows.Column("PARENTKEY");
-    std::vector<TMemberRecord> members;
-    members.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row) {
-        TMemberRecord& member = members.emplace_back();
-        member.Key = rows.Int(row, key);
-        member.Name = rows.Text(row, name);
-        member.MemberType = rows.Text(row, type);
-        member.Description = rows.Text(row, description);
-        member.ResourceKey = rows.Int(row, resource);
-        member.Structure = rows.Text(row, structure);
-        member.Graphic = rows.Text(row, graphic);
-        member.Declaration = rows.Text(row, declaration);
-        member.Implementation = rows.Text(row, implementation);
-        member.LanguageDefinitions = rows.Text(row, definitions);
-        member.DateStructure = rows.Text(row, dateStructure);
-        member.DateCompilat = rows.Text(row, dateCompilat);
-        member.LastVariableAccess = rows.Text(row, lastAccess);
-        member.HorizontalPos = rows.Int(row, horizontal);
-        member.VerticalPos = rows.Int(row, vertical);
-        member.Task = rows.Int(row, task);
-        member.TypeKey = rows.Int(row, typeKey);
-        member.ParentKey = rows.Int(row, parent);
-    }
-    return members;
+    const auto column = [&](const char* name) { return query.FieldIndex(name); };
+    const int key = column("SERIALNO"), name = column("MEMBER"), type = column("MEMBERTYPE"),
+              description = column("DESCRIPTION"), resource = column("RESOURCEKEY"),
+              structure = column("STRUCTURE"), graphic = column("GRAPHIC"),
+              declaration = column("DECLARATION"), implementation = column("IMPLEMENTATION"),
+              definitions = column("LANGUAGEDEFINITIONS"),
+              dateStructure = column("DATESTRUCTURE"), dateCompilat = column("DATECOMPILAT"),
+              lastAccess = column("LASTVARIABLEACCESS"), horizontal = column("HORICONTALPOS"),
+              vertical = column("VERTICALPOS"), task = column("TASK"), typeKey = column("TYPEKEY"),
+              parent = column("PARENTKEY");
+    const auto text = [&](int row, int at, std::string& field) {
+        if (at >= 0)
+            field = rows.Text(row, at);
+    };
+    const auto number = [&](int row, int at, std::int32_t& field) {
+        if (at >= 0)
+            field = rows.Int(row, at, noValue);
+    };
+    return rows.Rows([&](int row) {
+        TMemberRecord member;
+        number(row, key, member.Key);
+        text(row, name, member.Name);
+        text(row, type, member.MemberType);
+        text(row, description, member.Description);
+        number(row, resource, member.ResourceKey);
+        text(row, structure, member.Structure);
+        text(row, graphic, member.Graphic);
+        text(row, declaration, member.Declaration);
+        text(row, implementation, member.Implementation);
+        text(row, definitions, member.LanguageDefinitions);
+        text(row, dateStructure, member.DateStructure);
+        text(row, dateCompilat, member.DateCompilat);
+        text(row, lastAccess, member.LastVariableAccess);
+        number(row, horizontal, member.HorizontalPos);
+        number(row, vertical, member.VerticalPos);
+        number(row, task, member.Task);
+        number(row, typeKey, member.TypeKey);
+        number(row, parent, member.ParentKey);
+        member.SourcesNull = structure >= 0 && graphic >= 0 && rows.IsNull(row, structure) &&
+                             rows.IsNull(row, graphic);
+        return member;
+    });
+}
+
+std::optional<TMemberRecord> TMemberStore::FirstMemberRecord(const TWorkQuery& query,
+                                                             std::int32_t noValue) {
+    std::vector<TMemberRecord> members = MemberRecords(query, noValue);
+    if (members.empty())
+        return std::nullopt;
+    return std::move(members.front());
 }
 
 // --- Readers -----------------------------------------------------------------------------
 
-TWorkQueryPtr TMemberStore::GetAllMembers() {
-    return FSession.OpenWorkQuery("SELECT * FROM MEMBER ORDER BY SERIALNO");
+std::vector<TMemberRecord> TMemberStore::GetAllMembers() {
+    return MemberRecords(*FSession.OpenWorkQuery("SELECT * FROM MEMBER ORDER BY SERIALNO"));
 }
 
-TWorkQueryPtr TMemberStore::GetMembersByIndex(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+std::optional<TMemberRecord> TMemberStore::GetMembersByIndex(std::int32_t memberKey) {
+    return FirstMemberRecord(
+        *FSession.OpenWorkQuery("SELECT * FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)}));
 }
 
-TWorkQueryPtr TMemberStore::GetMembersByType(const TMemberTypes& types) {
+std::vector<TMemberRecord> TMemberStore::GetMembersByType(const TMemberTypes& types) {
     return MembersOfTypes("*", types);
 }
 
-TWorkQueryPtr TMemberStore::GetMemberNamesByType(const TMemberTypes& types) {
+std::vector<TMemberRecord> TMemberStore::GetMemberNamesByType(const TMemberTypes& types) {
     return MembersOfTypes("SERIALNO, MEMBER, MEMBERTYPE, PARENTKEY", types);
 }
 
-TWorkQueryPtr TMemberStore::MembersOfTypes(const char* columns, const TMemberTypes& types) {
+std::vector<TMemberRecord> TMemberStore::MembersOfTypes(const char* columns, const TMemberTypes& types) {
     TFbParams params;
     const std::string marks = MemberTypeMarks(types, params);
     // The members of some kinds are sorted by the value of their key: walking
@@ -116,7 +132,8 @@ TWorkQueryPtr TMemberStore::MembersOfTypes(const char* columns, const TMemberTyp
     const std::string rows = params.empty()
                                  ? " ORDER BY SERIALNO"
                                  : " WHERE MEMBERTYPE IN (" + marks + ") ORDER BY SERIALNO + 0";
-    return FSession.OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + rows, params);
+    return MemberRecords(
+        *FSession.OpenWorkQuery(std::string("SELECT ") + columns + " FROM MEMBER" + rows, params));
 }
 
 std::string TMemberStore::MemberTypeMarks(const TMemberTypes& types, TFbParams& params) {
@@ -136,37 +153,38 @@ std::vector<TMemberRecord> TMemberStore::GetMembersByResourcKey(std::int32_t res
         {Key(resourceKey)}));
 }
 
-TWorkQueryPtr TMemberStore::GetMembersByResourcKeyAndType(std::int32_t resourceKey,
-                                                          TMemberType type) {
-    return FSession.OpenWorkQuery(
+std::vector<TMemberRecord> TMemberStore::GetMembersByResourcKeyAndType(std::int32_t resourceKey,
+                                                                       TMemberType type) {
+    return MemberRecords(*FSession.OpenWorkQuery(
         "SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
         "ORDER BY VERTICALPOS, SERIALNO",
-        {Key(resourceKey), std::string(strMemberType[type])});
+        {Key(resourceKey), std::string(strMemberType[type])}));
 }
 
-TWorkQueryPtr TMemberStore::GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
-                                                                 TMemberType type,
-                                                                 const std::string& name) {
+std::vector<TMemberRecord> TMemberStore::GetMembersByResourcKeyAndTypeAndName(
+    std::int32_t resourceKey, TMemberType type, const std::string& name) {
     // Compared for equality: "%" and "_" in a name are only themselves.
-    return FSession.OpenWorkQuery(
+    return MemberRecords(*FSession.OpenWorkQuery(
         "SELECT * FROM MEMBER WHERE RESOURCEKEY = ? AND MEMBERTYPE = ? "
         "AND MEMBER = ? ORDER BY VERTICALPOS, SERIALNO",
-        {Key(resourceKey), std::string(strMemberType[type]), name});
+        {Key(resourceKey), std::string(strMemberType[type]), name}));
 }
 
-TWorkQueryPtr TMemberStore::GetMembersByConfigurationID(std::int32_t configurationKey) {
-    return FSession.OpenWorkQuery(
+std::vector<TMemberRecord> TMemberStore::GetMembersByConfigurationID(
+    std::int32_t configurationKey) {
+    return MemberRecords(*FSession.OpenWorkQuery(
         "SELECT r.CONFIGURATIONKEY AS CONFID, m.MEMBER, m.MEMBERTYPE, m.DESCRIPTION, "
         "m.STRUCTURE, m.GRAPHIC, m.DECLARATION, m.IMPLEMENTATION, m.RESOURCEKEY, "
         "m.SERIALNO AS MEMID, m.DATESTRUCTURE, m.DATECOMPILAT, m.HORICONTALPOS, m.VERTICALPOS, "
         "m.TASK, m.TYPEKEY, m.SERIALNO "
         "FROM RESOURCE r JOIN MEMBER m ON m.RESOURCEKEY = r.SERIALNO "
         "WHERE r.CONFIGURATIONKEY = ? ORDER BY r.SERIALNO, m.VERTICALPOS, m.SERIALNO",
-        {Key(configurationKey)});
+        {Key(configurationKey)}));
 }
 
-TWorkQueryPtr TMemberStore::GetMembersListByConfigurationID(std::int32_t configurationKey) {
-    return FSession.OpenWorkQuery(
+std::vector<TInstanceListEntry> TMemberStore::GetMembersListByConfigurationID(
+    std::int32_t configurationKey) {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
         "SELECT m.MEMBER AS NAME, m.MEMBERTYPE AS KIND, COALESCE(t.MEMBER, '') AS TASK, "
         "COALESCE(y.MEMBER, '') AS RELATED "
         "FROM RESOURCE r JOIN MEMBER m ON m.RESOURCEKEY = r.SERIALNO "
@@ -174,6 +192,17 @@ TWorkQueryPtr TMemberStore::GetMembersListByConfigurationID(std::int32_t configu
         "LEFT JOIN MEMBER y ON y.SERIALNO = m.TYPEKEY "
         "WHERE r.CONFIGURATIONKEY = ? ORDER BY r.SERIALNO, m.VERTICALPOS, m.SERIALNO",
         {Key(configurationKey)});
+    const TRowReader rows(*query);
+    const int name = rows.Column("NAME"), kind = rows.Column("KIND"), task = rows.Column("TASK"),
+              related = rows.Column("RELATED");
+    return rows.Rows([&](int row) {
+        TInstanceListEntry entry;
+        entry.Name = rows.Text(row, name);
+        entry.Kind = Str2MemberType(rows.Text(row, kind));
+        entry.Task = rows.Text(row, task);
+        entry.Related = rows.Text(row, related);
+        return entry;
+    });
 }
 
 std::vector<TInstanceListEntry> TMemberStore::GetInstanceListByResourceID(
@@ -201,39 +230,43 @@ std::vector<TInstanceListEntry> TMemberStore::GetInstanceListByResourceID(
     });
 }
 
-TWorkQueryPtr TMemberStore::GetMemberByParentIndex(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
+std::vector<TMemberRecord> TMemberStore::GetMemberByParentIndex(std::int32_t memberKey) {
+    return MemberRecords(*FSession.OpenWorkQuery(
         "SELECT * FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
-        {Key(memberKey)});
+        {Key(memberKey)}));
 }
 
-TWorkQueryPtr TMemberStore::GetMemberSourcesByIndex(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(std::string(SelectMemberDefinitions) +
-                                      ", STRUCTURE, GRAPHIC FROM MEMBER WHERE SERIALNO = ?",
-                                  {Key(memberKey)});
+std::optional<TMemberRecord> TMemberStore::GetMemberSourcesByIndex(std::int32_t memberKey) {
+    return FirstMemberRecord(*FSession.OpenWorkQuery(
+        std::string(SelectMemberDefinitions) +
+            ", STRUCTURE, GRAPHIC FROM MEMBER WHERE SERIALNO = ?",
+        {Key(memberKey)}));
 }
 
-TWorkQueryPtr TMemberStore::GetMemberDefinitionsByIndex(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
-        std::string(SelectMemberDefinitions) + " FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
+std::optional<TMemberRecord> TMemberStore::GetMemberDefinitionsByIndex(std::int32_t memberKey) {
+    return FirstMemberRecord(*FSession.OpenWorkQuery(
+        std::string(SelectMemberDefinitions) + " FROM MEMBER WHERE SERIALNO = ?",
+        {Key(memberKey)}), 0);
 }
 
-TWorkQueryPtr TMemberStore::GetMemberDefinitionsByParentIndex(std::int32_t memberKey) {
-    return FSession.OpenWorkQuery(
+std::vector<TMemberRecord> TMemberStore::GetMemberDefinitionsByParentIndex(
+    std::int32_t memberKey) {
+    return MemberRecords(*FSession.OpenWorkQuery(
         std::string(SelectMemberDefinitions) +
             " FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",
-        {Key(memberKey)});
+        {Key(memberKey)}), 0);
 }
 
-TWorkQueryPtr TMemberStore::GetMemberInstancesByTypeID(std::int32_t typeKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM MEMBER WHERE TYPEKEY = ? ORDER BY SERIALNO",
-                                  {Key(typeKey)});
+std::vector<TMemberRecord> TMemberStore::GetMemberInstancesByTypeID(std::int32_t typeKey) {
+    return MemberRecords(*FSession.OpenWorkQuery(
+        "SELECT * FROM MEMBER WHERE TYPEKEY = ? ORDER BY SERIALNO", {Key(typeKey)}));
 }
 
-TWorkQueryPtr TMemberStore::GetAllMembersForCompilation(std::int32_t resourceKey) {
+std::optional<std::vector<TMemberRecord>> TMemberStore::GetAllMembersForCompilation(
+    std::int32_t resourceKey) {
     TWorkQueryPtr query = FSession.CreateWorkQuery();
     if (!query)
-        return nullptr;
+        return std::nullopt;
     query->SQL =
         "SELECT DATECOMPILAT, DATESTRUCTURE, LANGUAGEDEFINITIONS, MEMBER, MEMBERTYPE, PARENTKEY, "
         "RESOURCEKEY, SERIALNO, TASK, TYPEKEY, LASTVARIABLEACCESS, VERTICALPOS FROM MEMBER "
@@ -242,9 +275,10 @@ TWorkQueryPtr TMemberStore::GetAllMembersForCompilation(std::int32_t resourceKey
     try {
         query->Prepare();
     } catch (const EDatabaseError&) {
-        return nullptr;
+        return std::nullopt;
     }
-    return query;
+    query->Open();
+    return MemberRecords(*query, 0);
 }
 
 std::optional<TResourceRow> TMemberStore::GetResourceQuery(std::int32_t resourceKey) {
@@ -265,19 +299,44 @@ std::optional<TResourceRow> TMemberStore::GetResourceQuery(std::int32_t resource
     return resource;
 }
 
-TWorkQueryPtr TMemberStore::GetConfiguration(std::int32_t configurationKey) {
-    return FSession.OpenWorkQuery("SELECT * FROM CONFIGURATION WHERE SERIALNO = ?",
-                                  {Key(configurationKey)});
+std::optional<TConfigurationRow> TMemberStore::GetConfiguration(std::int32_t configurationKey) {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT * FROM CONFIGURATION WHERE SERIALNO = ?", {Key(configurationKey)});
+    const TRowReader rows(*query);
+    if (rows.Count() == 0)
+        return std::nullopt;
+    TConfigurationRow configuration;
+    configuration.Key = rows.Int(0, rows.Column("SERIALNO"));
+    configuration.Name = rows.Text(0, rows.Column("NAME"));
+    configuration.Type = rows.Text(0, rows.Column("CONFTYPES"));
+    configuration.Project = rows.Text(0, rows.Column("PROJECT"));
+    configuration.VerticalPos = rows.Int(0, rows.Column("VERTICALPOS"));
+    return configuration;
 }
 
-TWorkQueryPtr TMemberStore::GetResourceProject(std::int32_t resourceKey) {
-    return FSession.OpenWorkQuery("SELECT PROJECT, NAME FROM RESOURCE WHERE SERIALNO = ?",
-                                  {Key(resourceKey)});
+std::optional<TResourceRow> TMemberStore::GetResourceProject(std::int32_t resourceKey) {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT PROJECT, NAME FROM RESOURCE WHERE SERIALNO = ?", {Key(resourceKey)});
+    const TRowReader rows(*query);
+    if (rows.Count() == 0)
+        return std::nullopt;
+    TResourceRow resource;
+    resource.Project = rows.Text(0, rows.Column("PROJECT"));
+    resource.Name = rows.Text(0, rows.Column("NAME"));
+    return resource;
 }
 
-TWorkQueryPtr TMemberStore::GetConfigurationProject(std::int32_t configurationKey) {
-    return FSession.OpenWorkQuery("SELECT PROJECT, NAME FROM CONFIGURATION WHERE SERIALNO = ?",
-                                  {Key(configurationKey)});
+std::optional<TConfigurationRow> TMemberStore::GetConfigurationProject(
+    std::int32_t configurationKey) {
+    const TWorkQueryPtr query = FSession.OpenWorkQuery(
+        "SELECT PROJECT, NAME FROM CONFIGURATION WHERE SERIALNO = ?", {Key(configurationKey)});
+    const TRowReader rows(*query);
+    if (rows.Count() == 0)
+        return std::nullopt;
+    TConfigurationRow configuration;
+    configuration.Project = rows.Text(0, rows.Column("PROJECT"));
+    configuration.Name = rows.Text(0, rows.Column("NAME"));
+    return configuration;
 }
 
 // --- Single values --------------------------------------------------------------------------

@@ -71,6 +71,9 @@ struct TMemberRecord {
     std::int32_t Task = -1;
     std::int32_t TypeKey = -1;
     std::int32_t ParentKey = -1;
+    // Whether GRAPHIC and STRUCTURE are both NULL (never stored, unlike an
+    // empty text); false when the reader selects them not.
+    bool SourcesNull = false;
 
     TMemberType Type() const { return Str2MemberType(MemberType); }
 };
@@ -86,6 +89,16 @@ struct TResourceRow {
     std::string LocalRepository;
     std::string Project;
     std::int32_t ConfigurationKey = -1;
+    std::int32_t VerticalPos = -1;
+};
+
+// A CONFIGURATION row: its key and name, its type and its project text
+// (the configuration's settings) as stored, and its tree position.
+struct TConfigurationRow {
+    std::int32_t Key = -1;
+    std::string Name;
+    std::string Type;
+    std::string Project;
     std::int32_t VerticalPos = -1;
 };
 
@@ -110,44 +123,54 @@ public:
     TMemberStore(const TMemberStore&) = delete;
     TMemberStore& operator=(const TMemberStore&) = delete;
 
-    // Readers: open work queries with every row fetched. Database errors
-    // reach the caller.
-    TWorkQueryPtr GetAllMembers();
-    TWorkQueryPtr GetMembersByIndex(std::int32_t memberKey);
+    // Readers: rows of MEMBER (every column unless said otherwise), in key
+    // order unless said otherwise; a reader of one key gives none when
+    // there is no such row. Database errors reach the caller.
+    std::vector<TMemberRecord> GetAllMembers();
+    std::optional<TMemberRecord> GetMembersByIndex(std::int32_t memberKey);
     // An empty set gives every member.
-    TWorkQueryPtr GetMembersByType(const TMemberTypes& types);
-    // The same with SERIALNO, MEMBER, MEMBERTYPE and PARENTKEY only, for look-ups
+    std::vector<TMemberRecord> GetMembersByType(const TMemberTypes& types);
+    // The same with Key, Name, MemberType and ParentKey only, for look-ups
     // by name that need none of the member texts.
-    TWorkQueryPtr GetMemberNamesByType(const TMemberTypes& types);
-    // Ordered by VERTICALPOS.
+    std::vector<TMemberRecord> GetMemberNamesByType(const TMemberTypes& types);
+    // Ordered by VERTICALPOS (then key), as are the readers below it.
     std::vector<TMemberRecord> GetMembersByResourcKey(std::int32_t resourceKey);
-    TWorkQueryPtr GetMembersByResourcKeyAndType(std::int32_t resourceKey, TMemberType type);
-    TWorkQueryPtr GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
-                                                       TMemberType type,
-                                                       const std::string& name);
-    TWorkQueryPtr GetMembersByConfigurationID(std::int32_t configurationKey);
-    // Name, Kind, Task and Related of the configuration's members.
-    TWorkQueryPtr GetMembersListByConfigurationID(std::int32_t configurationKey);
+    std::vector<TMemberRecord> GetMembersByResourcKeyAndType(std::int32_t resourceKey,
+                                                             TMemberType type);
+    std::vector<TMemberRecord> GetMembersByResourcKeyAndTypeAndName(std::int32_t resourceKey,
+                                                                    TMemberType type,
+                                                                    const std::string& name);
+    // The members of the configuration's resources, by resource and then
+    // tree position; without LanguageDefinitions, LastVariableAccess and
+    // ParentKey.
+    std::vector<TMemberRecord> GetMembersByConfigurationID(std::int32_t configurationKey);
+    // Name, Kind, Task and Related of the configuration's members, in the
+    // same order; the other fields stay as they are in a new entry.
+    std::vector<TInstanceListEntry> GetMembersListByConfigurationID(std::int32_t configurationKey);
     // The resource's instances, in tree position order.
     std::vector<TInstanceListEntry> GetInstanceListByResourceID(std::int32_t resourceKey);
-    TWorkQueryPtr GetMemberByParentIndex(std::int32_t memberKey);
-    // Rows of the same order that leave texts out, for readers that need
-    // none of them: the sources of a member without what a build stores
-    // (DECLARATION and IMPLEMENTATION); and the columns of a member that
-    // are no texts with LANGUAGEDEFINITIONS, of the member and of the
-    // members below it.
-    TWorkQueryPtr GetMemberSourcesByIndex(std::int32_t memberKey);
-    TWorkQueryPtr GetMemberDefinitionsByIndex(std::int32_t memberKey);
-    TWorkQueryPtr GetMemberDefinitionsByParentIndex(std::int32_t memberKey);
-    TWorkQueryPtr GetMemberInstancesByTypeID(std::int32_t typeKey);
-    // Prepared, not opened: the compiler opens it. nullptr when it cannot
-    // be prepared.
-    TWorkQueryPtr GetAllMembersForCompilation(std::int32_t resourceKey);
+    std::vector<TMemberRecord> GetMemberByParentIndex(std::int32_t memberKey);
+    // Rows of the same order that leave texts out (empty), for readers that
+    // need none of them: the sources of a member without what a build
+    // stores (Declaration and Implementation); and the fields of a member
+    // that are no texts with LanguageDefinitions, of the member and of the
+    // members below it, where a task, parent or position that is NULL is 0
+    // as the build counts it.
+    std::optional<TMemberRecord> GetMemberSourcesByIndex(std::int32_t memberKey);
+    std::optional<TMemberRecord> GetMemberDefinitionsByIndex(std::int32_t memberKey);
+    std::vector<TMemberRecord> GetMemberDefinitionsByParentIndex(std::int32_t memberKey);
+    std::vector<TMemberRecord> GetMemberInstancesByTypeID(std::int32_t typeKey);
+    // The resource's members for the compiler, in tree position order,
+    // without Description and the texts other than LanguageDefinitions; the
+    // keys and the position that are NULL are 0 here. The statement is
+    // prepared before it runs: none when it cannot be prepared.
+    std::optional<std::vector<TMemberRecord>> GetAllMembersForCompilation(std::int32_t resourceKey);
     // The resource of the key; none when there is no such resource.
     std::optional<TResourceRow> GetResourceQuery(std::int32_t resourceKey);
-    TWorkQueryPtr GetConfiguration(std::int32_t configurationKey);
-    TWorkQueryPtr GetResourceProject(std::int32_t resourceKey);
-    TWorkQueryPtr GetConfigurationProject(std::int32_t configurationKey);
+    std::optional<TConfigurationRow> GetConfiguration(std::int32_t configurationKey);
+    // Only the Name and the Project of the resource or configuration.
+    std::optional<TResourceRow> GetResourceProject(std::int32_t resourceKey);
+    std::optional<TConfigurationRow> GetConfigurationProject(std::int32_t configurationKey);
 
     // Single values; -1 or the empty text when there is none.
     std::int32_t GetConfigurationIndex(const std::string& name);
@@ -251,7 +274,7 @@ public:
 private:
     // The members of the types (every member for none) in key order, with
     // the columns named (a fixed list of this file's, never outside text).
-    TWorkQueryPtr MembersOfTypes(const char* columns, const TMemberTypes& types);
+    std::vector<TMemberRecord> MembersOfTypes(const char* columns, const TMemberTypes& types);
     std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
                                         const char* failure);
     // The member's texts in one UPDATE of its row (the date column stamped
@@ -261,8 +284,13 @@ private:
                           std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
                           TMemoInMember dateColumn);
 
-    // The rows of a query over MEMBER with every column.
-    static std::vector<TMemberRecord> MemberRecords(const TWorkQuery& query);
+    // The rows of a query over MEMBER; a column the query does not select
+    // leaves its field as it is in a new record. NULL in an integer column
+    // gives noValue.
+    static std::vector<TMemberRecord> MemberRecords(const TWorkQuery& query,
+                                                    std::int32_t noValue = -1);
+    static std::optional<TMemberRecord> FirstMemberRecord(const TWorkQuery& query,
+                                                          std::int32_t noValue = -1);
 
     IStoreSession& FSession;
     TInstanceStore& FInstances;

@@ -5,6 +5,9 @@
 
 #include "projectui/access/access_table.h"
 
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/member_record.h"
+
 #include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -54,13 +57,13 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     // after the check has said so (step 6).
     std::string typedName;
     std::string typedMeasurement;
-    std::string initial = access.FieldByName("ACCESSINITIAL");
+    const TAccessRecord typed = ReadAccessRecord(access);
+    std::string initial = typed.Initial;
     if (access.State() == dsEdit || access.State() == dsInsert) {
-        typedName = access.FieldByName("VARNAME");
-        typedMeasurement = access.FieldByName("MEASUREMENT");
-        if (Str2DataType(access.FieldByName("VARDATATYPE")) == dtString &&
-            initial.size() > MaxStringInitial)
-            access.SetFieldValue("ACCESSINITIAL", initial.substr(0, MaxStringInitial));
+        typedName = typed.VarName;
+        typedMeasurement = typed.Measurement;
+        if (typed.DataType() == dtString && initial.size() > MaxStringInitial)
+            SetAccessInitial(access, initial.substr(0, MaxStringInitial));
         access.Post();
     }
 
@@ -73,14 +76,15 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     TMemberType memberType = etNotSpecified;
     std::string memberName;
     if (FilterMembers.ItemIndex >= 0) {
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(FilterMembers.Key());
-        if (member->RecordCount() > 0) {
-            memberType = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
-            memberName = member->FieldByName(0, "MEMBER");
+        if (const std::optional<TMemberRecord> member =
+                data.Members().GetMembersByIndex(FilterMembers.Key())) {
+            memberType = member->Type();
+            memberName = member->Name;
         }
     } else if (members.RecNo() >= 0 || members.State() == dsInsert) {
-        memberType = Str2MemberType(members.FieldByName("MEMBERTYPE"));
-        memberName = members.FieldByName("MEMBER");
+        const TMemberRow member = ReadMemberRow(members);
+        memberType = member.Type();
+        memberName = member.Name;
     }
 
     // 3. The usage by the member's kind.
@@ -98,7 +102,7 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
         break;
     case etInstanceStructure:
         params.StorageType = chosen;
-        if (typedMeasurement != access.FieldByName("MEASUREMENT"))
+        if (typedMeasurement != ReadAccessRecord(access).Measurement)
             params.Text3 = typedMeasurement;
         break;
     case etFunction:
@@ -118,7 +122,8 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     }
 
     // 4. The section: the member itself when the variable is not used yet.
-    const std::string varName = access.FieldByName("VARNAME");
+    const TAccessRecord stored = ReadAccessRecord(access);
+    const std::string& varName = stored.VarName;
     if (SectionText == NotAssigned) {
         params.Section = memberName;
         SectionText = memberName;
@@ -131,7 +136,7 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
     if (StorageTypes.Enabled) {
         if (StorageTypes.ItemIndex >= 0 && chosen != params.StorageType)
             params.StorageType = chosen;
-        UsageTest(varName, access.FieldByName("VARADDRESS"), "", params);
+        UsageTest(varName, stored.Address, "", params);
     }
 
     // 6. The initial value.
@@ -152,7 +157,7 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
 bool TAccessTable::InitialValueAccepted(const std::string& value, const std::string& varName,
                                         const std::string& memberName, TMemberType memberType,
                                         const TStorageParams& /*params*/) {
-    const TDataType dataType = Str2DataType(GetDataModule().Q_ACCESS().FieldByName("VARDATATYPE"));
+    const TDataType dataType = ReadAccessRecord(GetDataModule().Q_ACCESS()).DataType();
     switch (dataType) {
     case dtANY:
         return true;
@@ -244,9 +249,9 @@ void TAccessTable::UsageTest(const std::string& varName, const std::string& addr
         std::string initial;
         std::string dataType;
         if (RowBound()) {
-            const TProjectDataSet& access = GetDataModule().Q_ACCESS();
-            initial = access.FieldByName("ACCESSINITIAL");
-            dataType = access.FieldByName("VARDATATYPE");
+            const TAccessRecord access = ReadAccessRecord(GetDataModule().Q_ACCESS());
+            initial = access.Initial;
+            dataType = access.DataTypeText;
         }
         if (initial.empty() && initial2.empty() && Str2DataType(dataType) != dtString)
             MessageDlg("The variable \"" + varName + "\" without any initial value " +
@@ -283,7 +288,7 @@ bool TAccessTable::ChangeFunctionName() {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     const std::int32_t memberKey = data.VarFilters.MemberKey;
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
+    const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(memberKey);
     FunctionFormulaKey = data.Formulas().GetFunctionByMember(memberKey);
     // The formula's text as stored, its lines kept.
     std::string formula;
@@ -295,20 +300,19 @@ bool TAccessTable::ChangeFunctionName() {
         if (hasFormula)
             formula = compartment.FieldByName("FORMULA");
     }
-    if (member->RecordCount() != 1 ||
-        Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) != etFunction ||
+    if (!member || member->Type() != etFunction ||
         ChosenStorageType() != ioOut || !hasFormula)
         return false;
     if (!ContainsIdentifier(formula, LastVarName, ":="))
         return false;
-    const std::string newName = data.Q_ACCESS().FieldByName("VARNAME");
+    const std::string newName = ReadAccessRecord(data.Q_ACCESS()).VarName;
     data.Formulas().SetFormulaAsString(FunctionFormulaKey,
                                        ReplaceIdentifier(formula, SectionText, newName));
     SectionText = newName;
     data.GetMemberSelectSQL(memberKey);
     TProjectDataSet& members = data.Q_MEMBER();
     members.Edit();
-    members.SetFieldValue("MEMBER", newName);
+    SetMemberName(members, newName);
     members.Post();
     return true;
 }

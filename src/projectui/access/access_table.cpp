@@ -5,6 +5,11 @@
 
 #include "projectui/access/access_table.h"
 
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/member_record.h"
+#include "projectdb/records/variables_record.h"
+
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -298,19 +303,19 @@ bool TAccessTable::RowBound() const {
     if (!FBound || !HasDataModule())
         return false;
     const TProjectDataSet& access = GetDataModule().Q_ACCESS();
-    return access.Active() && access.FieldIndex("SERIALNO") >= 0 &&
+    return access.Active() && HasKeyColumn(access) &&
            (access.RecNo() >= 0 || access.State() == dsInsert);
 }
 
 std::int32_t TAccessTable::CurrentAccessKey() const {
-    return GetDataModule().Q_ACCESS().AsInteger("SERIALNO");
+    return CurrentKey(GetDataModule().Q_ACCESS());
 }
 
 TMemberType TAccessTable::CurrentMemberType() const {
     const TProjectDataSet& members = GetDataModule().Q_MEMBER();
     if (!members.Active() || (members.RecNo() < 0 && members.State() != dsInsert))
         return etNotSpecified;
-    return Str2MemberType(members.FieldByName("MEMBERTYPE"));
+    return ReadMemberRow(members).Type();
 }
 
 // --- Showing ---------------------------------------------------------------------------
@@ -346,7 +351,7 @@ void TAccessTable::Navigate(void* sender, std::int32_t accessKey) {
         access.Open();
     access.DisableControls();
     try {
-        RowFound = access.Locate("SERIALNO", IntToStr(accessKey));
+        RowFound = LocateKey(access, accessKey);
     } catch (...) {
         RowFound = false;
         access.EnableControls();
@@ -419,11 +424,10 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     } else if (byMember) {
         // An instance or a call shows the variables of its type.
         std::int32_t key = FilterMembers.Key();
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(key);
-        if (member->RecordCount() > 0) {
-            const TMemberType type = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
+        if (const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(key)) {
+            const TMemberType type = member->Type();
             if (type == etInstanceFB || type == etCallFunction)
-                key = member->AsInteger(0, "TYPEKEY");
+                key = member->TypeKey;
         }
         Memo.Clear();
         Memo.Add("Actual Member Name: " + FilterMembers.Text());
@@ -437,7 +441,7 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     if (!access.Active())
         access.Open();
     if (filter.Bookmark && access.Active())
-        access.Locate("SERIALNO", IntToStr(*filter.Bookmark));
+        LocateKey(access, *filter.Bookmark);
 }
 
 void TAccessTable::SetUnchecked() {
@@ -465,7 +469,7 @@ void TAccessTable::RefreshDataTypes() {
         return;
     TDBZelkData& data = GetDataModule();
     const std::int32_t parent = CurrentMemberType() == etResource
-                                    ? data.Q_MEMBER().AsInteger("SERIALNO")
+                                    ? CurrentKey(data.Q_MEMBER())
                                     : TypeParentKey;
     std::vector<TKeyedName> types;
     data.Members().AddStructureTypes(types, parent);
@@ -534,9 +538,9 @@ void TAccessTable::SetAccessFilterProc() {
 void TAccessTable::SetHelpContexts() {
     TDBZelkData& data = GetDataModule();
     TMemberType kind = etNotSpecified;
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(data.VarFilters.MemberKey);
-    if (member->RecordCount() > 0)
-        kind = Str2MemberType(member->FieldByName(0, "MEMBERTYPE"));
+    if (const std::optional<TMemberRecord> member =
+            data.Members().GetMembersByIndex(data.VarFilters.MemberKey))
+        kind = member->Type();
     else if (Tag == 1 || Tag == 2)
         kind = etTypePrapFB;
     switch (kind) {
@@ -556,10 +560,10 @@ void TAccessTable::SetHelpContexts() {
         if (FormulaHelpMode) {
             // The function of the variable the formula dialog shows.
             const TProjectDataSet& variables = data.Q_VARIABLES();
-            const bool onRow = variables.Active() && variables.FieldIndex("VARFUNCTION") >= 0 &&
+            const bool onRow = variables.Active() && HasKeyColumn(variables) &&
                                (variables.RecNo() >= 0 || variables.State() == dsInsert);
             name = usage = onRow ? FormulaHelpContext(
-                                       Str2FormulaType(variables.FieldByName("VARFUNCTION")), false)
+                                       Str2FormulaType(ReadVariablesRecord(variables).Function), false)
                                  : 0;
         } else if (Tag == 1 || Tag == 2) {
             name = Tag == 1 ? 176 : 204;
@@ -667,14 +671,13 @@ void TAccessTable::frmcbStorageTypeChange(void* /*sender*/) {
 }
 
 void TAccessTable::frmDataSource1UpdateData(TProjectDataSet& dataSet) {
-    if (dataSet.FieldIndex("ACCESSKIND") >= 0 && dataSet.FieldByName("ACCESSKIND").empty()) {
+    if (AccessKindUnset(dataSet)) {
         const TMemberType type = CurrentMemberType();
         const TAccessKind kind =
             type == etTypeProgram || type == etResource ? akActualVariable : akFormalVariable;
-        dataSet.SetFieldValue("ACCESSKIND", std::string(strAccessKind[kind]));
+        SetAccessKind(dataSet, kind);
     }
-    if (dataSet.State() == dsInsert && dataSet.FieldIndex("SERIALNO") >= 0 &&
-        dataSet.FieldByName("SERIALNO").empty()) {
+    if (dataSet.State() == dsInsert && HasKeyColumn(dataSet) && CurrentKey(dataSet) == -1) {
         MessageDlg(InsertFirstText, mtInformation, mbOKOnly());
         dataSet.Cancel();
         throw EAbort();
@@ -838,17 +841,18 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
     if (!RowBound())
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr instances = data.Instances().GetInstancesByAccessID(CurrentAccessKey());
+    const std::vector<TInstanceUse> instances =
+        data.Instances().GetInstancesByAccessID(CurrentAccessKey());
     TStringList lines;
-    if (instances->RecordCount() > 0)
-        lines.Add(Format("Variable %d times found in:", instances->RecordCount()));
-    for (int row = 0; row < instances->RecordCount(); ++row) {
+    if (!instances.empty())
+        lines.Add(Format("Variable %d times found in:", static_cast<int>(instances.size())));
+    for (const TInstanceUse& use : instances) {
         std::string typeName;
-        const std::int32_t typeKey = instances->AsInteger(row, "ACTUALSOURCEKEY");
+        const std::int32_t typeKey = use.ActualSourceKey.value_or(-1);
         if (typeKey > 0)
             data.Members().GetMemberNameByIndx(typeKey, typeName);
         std::string detail = "Warning : formal variable not defined!";
-        const std::int32_t formalKey = instances->AsInteger(row, "FORMALVARKEY");
+        const std::int32_t formalKey = use.FormalVariableKey;
         if (formalKey > 0) {
             const TWorkQueryPtr formal = data.Variables().GetAccessVar(formalKey);
             const int last = formal->RecordCount() - 1;
@@ -859,7 +863,7 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
                                 formal->FieldByName(last, "VARSTORAGETYPE"));
         }
         lines.Add(Format(">> Used in instance  \"%s\" (FB-Type name: %s)  %s",
-                         instances->FieldByName(row, "MEMBERNAME"), typeName, detail));
+                         use.MemberName, typeName, detail));
     }
     Memo = lines;
 }

@@ -6,6 +6,7 @@
 #include "projectui/formula/formula_check.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/formula/formula_calls.h"
 #include "projectui/language_definitions.h"
 #include "shared/exception.h"
@@ -127,13 +128,12 @@ std::vector<TInsertableBlock> TFormulaCheck::SearchInsertableFB_FC(std::int32_t 
     verticalPos = -1;
     horizontalPos = -1;
     std::vector<TInsertableBlock> blocks;
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
-    if (member->RecordCount() == 0)
+    const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(memberKey);
+    if (!member)
         return blocks;
-    verticalPos = member->AsInteger(0, "VERTICALPOS");
-    horizontalPos = member->AsInteger(0, "HORICONTALPOS");
-    for (const TMemberRecord& other :
-         data.Members().GetMembersByResourcKey(member->AsInteger(0, "RESOURCEKEY"))) {
+    verticalPos = member->VerticalPos;
+    horizontalPos = member->HorizontalPos;
+    for (const TMemberRecord& other : data.Members().GetMembersByResourcKey(member->ResourceKey)) {
         const TMemberType type = other.Type();
         if (IsCallable(type) && other.VerticalPos < verticalPos)
             blocks.push_back({type, other.Key, other.Name});
@@ -159,12 +159,12 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const auto outputsAssigned = [&] {
         if (!systemOutputsAssigned) {
             systemOutputsAssigned = false;
-            const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
-            if (below->RecordCount() > 0) {
-                const TWorkQueryPtr type = data.Members().GetMembersByIndex(below->AsInteger(0, "TYPEKEY"));
-                if (type->RecordCount() > 0) {
-                    const auto definitions =
-                        ReadLanguageDefinitions(type->FieldByName(0, "LANGUAGEDEFINITIONS"));
+            const std::vector<TMemberRecord> below =
+                data.Members().GetMemberByParentIndex(FMemberKey);
+            if (!below.empty()) {
+                if (const std::optional<TMemberRecord> type =
+                        data.Members().GetMembersByIndex(below[0].TypeKey)) {
+                    const auto definitions = ReadLanguageDefinitions(type->LanguageDefinitions);
                     for (const char* key : {ldFCSyNumber, ldSFCNumber, ldFBSyNumber})
                         if (!definitions->ReadString(S7Section, key, "").empty())
                             systemOutputsAssigned = true;
@@ -176,13 +176,14 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
     const TLanguage language = Globals().ProjectLanguage;
     for (const TInsertableBlock& block : blocks) {
         const std::string typeText = strMemberType[block.MemberType];
-        const TWorkQueryPtr formals = data.Instances().GetFormalParameterFromMember(block.Key);
+        const std::vector<TFormalParameter> formals =
+            data.Instances().GetFormalParameterFromMember(block.Key);
         std::string inputs;
         std::string outputs;
         std::string inOuts;
-        for (int row = 0; row < formals->RecordCount(); ++row) {
-            const std::string& name = formals->FieldByName(row, "NAME");
-            switch (str2StorageType(formals->FieldByName(row, "USAGE"))) {
+        for (const TFormalParameter& formal : formals) {
+            const std::string& name = formal.Name;
+            switch (str2StorageType(formal.Usage)) {
             case ioIn:
                 inputs += name + ":= ,";
                 break;
@@ -205,7 +206,7 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
                 break;
             }
         }
-        if (formals->RecordCount() == 0) {
+        if (formals.empty()) {
             // A system block takes its parameters as the target defines
             // them; it keeps the number of the template before it.
             if (block.MemberType == etTypeSystemFB)
@@ -226,12 +227,10 @@ void TFormulaCheck::AddInsertableTemplates(TStringList& templates, std::int32_t&
 void TFormulaCheck::DeleteCalledMembers() {
     TDBZelkData& data = GetDataModule();
     const std::unordered_set<std::string> called = CalledNames(FText);
-    const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
-    for (int row = 0; row < below->RecordCount(); ++row) {
-        const TMemberType type = Str2MemberType(below->FieldByName(row, "MEMBERTYPE"));
-        if ((type == etInstanceFB || type == etCallFunction) &&
-            called.count(below->FieldByName(row, "MEMBER")) > 0)
-            data.Members().DeleteMember(below->AsInteger(row, "SERIALNO"), false);
+    for (const TMemberRecord& member : data.Members().GetMemberByParentIndex(FMemberKey)) {
+        const TMemberType type = member.Type();
+        if ((type == etInstanceFB || type == etCallFunction) && called.count(member.Name) > 0)
+            data.Members().DeleteMember(member.Key, false);
     }
     data.Instances().DeleteInstancesByMemberID_isNULL();
     if (OnInsertMember) {
@@ -289,7 +288,7 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
                 if (members.IsEmpty())
                     continue;
                 members.Edit();
-                members.SetFieldValue("DESCRIPTION", instances.FieldByName(row, "VARLISTCOMMENT"));
+                SetMemberDescription(members, instances.FieldByName(row, "VARLISTCOMMENT"));
                 members.Post();
             } catch (const Exception& e) {
                 if (members.Active())
@@ -306,10 +305,10 @@ void TFormulaCheck::InsertVariablesInInstancesTable(std::int32_t memberKey, std:
     const std::optional<std::string> arguments = CallArguments(CallText(), callName);
     if (!arguments)
         return;
-    const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
-    if (call->RecordCount() == 0)
+    const std::optional<TMemberRecord> call = data.Members().GetMembersByIndex(callKey);
+    if (!call)
         return;
-    const std::int32_t typeKey = call->AsInteger(0, "TYPEKEY");
+    const std::int32_t typeKey = call->TypeKey;
     const auto formals = VariableKeys(data, typeKey);
     const auto actuals = VariableKeys(data, memberKey);
     std::string memberName;

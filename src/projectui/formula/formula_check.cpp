@@ -280,9 +280,9 @@ bool TFormulaCheck::AddCalledFormals(std::int32_t callKey, std::vector<std::stri
         if (!(IsBlockType(block.MemberType) && block.Name == type) &&
             !(block.MemberType == etFunction && block.Name == name))
             continue;
-        const TWorkQueryPtr formals = data.Instances().GetFormalParameterFromMember(block.Key);
-        for (int row = 0; row < formals->RecordCount(); ++row)
-            expected.push_back(formals->FieldByName(row, "NAME"));
+        for (const TFormalParameter& formal :
+             data.Instances().GetFormalParameterFromMember(block.Key))
+            expected.push_back(formal.Name);
         return true;
     }
     // A standard block (a timer, a counter, an edge trigger) is no member:
@@ -320,11 +320,9 @@ bool TFormulaCheck::CheckFormula() {
         ~TCacheScope() { Check.FCache.reset(); }
     } cacheScope{*this};
     FCache = std::make_unique<TCheckCache>();
-    const TWorkQueryPtr member = data.Members().GetMembersByIndex(FMemberKey);
-    const TMemberType memberType =
-        member->RecordCount() > 0 ? Str2MemberType(member->FieldByName(0, "MEMBERTYPE"))
-                                  : etNotSpecified;
-    const std::string memberName = member->RecordCount() > 0 ? member->FieldByName(0, "MEMBER") : "";
+    const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(FMemberKey);
+    const TMemberType memberType = member ? member->Type() : etNotSpecified;
+    const std::string memberName = member ? member->Name : "";
     FCache->MemberName = memberName;
     const bool bodyMember = memberType == etTypeForeignFB || memberType == etFunction;
 
@@ -381,11 +379,11 @@ bool TFormulaCheck::CheckFormula() {
             // An element of an array parameter of the member.
             if (const std::size_t bracket = token.find('['); bracket != std::string::npos) {
                 const std::string base = token.substr(0, bracket);
-                const TWorkQueryPtr formals =
+                const std::vector<TFormalParameter> formals =
                     data.Instances().GetFormalParameterFromMember(FMemberKey);
                 bool parameter = false;
-                for (int row = 0; row < formals->RecordCount() && !parameter; ++row) {
-                    const std::string& formal = formals->FieldByName(row, "NAME");
+                for (std::size_t row = 0; row < formals.size() && !parameter; ++row) {
+                    const std::string& formal = formals[row].Name;
                     parameter = base == formal ||
                                 (base.size() > formal.size() &&
                                  base.compare(base.size() - formal.size(), formal.size(),

@@ -5,6 +5,8 @@
 #include "projectui/formula/formula_editor.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/member_record.h"
 #include "shared/box_text.h"
 #include "projectui/formula/formula_calls.h"
 #include "projectui/language_definitions.h"
@@ -182,8 +184,9 @@ std::string TFormulaEditor::MemberName() {
 }
 
 std::string TFormulaEditor::ParentName() {
-    const TWorkQueryPtr parent = GetDataModule().Members().GetMembersByIndex(FParentKey);
-    return parent->RecordCount() > 0 ? parent->FieldByName(0, "MEMBER") : std::string();
+    const std::optional<TMemberRecord> parent =
+        GetDataModule().Members().GetMembersByIndex(FParentKey);
+    return parent ? parent->Name : std::string();
 }
 
 TFormulaCheck& TFormulaEditor::PreparedCheck() {
@@ -271,7 +274,7 @@ void TFormulaEditor::FormShow() {
     // The caption names the component's current member.
     const TProjectDataSet& members = data.Q_MEMBER();
     const std::string memberName = members.Active() && members.RecNo() >= 0
-                                       ? members.FieldByName("MEMBER")
+                                       ? ReadMemberRow(members).Name
                                        : MemberName();
     switch (FFormulaType) {
     case fcCompare:
@@ -430,25 +433,20 @@ void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string&
         }
         if (!structures) {
             structures.emplace();
-            const TWorkQueryPtr types = data.Members().GetMemberNamesByType({etTypeStructure});
-            for (int t = 0; t < types->RecordCount(); ++t)
-                structures->emplace(types->FieldByName(t, "MEMBER"),
-                                    types->AsInteger(t, "SERIALNO"));
+            for (const TMemberRecord& type :
+                 data.Members().GetMemberNamesByType({etTypeStructure}))
+                structures->emplace(type.Name, type.Key);
         }
         if (const auto structure = structures->find(dataType); structure != structures->end()) {
-            const TWorkQueryPtr components =
-                data.Instances().GetFormalParameterFromMember(structure->second);
-            for (int c = 0; c < components->RecordCount(); ++c)
-                AddIdentifier(Format("%s.%s", name, components->FieldByName(c, "NAME")),
-                              components->FieldByName(c, "USAGE"),
-                              components->FieldByName(c, "DATATYPE"),
-                              components->AsInteger(c, "VARID"));
+            for (const TFormalParameter& component :
+                 data.Instances().GetFormalParameterFromMember(structure->second))
+                AddIdentifier(Format("%s.%s", name, component.Name), component.Usage,
+                              component.DataType, component.VariablesKey);
         }
         if (!typeBelowParent) {
             typeBelowParent = false;
-            const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FParentKey);
-            for (int b = 0; b < below->RecordCount(); ++b) {
-                switch (Str2MemberType(below->FieldByName(b, "MEMBERTYPE"))) {
+            for (const TMemberRecord& below : data.Members().GetMemberByParentIndex(FParentKey)) {
+                switch (below.Type()) {
                 case etTypeForeignFB:
                 case etTypePrapFB:
                 case etTypeSystemFB:
@@ -494,10 +492,9 @@ void TFormulaEditor::UpDateFormula() {
         // An element of an array parameter of the member shows the array.
         if (const std::size_t open = word->Text.find('['); open != std::string::npos) {
             const std::string base = word->Text.substr(0, open);
-            const TWorkQueryPtr formals =
-                GetDataModule().Instances().GetFormalParameterFromMember(FMemberKey);
-            for (int row = 0; row < formals->RecordCount(); ++row) {
-                if (base.empty() || formals->FieldByName(row, "NAME") != base)
+            for (const TFormalParameter& formal :
+                 GetDataModule().Instances().GetFormalParameterFromMember(FMemberKey)) {
+                if (base.empty() || formal.Name != base)
                     continue;
                 FVariablesKey = FCheck.SelectedVarID(base, false);
                 if (FVariablesKey == -1)
@@ -570,9 +567,8 @@ void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAcce
     if (owner == FMemberKey) {
         VariableUsageIndex = str2StorageType(variable->FieldByName(0, "VARSTORAGETYPE"));
     } else {
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(owner);
-        if (member->RecordCount() > 0 &&
-            Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) == etResource) {
+        const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(owner);
+        if (member && member->Type() == etResource) {
             frame.FilterMembers.ItemIndex = frame.FilterMembers.IndexOfKey(owner);
             VariableUsageIndex = ioExternal;
         }
@@ -655,10 +651,8 @@ void TFormulaEditor::btnLeftVariableClick() {
         TStorageParams params;
         params.StorageType = static_cast<TStorageType>(VariableUsageIndex);
         params.Section = frame.SectionText;
-        const TProjectDataSet& access = data.Q_ACCESS();
-        frame.UsageTest(onRow ? access.FieldByName("VARNAME") : std::string(),
-                        onRow ? access.FieldByName("VARADDRESS") : std::string(),
-                        onRow ? access.FieldByName("ACCESSINITIAL") : std::string(), params);
+        const TAccessRecord access = onRow ? ReadAccessRecord(data.Q_ACCESS()) : TAccessRecord();
+        frame.UsageTest(access.VarName, access.Address, access.Initial, params);
     }
     // The constant check looks at the row picked, before the filter goes.
     InitialCorrect();
@@ -723,9 +717,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
     }
 
     // 2. Otherwise a new use of the access variable in the member.
-    const TProjectDataSet& access = data.Q_ACCESS();
-    const std::string frameName =
-        FPicking.HasCurrentAccessRow() ? TrimRight(access.FieldByName("VARNAME")) : std::string();
+    const std::string frameName = TrimRight(FPicking.CurrentAccess().VarName);
     if (!refused && FVariablesKey <= 0 &&
         MessageDlg(InsertNewVariableText, mtConfirmation, mbYesNo()) == mrYes) {
         TestBracketVariable(frameName);
@@ -753,7 +745,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
         TProjectDataSet& variables = data.Q_VARIABLES();
         if (!variables.IsEmpty()) {
             variables.Edit();
-            variables.SetFieldValue("ACCESSKEY", IntToStr(accessKey));
+            WriteVariablesChange(variables, {.AccessKey = accessKey});
             variables.Post();
         }
         FAccessKey = accessKey;
@@ -811,19 +803,17 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
     const std::string typeName =
         array->RecordCount() > 0 ? TrimRight(array->FieldByName(0, "VARDATATYPE")) : std::string();
     std::int32_t structureKey = -1;
-    const TWorkQueryPtr types = data.Members().GetMemberNamesByType({etTypeStructure});
-    for (int row = 0; row < types->RecordCount() && structureKey == -1; ++row)
-        if (types->FieldByName(row, "MEMBER") == typeName)
-            structureKey = types->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& type : data.Members().GetMemberNamesByType({etTypeStructure}))
+        if (structureKey == -1 && type.Name == typeName)
+            structureKey = type.Key;
     if (structureKey == -1) {
         MessageDlg("No member found that carries the name of " + name, mtError, mbOKOnly());
         return;
     }
-    const TWorkQueryPtr structure = data.Members().GetMembersByIndex(structureKey);
-    if (structure->RecordCount() == 0)
+    const std::optional<TMemberRecord> structure = data.Members().GetMembersByIndex(structureKey);
+    if (!structure)
         return;
-    const auto definitions =
-        ReadLanguageDefinitions(structure->FieldByName(0, "LANGUAGEDEFINITIONS"));
+    const auto definitions = ReadLanguageDefinitions(structure->LanguageDefinitions);
     const std::string section = LanguageShortCut(Globals().ProjectLanguage);
     TStringList keys;
     definitions->ReadSection(section, keys);
@@ -836,9 +826,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
     std::string elementType;
     if (!ReadArrayDeclaration(declaration, low, high, elementType))
         return;
-    const TProjectDataSet& access = data.Q_ACCESS();
-    const std::string frameType =
-        FPicking.HasCurrentAccessRow() ? access.FieldByName("VARDATATYPE") : std::string();
+    const std::string frameType = FPicking.CurrentAccess().DataTypeText;
     if (frameType != elementType)
         MessageDlg("Wrong DataType " + frameType + " of " + name, mtError, mbOKOnly());
     const std::size_t close = name.find(']', open);
@@ -856,9 +844,7 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
 
 void TFormulaEditor::InitialCorrect() {
     TAccessTable& frame = FPicking.Frame();
-    const std::string initial = FPicking.HasCurrentAccessRow()
-                                    ? GetDataModule().Q_ACCESS().FieldByName("ACCESSINITIAL")
-                                    : std::string();
+    const std::string initial = FPicking.CurrentAccess().Initial;
     if (frame.ChosenStorageType() == ioConstant && initial.empty()) {
         MessageDlg(ConstantWithoutInitialText, mtError, mbOKOnly());
         FCheck.FCanClose = false;

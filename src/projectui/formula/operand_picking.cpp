@@ -1,5 +1,6 @@
 #include "projectui/formula/operand_picking.h"
 
+#include "projectdb/records/data_set_row.h"
 #include "projectdb/work_query.h"
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -84,12 +85,16 @@ void TOperandPicking::ShowMemberVariables(std::int32_t memberKey, std::int32_t a
 
 bool TOperandPicking::HasCurrentAccessRow() const {
     const TProjectDataSet& access = GetDataModule().Q_ACCESS();
-    return access.Active() && access.FieldIndex("SERIALNO") >= 0 && access.RecNo() >= 0 &&
-           !access.FieldByName("SERIALNO").empty();
+    return access.Active() && HasKeyColumn(access) && access.RecNo() >= 0 &&
+           CurrentKey(access) != -1;
 }
 
 std::int32_t TOperandPicking::CurrentAccessKey() const {
-    return HasCurrentAccessRow() ? GetDataModule().Q_ACCESS().AsInteger("SERIALNO") : -1;
+    return HasCurrentAccessRow() ? CurrentKey(GetDataModule().Q_ACCESS()) : -1;
+}
+
+TAccessRecord TOperandPicking::CurrentAccess() const {
+    return HasCurrentAccessRow() ? ReadAccessRecord(GetDataModule().Q_ACCESS()) : TAccessRecord();
 }
 
 void TOperandPicking::ShowCurrentUsage(std::int32_t memberKey, std::int32_t accessKey) {
@@ -110,15 +115,14 @@ std::int32_t TOperandPicking::MemberVariable(std::int32_t accessKey, std::int32_
     return rows->RecordCount() == 1 ? rows->AsInteger(0, "VARIABLESID") : -1;
 }
 
-void TOperandPicking::WriteVariablesField(std::int32_t variablesKey, const char* field,
-                                          const TFieldValue& value) {
+void TOperandPicking::WriteVariables(std::int32_t variablesKey, const TVariablesChange& change) {
     TDBZelkData& data = GetDataModule();
     data.GetVariablesSelectSQL(variablesKey);
     TProjectDataSet& variables = data.Q_VARIABLES();
     if (variables.IsEmpty())
         return;
     variables.Edit();
-    variables.SetFieldValue(field, value);
+    WriteVariablesChange(variables, change);
     variables.Post();
 }
 
@@ -156,14 +160,14 @@ bool TOperandPicking::WriteShown(const std::function<void()>& write) {
 }
 
 void TOperandPicking::StoreStatement(std::int32_t variablesKey, const std::string& statement) {
-    WriteVariablesField(variablesKey, "VARLISTCOMMENT", statement);
+    WriteVariables(variablesKey, {.Statement = statement});
 }
 
 std::string TOperandPicking::StoredUsage(std::int32_t variablesKey) {
     TDBZelkData& data = GetDataModule();
     data.GetVariablesSelectSQL(variablesKey);
     const TProjectDataSet& variables = data.Q_VARIABLES();
-    return variables.IsEmpty() ? std::string() : variables.FieldByName("VARSTORAGETYPE");
+    return variables.IsEmpty() ? std::string() : ReadVariablesRecord(variables).StorageType;
 }
 
 bool TOperandPicking::StoreUsage(std::int32_t memberKey, std::int32_t variablesKey,
@@ -175,7 +179,7 @@ bool TOperandPicking::StoreUsage(std::int32_t memberKey, std::int32_t variablesK
         data.DoOnStatusInformation(kind, refusal);
         return false;
     }
-    WriteVariablesField(variablesKey, "VARSTORAGETYPE", usage);
+    WriteVariables(variablesKey, {.StorageType = usage});
     return true;
 }
 

@@ -11,6 +11,8 @@
 // component and gives the ones there before back when the dialog closes.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/variables_record.h"
 #include "projectui/access/access_table.h"
 #include "projectui/data_module_ref.h"
 #include "shared/domain_enums.h"
@@ -68,6 +70,8 @@ public:
     // The access data set has a current row; its key.
     bool HasCurrentAccessRow() const;
     std::int32_t CurrentAccessKey() const;
+    // The access frame's current row; an empty record when there is none.
+    TAccessRecord CurrentAccess() const;
     // The usage of the current access variable in the member shown in the
     // frame, and whether it is the operand's (accessKey) row.
     void ShowCurrentUsage(std::int32_t memberKey, std::int32_t accessKey);
@@ -86,9 +90,8 @@ public:
     bool StoreUsage(std::int32_t memberKey, std::int32_t variablesKey, const std::string& usage,
                     const std::string& refusal, TProjectMsgFlags kind);
 
-    // Edits one field of the VARIABLES row and posts it.
-    void WriteVariablesField(std::int32_t variablesKey, const char* field,
-                             const TFieldValue& value);
+    // Edits the VARIABLES row and posts it.
+    void WriteVariables(std::int32_t variablesKey, const TVariablesChange& change);
     // Points the formula's operand row (parameter number) at the variable.
     void SetOperand(std::int32_t formulaKey, std::int32_t paramNbr, std::int32_t variablesKey);
     // Runs a write of a formula dialog in a savepoint of its own: when it

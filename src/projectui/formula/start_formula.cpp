@@ -1,5 +1,6 @@
 #include "projectui/formula/start_formula.h"
 
+#include "projectdb/records/variables_record.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -292,7 +293,7 @@ void TStartFormula::PFormula(bool caseSensitive) {
                     break;
                 dialog.GetVariableID(*chosen);
                 data.GetVariablesSelectSQL(*chosen);
-                ListIndicator = data.Q_VARIABLES().AsInteger("VARLISTINDICATOR");
+                ListIndicator = ReadVariablesRecord(data.Q_VARIABLES()).ListIndicatorNumber();
                 goOn = true;
                 break;
             }

@@ -5,6 +5,7 @@
 #include "projectui/formula/timer_configuration.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/access_record.h"
 #include "projectdb/work_query.h"
 #include "shared/box_text.h"
 #include "projectui/language_definitions.h"
@@ -225,11 +226,10 @@ std::string TTimerConfiguration::UsageText(int index) const {
 
 bool TTimerConfiguration::Write(const std::function<void()>& write) { return FPicking.WriteShown(write); }
 
-bool TTimerConfiguration::WriteVariablesField(std::int32_t variablesKey, const char* field,
-                                              const std::string& value) {
+bool TTimerConfiguration::WriteVariables(std::int32_t variablesKey, const TVariablesChange& change) {
     if (variablesKey <= 0)
         return false;
-    return Write([&] { FPicking.WriteVariablesField(variablesKey, field, value); });
+    return Write([&] { FPicking.WriteVariables(variablesKey, change); });
 }
 
 // --- Showing -----------------------------------------------------------------------
@@ -318,7 +318,7 @@ void TTimerConfiguration::SetVariableNameProc() {
     }
     data.GetVariablesSelectSQL(FTimerKey);
     const TProjectDataSet& variables = data.Q_VARIABLES();
-    VariableStatement = variables.IsEmpty() ? std::string() : variables.FieldByName("VARLISTCOMMENT");
+    VariableStatement = variables.IsEmpty() ? std::string() : ReadVariablesRecord(variables).Statement;
     if (IsTimer())
         VariableUsageIndex = DefaultTimerUsage(std::string());
     FAccessKey = -1;
@@ -345,8 +345,9 @@ void TTimerConfiguration::SetValueProc() {
     data.GetVariablesSelectSQL(FValueKey);
     const TProjectDataSet& variables = data.Q_VARIABLES();
     if (!variables.IsEmpty()) {
-        ValueStatement = variables.FieldByName("VARLISTCOMMENT");
-        ValueUsageIndex = str2StorageType(variables.FieldByName("VARSTORAGETYPE"));
+        const TVariablesRecord value = ReadVariablesRecord(variables);
+        ValueStatement = value.Statement;
+        ValueUsageIndex = str2StorageType(value.StorageType);
     }
     FAccessKey = -1;
 }
@@ -391,11 +392,11 @@ void TTimerConfiguration::SetValue(const std::string& value) {
 }
 
 void TTimerConfiguration::StoreVariableUsage() {
-    WriteVariablesField(FTimerKey, "VARSTORAGETYPE", UsageText(VariableUsageIndex));
+    WriteVariables(FTimerKey, {.StorageType = UsageText(VariableUsageIndex)});
 }
 
 void TTimerConfiguration::StoreValueUsage() {
-    WriteVariablesField(FValueKey, "VARSTORAGETYPE", ValueUsage());
+    WriteVariables(FValueKey, {.StorageType = ValueUsage()});
 }
 
 // --- Picking ---------------------------------------------------------------------------
@@ -444,9 +445,8 @@ void TTimerConfiguration::CloseVariableSearch() {
         TStorageParams params;
         params.StorageType = static_cast<TStorageType>(VariableUsageIndex);
         params.Section = frame.SectionText;
-        const TProjectDataSet& access = data.Q_ACCESS();
-        frame.UsageTest(access.FieldByName("VARNAME"), access.FieldByName("VARADDRESS"),
-                        access.FieldByName("ACCESSINITIAL"), params);
+        const TAccessRecord access = ReadAccessRecord(data.Q_ACCESS());
+        frame.UsageTest(access.VarName, access.Address, access.Initial, params);
     }
     FSearchMode = -1;
     FPicking.EndPicking();
@@ -582,20 +582,18 @@ void TTimerConfiguration::DoOnSingleResult(void* sender, std::int32_t accessKey,
     TDBZelkData& data = GetDataModule();
     FAccessKey = accessKey;
     const std::int32_t found = FoundOperand(accessKey, params);
-    const TProjectDataSet& access = data.Q_ACCESS();
-    const std::string name =
-        FPicking.HasCurrentAccessRow() ? TrimRight(access.FieldByName("VARNAME")) : std::string();
+    const std::string name = TrimRight(FPicking.CurrentAccess().VarName);
 
     const auto bind = [&](std::int32_t key) {
         data.GetVariablesSelectSQL(key);
         TProjectDataSet& variables = data.Q_VARIABLES();
         if (variables.IsEmpty())
             return false;
-        const bool same = variables.AsInteger("ACCESSKEY") == accessKey;
+        const bool same = ReadVariablesRecord(variables).AccessKey.value_or(-1) == accessKey;
         if (!same)
             Write([&] {
                 variables.Edit();
-                variables.SetFieldValue("ACCESSKEY", IntToStr(accessKey));
+                WriteVariablesChange(variables, {.AccessKey = accessKey});
                 variables.Post();
             });
         return same;
@@ -607,7 +605,7 @@ void TTimerConfiguration::DoOnSingleResult(void* sender, std::int32_t accessKey,
             const bool same = bind(FTimerKey);
             VariableName = name;
             if (same) {
-                VariableStatement = data.Q_VARIABLES().FieldByName("VARLISTCOMMENT");
+                VariableStatement = ReadVariablesRecord(data.Q_VARIABLES()).Statement;
                 StoreVariableUsage();
             }
         }
@@ -636,13 +634,13 @@ void TTimerConfiguration::edVariableStatementChange(const std::string& text) {
     VariableStatement = text;
     FEdited = true;
     if (FTimerKey >= 0)
-        WriteVariablesField(FTimerKey, "VARLISTCOMMENT", text);
+        WriteVariables(FTimerKey, {.Statement = text});
 }
 
 void TTimerConfiguration::edVariableStatementExit() {
     if (!FEdited)
         return;
-    WriteVariablesField(FTimerKey, "VARLISTCOMMENT", VariableStatement);
+    WriteVariables(FTimerKey, {.Statement = VariableStatement});
     FEdited = false;
 }
 
@@ -650,13 +648,13 @@ void TTimerConfiguration::edValueStatementChange(const std::string& text) {
     ValueStatement = text;
     FEdited = true;
     if (FValueKey >= 0)
-        WriteVariablesField(FValueKey, "VARLISTCOMMENT", text);
+        WriteVariables(FValueKey, {.Statement = text});
 }
 
 void TTimerConfiguration::edValueStatementExit() {
     if (!FEdited)
         return;
-    WriteVariablesField(FValueKey, "VARLISTCOMMENT", ValueStatement);
+    WriteVariables(FValueKey, {.Statement = ValueStatement});
     FEdited = false;
 }
 
@@ -708,7 +706,7 @@ void TTimerConfiguration::edValueChange(const std::string& text) {
         if (access.IsEmpty())
             return;
         access.Edit();
-        access.SetFieldValue("ACCESSINITIAL", WithoutBlanks(text));
+        SetAccessInitial(access, WithoutBlanks(text));
         access.Post();
     });
 }
@@ -786,11 +784,9 @@ bool TTimerConfiguration::btnOKClick() {
 }
 
 void TTimerConfiguration::InitialCorrect() {
-    TDBZelkData& data = GetDataModule();
-    const TProjectDataSet& access = data.Q_ACCESS();
-    const bool onRow = FPicking.HasCurrentAccessRow();
-    const std::string dataType = onRow ? TrimRight(access.FieldByName("VARDATATYPE")) : std::string();
-    const std::string initial = onRow ? TrimRight(access.FieldByName("ACCESSINITIAL")) : std::string();
+    const TAccessRecord access = FPicking.CurrentAccess();
+    const std::string dataType = TrimRight(access.DataTypeText);
+    const std::string initial = TrimRight(access.Initial);
     const bool constant = ValueUsage() == ConstantText;
     const std::string zeroTimer =
         Format("If the Variable Usage \"%s\" was choosed for the TIMER, the initial value must "
@@ -865,8 +861,8 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
     }
     callKey = std::abs(callKey);
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr call = data.Members().GetMembersByIndex(callKey);
-    const std::int32_t typeKey = call->RecordCount() > 0 ? call->AsInteger(0, "TYPEKEY") : -1;
+    const std::optional<TMemberRecord> call = data.Members().GetMembersByIndex(callKey);
+    const std::int32_t typeKey = call ? call->TypeKey : -1;
     const TWorkQueryPtr formals = data.Variables().GetAccessVarByMemID(typeKey);
     if (formals->RecordCount() == 0) {
         MessageDlg(BoxLines({"1. Please insert the SYSTEM FUNCTION \"TIM_S5TI\" as FC40 to RESOURCE,",
@@ -912,12 +908,11 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
 
 void TTimerConfiguration::DeleteCallTIM_S5TI() {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr below = data.Members().GetMemberByParentIndex(FMemberKey);
     std::vector<std::int32_t> calls;
-    for (int row = 0; row < below->RecordCount(); ++row)
-        if (TrimRight(below->FieldByName(row, "MEMBER")) == TimS5TiName &&
-            below->FieldByName(row, "MEMBERTYPE") == strMemberType[etCallFunction])
-            calls.push_back(below->AsInteger(row, "SERIALNO"));
+    for (const TMemberRecord& below : data.Members().GetMemberByParentIndex(FMemberKey))
+        if (TrimRight(below.Name) == TimS5TiName &&
+            below.MemberType == strMemberType[etCallFunction])
+            calls.push_back(below.Key);
     for (const std::int32_t call : calls) {
         const std::string keys = TimerKeysOf(call);
         const std::string rest = RemoveTimerKey(keys, FFormulaKey);

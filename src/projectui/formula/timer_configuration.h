@@ -193,9 +193,8 @@ private:
     // A write into the transaction: a failure is shown and undoes only the
     // write; false then.
     bool Write(const std::function<void()>& write);
-    // Writes one field of the VARIABLES row.
-    bool WriteVariablesField(std::int32_t variablesKey, const char* field,
-                             const std::string& value);
+    // Writes the VARIABLES row.
+    bool WriteVariables(std::int32_t variablesKey, const TVariablesChange& change);
     // Points the operand row (1 or 2) at the variable.
     bool SetParameterIndx(std::int32_t paramNbr, std::int32_t variablesKey);
     // The placeholder VARIABLES row of an operand.

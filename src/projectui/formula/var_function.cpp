@@ -5,6 +5,8 @@
 #include "projectui/formula/var_function.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/variables_record.h"
 #include "projectdb/work_query.h"
 #include "shared/box_text.h"
 #include "shared/exception.h"
@@ -114,7 +116,7 @@ std::int32_t TVarFunction::GetVariableID(std::int32_t key) {
     TDBZelkData& data = GetZelkData();
     data.GetVariablesSelectSQL(key);
     const TProjectDataSet& row = data.Q_VARIABLES();
-    const std::int32_t found = row.IsEmpty() ? -1 : row.AsInteger("SERIALNO");
+    const std::int32_t found = row.IsEmpty() ? -1 : ReadVariablesRecord(row).Key;
     FVariableKey = found > 0 ? found : -1;
     return FVariableKey;
 }
@@ -124,7 +126,7 @@ std::int32_t TVarFunction::FilterVariablesProc(std::int32_t key) {
     data.GetVariablesSelectSQL(key);
     const TProjectDataSet& row = data.Q_VARIABLES();
     if (!row.IsEmpty())
-        data.VarFilters.MemberKey = row.AsInteger("MEMBERKEY");
+        data.VarFilters.MemberKey = ReadVariablesRecord(row).MemberKey;
     return -1;
 }
 
@@ -142,7 +144,7 @@ TStorageType TVarFunction::ChosenUsage() const {
 
 bool TVarFunction::Write(const std::function<void()>& write) { return FPicking.WriteShown(write); }
 
-bool TVarFunction::WriteRow(const std::vector<std::pair<const char*, std::string>>& fields) {
+bool TVarFunction::WriteRow(const TVariablesChange& change) {
     if (FVariableKey <= 0)
         return false;
     return Write([&] {
@@ -152,23 +154,21 @@ bool TVarFunction::WriteRow(const std::vector<std::pair<const char*, std::string
         if (row.RecordCount() != 1)
             return;
         row.Edit();
-        for (const auto& [field, value] : fields)
-            row.SetFieldValue(field, value);
+        WriteVariablesChange(row, change);
         row.Post();
     });
 }
 
-std::string TVarFunction::RowField(const char* field) {
+TVariablesRecord TVarFunction::Row() {
     if (FVariableKey <= 0)
-        return std::string();
+        return {};
     FilterVariablesProc(FVariableKey);
     const TProjectDataSet& row = GetZelkData().Q_VARIABLES();
-    return row.IsEmpty() ? std::string() : row.FieldByName(field);
+    return row.IsEmpty() ? TVariablesRecord() : ReadVariablesRecord(row);
 }
 
 std::int32_t TVarFunction::RowFormulaKey() {
-    const std::string key = RowField("FORMULAKEY");
-    const std::int32_t value = key.empty() ? -1 : StrToIntDef(key, -1);
+    const std::int32_t value = Row().FormulaKey.value_or(-1);
     return value == DefaultFormulaKey ? -1 : value;
 }
 
@@ -209,18 +209,19 @@ void TVarFunction::FormShow() {
     SetAccessFormWidth(false);
     AssumeEnabled = false;
     FilterVariablesProc(FVariableKey);
-    const TListType kind = str2ListType(RowField("KINDOF"));
+    const TVariablesRecord shown = Row();
+    const TListType kind = str2ListType(shown.KindOf);
     if (Functions.empty())
         Functions = OfferedFunctions(kind);
     if (Usages.empty())
         Usages = OfferedUsages(kind);
 
-    const std::string function = TrimRight(RowField("VARFUNCTION"));
+    const std::string function = TrimRight(shown.Function);
     const auto chosen = std::find(Functions.begin(), Functions.end(), Str2FormulaType(function));
     FunctionIndex = chosen == Functions.end() ? -1 : static_cast<int>(chosen - Functions.begin());
-    const std::string usage = TrimRight(RowField("VARSTORAGETYPE"));
-    if (RowField("ACCESSKEY").empty()) {
-        Statement = RowField("VARLISTCOMMENT");
+    const std::string usage = TrimRight(shown.StorageType);
+    if (!shown.AccessKey) {
+        Statement = shown.Statement;
         ClearAccessFields();
         SelectUsage(usage);
     } else {
@@ -277,12 +278,12 @@ void TVarFunction::PanelClick() {
 void TVarFunction::edStatementChange(const std::string& text) {
     FChanged = true;
     Statement = text;
-    WriteRow({{"VARLISTCOMMENT", text}});
+    WriteRow({.Statement = text});
 }
 
 void TVarFunction::edMeasurementChange(const std::string& text) {
     Measurement = text;
-    if (FAccessKey <= 0 || RowField("ACCESSKEY").empty())
+    if (FAccessKey <= 0 || !Row().AccessKey)
         return;
     Write([&] {
         TDBZelkData& data = GetZelkData();
@@ -291,14 +292,14 @@ void TVarFunction::edMeasurementChange(const std::string& text) {
         if (access.IsEmpty())
             return;
         access.Edit();
-        access.SetFieldValue("MEASUREMENT", text);
+        SetAccessMeasurement(access, text);
         access.Post();
     });
 }
 
 void TVarFunction::cbStorageTypeChange(int index) {
     UsageIndex = index;
-    WriteRow({{"VARSTORAGETYPE", strStorageType[ChosenUsage()]}});
+    WriteRow({.StorageType = strStorageType[ChosenUsage()]});
 }
 
 void TVarFunction::cbVarFunctionChange(int index) {
@@ -312,7 +313,7 @@ void TVarFunction::cbVarFunctionChange(int index) {
         actDeleteFormulaExecute();
     }
     FunctionIndex = index;
-    WriteRow({{"VARFUNCTION", strFormulaType[ChosenFunction()]}});
+    WriteRow({.Function = strFormulaType[ChosenFunction()]});
 }
 
 // --- The access table ------------------------------------------------------------
@@ -327,15 +328,14 @@ void TVarFunction::RunUsageTest(bool compareName, bool withInitial) {
     TAccessTable& frame = FPicking.Frame();
     if (!FPicking.HasCurrentAccessRow())
         return;
-    const TProjectDataSet& access = GetZelkData().Q_ACCESS();
-    const std::string name = TrimRight(access.FieldByName("VARNAME"));
+    const TAccessRecord access = ReadAccessRecord(GetZelkData().Q_ACCESS());
+    const std::string name = TrimRight(access.VarName);
     if (compareName && VarName != name)
         return;
     TStorageParams params;
     params.StorageType = ChosenUsage();
     params.Section = frame.SectionText;
-    frame.UsageTest(name, access.FieldByName("VARADDRESS"),
-                    withInitial ? access.FieldByName("ACCESSINITIAL") : std::string(), params);
+    frame.UsageTest(name, access.Address, withInitial ? access.Initial : std::string(), params);
 }
 
 void TVarFunction::CloseAccessTable() {
@@ -366,7 +366,7 @@ void TVarFunction::actShowVariableExecute() {
     FilterVariablesProc(FVariableKey);
     TVarFilterState& filter = data.VarFilters;
     filter.Options = TVarFilters();
-    const bool unbound = RowField("ACCESSKEY").empty();
+    const bool unbound = !Row().AccessKey;
     if (unbound) {
         filter.Options.Include(vfDatatype);
         filter.DataType = dtBOOL;
@@ -415,7 +415,7 @@ bool TVarFunction::CreateFormulaObject(TFormulaType function) {
                 throw EDatabaseError("[Error] Formula or FUNCTION resp. not integrated!");
         }))
         return false;
-    return WriteRow({{"FORMULAKEY", IntToStr(created)}});
+    return WriteRow({.FormulaKey = created});
 }
 
 bool TVarFunction::SetParameterIndx(std::int32_t paramNbr, std::int32_t variablesKey) {
@@ -469,7 +469,7 @@ void TVarFunction::btnFormulaClick() {
     }
     if (AccessTableVisible)
         CloseAccessTable();
-    FFormulaType = Str2FormulaType(TrimRight(RowField("VARFUNCTION")));
+    FFormulaType = Str2FormulaType(TrimRight(Row().Function));
     const TFormulaType function = FFormulaType;
     if (function == fcCreateTimer || function == fcInitCounter || IsEdgeFunction(function)) {
         if (CreateFormulaObject(function)) {
@@ -547,10 +547,9 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
     }
     if (users.size() == 1 && users.front() != FMemberKey) {
         const std::int32_t user = users.front();
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(user);
+        const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(user);
         MessageDlg(std::string(UsageInMemberText) + " " +
-                       (member->RecordCount() > 0 ? TrimRight(member->FieldByName(0, "MEMBER"))
-                                                  : std::string()),
+                       (member ? TrimRight(member->Name) : std::string()),
                    mtError, mbOKOnly());
         return;
     }
@@ -580,9 +579,7 @@ void TVarFunction::DoOnSingleResult(void* sender, std::int32_t accessKey,
     // 4. Taken over.
     FUsageText = strStorageType[params.StorageType];
     params.Section = FMemberName;
-    const TProjectDataSet& access = data.Q_ACCESS();
-    FAccessName =
-        FPicking.HasCurrentAccessRow() ? TrimRight(access.FieldByName("VARNAME")) : std::string();
+    FAccessName = TrimRight(FPicking.CurrentAccess().VarName);
     actAssumeExecute();
     actHideSingleFormulaExecute();
 }
@@ -597,7 +594,7 @@ void TVarFunction::actAssumeExecute() {
                 if (operand.IsEmpty())
                     return;
                 operand.Edit();
-                operand.SetFieldValue("ACCESSKEY", IntToStr(FAccessKey));
+                WriteVariablesChange(operand, {.AccessKey = FAccessKey});
                 operand.Post();
             });
         FormulaButtonCaption = FAccessName + strLineEnd;
@@ -608,13 +605,13 @@ void TVarFunction::actAssumeExecute() {
     AssumeEnabled = true;
     if (FVariableKey <= 0)
         return;
-    if (RowField("ACCESSKEY") == IntToStr(FAccessKey)) {
+    if (Row().AccessKey == FAccessKey) {
         ShowAccessVariable();
         SelectUsage(FUsageText);
         return;
     }
-    std::vector<std::pair<const char*, std::string>> fields;
-    const std::string indicator = RowField("VARLISTINDICATOR");
+    TVariablesChange fields;
+    const std::string indicator = Row().ListIndicator;
     const TWorkQueryPtr uses = data.Variables().GetVarData(FAccessKey, FMemberKey, ltNotSpecified);
     for (int row = 0; row < uses->RecordCount(); ++row) {
         if (uses->FieldByName(row, "VARLISTINDICATOR") == indicator)
@@ -636,24 +633,25 @@ void TVarFunction::actAssumeExecute() {
                 // kind and number, so that the variable stays declared once;
                 // the edited row goes. The statement the user wrote stays.
                 const std::int32_t edited = FVariableKey;
-                const std::string typed = RowField("VARLISTCOMMENT");
-                const std::string kind = RowField("KINDOF");
-                const std::string function = RowField("VARFUNCTION");
+                const TVariablesRecord typedRow = Row();
+                const std::string& typed = typedRow.Statement;
+                const std::string& kind = typedRow.KindOf;
+                const std::string& function = typedRow.Function;
                 const std::int32_t formula = RowFormulaKey();
                 if (Write([&] {
                         if (!data.Variables().DeleteVariables(edited))
                             throw EDatabaseError("[Error] Variable not deleted!");
                     }) &&
                     GetVariableID(other) > 0) {
-                    fields.push_back({"KINDOF", kind});
-                    fields.push_back({"VARLISTINDICATOR", indicator});
+                    fields.KindOf = kind;
+                    fields.ListIndicator = indicator;
                     Statement = IsProposedStatement(typed) ? uses->FieldByName(row, "VARLISTCOMMENT")
                                                            : typed;
                     ++StatementRevision;
-                    fields.push_back({"VARLISTCOMMENT", Statement});
+                    fields.Statement = Statement;
                     if (formula > 0 && RowFormulaKey() <= 0) {
-                        fields.push_back({"VARFUNCTION", function});
-                        fields.push_back({"FORMULAKEY", IntToStr(formula)});
+                        fields.Function = function;
+                        fields.FormulaKey = formula;
                     }
                 }
             } else {
@@ -662,22 +660,22 @@ void TVarFunction::actAssumeExecute() {
                 // row takes over the other's statement only where the user
                 // wrote none.
                 const std::string otherStatement = uses->FieldByName(row, "VARLISTCOMMENT");
-                if (IsProposedStatement(RowField("VARLISTCOMMENT")) &&
+                if (IsProposedStatement(Row().Statement) &&
                     !IsProposedStatement(otherStatement)) {
                     Statement = otherStatement;
                     ++StatementRevision;
-                    fields.push_back({"VARLISTCOMMENT", Statement});
+                    fields.Statement = Statement;
                 }
             }
         }
         break;
     }
-    fields.push_back({"ACCESSKEY", IntToStr(FAccessKey)});
+    fields.AccessKey = FAccessKey;
     if (!FUsageText.empty())
-        fields.push_back({"VARSTORAGETYPE", FUsageText});
+        fields.StorageType = FUsageText;
     WriteRow(fields);
     ShowAccessVariable();
-    SelectUsage(RowField("VARSTORAGETYPE"));
+    SelectUsage(Row().StorageType);
 }
 
 void TVarFunction::actHideSingleFormulaExecute() {
@@ -752,8 +750,8 @@ bool TVarFunction::btnReturnClick() {
                 return false;
             }
             RunUsageTest(usage == ioConstant, usage == ioConstant);
-            WriteRow({{"VARLISTCOMMENT", Statement}, {"VARSTORAGETYPE", strStorageType[usage]}});
-            if (!RowField("ACCESSKEY").empty())
+            WriteRow({.Statement = Statement, .StorageType = strStorageType[usage]});
+            if (Row().AccessKey)
                 edMeasurementChange(Measurement);
         }
     }

@@ -14,6 +14,7 @@
 // The window (projectui/qt/var_function_form.h) shows the state after every
 // operation, hands the user's edits back and opens the formula dialogs.
 
+#include "projectdb/records/variables_record.h"
 #include "projectui/formula/operand_picking.h"
 #include "shared/domain_enums.h"
 
@@ -172,8 +173,8 @@ private:
     // write; false then.
     bool Write(const std::function<void()>& write);
     // Edits fields of the edited row and posts them.
-    bool WriteRow(const std::vector<std::pair<const char*, std::string>>& fields);
-    std::string RowField(const char* field);
+    bool WriteRow(const TVariablesChange& change);
+    TVariablesRecord Row();
     std::int32_t RowFormulaKey();
     // The display of the row's access variable.
     void ShowAccessVariable();

@@ -6,6 +6,9 @@
 #include "projectui/member/instance_parameters.h"
 
 #include "projectui/member/member_dialog.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/member_record.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
@@ -44,7 +47,7 @@ void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
         FDialog.GetDataModule().Members().GetMembersByResourcKey(FDialog.ResourceID);
     FDialog.cboTypes.Clear();
     const std::int32_t typeKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
-                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TYPEKEY")
+                                     ? ReadMemberRow(FDialog.GetDataModule().Q_MEMBER()).TypeKey
                                      : -1;
     for (const TMemberRecord& member : members) {
         if (!kinds.Contains(member.Type()))
@@ -57,15 +60,15 @@ void TInstanceParameters::FillTypes(const TMemberTypes& kinds) {
 }
 
 void TInstanceParameters::FillFBTasks() {
-    const TWorkQueryPtr rows =
+    const std::vector<TMemberRecord> tasks =
         FDialog.GetDataModule().Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTask);
     FDialog.cboTASKS.Clear();
     const std::int32_t taskKey = FDialog.GetDataModule().Q_MEMBER().RecNo() >= 0
-                                     ? FDialog.GetDataModule().Q_MEMBER().AsInteger("TASK")
+                                     ? ReadMemberRow(FDialog.GetDataModule().Q_MEMBER()).Task
                                      : -1;
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        const std::int32_t key = rows->AsInteger(row, "SERIALNO");
-        const int item = FDialog.cboTASKS.Add(rows->FieldByName(row, "MEMBER"), key);
+    for (const TMemberRecord& task : tasks) {
+        const std::int32_t key = task.Key;
+        const int item = FDialog.cboTASKS.Add(task.Name, key);
         if (key == taskKey)
             FDialog.cboTASKS.Select(item);
     }
@@ -137,10 +140,11 @@ std::string TInstanceParameters::BoundText(std::int32_t formalVariablesKey, std:
                                      std::int32_t& variablesKey, std::int32_t& actualMember) {
     TDBZelkData& data = FDialog.GetDataModule();
     accessKey = variablesKey = actualMember = -1;
-    const TWorkQueryPtr bindings = data.Instances().ParameterExists(FDialog.MemberID, formalVariablesKey);
-    if (bindings->RecordCount() == 1) {
-        variablesKey = bindings->AsInteger(0, "ACTUALVARID");
-        actualMember = bindings->AsInteger(0, "ACTUALMEMBERID");
+    const std::vector<TInstanceBinding> bindings =
+        data.Instances().ParameterExists(FDialog.MemberID, formalVariablesKey);
+    if (bindings.size() == 1) {
+        variablesKey = bindings.front().ActualVariableID;
+        actualMember = bindings.front().LocalInstanceMemberID.value_or(-1);
         const TWorkQueryPtr actual = data.Variables().GetAccessVar(variablesKey);
         if (actual->RecordCount() == 1) {
             accessKey = actual->AsInteger(0, "ACCESSID");
@@ -160,27 +164,23 @@ std::string TInstanceParameters::ActualText(std::int32_t owner, std::int32_t act
     std::string member;
     data.Members().GetMemberNameByIndx(actualMember >= 0 ? actualMember : owner, member);
     std::string prefix;
-    const TWorkQueryPtr ownerRow = data.Members().GetMembersByIndex(owner);
-    if (ownerRow->RecordCount() > 0 &&
-        Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE")) == etInstanceStructure &&
-        ownerRow->AsInteger(0, "PARENTKEY") > 0)
-        data.Members().GetMemberNameByIndx(ownerRow->AsInteger(0, "PARENTKEY"), prefix);
+    const std::optional<TMemberRecord> ownerRow = data.Members().GetMembersByIndex(owner);
+    if (ownerRow && ownerRow->Type() == etInstanceStructure && ownerRow->ParentKey > 0)
+        data.Members().GetMemberNameByIndx(ownerRow->ParentKey, prefix);
     return (prefix.empty() ? std::string() : prefix + ".") + member + "." + varName;
 }
 
 std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t formalVariablesKey) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> inputs;
-    const TWorkQueryPtr bindings =
-        data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey);
-    for (int row = 0; row < bindings->RecordCount(); ++row) {
-        const TWorkQueryPtr formal =
-            data.Variables().GetAccessVar(bindings->AsInteger(row, "FORMALVARKEY"));
+    for (const TInstanceRecord& binding :
+         data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey)) {
+        const TWorkQueryPtr formal = data.Variables().GetAccessVar(binding.FormalVariableKey);
         if (formal->RecordCount() == 0 ||
             formal->FieldByName(0, "VARSTORAGETYPE") != strStorageType[ioIn])
             continue;
         std::string member;
-        data.Members().GetMemberNameByIndx(bindings->AsInteger(row, "MEMBERKEY"), member);
+        data.Members().GetMemberNameByIndx(binding.MemberKey, member);
         inputs.push_back(member + "." + formal->FieldByName(0, "VARNAME"));
     }
     return inputs;
@@ -201,19 +201,19 @@ void TInstanceParameters::ChangeParameterList() {
     }
     std::string formulaParent;
     if (FDialog.ParentKey > 0) {
-        const TWorkQueryPtr parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
-        if (parent->RecordCount() > 0 &&
-            FormulaParents.Contains(Str2MemberType(parent->FieldByName(0, "MEMBERTYPE"))))
-            formulaParent = "By Formula in " + parent->FieldByName(0, "MEMBER");
+        const std::optional<TMemberRecord> parent =
+            data.Members().GetMembersByIndex(FDialog.ParentKey);
+        if (parent && FormulaParents.Contains(parent->Type()))
+            formulaParent = "By Formula in " + parent->Name;
     }
-    const TWorkQueryPtr formals =
+    const std::vector<TTypeParameter> formals =
         data.Instances().GetParameterFromMember(typeKey, akFormalVariable);
     for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
-        for (int row = 0; row < formals->RecordCount(); ++row) {
-            if (str2StorageType(formals->FieldByName(row, "VARSTORAGETYPE")) != usage)
+        for (const TTypeParameter& formal : formals) {
+            if (str2StorageType(formal.Usage) != usage)
                 continue;
-            const std::string name = formals->FieldByName(row, "VARNAME");
-            const std::int32_t formalKey = formals->AsInteger(row, "VARIABLESID");
+            const std::string& name = formal.VarName;
+            const std::int32_t formalKey = formal.VariablesKey;
             std::int32_t accessKey = -1, variablesKey = -1, actualMember = -1;
             std::string shown = BoundText(formalKey, accessKey, variablesKey, actualMember);
             if (shown.empty())
@@ -225,10 +225,8 @@ void TInstanceParameters::ChangeParameterList() {
             if (known)
                 continue;
             const int added = FDialog.cbParams1.SetcbParams(
-                {shown, name, formals->FieldByName(row, "VARDATATYPE"),
-                 formals->FieldByName(row, "VARSTORAGETYPE"), ""},
-                accessKey, variablesKey, formals->AsInteger(row, "ACCESSID"), formalKey,
-                formals->AsInteger(row, "MSRINDEX"));
+                {shown, name, formal.DataType, formal.Usage, ""}, accessKey, variablesKey,
+                formal.AccessKey, formalKey, formal.MsrIndex.value_or(-1));
             FDialog.cbParams1.SetSingleSelection(added);
             FDialog.cbParams1.SetActualMemID(actualMember);
         }
@@ -276,9 +274,8 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
             use = r;
     const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
     const std::string varName = uses->FieldByName(use, "VARNAME");
-    const TWorkQueryPtr parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
-    if (parent->RecordCount() > 0 &&
-        Str2MemberType(parent->FieldByName(0, "MEMBERTYPE")) == etTypePrapFB) {
+    const std::optional<TMemberRecord> parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
+    if (parent && parent->Type() == etTypePrapFB) {
         MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
                    "assignments of actual parameters must be located within the formulas of that "
                    "function block\n\rand not in the member dialog.",
@@ -317,12 +314,9 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     // The variable must belong to the resource, the program (the parent),
     // the instance the filter names, or be a field of a structure instance
     // of the program or the resource (a derived data type).
-    const TWorkQueryPtr ownerRow = data.Members().GetMembersByIndex(owner);
-    const TMemberType ownerKind =
-        ownerRow->RecordCount() > 0 ? Str2MemberType(ownerRow->FieldByName(0, "MEMBERTYPE"))
-                                    : etNotSpecified;
-    const std::int32_t ownerParent =
-        ownerRow->RecordCount() > 0 ? ownerRow->AsInteger(0, "PARENTKEY") : -1;
+    const std::optional<TMemberRecord> ownerRow = data.Members().GetMembersByIndex(owner);
+    const TMemberType ownerKind = ownerRow ? ownerRow->Type() : etNotSpecified;
+    const std::int32_t ownerParent = ownerRow ? ownerRow->ParentKey : -1;
     const bool derivedField =
         ownerKind == etInstanceStructure &&
         (ownerParent == FDialog.ParentKey || ownerParent == FDialog.GlobalResourceKey);
@@ -337,7 +331,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
                        "\".\n\rIt must belong to \n\reither the RESOURCE \"" + resource +
                        "\" or the PROGRAM \"" + program +
                        "\"\n\r  or, the PROGRAM calls the instance \"" +
-                       FDialog.MemberField("MEMBER") + "\" of " + member + "\n\r  or, " + varName +
+                       FDialog.MemberRow().Name + "\" of " + member + "\n\r  or, " + varName +
                        " is a Variable of a valid DERIVED DATA TYPE.",
                    mtError, mbOKOnly());
         throw EAccessViolation(Format("The variable \"%s\" is not correctly assigned.", varName));
@@ -348,11 +342,11 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     // another name for the variable than the one stored.
     std::string frameName = varName;
     TProjectDataSet& frame = data.Q_ACCESS();
-    if (frame.Active() && frame.RecNo() >= 0 && frame.AsInteger("SERIALNO") == accessKey)
-        frameName = frame.FieldByName("VARNAME");
+    if (frame.Active() && frame.RecNo() >= 0 && CurrentKey(frame) == accessKey)
+        frameName = ReadAccessRecord(frame).VarName;
     const std::string shown =
         structure
-            ? (frameName != varName ? FDialog.MemberField("MEMBER") + "." + formalName : varName)
+            ? (frameName != varName ? FDialog.MemberRow().Name + "." + formalName : varName)
             : ActualText(owner, fbId, varName);
 
     // The row's own variable again: only its usage changes.
@@ -385,14 +379,14 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     if (bound < 0) {
         // Bound before (a structure instance's field keeps its row): the
         // node's bindings of the formal take the new actual.
-        const TWorkQueryPtr existing =
+        const std::vector<TInstanceRecord> existing =
             data.Instances().GetInstanceIDByVarKey(FDialog.MemberID, row->FormalVariablesID, akFormalVariable);
-        if (existing->RecordCount() == 0)
+        if (existing.empty())
             return;  // the component has said why
         TSavepoint savepoint(data.Transaction());
         TProjectDataSet& instances = data.Q_INSTANCES();
-        for (int r = 0; r < existing->RecordCount(); ++r) {
-            data.GetInstancesSelectSQL(existing->AsInteger(r, "SERIALNO"));
+        for (const TInstanceRecord& binding : existing) {
+            data.GetInstancesSelectSQL(binding.Key);
             if (instances.RecNo() < 0)
                 continue;
             instances.Edit();
@@ -417,16 +411,16 @@ void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
     TSerialNoObject& row = *FDialog.cbParams1.Selected();
     if (row.VariablesID <= 0)
         return;
-    const TWorkQueryPtr bindings =
+    const std::vector<TInstanceRecord> bindings =
         data.Instances().GetInstanceIDByVarKey(FDialog.MemberID, row.VariablesID, akActualVariable);
-    if (bindings->RecordCount() != 1) {
+    if (bindings.size() != 1) {
         MessageDlg("There is a problem: The variable \"" + FDialog.cbParams1.Cell(0, gridRow) +
                        "\" could not be disconnected.\n\rFirst try to connect with another "
                        "variable, it must belong to another instance or to nothing.",
                    mtError, mbOKOnly());
         return;
     }
-    data.GetInstancesSelectSQL(bindings->AsInteger(0, "SERIALNO"));
+    data.GetInstancesSelectSQL(bindings.front().Key);
     TProjectDataSet& instances = data.Q_INSTANCES();
     if (instances.RecNo() < 0)
         return;
@@ -493,14 +487,14 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
     TDBZelkData& data = FDialog.GetDataModule();
     std::string display;
     data.Members().GetMemberNameByIndx(instanceKey, display);
-    const TWorkQueryPtr fields = data.Instances().GetParameterFromStructType(typeKey, instanceKey);
     std::int32_t position = 0;
-    for (int row = 0; row < fields->RecordCount(); ++row) {
-        const std::string name = fields->FieldByName(row, "VARNAME");
-        const std::string dataType = fields->FieldByName(row, "VARDATATYPE");
+    for (const TStructFieldParameter& field :
+         data.Instances().GetParameterFromStructType(typeKey, instanceKey)) {
+        const std::string& name = field.VarName;
+        const std::string& dataType = field.DataType;
         const std::string address = FindStructFieldAddress(FDialog.ResourceLanguage, dbNumber,
                                                            Str2DataType(dataType), position);
-        std::int32_t actual = fields->AsInteger(row, "ACTUALVARIABLESID", 0);
+        std::int32_t actual = field.ActualVariablesKey;
         if (actual <= 0) {
             actual = data.Variables().Insert2Variables(
                 name, Format("Structure Variable (%s)", display), "", dataType, address, "", false,
@@ -509,31 +503,29 @@ void TInstanceParameters::SyncStructFields(std::int32_t instanceKey, std::int32_
                 FDialog.Status(
                     flInfo, Format("inserting structure variable \"%s\" with Address \"%s\"", name,
                                    address));
-        } else if (fields->FieldByName(row, "ADDRESS") != address &&
+        } else if (field.Address != address &&
                    data.Variables().UpDateVariables(actual, name, address, dataType, nullptr)) {
             FDialog.Status(flInfo,
                            Format("updating structure variable \"%s\" (old Address \"%s\") with "
                                   "Address \"%s\"",
-                                  name, fields->FieldByName(row, "ADDRESS"), address));
+                                  name, field.Address, address));
         }
         if (instanceKey == FDialog.MemberID)
             FDialog.cbParams1.SetcbParams(
                 {name, name, dataType, strStorageType[ioAddrMem], address},
                 data.Variables().GetAccessByVarIndx(actual), actual,
-                fields->AsInteger(row, "ACCESSID"), fields->AsInteger(row, "VARIABLESID"),
-                fields->AsInteger(row, "MSRINDEX"));
+                field.AccessKey, field.VariablesKey, field.MsrIndex);
     }
 }
 
 void TInstanceParameters::UpDateAllStructInstanceVariable() {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
-    for (int row = 0; row < instances->RecordCount(); ++row) {
-        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+    for (const TMemberRecord& instance :
+         data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
+        if (instance.Type() != etInstanceStructure)
             continue;
-        const auto definitions =
-            ReadLanguageDefinitions(instances->FieldByName(row, "LANGUAGEDEFINITIONS"));
-        SyncStructFields(instances->AsInteger(row, "SERIALNO"), FDialog.MemberID,
+        const auto definitions = ReadLanguageDefinitions(instance.LanguageDefinitions);
+        SyncStructFields(instance.Key, FDialog.MemberID,
                          definitions->ReadString(S7Section, ldDBNumber, ""));
     }
 }

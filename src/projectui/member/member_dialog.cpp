@@ -6,6 +6,8 @@
 
 #include "projectui/member/member_dialog.h"
 
+#include "projectdb/records/configuration_record.h"
+#include "projectdb/records/resource_record.h"
 #include "projectui/access/access_table.h"
 #include "shared/box_text.h"
 #include "projectui/language_definitions.h"
@@ -46,17 +48,17 @@ constexpr char NoGlobalVariablesFormat[] =
     "[HINT]  No global variables entered in Member \"%s\", Member Type \"%s\".";
 constexpr char FirstRunInsertedFormat[] = "'%s' automatically inserted into '%s'";
 
-// The current row's field; empty without a current row or column.
-std::string RowField(const TProjectDataSet& rows, const std::string& field) {
-    if (!rows.Active() || rows.RecNo() < 0 || rows.FieldIndex(field) < 0)
+// The current row as read, an empty row without one.
+template <class Read>
+auto CurrentRow(const TProjectDataSet& rows, Read read) -> decltype(read(rows)) {
+    if (!rows.Active() || rows.RecNo() < 0)
         return {};
-    return rows.FieldByName(field);
+    return read(rows);
 }
 
-std::string QueryField(const TWorkQueryPtr& query, const std::string& field, int row = 0) {
-    if (!query || row < 0 || row >= query->RecordCount() || query->FieldIndex(field) < 0)
-        return {};
-    return query->FieldByName(row, field);
+// The member's kind as stored; empty without the member.
+std::string MemberTypeText(const std::optional<TMemberRecord>& member) {
+    return member ? member->MemberType : std::string();
 }
 
 }  // namespace
@@ -213,7 +215,7 @@ void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::in
     data.RefreshSnapshot();
     data.GetMemberSelectSQL(MemberID);
     data.SetLockMode(lmUser);
-    MemberKind = Str2MemberType(MemberField("MEMBERTYPE"));
+    MemberKind = MemberRow().Type();
     if (MemberID == -1 && ResourceID == -1 && MemberKind == etNotSpecified) {
         if (ConfigurationKey < 0) {
             // Nothing to edit: the dialog closes without a word.
@@ -235,8 +237,8 @@ void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::in
         default: InitOtherMember(); break;
     }
     if (!CheckGlobalVariables(OrderByVarName))
-        Message(flInfo, Format(NoGlobalVariablesFormat, MemberField("MEMBER"),
-                               MemberField("MEMBERTYPE")));
+        Message(flInfo, Format(NoGlobalVariablesFormat, MemberRow().Name,
+                               MemberRow().MemberType));
 }
 
 void TMemberDialog::FillTypeChoices() {
@@ -310,8 +312,13 @@ void TMemberDialog::Unhook() {
     FScrollHooked = FRecordsHooked = false;
 }
 
-std::string TMemberDialog::MemberField(const std::string& field) const {
-    return FDataModule ? RowField(FDataModule->Q_MEMBER(), field) : std::string();
+TMemberRow TMemberDialog::MemberRow() const {
+    return FDataModule ? CurrentRow(FDataModule->Q_MEMBER(), ReadMemberRow) : TMemberRow();
+}
+
+std::string TMemberDialog::MemberLanguageDefinitions() const {
+    return FDataModule ? CurrentRow(FDataModule->Q_MEMBER(), ReadMemberLanguageDefinitions)
+                       : std::string();
 }
 
 void TMemberDialog::Message(TProjectMsgFlags kind, const std::string& text) {
@@ -345,10 +352,10 @@ void TMemberDialog::InitConfiguration() {
     TDBZelkData& data = GetDataModule();
     btnlocalVariables.Enabled = true;
     data.GetConfigurationSelectSQL(ConfigurationKey);
-    DBIdentification.Text = TrimRight(RowField(data.Q_CONFIGURATION(), "NAME"));
+    DBIdentification.Text = TrimRight(CurrentRow(data.Q_CONFIGURATION(), ReadConfigurationRow).Name);
     HelpContexts["DBIdentification"] = 105;
     DBmemberType.Text.clear();
-    DBDescription.Text = TrimRight(MemberField("DESCRIPTION"));
+    DBDescription.Text = TrimRight(MemberRow().Description);
     cboTypes.Enabled = cboTASKS.Enabled = false;
     GroupCaption = "Selected: Configuration";
     HelpContexts["cbParams1"] = 106;
@@ -360,9 +367,10 @@ void TMemberDialog::InitResource() {
     Label2 = "PROCESSOR";
     btnlocalVariables.Enabled = true;
     data.GetResourceSelectSQL(ResourceID);
-    DBIdentification.Text = TrimRight(RowField(data.Q_RESOURCE(), "NAME"));
-    DBDescription.Text = TrimRight(MemberField("DESCRIPTION"));
-    ResourceLanguage = Str2Language(RowField(data.Q_RESOURCE(), "LANGUAGE"));
+    const TResourceRow resource = CurrentRow(data.Q_RESOURCE(), ReadResourceRow);
+    DBIdentification.Text = TrimRight(resource.Name);
+    DBDescription.Text = TrimRight(MemberRow().Description);
+    ResourceLanguage = Str2Language(resource.Language);
     if (ResourceLanguage == spr_none_Language) {
         MessageDlg(NoLanguageResourceText, mtError, mbOKOnly(), NoLanguageHelpContext);
     } else if (InitResourceDefinitions(*LanguageDefinitions, ResourceLanguage)) {
@@ -372,8 +380,7 @@ void TMemberDialog::InitResource() {
         if (member.RecNo() >= 0) {
             if (member.State() == dsBrowse)
                 member.Edit();
-            member.SetFieldValue("LANGUAGEDEFINITIONS",
-                                 LanguageDefinitionsText(*LanguageDefinitions));
+            SetMemberLanguageDefinitions(member, LanguageDefinitionsText(*LanguageDefinitions));
             member.Post();
         }
     }
@@ -406,12 +413,13 @@ void TMemberDialog::ShowStructureDefinition() {
 
 void TMemberDialog::InitOtherMember() {
     btnlocalVariables.Enabled = MemberKind == etTypeSystemFB || MemberKind == etTypeProgram;
-    DBIdentification.Text = MemberField("MEMBER");
+    const TMemberRow member = MemberRow();
+    DBIdentification.Text = member.Name;
     if (MemberKind == etTypeStructure)
         ShowStructureDefinition();
     else
-        DBmemberType.Text = MemberField("MEMBERTYPE");
-    DBDescription.Text = MemberField("DESCRIPTION");
+        DBmemberType.Text = member.MemberType;
+    DBDescription.Text = member.Description;
     cboTypes.Enabled = TypesEnabledKinds.Contains(MemberKind);
     cboTASKS.Enabled = TasksEnabledKinds.Contains(MemberKind);
     FVariables.ClearAllParams();
@@ -545,16 +553,19 @@ void TMemberDialog::InitTask() {
 // The task and type the node's row names, chosen in their lists.
 void TMemberDialog::InitializeKeys() {
     const TProjectDataSet& member = GetDataModule().Q_MEMBER();
-    if (member.RecNo() < 0 || member.AsInteger("SERIALNO") != MemberID)
+    if (member.RecNo() < 0)
         return;
-    const std::int32_t taskKey = MemberKind == etCallFunction ? -1 : member.AsInteger("TASK");
-    const std::int32_t typeKey = member.AsInteger("TYPEKEY");
+    const TMemberRow row = ReadMemberRow(member);
+    if (row.Key != MemberID)
+        return;
+    const std::int32_t taskKey = MemberKind == etCallFunction ? -1 : row.Task;
+    const std::int32_t typeKey = row.TypeKey;
     // The name of the one MEMBER row of the key; nothing for none or several.
     const auto nameOf = [this](std::int32_t key, std::string& name) {
-        const TWorkQueryPtr rows = GetDataModule().Members().GetMembersByIndex(key);
-        if (rows->RecordCount() != 1)
+        const std::optional<TMemberRecord> member = GetDataModule().Members().GetMembersByIndex(key);
+        if (!member)
             return false;
-        name = rows->FieldByName(0, "MEMBER");
+        name = member->Name;
         return true;
     };
     const auto choose = [](TComboState& combo, const std::string& name, std::int32_t key) {
@@ -575,9 +586,9 @@ void TMemberDialog::InitializeKeys() {
 }
 
 void TMemberDialog::InitializeGlobalResource() {
-    const TWorkQueryPtr rows =
+    const std::vector<TMemberRecord> resources =
         GetDataModule().Members().GetMembersByResourcKeyAndType(ResourceID, etResource);
-    GlobalResourceKey = rows->RecordCount() > 0 ? rows->AsInteger(0, "SERIALNO") : -1;
+    GlobalResourceKey = resources.empty() ? -1 : resources[0].Key;
 }
 
 // --- The form's events -----------------------------------------------------------------
@@ -596,7 +607,7 @@ void TMemberDialog::FormShow() {
     FPages.PrepareLanguageSheets();
     if ((MemberKind == etInstanceFB || MemberKind == etCallFunction) && ParentKey > 0) {
         const TMemberType parent =
-            Str2MemberType(QueryField(data.Members().GetMembersByIndex(ParentKey), "MEMBERTYPE"));
+            Str2MemberType(MemberTypeText(data.Members().GetMembersByIndex(ParentKey)));
         if (ReadOnlyParents.Contains(parent)) {
             cboTypes.Enabled = DBIdentification.Enabled = DBDescription.Enabled = false;
             Message(flInfo, ReadOnlyInstanceHint);
@@ -610,7 +621,7 @@ void TMemberDialog::FormShow() {
     if (MemberKind == etCallFunction)
         Label4 = "FUNCTIONS";
     if (FirstRunInserted)
-        Status(flHint, Format(FirstRunInsertedFormat, strFirstrun, MemberField("MEMBER")));
+        Status(flHint, Format(FirstRunInsertedFormat, strFirstrun, MemberRow().Name));
     Visible = true;
 }
 
@@ -728,7 +739,7 @@ void TMemberDialog::cboTYPESClick(int index) {
         DBmemberType.Text = cboTypes.Text;
         TProjectDataSet& member = GetDataModule().Q_MEMBER();
         if (member.State() == dsEdit)
-            member.SetFieldValue("MEMBER", DBIdentification.Text);
+            SetMemberName(member, DBIdentification.Text);
     }
 }
 

@@ -21,6 +21,7 @@
 // (member_checks.h), the write-back a service (member_write_back.h).
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/member/instance_parameters.h"
 #include "projectui/member/member_checks.h"
 #include "projectui/member/member_controls.h"
@@ -308,8 +309,10 @@ public:
 protected:
     TAccessTable& AccessTblFrame1;
 
-    // A field of the node's MEMBER row; empty without a current row.
-    std::string MemberField(const std::string& field) const;
+    // The node's MEMBER row and its language definitions; empty without a
+    // current row.
+    TMemberRow MemberRow() const;
+    std::string MemberLanguageDefinitions() const;
     // Sends a line through the component's message event, the dialog as
     // sender.
     void Message(TProjectMsgFlags kind, const std::string& text);

@@ -4,6 +4,7 @@
 
 #include "projectui/member/member_pages.h"
 
+#include "projectdb/records/member_record.h"
 #include "projectui/language_definitions.h"
 #include "projectui/member/member_checks.h"
 #include "projectui/member/member_dialog.h"
@@ -19,10 +20,9 @@ namespace zelk {
 
 namespace {
 
-std::string QueryField(const TWorkQueryPtr& query, const std::string& field, int row = 0) {
-    if (!query || row < 0 || row >= query->RecordCount() || query->FieldIndex(field) < 0)
-        return {};
-    return query->FieldByName(row, field);
+// The type's language definitions; empty without the type.
+std::string TypeDefinitions(const std::optional<TMemberRecord>& type) {
+    return type ? type->LanguageDefinitions : std::string();
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void TMemberPages::InitializeLanguage() {
                             FDialog.ResourceLanguage);
     }
     FDialog.LanguageDefinitions =
-        ReadLanguageDefinitions(FDialog.MemberField("LANGUAGEDEFINITIONS"));
+        ReadLanguageDefinitions(FDialog.MemberLanguageDefinitions());
 }
 
 std::unique_ptr<TMappedIniFile> TMemberPages::InstanceTypeDefinitions() {
@@ -61,11 +61,11 @@ std::unique_ptr<TMappedIniFile> TMemberPages::InstanceTypeDefinitions() {
         return nullptr;
     const std::int32_t typeKey = FDialog.FDataModule->Q_MEMBER().RecNo() < 0
                                      ? -1
-                                     : FDialog.FDataModule->Q_MEMBER().AsInteger("TYPEKEY");
+                                     : ReadMemberRow(FDialog.FDataModule->Q_MEMBER()).TypeKey;
     if (typeKey <= 0 || typeKey == FDialog.MemberID)
         return nullptr;
     return ReadLanguageDefinitions(
-        QueryField(FDialog.GetDataModule().Members().GetMembersByIndex(typeKey), "LANGUAGEDEFINITIONS"));
+        TypeDefinitions(FDialog.GetDataModule().Members().GetMembersByIndex(typeKey)));
 }
 
 int TMemberPages::PageIndex(const char* name) const {
@@ -239,7 +239,7 @@ void TMemberPages::SystemBlockClick(const std::string& radioButton) {
 }
 
 void TMemberPages::DBNumberTest(const std::string& text) {
-    ShowFindings(CheckDBNumberField(text, FDialog.MemberField("MEMBER")));
+    ShowFindings(CheckDBNumberField(text, FDialog.MemberRow().Name));
 }
 
 void TMemberPages::TaskPageChanging() {
@@ -298,7 +298,7 @@ void TMemberPages::DeriveOBNumber() {
         FDialog.LanguageDefinitions->ReadString(section, ldInterval, "");
     const std::string interval = intervalKey.empty()
                                      ? std::string()
-                                     : ConvertTime(intervalKey, FDialog.MemberField("MEMBER"));
+                                     : ConvertTime(intervalKey, FDialog.MemberRow().Name);
     const std::string ob = Fill_OBNumber_Sheet(priority, single, interval, false);
     if (ob == "-1" || ob.empty())
         return;

@@ -6,6 +6,8 @@
 #include "projectui/member/member_variables.h"
 
 #include "projectui/member/member_dialog.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/formula/var_function.h"
@@ -17,6 +19,7 @@
 #include "shared/user_interaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace zelk {
@@ -89,7 +92,7 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
     TWorkQueryPtr rows;
-    std::string keyColumn = "ACCESSKEY";
+    std::vector<TTypeParameter> formals;
     switch (FDialog.MemberKind) {
         case etTypeForeignFB:
         case etTypeSystemFB:
@@ -105,10 +108,10 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
             rows = data.Variables().GetVarData(FDialog.MemberID, ltVar);
             break;
         default:
-            rows = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(FDialog.MemberID,
-                                                                             akFormalVariable)
-                               : data.Instances().GetParameterFromMember(FDialog.MemberID, akFormalVariable);
-            keyColumn = "ACCESSID";
+            formals = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(
+                                        FDialog.MemberID, akFormalVariable)
+                                  : data.Instances().GetParameterFromMember(FDialog.MemberID,
+                                                                            akFormalVariable);
             break;
     }
     ClearAllParams();
@@ -120,29 +123,43 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     bool renumber = false;
     const bool structure =
         FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
-    for (const int row : RowsByUsage(*rows)) {
+    // key: the access row's key, keyText as stored.
+    const auto add = [&](const std::string& name, const std::string& dataType,
+                         const std::string& usage, const std::string& keyText, std::int32_t key,
+                         std::int32_t variablesKey, std::optional<std::int32_t> msrIndex,
+                         const std::string& comment) {
         ++count;
-        const std::string name = rows->FieldByName(row, "VARNAME");
-        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
-        const std::string usage = rows->FieldByName(row, "VARSTORAGETYPE");
         if (!shown.insert(name).second) {
-            Globals().MultipleVars->Add("No: " + rows->FieldByName(row, keyColumn) + " - " +
-                                        name + ",  " + dataType + ",  " + usage + ",  " +
-                                        (rows->FieldIndex("VARLISTCOMMENT") >= 0
-                                             ? rows->FieldByName(row, "VARLISTCOMMENT")
-                                             : std::string()));
+            Globals().MultipleVars->Add("No: " + keyText + " - " + name + ",  " + dataType +
+                                        ",  " + usage + ",  " + comment);
         } else {
             const std::string address =
                 structure ? CalculateBitPosition(Str2DataType(dataType), spr_none_Language,
                                                  bitPosition)
                           : std::string();
-            FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1,
-                                  rows->AsInteger(row, keyColumn),
-                                  rows->AsInteger(row, "VARIABLESID"),
-                                  rows->AsInteger(row, "MSRINDEX"));
+            FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1, key,
+                                          variablesKey, msrIndex.value_or(-1));
         }
-        if (FDialog.MemberKind == etTypePrapFB && rows->AsInteger(row, "MSRINDEX", 0) != count)
+        if (FDialog.MemberKind == etTypePrapFB && msrIndex.value_or(0) != count)
             renumber = true;
+    };
+    if (rows) {
+        const bool comments = rows->FieldIndex("VARLISTCOMMENT") >= 0;
+        for (const int row : RowsByUsage(*rows))
+            add(rows->FieldByName(row, "VARNAME"), rows->FieldByName(row, "VARDATATYPE"),
+                rows->FieldByName(row, "VARSTORAGETYPE"), rows->FieldByName(row, "ACCESSKEY"),
+                rows->AsInteger(row, "ACCESSKEY"), rows->AsInteger(row, "VARIABLESID"),
+                rows->IsNull(row, "MSRINDEX")
+                    ? std::nullopt
+                    : std::optional<std::int32_t>(rows->AsInteger(row, "MSRINDEX")),
+                comments ? rows->FieldByName(row, "VARLISTCOMMENT") : std::string());
+    } else {
+        for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
+            for (const TTypeParameter& formal : formals)
+                if (str2StorageType(formal.Usage) == usage)
+                    add(formal.VarName, formal.DataType, formal.Usage,
+                        std::to_string(formal.AccessKey), formal.AccessKey, formal.VariablesKey,
+                        formal.MsrIndex, std::string());
     }
     if (renumber) {
         FDialog.cbParams1.RenumberRows();
@@ -175,10 +192,10 @@ void TMemberVariables::SetFirstRun() {
         } else {
             usage = ioAddrMem;
             const std::string symbol =
-                std::string(strFirstrun) + "_" + FDialog.MemberField("MEMBER");
+                std::string(strFirstrun) + "_" + FDialog.MemberRow().Name;
             if (symbol.size() > S7_200NameLength)
                 MessageDlg("Special Feature of CPU 212 bis 216:\n\r1. The FirstRun variable of "
-                           "the Member \"" + FDialog.MemberField("MEMBER") +
+                           "the Member \"" + FDialog.MemberRow().Name +
                                "\"\n\r   is shortened to the first 23 characters: " +
                                symbol.substr(0, S7_200NameLength) +
                                "\n\r   (IMPORTANT for symbol list!)\n\r2. Assign to FirstRun "
@@ -238,7 +255,7 @@ bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t access
     if (rows->RecordCount() == 0)
         return false;
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (!access.Active() || access.RecNo() < 0 || access.AsInteger("SERIALNO") != accessKey)
+    if (!access.Active() || access.RecNo() < 0 || CurrentKey(access) != accessKey)
         return false;
     const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
     const std::pair<const char*, const char*> columns[] = {
@@ -317,11 +334,11 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     // A new use: the access variable's name.
     std::string name = params.Text2;
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
-        name = access.FieldByName("VARNAME");
+    if (access.Active() && access.RecNo() >= 0 && CurrentKey(access) == accessKey)
+        name = ReadAccessRecord(access).VarName;
     if (!name.empty() && data.Variables().GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
         MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
-                          FDialog.MemberField("MEMBER")),
+                          FDialog.MemberRow().Name),
                    mtInformation, mbOKOnly());
         return;
     }
@@ -335,10 +352,10 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         case etTypeForeignFB:
         case etTypePrapFB:
         case etFunction: {
-            const TWorkQueryPtr children = data.Members().GetMemberByParentIndex(FDialog.MemberID);
             bool parentOfInstances = false;
-            for (int row = 0; row < children->RecordCount(); ++row) {
-                const TMemberType kind = Str2MemberType(children->FieldByName(row, "MEMBERTYPE"));
+            for (const TMemberRecord& child :
+                 data.Members().GetMemberByParentIndex(FDialog.MemberID)) {
+                const TMemberType kind = child.Type();
                 parentOfInstances = parentOfInstances || kind == etInstanceFB ||
                                     kind == etCallFunction || kind == etInstanceStructure;
             }
@@ -394,9 +411,9 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
 
 bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr types =
+    const std::vector<TMemberRecord> types =
         data.Members().GetMembersByResourcKeyAndType(FDialog.ResourceID, etTypeStructure);
-    if (types->RecordCount() <= 1)
+    if (types.size() <= 1)
         return true;
     // The data types of the type's variables and of the one connected.
     std::vector<std::string> dataTypes;
@@ -404,22 +421,21 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
     for (int row = 0; row < variables->RecordCount(); ++row)
         dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
-        dataTypes.push_back(access.FieldByName("VARDATATYPE"));
+    if (access.Active() && access.RecNo() >= 0 && CurrentKey(access) == accessKey)
+        dataTypes.push_back(ReadAccessRecord(access).DataTypeText);
     std::int32_t ownPosition = -1;
-    for (int row = 0; row < types->RecordCount(); ++row)
-        if (types->AsInteger(row, "SERIALNO") == FDialog.MemberID)
-            ownPosition = types->AsInteger(row, "VERTICALPOS");
+    for (const TMemberRecord& structure : types)
+        if (structure.Key == FDialog.MemberID)
+            ownPosition = structure.VerticalPos;
     for (const std::string& dataType : dataTypes) {
         const TDataType type = Str2DataType(dataType);
         if (type >= dtBOOL && type <= dtString)
             continue;
-        for (int row = 0; row < types->RecordCount(); ++row)
-            if (types->FieldByName(row, "MEMBER") == dataType &&
-                types->AsInteger(row, "VERTICALPOS") > ownPosition) {
+        for (const TMemberRecord& structure : types)
+            if (structure.Name == dataType && structure.VerticalPos > ownPosition) {
                 MessageDlg("Within the project tree\n\rthe member " + dataType +
                                "\n\rmust be deklared before the member " +
-                               FDialog.MemberField("MEMBER") +
+                               FDialog.MemberRow().Name +
                                ".\n\rHINT: Use Drag and Drop to shift the members to a correct "
                                "position.",
                            mtError, mbOKOnly());
@@ -436,20 +452,18 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
                                              const std::string& newName) {
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<std::string> lines;
-    const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
-    for (int row = 0; row < instances->RecordCount(); ++row) {
-        if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
+    for (const TMemberRecord& instance :
+         data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
+        if (instance.Type() != etInstanceStructure)
             continue;
-        const TWorkQueryPtr fields =
-            data.Variables().GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
+        const TWorkQueryPtr fields = data.Variables().GetVarData(instance.Key, oldName);
         for (int field = 0; field < fields->RecordCount(); ++field) {
-            const TWorkQueryPtr uses =
-                data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
-            for (int use = 0; use < uses->RecordCount(); ++use)
+            for (const TInstanceUse& use :
+                 data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY")))
                 lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
-                                       uses->FieldByName(use, "MEMBERNAME"),
-                                       uses->FieldByName(use, "MEMBERTYPE"),
-                                       uses->FieldByName(use, "ACTUALSOURCEKEY")));
+                                       use.MemberName, use.MemberType,
+                                       use.ActualSourceKey ? std::to_string(*use.ActualSourceKey)
+                                                           : std::string()));
         }
     }
     const std::string head = "Old DDT-Variable \"" + oldName + "\"  was ";
@@ -470,7 +484,7 @@ void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
     FDialog.ScrolledRowBound = false;
     TDBZelkData& data = FDialog.GetDataModule();
     const TProjectDataSet& access = data.Q_ACCESS();
-    if (!access.Active() || access.FieldIndex("SERIALNO") < 0 || access.RecNo() < 0)
+    if (!access.Active() || !HasKeyColumn(access) || access.RecNo() < 0)
         return;
     const TSerialNoObject* row =
         FDialog.cbParams1.SingleSelection() ? FDialog.cbParams1.Selected() : nullptr;
@@ -479,7 +493,7 @@ void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
             FDialog.cbParams1.ShowsActuals() || FDialog.MemberKind == etTypeProgram ||
             FDialog.MemberKind == etResource || FDialog.MemberKind == etconfiguration;
         FDialog.ScrolledRowBound =
-            access.AsInteger("SERIALNO") == (actual ? row->AccessID : row->FormalAccessID);
+            CurrentKey(access) == (actual ? row->AccessID : row->FormalAccessID);
     }
     // The frame shows the scrolled variable's usage and owner (for the
     // frame, the component scrolled, whoever moved it).
@@ -501,9 +515,9 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
                                            : FDialog.cbParams1.Cell(0, row);
         if (FDialog.MemberKind == etTypeStructure) {
             // CheckStructures: kept while an instance of the type has it.
-            const TWorkQueryPtr instances = data.Members().GetMemberInstancesByTypeID(FDialog.MemberID);
-            for (int i = 0; i < instances->RecordCount(); ++i) {
-                const std::int32_t key = instances->AsInteger(i, "SERIALNO");
+            for (const TMemberRecord& instance :
+                 data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
+                const std::int32_t key = instance.Key;
                 if (key != FDialog.MemberID &&
                     data.Variables().GetVarData(key, formalName)->RecordCount() > 0)
                     return;
@@ -710,7 +724,7 @@ void TMemberVariables::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
         case etTypePrapFB: {
             const TProjectDataSet& access = FDialog.GetDataModule().Q_ACCESS();
             const bool firstRun = access.Active() && access.RecNo() >= 0 &&
-                                  access.FieldByName("VARNAME").rfind(strFirstrun, 0) == 0;
+                                  ReadAccessRecord(access).VarName.rfind(strFirstrun, 0) == 0;
             if (firstRun) {
                 record.VarStorageType = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
                 record.VarListComment = "Variable sets Initial State";

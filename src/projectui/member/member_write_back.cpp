@@ -1,5 +1,9 @@
 #include "projectui/member/member_write_back.h"
 
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/configuration_record.h"
+#include "projectdb/records/member_record.h"
+#include "projectdb/records/resource_record.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
 #include "projectui/language_definitions.h"
@@ -38,8 +42,9 @@ TMemberWriteBack::TMemberWriteBack(TDBZelkData& data, TMappedIniFile& definition
     FData.GetMemberSelectSQL(FFields.MemberID);
     const TProjectDataSet& member = FData.Q_MEMBER();
     if (member.RecNo() >= 0) {
-        FStoredName = member.FieldByName("MEMBER");
-        FStoredTypeKey = member.AsInteger("TYPEKEY");
+        const TMemberRow row = ReadMemberRow(member);
+        FStoredName = row.Name;
+        FStoredTypeKey = row.TypeKey;
     }
 }
 
@@ -79,7 +84,7 @@ bool TMemberWriteBack::HasMember() const { return FFields.MemberID >= 0 && !FSto
 TProjectDataSet& TMemberWriteBack::EditMember() {
     TProjectDataSet& member = FData.Q_MEMBER();
     const bool onNode = member.Active() && member.RecNo() >= 0 &&
-                        member.AsInteger("SERIALNO") == FFields.MemberID;
+                        CurrentKey(member) == FFields.MemberID;
     if (!onNode) {
         if (member.State() == dsEdit || member.State() == dsInsert)
             member.Post();
@@ -92,12 +97,8 @@ TProjectDataSet& TMemberWriteBack::EditMember() {
     return member;
 }
 
-void TMemberWriteBack::SetMember(const std::string& field, const std::string& value) {
-    EditMember().SetFieldValue(field, value);
-}
-
 void TMemberWriteBack::StoreDefinitions() {
-    SetMember("LANGUAGEDEFINITIONS", LanguageDefinitionsText(FDefinitions));
+    SetMemberLanguageDefinitions(EditMember(), LanguageDefinitionsText(FDefinitions));
 }
 
 void TMemberWriteBack::PostMember() {
@@ -160,12 +161,12 @@ void TMemberWriteBack::UpDateConfiguration() {
         TProjectDataSet& configuration = FData.Q_CONFIGURATION();
         if (configuration.RecNo() >= 0) {
             configuration.Edit();
-            configuration.SetFieldValue("NAME", FFields.Identification);
+            SetConfigurationName(configuration, FFields.Identification);
             configuration.Post();
         }
         if (HasMember()) {
-            SetMember("MEMBER", FFields.Identification);
-            SetMember("DESCRIPTION", FFields.Description);
+            SetMemberName(EditMember(), FFields.Identification);
+            SetMemberDescription(EditMember(), FFields.Description);
         }
     });
 }
@@ -177,16 +178,16 @@ void TMemberWriteBack::UpDateResource() {
         if (resource.RecNo() < 0)
             throw EDatabaseError(Format("The resource %d cannot be read.", FFields.ResourceID));
         resource.Edit();
-        resource.SetFieldValue("NAME", FFields.Identification);
-        SetMember("MEMBERTYPE", strMemberType[etResource]);
-        SetMember("MEMBER", FFields.Identification);
-        SetMember("DESCRIPTION", FFields.Description);
+        SetResourceName(resource, FFields.Identification);
+        SetMemberType(EditMember(), etResource);
+        SetMemberName(EditMember(), FFields.Identification);
+        SetMemberDescription(EditMember(), FFields.Description);
         const TProcessorEntry entry =
             AcceptProcessorEntry(FDefinitions, FFields.TypeField, FFields.Language);
         if (entry.LanguageChanged) {
             FFields.Language = entry.Language;
             Globals().ProjectLanguage = entry.Language;
-            resource.SetFieldValue("LANGUAGE", strLanguage[entry.Language]);
+            SetResourceLanguage(resource, entry.Language);
         }
         FFields.TypeField = entry.Field;
         resource.Post();
@@ -276,13 +277,13 @@ void TMemberWriteBack::UpDateInstances() {
     Step([&] {
         const std::string section = Section();
         if (FFields.TypesEnabled && FFields.TypeKey > 0)
-            SetMember("TYPEKEY", IntToStr(FFields.TypeKey));
+            SetMemberTypeKey(EditMember(), FFields.TypeKey);
         const bool withTask =
             !FFields.TypeText.empty() && !FFields.TaskText.empty() && FFields.TaskText != "0";
         const auto typeDefinitionsText = [&] {
-            const TWorkQueryPtr type = FData.Members().GetMembersByIndex(StoredTypeKey());
-            return type->RecordCount() > 0 ? type->FieldByName(0, "LANGUAGEDEFINITIONS")
-                                           : std::string();
+            const std::optional<TMemberRecord> type =
+                FData.Members().GetMembersByIndex(StoredTypeKey());
+            return type ? type->LanguageDefinitions : std::string();
         };
         const auto checkProgram = [&] {
             Apply(CheckProgramInstance(FFields.Language, FFields.Identification, FStoredName,
@@ -291,7 +292,7 @@ void TMemberWriteBack::UpDateInstances() {
         };
         if (withTask) {
             if (FFields.TasksEnabled && FFields.TaskKey > 0) {
-                SetMember("TASK", IntToStr(FFields.TaskKey));
+                SetMemberTask(EditMember(), FFields.TaskKey);
                 if (FFields.Kind == etInstanceFB && LanguageFacts(FFields.Language).StructuredText()) {
                     FDefinitions.WriteString(section, ldFBInstTask, FFields.TaskText);
                     StoreDefinitions();
@@ -312,8 +313,8 @@ void TMemberWriteBack::UpDateInstances() {
             checkProgram();
         } else if (FFields.Kind == etInstanceFB && LanguageFacts(FFields.Language).StructuredText()) {
             FDefinitions.DeleteKey(section, ldFBInstTask);
-            if (EditMember().AsInteger("TASK", 0) > 0)
-                SetMember("TASK", "");
+            if (ReadMemberTask(EditMember(), 0) > 0)
+                SetMemberTask(EditMember(), std::nullopt);
             StoreDefinitions();
         }
 
@@ -328,7 +329,7 @@ void TMemberWriteBack::UpDateInstances() {
                 break;
         }
         if (HasMember())
-            SetMember("MEMBER", FFields.Identification);
+            SetMemberName(EditMember(), FFields.Identification);
         if (found >= 0) {
             const std::string dataType = FFields.TypeText.empty()
                                              ? variables->FieldByName(found, "VARDATATYPE")
@@ -352,41 +353,41 @@ void TMemberWriteBack::UpDateInstances() {
 void TMemberWriteBack::UpDateTypeKey() {
     Step([&] {
         if (FFields.TypeKey > 0 && HasMember())
-            SetMember("TYPEKEY", IntToStr(FFields.TypeKey));
+            SetMemberTypeKey(EditMember(), FFields.TypeKey);
     });
 }
 
 std::string TMemberWriteBack::FBInstanceList(std::int32_t programType) {
     std::string list;
-    const TWorkQueryPtr instances = FData.Members().GetMembersByType(TMemberTypes{etInstanceFB});
-    for (int row = 0; row < instances->RecordCount(); ++row) {
-        const std::int32_t task = instances->AsInteger(row, "TASK", 0);
-        if (instances->AsInteger(row, "PARENTKEY") != programType || task <= 0)
+    for (const TMemberRecord& instance :
+         FData.Members().GetMembersByType(TMemberTypes{etInstanceFB})) {
+        // A task of none is NULL (-1 here).
+        const std::int32_t task = instance.Task;
+        if (instance.ParentKey != programType || task <= 0)
             continue;
         std::string taskName;
         FData.Members().GetMemberNameByIndx(task, taskName);
-        list += "," + instances->FieldByName(row, "MEMBER") + " WITH " + taskName;
+        list += "," + instance.Name + " WITH " + taskName;
     }
     return list.empty() ? list : list.substr(1);
 }
 
 void TMemberWriteBack::StoreFBInstanceListOfProgram() {
     // The program instance of the FB instance's program type: the last one.
-    const TWorkQueryPtr typed = FData.Members().GetMemberInstancesByTypeID(FFields.ParentKey);
     std::int32_t program = -1;
-    for (int row = 0; row < typed->RecordCount(); ++row)
-        if (Str2MemberType(typed->FieldByName(row, "MEMBERTYPE")) == etInstanceProgram)
-            program = typed->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& typed : FData.Members().GetMemberInstancesByTypeID(FFields.ParentKey))
+        if (typed.Type() == etInstanceProgram)
+            program = typed.Key;
     if (program < 0)
         return;
     PostMember();
     FData.GetMemberSelectSQL(program);
     TProjectDataSet& member = FData.Q_MEMBER();
     if (member.RecNo() >= 0) {
-        auto definitions = ReadLanguageDefinitions(member.FieldByName("LANGUAGEDEFINITIONS"));
+        auto definitions = ReadLanguageDefinitions(ReadMemberLanguageDefinitions(member));
         definitions->WriteString(Section(), ldFBInst, FBInstanceList(FFields.ParentKey));
         member.Edit();
-        member.SetFieldValue("LANGUAGEDEFINITIONS", LanguageDefinitionsText(*definitions));
+        SetMemberLanguageDefinitions(member, LanguageDefinitionsText(*definitions));
         member.Post();
     }
     EditMember();
@@ -445,11 +446,10 @@ void TMemberWriteBack::UpDate_S7_LangDefs() {
         } else {
             std::string processor;
             const auto resourceProcessor = [&] {
-                const TWorkQueryPtr resource = FData.Members().GetMembersByIndex(FFields.GlobalResourceKey);
+                const std::optional<TMemberRecord> resource =
+                    FData.Members().GetMembersByIndex(FFields.GlobalResourceKey);
                 return ProcessorOf(
-                    *ReadLanguageDefinitions(resource->RecordCount() > 0
-                                                 ? resource->FieldByName(0, "LANGUAGEDEFINITIONS")
-                                                 : ""),
+                    *ReadLanguageDefinitions(resource ? resource->LanguageDefinitions : ""),
                     language);
             };
             switch (kind) {
@@ -506,7 +506,7 @@ bool TMemberWriteBack::New_NameByDataTypeOrKey_ToDataBase(const std::string& nam
     if (member.RecNo() < 0)
         return false;
     member.Edit();
-    member.SetFieldValue("MEMBER", name);
+    SetMemberName(member, name);
     member.Post();
     return true;
 }
@@ -548,19 +548,18 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
     }
     // The calls of the node take its name; its instances' global variables
     // take it as their data type.
-    const TWorkQueryPtr dependants = FData.Members().GetMemberInstancesByTypeID(FFields.MemberID);
-    for (int row = 0; row < dependants->RecordCount(); ++row) {
-        const std::int32_t key = dependants->AsInteger(row, "SERIALNO");
+    for (const TMemberRecord& row : FData.Members().GetMemberInstancesByTypeID(FFields.MemberID)) {
+        const std::int32_t key = row.Key;
         if (key == FFields.MemberID)
             continue;
-        const std::string member = dependants->FieldByName(row, "MEMBER");
-        const TMemberType dependant = Str2MemberType(dependants->FieldByName(row, "MEMBERTYPE"));
+        const std::string member = row.Name;
+        const TMemberType dependant = row.Type();
         if (dependant == etCallFunction) {
             if (member != name && !New_NameByDataTypeOrKey_ToDataBase(name, "", false, key))
                 throw EAbort();
         } else if (TypeKinds.Contains(kind)) {
-            const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemIDAndName(
-                dependants->AsInteger(row, "PARENTKEY"), member);
+            const TWorkQueryPtr variables =
+                FData.Variables().GetAccessVarByMemIDAndName(row.ParentKey, member);
             for (int v = 0; v < variables->RecordCount(); ++v)
                 if (variables->FieldByName(v, "VARDATATYPE") == oldName &&
                     !New_NameByDataTypeOrKey_ToDataBase(member, name, true,
@@ -579,12 +578,12 @@ void TMemberWriteBack::UpDateDescription() {
         if (FFields.Kind == etCallFunction)
             FFields.Identification = FFields.TypeText;
         // The name the row holds in the database, which the dependants copy.
-        const TWorkQueryPtr stored = FData.Members().GetMembersByIndex(FFields.MemberID);
-        const std::string oldName =
-            stored->RecordCount() > 0 ? stored->FieldByName(0, "MEMBER") : FStoredName;
+        const std::optional<TMemberRecord> stored =
+            FData.Members().GetMembersByIndex(FFields.MemberID);
+        const std::string oldName = stored ? stored->Name : FStoredName;
         if (!oldName.empty() && oldName != FFields.Identification)
             RenameDependants(oldName);
-        SetMember("MEMBER", FFields.Identification);
+        SetMemberName(EditMember(), FFields.Identification);
         if (FFields.Kind != etCallFunction) {
             std::vector<TMemberCheckRow> rows;
             for (const TMemberRecord& member :
@@ -600,7 +599,7 @@ void TMemberWriteBack::UpDateDescription() {
             node.Numbers = FFields.Numbers;
             Apply(CheckNameAndNumbersAsSingleInProject(node, rows, FFields.Language));
         }
-        SetMember("DESCRIPTION", FFields.Description);
+        SetMemberDescription(EditMember(), FFields.Description);
     });
 }
 

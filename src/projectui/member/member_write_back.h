@@ -139,7 +139,6 @@ private:
     bool HasMember() const;
     // The node's MEMBER row, in edit.
     TProjectDataSet& EditMember();
-    void SetMember(const std::string& field, const std::string& value);
     void StoreDefinitions();
     void PostMember();
     void CancelEdits();

@@ -1,6 +1,7 @@
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectdb/qt/project_table_model.h"
 
+#include "projectdb/records/access_record.h"
 #include "projectdb/work_query.h"
 #include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
@@ -352,7 +353,7 @@ void TAccessTblFrame::DataTypeChosen(const std::string& type) {
     if (type.empty() || !RowBound())
         return;
     BeginEdit();
-    GetDataModule().Q_ACCESS().SetFieldValue("VARDATATYPE", type);
+    SetAccessDataType(GetDataModule().Q_ACCESS(), type);
 }
 
 void TAccessTblFrame::GridRowChosen(int gridRow) {
@@ -453,7 +454,7 @@ void TAccessTblFrame::ShowRecord() {
         bound.Edit->setModified(false);
     }
     FEditVARDATATYPE.setCurrentIndex(
-        access ? DataTypes.IndexOf(access->FieldByName("VARDATATYPE")) : -1);
+        access ? DataTypes.IndexOf(ReadAccessRecord(*access).DataTypeText) : -1);
     FDBGrid1.ShowCurrentRow();
     FSyncing = syncing;
 }

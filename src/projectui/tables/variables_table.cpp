@@ -363,12 +363,12 @@ void TVariablesTable::actVarFctDlgExecute() {
     std::int32_t resourceKey = -1;
     std::int32_t parentKey = -1;
     {
-        const TWorkQueryPtr member = data.Members().GetMembersByIndex(memberKey);
-        if (!member || member->RecordCount() != 1)
+        const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(memberKey);
+        if (!member)
             return;
-        memberName = member->FieldByName(0, "MEMBER");
-        resourceKey = member->AsInteger(0, "RESOURCEKEY");
-        parentKey = member->AsInteger(0, "PARENTKEY");
+        memberName = member->Name;
+        resourceKey = member->ResourceKey;
+        parentKey = member->ParentKey;
     }
     data.VariablesBookmark = CurrentKey();
     const TVarFilters options = data.VarFilterOptions;

@@ -204,10 +204,9 @@ std::int32_t TZelkProjectTree::InsertMember(TMemberType kind) {
     const std::int32_t resource = TargetResource(configurationKey, resourceKey);
     if (resource == -1)
         return -1;
-    const TWorkQueryPtr sameKind = data.Members().GetMemberNamesByType({kind});
     std::vector<std::string> names;
-    for (int row = 0; row < sameKind->RecordCount(); ++row)
-        names.push_back(sameKind->FieldByName(row, "MEMBER"));
+    for (const TMemberRecord& member : data.Members().GetMemberNamesByType({kind}))
+        names.push_back(member.Name);
 
     const std::int32_t newKey = data.Members().InsertInMember(
         DefaultMemberName(kind, DefaultNameNumber(names)), "", kind, resource, index + 1,
@@ -216,8 +215,8 @@ std::int32_t TZelkProjectTree::InsertMember(TMemberType kind) {
         return -1;
     std::int32_t parentKey = GetParentIDofSelectedNode();
     if (IsInstanceKind(kind)) {
-        const TWorkQueryPtr row = data.Members().GetMembersByIndex(newKey);
-        parentKey = row->RecordCount() > 0 ? row->AsInteger(0, "PARENTKEY") : -1;
+        const std::optional<TMemberRecord> row = data.Members().GetMembersByIndex(newKey);
+        parentKey = row ? row->ParentKey : -1;
     }
     if (kind == etTypeForeignFB || kind == etFunction)
         InsertFlagVariable(kind, newKey);
@@ -259,11 +258,11 @@ void TZelkProjectTree::InsertMember(TMemberType kind, const std::string& name,
     std::int32_t typeKey = -1;
     std::string description;
     for (const TMemberType typeKind : {call ? etFunction : etTypePrapFB, etTypeSystemFB}) {
-        const TWorkQueryPtr types =
+        const std::vector<TMemberRecord> types =
             data.Members().GetMembersByResourcKeyAndTypeAndName(resource, typeKind, call ? name : typeName);
-        if (types->RecordCount() > 0) {
-            typeKey = types->AsInteger(0, "SERIALNO");
-            description = call ? types->FieldByName(0, "DESCRIPTION") : ">double click here<";
+        if (!types.empty()) {
+            typeKey = types[0].Key;
+            description = call ? types[0].Description : ">double click here<";
             break;
         }
     }

@@ -162,26 +162,23 @@ protected:
     }
 
     std::int32_t ResourceKeyOf(const std::string& name) {
-        const TWorkQueryPtr rows = Data().Members().GetMembersByType({etResource});
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
-                return rows->AsInteger(row, "RESOURCEKEY");
+        for (const TMemberRecord& member : Data().Members().GetMembersByType({etResource}))
+            if (TrimRight(member.Name) == name)
+                return member.ResourceKey;
         return -1;
     }
 
     std::int32_t MemberKeyOf(TMemberType type, const std::string& name) {
-        const TWorkQueryPtr rows = Data().Members().GetMembersByType({type});
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            if (TrimRight(rows->FieldByName(row, "MEMBER")) == name)
-                return rows->AsInteger(row, "SERIALNO");
+        for (const TMemberRecord& member : Data().Members().GetMembersByType({type}))
+            if (TrimRight(member.Name) == name)
+                return member.Key;
         return -1;
     }
 
     std::vector<std::string> MemberNames(TMemberType type) {
         std::vector<std::string> names;
-        const TWorkQueryPtr rows = Data().Members().GetMembersByType({type});
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            names.push_back(TrimRight(rows->FieldByName(row, "MEMBER")));
+        for (const TMemberRecord& member : Data().Members().GetMembersByType({type}))
+            names.push_back(TrimRight(member.Name));
         return names;
     }
 

@@ -57,12 +57,12 @@ protected:
         File = server.File("team" + std::to_string(++projects) + ".gdb");
         Database = server.Host() + ":" + File;
         TDBZelkData creator;
-        creator.SetDatabaseRegistry(nullptr);
+        creator.Creation().SetDatabaseRegistry(nullptr);
         std::string said;
         creator.OnMessages = [&said](TProjectMsgFlags, const std::string& text, void*) {
             said += text + "\n";
         };
-        ASSERT_EQ(creator.CreateNewProject(server.Host(), Database, "OWNER", Password("OWNER"),
+        ASSERT_EQ(creator.Creation().CreateNewProject(server.Host(), Database, "OWNER", Password("OWNER"),
                                            "team", TCP, true),
                   CreatingDatabaseFinished)
             << said;

@@ -276,8 +276,8 @@ TEST_F(MemberDlgTest, TextFieldsRefuseCharactersOutsideLatin1AndTextsLongerThanT
     Click(*dialog, "OKBtn");
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     dialog.reset();
-    EXPECT_EQ(Data.Members().GetMembersByIndex(type)->FieldByName(0, "MEMBER"), longest.toStdString());
-    EXPECT_EQ(Data.Members().GetMembersByIndex(type)->FieldByName(0, "DESCRIPTION"), "about Mixer");
+    EXPECT_EQ(Data.Members().GetMembersByIndex(type).value().Name, longest.toStdString());
+    EXPECT_EQ(Data.Members().GetMembersByIndex(type).value().Description, "about Mixer");
 }
 
 TEST_F(MemberDlgTest, OKOnAnInstanceWithoutTypeStaysOpen) {
@@ -305,7 +305,7 @@ TEST_F(MemberDlgTest, CancelLeavesEveryRowAsItWasAndTheDialogKeepsItsPlace) {
     const std::string before = ProjectRows();
     auto dialog = Show(res.Member, res, -1);
     EXPECT_EQ(Child<QLineEdit>(*dialog, "DBmemberType").text(), QStringLiteral("PROCESSRORzero"));
-    EXPECT_EQ(Data.Members().GetMembersByIndex(res.Member)->FieldByName(0, "LANGUAGEDEFINITIONS"),
+    EXPECT_EQ(Data.Members().GetMembersByIndex(res.Member).value().LanguageDefinitions,
               "[S7]\r\nProcessor=PROCESSRORzero\r\n\r\n");
     Type(*dialog, "DBIdentification", "Renamed");
     EXPECT_TRUE(dialog->Dialog().Dirty);

@@ -1,0 +1,62 @@
+#include "projectdb/records/member_record.h"
+
+#include "projectdb/records/data_set_row.h"
+
+namespace zelk {
+
+TMemberRow ReadMemberRow(const TProjectDataSet& member) {
+    const TDataSetRow row(member);
+    TMemberRow record;
+    record.Key = row.Int("SERIALNO");
+    record.Name = row.Text("MEMBER");
+    record.MemberType = row.Text("MEMBERTYPE");
+    record.Description = row.Text("DESCRIPTION");
+    record.ResourceKey = row.Int("RESOURCEKEY");
+    record.VerticalPos = row.Int("VERTICALPOS");
+    record.Task = row.Int("TASK");
+    record.TypeKey = row.Int("TYPEKEY");
+    record.ParentKey = row.Int("PARENTKEY");
+    return record;
+}
+
+std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member) {
+    return TDataSetRow(member).Text("LANGUAGEDEFINITIONS");
+}
+
+std::int32_t ReadMemberTask(const TProjectDataSet& member, std::int32_t def) {
+    return TDataSetRow(member).Int("TASK", def);
+}
+
+void SetMemberName(TProjectDataSet& member, const std::string& name) {
+    member.SetFieldValue("MEMBER", name);
+}
+
+void SetMemberType(TProjectDataSet& member, TMemberType type) {
+    member.SetFieldValue("MEMBERTYPE", std::string(strMemberType[type]));
+}
+
+void SetMemberDescription(TProjectDataSet& member, const std::string& description) {
+    member.SetFieldValue("DESCRIPTION", description);
+}
+
+void SetMemberLanguageDefinitions(TProjectDataSet& member, const std::string& definitions) {
+    member.SetFieldValue("LANGUAGEDEFINITIONS", definitions);
+}
+
+void SetMemberParentKey(TProjectDataSet& member, std::int32_t parentKey) {
+    member.SetFieldValue("PARENTKEY", std::to_string(parentKey));
+}
+
+void SetMemberVerticalPos(TProjectDataSet& member, std::int32_t verticalPos) {
+    member.SetFieldValue("VERTICALPOS", std::to_string(verticalPos));
+}
+
+void SetMemberTypeKey(TProjectDataSet& member, std::int32_t typeKey) {
+    member.SetFieldValue("TYPEKEY", std::to_string(typeKey));
+}
+
+void SetMemberTask(TProjectDataSet& member, std::optional<std::int32_t> task) {
+    member.SetFieldValue("TASK", task ? std::to_string(*task) : std::string());
+}
+
+}  // namespace zelk

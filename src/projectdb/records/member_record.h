@@ -1,0 +1,52 @@
+#pragma once
+// The rows of the member data set (Q_MEMBER, over the table MEMBER) as a
+// typed record of the columns that are no texts, the member's language
+// definitions read apart, and the writers of the columns that callers set
+// on the row being edited.
+
+#include "projectdb/project_data_set.h"
+#include "shared/domain_enums.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelk {
+
+// A member row without its texts: its key, name, kind and description as
+// stored (callers trim them where they show them), its resource, tree
+// position, task, type and parent (-1 for none).
+struct TMemberRow {
+    std::int32_t Key = -1;
+    std::string Name;
+    std::string MemberType;
+    std::string Description;
+    std::int32_t ResourceKey = -1;
+    std::int32_t VerticalPos = -1;
+    std::int32_t Task = -1;
+    std::int32_t TypeKey = -1;
+    std::int32_t ParentKey = -1;
+
+    TMemberType Type() const { return Str2MemberType(MemberType); }
+};
+
+// The current row (the row being edited or inserted while it is).
+TMemberRow ReadMemberRow(const TProjectDataSet& member);
+// The current row's language definitions as stored.
+std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member);
+// The current row's task; def for none.
+std::int32_t ReadMemberTask(const TProjectDataSet& member, std::int32_t def);
+
+// Writers of the row being edited or inserted, through the columns'
+// validation; the empty text is NULL.
+void SetMemberName(TProjectDataSet& member, const std::string& name);
+void SetMemberType(TProjectDataSet& member, TMemberType type);
+void SetMemberDescription(TProjectDataSet& member, const std::string& description);
+void SetMemberLanguageDefinitions(TProjectDataSet& member, const std::string& definitions);
+void SetMemberParentKey(TProjectDataSet& member, std::int32_t parentKey);
+void SetMemberVerticalPos(TProjectDataSet& member, std::int32_t verticalPos);
+void SetMemberTypeKey(TProjectDataSet& member, std::int32_t typeKey);
+// No task (NULL) for std::nullopt.
+void SetMemberTask(TProjectDataSet& member, std::optional<std::int32_t> task);
+
+}  // namespace zelk

@@ -1,0 +1,47 @@
+#pragma once
+// The rows of the variables data set (Q_VARIABLES, over the table VARIABLES)
+// as a typed record, and the writer of the columns that callers change on
+// the current row.
+
+#include "projectdb/project_data_set.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelk {
+
+// A VARIABLES row: its key and member, its access and formula (none for
+// NULL), and its texts as stored (callers trim or compare them as they are).
+struct TVariablesRecord {
+    std::int32_t Key = -1;
+    std::int32_t MemberKey = -1;
+    std::optional<std::int32_t> AccessKey;
+    std::optional<std::int32_t> FormulaKey;
+    std::string KindOf;
+    std::string Statement;
+    std::string StorageType;
+    std::string Function;
+    std::string ListIndicator;
+
+    // The list indicator as a number; -1 for none.
+    std::int32_t ListIndicatorNumber() const;
+};
+
+// The current row (the row being edited or inserted while it is).
+TVariablesRecord ReadVariablesRecord(const TProjectDataSet& variables);
+
+// The columns to write into the row being edited; what is not set stays.
+// An empty text is NULL.
+struct TVariablesChange {
+    std::optional<std::string> KindOf = std::nullopt;
+    std::optional<std::string> ListIndicator = std::nullopt;
+    std::optional<std::string> Statement = std::nullopt;
+    std::optional<std::string> Function = std::nullopt;
+    std::optional<std::int32_t> FormulaKey = std::nullopt;
+    std::optional<std::int32_t> AccessKey = std::nullopt;
+    std::optional<std::string> StorageType = std::nullopt;
+};
+void WriteVariablesChange(TProjectDataSet& variables, const TVariablesChange& change);
+
+}  // namespace zelk
