@@ -17,7 +17,15 @@
 // into the view (the meeting points and the text measures per edge).
 // With the view's element grids (only the elements kept in the cells the
 // view meets are asked): 19.5 / 20.4 / 30.4 ms CPU, on a machine with a load
-// of about 27 on 8 cores.
+// of about 27 on 8 cores. What still grew was the pass over every element
+// that hides the selection marks before a repaint and shows them again
+// after it: callgrind counted the same instructions per repaint beside the
+// grids' one build (127.7 million at 2,000, 131.6 at 32,000, 1.8 of the
+// growth in those two passes), but each pass touched every element's memory.
+// With the element lists keeping their selected elements, so that the
+// passes visit those alone (127.5 and 127.4 million): 16.9 / 17.0 / 18.1 ms
+// CPU (--benchmark_min_time=2, medians of three, load about 23; a second
+// run 23.8 / 20.1 / 18.0).
 
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/qt_canvas.h"

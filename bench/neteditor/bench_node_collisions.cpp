@@ -45,7 +45,7 @@ void BM_CheckCollision26Moves(benchmark::State& state) {
         TPoint p = crowd.OnEdges.front();
         collisions = 0;
         for (int move = 0; move < 26; ++move) {
-            collisions += crowd.Panel.CheckCollision(from, p);
+            collisions += crowd.Panel.Layout().CheckCollision(from, p);
             (move % 2 == 0 ? p.X : p.Y) += 16;
         }
         benchmark::DoNotOptimize(collisions);
@@ -59,7 +59,7 @@ void BM_SingleNodeChange(benchmark::State& state) {
     const TPoint from{2000, 2000};
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i)
-            benchmark::DoNotOptimize(crowd.Panel.SingleNodeChange(from, crowd.OnEdges[i]));
+            benchmark::DoNotOptimize(crowd.Panel.Layout().SingleNodeChange(from, crowd.OnEdges[i]));
     }
     state.SetItemsProcessed(state.iterations() * 100);
 }

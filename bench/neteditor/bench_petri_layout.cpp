@@ -58,7 +58,7 @@ void BM_GetStaProData(benchmark::State& state) {
     model.DataFieldGraph()->Assign(PetriScript(places, transitions));
     model.DataFieldGraph()->ReadDataFieldGraph(flInfo);
     for (auto _ : state) {
-        panel.GetStaProData();
+        panel.Layout().GetStaProData();
         benchmark::DoNotOptimize(panel.Drawing().Edges.Count());
     }
     state.SetComplexityN(nodes);

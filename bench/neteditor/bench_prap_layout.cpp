@@ -35,7 +35,7 @@ void BM_GetPrapData(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
     TLaidOut net(nodes / 4, nodes - nodes / 4);
     for (auto _ : state) {
-        net.Panel.GetPrapData();
+        net.Panel.Layout().GetPrapData();
         benchmark::DoNotOptimize(net.Panel.Drawing().Edges.Count());
     }
     state.SetComplexityN(nodes);

@@ -99,7 +99,7 @@ TDesignManager::TDesignManager(TZelkProjectTree& tree, TNetPanel& netPanel)
     SetDesignEnvironmentPresets(NetPanel1);
     NetPanel1.SetNetInterface(&NetInterface1);
     ReopenList.IsRegistered = [this](const std::string& alias) {
-        return DBZelkData.AliasExists(alias) >= 0;
+        return DBZelkData.Registry().AliasExists(alias) >= 0;
     };
     FCheck.OnMessage = [this](TProjectMsgFlags kind, const std::string& text, std::int32_t code,
                               const TErrorReference&) {
@@ -218,7 +218,7 @@ void TDesignManager::ReopenProjectClick(int index) {
     const std::string alias = entry->ReopenAlias.empty() ? entry->Caption : entry->ReopenAlias;
     if (alias == DBZelkData.AliasName && DBZelkData.CheckIn())
         return;
-    const int registered = DBZelkData.AliasExists(alias);
+    const int registered = DBZelkData.Registry().AliasExists(alias);
     if (!CloseCurrentProject())
         return;
 
@@ -232,7 +232,7 @@ void TDesignManager::ReopenProjectClick(int index) {
         return;
     }
 
-    const TIBListedDataBases* database = DBZelkData.DataBaseList().GetItem(registered);
+    const TIBListedDataBases* database = DBZelkData.Registry().DataBaseList().GetItem(registered);
     DBZelkData.AliasName = alias;
     DBZelkData.Protocol = database->Protocol;
     DBZelkData.UserName = database->UserName;
@@ -411,7 +411,7 @@ void TDesignManager::actImportVarListExecute(const TXLSVarImportDialog& dialog) 
 bool TDesignManager::mnuCloseProjectClick() {
     if (!LeaveCurrentNet())
         return false;
-    DBZelkData.WriteLastUserToRegistry();
+    DBZelkData.Registry().WriteLastUserToRegistry(DBZelkData.ServerName, DBZelkData.AliasName, DBZelkData.UserName);
     if (NetMemberKey != -1)
         NetPanel1.ClearGraphicPanel();
     DBZelkData.Closeproject();

@@ -295,7 +295,7 @@ bool TNetCommands::ExecuteAction(const std::string& name) {
         {"GraphMemoryLoad1", [](TNetCommands&, TNetPanel& p) { p.RetrieveData(); }},
         {"GraphUpDateNet1", [](TNetCommands&, TNetPanel& p) { p.UpDateData(); }},
         {"GraphEdgeDelete1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillLine(); }},
-        {"GraphEdgeKindChange1", [](TNetCommands&, TNetPanel& p) { p.ChangeKindOfEdge(); }},
+        {"GraphEdgeKindChange1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().ChangeKindOfEdge(); }},
         {"GraphKillAllNodes1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillAllNodes(); }},
         {"GraphNodeDelete1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().KillNode(); }},
         {"GraphNodeInsert1", [](TNetCommands&, TNetPanel& p) { p.Tools().Edits().InsertNode(); }},

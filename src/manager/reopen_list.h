@@ -9,7 +9,7 @@
 // each hold the alias of a registered project database, "Alias0" the most
 // recent.
 
-#include "projectdb/console_registry.h"
+#include "projectdb/registry/console_registry.h"
 
 #include <cstdint>
 #include <functional>

@@ -61,12 +61,14 @@ TNetPanel::TNetPanel()
       FToolsHost(NewToolsHost(*this)),
       FTools(std::make_unique<TNetTools>(*FToolsHost, FDocument, FGraphPanel)),
       FModelHost(NewModelHost(*this)),
-      FModelLink(std::make_unique<TNetModelLink>(*FModelHost, FDocument, FTools->EditState)) {
+      FModelLink(std::make_unique<TNetModelLink>(*FModelHost, FDocument, FTools->EditState)),
+      FLayoutHost(NewLayoutHost(*this)),
+      FLayout(std::make_unique<TNetLayout>(*FLayoutHost, FNetView, FDocument, *FModelLink)) {
     FNetView.OnShowZoom = [this] { ShowZoom(); };
     FNetView.OnPaintPageLines = [this](const TRect& rect) {
         if (FPrinting->PrinterAvailable()) FPrinting->PaintPageLines(rect);
     };
-    FNetView.OnRebuildEdges = [this] { RebuildEdges(); };
+    FNetView.OnRebuildEdges = [this] { FLayout->RebuildEdges(); };
     FNetView.OnPaintGridSet = [this](bool value) { FTools->EditState.SavedPaintGrid = value; };
     FGraphPanel.OnExtent = [this](std::int32_t& x, std::int32_t& y) {
         FNetView.CalculateMaxPos(x, y);
@@ -114,7 +116,7 @@ void TNetPanel::CreatePopupMenus() {
          Item("Save Graph", [this] { StoreData(); }), Separator(),
          Submenu("Refresh", {Item("Load from Memory", [this] { View().Repaint(); }),
                              Item("Load from file", [this] { RetrieveData(); }),
-                             Item("Get Import file", [this] { GetStaProData(); })}),
+                             Item("Get Import file", [this] { FLayout->GetStaProData(); })}),
          Separator(), Item("Editor", [this] { FTools->ElementEditor(); }, "Editorfenster1"),
          Submenu("Tools", {Submenu("Zoom", {Item("25%", [this] { FTools->Resize25(); }),
                                             Item("50%", [this] { FTools->Resize50(); }),
@@ -130,7 +132,7 @@ void TNetPanel::CreatePopupMenus() {
                                            Separator(),
                                            Item("Delete Edge", [&edits] { edits.KillLine(); }),
                                            Item("Change Edge Properties",
-                                                [this] { ChangeKindOfEdge(); })});
+                                                [&edits] { edits.ChangeKindOfEdge(); })});
     PopUpMenu3 = TPopupMenu(
         "PopUpMenu3", {Item("Delete Object", [&edits] { edits.KillObject(); }),
                        Item("Link Connectors", [&edits] { edits.ConnectConnector(); }),
@@ -170,8 +172,8 @@ void TNetPanel::Loaded() {
 }
 
 void TNetPanel::BuildFromModel() {
-    if (FDocument.NetKind() == knPetri) GetStaProData();
-    else if (FDocument.NetKind() == knPRAP) GetPrapData();
+    if (FDocument.NetKind() == knPetri) FLayout->GetStaProData();
+    else if (FDocument.NetKind() == knPRAP) FLayout->GetPrapData();
     else FDocument.ClearAll();
 }
 
@@ -187,7 +189,7 @@ void TNetPanel::DoOnBuildEvent(void* /*sender*/, TGraphFlags flag) {
             FocusGraphPanel();
             break;
         case flRedraw:
-            if (FDocument.NetKind() == knPetri) UpdateStaProData();
+            if (FDocument.NetKind() == knPetri) FLayout->UpdateStaProData();
             else if (FDocument.NetKind() == knPRAP) RetrieveData();
             FocusGraphPanel();
             break;

@@ -17,7 +17,6 @@
 // the interface while the panel lives on.
 
 #include "neteditor/tools/choice_list.h"
-#include "neteditor/elements/edge_index.h"
 #include "neteditor/surface/graph_panel.h"
 #include "neteditor/surface/limited_data.h"
 #include "neteditor/elements/move_nodes.h"
@@ -31,6 +30,7 @@
 #include "neteditor/tools/panel_menu.h"
 #include "neteditor/marking/net_online_marking.h"
 #include "neteditor/printing/net_printing.h"
+#include "neteditor/view/net_layout.h"
 #include "neteditor/view/net_view.h"
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
@@ -123,6 +123,10 @@ public:
     // The editing tools: the edit modes, the mouse and the keys.
     TNetTools& Tools() { return *FTools; }
     const TNetTools& Tools() const { return *FTools; }
+    // The Petri and PRAP layouts from the bound model, and the routing of
+    // the edges.
+    TNetLayout& Layout() { return *FLayout; }
+    const TNetLayout& Layout() const { return *FLayout; }
 
     // How the drawing shows: the view settings, the colours, the painting.
     TNetView& View() { return FNetView; }
@@ -183,41 +187,8 @@ public:
     // GetPicture as the picture event handed to every element.
     TGetPictureEvent PictureEvent() const;
 
-    // --- Petri-net layout from the model (module 0) ---
-    // The whole drawing anew: places from the steps (the start step first),
-    // transitions with their pre and post places, layers from the start
-    // step, unreached elements in the columns after the widest row, scaled
-    // by raster x AutoDistance, edges numbered from 1 and routed; each step
-    // reports a status line. A model without transitions gives only places.
-    void GetStaProData();
-    // The same, keeping the positions and text offsets stored in the held
-    // graph file and the way points of stored lines between the same two
-    // elements; elements without a stored position go to the extra columns,
-    // right of the stored drawing.
-    void UpdateStaProData();
-    // Appends the way points of an automatic route from From to To (world
-    // units) by the edge constraints, clear of the other edges.
-    void PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge);
-
-    // --- PRAP layout from the model (module 0) ---
-    // The whole drawing anew: one transition per operation (the initial one
-    // first when it heads its class), one place per use of a condition along
-    // the stability and transition paths, layers below the chains that lead
-    // to them, leftovers in extra columns, empty rows closed, edges with
-    // their Yes/No meanings; the model's script and the graph file are
-    // stored. A drawing that cannot be completed leaves the one shown.
-    void GetPrapData();
-    // One path list of the model for the operation number (module 0):
-    // TI_operations its stability paths, TI_destinations the transition
-    // paths to destination Index (Index becomes its operation number),
-    // TI_equivalence, TI_all_conditions, TI_first_condition; nothing for
-    // other kinds or unbound.
-    TNetDataFieldGraph::TRawData GetInterfacePathLists(std::int32_t Number, TKindType Kind,
-                                                       std::int32_t& Index) const;
-    // Swaps Yes and No of the selected edge; nothing without one.
-    void ChangeKindOfEdge();
-
-    // Petri net: UpdateStaProData; PRAP net: RetrieveData.
+    // Petri net: the layout keeping the stored positions
+    // (Layout().UpdateStaProData); PRAP net: RetrieveData.
     void UpDateData();
 
     // --- Loading and storing ---
@@ -272,17 +243,6 @@ public:
     void DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
                             bool& Accept) const;
     TOnDetectFitNodes FitNodesEvent() const;
-
-    // --- Way-point nodes ---
-    // World points: the segment A-B lies along an edge's segment or B lies
-    // on an edge; false without edges.
-    bool CheckCollision(const TPoint& A, const TPoint& B) const;
-    // To moved off the edges seen from From: by raster steps towards the
-    // side From lies away from, x and y in turn, at most 26 moves.
-    TPoint SingleNodeChange(const TPoint& From, const TPoint& To) const;
-    // Start moved by raster steps (x and y in turn, at most 26 moves) until
-    // neither segment from P1 nor from P2 collides and it equals neither.
-    TPoint DoubleNodeChange(const TPoint& P1, const TPoint& P2, const TPoint& Start) const;
 
     // --- Hit tests (pixel points of the paint box) ---
     // The first of places, transitions, connectors, text fields and edges
@@ -345,52 +305,6 @@ public:
     void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
 
 private:
-    // --- Layout helpers ---
-    // While a layout routes its edges, the collision test asks an index of
-    // the drawing's edges (each edge the layout adds joins it) instead of
-    // every edge; the scope that made the index ends it.
-    class TRoutingScope {
-    public:
-        explicit TRoutingScope(TNetPanel& panel);
-        ~TRoutingScope();
-        TRoutingScope(const TRoutingScope&) = delete;
-        TRoutingScope& operator=(const TRoutingScope&) = delete;
-
-    private:
-        TNetPanel& FPanel;
-        bool FOwn;
-    };
-    // The edge joins the drawing's edges (and the index while routing).
-    TNetEdge* AddEdge(std::unique_ptr<TNetEdge> edge);
-    void LayoutStatus(const std::string& text);
-    TNetPlace* AddLayoutPlace(TNetDrawing& drawing, const TInterField& field);
-    TNetTransition* AddLayoutTransition(TNetDrawing& drawing, const TInterField& field);
-    std::unique_ptr<TNetEdge> NewEdge(std::int32_t number) const;
-    // A new edge from one node to the other, its number booked in both;
-    // stored gives its way points, else it is routed.
-    TNetEdge* AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_t number,
-                            const TNetEdge* stored);
-    bool LayoutElements(bool withStartMessage);
-    void ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row);
-    // Edges along the transitions' pre and post objects, numbered from 1.
-    void LinkLayoutEdges(const std::vector<const TNetEdge*>& stored);
-    void FinishLayout(const char* lastStep);
-    // The edges between places and transitions routed anew, numbered from 1.
-    void RebuildEdges();
-    // --- PRAP layout helpers ---
-    struct TPrapLayout;
-    TNetPlace* PrapCopy(TPrapLayout& layout, const TNetPlace& source);
-    // The place standing for entry i of the path from S towards D.
-    TNetPlace* ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
-                           const TPath& path, int i, TNetPlace* prev);
-    void BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
-                     const TPathList& paths);
-    void SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
-                          const TPath& path);
-    void ForgetDrawingState();
-    void LayOutPrap(TNetDataFieldGraph& model);
-    void CloseEmptyRows();
-    void FinishPrapLayout(TNetDataFieldGraph& model);
     // --- Editing helpers ---
     void GraphIsChanged();
     template <class Remove>
@@ -422,7 +336,6 @@ private:
     TImages FOwnImages;
     TImages* FNetImages = &FOwnImages;
     INetPanelView* FView = nullptr;
-    std::unique_ptr<TEdgeIndex> FEdgeIndex;
     // What printing asks of the panel, answered by it.
     class TPrintHost;
     std::unique_ptr<TPrintHost> FPrintHost;
@@ -438,6 +351,11 @@ private:
     static std::unique_ptr<INetModelHost> NewModelHost(TNetPanel& panel);
     std::unique_ptr<INetModelHost> FModelHost;
     std::unique_ptr<TNetModelLink> FModelLink;
+    // What the layout asks of the panel, answered by it.
+    class TLayoutHost;
+    static std::unique_ptr<INetLayoutHost> NewLayoutHost(TNetPanel& panel);
+    std::unique_ptr<INetLayoutHost> FLayoutHost;
+    std::unique_ptr<TNetLayout> FLayout;
 
     std::array<TStatusPanel, StatusPanelCount> FStatusPanels;
     std::string FHint;

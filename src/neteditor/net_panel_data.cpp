@@ -46,7 +46,7 @@ void TNetPanel::ClearInternalData() {
     // The elements go first: they draw fields of the model.
     FDocument.ClearAll();
     if (TNetDataFieldGraph* model = FDocument.Model()) model->Clear();
-    GetStaProData();
+    FLayout->GetStaProData();
     View().Repaint();
 }
 

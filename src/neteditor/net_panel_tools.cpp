@@ -1,5 +1,5 @@
-// The panel's side of its tools and its model link: what they ask of the
-// panel, and the update of the drawing from the model.
+// The panel's side of its tools, its model link and its layout: what they
+// ask of the panel, and the update of the drawing from the model.
 
 #include "neteditor/net_panel.h"
 
@@ -141,8 +141,32 @@ std::unique_ptr<INetModelHost> TNetPanel::NewModelHost(TNetPanel& panel) {
     return std::make_unique<TModelHost>(panel);
 }
 
+class TNetPanel::TLayoutHost final : public INetLayoutHost {
+public:
+    explicit TLayoutHost(TNetPanel& panel) : FPanel(panel) {}
+    void ForgetEditState() override {
+        TPanelEditState& s = FPanel.FTools->EditState;
+        s.SelectionCount = 0;
+        s.SelectedEdge = s.ChosenEdge = s.ChosenWayPoint = -1;
+        s.LastPlace = s.LastTransition = s.LastConnector = -1;
+        FPanel.FTools->MoveList().clear();
+        FPanel.PaintBox().RemoveOverlay(nullptr);
+    }
+    void SetCheckError(bool value) override { FPanel.FTools->EditState.CheckError = value; }
+    void StoreData() override { FPanel.StoreData(); }
+    TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
+    TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
+
+private:
+    TNetPanel& FPanel;
+};
+
+std::unique_ptr<INetLayoutHost> TNetPanel::NewLayoutHost(TNetPanel& panel) {
+    return std::make_unique<TLayoutHost>(panel);
+}
+
 void TNetPanel::UpDateData() {
-    if (FDocument.NetKind() == knPetri) UpdateStaProData();
+    if (FDocument.NetKind() == knPetri) FLayout->UpdateStaProData();
     else if (FDocument.NetKind() == knPRAP) RetrieveData();
 }
 

@@ -25,8 +25,7 @@ constexpr std::size_t MaxKeptStatements = 256;
 TDBZelkData::TDBZelkData() : FViewActualProject(ActualProjectSql) {
     SetUpDataSets();
     FSearchStore.LoadSearchHistory();
-    InitRegistry();
-    ReadRegistry(FRegistryWarning);
+    FProjectRegistry.ReadAtStart();
 }
 
 TDBZelkData::~TDBZelkData() {
@@ -35,7 +34,7 @@ TDBZelkData::~TDBZelkData() {
     FSearchStore.StoreSearchHistory();
     FDataBaseThread.reset();  // a load or creation that runs ends here
     try {
-        WriteLastUserToRegistry();
+        FProjectRegistry.WriteLastUserToRegistry(ServerName, AliasName, UserName);
     } catch (const std::exception&) {
         // The registrations are only a convenience; closing goes on.
     }

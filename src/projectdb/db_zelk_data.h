@@ -9,10 +9,10 @@
 // connection's parameters only: it is never written to the registrations,
 // put into a message or shown.
 
-#include "projectdb/console_registry.h"
 #include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
+#include "projectdb/registry/project_registry.h"
 #include "projectdb/stores/formula_store.h"
 #include "projectdb/stores/instance_store.h"
 #include "projectdb/stores/library_store.h"
@@ -145,29 +145,13 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
 
 class TDataBaseThread;
 
-// Where project databases are registered so that they can be opened again by
-// their alias. The creation registers every database it creates and removes
-// that registration again when the creation fails.
-class IDatabaseRegistry {
+class TDBZelkData : public IStoreSession {
 public:
-    virtual ~IDatabaseRegistry() = default;
-    // True when it wrote the registration (false: it refused, for example
-    // for an alias that exists already).
-    virtual bool RegisterDatabase(const std::string& server, const std::string& alias,
-                                  const std::string& userName, const std::string& role,
-                                  const std::string& databaseFile, TProtocol protocol) = 0;
-    // Removes the registration of the alias, without asking.
-    virtual bool RemoveRegistration(const std::string& server, const std::string& alias,
-                                    const std::string& databaseFile, TProtocol protocol) = 0;
-};
-
-class TDBZelkData : public IDatabaseRegistry, public IStoreSession {
-public:
-    // Reads the registrations (InitRegistry, ReadRegistry); connects nothing.
+    // Reads the registrations (Registry().ReadAtStart); connects nothing.
     TDBZelkData();
     // Records the last user, rolls back what is open and disconnects,
     // without reporting.
-    ~TDBZelkData() override;
+    virtual ~TDBZelkData();
     TDBZelkData(const TDBZelkData&) = delete;
     TDBZelkData& operator=(const TDBZelkData&) = delete;
 
@@ -432,48 +416,10 @@ public:
     TSearchStore& Search() { return FSearchStore; }
     const TSearchStore& Search() const { return FSearchStore; }
 
-    // --- Registrations ------------------------------------------------------
-    // Where the servers are kept.
-    void InitRegistry();
-    // Fills the server list and the database list from the registrations. A
-    // server without a usable "Protocol" is left out and named in the
-    // warning (one line each); the servers after it are read.
-    void ReadRegistry(std::string& warning);
-    // Clears both lists and reads them again, dropping the warning.
-    void UpDateDataBaseList();
-    // Registers a server (for Local an empty name or key is "Local_Server");
-    // true when its key was written.
-    bool RegisterServer(const std::string& serverName, const std::string& serverKey,
-                        const std::string& userName, const std::string& description,
-                        TProtocol protocol);
-    bool IsServerRegistered(const std::string& serverKey);
-    // Registers a database under the server's key; for TCP and SPX the file is
-    // stored without the server in front. Refuses (reported, false) an alias
-    // that exists or a file already registered when the user does not want
-    // it twice.
-    bool RegisterDatabase(const std::string& server, const std::string& alias,
-                          const std::string& userName, const std::string& role,
-                          const std::string& databaseFile, TProtocol protocol) override;
-    // Looks for a registration of the same file under the server; when found,
-    // gives its alias and asks whether to register it again: true with No.
-    bool IsDBRegistered(const std::string& server, const std::string& databaseFile,
-                        std::string& alias);
-    // Removes the alias after the question of IsDBRegistered was answered
-    // with No; true when it was removed.
-    bool UnRegisterDataBase(const std::string& server, const std::string& alias,
-                            const std::string& databaseFile, TProtocol protocol);
-    bool RemoveRegistration(const std::string& server, const std::string& alias,
-                            const std::string& databaseFile, TProtocol protocol) override;
-    // A database key of that name (in any letter case) under ServerName.
-    bool DBAliasExists(const std::string& alias);
-    // Index of the first listed database with exactly that alias, -1 when none.
-    int AliasExists(const std::string& alias) const;
-    // Records UserName as the last user of ServerName and of AliasName.
-    void WriteLastUserToRegistry();
-    TServerList& ServerList() { return FServerList; }
-    TIBListedDataBaseList& DataBaseList() { return FDataBaseList; }
-    // What ReadRegistry warned of when the component was created.
-    const std::string& RegistryWarning() const { return FRegistryWarning; }
+    // --- Registrations (projectdb/registry) -------------------------------------
+    // The servers and databases registered, read when the component was
+    // created.
+    TProjectRegistry& Registry() { return FProjectRegistry; }
 
     // --- Creation -----------------------------------------------------------
     // The registrations a creation writes to (not owned); the component's
@@ -662,10 +608,9 @@ private:
     TSearchStore FSearchStore{*this};
     TLibraryStore FLibrary{*this, *this, FMembers};
     TDBLockMode FLockMode = lmUser;
-    IDatabaseRegistry* FRegistry = this;
-    TServerList FServerList;
-    TIBListedDataBaseList FDataBaseList;
-    std::string FRegistryWarning;
+    TProjectRegistry FProjectRegistry{
+        [this](TProjectMsgFlags kind, const std::string& text) { DoOnStatusInformation(kind, text); }};
+    IDatabaseRegistry* FRegistry = &FProjectRegistry;
     // The running creation registered its database.
     bool FRegistered = false;
     // The load or creation that runs: it holds the database until it ends.

@@ -98,7 +98,7 @@ void TDBZelkData::CloseProjectExecute(void*) { Closeproject(); }
 void TDBZelkData::LoadProjectExecute(void*) {
     if (RefusedWhileLocked())
         return;
-    UpDateDataBaseList();
+    FProjectRegistry.UpDateDataBaseList();
     // An open project stays as it is: the dialog refuses to load another
     // until it is closed, and Cancel leaves it open and usable.
     if (!(FDatabase.Connected() && CheckIn()))

@@ -204,6 +204,62 @@ TEST(ElementListsTest, SelectOnMaskTakesWhatLiesInside) {
     }
 }
 
+// The owners of the selection handles on the paint box, each once, in the
+// order their handles lie there.
+std::vector<const void*> HandleOwners(const TGraphPaintBox& box) {
+    std::vector<const void*> owners;
+    for (const TOverlayShape& shape : box.Overlay())
+        if (owners.empty() || owners.back() != shape.Owner) owners.push_back(shape.Owner);
+    return owners;
+}
+
+// Hiding and showing the marks visits the selected elements alone, and
+// gives their handles back in list order whatever the order they were
+// selected in; an element freed, replaced or selected before it joined
+// the list is kept right.
+TEST(ElementListsTest, SelectionMarksFollowTheSelectedElementsInListOrder) {
+    PrapDrawing p;
+    TNetPlace* a = p.Condition(1);
+    TNetPlace* b = p.Condition(2);
+    TNetPlace* c = p.Condition(3);
+    TNetPlace* d = p.Condition(4);
+    const auto hideAndShow = [&] {
+        p.D.Places.RemoveMarks();
+        EXPECT_TRUE(p.Box.Overlay().empty());
+        p.D.Places.RestoreMarks();
+    };
+    d->Select();
+    b->Select();
+    a->Select();
+    p.D.Places.RemoveMarks();
+    EXPECT_TRUE(p.Box.Overlay().empty());
+    EXPECT_TRUE(a->GetSelectionSaved() && b->GetSelectionSaved() && d->GetSelectionSaved());
+    EXPECT_FALSE(c->GetSelected() || c->GetSelectionSaved());
+    p.D.Places.RestoreMarks();
+    EXPECT_TRUE(a->GetSelected() && b->GetSelected() && d->GetSelected());
+    EXPECT_EQ(HandleOwners(p.Box), (std::vector<const void*>{a, b, d}));
+
+    // Unselected, deleted (ASan: no freed element is visited), replaced by
+    // an element selected before it joined the list.
+    a->UnSelect();
+    p.D.Places.Delete(p.D.Places.FindObjectIndex(b));
+    auto fresh = std::make_unique<TNetPlace>(p.Box, *c);
+    fresh->Select();
+    const TNetPlace* e = fresh.get();
+    p.D.Places.PutItem(p.D.Places.FindObjectIndex(c), std::move(fresh));
+    hideAndShow();
+    EXPECT_EQ(HandleOwners(p.Box), (std::vector<const void*>{e, d}));
+
+    // A mark hidden when the element is freed; then the whole list cleared.
+    p.D.Places.RemoveMarks();
+    p.D.Places.Delete(p.D.Places.FindObjectIndex(d));
+    p.D.Places.RestoreMarks();
+    EXPECT_EQ(HandleOwners(p.Box), (std::vector<const void*>{e}));
+    p.D.Places.Clear();
+    hideAndShow();
+    EXPECT_TRUE(p.Box.Overlay().empty());
+}
+
 TEST(ElementListsTest, PositionsOfTheWholeList) {
     TFixedMetricsCanvas screen;
     TGraphPaintBox box;

@@ -107,7 +107,7 @@ TEST_F(NetPanelLayoutTest, StoredPositionsAndWayPointsAreKept) {
     Panel.Document().SetPlexorFile(&lines);
 
     Status.clear();
-    Panel.UpdateStaProData();
+    Panel.Layout().UpdateStaProData();
     EXPECT_EQ(Status.front(), "START UpdateData");
     EXPECT_EQ(Status.back(), "END Step 6-2");
     EXPECT_EQ(PlaceAt(2), (TPoint{704, 512}));
@@ -124,7 +124,7 @@ TEST_F(NetPanelLayoutTest, StoredPositionsAndWayPointsAreKept) {
 TEST_F(NetPanelLayoutTest, StatusLinesInOrder) {
     Bind(knPetri, PetriScript);
     Status.clear();
-    Panel.GetStaProData();
+    Panel.Layout().GetStaProData();
     const std::vector<std::string> expected = {
         "START GetData", "END Step 1-1", "[Hint]: Start-Place exists", "[Hint]: 2 Places created",
         "END Step 2-1", "[Hint]: 2 Places found", "END Step 2-2", "[Hint]: 1 Transitions found",
@@ -158,7 +158,7 @@ TEST_F(NetPanelLayoutTest, RoutesByTheEdgeConstraints) {
     const auto route = [&](TNetObject& from, TNetObject& to, TEdgeConstraints constraints) {
         Panel.View().SetEdgeConstraints(constraints);
         TNetEdge edge(Panel.PaintBox(), Panel.View().Colors().EdgeColors(), 32, 4, knPetri, nullptr);
-        Panel.PathFinder(from, to, edge);
+        Panel.Layout().PathFinder(from, to, edge);
         std::vector<TPoint> points;
         for (int i = 0; i < edge.WayPoints.Count(); ++i)
             points.push_back({edge.WayPoints.GetItem(i)->X(), edge.WayPoints.GetItem(i)->Y()});

@@ -84,26 +84,26 @@ TEST_F(NetPanelNodesTest, TheMoveNodeKnowsItsNeighboursAndItsArea) {
 
 TEST_F(NetPanelNodesTest, PointsArePushedOffTheEdges) {
     // Without edges nothing moves; a start on P1 or P2 is moved off them.
-    EXPECT_FALSE(Panel.CheckCollision({0, 0}, {50, 50}));
-    EXPECT_EQ(Panel.SingleNodeChange({100, 300}, {200, 100}), (TPoint{200, 100}));
-    EXPECT_EQ(Panel.DoubleNodeChange({100, 100}, {300, 300}, {50, 50}), (TPoint{50, 50}));
-    EXPECT_EQ(Panel.DoubleNodeChange({100, 100}, {116, 100}, {100, 100}), (TPoint{116, 116}));
+    EXPECT_FALSE(Panel.Layout().CheckCollision({0, 0}, {50, 50}));
+    EXPECT_EQ(Panel.Layout().SingleNodeChange({100, 300}, {200, 100}), (TPoint{200, 100}));
+    EXPECT_EQ(Panel.Layout().DoubleNodeChange({100, 100}, {300, 300}, {50, 50}), (TPoint{50, 50}));
+    EXPECT_EQ(Panel.Layout().DoubleNodeChange({100, 100}, {116, 100}, {100, 100}), (TPoint{116, 116}));
 
     // Raster 16: along x away from From, then along y.
     Edge({{0, 100}, {400, 100}});
-    EXPECT_TRUE(Panel.CheckCollision({100, 300}, {200, 100}));
-    EXPECT_TRUE(Panel.CheckCollision({20, 100}, {60, 100}));
-    const TPoint moved = Panel.SingleNodeChange({100, 300}, {200, 100});
+    EXPECT_TRUE(Panel.Layout().CheckCollision({100, 300}, {200, 100}));
+    EXPECT_TRUE(Panel.Layout().CheckCollision({20, 100}, {60, 100}));
+    const TPoint moved = Panel.Layout().SingleNodeChange({100, 300}, {200, 100});
     EXPECT_EQ(moved, (TPoint{216, 84}));
-    EXPECT_FALSE(Panel.CheckCollision({100, 300}, moved));
-    EXPECT_EQ(Panel.DoubleNodeChange({50, 300}, {350, 300}, {200, 100}), (TPoint{216, 116}));
+    EXPECT_FALSE(Panel.Layout().CheckCollision({100, 300}, moved));
+    EXPECT_EQ(Panel.Layout().DoubleNodeChange({50, 300}, {350, 300}, {200, 100}), (TPoint{216, 116}));
 
     // Where every raster point lies on an edge the 26th move is the last.
     for (int i = 0; i <= 40; ++i) {
         Edge({{-160, -160 + 16 * i}, {640, -160 + 16 * i}});
         Edge({{-160 + 16 * i, -160}, {-160 + 16 * i, 640}});
     }
-    EXPECT_EQ(Panel.SingleNodeChange({0, 400}, {160, 160}), (TPoint{160 + 13 * 16, 160 - 13 * 16}));
+    EXPECT_EQ(Panel.Layout().SingleNodeChange({0, 400}, {160, 160}), (TPoint{160 + 13 * 16, 160 - 13 * 16}));
 }
 
 TEST_F(NetPanelNodesTest, HostsHitElementsAtAPointAndEdgesInARectangle) {

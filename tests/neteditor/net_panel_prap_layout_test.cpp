@@ -61,14 +61,14 @@ protected:
 TEST_F(NetPanelPrapLayoutTest, AnEmptyScriptGivesAnEmptyPanel) {
     LayOut(knPRAP, "");
     Status.clear();
-    Panel.GetPrapData();
+    Panel.Layout().GetPrapData();
     EXPECT_EQ(Status, (std::vector<std::string>{"[Hint] START GetData", "[Hint] END of Step 1-1"}));
     EXPECT_EQ(Panel.Drawing().Transitions.Count(), 0);
 
     // Another net kind is reported, the layout still runs.
     Panel.SetNetKind(knPetri);
     Status.clear();
-    Panel.GetPrapData();
+    Panel.Layout().GetPrapData();
     EXPECT_EQ(Status, (std::vector<std::string>{"[Hint] START GetData", "[Error] Wrong Net Kind",
                                                 "[Hint] END of Step 1-1"}));
 }
@@ -143,7 +143,7 @@ TEST_F(NetPanelPrapLayoutTest, TheLaidOutNetKeepsItsLaunchOperationAndPassesTheC
     TScriptedUserInteraction ui;
     LayOut(knPRAP, Script("prap_three_ops.mtx"));
     Interface.SetEnabled(false);
-    Panel.GetPrapData();
+    Panel.Layout().GetPrapData();
     EXPECT_TRUE(ui.Shown().empty()) << ui.LastText();
     EXPECT_EQ(Panel.Drawing().Transitions.FindObject(10001)->GetFieldType(), ft_Initial_Operation);
     Interface.SetEnabled(true);
@@ -241,11 +241,11 @@ TEST_F(NetPanelPrapLayoutTest, ChangeKindOfEdgeSwapsYesAndNo) {
     LayOut(knPRAP, Script("prap_three_ops.mtx"));
     const TNetDrawing& d = Panel.Drawing();
     const TNetTransition* heat = d.Transitions.FindObject(10002);
-    Panel.ChangeKindOfEdge();
+    Panel.Tools().Edits().ChangeKindOfEdge();
     EXPECT_EQ(Meaning(PlaceOf(1), heat), "Y");
     Panel.Tools().EditState.SelectedEdge =
         d.Edges.FindObjectIndex(d.Edges.SearchEdge(PlaceOf(1), heat));
-    Panel.ChangeKindOfEdge();
+    Panel.Tools().Edits().ChangeKindOfEdge();
     EXPECT_EQ(Meaning(PlaceOf(1), heat), "N");
 }
 

@@ -20,10 +20,10 @@ namespace {
 // Registers a server with the protocol and a database on it.
 void Register(TDBZelkData& data, const std::string& server, TProtocol protocol,
               const std::string& alias, const std::string& connectString) {
-    ASSERT_TRUE(data.RegisterServer(server, server, "", "", protocol));
-    ASSERT_TRUE(data.RegisterDatabase(server, alias, "OWNER", "READANDWRITE", connectString,
+    ASSERT_TRUE(data.Registry().RegisterServer(server, server, "", "", protocol));
+    ASSERT_TRUE(data.Registry().RegisterDatabase(server, alias, "OWNER", "READANDWRITE", connectString,
                                       protocol));
-    data.UpDateDataBaseList();
+    data.Registry().UpDateDataBaseList();
 }
 
 TEST(AliasSelection, TheConnectionStringByProtocol) {
@@ -174,13 +174,13 @@ TEST_F(AliasSelectionTest, UnregisteringRemovesTheRowOnlyWhenTheUserSaysNo) {
     ASSERT_EQ(selection.Rows().size(), 1u);
     EXPECT_NE(selection.Rows()[0].Alias, dropped);
     EXPECT_FALSE(selection.Selected());
-    EXPECT_EQ(Data.AliasExists(dropped), -1);
+    EXPECT_EQ(Data.Registry().AliasExists(dropped), -1);
     ASSERT_EQ(Ui.Shown().size(), 2u);
     EXPECT_EQ(Ui.Shown()[1].Text, "Database unregistered!");
     // Read from the settings again: gone there too.
     TDBZelkData reread;
-    EXPECT_EQ(reread.DataBaseList().Count(), 1);
-    EXPECT_EQ(reread.AliasExists(dropped), -1);
+    EXPECT_EQ(reread.Registry().DataBaseList().Count(), 1);
+    EXPECT_EQ(reread.Registry().AliasExists(dropped), -1);
 }
 
 class AliasSelectionProjectTest : public ComponentTest {};
@@ -195,7 +195,7 @@ TEST_F(AliasSelectionProjectTest, LoadingAndUnregisteringAreRefusedWhileAProject
     selection.OkBtnClick();
     EXPECT_FALSE(selection.Selected());
     EXPECT_FALSE(selection.UnregisterDatabase1Click());
-    EXPECT_EQ(Data.AliasExists("project"), 0);
+    EXPECT_EQ(Data.Registry().AliasExists("project"), 0);
     ASSERT_EQ(ui.Shown().size(), 2u);
     EXPECT_EQ(ui.Shown()[0].Text, "Please close Project first!");
     EXPECT_EQ(ui.Shown()[1].Text, "Please close Project first!");

@@ -170,7 +170,7 @@ TEST_F(ProjectFlowTest, TheWizardsDatabaseIsCreatedRegisteredAndReportedAsInform
     Data.NewProjectDialog = [&](TDBZelkData& data, TNewProjectValues& values) {
         given.push_back(values);
         // The wizard registers the server before it closes with OK.
-        EXPECT_TRUE(data.RegisterServer("Local_Server", "Local_Server", ProjectOwner, "", Local));
+        EXPECT_TRUE(data.Registry().RegisterServer("Local_Server", "Local_Server", ProjectOwner, "", Local));
         Lines.clear();  // the wizard's own
         Senders.clear();
         values.UserName = ProjectOwner;
@@ -194,9 +194,9 @@ TEST_F(ProjectFlowTest, TheWizardsDatabaseIsCreatedRegisteredAndReportedAsInform
                                     "WHERE RDB$RELATION_NAME = 'MEMBER';")
                   .find("TABLES                          1"),
               std::string::npos);
-    Data.UpDateDataBaseList();
-    ASSERT_GE(Data.AliasExists("fresh"), 0);
-    EXPECT_EQ(Data.DataBaseList().GetItem(Data.AliasExists("fresh"))->DatabaseFile, file);
+    Data.Registry().UpDateDataBaseList();
+    ASSERT_GE(Data.Registry().AliasExists("fresh"), 0);
+    EXPECT_EQ(Data.Registry().DataBaseList().GetItem(Data.Registry().AliasExists("fresh"))->DatabaseFile, file);
 
     EXPECT_EQ(Lines.front(), (TMessageLine{flHint, "[Hint] Database locked"}));
     const auto finished = std::find(Lines.begin(), Lines.end(),
@@ -229,7 +229,7 @@ TEST_F(ProjectFlowTest, TheWizardsFolderAndNameMakeTheRegisteredFile) {
         SCOPED_TRACE(c.Alias);
         Data.NewProjectDialog = [&](TDBZelkData& data, TNewProjectValues& values) {
             const std::string server = c.Protocol == Local ? "Local_Server" : "srv";
-            EXPECT_TRUE(data.RegisterServer(server, server, ProjectOwner, "", c.Protocol));
+            EXPECT_TRUE(data.Registry().RegisterServer(server, server, ProjectOwner, "", c.Protocol));
             values.UserName = ProjectOwner;
             values.ServerName = server;
             values.AliasName = c.Alias;
@@ -245,10 +245,10 @@ TEST_F(ProjectFlowTest, TheWizardsFolderAndNameMakeTheRegisteredFile) {
         EXPECT_NE(std::find(Lines.begin(), Lines.end(),
                             TMessageLine{flInfo, CreatingDatabaseFinished}),
                   Lines.end());
-        Data.UpDateDataBaseList();
-        const int index = Data.AliasExists(c.Alias);
+        Data.Registry().UpDateDataBaseList();
+        const int index = Data.Registry().AliasExists(c.Alias);
         ASSERT_GE(index, 0);
-        EXPECT_EQ(Data.DataBaseList().GetItem(index)->DatabaseFile, c.Registered);
+        EXPECT_EQ(Data.Registry().DataBaseList().GetItem(index)->DatabaseFile, c.Registered);
     }
 }
 

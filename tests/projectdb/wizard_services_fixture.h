@@ -31,8 +31,8 @@ protected:
         std::filesystem::rename(Path, gdb);
         Path = gdb;
         Db.Attach(Path);
-        ASSERT_TRUE(Data.RegisterServer("Local_Server", "Local_Server", "", "", Local));
-        Data.UpDateDataBaseList();
+        ASSERT_TRUE(Data.Registry().RegisterServer("Local_Server", "Local_Server", "", "", Local));
+        Data.Registry().UpDateDataBaseList();
         Data.LoginDialog = [this](const std::string& caption, std::string& user,
                                   std::string& password) {
             Requests.push_back({caption, user, password});

@@ -44,6 +44,7 @@ TNetObject* TGraphicItemList::GetItem(int index) const {
 }
 
 int TGraphicItemList::AddItem(std::unique_ptr<TNetObject> element) {
+    if (element) element->JoinList(FMarks, ++FLastRank);
     FItems.push_back(std::move(element));
     GeometryChanged();
     return Count() - 1;
@@ -51,7 +52,12 @@ int TGraphicItemList::AddItem(std::unique_ptr<TNetObject> element) {
 
 void TGraphicItemList::PutItem(int index, std::unique_ptr<TNetObject> element) {
     if (index < 0 || index >= Count()) throw EListError(ListIndexErrorText(index));
-    FItems[static_cast<std::size_t>(index)] = std::move(element);
+    std::unique_ptr<TNetObject>& slot = FItems[static_cast<std::size_t>(index)];
+    // The new element takes the rank of the one it replaces, once that one
+    // has left.
+    const std::uint64_t rank = slot ? slot->ListRank() : ++FLastRank;
+    slot = std::move(element);
+    if (slot) slot->JoinList(FMarks, rank);
     GeometryChanged();
 }
 
@@ -104,6 +110,14 @@ int TGraphicItemList::IsAssigned(const TPoint& point) const {
 
 void TGraphicItemList::UnSelect() {
     for (const auto& element : FItems) element->UnSelect();
+}
+
+void TGraphicItemList::RemoveMarks() {
+    for (TNetElement* element : FMarks.InListOrder()) element->RemoveSelection();
+}
+
+void TGraphicItemList::RestoreMarks() {
+    for (TNetElement* element : FMarks.InListOrder()) element->RestoreSelection();
 }
 
 void TGraphicItemList::PaintElement(TNetObject& element, bool erase) {

@@ -75,6 +75,11 @@ public:
     virtual int IsAssigned(const TRect& rect) const;
     virtual int IsAssigned(const TPoint& point) const;
     virtual void UnSelect();
+    // Hide and show again the selection marks of the elements that are
+    // selected (whose selection is saved), in list order; the others are not
+    // visited.
+    void RemoveMarks();
+    void RestoreMarks();
     // Every element in order, its selection handles hidden while it paints.
     virtual void Paint(bool erase);
     // Paints the elements that may reach into the view rectangle; the others
@@ -111,6 +116,10 @@ protected:
     // Paints one element without its selection handles.
     static void PaintElement(TNetObject& element, bool erase);
 
+    // Declared before the elements: they leave it as they are freed.
+    TSelectionMarks FMarks;
+    // The rank given last; ranks grow with the place in the list.
+    std::uint64_t FLastRank = 0;
     std::vector<std::unique_ptr<TNetObject>> FItems;
 };
 

@@ -259,13 +259,13 @@ bool TNetEdge::Collisions(const TPoint& p1, const TPoint& p2) const {
 // --- Selection --------------------------------------------------------------------------
 
 void TNetEdge::Select() {
-    if (FSelected) return;
+    if (GetSelected()) return;
     TNetObject::Select();
     for (int i = 0; i < WayPoints.Count(); ++i) PaintNode(i);
 }
 
 void TNetEdge::UnSelect() {
-    if (!FSelected) return;
+    if (!GetSelected()) return;
     TNetObject::UnSelect();
     FPaintBox->RemoveOverlay(this);
 }

@@ -69,17 +69,39 @@ void TNetElement::SetContents(const TStringList& lines) {
     }
 }
 
+TNetElement::~TNetElement() {
+    if (FMarks) FMarks->Leave(FListRank, this);
+}
+
 void TNetElement::Select() {
     FSelected = true;
     FSelectionSaved = false;
+    NoteSelection();
 }
 
-void TNetElement::UnSelect() { FSelected = false; }
+void TNetElement::UnSelect() {
+    FSelected = false;
+    NoteSelection();
+}
 
 void TNetElement::RemoveSelection() {
     if (!FSelected) return;
     UnSelect();
     FSelectionSaved = true;
+    NoteSelection();
+}
+
+void TNetElement::JoinList(TSelectionMarks& marks, std::uint64_t rank) {
+    if (FMarks) FMarks->Leave(FListRank, this);
+    FMarks = &marks;
+    FListRank = rank;
+    NoteSelection();
+}
+
+void TNetElement::NoteSelection() {
+    if (!FMarks) return;
+    if (FSelected || FSelectionSaved) FMarks->Enter(FListRank, this);
+    else FMarks->Leave(FListRank, this);
 }
 
 void TNetElement::RestoreSelection() {
@@ -209,7 +231,7 @@ TColor TNetObject::GetTextColor(bool erase) const {
 
 TDrawingLayer TNetObject::GetDrawingLayer() const {
     if (GetStatusFlag(flOnline) && GetStatusFlag(flActivePath)) return drwLy2;
-    if (GetStatusFlag(flOnline) && FSelected) return drwLy1;
+    if (GetStatusFlag(flOnline) && GetSelected()) return drwLy1;
     return drwLy0;
 }
 
@@ -220,7 +242,7 @@ void TNetObject::Select() { ChangeSelection(true); }
 void TNetObject::UnSelect() { ChangeSelection(false); }
 
 void TNetObject::ChangeSelection(bool on) {
-    if (FSelected == on) return;
+    if (GetSelected() == on) return;
     const std::int32_t h = HandleHalfSize(FPaintBox->Zoom);
     PaintingRect(true);
     const std::int32_t hw = FWidth / 2, hh = FHeight / 2;

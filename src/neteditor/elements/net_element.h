@@ -12,6 +12,7 @@
 
 #include "neteditor/surface/graph_paint_box.h"
 #include "neteditor/elements/graphic_reference_list.h"
+#include "neteditor/elements/selection_marks.h"
 #include "neteditor/surface/net_editor_types.h"
 #include "neteditor/elements/text_graphic_field.h"
 #include "neteditor/elements/way_points.h"
@@ -62,7 +63,8 @@ public:
                 TKindOfNet netKind);
     TNetElement(const TNetElement&) = delete;
     TNetElement& operator=(const TNetElement&) = delete;
-    virtual ~TNetElement() = default;
+    // Leaves its list's selection marks.
+    virtual ~TNetElement();
 
     // The defaults of every element's colours.
     static TNetColorsRect GetInitialColors();
@@ -116,6 +118,11 @@ public:
     // shows it again afterwards.
     virtual void RemoveSelection();
     virtual void RestoreSelection();
+    // Set by the list that owns the element: the list's selection marks,
+    // which the element enters while it is selected or its selection is
+    // saved, and its rank there (growing with its place in the list).
+    void JoinList(TSelectionMarks& marks, std::uint64_t rank);
+    std::uint64_t ListRank() const { return FListRank; }
 
     // The rectangle in view coordinates; also sets the painting size.
     virtual TRect PaintingRect(bool flag) { return {}; }
@@ -137,9 +144,16 @@ protected:
     TKindOfNet FNetKind;
     bool FInvalidated = false;
     TGraphPaintBox* FPaintBox;
+    TNetColorsRect FColors;
+
+private:
+    // Enters or leaves the list's selection marks as the selection is now.
+    void NoteSelection();
+
     bool FSelected = false;
     bool FSelectionSaved = false;
-    TNetColorsRect FColors;
+    TSelectionMarks* FMarks = nullptr;
+    std::uint64_t FListRank = 0;
 };
 
 class TNetObject : public TNetElement {

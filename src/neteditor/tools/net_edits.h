@@ -54,6 +54,8 @@ public:
     void KillObject();
     // Deletes the chosen edge with its links.
     void KillLine();
+    // Swaps Yes and No of the selected edge; nothing without one.
+    void ChangeKindOfEdge();
     // Delete every selected edge, place or transition; a refusal stops
     // there (the ones before are deleted): it is shown, not passed on.
     void RemoveSelectedEdges();

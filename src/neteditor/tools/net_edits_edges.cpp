@@ -2,7 +2,7 @@
 // empty space, ending it on an element or on another edge, the rubber line),
 // the rules by which two elements may be linked, and the commands of the
 // edge and object menus (way points inserted into and deleted from edges,
-// connectors linked and unlinked).
+// connectors linked and unlinked, the Yes/No switch of an edge).
 
 #include "neteditor/tools/net_tools.h"
 
@@ -461,6 +461,19 @@ void TNetEdits::DoOnConnectConnector(const TChoiceList& Sender) {
     chosen->Paint(false);
     last->Paint(false);
     s.LastConnector = -1;
+}
+
+void TNetEdits::ChangeKindOfEdge() {
+    TNetEdge* edge = Drawing().Edges.GetItem(FTools.EditState.SelectedEdge);
+    if (!edge) return;
+    const bool selected = edge->GetSelected();
+    if (selected) edge->UnSelect();
+    edge->Paint(true);
+    edge->SetEdgeProp(!edge->IsInhibit);
+    edge->Paint(false);
+    if (selected) edge->Select();
+    FHost.WriteDrawingToModel();
+    FHost.GraphIsChanged();
 }
 
 }  // namespace zelk

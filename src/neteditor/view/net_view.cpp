@@ -1,6 +1,7 @@
 #include "neteditor/view/net_view.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace zelk {
@@ -117,21 +118,17 @@ bool TNetView::HasNodes() const {
     return d.Places.Count() + d.Transitions.Count() + d.Connectors.Count() > 0;
 }
 
-template <class F>
-void TNetView::ForEachElement(F action) {
-    for (TGraphicItemList* list : {static_cast<TGraphicItemList*>(&Drawing().Places),
-                                   static_cast<TGraphicItemList*>(&Drawing().Transitions),
-                                   static_cast<TGraphicItemList*>(&Drawing().Connectors),
-                                   static_cast<TGraphicItemList*>(&Drawing().Edges)})
-        for (int i = 0; i < list->Count(); ++i) action(*list->GetItem(i));
-}
-
 void TNetView::RemoveMarks() {
-    ForEachElement([](TNetObject& element) { element.RemoveSelection(); });
+    for (TGraphicItemList* list : ElementLists()) list->RemoveMarks();
 }
 
 void TNetView::RestoreMarks() {
-    ForEachElement([](TNetObject& element) { element.RestoreSelection(); });
+    for (TGraphicItemList* list : ElementLists()) list->RestoreMarks();
+}
+
+std::array<TGraphicItemList*, 4> TNetView::ElementLists() {
+    TNetDrawing& d = Drawing();
+    return {&d.Places, &d.Transitions, &d.Connectors, &d.Edges};
 }
 
 void TNetView::CalculateMaxPos(std::int32_t& X, std::int32_t& Y) {

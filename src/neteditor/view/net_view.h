@@ -18,6 +18,7 @@
 #include "shared/canvas.h"
 #include "shared/enum_set.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -107,7 +108,8 @@ public:
     // One pixel in the grid colour at every raster point of the world
     // rectangle, handed to the canvas at once; on the screen or a bitmap only.
     void DoOnPaintGrid(const TRect& Rect);
-    // Hide and show again the selection marks of every element.
+    // Hide and show again the selection marks of every element (those of
+    // the selected elements alone are visited: the lists keep them).
     void RemoveMarks();
     void RestoreMarks();
     // The drawing's largest x and y, world units (the edges measured anew).
@@ -142,8 +144,7 @@ private:
     const TGraphPaintBox& PaintBox() const { return FPanel.PaintBox; }
     TNetDrawing& Drawing() { return FDocument.Drawing(); }
     // Places, transitions, connectors and edges, in this order.
-    template <class F>
-    void ForEachElement(F action);
+    std::array<TGraphicItemList*, 4> ElementLists();
     // The element grids built anew when the drawing, its geometry, the zoom,
     // the font or the canvas changed since they were built.
     void UpdateGrids();

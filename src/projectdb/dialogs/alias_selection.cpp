@@ -13,7 +13,7 @@ void TAliasSelection::FormShow() {
     FSelected = false;
     FSelectedRow = -1;
     FRows.clear();
-    const TIBListedDataBaseList& list = data.DataBaseList();
+    const TIBListedDataBaseList& list = data.Registry().DataBaseList();
     for (int i = 0; i < list.Count(); ++i) {
         const TIBListedDataBases& item = *list.GetItem(i);
         FRows.push_back({item.Alias, item.DatabaseFile, item.UserName, item.Role, item.Server,
@@ -68,11 +68,11 @@ bool TAliasSelection::UnregisterDatabase1Click() {
         return false;
     TDBZelkData& data = GetDataModule();
     const TProtocol protocol = Protocol <= Local ? static_cast<TProtocol>(Protocol) : Local;
-    if (!data.UnRegisterDataBase(ServerName, AliasName, GetDBName(), protocol))
+    if (!data.Registry().UnRegisterDataBase(ServerName, AliasName, GetDBName(), protocol))
         return false;
-    data.DataBaseList().Delete(AliasName);
+    data.Registry().DataBaseList().Delete(AliasName);
     MessageDlg("Database unregistered!", mtCustom, mbOKOnly());
-    data.UpDateDataBaseList();
+    data.Registry().UpDateDataBaseList();
     FormShow();
     return true;
 }

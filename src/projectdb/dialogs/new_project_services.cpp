@@ -167,7 +167,7 @@ void TNewProjectWizard::btnBackUpClick() {
         MessageDlg(script ? SQLScriptMissing : DatabaseFileMissing, mtError, mbOKOnly());
         return;
     }
-    if (!GetDataModule().IsServerRegistered(ServerName)) {
+    if (!GetDataModule().Registry().IsServerRegistered(ServerName)) {
         MessageDlg(Format(ServerNotRegistered, ServerName), mtError, mbOKOnly());
         return;
     }

@@ -342,13 +342,13 @@ void TNewProjectWizard::btnRegisterServerClick() {
 
 bool TNewProjectWizard::CheckServerIsRegistered() {
     TDBZelkData& data = GetDataModule();
-    if (data.IsServerRegistered(ServerName))
+    if (data.Registry().IsServerRegistered(ServerName))
         return true;
-    if (Protocol > Local || !data.RegisterServer(ServerName, ServerName, LoginUser, DatabaseName,
+    if (Protocol > Local || !data.Registry().RegisterServer(ServerName, ServerName, LoginUser, DatabaseName,
                                                  static_cast<TProtocol>(Protocol)))
         return Refuse("Server is not registered!");
-    data.UpDateDataBaseList();
-    ServerList = &data.ServerList();
+    data.Registry().UpDateDataBaseList();
+    ServerList = &data.Registry().ServerList();
     FormShow();
     return true;
 }

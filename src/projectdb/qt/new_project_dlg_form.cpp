@@ -558,7 +558,7 @@ bool ExecuteNewProjectDlg(TDBZelkData& data, TNewProjectValues& values) {
         wizard.FileName = values.BackUpFile;
         wizard.Initialize(pServices);
     }
-    wizard.ServerList = &data.ServerList();
+    wizard.ServerList = &data.Registry().ServerList();
     if (form.exec() != QDialog::Accepted)
         return false;
     values.UserName = wizard.UserName;

@@ -29,9 +29,9 @@ protected:
     void Register(const std::string& server, TProtocol protocol,
                   const std::vector<std::pair<std::string, std::string>>& databases) {
         TDBZelkData data;
-        ASSERT_TRUE(data.RegisterServer(server, server, "", "", protocol));
+        ASSERT_TRUE(data.Registry().RegisterServer(server, server, "", "", protocol));
         for (const auto& [alias, file] : databases)
-            ASSERT_TRUE(data.RegisterDatabase(server, alias, "OWNER", "READANDWRITE", file,
+            ASSERT_TRUE(data.Registry().RegisterDatabase(server, alias, "OWNER", "READANDWRITE", file,
                                               protocol));
     }
     void StoreReopen(int position, const std::string& alias) {

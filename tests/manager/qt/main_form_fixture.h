@@ -60,8 +60,8 @@ public:
 inline void RegisterProject(const std::string& alias, const std::string& file,
                             int position = 0) {
     TDBZelkData data;
-    ASSERT_TRUE(data.RegisterServer("Local_Server", "Local_Server", "", "", Local));
-    ASSERT_TRUE(data.RegisterDatabase("Local_Server", alias, "OWNER", "READANDWRITE", file, Local));
+    ASSERT_TRUE(data.Registry().RegisterServer("Local_Server", "Local_Server", "", "", Local));
+    ASSERT_TRUE(data.Registry().RegisterDatabase("Local_Server", alias, "OWNER", "READANDWRITE", file, Local));
     QSettings(QStringLiteral("BRELMARK"), QStringLiteral("ZELK"))
         .setValue(QStringLiteral("SOFTWARE/BRELMARK/ZELK/Alias%1").arg(position),
                   QString::fromStdString(alias));

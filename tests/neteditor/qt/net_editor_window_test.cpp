@@ -414,7 +414,7 @@ TEST_F(NetEditorMouseTools, AConditionsEdgesAreYesThenNoAndTheRightClickedOneCha
     QTest::mouseClick(Tools->EdgeBtn(), Qt::LeftButton);
     Click(Middle(yes));
     Click(Middle(no), Qt::RightButton);
-    P().ChangeKindOfEdge();
+    P().Tools().Edits().ChangeKindOfEdge();
     EXPECT_TRUE(yes->IsInhibit);
     EXPECT_TRUE(no->IsInhibit);
 }

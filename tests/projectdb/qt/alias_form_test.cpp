@@ -29,8 +29,8 @@ namespace zelk {
 namespace {
 
 void Register(TDBZelkData& data, const std::string& alias, const std::string& file) {
-    ASSERT_TRUE(data.RegisterServer("Local_Server", "Local_Server", "", "", Local));
-    ASSERT_TRUE(data.RegisterDatabase("Local_Server", alias, "OWNER", "READANDWRITE", file, Local));
+    ASSERT_TRUE(data.Registry().RegisterServer("Local_Server", "Local_Server", "", "", Local));
+    ASSERT_TRUE(data.Registry().RegisterDatabase("Local_Server", alias, "OWNER", "READANDWRITE", file, Local));
 }
 
 // The grid's rows as texts, the header first.
@@ -79,7 +79,7 @@ TEST_F(AliasFormTest, LoadWithoutARegistrationStaysOpenAndCancelGivesNoAlias) {
 TEST_F(AliasFormTest, TheCloseButtonAsksTheSameAndEscapeCancels) {
     bool openAfterLoad = false;
     Register(Data, "one", "/data/one.fdb");
-    Data.UpDateDataBaseList();
+    Data.Registry().UpDateDataBaseList();
     TPromptScript again({{"AliasForm", [&](QWidget& shown) {
                               shown.close();
                               openAfterLoad = shown.isVisible();
@@ -98,7 +98,7 @@ TEST_F(AliasFormTest, TheCloseButtonAsksTheSameAndEscapeCancels) {
 TEST_F(AliasFormTest, UnregisterDatabaseRemovesTheRowFromGridAndSettings) {
     Register(Data, "drop", "/data/drop.fdb");
     Register(Data, "keep", "/data/keep.fdb");
-    Data.UpDateDataBaseList();
+    Data.Registry().UpDateDataBaseList();
     std::vector<std::vector<std::string>> before;
     std::vector<std::vector<std::string>> after;
     std::vector<std::int32_t> help;

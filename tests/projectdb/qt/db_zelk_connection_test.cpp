@@ -36,8 +36,8 @@ TEST_F(ComponentTest, PasswordIsNeverWrittenReportedOrShown) {
     data->AliasName = "project";
     data->DatabaseName = Path;
     data->Protocol = Local;
-    EXPECT_TRUE(data->RegisterServer("", "", data->UserName, "", Local));
-    EXPECT_TRUE(data->RegisterDatabase(data->ServerName, data->AliasName, data->UserName,
+    EXPECT_TRUE(data->Registry().RegisterServer("", "", data->UserName, "", Local));
+    EXPECT_TRUE(data->Registry().RegisterDatabase(data->ServerName, data->AliasName, data->UserName,
                                        RoleReadAndWrite, data->DatabaseName, Local));
     EXPECT_TRUE(data->LoadStandardDataBase(Path, data->UserName, data->Password, "", Local));
     EXPECT_FALSE(data->LoadStandardDataBase(Path + ".missing", data->UserName, data->Password, "",
@@ -47,7 +47,7 @@ TEST_F(ComponentTest, PasswordIsNeverWrittenReportedOrShown) {
     EXPECT_TRUE(data->LoadStandardDataBase(Path, data->UserName, data->Password, "", Local));
     EXPECT_TRUE(data->CheckIn());
     data->DoOnChangeActualProject(nullptr);
-    data->WriteLastUserToRegistry();
+    data->Registry().WriteLastUserToRegistry(data->ServerName, data->AliasName, data->UserName);
     data.reset();  // writes the last user again
 
     EXPECT_FALSE(texts.empty());

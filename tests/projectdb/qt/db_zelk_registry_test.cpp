@@ -83,12 +83,12 @@ TEST_F(RegistryTest, AServerWithoutProtocolIsLeftOutAndTheServersAfterItAreRead)
     Put("omega/Databases/three/DatabaseFiles", "/data/three.fdb");
 
     TDBZelkData data;
-    EXPECT_EQ(data.RegistryWarning(),
+    EXPECT_EQ(data.Registry().RegistryWarning(),
               "Registered server \"beta\" has no protocol description, please do not use it, "
               "ask your system administrator!\n"
               "Registered server \"delta\" has no protocol description, please do not use it, "
               "ask your system administrator!");
-    const TServerList& servers = data.ServerList();
+    const TServerList& servers = data.Registry().ServerList();
     EXPECT_EQ(servers.Lines(), (std::vector<std::string>{"alpha", "gamma", "omega"}));
     EXPECT_EQ(servers.ServerNames.Lines(), (std::vector<std::string>{"alpha", "gamma", "omega"}));
     EXPECT_EQ(servers.UserNames.Lines(), (std::vector<std::string>{"ua", "ug", ""}));
@@ -103,9 +103,9 @@ TEST_F(RegistryTest, AServerWithoutProtocolIsLeftOutAndTheServersAfterItAreRead)
         {"two", "gamma", "\\\\gamma\\two.fdb", "", "", NamedPipe},
         {"three", "omega", "/data/three.fdb", "", "", Local},
     };
-    ASSERT_EQ(data.DataBaseList().Count(), static_cast<int>(std::size(expected)));
-    for (int i = 0; i < data.DataBaseList().Count(); ++i) {
-        const TIBListedDataBases& item = *data.DataBaseList().GetItem(i);
+    ASSERT_EQ(data.Registry().DataBaseList().Count(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < data.Registry().DataBaseList().Count(); ++i) {
+        const TIBListedDataBases& item = *data.Registry().DataBaseList().GetItem(i);
         EXPECT_EQ(item.Alias, expected[i].Alias);
         EXPECT_EQ(item.Server, expected[i].Server);
         EXPECT_EQ(item.DatabaseFile, expected[i].File);
@@ -113,21 +113,21 @@ TEST_F(RegistryTest, AServerWithoutProtocolIsLeftOutAndTheServersAfterItAreRead)
         EXPECT_EQ(item.Role, expected[i].Role);
         EXPECT_EQ(item.Protocol, expected[i].Protocol);
     }
-    EXPECT_EQ(data.DataBaseList().GetItem(3), nullptr);
+    EXPECT_EQ(data.Registry().DataBaseList().GetItem(3), nullptr);
 
     // Reading again starts from empty lists and drops the warning.
     Put("beta/Protocol", 2);
-    data.UpDateDataBaseList();
-    EXPECT_EQ(data.ServerList().Count(), 4);
-    EXPECT_EQ(data.DataBaseList().Count(), 4);
-    EXPECT_EQ(data.AliasExists("lost"), 1);
-    EXPECT_EQ(data.DataBaseList().GetItem(1)->Protocol, SPX);
+    data.Registry().UpDateDataBaseList();
+    EXPECT_EQ(data.Registry().ServerList().Count(), 4);
+    EXPECT_EQ(data.Registry().DataBaseList().Count(), 4);
+    EXPECT_EQ(data.Registry().AliasExists("lost"), 1);
+    EXPECT_EQ(data.Registry().DataBaseList().GetItem(1)->Protocol, SPX);
 }
 
 TEST_F(RegistryTest, NoTreeReadsAsNoRegistrations) {
-    EXPECT_EQ(Data.ServerList().Count(), 0);
-    EXPECT_EQ(Data.DataBaseList().Count(), 0);
-    EXPECT_EQ(Data.RegistryWarning(), "");
+    EXPECT_EQ(Data.Registry().ServerList().Count(), 0);
+    EXPECT_EQ(Data.Registry().DataBaseList().Count(), 0);
+    EXPECT_EQ(Data.Registry().RegistryWarning(), "");
     EXPECT_FALSE(std::filesystem::exists(Settings.ConsoleFile()));
 }
 
@@ -152,7 +152,7 @@ TEST_F(RegistryTest, RegisteredDatabaseFilesCarryNoServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Alias);
         EXPECT_TRUE(
-            Data.RegisterDatabase(c.Server, c.Alias, "OWNER", "READANDWRITE", c.ConnectString,
+            Data.Registry().RegisterDatabase(c.Server, c.Alias, "OWNER", "READANDWRITE", c.ConnectString,
                                   c.Protocol));
         const std::string key = std::string(c.Server) + "/Databases/" + c.Alias + "/";
         EXPECT_EQ(Stored(key + "DatabaseFiles"), c.Stored);
@@ -166,10 +166,10 @@ TEST_F(RegistryTest, RegisteredDatabaseFilesCarryNoServer) {
 
 TEST_F(RegistryTest, AFileRegisteredTwiceAsksAndOnlyYesRegistersItAgain) {
     const std::string file = "srv:/data/p.fdb";
-    ASSERT_TRUE(Data.RegisterDatabase("srv", "first", "OWNER", "READANDWRITE", file, TCP));
+    ASSERT_TRUE(Data.Registry().RegisterDatabase("srv", "first", "OWNER", "READANDWRITE", file, TCP));
 
     Ui.Answer(mrYes);
-    EXPECT_TRUE(Data.RegisterDatabase("srv", "second", "OWNER", "READANDWRITE", file, TCP));
+    EXPECT_TRUE(Data.Registry().RegisterDatabase("srv", "second", "OWNER", "READANDWRITE", file, TCP));
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.LastText(),
               "This database is already registered with the following alias: first.\n"
@@ -180,7 +180,7 @@ TEST_F(RegistryTest, AFileRegisteredTwiceAsksAndOnlyYesRegistersItAgain) {
     EXPECT_EQ(Stored("srv/Databases/second/DatabaseFiles"), "/data/p.fdb");
 
     Ui.Answer(mrNo);
-    EXPECT_FALSE(Data.RegisterDatabase("srv", "third", "OWNER", "READANDWRITE", file, TCP));
+    EXPECT_FALSE(Data.Registry().RegisterDatabase("srv", "third", "OWNER", "READANDWRITE", file, TCP));
     EXPECT_EQ(Lines.back(), "[Error] Database Alias (third) or Database File (" + file +
                                 ") always exists!");
     EXPECT_EQ(Kinds.back(), flError);
@@ -189,7 +189,7 @@ TEST_F(RegistryTest, AFileRegisteredTwiceAsksAndOnlyYesRegistersItAgain) {
     // An alias that exists, in any letter case, is refused without a question.
     Ui.ClearShown();
     EXPECT_FALSE(
-        Data.RegisterDatabase("SRV", "FIRST", "GUEST", "READONLY", "srv:/data/other.fdb", TCP));
+        Data.Registry().RegisterDatabase("SRV", "FIRST", "GUEST", "READONLY", "srv:/data/other.fdb", TCP));
     EXPECT_EQ(Lines.back(), "[Error] Registry Entry always exists!");
     EXPECT_TRUE(Ui.Shown().empty());
     EXPECT_EQ(Stored("srv/Databases/first/Username"), "OWNER");
@@ -197,21 +197,21 @@ TEST_F(RegistryTest, AFileRegisteredTwiceAsksAndOnlyYesRegistersItAgain) {
 
 TEST_F(RegistryTest, UnregisteringAsksAndOnlyNoRemovesTheAlias) {
     const std::string file = "srv:/data/p.fdb";
-    ASSERT_TRUE(Data.RegisterDatabase("srv", "project", "OWNER", "READANDWRITE", file, TCP));
+    ASSERT_TRUE(Data.Registry().RegisterDatabase("srv", "project", "OWNER", "READANDWRITE", file, TCP));
 
-    EXPECT_FALSE(Data.UnRegisterDataBase("srv", "missing", file, TCP));
+    EXPECT_FALSE(Data.Registry().UnRegisterDataBase("srv", "missing", file, TCP));
     EXPECT_EQ(Lines.back(), "[Error] Registry Entry does not exists!");
-    EXPECT_FALSE(Data.UnRegisterDataBase("srv", "project", "srv:/data/other.fdb", TCP));
+    EXPECT_FALSE(Data.Registry().UnRegisterDataBase("srv", "project", "srv:/data/other.fdb", TCP));
     EXPECT_EQ(Lines.back(), "[Error] Database Alias or Database not exists!");
     EXPECT_TRUE(Ui.Shown().empty());
 
     Ui.Answer(mrYes);
-    EXPECT_FALSE(Data.UnRegisterDataBase("srv", "project", file, TCP));
+    EXPECT_FALSE(Data.Registry().UnRegisterDataBase("srv", "project", file, TCP));
     EXPECT_EQ(Lines.back(), "[Error] Database Alias or Database not exists!");
     EXPECT_EQ(Stored("srv/Databases/project/DatabaseFiles"), "/data/p.fdb");
 
     Ui.Answer(mrNo);
-    EXPECT_TRUE(Data.UnRegisterDataBase("srv", "project", file, TCP));
+    EXPECT_TRUE(Data.Registry().UnRegisterDataBase("srv", "project", file, TCP));
     EXPECT_EQ(Keys("srv/Databases"), QStringList());
     EXPECT_EQ(Ui.Shown().size(), 2u);
 }
@@ -241,7 +241,7 @@ TEST_F(RegistryTest, RegisteredServersKeepTheConsolesNumbering) {
         static_cast<double>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.StoredKey);
-        EXPECT_TRUE(Data.RegisterServer(c.Name, c.Key, c.User, c.Description, c.Protocol));
+        EXPECT_TRUE(Data.Registry().RegisterServer(c.Name, c.Key, c.User, c.Description, c.Protocol));
         const std::string key = std::string(c.StoredKey) + "/";
         EXPECT_EQ(Stored(key + "ServerName"), c.StoredName);
         EXPECT_EQ(Stored(key + "Username"), c.StoredUser);
@@ -255,23 +255,23 @@ TEST_F(RegistryTest, RegisteredServersKeepTheConsolesNumbering) {
         std::memcpy(&days, &bits, sizeof days);
         EXPECT_GE(days, today - 1);  // may have passed midnight
         EXPECT_LT(days, today + 1);
-        EXPECT_TRUE(Data.IsServerRegistered(c.StoredKey));
+        EXPECT_TRUE(Data.Registry().IsServerRegistered(c.StoredKey));
     }
     EXPECT_EQ(Lines, std::vector<std::string>{"[Info] '' registered..."});
-    EXPECT_TRUE(Data.IsServerRegistered("TCPHOST"));
-    EXPECT_FALSE(Data.IsServerRegistered("elsewhere"));
+    EXPECT_TRUE(Data.Registry().IsServerRegistered("TCPHOST"));
+    EXPECT_FALSE(Data.Registry().IsServerRegistered("elsewhere"));
 
     // Read back in the component's numbering.
-    Data.UpDateDataBaseList();
-    EXPECT_EQ(Data.ServerList().Lines(),
+    Data.Registry().UpDateDataBaseList();
+    EXPECT_EQ(Data.Registry().ServerList().Lines(),
               (std::vector<std::string>{"Local_Server", "pipe key", "spxhost", "tcphost"}));
-    EXPECT_EQ(Data.ServerList().Protocols.Lines(),
+    EXPECT_EQ(Data.Registry().ServerList().Protocols.Lines(),
               (std::vector<std::string>{"3", "1", "2", "0"}));
 
     // A value is written under the name it has already.
     Put("tcphost/USERNAME", "OLD");
     Tree().remove(QString(Servers) + "tcphost/Username");
-    EXPECT_TRUE(Data.RegisterServer("tcphost", "TcpHost", "BOB", "", TCP));
+    EXPECT_TRUE(Data.Registry().RegisterServer("tcphost", "TcpHost", "BOB", "", TCP));
     EXPECT_EQ(Keys("tcphost"), (QStringList{"Description", "Last Accessed", "Protocol",
                                             "ServerName", "USERNAME"}));
     EXPECT_EQ(Stored("tcphost/USERNAME"), "BOB");
@@ -284,31 +284,31 @@ TEST_F(RegistryTest, AliasLookUps) {
     Put("other/ServerName", "other");
     Put("other/Protocol", 0);
     Put("other/Databases/Elsewhere/DatabaseFiles", "/data/e.fdb");
-    Data.UpDateDataBaseList();
+    Data.Registry().UpDateDataBaseList();
 
     // In the list: exactly as written.
-    EXPECT_EQ(Data.AliasExists("Project"), 1);
-    EXPECT_EQ(Data.AliasExists("Elsewhere"), 0);
-    EXPECT_EQ(Data.AliasExists("project"), -1);
+    EXPECT_EQ(Data.Registry().AliasExists("Project"), 1);
+    EXPECT_EQ(Data.Registry().AliasExists("Elsewhere"), 0);
+    EXPECT_EQ(Data.Registry().AliasExists("project"), -1);
     // Below the current server: in any letter case.
     Data.ServerName = "SRV";
-    EXPECT_TRUE(Data.DBAliasExists("project"));
-    EXPECT_TRUE(Data.DBAliasExists("Project"));
-    EXPECT_FALSE(Data.DBAliasExists("Elsewhere"));
-    EXPECT_FALSE(Data.DBAliasExists("Project/.."));
+    EXPECT_TRUE(Data.Registry().DBAliasExists(Data.ServerName, "project"));
+    EXPECT_TRUE(Data.Registry().DBAliasExists(Data.ServerName, "Project"));
+    EXPECT_FALSE(Data.Registry().DBAliasExists(Data.ServerName, "Elsewhere"));
+    EXPECT_FALSE(Data.Registry().DBAliasExists(Data.ServerName, "Project/.."));
 }
 
 TEST_F(RegistryTest, TheLastUserIsWrittenOnlyWithServerUserAndAlias) {
     Data.ServerName = "srv";
     Data.UserName = "ALICE";
     Data.Password = "alice-pw";
-    Data.WriteLastUserToRegistry();  // no alias
+    Data.Registry().WriteLastUserToRegistry(Data.ServerName, Data.AliasName, Data.UserName);  // no alias
     EXPECT_FALSE(std::filesystem::exists(Settings.ConsoleFile()));
 
-    ASSERT_TRUE(Data.RegisterServer("srv", "srv", "OWNER", "", TCP));
-    ASSERT_TRUE(Data.RegisterDatabase("srv", "project", "OWNER", "READANDWRITE", "srv:/p.fdb", TCP));
+    ASSERT_TRUE(Data.Registry().RegisterServer("srv", "srv", "OWNER", "", TCP));
+    ASSERT_TRUE(Data.Registry().RegisterDatabase("srv", "project", "OWNER", "READANDWRITE", "srv:/p.fdb", TCP));
     Data.AliasName = "project";
-    Data.WriteLastUserToRegistry();
+    Data.Registry().WriteLastUserToRegistry(Data.ServerName, Data.AliasName, Data.UserName);
     EXPECT_EQ(Stored("srv/Username"), "ALICE");
     EXPECT_EQ(Stored("srv/Databases/project/Username"), "ALICE");
     EXPECT_EQ(Stored("srv/Databases/project/DatabaseFiles"), "/p.fdb");
@@ -324,14 +324,14 @@ TEST_F(RegistryTest, TheLastUserIsWrittenOnlyWithServerUserAndAlias) {
 }
 
 TEST_F(RegistryTest, EmptyNamesAreRefused) {
-    EXPECT_FALSE(Data.RegisterDatabase("srv", "", "OWNER", "R", "srv:/p.fdb", TCP));
-    EXPECT_FALSE(Data.RegisterDatabase("", "alias", "OWNER", "R", "srv:/p.fdb", TCP));
+    EXPECT_FALSE(Data.Registry().RegisterDatabase("srv", "", "OWNER", "R", "srv:/p.fdb", TCP));
+    EXPECT_FALSE(Data.Registry().RegisterDatabase("", "alias", "OWNER", "R", "srv:/p.fdb", TCP));
     EXPECT_EQ(Kinds.back(), flError);
-    EXPECT_FALSE(Data.RegisterServer("", "", "OWNER", "", TCP));
-    EXPECT_FALSE(Data.IsServerRegistered(""));
+    EXPECT_FALSE(Data.Registry().RegisterServer("", "", "OWNER", "", TCP));
+    EXPECT_FALSE(Data.Registry().IsServerRegistered(""));
     std::string alias;
-    EXPECT_FALSE(Data.IsDBRegistered("", "/p.fdb", alias));
-    EXPECT_FALSE(Data.UnRegisterDataBase("srv", "", "srv:/p.fdb", TCP));
+    EXPECT_FALSE(Data.Registry().IsDBRegistered("", "/p.fdb", alias));
+    EXPECT_FALSE(Data.Registry().UnRegisterDataBase("srv", "", "srv:/p.fdb", TCP));
     EXPECT_FALSE(std::filesystem::exists(Settings.ConsoleFile()));
     EXPECT_TRUE(Ui.Shown().empty());
 }
@@ -343,30 +343,30 @@ TEST_F(RegistryTest, ServerKeysWithSeparatorsRoundTrip) {
     const char* servers[] = {"127.0.0.1/30517", "127.0.0.1", "a/b", "..\\srv", "/", "50%2F"};
     for (const char* server : servers) {
         SCOPED_TRACE(server);
-        ASSERT_TRUE(Data.RegisterServer(server, server, "OWNER", "", TCP));
-        EXPECT_TRUE(Data.IsServerRegistered(server));
+        ASSERT_TRUE(Data.Registry().RegisterServer(server, server, "OWNER", "", TCP));
+        EXPECT_TRUE(Data.Registry().IsServerRegistered(server));
         const std::string file = std::string(server) + ":/data/p.fdb";
-        ASSERT_TRUE(Data.RegisterDatabase(server, "team", "OWNER", "READANDWRITE", file, TCP));
+        ASSERT_TRUE(Data.Registry().RegisterDatabase(server, "team", "OWNER", "READANDWRITE", file, TCP));
         EXPECT_TRUE(Lines.empty()) << Lines.back();
     }
     // One key each, all below the servers' key.
     EXPECT_EQ(Keys("").size(), std::size(servers));
     EXPECT_EQ(Tree().childGroups(), QStringList{"IBConsole"});
-    EXPECT_FALSE(Data.IsServerRegistered("127.0.0.1/30518"));
-    EXPECT_FALSE(Data.IsServerRegistered("a"));
+    EXPECT_FALSE(Data.Registry().IsServerRegistered("127.0.0.1/30518"));
+    EXPECT_FALSE(Data.Registry().IsServerRegistered("a"));
 
-    Data.UpDateDataBaseList();
-    std::vector<std::string> keys = Data.ServerList().Lines();
-    std::vector<std::string> names = Data.ServerList().ServerNames.Lines();
+    Data.Registry().UpDateDataBaseList();
+    std::vector<std::string> keys = Data.Registry().ServerList().Lines();
+    std::vector<std::string> names = Data.Registry().ServerList().ServerNames.Lines();
     std::sort(keys.begin(), keys.end());
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected(std::begin(servers), std::end(servers));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(names, expected);
-    ASSERT_EQ(Data.DataBaseList().Count(), static_cast<int>(std::size(servers)));
-    for (int i = 0; i < Data.DataBaseList().Count(); ++i) {
-        const TIBListedDataBases& database = *Data.DataBaseList().GetItem(i);
+    ASSERT_EQ(Data.Registry().DataBaseList().Count(), static_cast<int>(std::size(servers)));
+    for (int i = 0; i < Data.Registry().DataBaseList().Count(); ++i) {
+        const TIBListedDataBases& database = *Data.Registry().DataBaseList().GetItem(i);
         EXPECT_EQ(database.Alias, "team");
         EXPECT_EQ(database.DatabaseFile, "/data/p.fdb") << database.Server;
         EXPECT_EQ(database.Protocol, TCP);
@@ -375,20 +375,20 @@ TEST_F(RegistryTest, ServerKeysWithSeparatorsRoundTrip) {
     // The same file again under the port's server asks; the last user is
     // recorded under the port's server, not under the host.
     Ui.Answer(mrNo);
-    EXPECT_FALSE(Data.RegisterDatabase("127.0.0.1/30517", "again", "OWNER", "READANDWRITE",
+    EXPECT_FALSE(Data.Registry().RegisterDatabase("127.0.0.1/30517", "again", "OWNER", "READANDWRITE",
                                        "127.0.0.1/30517:/data/p.fdb", TCP));
     Data.ServerName = "127.0.0.1/30517";
-    EXPECT_TRUE(Data.DBAliasExists("TEAM"));
+    EXPECT_TRUE(Data.Registry().DBAliasExists(Data.ServerName, "TEAM"));
     Data.AliasName = "team";
     Data.UserName = "ALICE";
-    Data.WriteLastUserToRegistry();
-    Data.UpDateDataBaseList();
-    const int port = Data.ServerList().IndexOf("127.0.0.1/30517");
-    const int host = Data.ServerList().IndexOf("127.0.0.1");
+    Data.Registry().WriteLastUserToRegistry(Data.ServerName, Data.AliasName, Data.UserName);
+    Data.Registry().UpDateDataBaseList();
+    const int port = Data.Registry().ServerList().IndexOf("127.0.0.1/30517");
+    const int host = Data.Registry().ServerList().IndexOf("127.0.0.1");
     ASSERT_GE(port, 0);
     ASSERT_GE(host, 0);
-    EXPECT_EQ(Data.ServerList().UserNames[port], "ALICE");
-    EXPECT_EQ(Data.ServerList().UserNames[host], "OWNER");
+    EXPECT_EQ(Data.Registry().ServerList().UserNames[port], "ALICE");
+    EXPECT_EQ(Data.Registry().ServerList().UserNames[host], "OWNER");
 }
 
 TEST(ListedDataBases, DeleteTakesTheFirstExactAliasAndPutItemReplaces) {

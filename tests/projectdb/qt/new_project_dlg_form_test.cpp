@@ -111,11 +111,11 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                             "WHERE RDB$RELATION_NAME = 'MEMBER';")
                   .find("TABLES                          1"),
               std::string::npos);
-    Data.UpDateDataBaseList();
-    const int alias = Data.AliasExists("Plant_1");
+    Data.Registry().UpDateDataBaseList();
+    const int alias = Data.Registry().AliasExists("Plant_1");
     ASSERT_GE(alias, 0);
-    EXPECT_EQ(Data.DataBaseList().GetItem(alias)->DatabaseFile, file);
-    EXPECT_EQ(Data.DataBaseList().GetItem(alias)->UserName, "STANDARD");
+    EXPECT_EQ(Data.Registry().DataBaseList().GetItem(alias)->DatabaseFile, file);
+    EXPECT_EQ(Data.Registry().DataBaseList().GetItem(alias)->UserName, "STANDARD");
 
     // The password went nowhere but to the creation.
     QFile console(QString::fromStdString(Settings.ConsoleFile()));

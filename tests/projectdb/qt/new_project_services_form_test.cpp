@@ -187,10 +187,10 @@ TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) 
         }
         ASSERT_TRUE(ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
         ASSERT_TRUE(std::filesystem::exists(gdb)) << Ui.LastText();
-        Data.UpDateDataBaseList();
-        const int registered = Data.AliasExists(alias);
+        Data.Registry().UpDateDataBaseList();
+        const int registered = Data.Registry().AliasExists(alias);
         ASSERT_GE(registered, 0);
-        EXPECT_EQ(Data.DataBaseList().GetItem(registered)->DatabaseFile, gdb);
+        EXPECT_EQ(Data.Registry().DataBaseList().GetItem(registered)->DatabaseFile, gdb);
 
         // The back-up beside it; then the database restored from it alone.
         const struct {

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         WizardServicesTest::SetUp();
         Wizard.SetDataModule(&Data);
-        Wizard.ServerList = &Data.ServerList();
+        Wizard.ServerList = &Data.Registry().ServerList();
         Wizard.MessageWindow = [this](const TMessageContent& content) {
             Windows.push_back(content);
         };

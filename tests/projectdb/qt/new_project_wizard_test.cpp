@@ -28,13 +28,13 @@ class WizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Wizard.SetDataModule(&Data);
-        Wizard.ServerList = &Data.ServerList();
+        Wizard.ServerList = &Data.Registry().ServerList();
     }
 
     // Registers a server and lets the component read it.
     void RegisterServer(const std::string& server, TProtocol protocol) {
-        ASSERT_TRUE(Data.RegisterServer(server, server, "", "", protocol));
-        Data.UpDateDataBaseList();
+        ASSERT_TRUE(Data.Registry().RegisterServer(server, server, "", "", protocol));
+        Data.Registry().UpDateDataBaseList();
     }
 
     // A file in the test's folder that exists.
@@ -352,8 +352,8 @@ TEST_F(WizardTest, WithoutARegisteredServerACreateStops) {
               std::vector<std::string>{"Directory not valid or Server not found!, Type in again!"});
     EXPECT_FALSE(Wizard.ClosedWithOk());
     EXPECT_FALSE(Wizard.FormCloseQuery());
-    Data.UpDateDataBaseList();
-    EXPECT_EQ(Data.ServerList().Count(), 0);
+    Data.Registry().UpDateDataBaseList();
+    EXPECT_EQ(Data.Registry().ServerList().Count(), 0);
 }
 
 TEST_F(WizardTest, RegisteringAServerReturnsToStartWithTheFirstKind) {
@@ -374,7 +374,7 @@ TEST_F(WizardTest, RegisteringAServerReturnsToStartWithTheFirstKind) {
 
     const TNewProjectView& view = Wizard.View();
     EXPECT_TRUE(Ui.Shown().empty());
-    EXPECT_TRUE(Data.IsServerRegistered("Zeta"));
+    EXPECT_TRUE(Data.Registry().IsServerRegistered("Zeta"));
     EXPECT_EQ(view.ServerItems, (std::vector<std::string>{"Alpha", "Zeta"}));
     EXPECT_EQ(view.AccessKind, dbCreate);
     EXPECT_EQ(view.ActivePage, pStarting);
@@ -499,7 +499,7 @@ TEST_F(WizardTest, TheCreateButtonsRefusals) {
         Ui.ClearShown();
         TNewProjectWizard wizard;
         wizard.SetDataModule(&Data);
-        wizard.ServerList = &Data.ServerList();
+        wizard.ServerList = &Data.Registry().ServerList();
         wizard.FormShow();
         wizard.edDataBasenameChange(Folder.File("p.gdb"));
         wizard.ProjectName = "Plant";
@@ -524,7 +524,7 @@ TEST_F(WizardTest, ANewServerFromTheCreateButtonKeepsTheUsersChoice) {
                                 "Please register the server and uncheck the server register "
                                 "button!"});
     ASSERT_TRUE(Wizard.ClosedWithOk());
-    EXPECT_TRUE(Data.IsServerRegistered("Zeta"));
+    EXPECT_TRUE(Data.Registry().IsServerRegistered("Zeta"));
     EXPECT_EQ(Wizard.ServerName, "Zeta");
     EXPECT_EQ(Wizard.AliasName, "Other");
 }

@@ -29,7 +29,7 @@ protected:
             return true;
         };
         Wizard.SetDataModule(&Data);
-        Wizard.ServerList = &Data.ServerList();
+        Wizard.ServerList = &Data.Registry().ServerList();
         Wizard.MessageWindow = [this](const TMessageContent& content) {
             Windows.push_back(content.Summary() + "\n" + content.Detail());
         };
@@ -75,7 +75,7 @@ TEST_F(WizardServerTest, AServerOnItsOwnPortIsRegisteredCreatedOnBackedUpRestore
     Wizard.edServerChange(host);
     Wizard.btnRegisterServerClick();
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
-    EXPECT_TRUE(Data.IsServerRegistered(host));
+    EXPECT_TRUE(Data.Registry().IsServerRegistered(host));
     EXPECT_EQ(Wizard.View().ServerItems, std::vector<std::string>{host});
     Wizard.cbRegisterServerClick(false);
     Wizard.edServerChange(host);
@@ -109,9 +109,9 @@ TEST_F(WizardServerTest, AServerOnItsOwnPortIsRegisteredCreatedOnBackedUpRestore
                                     Wizard.Password, Wizard.AliasName,
                                     static_cast<TProtocol>(Wizard.Protocol), Wizard.CreateNew),
               CreatingDatabaseFinished);
-    Data.UpDateDataBaseList();
-    ASSERT_EQ(Data.DataBaseList().Count(), 1);
-    const TIBListedDataBases& listed = *Data.DataBaseList().GetItem(0);
+    Data.Registry().UpDateDataBaseList();
+    ASSERT_EQ(Data.Registry().DataBaseList().Count(), 1);
+    const TIBListedDataBases& listed = *Data.Registry().DataBaseList().GetItem(0);
     EXPECT_EQ(listed.Server, host);
     EXPECT_EQ(listed.Alias, "Plant");
     EXPECT_EQ(listed.DatabaseFile, file);

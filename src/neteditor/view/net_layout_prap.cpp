@@ -1,10 +1,9 @@
-// The net panel's PRAP layout from the net model: one transition per
-// operation, one place per use of a condition along the stability and
-// transition paths, laid out in layers below the condition chains that lead
-// to them, the edges with their Yes/No meanings; and the Yes/No switch of
-// an edge.
+// The PRAP layout from the net model: one transition per operation, one
+// place per use of a condition along the stability and transition paths,
+// laid out in layers below the condition chains that lead to them, the
+// edges with their Yes/No meanings.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/view/net_layout.h"
 
 #include "netmodel/net_data_field_graph.h"
 #include "shared/controller/inter_field.h"
@@ -42,7 +41,7 @@ TNetPlace* AsPlace(TNetObject* node) { return dynamic_cast<TNetPlace*>(node); }
 }  // namespace
 
 // What one PRAP layout works with.
-struct TNetPanel::TPrapLayout {
+struct TNetLayout::TPrapLayout {
     explicit TPrapLayout(TNetDataFieldGraph& model) : Model(model) {}
 
     TNetDataFieldGraph& Model;
@@ -126,7 +125,7 @@ struct TNetPanel::TPrapLayout {
     }
 };
 
-TNetDataFieldGraph::TRawData TNetPanel::GetInterfacePathLists(std::int32_t Number, TKindType Kind,
+TNetDataFieldGraph::TRawData TNetLayout::GetInterfacePathLists(std::int32_t Number, TKindType Kind,
                                                               std::int32_t& Index) const {
     const TNetDataFieldGraph* model = FDocument.Model();
     if (!model) return {};
@@ -142,13 +141,13 @@ TNetDataFieldGraph::TRawData TNetPanel::GetInterfacePathLists(std::int32_t Numbe
     return model->GetRawDataList(0, Number, type, Index);
 }
 
-TNetPlace* TNetPanel::PrapCopy(TPrapLayout& layout, const TNetPlace& source) {
+TNetPlace* TNetLayout::PrapCopy(TPrapLayout& layout, const TNetPlace& source) {
     TNetPlace* copy = Drawing().Places.CreateNewPlace(PaintBox(), source);
     layout.Drawn(copy);
     return copy;
 }
 
-TNetPlace* TNetPanel::ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+TNetPlace* TNetLayout::ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                                   const TPath& path, int i, TNetPlace* prev) {
     const std::int32_t v = path.GetValue(i);
     TNetPlace* F = layout.LastDrawing(std::abs(v));
@@ -190,7 +189,7 @@ TNetPlace* TNetPanel::ChoosePlace(TPrapLayout& layout, TNetTransition& S, TNetTr
     return stands ? choice : PrapCopy(layout, *choice);
 }
 
-void TNetPanel::BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+void TNetLayout::BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                             const TPathList& paths) {
     for (int p = 0; p < paths.Count(); ++p) {
         const TPath& path = *paths.GetPath(p);
@@ -229,7 +228,7 @@ void TNetPanel::BuildChains(TPrapLayout& layout, TNetTransition& S, TNetTransiti
     }
 }
 
-void TNetPanel::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
+void TNetLayout::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTransition& D,
                                  const TPath& path) {
     if (path.Count() == 0) return;
     TNetObject* current = layout.PlaceAfter(S, path.GetValue(0), 2);
@@ -247,8 +246,8 @@ void TNetPanel::SetMeaningsAlong(TPrapLayout& layout, TNetTransition& S, TNetTra
     if (current) mean(current, &D, path.GetValue(path.Count() - 1) > 0);
 }
 
-void TNetPanel::GetPrapData() {
-    FTools->EditState.CheckError = false;
+void TNetLayout::GetPrapData() {
+    FHost.SetCheckError(false);
     FDocument.DoOnStatusInformation(flHint, "[Hint] START GetData");
     if (FDocument.NetKind() != knPRAP) FDocument.DoOnStatusInformation(flError, "[Error] Wrong Net Kind");
     // The layout builds a drawing of its own; the one shown goes only when
@@ -258,8 +257,8 @@ void TNetPanel::GetPrapData() {
     FDocument.DoOnStatusInformation(flHint, "[Hint] END of Step 1-1");
     TNetDataFieldGraph* model = FDocument.Model();
     if (!model || model->Lines().Count() == 0) {
-        ForgetDrawingState();
-        View().Repaint();
+        FHost.ForgetEditState();
+        FView.Repaint();
         return;
     }
     try {
@@ -270,20 +269,11 @@ void TNetPanel::GetPrapData() {
         MessageBox(e.what(), "Error", mtError, mbOKOnly());
         return;
     }
-    ForgetDrawingState();
+    FHost.ForgetEditState();
     FinishPrapLayout(*model);
 }
 
-void TNetPanel::ForgetDrawingState() {
-    TPanelEditState& s = FTools->EditState;
-    s.SelectionCount = 0;
-    s.SelectedEdge = s.ChosenEdge = s.ChosenWayPoint = -1;
-    s.LastPlace = s.LastTransition = s.LastConnector = -1;
-    FTools->MoveList().clear();
-    PaintBox().RemoveOverlay(nullptr);
-}
-
-void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
+void TNetLayout::LayOutPrap(TNetDataFieldGraph& model) {
     TNetDrawing& d = Drawing();
     const auto hint = [this](const std::string& text) { FDocument.DoOnStatusInformation(flHint, text); };
     const auto error = [this](const std::string& text) { FDocument.DoOnStatusInformation(flError, text); };
@@ -297,8 +287,8 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     const int operations = model.GetNrofTransition(0);
     const auto newTransition = [&](TInterField* field) {
         if (!field) field = d.AdoptField(std::make_unique<TInterField>());
-        d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, PictureEvent(),
-                                          View().ElementSize(), View().Colors().TransitionColors());
+        d.Transitions.CreateNewTransition(PaintBox(), *field, knPRAP, FHost.PictureEvent(),
+                                          FView.ElementSize(), FView.Colors().TransitionColors());
     };
     std::int32_t first = -1, launch = -1;
     if (const TInterField* initial = model.GeTInterField(0, 0, gntInitialOperation, 0);
@@ -324,15 +314,15 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     if (launch != -1)
         if (TNetTransition* t =
                 d.Transitions.GetItem(layout.IndexOfTransition(OperationNumberBase + launch)))
-            FModelLink->RetypeOperation(*t, ft_Initial_Operation);
+            FModelLink.RetypeOperation(*t, ft_Initial_Operation);
     hint("[Hint]: " + IntToStr(d.Transitions.Count()) + " Operations created");
     hint("[Hint] END of Step 2-1");
 
     const int conditions = model.GetNrofSteps(0);
     for (int k = 0; k < conditions; ++k)
         if (TInterField* field = model.GeTInterField(0, 0, gntCondition, k))
-            layout.Drawn(d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, PictureEvent(),
-                                                 View().ElementSize(), View().Colors().PlaceColors()));
+            layout.Drawn(d.Places.CreateNewPlace(PaintBox(), *field, knPRAP, FHost.PictureEvent(),
+                                                 FView.ElementSize(), FView.Colors().PlaceColors()));
     hint("[Hint]: " + IntToStr(d.Places.Count()) + " Proces Variables found");
     hint("[Hint] END of Step 2-2");
 
@@ -381,7 +371,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
                 if (paths && paths->Count() > 0) {
                     BuildChains(layout, t, t, *paths);
                 } else {
-                    FTools->EditState.CheckError = true;
+                    FHost.SetCheckError(true);
                     error("Stability Path (" + IntToStr(layout.LastDestination) + ") of Source (" +
                           IntToStr(n) + ") not defined");
                 }
@@ -536,7 +526,7 @@ void TNetPanel::LayOutPrap(TNetDataFieldGraph& model) {
     hint("[Hint] END of Step 5-2");
 }
 
-void TNetPanel::CloseEmptyRows() {
+void TNetLayout::CloseEmptyRows() {
     // Every row from 1 that no element uses takes the next used row: the
     // used rows close up in their order.
     TNetDrawing& d = Drawing();
@@ -556,28 +546,11 @@ void TNetPanel::CloseEmptyRows() {
     }
 }
 
-void TNetPanel::FinishPrapLayout(TNetDataFieldGraph& model) {
-    TGraphPaintBox& box = PaintBox();
-    box.CoordX = 0;
-    box.CoordY = 0;
-    FGraphPanel.Adapting();
-    View().Repaint();
+void TNetLayout::FinishPrapLayout(TNetDataFieldGraph& model) {
+    ShowLaidOut();
     model.WriteInterface(knPRAP);
-    StoreData();
+    FHost.StoreData();
     FDocument.DoOnStatusInformation(flHint, "[Hint] END of Step 6-2");
-}
-
-void TNetPanel::ChangeKindOfEdge() {
-    TNetEdge* edge = Drawing().Edges.GetItem(FTools->EditState.SelectedEdge);
-    if (!edge) return;
-    const bool selected = edge->GetSelected();
-    if (selected) edge->UnSelect();
-    edge->Paint(true);
-    edge->SetEdgeProp(!edge->IsInhibit);
-    edge->Paint(false);
-    if (selected) edge->Select();
-    FModelLink->WriteDrawingToModel();
-    GraphIsChanged();
 }
 
 }  // namespace zelk

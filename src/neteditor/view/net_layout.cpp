@@ -1,9 +1,8 @@
-// The net panel's Petri-net layout from the net model: places from the
-// steps, transitions with their pre and post places, layers from the start
-// step, scaling, the routing of each edge, and the rescaling by the object
-// size and the layout distance.
+// The Petri-net layout from the net model: places from the steps,
+// transitions with their pre and post places, layers from the start step,
+// scaling, and the edges between them.
 
-#include "neteditor/net_panel.h"
+#include "neteditor/view/net_layout.h"
 
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
@@ -30,15 +29,18 @@ bool OfPlace(const TNetObject* node) { return dynamic_cast<const TNetPlace*>(nod
 bool OfTransition(const TNetObject* node) {
     return dynamic_cast<const TNetTransition*>(node) != nullptr;
 }
-bool OfConnector(const TNetObject* node) {
-    return dynamic_cast<const TNetConnector*>(node) != nullptr;
-}
 
 }  // namespace
 
+TNetLayout::TNetLayout(INetLayoutHost& host, TNetView& view, TNetDocument& document,
+                       TNetModelLink& modelLink)
+    : FHost(host), FView(view), FDocument(document), FModelLink(modelLink) {}
+
+TNetLayout::~TNetLayout() = default;
+
 // --- Elements of a layout --------------------------------------------------------------
 
-void TNetPanel::LayoutStatus(const std::string& text) { FDocument.DoOnStatusInformation(flHint, text); }
+void TNetLayout::LayoutStatus(const std::string& text) { FDocument.DoOnStatusInformation(flHint, text); }
 
 namespace {
 
@@ -59,25 +61,25 @@ std::unique_ptr<Node> LayoutNode(TGraphPaintBox& box, const TNetColorsRect& colo
 
 }  // namespace
 
-TNetPlace* TNetPanel::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
-    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), View().Colors().PlaceColors(), View().ElementSize(),
-                                                    PictureEvent(), FDocument.NetKind(), field));
+TNetPlace* TNetLayout::AddLayoutPlace(TNetDrawing& drawing, const TInterField& field) {
+    return drawing.Places.Add(LayoutNode<TNetPlace>(PaintBox(), FView.Colors().PlaceColors(), FView.ElementSize(),
+                                                    FHost.PictureEvent(), FDocument.NetKind(), field));
 }
 
-TNetTransition* TNetPanel::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
+TNetTransition* TNetLayout::AddLayoutTransition(TNetDrawing& drawing, const TInterField& field) {
     return drawing.Transitions.Add(LayoutNode<TNetTransition>(
-        PaintBox(), View().Colors().TransitionColors(), View().ElementSize(), PictureEvent(), FDocument.NetKind(), field));
+        PaintBox(), FView.Colors().TransitionColors(), FView.ElementSize(), FHost.PictureEvent(), FDocument.NetKind(), field));
 }
 
-std::unique_ptr<TNetEdge> TNetPanel::NewEdge(std::int32_t number) const {
-    auto edge = std::make_unique<TNetEdge>(const_cast<TGraphPaintBox&>(PaintBox()), View().Colors().EdgeColors(),
-                                           View().ElementSize(), View().ArrowSize(), FDocument.NetKind(), FitNodesEvent());
+std::unique_ptr<TNetEdge> TNetLayout::NewEdge(std::int32_t number) {
+    auto edge = std::make_unique<TNetEdge>(PaintBox(), FView.Colors().EdgeColors(),
+                                           FView.ElementSize(), FView.ArrowSize(), FDocument.NetKind(), FHost.FitNodesEvent());
     edge->SetObjNr(number);
     edge->SetObjName(IntToStr(number));
     return edge;
 }
 
-TNetEdge* TNetPanel::AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_t number,
+TNetEdge* TNetLayout::AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_t number,
                                    const TNetEdge* stored) {
     std::unique_ptr<TNetEdge> edge = NewEdge(number);
     edge->SetPreObject(&from);
@@ -98,7 +100,7 @@ TNetEdge* TNetPanel::AddRoutedEdge(TNetObject& from, TNetObject& to, std::int32_
 // Builds the places and transitions of module 0 into the drawing: the start
 // step first, then the other steps, then every transition with its pre and
 // post places. False when the model has no transition.
-bool TNetPanel::LayoutElements(bool withStartMessage) {
+bool TNetLayout::LayoutElements(bool withStartMessage) {
     TNetDrawing& d = Drawing();
     const int steps = FDocument.GetInterfaceCount(TI_step, 0);
     const TInterField* start = FDocument.GetInterfaceComponent(0, TI_1step, 0);
@@ -149,13 +151,13 @@ bool TNetPanel::LayoutElements(bool withStartMessage) {
     return true;
 }
 
-void TNetPanel::ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row) {
-    const std::int32_t d = View().GetRasterAsInteger() * View().AutoDistance();
+void TNetLayout::ScaleToGrid(TNetObject& element, std::int32_t column, std::int32_t row) {
+    const std::int32_t d = FView.GetRasterAsInteger() * FView.AutoDistance();
     element.Position().SetX(column * d);
     element.Position().SetY(row * d);
 }
 
-void TNetPanel::LinkLayoutEdges(const std::vector<const TNetEdge*>& stored) {
+void TNetLayout::LinkLayoutEdges(const std::vector<const TNetEdge*>& stored) {
     TNetDrawing& d = Drawing();
     const TRoutingScope routing(*this);
     std::int32_t number = 0;
@@ -177,18 +179,22 @@ void TNetPanel::LinkLayoutEdges(const std::vector<const TNetEdge*>& stored) {
     }
 }
 
-void TNetPanel::FinishLayout(const char* lastStep) {
+void TNetLayout::ShowLaidOut() {
     TGraphPaintBox& box = PaintBox();
     box.CoordX = 0;
     box.CoordY = 0;
-    FGraphPanel.Adapting();
-    View().Repaint();
+    FView.Panel().Adapting();
+    FView.Repaint();
+}
+
+void TNetLayout::FinishLayout(const char* lastStep) {
+    ShowLaidOut();
     LayoutStatus(lastStep);
 }
 
 // --- The full layout ---------------------------------------------------------------------
 
-void TNetPanel::GetStaProData() {
+void TNetLayout::GetStaProData() {
     LayoutStatus("START GetData");
     FDocument.ClearAll();
     LayoutStatus("END Step 1-1");
@@ -291,7 +297,7 @@ void TNetPanel::GetStaProData() {
 
 // --- The layout keeping the stored positions ----------------------------------------------
 
-void TNetPanel::UpdateStaProData() {
+void TNetLayout::UpdateStaProData() {
     LayoutStatus("START UpdateData");
     FDocument.ClearAll();
     LayoutStatus("END Step 1-1");
@@ -340,12 +346,12 @@ void TNetPanel::UpdateStaProData() {
         }
     };
     readStored(d.Places, posVec, "NumberOfPositions", "Positions", "Position", [&] {
-        return std::make_unique<TNetPlace>(PaintBox(), View().Colors().PlaceColors(), View().ElementSize(),
+        return std::make_unique<TNetPlace>(PaintBox(), FView.Colors().PlaceColors(), FView.ElementSize(),
                                            TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("Step 3-2: Reading of Place-Information");
     readStored(d.Transitions, transVec, "NumberOfTransitions", "Transitions", "Transition", [&] {
-        return std::make_unique<TNetTransition>(PaintBox(), View().Colors().TransitionColors(), View().ElementSize(),
+        return std::make_unique<TNetTransition>(PaintBox(), FView.Colors().TransitionColors(), FView.ElementSize(),
                                                 TGetPictureEvent{}, FDocument.NetKind());
     });
     LayoutStatus("END Step 3-3");
@@ -411,123 +417,6 @@ void TNetPanel::UpdateStaProData() {
     LayoutStatus("[Hint]: " + IntToStr(d.Edges.Count()) + " Edges created");
     LayoutStatus("END Step 5-2");
     FinishLayout("END Step 6-2");
-}
-
-// --- Routing -------------------------------------------------------------------------------
-
-void TNetPanel::PathFinder(TNetObject& From, TNetObject& To, TNetEdge& Edge) {
-    LayoutStatus("[Hint] Create Edge (" + Edge.GetObjName() + ") leaving (" + From.GetObjName() +
-                 ") upwards to (" + To.GetObjName() + ")");
-    const TPoint S{From.Position().X(), From.Position().Y()};
-    const TPoint T{To.Position().X(), To.Position().Y()};
-    const std::int32_t a = View().GetRasterAsInteger() * View().ObjectSize();
-    const std::int32_t h = a / 2;
-    TPoint previous = S;
-    const auto append = [&](TPoint p) {
-        Edge.WayPoints.Add(WayPointText(p.X, p.Y));
-        previous = p;
-    };
-    // The candidate, moved off the edges it would meet.
-    const auto appendFree = [&](TPoint candidate) {
-        if (CheckCollision(previous, candidate)) candidate = SingleNodeChange(previous, candidate);
-        append(candidate);
-    };
-    const TEdgeConstraints constraints = View().EdgeConstraints();
-    const TPoint endCentre{T.X + h, T.Y + h};
-    if (S.Y < T.Y) {
-        append(S);
-        if (!constraints.Contains(ec_direct)) {
-            const TPoint startCentre{S.X + h, S.Y + h};
-            if (CheckCollision(startCentre, endCentre))
-                append(DoubleNodeChange(startCentre, endCentre, {S.X + h, S.Y + 3 * h}));
-        }
-        append(T);
-        return;
-    }
-    append(S);
-    if (constraints.Contains(ec_direct)) {
-        append(T);
-        return;
-    }
-    previous = {S.X + h, S.Y + h};
-    if (!constraints.Contains(ec_easy)) appendFree({S.X + h, S.Y + 3 * h});
-    std::int32_t x;
-    if (S.X < T.X) {
-        x = (T.X - S.X) / 2 + S.X + h;
-    } else {
-        x = (S.X - T.X) / 2 + T.X + h;
-        if (S.X == T.X) x += h;
-    }
-    appendFree({x, S.Y + 3 * h});
-    if (!constraints.Contains(ec_downIn)) appendFree({x, T.Y - a});
-    if (constraints.Empty()) {
-        TPoint candidate{T.X + h, T.Y - a};
-        if (CheckCollision(previous, candidate) || CheckCollision(endCentre, candidate))
-            candidate = DoubleNodeChange(previous, endCentre, candidate);
-        append(candidate);
-    }
-    append(T);
-}
-
-// --- Rescaling -----------------------------------------------------------------------------
-
-void TNetPanel::RebuildEdges() {
-    TNetDrawing& d = Drawing();
-    // Edges of connectors stay (their ends follow their nodes); the others
-    // are routed anew, keeping their Y/N meaning.
-    struct TMeaning {
-        std::int32_t From, To;
-        bool Inhibit;
-    };
-    std::vector<TMeaning> meanings;
-    std::vector<std::int32_t> kept;
-    for (int i = d.Edges.Count() - 1; i >= 0; --i) {
-        TNetEdge* edge = d.Edges.GetItem(i);
-        TNetObject* from = edge->GetPreObject();
-        TNetObject* to = edge->GetPostObject();
-        if (OfConnector(from) || OfConnector(to)) {
-            kept.push_back(edge->GetObjNr());
-            const int last = edge->WayPoints.Count() - 1;
-            if (from && last >= 0) edge->WayPoints.ReplaceWorld(from->Position().X(), from->Position().Y(), 0);
-            if (to && last > 0) edge->WayPoints.ReplaceWorld(to->Position().X(), to->Position().Y(), last);
-            continue;
-        }
-        meanings.push_back({edge->PreLink, edge->PostLink, edge->IsInhibit});
-        const std::int32_t number = edge->GetObjNr();
-        if (from) RemoveValue(from->PostLines, number);
-        if (to) RemoveValue(to->PreLines, number);
-        d.Edges.Delete(i);
-    }
-    const TRoutingScope routing(*this);
-    std::int32_t number = 0;
-    const auto nextNumber = [&] {
-        do ++number;
-        while (std::find(kept.begin(), kept.end(), number) != kept.end());
-        return number;
-    };
-    const auto link = [&](TNetObject& from, TNetObject& to) {
-        TNetEdge* edge = AddRoutedEdge(from, to, nextNumber(), nullptr);
-        for (const TMeaning& m : meanings)
-            if (m.From == from.GetObjNr() && m.To == to.GetObjNr()) edge->SetEdgeProp(m.Inhibit);
-    };
-    for (int i = 0; i < d.Transitions.Count(); ++i) {
-        TNetTransition& t = *d.Transitions.GetItem(i);
-        for (int j = 0; j < t.PreObjects.Count(); ++j)
-            if (TNetObject* pre = t.PreObjects.GetItem(j); OfPlace(pre)) link(*pre, t);
-        for (int j = 0; j < t.PostObjects.Count(); ++j)
-            if (TNetObject* post = t.PostObjects.GetItem(j); OfPlace(post)) link(t, *post);
-    }
-    for (int i = 0; i < d.Places.Count(); ++i) {
-        TNetPlace& p = *d.Places.GetItem(i);
-        for (int j = 0; j < p.PreObjects.Count(); ++j)
-            if (TNetObject* pre = p.PreObjects.GetItem(j);
-                OfTransition(pre) && !d.Edges.SearchEdge(pre, &p))
-                link(*pre, p);
-        for (int j = 0; j < p.PostObjects.Count(); ++j)
-            if (TNetObject* post = p.PostObjects.GetItem(j);
-                OfTransition(post) && !d.Edges.SearchEdge(&p, post))
-                link(p, *post);
-    }
 }
 
 }  // namespace zelk

@@ -14,7 +14,7 @@
 // a server on a port of its own, "host/port", is one key. No password is
 // ever written here.
 
-#include "projectdb/db_zelk_data.h"
+#include "projectdb/registry/project_registry.h"
 
 #include "shared/format.h"
 #include "shared/settings_store.h"
@@ -202,12 +202,17 @@ std::string StoredDatabaseFile(const std::string& server, const std::string& dat
 
 }  // namespace
 
-void TDBZelkData::InitRegistry() {
+void TProjectRegistry::ReadAtStart() {
+    InitRegistry();
+    ReadRegistry(FRegistryWarning);
+}
+
+void TProjectRegistry::InitRegistry() {
     // Settings hold no empty keys: the console's keys come into being with
     // their first value, and a missing key reads as one without entries.
 }
 
-void TDBZelkData::ReadRegistry(std::string& warning) {
+void TProjectRegistry::ReadRegistry(std::string& warning) {
     TConsoleTree tree;
     const std::optional<std::string> servers = tree.Key({}, false);
     if (!servers)
@@ -253,14 +258,14 @@ void TDBZelkData::ReadRegistry(std::string& warning) {
     UserInteraction().ProcessMessages();
 }
 
-void TDBZelkData::UpDateDataBaseList() {
+void TProjectRegistry::UpDateDataBaseList() {
     FServerList.Clear();
     FDataBaseList.Clear();
     std::string dropped;
     ReadRegistry(dropped);
 }
 
-bool TDBZelkData::RegisterServer(const std::string& serverName, const std::string& serverKey,
+bool TProjectRegistry::RegisterServer(const std::string& serverName, const std::string& serverKey,
                                  const std::string& userName, const std::string& description,
                                  TProtocol protocol) {
     std::string storedName = serverName;
@@ -286,11 +291,11 @@ bool TDBZelkData::RegisterServer(const std::string& serverName, const std::strin
     return tree.Sync();
 }
 
-bool TDBZelkData::IsServerRegistered(const std::string& serverKey) {
+bool TProjectRegistry::IsServerRegistered(const std::string& serverKey) {
     return TConsoleTree().Key({serverKey}, false).has_value();
 }
 
-bool TDBZelkData::RegisterDatabase(const std::string& server, const std::string& alias,
+bool TProjectRegistry::RegisterDatabase(const std::string& server, const std::string& alias,
                                    const std::string& userName, const std::string& role,
                                    const std::string& databaseFile, TProtocol protocol) {
     const std::string stored = StoredDatabaseFile(server, databaseFile, protocol);
@@ -320,7 +325,7 @@ bool TDBZelkData::RegisterDatabase(const std::string& server, const std::string&
     return tree.Sync();
 }
 
-bool TDBZelkData::IsDBRegistered(const std::string& server, const std::string& databaseFile,
+bool TProjectRegistry::IsDBRegistered(const std::string& server, const std::string& databaseFile,
                                  std::string& alias) {
     TConsoleTree tree;
     const std::optional<std::string> databases = tree.Key({server, DatabasesKey}, false);
@@ -339,7 +344,7 @@ bool TDBZelkData::IsDBRegistered(const std::string& server, const std::string& d
     return false;
 }
 
-bool TDBZelkData::UnRegisterDataBase(const std::string& server, const std::string& alias,
+bool TProjectRegistry::UnRegisterDataBase(const std::string& server, const std::string& alias,
                                      const std::string& databaseFile, TProtocol protocol) {
     const std::string stored = StoredDatabaseFile(server, databaseFile, protocol);
     TConsoleTree tree;
@@ -357,7 +362,7 @@ bool TDBZelkData::UnRegisterDataBase(const std::string& server, const std::strin
     return tree.Sync() && !tree.Key({server, DatabasesKey, alias}, false);
 }
 
-bool TDBZelkData::RemoveRegistration(const std::string& server, const std::string& alias,
+bool TProjectRegistry::RemoveRegistration(const std::string& server, const std::string& alias,
                                      const std::string& databaseFile, TProtocol protocol) {
     TConsoleTree tree;
     const std::optional<std::string> database = tree.Key({server, DatabasesKey, alias}, false);
@@ -367,28 +372,30 @@ bool TDBZelkData::RemoveRegistration(const std::string& server, const std::strin
     return tree.Sync();
 }
 
-bool TDBZelkData::DBAliasExists(const std::string& alias) {
-    return TConsoleTree().Key({ServerName, DatabasesKey, alias}, false).has_value();
+bool TProjectRegistry::DBAliasExists(const std::string& server, const std::string& alias) {
+    return TConsoleTree().Key({server, DatabasesKey, alias}, false).has_value();
 }
 
-int TDBZelkData::AliasExists(const std::string& alias) const {
+int TProjectRegistry::AliasExists(const std::string& alias) const {
     for (int i = 0; i < FDataBaseList.Count(); ++i)
         if (FDataBaseList.GetItem(i)->Alias == alias)
             return i;
     return -1;
 }
 
-void TDBZelkData::WriteLastUserToRegistry() {
-    if (ServerName.empty() || UserName.empty() || AliasName.empty())
+void TProjectRegistry::WriteLastUserToRegistry(const std::string& server,
+                                               const std::string& alias,
+                                               const std::string& userName) {
+    if (server.empty() || userName.empty() || alias.empty())
         return;
     TConsoleTree tree;
-    const std::optional<std::string> server = tree.Key({ServerName}, true);
-    const std::optional<std::string> database = tree.Key({ServerName, DatabasesKey, AliasName}, true);
-    if (!server || !database)
+    const std::optional<std::string> serverKey = tree.Key({server}, true);
+    const std::optional<std::string> database = tree.Key({server, DatabasesKey, alias}, true);
+    if (!serverKey || !database)
         return;  // names that cannot be keys were never registered
-    tree.SetText(*server, "Username", UserName);
-    tree.SetBytes(*server, "Last Accessed", LastAccessedNow());
-    tree.SetText(*database, "Username", UserName);
+    tree.SetText(*serverKey, "Username", userName);
+    tree.SetBytes(*serverKey, "Last Accessed", LastAccessedNow());
+    tree.SetText(*database, "Username", userName);
     tree.Sync();
 }
 

@@ -1,4 +1,4 @@
-#include "projectdb/console_registry.h"
+#include "projectdb/registry/console_registry.h"
 
 #include <algorithm>
 
