@@ -5,6 +5,7 @@
 
 #include "projectui/access/access_table.h"
 
+#include "projectdb/records/formula_record.h"
 #include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -290,10 +291,10 @@ bool TAccessTable::ChangeFunctionName() {
     bool hasFormula = false;
     if (FunctionFormulaKey > 1) {
         data.Formulas().GetFormulaAsString(FunctionFormulaKey);
-        const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
-        hasFormula = compartment.Active() && !compartment.IsEmpty();
+        const std::optional<TFormulaRecord> stored = CurrentFormula(data.Q_FCOMPARTMENT());
+        hasFormula = stored.has_value();
         if (hasFormula)
-            formula = compartment.FieldByName("FORMULA");
+            formula = stored->Formula;
     }
     if (member->RecordCount() != 1 ||
         Str2MemberType(member->FieldByName(0, "MEMBERTYPE")) != etFunction ||

@@ -5,6 +5,7 @@
 
 #include "projectui/member/instance_parameters.h"
 
+#include "projectdb/records/instance_record.h"
 #include "projectui/member/member_dialog.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/access_table.h"
@@ -392,9 +393,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
             data.GetInstancesSelectSQL(binding.Key);
             if (instances.RecNo() < 0)
                 continue;
-            instances.Edit();
-            instances.SetFieldValue("ACTUALVARKEY", IntToStr(variablesKey));
-            instances.Post();
+            SetActualVariable(instances, variablesKey);
         }
         savepoint.Release();
     }
