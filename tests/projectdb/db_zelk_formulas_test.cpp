@@ -3,6 +3,7 @@
 // its formula object, the default entry, and the readers of formulas.
 
 #include "projectdb/component_fixture.h"
+#include "projectdb/records/formula_record.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,13 @@ TEST_F(FormulasTest, TheFormulaTextIsReadOnOneLine) {
         Data.Formulas().SetFormulaAsString(formula, c.Stored);
         EXPECT_EQ(Formula(formula), c.Stored);  // committed at once
         EXPECT_EQ(Data.Formulas().GetFormulaAsString(formula), c.Read);
-        EXPECT_EQ(Data.Q_FCOMPARTMENT().AsInteger("SERIALNO"), formula);
+        ASSERT_TRUE(CurrentFormula(Data.Q_FCOMPARTMENT()).has_value());
+        EXPECT_EQ(CurrentFormula(Data.Q_FCOMPARTMENT())->Key, formula);
     }
     // The default entry stands for no formula; an unknown key has none.
     EXPECT_EQ(Data.Formulas().GetFormulaAsString(1), "none");
     EXPECT_EQ(Data.Formulas().GetFormulaAsString(9999), "none");
+    EXPECT_FALSE(CurrentFormula(Data.Q_FCOMPARTMENT()).has_value());
     // No key: nothing written. A text too long reaches the caller.
     Data.Formulas().SetFormulaAsString(0, "lost");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM FORMULACOMPARTMENT WHERE FORMULA = 'lost'"), "0");

@@ -1,5 +1,6 @@
 #include "projectdb/dialogs/member_import.h"
 
+#include "projectdb/records/formula_record.h"
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/user_interaction.h"
@@ -256,9 +257,7 @@ void TMemberImport::UpDateFormula() {
                         Format("An operand of formula %d could not be removed!", formula.Key));
                 continue;
             }
-            operands.Edit();
-            operands.SetFieldValue("VARIABLESKEY", IntToStr(found->second));
-            operands.Post();
+            SetOperandVariable(operands, found->second);
         }
     }
     operands.Close();

@@ -5,6 +5,7 @@
 
 #include "projectdb/stores/formula_store.h"
 
+#include "projectdb/records/formula_record.h"
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
@@ -56,9 +57,10 @@ std::string TFormulaStore::GetFormulaAsString(std::int32_t formulaKey) {
     compartment.Close();
     compartment.SetParam("aNo", Key(formulaKey));
     compartment.Open();
-    if (compartment.IsEmpty())
+    const std::optional<TFormulaRecord> stored = CurrentFormula(compartment);
+    if (!stored)
         return NoFormula;
-    return FormulaOnOneLine(formulaKey, compartment.FieldByName("FORMULA"));
+    return FormulaOnOneLine(formulaKey, stored->Formula);
 }
 
 std::string TFormulaStore::FormulaOnOneLine(std::int32_t formulaKey, const std::string& stored) {

@@ -6,6 +6,7 @@
 #include "projectui/access/access_table.h"
 
 #include "projectdb/records/access_record.h"
+#include "projectdb/records/formula_record.h"
 #include "projectdb/records/member_record.h"
 
 #include "shared/box_text.h"
@@ -295,10 +296,10 @@ bool TAccessTable::ChangeFunctionName() {
     bool hasFormula = false;
     if (FunctionFormulaKey > 1) {
         data.Formulas().GetFormulaAsString(FunctionFormulaKey);
-        const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
-        hasFormula = compartment.Active() && !compartment.IsEmpty();
+        const std::optional<TFormulaRecord> stored = CurrentFormula(data.Q_FCOMPARTMENT());
+        hasFormula = stored.has_value();
         if (hasFormula)
-            formula = compartment.FieldByName("FORMULA");
+            formula = stored->Formula;
     }
     if (!member || member->Type() != etFunction ||
         ChosenStorageType() != ioOut || !hasFormula)

@@ -6,6 +6,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/records/access_record.h"
+#include "projectdb/records/formula_record.h"
 #include "projectdb/records/member_record.h"
 #include "shared/box_text.h"
 #include "projectui/formula/formula_calls.h"
@@ -308,9 +309,8 @@ std::string TFormulaEditor::StoredFormula() {
     // A formula without operand rows (none checked yet, or none needed)
     // keeps its text all the same.
     data.Formulas().GetFormulaAsString(FFormulaKey);
-    const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
-    return compartment.Active() && !compartment.IsEmpty() ? compartment.FieldByName("FORMULA")
-                                                          : std::string();
+    const std::optional<TFormulaRecord> stored = CurrentFormula(data.Q_FCOMPARTMENT());
+    return stored ? stored->Formula : std::string();
 }
 
 void TFormulaEditor::LoadText() {

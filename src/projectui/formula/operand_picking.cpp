@@ -1,6 +1,7 @@
 #include "projectui/formula/operand_picking.h"
 
 #include "projectdb/records/data_set_row.h"
+#include "projectdb/records/formula_record.h"
 #include "projectdb/work_query.h"
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -133,9 +134,7 @@ void TOperandPicking::SetOperand(std::int32_t formulaKey, std::int32_t paramNbr,
     TProjectDataSet& operand = data.Q_FVARIABLES();
     if (operand.IsEmpty())
         return;
-    operand.Edit();
-    operand.SetFieldValue("VARIABLESKEY", IntToStr(variablesKey));
-    operand.Post();
+    SetOperandVariable(operand, variablesKey);
 }
 
 bool TOperandPicking::WriteShown(const std::function<void()>& write) {

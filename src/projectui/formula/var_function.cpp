@@ -6,6 +6,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/records/access_record.h"
+#include "projectdb/records/formula_record.h"
 #include "projectdb/records/variables_record.h"
 #include "projectdb/work_query.h"
 #include "shared/box_text.h"
@@ -242,9 +243,9 @@ void TVarFunction::FormShow() {
     TGlobalSettings& globals = Globals();
     if (RowFormulaKey() > 0 && globals.ObjectToDelete) {
         data.Formulas().GetFormulaAsString(RowFormulaKey());
-        const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
+        const std::optional<TFormulaRecord> stored = CurrentFormula(data.Q_FCOMPARTMENT());
         MessageDlg("DELETE the existing FORMULA first:\n\r\n\r" +
-                       (compartment.IsEmpty() ? std::string() : compartment.FieldByName("FORMULA")),
+                       (stored ? stored->Formula : std::string()),
                    mtWarning, mbOKOnly());
     } else {
         globals.ObjectToDelete = false;
@@ -261,9 +262,8 @@ void TVarFunction::ShowReference() {
     }
     TDBZelkData& data = GetZelkData();
     data.Formulas().GetFormulaAsString(formula);
-    const TProjectDataSet& compartment = data.Q_FCOMPARTMENT();
-    FormulaButtonCaption =
-        FormulaCaption(compartment.IsEmpty() ? std::string() : compartment.FieldByName("FORMULA"));
+    const std::optional<TFormulaRecord> stored = CurrentFormula(data.Q_FCOMPARTMENT());
+    FormulaButtonCaption = FormulaCaption(stored ? stored->Formula : std::string());
     FormulaEnabled = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "projectui/member/instance_parameters.h"
 
+#include "projectdb/records/instance_record.h"
 #include "projectui/member/member_dialog.h"
 #include "projectdb/records/access_record.h"
 #include "projectdb/records/data_set_row.h"
@@ -389,9 +390,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
             data.GetInstancesSelectSQL(binding.Key);
             if (instances.RecNo() < 0)
                 continue;
-            instances.Edit();
-            instances.SetFieldValue("ACTUALVARKEY", IntToStr(variablesKey));
-            instances.Post();
+            SetActualVariable(instances, variablesKey);
         }
         savepoint.Release();
     }

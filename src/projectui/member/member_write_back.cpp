@@ -1,7 +1,8 @@
 #include "projectui/member/member_write_back.h"
 
-#include "projectdb/records/data_set_row.h"
 #include "projectdb/records/configuration_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/formula_record.h"
 #include "projectdb/records/member_record.h"
 #include "projectdb/records/resource_record.h"
 #include "projectdb/work_query.h"
@@ -538,9 +539,11 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
         if (formula > 0) {
             FData.Formulas().GetFormulaAsString(formula);
         }
-        if (formula > 0 && !FData.Q_FCOMPARTMENT().IsEmpty()) {
+        const std::optional<TFormulaRecord> current =
+            formula > 0 ? CurrentFormula(FData.Q_FCOMPARTMENT()) : std::nullopt;
+        if (current) {
             // The text as stored, its lines kept; only whole names change.
-            const std::string stored = FData.Q_FCOMPARTMENT().FieldByName("FORMULA");
+            const std::string& stored = current->Formula;
             const std::string renamed = ReplaceIdentifier(stored, oldName, name);
             if (renamed != stored)
                 FData.Formulas().SetFormulaAsString(formula, renamed);
