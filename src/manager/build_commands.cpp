@@ -139,7 +139,7 @@ void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resour
 
 void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     Globals().ProcessorType.clear();
-    DBZelkData.GetResourceSelectSQL(resourceKey);
+    DBZelkData.Sets().GetResourceSelectSQL(resourceKey);
     const TProjectDataSet& resource = DBZelkData.Q_RESOURCE();
     const TLanguage language = Str2Language(resource.FieldByName("LANGUAGE"));
     Globals().ProjectLanguage = language;

@@ -451,7 +451,7 @@ void TDesignManager::actExportDataBaseExecute(void* sender) {
     if (keys.Member <= 0)
         return;
     DBZelkData.Library().CurrentMemberID = keys.Member;
-    DBZelkData.GetMemberSelectSQL(keys.Member);
+    DBZelkData.Sets().GetMemberSelectSQL(keys.Member);
     if (DBZelkData.Q_MEMBER().AsInteger("RESOURCEKEY") > 0)
         DBZelkData.Library().ExportToLibraryExecute(sender);
 }
@@ -463,7 +463,7 @@ void TDesignManager::actDBReportExecute() {
         return;
     }
     TBusyCursor busy;
-    DBZelkData.GetMemberSelectSQL(keys.Member);
+    DBZelkData.Sets().GetMemberSelectSQL(keys.Member);
     const TMemberType type = Str2MemberType(DBZelkData.Q_MEMBER().FieldByName("MEMBERTYPE"));
     ReportModule->MemberKey = keys.Member;
     ReportModule->SetDataModule(&DBZelkData);
@@ -474,7 +474,7 @@ void TDesignManager::actDBReportExecute() {
 
 void TDesignManager::ShowDataBaseActionExecute() {
     const TSelectedKeys keys = SelectedKeys();
-    DBZelkData.GetConfigurationSelectSQL(keys.Configuration);
+    DBZelkData.Sets().GetConfigurationSelectSQL(keys.Configuration);
     if (keys.Configuration <= 0)
         return;
     TBusyCursor busy;

@@ -50,9 +50,9 @@ TOptionsEditor::TOptionsEditor(TDBZelkData* dataModule, std::int32_t configurati
     : TDataModuleRef(dataModule), ConfigurationKey(configurationKey), ResourceKey(resourceKey) {
     TDBZelkData& data = GetDataModule();
     if (resourceKey > 0)
-        data.GetResourceSelectSQL(resourceKey);
+        data.Sets().GetResourceSelectSQL(resourceKey);
     else
-        data.GetResourceSelectAllSQL();
+        data.Sets().GetResourceSelectAllSQL();
     const TProjectDataSet& row = data.Q_RESOURCE();
     Options.SetText(row.FieldByName("PROJECT"));
     ResourceName = row.FieldByName("NAME");
@@ -192,7 +192,7 @@ void TOptionsEditor::EnsureEdit() {
     TProjectDataSet& row = data.Q_RESOURCE();
     if (row.Active())
         row.Close();
-    data.GetResourceSelectSQL(ResourceKey);
+    data.Sets().GetResourceSelectSQL(ResourceKey);
     row.Edit();
 }
 

@@ -291,7 +291,7 @@ void TStartFormula::PFormula(bool caseSensitive) {
                 if (!chosen)
                     break;
                 dialog.GetVariableID(*chosen);
-                data.GetVariablesSelectSQL(*chosen);
+                data.Sets().GetVariablesSelectSQL(*chosen);
                 ListIndicator = data.Q_VARIABLES().AsInteger("VARLISTINDICATOR");
                 goOn = true;
                 break;

@@ -210,7 +210,7 @@ void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::in
     TDBZelkData& data = GetDataModule();
     // The member as the other users stored it.
     data.RefreshSnapshot();
-    data.GetMemberSelectSQL(MemberID);
+    data.Sets().GetMemberSelectSQL(MemberID);
     data.SetLockMode(lmUser);
     MemberKind = Str2MemberType(MemberField("MEMBERTYPE"));
     if (MemberID == -1 && ResourceID == -1 && MemberKind == etNotSpecified) {
@@ -326,7 +326,7 @@ void TMemberDialog::EditMemberRow() {
     TDBZelkData& data = GetDataModule();
     TProjectDataSet& member = data.Q_MEMBER();
     if (member.State() != dsEdit)
-        data.GetMemberSelectSQL(MemberID);
+        data.Sets().GetMemberSelectSQL(MemberID);
     if (member.State() == dsBrowse && member.RecNo() >= 0)
         member.Edit();
 }
@@ -343,7 +343,7 @@ void TMemberDialog::EditMemberRow() {
 void TMemberDialog::InitConfiguration() {
     TDBZelkData& data = GetDataModule();
     btnlocalVariables.Enabled = true;
-    data.GetConfigurationSelectSQL(ConfigurationKey);
+    data.Sets().GetConfigurationSelectSQL(ConfigurationKey);
     DBIdentification.Text = TrimRight(RowField(data.Q_CONFIGURATION(), "NAME"));
     HelpContexts["DBIdentification"] = 105;
     DBmemberType.Text.clear();
@@ -358,7 +358,7 @@ void TMemberDialog::InitResource() {
     TDBZelkData& data = GetDataModule();
     Label2 = "PROCESSOR";
     btnlocalVariables.Enabled = true;
-    data.GetResourceSelectSQL(ResourceID);
+    data.Sets().GetResourceSelectSQL(ResourceID);
     DBIdentification.Text = TrimRight(RowField(data.Q_RESOURCE(), "NAME"));
     DBDescription.Text = TrimRight(MemberField("DESCRIPTION"));
     ResourceLanguage = Str2Language(RowField(data.Q_RESOURCE(), "LANGUAGE"));
