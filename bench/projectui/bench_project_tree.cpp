@@ -120,7 +120,7 @@ void BM_ClickEveryNode(benchmark::State& state) {
             tree.NavigateActualProject();
         }
     }
-    if (project.Data.CurrentResID < 0)
+    if (project.Data.Sets().CurrentResID < 0)
         state.SkipWithError("no resource became current");
     state.SetItemsProcessed(state.iterations() * members);
 }

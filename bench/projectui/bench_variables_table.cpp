@@ -72,7 +72,7 @@ TProject& Project() {
 
 void BM_OpenView(benchmark::State& state) {
     TProject& project = Project();
-    project.Data.VarFilterOptions = {};
+    project.Data.Sets().VarFilterOptions = {};
     for (auto _ : state) {
         TVariablesTable view;
         view.SetDataModule(&project.Data);
@@ -109,7 +109,7 @@ void BM_Filter(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * expected);
-    project.Data.VarFilterOptions = {};
+    project.Data.Sets().VarFilterOptions = {};
 }
 BENCHMARK(BM_Filter)
     ->ArgName("filter")  // 0 member, 1 member and kind, 2 kind

@@ -140,7 +140,7 @@ void TDesignManager::TranslateMember(std::int32_t memberKey, std::int32_t resour
 
 void TDesignManager::PrepareResourceLanguage(std::int32_t resourceKey) {
     Globals().ProcessorType.clear();
-    DBZelkData.GetResourceSelectSQL(resourceKey);
+    DBZelkData.Sets().GetResourceSelectSQL(resourceKey);
     const TResourceRow resource = ReadResourceRow(DBZelkData.Q_RESOURCE());
     const TLanguage language = Str2Language(resource.Language);
     Globals().ProjectLanguage = language;

@@ -452,7 +452,7 @@ void TDesignManager::actExportDataBaseExecute(void* sender) {
     if (keys.Member <= 0)
         return;
     DBZelkData.Library().CurrentMemberID = keys.Member;
-    DBZelkData.GetMemberSelectSQL(keys.Member);
+    DBZelkData.Sets().GetMemberSelectSQL(keys.Member);
     if (ReadMemberRow(DBZelkData.Q_MEMBER()).ResourceKey > 0)
         DBZelkData.Library().ExportToLibraryExecute(sender);
 }
@@ -464,7 +464,7 @@ void TDesignManager::actDBReportExecute() {
         return;
     }
     TBusyCursor busy;
-    DBZelkData.GetMemberSelectSQL(keys.Member);
+    DBZelkData.Sets().GetMemberSelectSQL(keys.Member);
     const TMemberType type = ReadMemberRow(DBZelkData.Q_MEMBER()).Type();
     ReportModule->MemberKey = keys.Member;
     ReportModule->SetDataModule(&DBZelkData);
@@ -475,7 +475,7 @@ void TDesignManager::actDBReportExecute() {
 
 void TDesignManager::ShowDataBaseActionExecute() {
     const TSelectedKeys keys = SelectedKeys();
-    DBZelkData.GetConfigurationSelectSQL(keys.Configuration);
+    DBZelkData.Sets().GetConfigurationSelectSQL(keys.Configuration);
     if (keys.Configuration <= 0)
         return;
     TBusyCursor busy;

@@ -180,7 +180,7 @@ void TMemberCommands::actInsertMemberExecute(TMemberType kind) {
 
 bool TMemberCommands::AskIdentification(const char* caption, const char* table,
                                        std::string& name) {
-    name = table + ("_" + std::to_string(FData.GetRecordCountFromTable(table)));
+    name = table + ("_" + std::to_string(FData.Sets().GetRecordCountFromTable(table)));
     if (InputQuery && InputQuery(caption, IdentificationPrompt, name) && Trim(name) != "")
         return true;
     AddMessage(flError, TextExpected);
@@ -206,19 +206,19 @@ void TMemberCommands::actInsertResourceExecute() {
     std::string name;
     if (!AskIdentification(InputResourceCaption, "Resource", name))
         return;
-    CheckUniqueMemberName(name, FData.CurrentResID);
-    if (FData.Members().GetConfigurationType(FData.CurrentConfID) != ptEntry)
+    CheckUniqueMemberName(name, FData.Sets().CurrentResID);
+    if (FData.Members().GetConfigurationType(FData.Sets().CurrentConfID) != ptEntry)
         return;
-    if (FData.Members().GetResourceType(FData.CurrentResID) != ptGlobalEntry) {
+    if (FData.Members().GetResourceType(FData.Sets().CurrentResID) != ptGlobalEntry) {
         AddMessage(flError, WrongActiveProjectNode);
         return;
     }
     for (const TMemberRecord& configuration : FData.Members().GetMembersByType({etconfiguration})) {
-        if (configuration.ResourceKey != FData.CurrentResID)
+        if (configuration.ResourceKey != FData.Sets().CurrentResID)
             continue;
         const std::int32_t key = FData.Members().InsertInMember(
             name, "global Member of Resource", etResource, -1, -1, configuration.Key, -1, name, ptEntry, -1, spr_none_Language,
-            "", FData.CurrentConfID);
+            "", FData.Sets().CurrentConfID);
         ShowIntegrated(key);
         return;
     }
@@ -256,7 +256,7 @@ void TMemberCommands::actChangeOwnerExecute() {
             verticalPos = type.VerticalPos;
     TProjectDataSet& row = FData.Q_MEMBER();
     try {
-        FData.GetMemberSelectSQL(keys.Member);
+        FData.Sets().GetMemberSelectSQL(keys.Member);
         row.Edit();
         SetMemberParentKey(row, *chosen);
         SetMemberVerticalPos(row, verticalPos + 1);
@@ -335,7 +335,7 @@ void TMemberCommands::EditFunction(const TSelectedKeys& keys,
                                   std::shared_ptr<void>& memberDialog) {
     if (keys.Member != -1 || keys.Resource != -1 || keys.Configuration != -1) {
         FData.Transaction();
-        FData.GetMemberSelectSQL(keys.Member);
+        FData.Sets().GetMemberSelectSQL(keys.Member);
         const TProjectDataSet& row = FData.Q_MEMBER();
         const std::int32_t parent = row.IsEmpty() ? -1 : ReadMemberRow(row).ParentKey;
         if (CreateHiddenMemberDialog)

@@ -51,9 +51,9 @@ TOptionsEditor::TOptionsEditor(TDBZelkData* dataModule, std::int32_t configurati
     : TDataModuleRef(dataModule), ConfigurationKey(configurationKey), ResourceKey(resourceKey) {
     TDBZelkData& data = GetDataModule();
     if (resourceKey > 0)
-        data.GetResourceSelectSQL(resourceKey);
+        data.Sets().GetResourceSelectSQL(resourceKey);
     else
-        data.GetResourceSelectAllSQL();
+        data.Sets().GetResourceSelectAllSQL();
     const TResourceRow row = ReadResourceRow(data.Q_RESOURCE());
     Options.SetText(row.Project);
     ResourceName = row.Name;
@@ -193,7 +193,7 @@ void TOptionsEditor::EnsureEdit() {
     TProjectDataSet& row = data.Q_RESOURCE();
     if (row.Active())
         row.Close();
-    data.GetResourceSelectSQL(ResourceKey);
+    data.Sets().GetResourceSelectSQL(ResourceKey);
     row.Edit();
 }
 

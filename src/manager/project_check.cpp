@@ -845,7 +845,7 @@ void TProjectCheck::DeleteDoubleInstances() {
                     continue;
                 try {
                     // The delete undoes itself alone when it fails.
-                    FData.GetInstancesSelectSQL(key);
+                    FData.Sets().GetInstancesSelectSQL(key);
                     if (!FData.Q_INSTANCES().IsEmpty())
                         FData.Q_INSTANCES().Delete();
                 } catch (const Exception&) {

@@ -36,7 +36,7 @@ void TDBZelkData::Disconnect() {
     if (!FDatabase.Connected())
         return;
     DoOnStatusInformation(flWarning, "Database connection closed!");
-    CloseDataSets();
+    FSets.CloseDataSets();
     FViewActualProject.Close();
     DropTransaction();  // rolls back what is open
     FDatabase.Detach();
@@ -126,6 +126,18 @@ bool TDBZelkData::CheckUser(std::string& userName, std::string& password) {
     userName = user;
     password = typed;
     return true;
+}
+
+void TDBZelkData::RefreshConstraints() {
+    TBusyCursor busy;
+    FSets.CloseDataSets();
+    FViewActualProject.Close();
+    if (InTransaction())
+        FTransaction->Commit();
+    DropTransaction();
+    FDatabase.Detach();
+    FDatabase.Attach(DatabaseName);
+    Transaction();
 }
 
 }  // namespace zelk

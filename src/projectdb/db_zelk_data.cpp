@@ -23,7 +23,6 @@ constexpr std::size_t MaxKeptStatements = 256;
 }  // namespace
 
 TDBZelkData::TDBZelkData() : FViewActualProject(ActualProjectSql) {
-    SetUpDataSets();
     FSearchStore.LoadSearchHistory();
     FProjectRegistry.ReadAtStart();
 }
@@ -39,7 +38,7 @@ TDBZelkData::~TDBZelkData() {
         // The registrations are only a convenience; closing goes on.
     }
     try {
-        CloseDataSets();
+        FSets.CloseDataSets();
     } catch (const std::exception&) {
         // Closing commits what a data set wrote; the rest is rolled back.
     }
@@ -77,6 +76,21 @@ void TDBZelkData::DropTransaction() {
 void TDBZelkData::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
     if (OnNewVariablesRecord)
         OnNewVariablesRecord(record);
+}
+
+void TDBZelkData::DoOnScrollAccessTable() {
+    if (OnScrollAccessTable)
+        OnScrollAccessTable(this);
+}
+
+void TDBZelkData::DoOnScrollVariablesTable() {
+    if (OnScrollVariablesTable)
+        OnScrollVariablesTable(this);
+}
+
+void TDBZelkData::DoOnNewAccessRecord(TNewAccessRecord& record) {
+    if (OnNewAccessRecord)
+        OnNewAccessRecord(record);
 }
 
 std::string TDBZelkData::MemberNodeName(std::int32_t memberKey) {
@@ -123,6 +137,16 @@ std::shared_ptr<TFbStatement> TDBZelkData::Statement(const std::string& sql) {
     return statement;
 }
 
+TWorkQueryPtr TDBZelkData::CreateWorkQuery() {
+    try {
+        if (!InTransaction())
+            Transaction();
+        return std::make_unique<TWorkQuery>(TransactionSource(), StatementSource());
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+}
+
 void TDBZelkData::FreeStatements() { FStatements.clear(); }
 
 void TDBZelkData::Execute(const std::vector<std::string>& statements) {
@@ -130,6 +154,16 @@ void TDBZelkData::Execute(const std::vector<std::string>& statements) {
     TFbTransaction& transaction = Transaction();
     for (const std::string& statement : statements)
         transaction.ExecuteImmediate(statement);
+}
+
+void TDBZelkData::CommitUnlessUser() {
+    if (FLockMode != lmUser && InTransaction())
+        FTransaction->CommitRetaining();
+}
+
+void TDBZelkData::RestartTransaction() {
+    if (FDatabase.Connected() && !InTransaction())
+        Transaction();
 }
 
 void TDBZelkData::Commit() {
@@ -218,10 +252,7 @@ bool TDBZelkData::RefreshSnapshot() {
     if (FLockMode != lmUnlocked || FDataBaseThread || !FDatabase.Connected() ||
         !InTransaction() || FTransaction->Changed())
         return false;
-    TProjectDataSet* const dataSets[] = {&FAccess,    &FFCompartment, &FFVariables,
-                                         &FInstances, &FVariables,    &FMember,
-                                         &FResource,  &FConfiguration, &FConfResOnly,
-                                         &FProjectTree};
+    const auto dataSets = FSets.All();
     for (const TProjectDataSet* dataSet : dataSets)
         if (dataSet->State() == dsEdit || dataSet->State() == dsInsert)
             return false;

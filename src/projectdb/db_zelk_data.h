@@ -14,6 +14,7 @@
 #include "projectdb/project_data_set.h"
 #include "projectdb/registry/project_registry.h"
 #include "projectdb/schema/project_creation.h"
+#include "projectdb/sets/project_data_sets.h"
 #include "projectdb/stores/formula_store.h"
 #include "projectdb/stores/instance_store.h"
 #include "projectdb/stores/library_store.h"
@@ -42,25 +43,6 @@ namespace zelk {
 // (writers leave their changes open), a running build or nobody (writers
 // commit at once).
 enum TDBLockMode : std::uint8_t { lmUser, lmCompiler, lmUnlocked };
-
-// The access filter the access table frame and its hosts share, kept in
-// the component so that it outlives the frames: which filters are on
-// (vfMember: one member, vfDatatype: one data type), the member and data
-// type they keep (a type member's name when the data type is one; empty:
-// the text of DataType), the key of a single shown row, the keys a caller
-// collected, how the variable search looks (name, address or measurement),
-// the access row the last search stopped at (its key) and the searched text.
-struct TVarFilterState {
-    TVarFilters Options;
-    std::int32_t MemberKey = -1;
-    TDataType DataType = dtNotSpecified;
-    std::string DataTypeName;
-    std::int32_t SingleRowKey = -1;
-    std::vector<std::int32_t> Keys;
-    TSearchType SearchType = stName;
-    std::optional<std::int32_t> Bookmark;
-    std::string SearchText;
-};
 
 using TNotifyEvent = std::function<void(void* Sender)>;
 // A database thread ends its work; ok tells whether a project is loaded.
@@ -143,7 +125,7 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
 
 class TDataBaseThread;
 
-class TDBZelkData : public IStoreSession, public ICreationSession {
+class TDBZelkData : public IDataSetsSession, public ICreationSession {
 public:
     // Reads the registrations (Registry().ReadAtStart); connects nothing.
     TDBZelkData();
@@ -316,84 +298,27 @@ public:
     // container first. Raises when no project is open.
     void ReadViewActualproject();
 
-    // --- Data sets (db_zelk_data_sets.cpp) ---------------------------------------
-    // The editable data sets over the project tables, each positioned on one
-    // row by its statement as created (parameters SERIALNO or aNo); the
-    // re-pointing operations below show other rows.
-    TProjectDataSet& Q_ACCESS() override { return FAccess; }
-    TProjectDataSet& Q_FCOMPARTMENT() override { return FFCompartment; }
-    TProjectDataSet& Q_FVARIABLES() { return FFVariables; }
-    TProjectDataSet& Q_INSTANCES() { return FInstances; }
-    TProjectDataSet& Q_VARIABLES() override { return FVariables; }
-    TProjectDataSet& Q_MEMBER() override { return FMember; }
-    TProjectDataSet& Q_RESOURCE() override { return FResource; }
-    TProjectDataSet& Q_CONFIGURATION() override { return FConfiguration; }
-    // Read only: a configuration and resource of the view CONFTYPES
-    // (parameters aConfID and aResID); CurrentConfID and CurrentResID follow
-    // its current row.
-    TProjectDataSet& Q_ConfResOnly() { return FConfResOnly; }
-    // Read only: the project tree, every root member with the members below
-    // it depth first (MEMID, MEMLEVEL, MEMBER, DESCRIPTION, RESOURCEKEY,
-    // VERTICALPOS, MEMBERTYPE, CONFIGURATIONKEY).
-    TProjectDataSet& Q_ProjectTree() { return FProjectTree; }
-
-    // Keys of the configuration and resource shown by Q_ConfResOnly.
-    std::int32_t CurrentConfID = -1;
-    std::int32_t CurrentResID = -1;
-    // The member whose variables the open editors show; -1 when none.
-    std::int32_t ActiveMemberID = -1;
-    // The data type the filtered access data set lets pass.
-    std::string DataTypeFilter;
-    // The access filter of the access table frame and its hosts; the
-    // variable search continues from its bookmark.
-    TVarFilterState VarFilters;
-    // The options of the variables table view (vfKind, vfFunction,
-    // vfMember); the member dialog and the variable-function dialog clear
-    // them.
-    TVarFilters VarFilterOptions;
-    // The variables row the variables table view returns to (its key).
-    std::optional<std::int32_t> VariablesBookmark;
-
-    std::int32_t SetCurrentConfID(std::int32_t key) { return CurrentConfID = key; }
-    std::int32_t SetCurrentResID(std::int32_t key) { return CurrentResID = key; }
+    // --- Data sets (projectdb/sets) ------------------------------------------------
+    // The data sets over the project tables, their re-pointing and the state
+    // the frames share.
+    TProjectDataSets& Sets() { return FSets; }
+    const TProjectDataSets& Sets() const { return FSets; }
+    // The data sets of Sets(), one line each.
+    TProjectDataSet& Q_ACCESS() override { return FSets.Q_ACCESS(); }
+    TProjectDataSet& Q_FCOMPARTMENT() override { return FSets.Q_FCOMPARTMENT(); }
+    TProjectDataSet& Q_FVARIABLES() { return FSets.Q_FVARIABLES(); }
+    TProjectDataSet& Q_INSTANCES() { return FSets.Q_INSTANCES(); }
+    TProjectDataSet& Q_VARIABLES() override { return FSets.Q_VARIABLES(); }
+    TProjectDataSet& Q_MEMBER() override { return FSets.Q_MEMBER(); }
+    TProjectDataSet& Q_RESOURCE() override { return FSets.Q_RESOURCE(); }
+    TProjectDataSet& Q_CONFIGURATION() override { return FSets.Q_CONFIGURATION(); }
+    TProjectDataSet& Q_ConfResOnly() { return FSets.Q_ConfResOnly(); }
+    TProjectDataSet& Q_ProjectTree() { return FSets.Q_ProjectTree(); }
 
     // A new query in the component's transaction (started when none is
     // active), with an empty statement; nullptr when it cannot be set up.
     TWorkQueryPtr CreateWorkQuery() override;
-    // The same for an editable data set with an empty select statement.
-    std::unique_ptr<TProjectDataSet> CreateWorkDataSet();
 
-    // Each closes its data set, gives it the rows named and opens it again.
-    void GetAccessSelectAllSQL();
-    void GetAccessSelectSQL(std::int32_t key);
-    void GetAccessSelectByTypeSQL(const std::string& typeText);
-    // The access rows of the member's variables (one per use), each with
-    // its access key as SERIALNO, its use (VARIABLESID) and the use's
-    // function (VARFUNCTION); only those of the data type when one is given.
-    void GetAccessSelectByMemberSQL(std::int32_t memberKey,
-                                    const std::optional<std::string>& typeText = std::nullopt);
-    void GetVariablesSelectAllSQL();
-    void GetVariablesSelectSQL(std::int32_t key);
-    void GetVariablesSelectCoupledSQL(std::int32_t key);
-    void GetMemberSelectAllSQL();
-    void GetMemberSelectSQL(std::int32_t key) override;
-    void GetResourceSelectAllSQL();
-    void GetResourceSelectSQL(std::int32_t key) override;
-    void GetConfigurationSelectAllSQL();
-    void GetConfigurationSelectSQL(std::int32_t key);
-    void GetInstancesSelectSQL(std::int32_t key);
-    void GetFormulaVariablesSelectSQL(std::int32_t formulaKey, std::int32_t paramNbr);
-    void GetFormulaVariablesSelectByIDSQL(std::int32_t key);
-    void GetFormulaVariablesSelectAllSQL(std::int32_t formulaKey);
-
-    // The names below are accepted only when they name one of the schema's
-    // tables (in any letter case).
-    // Rows of the table; 0 when they cannot be counted.
-    int GetRecordCountFromTable(const std::string& tableName);
-    // True unless selecting from the table fails in the database.
-    bool CheckTableExists(const std::string& tableName);
-    // Commits, drops the table and commits; a failure is reported.
-    void DropTable(const std::string& tableName);
     // Disconnects and connects again with a new transaction.
     void RefreshConstraints();
 
@@ -429,41 +354,21 @@ public:
     TFbDatabase& Database() override { return FDatabase; }
     // The transaction, started when it is not active.
     TFbTransaction& Transaction() override;
-    bool InTransaction() const { return FTransaction && FTransaction->Active(); }
+    bool InTransaction() const override { return FTransaction && FTransaction->Active(); }
 
 private:
-    // Data sets: their statements and handlers.
-    void SetUpDataSets();
-    void DataSetBeforeOpen(TProjectDataSet& dataSet);
-    // After a post, a delete or an insert: commit unless lmUser, then a
-    // transaction.
-    void DataSetAfterWrite();
-    void DataSetAfterClose();
-    void Q_ConfResOnlyAfterScroll();
-    void Q_AccessNewRecord(TProjectDataSet& dataSet);
-    void Q_VariablesNewRecord(TProjectDataSet& dataSet);
-    void Q_AccessAfterInsert(TProjectDataSet& dataSet);
-    void Q_ACCESSBeforePost(TProjectDataSet& dataSet);
-    void Q_ACCESSFilterRecord(TProjectDataSet& dataSet, bool& accept);
-    void Q_MemberBeforeDelete(TProjectDataSet& dataSet);
-    void Q_ResourceBeforeDelete(TProjectDataSet& dataSet);
-    void Q_AccessBeforeDelete(TProjectDataSet& dataSet);
-    void Q_VariablesBeforeDelete(TProjectDataSet& dataSet);
-    void Q_FCOMPARTMENTBeforeDelete(TProjectDataSet& dataSet);
-    void Q_ACCESSVARNAMESetText(TProjectDataSet& dataSet, const std::string& text);
-    void Q_ACCESSVARNAMEValidate(const TFieldValue& value);
-    void Q_ACCESSVARDATATYPEValidate(const TFieldValue& value);
-    // The name check of a member or resource name, for the type of the
-    // current member row.
-    void Q_MEMBERMemberValidate(const TFieldValue& value);
-    // Type of the current Q_MEMBER row; etNotSpecified when there is none.
-    TMemberType CurrentMemberType();
-    // Re-points a data set: close, new statement and parameters, open.
+    // What the stores re-point through the session: the data sets of Sets().
+    void GetMemberSelectSQL(std::int32_t key) override { FSets.GetMemberSelectSQL(key); }
+    void GetResourceSelectSQL(std::int32_t key) override { FSets.GetResourceSelectSQL(key); }
     void Repoint(TProjectDataSet& dataSet, const std::string& sql,
-                 const std::vector<std::pair<std::string, TFbValue>>& params) override;
-    // The table name as a quoted upper-case identifier when it is one of the
-    // schema's tables; EDatabaseError otherwise.
-    static std::string CheckedTableName(const std::string& tableName);
+                 const std::vector<std::pair<std::string, TFbValue>>& params) override {
+        FSets.Repoint(dataSet, sql, params);
+    }
+    // The events of the access and variables rows, with the component as
+    // sender.
+    void DoOnScrollAccessTable() override;
+    void DoOnScrollVariablesTable() override;
+    void DoOnNewAccessRecord(TNewAccessRecord& record) override;
     // Commits retaining unless lmUser.
     void CommitUnlessUser() override;
     // Commits retaining in lmUnlocked only.
@@ -479,7 +384,7 @@ private:
     // where the variable search keeps the row it reached.
     std::optional<TModalResult> ShowSearchVariablesDialog(
         TSearchVariablesRequest& request) override;
-    std::optional<std::int32_t>& SearchBookmark() override { return VarFilters.Bookmark; }
+    std::optional<std::int32_t>& SearchBookmark() override { return FSets.VarFilters.Bookmark; }
     // Starts the transaction when none is active and a project is open.
     void RestartTransaction() override;
     // Readers: a work query for the statement, opened (or only prepared).
@@ -525,7 +430,7 @@ private:
     // component, and FreeStatements lets go of what was kept when that
     // ends, before the component's own DDL and with the transaction.
     std::shared_ptr<TFbStatement> Statement(const std::string& sql) override;
-    void FreeStatements();
+    void FreeStatements() override;
     TStatementSource StatementSource() {
         return [this](const std::string& sql) { return Statement(sql); };
     }
@@ -534,8 +439,6 @@ private:
     TTransactionSource TransactionSource() {
         return [this]() -> TFbTransaction& { return Transaction(); };
     }
-    // Closes every data set (after an edit is cancelled).
-    void CloseDataSets();
     // Closes the data sets and rolls back what the transaction holds.
     void DeactivateTransaction();
     // While a load or a creation runs: reports the refusal and gives true.
@@ -551,17 +454,6 @@ private:
     // The statements kept prepared by their text (see Statement).
     std::unordered_map<std::string, std::shared_ptr<TFbStatement>> FStatements;
     TFbQuery FViewActualProject;
-    // The data sets work in the transaction above and go before it.
-    TProjectDataSet FAccess{"Q_ACCESS", TransactionSource()};
-    TProjectDataSet FFCompartment{"Q_FCOMPARTMENT", TransactionSource()};
-    TProjectDataSet FFVariables{"Q_FVARIABLES", TransactionSource()};
-    TProjectDataSet FInstances{"Q_INSTANCES", TransactionSource()};
-    TProjectDataSet FVariables{"Q_VARIABLES", TransactionSource()};
-    TProjectDataSet FMember{"Q_MEMBER", TransactionSource()};
-    TProjectDataSet FResource{"Q_RESOURCE", TransactionSource()};
-    TProjectDataSet FConfiguration{"Q_CONFIGURATION", TransactionSource()};
-    TProjectDataSet FConfResOnly{"Q_ConfResOnly", TransactionSource()};
-    TProjectDataSet FProjectTree{"Q_ProjectTree", TransactionSource()};
     TFormulaStore FFormulas{*this};
     TInstanceStore FInstanceStore{*this};
     TMemberStore FMembers{*this, FInstanceStore};
@@ -569,6 +461,8 @@ private:
     TVariableStore FVariableStore{*this};
     TSearchStore FSearchStore{*this};
     TLibraryStore FLibrary{*this, *this, FMembers};
+    // The data sets work in the transaction above and go before it.
+    TProjectDataSets FSets{*this, FVariableStore, FFormulas, FInstanceStore};
     TDBLockMode FLockMode = lmUser;
     TProjectRegistry FProjectRegistry{[this](TProjectMsgFlags kind, const std::string& text) {
         DoOnStatusInformation(kind, text);

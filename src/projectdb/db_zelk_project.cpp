@@ -69,7 +69,7 @@ void TDBZelkData::StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread) {
 }
 
 void TDBZelkData::DeactivateTransaction() {
-    CloseDataSets();
+    FSets.CloseDataSets();
     FViewActualProject.Close();
     Rollback();
 }

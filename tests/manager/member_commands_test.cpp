@@ -257,8 +257,8 @@ TEST_F(MemberCommandsTest, ConfigurationsAndResourcesTakeTheNamesOfTheInputBox) 
               "Configuration|global Member of Configuration");
 
     // Its global resource current: a resource goes in, named once only.
-    Design->DBZelkData.CurrentConfID = std::stoi(conf);
-    Design->DBZelkData.CurrentResID = std::stoi(
+    Design->DBZelkData.Sets().CurrentConfID = std::stoi(conf);
+    Design->DBZelkData.Sets().CurrentResID = std::stoi(
         Value("SELECT SERIALNO FROM RESOURCE WHERE CONFIGURATIONKEY = ?", {std::stoll(conf)}));
     answers = {"R1"};
     Design->actInsertResourceExecute();
@@ -289,7 +289,7 @@ TEST_F(MemberCommandsTest, ConfigurationsAndResourcesTakeTheNamesOfTheInputBox) 
 
     // Not on the global resource: refused.
     View.Notes.clear();
-    Design->DBZelkData.CurrentResID = std::stoi(
+    Design->DBZelkData.Sets().CurrentResID = std::stoi(
         Value("SELECT SERIALNO FROM RESOURCE WHERE NAME = 'R1'"));
     answers = {"R2"};
     Design->actInsertResourceExecute();

@@ -22,7 +22,7 @@ TEST_F(DataSetRecordTest, AnAccessRowReadsAlikeThroughEachSelectOfItsTable) {
     const std::int32_t access = std::stoi(AccessKeyOf(variable));
 
     // The table's own select has no variable columns: they read as none.
-    Data.GetAccessSelectSQL(access);
+    Data.Sets().GetAccessSelectSQL(access);
     TAccessRecord row = ReadAccessRecord(Data.Q_ACCESS());
     EXPECT_EQ(row.Key, access);
     EXPECT_EQ(row.VarName, "Pump");
@@ -33,7 +33,7 @@ TEST_F(DataSetRecordTest, AnAccessRowReadsAlikeThroughEachSelectOfItsTable) {
     EXPECT_EQ(CurrentKey(Data.Q_ACCESS()), access);
 
     // The member's accesses bring the variable's key.
-    Data.GetAccessSelectByMemberSQL(Member);
+    Data.Sets().GetAccessSelectByMemberSQL(Member);
     ASSERT_TRUE(LocateKey(Data.Q_ACCESS(), access));
     row = ReadAccessRecord(Data.Q_ACCESS());
     EXPECT_EQ(row.VarName, "Pump");
@@ -45,7 +45,7 @@ TEST_F(DataSetRecordTest, AnAccessRowReadsAlikeThroughEachSelectOfItsTable) {
 TEST_F(DataSetRecordTest, TheEditedRowIsReadAsEditedAndStoredByItsWriters) {
     const std::int32_t variable = AddVariable(Member, "Valve");
     const std::int32_t access = std::stoi(AccessKeyOf(variable));
-    Data.GetAccessSelectSQL(access);
+    Data.Sets().GetAccessSelectSQL(access);
     TProjectDataSet& set = Data.Q_ACCESS();
     set.Edit();
     SetAccessInitial(set, "TRUE");
@@ -56,7 +56,7 @@ TEST_F(DataSetRecordTest, TheEditedRowIsReadAsEditedAndStoredByItsWriters) {
                     {std::int64_t{access}}),
               "TRUE/=B1");
 
-    Data.GetMemberSelectSQL(Member);
+    Data.Sets().GetMemberSelectSQL(Member);
     const TMemberRow member = ReadMemberRow(Data.Q_MEMBER());
     EXPECT_EQ(member.Key, Member);
     EXPECT_EQ(member.Name, "Conveyor");
@@ -65,7 +65,7 @@ TEST_F(DataSetRecordTest, TheEditedRowIsReadAsEditedAndStoredByItsWriters) {
 
 TEST_F(DataSetRecordTest, AVariablesChangeWritesOnlyTheColumnsItSets) {
     const std::int32_t variable = AddVariable(Member, "Lamp", ltVar, -1, ioOut);
-    Data.GetVariablesSelectSQL(variable);
+    Data.Sets().GetVariablesSelectSQL(variable);
     TProjectDataSet& set = Data.Q_VARIABLES();
     const TVariablesRecord before = ReadVariablesRecord(set);
     ASSERT_TRUE(before.AccessKey.has_value());

@@ -40,7 +40,7 @@ TEST_F(DataSetTest, ANewAccessRowIsInTheTableBeforeItIsEdited) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         Data.OnNewAccessRecord = c.Listener;
-        Data.GetAccessSelectSQL(-1);  // no row
+        Data.Sets().GetAccessSelectSQL(-1);  // no row
         Data.Q_ACCESS().Append();
         // Posted at once and committed: another attachment sees it.
         EXPECT_EQ(Data.Q_ACCESS().State(), dsBrowse);
@@ -65,7 +65,7 @@ TEST_F(DataSetTest, AnAccessRowWithoutDataTypeAsksTheListenerOnceBeforeItFails) 
         if (!filledIn.empty())
             Data.Q_ACCESS().SetFieldValue("VARDATATYPE", filledIn);
     };
-    Data.GetAccessSelectSQL(-1);
+    Data.Sets().GetAccessSelectSQL(-1);
 
     // The listener fills the data type in: the post passes.
     filledIn = "REAL";
@@ -102,8 +102,8 @@ TEST_F(DataSetTest, ARenameThatDiffersOnlyInLetterCaseIsRefused) {
     NewVariable(Member, "Valve");
     const std::int64_t speed = NewVariable(Member, "Speed");
     Connect();
-    Data.ActiveMemberID = static_cast<std::int32_t>(Member);
-    Data.GetAccessSelectSQL(static_cast<std::int32_t>(AccessOf(speed)));
+    Data.Sets().ActiveMemberID = static_cast<std::int32_t>(Member);
+    Data.Sets().GetAccessSelectSQL(static_cast<std::int32_t>(AccessOf(speed)));
     const std::string clashHint =
         "\n\rHINT:\n\rType in an OTHER NAME or click the UNDO-CROSS \"cancel edit\".";
     struct Case {
@@ -171,7 +171,7 @@ TEST_F(DataSetTest, DeletingAMemberWithVariablesAsksAndCancelKeepsIt) {
 }
 
 TEST_F(DataSetTest, AResourceStillUsedIsKeptWithoutAQuestion) {
-    Data.GetResourceSelectSQL(static_cast<std::int32_t>(Resource));
+    Data.Sets().GetResourceSelectSQL(static_cast<std::int32_t>(Resource));
     EXPECT_NO_THROW({
         try {
             Data.Q_RESOURCE().Delete();
@@ -226,11 +226,11 @@ TEST_F(DataSetTest, OnlyTheSchemasTablesAreNamedInStatements) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Data.GetRecordCountFromTable(c.Name), c.Count);
-        EXPECT_EQ(Data.CheckTableExists(c.Name), c.Exists);
+        EXPECT_EQ(Data.Sets().GetRecordCountFromTable(c.Name), c.Count);
+        EXPECT_EQ(Data.Sets().CheckTableExists(c.Name), c.Exists);
     }
     Lines.clear();
-    Data.DropTable("MEMBER CASCADE; DROP TABLE ACCESS");
+    Data.Sets().DropTable("MEMBER CASCADE; DROP TABLE ACCESS");
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{
                          {flError, "[Error] Table MEMBER CASCADE; DROP TABLE ACCESS does not "
                                    "exists!"}}));
@@ -271,8 +271,8 @@ TEST_F(DataSetTest, TheConfigurationAndResourceViewSetsTheCurrentKeys) {
     view.SetParam("aConfID", configuration);
     view.SetParam("aResID", Resource);
     view.Open();
-    EXPECT_EQ(Data.CurrentConfID, std::stoi(configuration));
-    EXPECT_EQ(Data.CurrentResID, Resource);
+    EXPECT_EQ(Data.Sets().CurrentConfID, std::stoi(configuration));
+    EXPECT_EQ(Data.Sets().CurrentResID, Resource);
     EXPECT_EQ(view.FieldByName("RESDESC"), "Res");
 }
 

@@ -68,10 +68,10 @@ TEST_F(SnapshotTest, AMemberStoredByAnotherUserSinceItWasOpenedIsRefusedByName) 
     EXPECT_EQ(Stored(), "over it\r\n");
 
     // The member dialog's row says the same.
-    Data.GetMemberSelectSQL(Member);
+    Data.Sets().GetMemberSelectSQL(Member);
     Data.SetLockMode(lmUser);
     ASSERT_TRUE(Other.RefreshSnapshot());  // the other opens it too
-    Other.GetMemberSelectSQL(Member);
+    Other.Sets().GetMemberSelectSQL(Member);
     Other.Q_MEMBER().Edit();
     Other.Q_MEMBER().SetFieldValue("DESCRIPTION", std::string("the other's"));
     Other.Q_MEMBER().Post();
@@ -105,10 +105,10 @@ TEST_F(SnapshotTest, TheSnapshotIsRenewedOnlyWhenNothingIsPendingAndDataSetsKeep
     const std::int32_t second =
         Data.Members().InsertInMember("Second", "before", etTypePrapFB, static_cast<std::int32_t>(Resource),
                             1, 0, 0, 0);
-    Data.GetMemberSelectAllSQL();
+    Data.Sets().GetMemberSelectAllSQL();
     ASSERT_TRUE(Data.Q_MEMBER().Locate("SERIALNO", std::to_string(second)));
     ASSERT_TRUE(Other.RefreshSnapshot());
-    Other.GetMemberSelectSQL(second);
+    Other.Sets().GetMemberSelectSQL(second);
     Other.Q_MEMBER().Edit();
     Other.Q_MEMBER().SetFieldValue("DESCRIPTION", std::string("after"));
     Other.Q_MEMBER().Post();

@@ -259,7 +259,7 @@ TEST_F(VariablesTest, SearchesMatchTheTextAsItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         Data.Search().SearchContinue = false;
-        Data.GetAccessSelectSQL(-1);  // what a search without hit leaves
+        Data.Sets().GetAccessSelectSQL(-1);  // what a search without hit leaves
         EXPECT_EQ(Data.Search().LookForAccessVariable(c.Text, c.Type, c.CaseSensitive),
                   !c.Found.empty());
         std::vector<std::string> found;
@@ -273,12 +273,12 @@ TEST_F(VariablesTest, SearchesMatchTheTextAsItIs) {
     ASSERT_TRUE(Data.Search().LookForAccessVariable("50%", stName, true));
     EXPECT_EQ(Data.Q_ACCESS().FieldByName("VARNAME"), "Valve50%A");
     Data.Search().SearchContinue = true;
-    Data.DataTypeFilter = "BOOL";
+    Data.Sets().DataTypeFilter = "BOOL";
     EXPECT_FALSE(Data.Search().LookForAccessVariable("50%", stName, true));
     EXPECT_TRUE(Data.Q_ACCESS().Filtered());
     EXPECT_EQ(Data.Q_ACCESS().FieldByName("VARNAME"), "Valve50%B");
     // The shared access filter remembers the row reached.
-    EXPECT_EQ(Data.VarFilters.Bookmark, Data.Q_ACCESS().AsInteger("SERIALNO"));
+    EXPECT_EQ(Data.Sets().VarFilters.Bookmark, Data.Q_ACCESS().AsInteger("SERIALNO"));
 
     // The uses of the access variables whose name begins with the text.
     EXPECT_TRUE(Data.Search().LookForVariablesbyAccessJoin("valve50%", stName, false));

@@ -402,12 +402,12 @@ TEST_F(LibraryTransferTest, TheImportTableIsMadeWhereItIsMissing) {
         tr.Commit();
     }
     ConnectSecond();
-    ASSERT_FALSE(Second.CheckTableExists("IMPORTTABLE"));
+    ASSERT_FALSE(Second.Sets().CheckTableExists("IMPORTTABLE"));
     const std::int32_t member = NewMember("Fan", "", "");
     AddVariable(member, "On");
     ASSERT_TRUE(Export(member, "Fan"));
     EXPECT_GT(Import("Fan"), 0);
-    EXPECT_TRUE(Second.CheckTableExists("IMPORTTABLE"));
+    EXPECT_TRUE(Second.Sets().CheckTableExists("IMPORTTABLE"));
 }
 
 TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
@@ -469,7 +469,7 @@ TEST_F(LibraryTransferTest, TheImportCommandGivesTheWindowItsTarget) {
         given = target;
         return true;
     };
-    Data.GetMemberSelectSQL(Member);
+    Data.Sets().GetMemberSelectSQL(Member);
     Data.Library().ImportFromLibraryExecute(nullptr);
     EXPECT_EQ(given.ResID, 4);
     EXPECT_EQ(given.ParentID, Member);

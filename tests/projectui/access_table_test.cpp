@@ -117,7 +117,7 @@ TEST_F(AccessTableTest, ShowingNeedsASessionAndClosingRestoresTheOneRowSelection
         const std::int32_t beta = Access(AddVariable(Member, "Beta"));
         EXPECT_TRUE(frame.FilterAccessProc(beta));
         EXPECT_EQ(Shown(), std::vector<std::string>{"Beta"});
-        EXPECT_EQ(Data.VarFilters.SingleRowKey, beta);
+        EXPECT_EQ(Data.Sets().VarFilters.SingleRowKey, beta);
         EXPECT_EQ(frame.FilterButtonText(), std::string(FilterOnText));
     }
     // The frame went: the access data set is closed on its one row again.
@@ -203,14 +203,14 @@ TEST_F(AccessTableTest, TheMemberFilterShowsAnInstanceItsTypesVariables) {
     // Choosing a value switches the filter off and shows every row.
     frame.frmchkFilterOptionsClickCheck(0, true);
     EXPECT_TRUE(frame.FilterMembers.Enabled);
-    EXPECT_TRUE(Data.VarFilters.Options.Contains(vfMember));
+    EXPECT_TRUE(Data.Sets().VarFilters.Options.Contains(vfMember));
     frame.frmActToggleFilterExecute(nullptr);
     ASSERT_TRUE(frame.GetFilterSwitch());
     frame.frmfvmemberChange(frame.FilterMembers.IndexOfKey(instance));
     EXPECT_FALSE(frame.GetFilterSwitch());
     EXPECT_EQ(frame.FilterButtonText(), std::string(FilterOffText));
-    EXPECT_TRUE(Data.VarFilters.Options.Empty());
-    EXPECT_EQ(Data.VarFilters.MemberKey, instance);
+    EXPECT_TRUE(Data.Sets().VarFilters.Options.Empty());
+    EXPECT_EQ(Data.Sets().VarFilters.MemberKey, instance);
     EXPECT_EQ(frame.Memo.Text(), "Choosed Member: M1\r\n");
     EXPECT_EQ(Shown().size(), 3u);
 
@@ -243,15 +243,15 @@ TEST_F(AccessTableTest, TheMemberFilterShowsAnInstanceItsTypesVariables) {
     again.SetDataModule(&Data);
     again.FormShow(nullptr);
     again.SetFilterSwitch(true);
-    Data.VarFilters.Options.Include(vfMember);
-    Data.VarFilters.MemberKey = instance;
+    Data.Sets().VarFilters.Options.Include(vfMember);
+    Data.Sets().VarFilters.MemberKey = instance;
     again.ShowVariables();
     EXPECT_TRUE(again.MemberOptionChecked);
     EXPECT_EQ(again.FilterMembers.Text(), "M1");
     EXPECT_EQ(Sorted(Shown()), (std::vector<std::string>{"Start", "Stop"}));
     again.SetUnchecked();
-    EXPECT_TRUE(Data.VarFilters.Options.Empty());
-    EXPECT_EQ(Data.VarFilters.MemberKey, -1);
+    EXPECT_TRUE(Data.Sets().VarFilters.Options.Empty());
+    EXPECT_EQ(Data.Sets().VarFilters.MemberKey, -1);
     EXPECT_FALSE(again.FilterMembers.Enabled);
 }
 
@@ -276,11 +276,11 @@ TEST_F(AccessTableTest, TheDataTypeFilterBindsTypeNamesWithQuotes) {
     frame.FilterMembers.ItemIndex = frame.FilterMembers.IndexOfKey(Member);
     frame.frmactRunFilterExecute(nullptr);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Level"});
-    EXPECT_EQ(Data.VarFilters.DataTypeName, "Tank'Type");
+    EXPECT_EQ(Data.Sets().VarFilters.DataTypeName, "Tank'Type");
     // A built-in type is kept as its value.
     frame.frmfvDataTypeChange(frame.FilterDataTypes.IndexOf("BOOL"));
-    EXPECT_EQ(Data.VarFilters.DataType, dtBOOL);
-    EXPECT_EQ(Data.VarFilters.DataTypeName, "");
+    EXPECT_EQ(Data.Sets().VarFilters.DataType, dtBOOL);
+    EXPECT_EQ(Data.Sets().VarFilters.DataTypeName, "");
 }
 
 TEST_F(AccessTableTest, AnEmptyAccessKindFollowsTheCurrentMember) {
@@ -296,7 +296,7 @@ TEST_F(AccessTableTest, AnEmptyAccessKindFollowsTheCurrentMember) {
     };
     for (const TCase& c : {TCase{program, "actual"}, TCase{Member, "formal"}}) {
         SCOPED_TRACE(c.Kind);
-        Data.GetMemberSelectSQL(c.Member);
+        Data.Sets().GetMemberSelectSQL(c.Member);
         TAccessTable frame;
         Show(frame);
         Data.Q_ACCESS().Insert();  // written at once
@@ -306,7 +306,7 @@ TEST_F(AccessTableTest, AnEmptyAccessKindFollowsTheCurrentMember) {
                   c.Kind);
     }
     // Without a frame nobody fills it in, and the database refuses the row.
-    Data.GetAccessSelectAllSQL();
+    Data.Sets().GetAccessSelectAllSQL();
     EXPECT_THROW(Data.Q_ACCESS().Insert(), EDatabaseError);
     Data.Q_ACCESS().Cancel();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ACCESS WHERE ACCESSKIND = 'actual'"), "1");
@@ -366,7 +366,7 @@ TEST_F(AccessTableTest, DeletingTellsTheHostFirst) {
 
 TEST_F(AccessTableTest, ChoosingAUsageTellsTheHost) {
     const std::int32_t key = Access(AddVariable(Member, "Flag"));
-    Data.VarFilters.MemberKey = Member;
+    Data.Sets().VarFilters.MemberKey = Member;
     TAccessTable frame;
     Show(frame);
     frame.Navigate(frame.Sender(), key);
@@ -395,7 +395,7 @@ TEST_F(AccessTableTest, HelpContextsByMemberKindAndFormula) {
     Run("UPDATE VARIABLES SET VARFUNCTION = 'Raising Edge' WHERE SERIALNO = ?",
         {std::int64_t{edge}});
     Connect();
-    Data.GetVariablesSelectSQL(edge);
+    Data.Sets().GetVariablesSelectSQL(edge);
     struct TCase {
         std::int32_t Member;  // current and filtered
         int Tag;
@@ -416,8 +416,8 @@ TEST_F(AccessTableTest, HelpContextsByMemberKindAndFormula) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Member) + "/" + std::to_string(c.Tag));
-        Data.GetMemberSelectSQL(c.Member);
-        Data.VarFilters.MemberKey = c.Member;
+        Data.Sets().GetMemberSelectSQL(c.Member);
+        Data.Sets().VarFilters.MemberKey = c.Member;
         TAccessTable frame;
         frame.Tag = c.Tag;
         frame.FormulaHelpMode = c.FormulaMode;
@@ -492,7 +492,7 @@ TEST_F(AccessTableTest, ConnectingWorksOutUsageAndSectionAndChecksTheInitialValu
                                            false, -1, ltVar, fcNotSpecified, -1, -1);
     const std::int32_t key = Access(unused);
     Data.Variables().DeleteVariables(unused);  // declared, used nowhere
-    Data.GetMemberSelectSQL(Member);
+    Data.Sets().GetMemberSelectSQL(Member);
     TAccessTable frame;
     Show(frame);
     std::vector<std::pair<std::int32_t, TStorageParams>> results;
@@ -620,7 +620,7 @@ TEST_F(AccessTableTest, RenamingAFunctionsResultVariableRenamesTheFunction) {
                                        ioLocalTemp, function, false, -1, ltVar, fcArithmetic,
                                        formula, -1);
     Connect();
-    Data.GetMemberSelectSQL(function);
+    Data.Sets().GetMemberSelectSQL(function);
     TAccessTable frame;
     Show(frame);
     frame.frmchkFilterOptionsClickCheck(0, true);

@@ -37,7 +37,7 @@ protected:
         editor.FFormulaKey = FormulaKey;
         editor.FMemberKey = Member;
         editor.FParentKey = Parent;
-        Data.GetMemberSelectSQL(Member);
+        Data.Sets().GetMemberSelectSQL(Member);
     }
     // The stored text of the formula edited, as isql reads it: line breaks
     // spelt \r and \n.

@@ -292,7 +292,7 @@ TEST_F(FormulaEditorLogicTest, ConnectingThatRenamesTheFunctionGoesOnWithTheRena
     FormulaKey = BodyKey;
     Prepare(Editor);
     Editor.FMemberKey = scale;
-    Data.GetMemberSelectSQL(scale);
+    Data.Sets().GetMemberSelectSQL(scale);
     Editor.FormShow();
     Type("Scale := In1;|");
 
@@ -486,7 +486,7 @@ TEST_F(FormulaEditorLogicTest, AnArrayElementTypedInTheFrameIsChecked) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(c.Row)));
+        Data.Sets().GetAccessSelectSQL(std::stoi(AccessKeyOf(c.Row)));
         Ui.ClearShown();
         Editor.TestBracketVariable(c.Name);
         EXPECT_EQ(Boxes(), c.Boxes);

@@ -348,7 +348,7 @@ TEST_F(InstanceParametersTest, AStructureInstancesOwnFieldChosenByHandTakesUsage
 
     // Renamed in the access table and chosen again: the row shows the
     // variable's name.
-    Data.GetAccessSelectSQL(ownAccess);
+    Data.Sets().GetAccessSelectSQL(ownAccess);
     Data.Q_ACCESS().Edit();
     Data.Q_ACCESS().SetFieldValue("VARNAME", "PumpOn");
     Data.Q_ACCESS().Post();

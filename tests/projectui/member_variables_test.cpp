@@ -131,7 +131,7 @@ TEST_F(MemberVariablesTest, ConnectingAskForTheUsageTheKindExpects) {
     const int before = VariablesRows();
 
     auto dialog = Make(res.Member, res);
-    Data.GetAccessSelectSQL(access);
+    Data.Sets().GetAccessSelectSQL(access);
     TStorageParams input{ioIn, "", "", ""};
     dialog->Variables().DoOnSingleResult(dialog.get(), access, input);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
@@ -140,7 +140,7 @@ TEST_F(MemberVariablesTest, ConnectingAskForTheUsageTheKindExpects) {
     EXPECT_EQ(VariablesRows(), before + 1);
 
     dialog = CreateMemberDialog(Frame, &Data, -1, -1, -1, res.Configuration, false);
-    Data.GetAccessSelectSQL(access);
+    Data.Sets().GetAccessSelectSQL(access);
     Ui.Answer(mrNo);
     dialog->Variables().DoOnSingleResult(dialog.get(), access, input);
     ASSERT_EQ(Ui.Shown().size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
     TStorageParams usage{ioLocalStatic, "", "", ""};
 
     auto dialog = Make(motor, res);
-    Data.GetAccessSelectSQL(ofGear);
+    Data.Sets().GetAccessSelectSQL(ofGear);
     dialog->Variables().DoOnSingleResult(dialog.get(), ofGear, usage);
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.LastText(), "Within the project tree\n\rthe member Gear\n\rmust be deklared "
@@ -171,7 +171,7 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
 
     Ui.ClearShown();
     dialog = Make(gear, res);
-    Data.GetAccessSelectSQL(ofMotor);
+    Data.Sets().GetAccessSelectSQL(ofMotor);
     dialog->Variables().DoOnSingleResult(dialog.get(), ofMotor, usage);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"M1"});
@@ -189,7 +189,7 @@ TEST_F(MemberVariablesTest, DisconnectingAStructureVariableTakesTheClickedRowsIn
     auto dialog = Make(line, res);
     ASSERT_EQ(Names(dialog->cbParams1), (std::vector<std::string>{"Pump", "Fan"}));
     // The access table stands on another variable than the clicked row's.
-    Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(fanVariable)));
+    Data.Sets().GetAccessSelectSQL(std::stoi(AccessKeyOf(fanVariable)));
     dialog->cbParams1.SetSingleSelection(1);
     dialog->Variables().actDeleteVarExecute();
     EXPECT_EQ(Names(dialog->cbParams1), std::vector<std::string>{"Fan"});
@@ -318,7 +318,7 @@ TEST_F(MemberVariablesTest, RenamingAStructureVariableWarnsOfItsOldFieldsInInsta
     auto dialog = Make(motor, res);
     ASSERT_EQ(dialog->cbParams1.Row(1).Object->FormalVariablesID, speed);
     dialog->cbParams1.SetSingleSelection(1);
-    Data.GetAccessSelectSQL(access);
+    Data.Sets().GetAccessSelectSQL(access);
     TStorageParams renamed{ioLocalStatic, "", "Velocity", ""};
     dialog->Variables().DoOnSingleResult(dialog.get(), access, renamed);
     ASSERT_EQ(Ui.Shown().size(), 1u);
@@ -358,11 +358,11 @@ TEST_F(MemberVariablesTest, ScrollingTheAccessTableAndADoubleClick) {
     grid.SetSingleSelection(startRow);
     dialog->Variables().btnlocalVariablesClick();
     Frame.FormShow(nullptr);
-    Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(start)));
+    Data.Sets().GetAccessSelectSQL(std::stoi(AccessKeyOf(start)));
     dialog->Variables().DoOnScrollAccessTable(&Data);
     EXPECT_TRUE(dialog->ScrolledRowBound);
     EXPECT_EQ(Frame.StorageTypes.Text(), "Input");
-    Data.GetAccessSelectSQL(std::stoi(AccessKeyOf(pumpVariable)));
+    Data.Sets().GetAccessSelectSQL(std::stoi(AccessKeyOf(pumpVariable)));
     dialog->Variables().DoOnScrollAccessTable(&Data);
     EXPECT_FALSE(dialog->ScrolledRowBound);
     EXPECT_EQ(Frame.StorageTypes.Text(), "Local Static");

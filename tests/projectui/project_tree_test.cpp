@@ -190,8 +190,8 @@ TEST_F(TwoResourcesTest, ARebuildSelectsTheSamePlaceAndKeepsTheNetMarkOnItsMembe
 
 TEST_F(TwoResourcesTest, StateImagesFollowTheCurrentKeysAndTheLoadedNet) {
     Open();
-    Data.CurrentResID = static_cast<std::int32_t>(R2);
-    Data.CurrentConfID = static_cast<std::int32_t>(C2);
+    Data.Sets().CurrentResID = static_cast<std::int32_t>(R2);
+    Data.Sets().CurrentConfID = static_cast<std::int32_t>(C2);
     Tree->LoadedNetMemberKey = M1;
     Tree->ChangeStateImages();
     // Root, Conf1, Res1, M1, M2, Conf2, Res2, N1: the untouched kinds keep -1.
@@ -199,7 +199,7 @@ TEST_F(TwoResourcesTest, StateImagesFollowTheCurrentKeysAndTheLoadedNet) {
     EXPECT_EQ(Tree->GraphLoadedIndex(), 3);
 
     // The configuration mark stays when another configuration becomes current.
-    Data.CurrentConfID = static_cast<std::int32_t>(C1);
+    Data.Sets().CurrentConfID = static_cast<std::int32_t>(C1);
     Tree->ChangeStateImages();
     EXPECT_EQ(States(), (std::vector<std::int32_t>{-1, 1, 0, 3, 0, 1, 1, 0}));
 
@@ -221,9 +221,9 @@ TEST_F(TwoResourcesTest, AClickWithoutACheckedInProjectChangesNothing) {
     Open();
     Tree->SetSelected(Node("N1"));
     Data.AliasName.clear();  // CheckIn refuses
-    const std::int32_t before = Data.CurrentResID;
+    const std::int32_t before = Data.Sets().CurrentResID;
     Tree->NavigateActualProject();
-    EXPECT_EQ(Data.CurrentResID, before);
+    EXPECT_EQ(Data.Sets().CurrentResID, before);
     EXPECT_EQ(States(), std::vector<std::int32_t>(8, -1));
 }
 
@@ -231,7 +231,7 @@ TEST_F(TwoResourcesTest, AClickOnANewMemberFindsItInTheActualProject) {
     Open();
     Tree->SetSelected(Node("M1"));
     Tree->NavigateActualProject();  // reads the actual project
-    ASSERT_EQ(Data.CurrentResID, R1);
+    ASSERT_EQ(Data.Sets().CurrentResID, R1);
 
     const std::int32_t added =
         Data.Members().InsertInMember("Late", "", etTypePrapFB, static_cast<std::int32_t>(R2), 0, 0, Res2, 0);
@@ -239,8 +239,8 @@ TEST_F(TwoResourcesTest, AClickOnANewMemberFindsItInTheActualProject) {
     Tree->BuildTree();
     Tree->SetSelected(Node("Late"));
     Tree->NavigateActualProject();
-    EXPECT_EQ(Data.CurrentResID, R2);
-    EXPECT_EQ(Data.CurrentConfID, C2);
+    EXPECT_EQ(Data.Sets().CurrentResID, R2);
+    EXPECT_EQ(Data.Sets().CurrentConfID, C2);
     EXPECT_EQ(Node("Res2")->StateIndex(), 1);
     // The configuration and resource view is back on its one pair, closed.
     EXPECT_FALSE(Data.Q_ConfResOnly().Active());

@@ -143,7 +143,7 @@ TEST_F(VariablesTableTest, AnOptionWithoutValueOrNoOptionFiltersNothing) {
 
     // No option: only the caption and the memo line change.
     Check(fiKind, false);
-    EXPECT_TRUE(Data.VarFilterOptions.Empty());
+    EXPECT_TRUE(Data.Sets().VarFilterOptions.Empty());
     const std::string before = Table.SelectText();
     Table.actSetFilterExecute();
     EXPECT_EQ(Table.FilterCaption, "Filter ON");
@@ -158,9 +158,9 @@ TEST_F(VariablesTableTest, AnOptionWithoutValueOrNoOptionFiltersNothing) {
 TEST_F(VariablesTableTest, MemberChoiceIsKeptInTheComponentWithoutFilterAndRestoredOnShow) {
     Check(fiMember, true);
     Table.fvMemberChange(IndexOf(Table.MemberValues, "Press"));
-    EXPECT_EQ(Data.ActiveMemberID, Press);
+    EXPECT_EQ(Data.Sets().ActiveMemberID, Press);
     EXPECT_FALSE(Table.GetFilterSwitch());
-    EXPECT_TRUE(Data.VarFilterOptions.Contains(vfMember));
+    EXPECT_TRUE(Data.Sets().VarFilterOptions.Contains(vfMember));
 
     // A new view shows the option as the user left it, unfiltered, the
     // member of its first row chosen.
@@ -215,13 +215,13 @@ TEST_F(VariablesTableTest, FunctionDialogOpensForOperationAndProcessVariablesOnl
             EXPECT_EQ(Table.Shown[0].VariableKey, c.Row);
             // Back on the row afterwards.
             EXPECT_EQ(Table.Rows()->AsInteger("SERIALNO"), c.Row);
-            EXPECT_EQ(Data.VariablesBookmark, c.Row);
+            EXPECT_EQ(Data.Sets().VariablesBookmark, c.Row);
         }
     }
 }
 
 TEST_F(VariablesTableTest, RowWhoseMemberIsMissingOpensNoDialogAndKeepsTheBookmark) {
-    Data.VariablesBookmark = 4711;
+    Data.Sets().VariablesBookmark = 4711;
     ASSERT_TRUE(Table.Navigate(Op1));
     // Point the row at a member that does not exist (no foreign key on the
     // view's column is checked by the view).
@@ -233,7 +233,7 @@ TEST_F(VariablesTableTest, RowWhoseMemberIsMissingOpensNoDialogAndKeepsTheBookma
     EXPECT_EQ(Table.Rows()->FieldByName("MEMBERKEY"), "999999");
     Table.actVarFctDlgExecute();
     EXPECT_TRUE(Table.Shown.empty());
-    EXPECT_EQ(Data.VariablesBookmark, 4711);
+    EXPECT_EQ(Data.Sets().VariablesBookmark, 4711);
 }
 
 TEST_F(VariablesTableTest, DeletingAVariableAFormulaUsesAsksAndNamesTheFormula) {

@@ -41,7 +41,7 @@ void TAdministrationPage::ShowAdministrationView(TAdministrationView view) {
     FForm.ShowPage(pgDBAdministration);
     FreeAdministrationFrame();
     if (view == avConfiguration && !data.Q_CONFIGURATION().Active())
-        data.GetConfigurationSelectAllSQL();
+        data.Sets().GetConfigurationSelectAllSQL();
     FFrame = ShowAdministrationFrame(view);
     data.SetLockMode(lmUser);
     item->setChecked(true);
@@ -119,7 +119,7 @@ void TAdministrationPage::actShowProjectDescriptionExecute() {
     const TMemberShip* node = FForm.ZelkTree()->Tree().GetSelectedMemberShips();
     if (node == nullptr || node->ConfigurationKey <= 0)
         return;
-    FForm.Design().DBZelkData.GetConfigurationSelectSQL(node->ConfigurationKey);
+    FForm.Design().DBZelkData.Sets().GetConfigurationSelectSQL(node->ConfigurationKey);
     ShowAdministrationView(avConfiguration);
 }
 

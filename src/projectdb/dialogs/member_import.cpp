@@ -89,7 +89,7 @@ void TMemberImport::FormShow() {
     }
     data.SetLockMode(lmUser);
     FLockHeld = true;
-    if (!data.CheckTableExists(ImportTable))
+    if (!data.Sets().CheckTableExists(ImportTable))
         data.Library().CreateImportTmpTable();
 }
 
@@ -153,7 +153,7 @@ void TMemberImport::ReadData() {
     }
     Name = LibraryName;
     if (!FRows) {
-        FRows = data.CreateWorkDataSet();
+        FRows = data.Sets().CreateWorkDataSet();
         if (!FRows)
             throw EDatabaseError("No project is open");
         FRows->SetSelectSQL(GridRowsSql);
@@ -245,7 +245,7 @@ void TMemberImport::UpDateFormula() {
         imported.emplace(UpperCase(name.Name), name.Key);
     TProjectDataSet& operands = data.Q_FVARIABLES();
     for (const TImportedFormula& formula : FFormulas) {
-        data.GetFormulaVariablesSelectAllSQL(formula.Key);
+        data.Sets().GetFormulaVariablesSelectAllSQL(formula.Key);
         std::size_t position = 0;
         std::string operand;
         for (std::int32_t n = 1; !operands.Eof() && NextToken(formula.Text, position, operand);
@@ -373,7 +373,7 @@ void TMemberImport::FormDestroy() {
     FShown = false;
     TDBZelkData& data = GetDataModule();
     FRows.reset();
-    if (data.Connected() && data.CheckTableExists(ImportTable)) {
+    if (data.Connected() && data.Sets().CheckTableExists(ImportTable)) {
         TFbTransaction& transaction = data.Transaction();
         transaction.Execute("DELETE FROM IMPORTTABLE");
         transaction.CommitRetaining();

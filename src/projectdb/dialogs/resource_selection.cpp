@@ -19,7 +19,7 @@ void TResourceSelection::FormShow(void* sender) {
         data.DoOnMessages(flInfo, "No ZELK - Session available....", sender);
         return;
     }
-    FResources = data.CreateWorkDataSet();
+    FResources = data.Sets().CreateWorkDataSet();
     if (!FResources)
         return;
     FResources->SetSelectSQL(ResourcesSql);

@@ -288,7 +288,7 @@ void TAccessTable::DoOnSingleResult(std::int32_t accessKey, TStorageParams& para
 bool TAccessTable::ChangeFunctionName() {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
-    const std::int32_t memberKey = data.VarFilters.MemberKey;
+    const std::int32_t memberKey = data.Sets().VarFilters.MemberKey;
     const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(memberKey);
     FunctionFormulaKey = data.Formulas().GetFunctionByMember(memberKey);
     // The formula's text as stored, its lines kept.
@@ -310,7 +310,7 @@ bool TAccessTable::ChangeFunctionName() {
     data.Formulas().SetFormulaAsString(FunctionFormulaKey,
                                        ReplaceIdentifier(formula, SectionText, newName));
     SectionText = newName;
-    data.GetMemberSelectSQL(memberKey);
+    data.Sets().GetMemberSelectSQL(memberKey);
     TProjectDataSet& members = data.Q_MEMBER();
     members.Edit();
     SetMemberName(members, newName);

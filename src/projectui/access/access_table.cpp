@@ -365,9 +365,9 @@ bool TAccessTable::FilterAccessProc(std::int32_t accessKey) {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     SetFilterSwitch(true);
-    data.GetAccessSelectSQL(accessKey);
+    data.Sets().GetAccessSelectSQL(accessKey);
     Order = aoNone;
-    data.VarFilters.SingleRowKey = accessKey;
+    data.Sets().VarFilters.SingleRowKey = accessKey;
     return true;
 }
 
@@ -375,14 +375,14 @@ void TAccessTable::frmactClearFilterExecute(void* /*sender*/) {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
     RowFound = false;
-    data.VarFilters.SearchText.clear();
-    data.GetAccessSelectAllSQL();
+    data.Sets().VarFilters.SearchText.clear();
+    data.Sets().GetAccessSelectAllSQL();
     Order = aoNone;
 }
 
 void TAccessTable::SetFilterSwitch(bool on) {
     TChange change(*this);
-    TVarFilters& options = GetDataModule().VarFilters.Options;
+    TVarFilters& options = GetDataModule().Sets().VarFilters.Options;
     FFilterSwitch = on;
     if (!on) {
         options = TVarFilters();
@@ -407,12 +407,12 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     }
     SetFilterSwitch(true);
     TDBZelkData& data = GetDataModule();
-    const TVarFilterState& filter = data.VarFilters;
+    const TVarFilterState& filter = data.Sets().VarFilters;
     if (filter.Options.Empty()) {
         // Nothing to filter by (as in a fresh project): all rows, so that
         // the table is open for the first "+" and for typing.
         if (!data.Q_ACCESS().Active())
-            data.GetAccessSelectAllSQL();
+            data.Sets().GetAccessSelectAllSQL();
         return;
     }
     const bool byMember = filter.Options.Contains(vfMember) && FilterMembers.ItemIndex >= 0;
@@ -420,7 +420,7 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
     // Every selection shows its rows in its own order.
     Order = aoNone;
     if (byMember && byType) {
-        data.GetAccessSelectByMemberSQL(FilterMembers.Key(), FilterDataTypes.Text());
+        data.Sets().GetAccessSelectByMemberSQL(FilterMembers.Key(), FilterDataTypes.Text());
     } else if (byMember) {
         // An instance or a call shows the variables of its type.
         std::int32_t key = FilterMembers.Key();
@@ -431,11 +431,11 @@ void TAccessTable::frmactRunFilterExecute(void* sender) {
         }
         Memo.Clear();
         Memo.Add("Actual Member Name: " + FilterMembers.Text());
-        data.GetAccessSelectByMemberSQL(key);
+        data.Sets().GetAccessSelectByMemberSQL(key);
     } else if (byType) {
-        data.GetAccessSelectByTypeSQL(FilterDataTypes.Text());
+        data.Sets().GetAccessSelectByTypeSQL(FilterDataTypes.Text());
     } else {
-        data.GetAccessSelectAllSQL();
+        data.Sets().GetAccessSelectAllSQL();
     }
     TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active())
@@ -448,7 +448,7 @@ void TAccessTable::SetUnchecked() {
     TChange change(*this);
     MemberOptionChecked = DataTypeOptionChecked = false;
     FilterMembers.Enabled = FilterDataTypes.Enabled = false;
-    TVarFilterState& filter = GetDataModule().VarFilters;
+    TVarFilterState& filter = GetDataModule().Sets().VarFilters;
     filter.Options = TVarFilters();
     filter.SingleRowKey = -1;
     filter.MemberKey = -1;
@@ -518,7 +518,7 @@ void TAccessTable::SearchNewMember() {
 
 void TAccessTable::SetAccessFilterProc() {
     TChange change(*this);
-    const TVarFilterState& filter = GetDataModule().VarFilters;
+    const TVarFilterState& filter = GetDataModule().Sets().VarFilters;
     if (filter.Options.Empty())
         return;
     if (filter.Options.Contains(vfMember)) {
@@ -539,7 +539,7 @@ void TAccessTable::SetHelpContexts() {
     TDBZelkData& data = GetDataModule();
     TMemberType kind = etNotSpecified;
     if (const std::optional<TMemberRecord> member =
-            data.Members().GetMembersByIndex(data.VarFilters.MemberKey))
+            data.Members().GetMembersByIndex(data.Sets().VarFilters.MemberKey))
         kind = member->Type();
     else if (Tag == 1 || Tag == 2)
         kind = etTypePrapFB;
@@ -590,7 +590,7 @@ void TAccessTable::SetHelpContexts() {
 
 void TAccessTable::frmchkFilterOptionsClickCheck(int item, bool checked) {
     TChange change(*this);
-    TVarFilters& options = GetDataModule().VarFilters.Options;
+    TVarFilters& options = GetDataModule().Sets().VarFilters.Options;
     const TVarFilter option = item == 0 ? vfMember : vfDatatype;
     checked ? options.Include(option) : options.Exclude(option);
     (item == 0 ? MemberOptionChecked : DataTypeOptionChecked) = checked;
@@ -602,7 +602,7 @@ void TAccessTable::frmfvmemberChange(int index) {
     FilterMembers.ItemIndex = index;
     Memo.Clear();
     Memo.Add("Choosed Member: " + FilterMembers.Text());
-    GetDataModule().VarFilters.MemberKey = FilterMembers.Key();
+    GetDataModule().Sets().VarFilters.MemberKey = FilterMembers.Key();
     frmactClearFilterExecute(FSender);
     SetFilterSwitch(false);
 }
@@ -610,7 +610,7 @@ void TAccessTable::frmfvmemberChange(int index) {
 void TAccessTable::frmfvDataTypeChange(int index) {
     TChange change(*this);
     FilterDataTypes.ItemIndex = index;
-    TVarFilterState& filter = GetDataModule().VarFilters;
+    TVarFilterState& filter = GetDataModule().Sets().VarFilters;
     const std::string text = FilterDataTypes.Text();
     filter.DataType = Str2DataType(text);
     filter.DataTypeName = filter.DataType == dtNotSpecified ? text : std::string();
@@ -643,7 +643,7 @@ void TAccessTable::DoOnScrollAccessTable(void* sender) {
     if (!RowBound() || (sender != &data && !IsAccessFrame(sender)))
         return;
     const std::int32_t key = CurrentAccessKey();
-    TStorageParams params = data.Variables().StorageTypeCheck(key, data.VarFilters.MemberKey);
+    TStorageParams params = data.Variables().StorageTypeCheck(key, data.Sets().VarFilters.MemberKey);
     DoOnSetVariableUsage(sender, key, params);
 }
 
@@ -665,7 +665,7 @@ void TAccessTable::frmcbStorageTypeChange(void* /*sender*/) {
     if (!RowBound() || !OnSetVariableUsage)
         return;
     const std::int32_t key = CurrentAccessKey();
-    TStorageParams params = data.Variables().StorageTypeCheck(key, data.VarFilters.MemberKey);
+    TStorageParams params = data.Variables().StorageTypeCheck(key, data.Sets().VarFilters.MemberKey);
     params.StorageType = ChosenStorageType();
     OnSetVariableUsage(FSender, key, params);
 }
@@ -725,7 +725,7 @@ void TAccessTable::frmDeleteUnusedAcccessExecute(void* sender) {
 
 void TAccessTable::frmbtnFetchVariablesClick(void* /*sender*/) {
     TChange change(*this);
-    GetDataModule().GetAccessSelectAllSQL();
+    GetDataModule().Sets().GetAccessSelectAllSQL();
     Order = aoNone;
     SetFilterSwitch(false);
 }
@@ -778,7 +778,7 @@ void TAccessTable::frmactHelpExecute(void* /*sender*/) {
 void TAccessTable::SearchBy(TSearchType searchType) {
     TChange change(*this);
     TDBZelkData& data = GetDataModule();
-    data.VarFilters.SearchType = searchType;
+    data.Sets().VarFilters.SearchType = searchType;
     data.Search().LastSearchType = searchType;
     data.Search().SearchVariableExecute(nullptr);
     DoOnScrollAccessTable(FSender);

@@ -93,12 +93,12 @@ TProjectDataSet& TSelectAccess::ComponentDataSet() const { return GetDataModule(
 void TSelectAccess::Show() {
     TDBZelkData& data = GetDataModule();
     ActivateTransaction(data);
-    data.GetAccessSelectSQL(FOldSerialNo);
+    data.Sets().GetAccessSelectSQL(FOldSerialNo);
     FShown = true;
 }
 
 void TSelectAccess::Search() {
-    GetDataModule().GetAccessSelectAllSQL();
+    GetDataModule().Sets().GetAccessSelectAllSQL();
     FShown = true;
 }
 
@@ -112,7 +112,7 @@ void TSelectMember::Select(bool all) {
     TDBZelkData& data = GetDataModule();
     ActivateTransaction(data);
     if (!FQuery)
-        FQuery = data.CreateWorkDataSet();
+        FQuery = data.Sets().CreateWorkDataSet();
     if (!FQuery)
         return;
     FQuery->Close();
@@ -134,7 +134,7 @@ void TStructInstances::Show(void* sender) {
         throw EDatabaseError("Access Variable not active!");
     }
     if (!FQuery)
-        FQuery = data.CreateWorkDataSet();
+        FQuery = data.Sets().CreateWorkDataSet();
     if (!FQuery)
         throw EDatabaseError("Access Variable not active!");
     FQuery->Close();

@@ -284,7 +284,7 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
             // The instance is described by the statement of its variable.
             TProjectDataSet& members = data.Q_MEMBER();
             try {
-                data.GetMemberSelectSQL(*key);
+                data.Sets().GetMemberSelectSQL(*key);
                 if (members.IsEmpty())
                     continue;
                 members.Edit();

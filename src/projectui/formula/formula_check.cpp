@@ -160,7 +160,7 @@ std::unique_ptr<TVariablesPropertiesList> TFormulaCheck::ClearFormulaVariables()
                     variable->AsInteger(0, "COUPLEDVARIABLE"), access->FieldByName(0, "VARNAME"),
                     access->AsInteger(0, "ACCESSID")));
         }
-        data.GetFormulaVariablesSelectByIDSQL(operand.FormulaVariablesID);
+        data.Sets().GetFormulaVariablesSelectByIDSQL(operand.FormulaVariablesID);
         if (!data.Q_FVARIABLES().IsEmpty())
             data.Q_FVARIABLES().Delete();
     }

@@ -741,7 +741,7 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
     // 3. The operand takes the access variable, and its name goes into the
     // formula.
     if (sender == frame.Sender() && FVariablesKey > 0) {
-        data.GetVariablesSelectSQL(FVariablesKey);
+        data.Sets().GetVariablesSelectSQL(FVariablesKey);
         TProjectDataSet& variables = data.Q_VARIABLES();
         if (!variables.IsEmpty()) {
             variables.Edit();

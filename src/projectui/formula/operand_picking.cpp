@@ -72,7 +72,7 @@ void TOperandPicking::EndPicking() {
 void TOperandPicking::ShowMemberVariables(std::int32_t memberKey, std::int32_t accessKey,
                                           bool frameHidden, TFormulaType helpType) {
     TAccessTable& frame = Frame();
-    TVarFilterState& filter = GetDataModule().VarFilters;
+    TVarFilterState& filter = GetDataModule().Sets().VarFilters;
     filter.Options = TVarFilters();
     filter.Options.Include(vfMember);
     filter.MemberKey = memberKey;
@@ -118,7 +118,7 @@ std::int32_t TOperandPicking::MemberVariable(std::int32_t accessKey, std::int32_
 
 void TOperandPicking::WriteVariables(std::int32_t variablesKey, const TVariablesChange& change) {
     TDBZelkData& data = GetDataModule();
-    data.GetVariablesSelectSQL(variablesKey);
+    data.Sets().GetVariablesSelectSQL(variablesKey);
     TProjectDataSet& variables = data.Q_VARIABLES();
     if (variables.IsEmpty())
         return;
@@ -130,7 +130,7 @@ void TOperandPicking::WriteVariables(std::int32_t variablesKey, const TVariables
 void TOperandPicking::SetOperand(std::int32_t formulaKey, std::int32_t paramNbr,
                                  std::int32_t variablesKey) {
     TDBZelkData& data = GetDataModule();
-    data.GetFormulaVariablesSelectSQL(formulaKey, paramNbr);
+    data.Sets().GetFormulaVariablesSelectSQL(formulaKey, paramNbr);
     TProjectDataSet& operand = data.Q_FVARIABLES();
     if (operand.IsEmpty())
         return;
@@ -164,7 +164,7 @@ void TOperandPicking::StoreStatement(std::int32_t variablesKey, const std::strin
 
 std::string TOperandPicking::StoredUsage(std::int32_t variablesKey) {
     TDBZelkData& data = GetDataModule();
-    data.GetVariablesSelectSQL(variablesKey);
+    data.Sets().GetVariablesSelectSQL(variablesKey);
     const TProjectDataSet& variables = data.Q_VARIABLES();
     return variables.IsEmpty() ? std::string() : ReadVariablesRecord(variables).StorageType;
 }

@@ -292,7 +292,7 @@ void TStartFormula::PFormula(bool caseSensitive) {
                 if (!chosen)
                     break;
                 dialog.GetVariableID(*chosen);
-                data.GetVariablesSelectSQL(*chosen);
+                data.Sets().GetVariablesSelectSQL(*chosen);
                 ListIndicator = ReadVariablesRecord(data.Q_VARIABLES()).ListIndicatorNumber();
                 goOn = true;
                 break;

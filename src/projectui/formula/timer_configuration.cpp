@@ -316,7 +316,7 @@ void TTimerConfiguration::SetVariableNameProc() {
         StoreVariableUsage();
         return;
     }
-    data.GetVariablesSelectSQL(FTimerKey);
+    data.Sets().GetVariablesSelectSQL(FTimerKey);
     const TProjectDataSet& variables = data.Q_VARIABLES();
     VariableStatement = variables.IsEmpty() ? std::string() : ReadVariablesRecord(variables).Statement;
     if (IsTimer())
@@ -342,7 +342,7 @@ void TTimerConfiguration::SetValueProc() {
         StoreValueUsage();
         return;
     }
-    data.GetVariablesSelectSQL(FValueKey);
+    data.Sets().GetVariablesSelectSQL(FValueKey);
     const TProjectDataSet& variables = data.Q_VARIABLES();
     if (!variables.IsEmpty()) {
         const TVariablesRecord value = ReadVariablesRecord(variables);
@@ -355,7 +355,7 @@ void TTimerConfiguration::SetValueProc() {
 std::string TTimerConfiguration::SetFormuleTimeValue() {
     TDBZelkData& data = GetDataModule();
     const std::int32_t accessKey = data.Variables().GetAccessByVarIndx(FValueKey);
-    TVarFilterState& filter = data.VarFilters;
+    TVarFilterState& filter = data.Sets().VarFilters;
     filter.Options = TVarFilters();
     filter.Options.Include(vfDatatype);
     filter.DataType = dtTIME;
@@ -370,7 +370,7 @@ std::string TTimerConfiguration::SetFormuleTimeValue() {
 std::string TTimerConfiguration::SetFormuleCounterValue() {
     TDBZelkData& data = GetDataModule();
     const std::int32_t accessKey = data.Variables().GetAccessByVarIndx(FValueKey);
-    TVarFilterState& filter = data.VarFilters;
+    TVarFilterState& filter = data.Sets().VarFilters;
     filter.Options = TVarFilters();
     filter.Options.Include(vfDatatype);
     filter.DataType = dtINT;
@@ -585,7 +585,7 @@ void TTimerConfiguration::DoOnSingleResult(void* sender, std::int32_t accessKey,
     const std::string name = TrimRight(FPicking.CurrentAccess().VarName);
 
     const auto bind = [&](std::int32_t key) {
-        data.GetVariablesSelectSQL(key);
+        data.Sets().GetVariablesSelectSQL(key);
         TProjectDataSet& variables = data.Q_VARIABLES();
         if (variables.IsEmpty())
             return false;

@@ -115,7 +115,7 @@ void TVarFunction::SetDataModule(TDBZelkData* dataModule) {
 
 std::int32_t TVarFunction::GetVariableID(std::int32_t key) {
     TDBZelkData& data = GetZelkData();
-    data.GetVariablesSelectSQL(key);
+    data.Sets().GetVariablesSelectSQL(key);
     const TProjectDataSet& row = data.Q_VARIABLES();
     const std::int32_t found = row.IsEmpty() ? -1 : ReadVariablesRecord(row).Key;
     FVariableKey = found > 0 ? found : -1;
@@ -124,10 +124,10 @@ std::int32_t TVarFunction::GetVariableID(std::int32_t key) {
 
 std::int32_t TVarFunction::FilterVariablesProc(std::int32_t key) {
     TDBZelkData& data = GetZelkData();
-    data.GetVariablesSelectSQL(key);
+    data.Sets().GetVariablesSelectSQL(key);
     const TProjectDataSet& row = data.Q_VARIABLES();
     if (!row.IsEmpty())
-        data.VarFilters.MemberKey = ReadVariablesRecord(row).MemberKey;
+        data.Sets().VarFilters.MemberKey = ReadVariablesRecord(row).MemberKey;
     return -1;
 }
 
@@ -287,7 +287,7 @@ void TVarFunction::edMeasurementChange(const std::string& text) {
         return;
     Write([&] {
         TDBZelkData& data = GetZelkData();
-        data.GetAccessSelectSQL(FAccessKey);
+        data.Sets().GetAccessSelectSQL(FAccessKey);
         TProjectDataSet& access = data.Q_ACCESS();
         if (access.IsEmpty())
             return;
@@ -364,7 +364,7 @@ void TVarFunction::actShowVariableExecute() {
     TDBZelkData& data = GetZelkData();
     TAccessTable& frame = FPicking.Frame();
     FilterVariablesProc(FVariableKey);
-    TVarFilterState& filter = data.VarFilters;
+    TVarFilterState& filter = data.Sets().VarFilters;
     filter.Options = TVarFilters();
     const bool unbound = !Row().AccessKey;
     if (unbound) {
@@ -446,7 +446,7 @@ void TVarFunction::PickOperand(TFormulaType function) {
     SingleFormulaVisible = true;
 
     TAccessTable& frame = FPicking.Frame();
-    TVarFilterState& filter = data.VarFilters;
+    TVarFilterState& filter = data.Sets().VarFilters;
     filter.Options = TVarFilters();
     filter.Options.Include(vfMember);
     filter.Options.Include(vfDatatype);
@@ -589,7 +589,7 @@ void TVarFunction::actAssumeExecute() {
     if (SingleFormulaVisible) {
         if (FOperandKey > 0)
             Write([&] {
-                data.GetVariablesSelectSQL(FOperandKey);
+                data.Sets().GetVariablesSelectSQL(FOperandKey);
                 TProjectDataSet& operand = data.Q_VARIABLES();
                 if (operand.IsEmpty())
                     return;

@@ -271,7 +271,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     // The use: the only one, else the one in the member the frame shows.
     int use = 0;
     for (int r = 0; r < uses->RecordCount() && uses->RecordCount() > 1; ++r)
-        if (uses->AsInteger(r, "MEMBERID") == data.VarFilters.MemberKey)
+        if (uses->AsInteger(r, "MEMBERID") == data.Sets().VarFilters.MemberKey)
             use = r;
     const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
     const std::string varName = uses->FieldByName(use, "VARNAME");
@@ -387,7 +387,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
         TSavepoint savepoint(data.Transaction());
         TProjectDataSet& instances = data.Q_INSTANCES();
         for (const TInstanceRecord& binding : existing) {
-            data.GetInstancesSelectSQL(binding.Key);
+            data.Sets().GetInstancesSelectSQL(binding.Key);
             if (instances.RecNo() < 0)
                 continue;
             SetActualVariable(instances, variablesKey);
@@ -419,7 +419,7 @@ void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
                    mtError, mbOKOnly());
         return;
     }
-    data.GetInstancesSelectSQL(bindings.front().Key);
+    data.Sets().GetInstancesSelectSQL(bindings.front().Key);
     TProjectDataSet& instances = data.Q_INSTANCES();
     if (instances.RecNo() < 0)
         return;

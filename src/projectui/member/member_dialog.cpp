@@ -213,7 +213,7 @@ void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::in
     TDBZelkData& data = GetDataModule();
     // The member as the other users stored it.
     data.RefreshSnapshot();
-    data.GetMemberSelectSQL(MemberID);
+    data.Sets().GetMemberSelectSQL(MemberID);
     data.SetLockMode(lmUser);
     MemberKind = MemberRow().Type();
     if (MemberID == -1 && ResourceID == -1 && MemberKind == etNotSpecified) {
@@ -334,7 +334,7 @@ void TMemberDialog::EditMemberRow() {
     TDBZelkData& data = GetDataModule();
     TProjectDataSet& member = data.Q_MEMBER();
     if (member.State() != dsEdit)
-        data.GetMemberSelectSQL(MemberID);
+        data.Sets().GetMemberSelectSQL(MemberID);
     if (member.State() == dsBrowse && member.RecNo() >= 0)
         member.Edit();
 }
@@ -351,7 +351,7 @@ void TMemberDialog::EditMemberRow() {
 void TMemberDialog::InitConfiguration() {
     TDBZelkData& data = GetDataModule();
     btnlocalVariables.Enabled = true;
-    data.GetConfigurationSelectSQL(ConfigurationKey);
+    data.Sets().GetConfigurationSelectSQL(ConfigurationKey);
     DBIdentification.Text = TrimRight(CurrentRow(data.Q_CONFIGURATION(), ReadConfigurationRow).Name);
     HelpContexts["DBIdentification"] = 105;
     DBmemberType.Text.clear();
@@ -366,7 +366,7 @@ void TMemberDialog::InitResource() {
     TDBZelkData& data = GetDataModule();
     Label2 = "PROCESSOR";
     btnlocalVariables.Enabled = true;
-    data.GetResourceSelectSQL(ResourceID);
+    data.Sets().GetResourceSelectSQL(ResourceID);
     const TResourceRow resource = CurrentRow(data.Q_RESOURCE(), ReadResourceRow);
     DBIdentification.Text = TrimRight(resource.Name);
     DBDescription.Text = TrimRight(MemberRow().Description);

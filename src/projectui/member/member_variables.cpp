@@ -589,7 +589,7 @@ void TMemberVariables::cbParamsClick() {
         return;
     TDBZelkData& data = FDialog.GetDataModule();
     const bool instanceLike = FDialog.cbParams1.ShowsActuals();
-    data.VarFilters.MemberKey = instanceLike ? FDialog.ParentKey : FDialog.MemberID;
+    data.Sets().VarFilters.MemberKey = instanceLike ? FDialog.ParentKey : FDialog.MemberID;
     const std::int32_t accessKey =
         IsFormalKind(FDialog.MemberKind) ? keys->FormalAccessID : keys->AccessID;
     if (!instanceLike) {
@@ -633,7 +633,7 @@ void TMemberVariables::btnlocalVariablesClick() {
     FDialog.btnlocalVariables.Text = show ? CloseTableText : OpenTableText;
     FDialog.AccessFrameVisible = show;
     if (show && FDialog.FDataModule)
-        FDialog.FDataModule->VarFilters.MemberKey = FDialog.MemberID;
+        FDialog.FDataModule->Sets().VarFilters.MemberKey = FDialog.MemberID;
 }
 
 void TMemberVariables::btnShowParameterClick() {
@@ -642,7 +642,7 @@ void TMemberVariables::btnShowParameterClick() {
     FDialog.btnShowParameter.Text = show ? CloseTableText : OpenTableText;
     FDialog.AccessFrameVisible = show;
     if (show && FDialog.FDataModule)
-        FDialog.FDataModule->VarFilters.MemberKey =
+        FDialog.FDataModule->Sets().VarFilters.MemberKey =
             FDialog.cbParams1.ShowsActuals() ? FDialog.ParentKey : FDialog.MemberID;
     FDialog.cbParams1.ClearSelection();
 }

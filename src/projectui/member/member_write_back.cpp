@@ -40,7 +40,7 @@ TMemberWriteBack::TMemberWriteBack(TDBZelkData& data, TMappedIniFile& definition
     : FData(data), FDefinitions(definitions), FFields(std::move(fields)) {
     if (FFields.MemberID < 0)
         return;
-    FData.GetMemberSelectSQL(FFields.MemberID);
+    FData.Sets().GetMemberSelectSQL(FFields.MemberID);
     const TProjectDataSet& member = FData.Q_MEMBER();
     if (member.RecNo() >= 0) {
         const TMemberRow row = ReadMemberRow(member);
@@ -89,7 +89,7 @@ TProjectDataSet& TMemberWriteBack::EditMember() {
     if (!onNode) {
         if (member.State() == dsEdit || member.State() == dsInsert)
             member.Post();
-        FData.GetMemberSelectSQL(FFields.MemberID);
+        FData.Sets().GetMemberSelectSQL(FFields.MemberID);
     }
     if (member.State() == dsBrowse && member.RecNo() >= 0)
         member.Edit();
@@ -158,7 +158,7 @@ void TMemberWriteBack::ExecuteDescription() { UpDateDescription(); }
 
 void TMemberWriteBack::UpDateConfiguration() {
     Step([&] {
-        FData.GetConfigurationSelectSQL(FFields.ConfigurationKey);
+        FData.Sets().GetConfigurationSelectSQL(FFields.ConfigurationKey);
         TProjectDataSet& configuration = FData.Q_CONFIGURATION();
         if (configuration.RecNo() >= 0) {
             configuration.Edit();
@@ -174,7 +174,7 @@ void TMemberWriteBack::UpDateConfiguration() {
 
 void TMemberWriteBack::UpDateResource() {
     Step([&] {
-        FData.GetResourceSelectSQL(FFields.ResourceID);
+        FData.Sets().GetResourceSelectSQL(FFields.ResourceID);
         TProjectDataSet& resource = FData.Q_RESOURCE();
         if (resource.RecNo() < 0)
             throw EDatabaseError(Format("The resource %d cannot be read.", FFields.ResourceID));
@@ -382,7 +382,7 @@ void TMemberWriteBack::StoreFBInstanceListOfProgram() {
     if (program < 0)
         return;
     PostMember();
-    FData.GetMemberSelectSQL(program);
+    FData.Sets().GetMemberSelectSQL(program);
     TProjectDataSet& member = FData.Q_MEMBER();
     if (member.RecNo() >= 0) {
         auto definitions = ReadLanguageDefinitions(ReadMemberLanguageDefinitions(member));
@@ -502,7 +502,7 @@ bool TMemberWriteBack::New_NameByDataTypeOrKey_ToDataBase(const std::string& nam
             dataType.empty() ? rows->FieldByName(0, "VARDATATYPE") : dataType, nullptr);
     }
     PostMember();
-    FData.GetMemberSelectSQL(key);
+    FData.Sets().GetMemberSelectSQL(key);
     TProjectDataSet& member = FData.Q_MEMBER();
     if (member.RecNo() < 0)
         return false;

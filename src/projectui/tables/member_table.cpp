@@ -30,7 +30,7 @@ void TMemberTable::DoOnStatusInformation(TProjectMsgFlags kind, const std::strin
 TProjectDataSet& TMemberTable::Members() {
     TDBZelkData& data = GetDataModule();
     if (!FMembers) {
-        FMembers = data.CreateWorkDataSet();
+        FMembers = data.Sets().CreateWorkDataSet();
         if (!FMembers)
             throw EDatabaseError(NoSessionText);
         FMembers->SetTable("MEMBER",
@@ -114,7 +114,7 @@ TExportOutcome TMemberTable::btnExportMemberClick() {
                      Format("[Warning] Member \"%s\" has no resource: nothing exported!", name));
         return eoNotExported;
     }
-    data.GetMemberSelectSQL(key);
+    data.Sets().GetMemberSelectSQL(key);
     const TExportOutcome outcome = data.Library().ExportToLibraryExecute(nullptr);
     switch (outcome) {
     case eoWritten:

@@ -190,7 +190,7 @@ bool TResourceTable::btnEditConigurationClick() {
 
 void TResourceTable::actDeleteFilterExecute() { DataSet().SetFiltered(false); }
 
-void TResourceTable::LMDDockSpeedButton1Click() { GetDataModule().GetResourceSelectAllSQL(); }
+void TResourceTable::LMDDockSpeedButton1Click() { GetDataModule().Sets().GetResourceSelectAllSQL(); }
 
 // --- TConfigurationTable ---------------------------------------------------------
 
@@ -201,7 +201,7 @@ bool TConfigurationTable::FormShow() {
     return true;
 }
 
-void TConfigurationTable::btnFetchDataClick() { GetDataModule().GetConfigurationSelectAllSQL(); }
+void TConfigurationTable::btnFetchDataClick() { GetDataModule().Sets().GetConfigurationSelectAllSQL(); }
 
 void TConfigurationTable::StorePROJECT(const std::string& text) {
     TDBZelkData& data = GetDataModule();

@@ -81,8 +81,8 @@ void TVariablesTable::FormShow() {
         UpdateView();
         return;
     }
-    FRows = data.CreateWorkDataSet();
-    FAccess = data.CreateWorkDataSet();
+    FRows = data.Sets().CreateWorkDataSet();
+    FAccess = data.Sets().CreateWorkDataSet();
     if (!FRows || !FAccess) {
         FRows.reset();
         FAccess.reset();
@@ -187,7 +187,7 @@ void TVariablesTable::SearchNewMember() {
 void TVariablesTable::SetVariablesFilter() {
     TDBZelkData& data = GetDataModule();
     SearchNewMember();
-    const TVarFilters& options = data.VarFilterOptions;
+    const TVarFilters& options = data.Sets().VarFilterOptions;
     if (options.Empty()) {
         FilterCaption = FilterOffCaption;
         return;
@@ -219,7 +219,7 @@ void TVariablesTable::SetFilterSwitch(bool on) {
 }
 
 void TVariablesTable::frmchkFilterOptionsClickCheck() {
-    TVarFilters& options = GetDataModule().VarFilterOptions;
+    TVarFilters& options = GetDataModule().Sets().VarFilterOptions;
     KindValues.Enabled = FilterChecks[fiKind];
     FunctionValues.Enabled = FilterChecks[fiFunction];
     MemberValues.Enabled = FilterChecks[fiMember];
@@ -249,7 +249,7 @@ void TVariablesTable::fvMemberChange(int index) {
     MemberValues.ItemIndex = index;
     actDeleteFilterExecute();
     if (MemberValues.ItemIndex >= 0)
-        GetDataModule().ActiveMemberID = MemberValues.Key();
+        GetDataModule().Sets().ActiveMemberID = MemberValues.Key();
 }
 
 void TVariablesTable::fvValueClick() {
@@ -265,7 +265,7 @@ void TVariablesTable::actDeleteFilterExecute() {
 }
 
 void TVariablesTable::actSetFilterExecute() {
-    const TVarFilters options = GetDataModule().VarFilterOptions;
+    const TVarFilters options = GetDataModule().Sets().VarFilterOptions;
     if (FFilterOn) {
         actDeleteFilterExecute();
         SetFilterSwitch(false);
@@ -323,7 +323,7 @@ void TVariablesTable::ViewAccessKeyActionExecute() {
                 data.Transaction().CommitRetaining();
         }
     } catch (...) {
-        data.GetAccessSelectSQL(-1);
+        data.Sets().GetAccessSelectSQL(-1);
         ActivateTransaction(data);
         AccessDetail();
         throw;
@@ -370,17 +370,17 @@ void TVariablesTable::actVarFctDlgExecute() {
         resourceKey = member->ResourceKey;
         parentKey = member->ParentKey;
     }
-    data.VariablesBookmark = CurrentKey();
-    const TVarFilters options = data.VarFilterOptions;
+    data.Sets().VariablesBookmark = CurrentKey();
+    const TVarFilters options = data.Sets().VarFilterOptions;
     const TFilter filter = FFilter;
     const bool ordered = FOrdered;
     auto restore = [&]() {
         data.SetLockMode(lmUnlocked);
-        data.VarFilterOptions = options;
+        data.Sets().VarFilterOptions = options;
         FFilter = filter;
         FOrdered = ordered;
         ActivateTransaction(data);
-        OpenRows(data.VariablesBookmark);
+        OpenRows(data.Sets().VariablesBookmark);
     };
     try {
         data.SetLockMode(lmUser);

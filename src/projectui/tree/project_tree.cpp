@@ -259,11 +259,11 @@ void TZelkProjectTree::GetImages(TTreeNode* node) {
         node->SetStateIndex(keys->MemberKey == LoadedNetMemberKey ? NetLoadedStateIndex : 0);
         break;
     case etResource:
-        node->SetStateIndex(keys->ResourceKey == GetDataModule().CurrentResID ? CurrentStateIndex
+        node->SetStateIndex(keys->ResourceKey == GetDataModule().Sets().CurrentResID ? CurrentStateIndex
                                                                               : 0);
         break;
     case etconfiguration:
-        if (keys->ConfigurationKey == GetDataModule().CurrentConfID)
+        if (keys->ConfigurationKey == GetDataModule().Sets().CurrentConfID)
             node->SetStateIndex(CurrentStateIndex);
         break;
     default:
@@ -376,8 +376,8 @@ void TZelkProjectTree::ShowClickStateImages(bool images) {
             it->second->SetStateIndex(state);
     };
     mark(FStateNodes.Nets, LoadedNetMemberKey, NetLoadedStateIndex);
-    mark(FStateNodes.Resources, data.CurrentResID, CurrentStateIndex);
-    mark(FStateNodes.Configurations, data.CurrentConfID, CurrentStateIndex);
+    mark(FStateNodes.Resources, data.Sets().CurrentResID, CurrentStateIndex);
+    mark(FStateNodes.Configurations, data.Sets().CurrentConfID, CurrentStateIndex);
 }
 
 void TZelkProjectTree::DoOnDblClick() {

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(TableModelTest, TheModelShowsEditsAndDeletesRows) {
     Data.SetLockMode(lmUser);  // held until the dialog ends
-    Data.GetMemberSelectAllSQL();
+    Data.Sets().GetMemberSelectAllSQL();
     TProjectDataSet& rows = Data.Q_MEMBER();
     TProjectTableModel& model = TableModel(rows);
     ASSERT_EQ(model.rowCount(), 1);

@@ -99,7 +99,7 @@ TEST_F(SearchVariablesTest, RetrySearchesByTheTypeOfTheLastSearchAndCancelSearch
     EXPECT_TRUE(Data.Search().SearchContinue);
     EXPECT_EQ(Shown(Data.Q_VARIABLES()), std::vector<std::int32_t>{Pump});
 
-    Data.GetVariablesSelectSQL(Valve);
+    Data.Sets().GetVariablesSelectSQL(Valve);
     bool openWithoutValue = false;
     {
         TPromptScript cancel({{"SearchVariables", [&](QWidget& form) {

@@ -34,7 +34,7 @@ protected:
     }
 
     void ShowFrame() {
-        Data.GetMemberSelectSQL(Member);
+        Data.Sets().GetMemberSelectSQL(Member);
         Frame = std::make_unique<TAccessTblFrame>();
         Frame->SetDataModule(&Data);
         // As the administration view has it: scrolling shows the usage.
@@ -216,7 +216,7 @@ TEST_F(AccessTblFrameTest, FilterAndOrderThroughTheControls) {
 
 TEST_F(AccessTblFrameTest, HelpByControlAndByMember) {
     AddVariable(Member, "Alpha");
-    Data.VarFilters.MemberKey = Member;
+    Data.Sets().VarFilters.MemberKey = Member;
     ShowFrame();
     Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));

@@ -116,7 +116,7 @@ TEST_F(SingleSectionTest, AFunctionBodyIsAcceptedOnceItsResultHasItsVariable) {
     Dialog = std::make_unique<TSingleSection>();
     Prepare(*Dialog);
     Dialog->FMemberKey = scale;
-    Data.GetMemberSelectSQL(scale);
+    Data.Sets().GetMemberSelectSQL(scale);
     Dialog->show();
     const auto ok = [&](const char* text) {
         Editor().selectAll();

@@ -52,7 +52,7 @@ TEST_F(VariablesTblFrameTest, TheMemberFilterShowsTheMembersRowsOnly) {
     ASSERT_GE(press_index, 0);
     members->setCurrentIndex(press_index);
     emit members->activated(press_index);
-    EXPECT_EQ(Data.ActiveMemberID, press);
+    EXPECT_EQ(Data.Sets().ActiveMemberID, press);
 
     QTest::mouseClick(filter, Qt::LeftButton);
     EXPECT_EQ(filter->text(), "Filter ON");

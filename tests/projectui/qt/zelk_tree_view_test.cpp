@@ -65,8 +65,8 @@ TEST_F(TreeViewTest, AClickMakesTheMembersResourceAndConfigurationCurrent) {
 
     Click("N1");
     EXPECT_EQ(Tree->Selected(), Node("N1"));
-    EXPECT_EQ(Data.CurrentResID, R2);
-    EXPECT_EQ(Data.CurrentConfID, C2);
+    EXPECT_EQ(Data.Sets().CurrentResID, R2);
+    EXPECT_EQ(Data.Sets().CurrentConfID, C2);
     for (const auto& [name, state] : std::vector<std::pair<std::string, int>>{
              {"Conf1", 0}, {"Res1", 0}, {"Conf2", 1}, {"Res2", 1}, {"N1", 0}}) {
         SCOPED_TRACE(name);
@@ -76,7 +76,7 @@ TEST_F(TreeViewTest, AClickMakesTheMembersResourceAndConfigurationCurrent) {
 
     // The root makes the first configuration and resource current.
     QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, RootCentre());
-    EXPECT_EQ(Data.CurrentResID, R1);
+    EXPECT_EQ(Data.Sets().CurrentResID, R1);
     EXPECT_EQ(Node("Res1")->StateIndex(), 1);
     EXPECT_EQ(Node("Res2")->StateIndex(), 0);
 }

@@ -1,8 +1,8 @@
-// The data sets of the project database component: their statements, the
-// handlers that carry the project's checks, defaults, questions and events,
-// the work-query factory, the re-pointing operations and the table checks.
+// The data sets of the project data: their statements, the handlers that
+// carry the project's checks, defaults, questions and events, the
+// re-pointing operations and the table checks.
 
-#include "projectdb/db_zelk_data.h"
+#include "projectdb/sets/project_data_sets.h"
 
 #include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
@@ -25,7 +25,14 @@ bool IsInstanceLike(TMemberType type) {
 
 // --- Set-up --------------------------------------------------------------------------
 
-void TDBZelkData::SetUpDataSets() {
+TProjectDataSets::TProjectDataSets(IDataSetsSession& session, TVariableStore& variables,
+                                   TFormulaStore& formulas, TInstanceStore& instances)
+    : FSession(session), FVariableStore(variables), FFormulas(formulas),
+      FInstanceStore(instances) {
+    SetUpDataSets();
+}
+
+void TProjectDataSets::SetUpDataSets() {
     struct TSetUp {
         TProjectDataSet& DataSet;
         const char* Select;
@@ -83,7 +90,7 @@ void TDBZelkData::SetUpDataSets() {
         dataSet.AfterDelete = [this](TProjectDataSet&) { DataSetAfterWrite(); };
         dataSet.AfterClose = [this](TProjectDataSet&) { DataSetAfterClose(); };
         dataSet.OnEditError = [this](TProjectDataSet&, const Exception& error) {
-            DoOnStatusInformation(flError, "[Error] " + error.Message());
+            FSession.DoOnStatusInformation(flError, "[Error] " + error.Message());
         };
     }
     for (TProjectDataSet* dataSet : {&FVariables, &FResource, &FConfiguration})
@@ -99,8 +106,8 @@ void TDBZelkData::SetUpDataSets() {
     };
     FAccess.BeforeDelete = [this](TProjectDataSet& ds) { Q_AccessBeforeDelete(ds); };
     FAccess.AfterScroll = FAccess.AfterEdit = [this](TProjectDataSet& ds) {
-        if (!ds.ControlsDisabled() && OnScrollAccessTable)
-            OnScrollAccessTable(this);
+        if (!ds.ControlsDisabled())
+            FSession.DoOnScrollAccessTable();
     };
     FAccess.OnSetText["VARNAME"] = [this](TProjectDataSet& ds, const std::string& text) {
         Q_ACCESSVARNAMESetText(ds, text);
@@ -115,14 +122,15 @@ void TDBZelkData::SetUpDataSets() {
     FVariables.OnNewRecord = [this](TProjectDataSet& ds) { Q_VariablesNewRecord(ds); };
     FVariables.BeforeDelete = [this](TProjectDataSet& ds) { Q_VariablesBeforeDelete(ds); };
     FVariables.AfterScroll = FVariables.AfterEdit = [this](TProjectDataSet& ds) {
-        if (!ds.ControlsDisabled() && OnScrollVariablesTable)
-            OnScrollVariablesTable(this);
+        if (!ds.ControlsDisabled())
+            FSession.DoOnScrollVariablesTable();
     };
 
     FMember.BeforeDelete = [this](TProjectDataSet& ds) { Q_MemberBeforeDelete(ds); };
     // A row another user stored since it was read says so.
     FMember.OnPostError = [this](TProjectDataSet& ds, const EDatabaseError& error) {
-        const std::string changed = ChangedByAnotherUser(error, ds.AsInteger("SERIALNO"));
+        const std::string changed =
+            FSession.ChangedByAnotherUser(error, ds.AsInteger("SERIALNO"));
         if (!changed.empty())
             throw EDatabaseError(changed);
     };
@@ -164,10 +172,8 @@ void TDBZelkData::SetUpDataSets() {
         "END");
 }
 
-void TDBZelkData::CloseDataSets() {
-    for (TProjectDataSet* dataSet : {&FAccess, &FFCompartment, &FFVariables, &FInstances,
-                                     &FVariables, &FMember, &FResource, &FConfiguration,
-                                     &FConfResOnly, &FProjectTree}) {
+void TProjectDataSets::CloseDataSets() {
+    for (TProjectDataSet* dataSet : All()) {
         dataSet->Cancel();
         dataSet->Close();
     }
@@ -175,38 +181,28 @@ void TDBZelkData::CloseDataSets() {
 
 // --- Shared handlers -----------------------------------------------------------------
 
-void TDBZelkData::DataSetBeforeOpen(TProjectDataSet& dataSet) {
-    if (CheckIn() && !InTransaction())
-        Transaction();
-    if (&dataSet != &FFVariables && &dataSet != &FConfResOnly && !InTransaction())
-        Transaction();
+void TProjectDataSets::DataSetBeforeOpen(TProjectDataSet& dataSet) {
+    if (FSession.CheckIn() && !FSession.InTransaction())
+        FSession.Transaction();
+    if (&dataSet != &FFVariables && &dataSet != &FConfResOnly && !FSession.InTransaction())
+        FSession.Transaction();
 }
 
-void TDBZelkData::CommitUnlessUser() {
-    if (FLockMode != lmUser && InTransaction())
-        FTransaction->CommitRetaining();
+void TProjectDataSets::DataSetAfterWrite() {
+    FSession.CommitUnlessUser();
+    FSession.RestartTransaction();
 }
 
-void TDBZelkData::RestartTransaction() {
-    if (FDatabase.Connected() && !InTransaction())
-        Transaction();
-}
+void TProjectDataSets::DataSetAfterClose() { FSession.CommitUnlessUser(); }
 
-void TDBZelkData::DataSetAfterWrite() {
-    CommitUnlessUser();
-    RestartTransaction();
-}
-
-void TDBZelkData::DataSetAfterClose() { CommitUnlessUser(); }
-
-void TDBZelkData::Q_ConfResOnlyAfterScroll() {
+void TProjectDataSets::Q_ConfResOnlyAfterScroll() {
     CurrentConfID = FConfResOnly.AsInteger("CONFSERIAL");
     CurrentResID = FConfResOnly.AsInteger("RESSERIAL");
 }
 
 // --- Access ----------------------------------------------------------------------
 
-void TDBZelkData::Q_AccessNewRecord(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_AccessNewRecord(TProjectDataSet& dataSet) {
     TNewAccessRecord record;
     record.VarName = "xyVariable";
     record.VarDataType = strDataType[dtBOOL];
@@ -214,8 +210,7 @@ void TDBZelkData::Q_AccessNewRecord(TProjectDataSet& dataSet) {
     record.AccessPath = "N";
     record.AccessKind = strAccessKind[akFormalVariable];
     record.AccessCounter = 0;
-    if (OnNewAccessRecord)
-        OnNewAccessRecord(record);
+    FSession.DoOnNewAccessRecord(record);
     dataSet.InitFieldValue("VARNAME", record.VarName);
     dataSet.InitFieldValue("VARDATATYPE", record.VarDataType);
     dataSet.InitFieldValue("VARADDRESS", record.VarAddress);
@@ -227,43 +222,42 @@ void TDBZelkData::Q_AccessNewRecord(TProjectDataSet& dataSet) {
     dataSet.InitFieldValue("ACCESSKIND", record.AccessKind);
 }
 
-void TDBZelkData::Q_AccessAfterInsert(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_AccessAfterInsert(TProjectDataSet& dataSet) {
     // A new access row is in the table before anybody edits it.
-    if (InTransaction())
+    if (FSession.InTransaction())
         dataSet.Post();
     DataSetAfterWrite();
 }
 
-void TDBZelkData::Q_ACCESSBeforePost(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_ACCESSBeforePost(TProjectDataSet& dataSet) {
     if (!dataSet.FieldByName("VARDATATYPE").empty())
         return;
     // A listener may fill the data type in.
-    if (OnScrollAccessTable)
-        OnScrollAccessTable(this);
+    FSession.DoOnScrollAccessTable();
     if (!dataSet.FieldByName("VARDATATYPE").empty())
         return;
-    DoOnStatusInformation(flError, std::string("[Error] ") + DataTypeMissing);
+    FSession.DoOnStatusInformation(flError, std::string("[Error] ") + DataTypeMissing);
     throw EDatabaseError(DataTypeMissing);
 }
 
-void TDBZelkData::Q_ACCESSVARDATATYPEValidate(const TFieldValue& value) {
+void TProjectDataSets::Q_ACCESSVARDATATYPEValidate(const TFieldValue& value) {
     if (value && !value->empty())
         return;
-    DoOnStatusInformation(flError, std::string("[Error] ") + DataTypeMissing);
+    FSession.DoOnStatusInformation(flError, std::string("[Error] ") + DataTypeMissing);
     throw EDatabaseError(DataTypeMissing);
 }
 
-void TDBZelkData::Q_ACCESSFilterRecord(TProjectDataSet& dataSet, bool& accept) {
+void TProjectDataSets::Q_ACCESSFilterRecord(TProjectDataSet& dataSet, bool& accept) {
     accept = dataSet.FieldByName("VARDATATYPE") == DataTypeFilter;
 }
 
-TMemberType TDBZelkData::CurrentMemberType() {
+TMemberType TProjectDataSets::CurrentMemberType() {
     if (!FMember.Active() || (FMember.RecNo() < 0 && FMember.State() == dsBrowse))
         return etNotSpecified;
     return Str2MemberType(FMember.FieldByName("MEMBERTYPE"));
 }
 
-void TDBZelkData::Q_ACCESSVARNAMESetText(TProjectDataSet& dataSet, const std::string& text) {
+void TProjectDataSets::Q_ACCESSVARNAMESetText(TProjectDataSet& dataSet, const std::string& text) {
     const TMemberType type = CurrentMemberType();
     if ((type == etTypeStructure || type == etInstanceStructure) &&
         dataSet.FieldByName("VARNAME").find('.') != std::string::npos) {
@@ -273,7 +267,7 @@ void TDBZelkData::Q_ACCESSVARNAMESetText(TProjectDataSet& dataSet, const std::st
     dataSet.SetFieldValue("VARNAME", text);
 }
 
-void TDBZelkData::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
+void TProjectDataSets::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
     const std::string name = value.value_or(std::string());
     // The member whose variables are compared, and the type for the rules.
     TMemberType type = etNotSpecified;
@@ -282,19 +276,19 @@ void TDBZelkData::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
     const TMemberType current = CurrentMemberType();
     std::vector<TFbNullableRow> active;
     if (!IsInstanceLike(current) && ActiveMemberID >= 0)
-        active = Transaction().QueryNullable(
+        active = FSession.Transaction().QueryNullable(
             "SELECT MEMBERTYPE, MEMBER FROM MEMBER WHERE SERIALNO = ?",
             {std::int64_t{ActiveMemberID}});
     if (active.size() == 1) {
         type = Str2MemberType(active.front()[0].value_or(std::string()));
         memberName = active.front()[1].value_or(std::string());
-        compared = Variables().GetVarData(ActiveMemberID, ltNotSpecified);
+        compared = FVariableStore.GetVarData(ActiveMemberID, ltNotSpecified);
     } else if (FMember.Active() && !FMember.IsEmpty() &&
                !FMember.FieldByName("MEMBERTYPE").empty()) {
         type = current;
         memberName = FMember.FieldByName("MEMBER");
         if (!IsInstanceLike(current))
-            compared = Variables().GetVarData(FMember.AsInteger("PARENTKEY"), ltNotSpecified);
+            compared = FVariableStore.GetVarData(FMember.AsInteger("PARENTKEY"), ltNotSpecified);
     }
     // A name that differs from one of the member's names in letter case only
     // clashes; the same name does not.
@@ -311,26 +305,26 @@ void TDBZelkData::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
         throw EDatabaseError(fault);
     if (clash) {
         const std::string middle = "\"" + name + "\" is already assigned to the member \"";
-        DoOnStatusInformation(flError, "[Error]: The Name " + middle + memberName + "!");
+        FSession.DoOnStatusInformation(flError, "[Error]: The Name " + middle + memberName + "!");
         throw EDatabaseError("ERROR: The Name " + middle + memberName +
                              "!\n\rHINT:\n\rType in an OTHER NAME or click the UNDO-CROSS "
                              "\"cancel edit\".");
     }
 }
 
-void TDBZelkData::Q_AccessBeforeDelete(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_AccessBeforeDelete(TProjectDataSet& dataSet) {
     const std::int32_t key = dataSet.AsInteger("SERIALNO");
-    const int uses = Variables().NumberOfAccessUsage(key);
+    const int uses = FVariableStore.NumberOfAccessUsage(key);
     if (uses <= 0)
         return;
     if (MessageDlg("Delete all Entries in Variables and in Formula?", mtConfirmation,
                    {mbOK, mbNo}) == mrOk) {
         FFormulas.DeleteFormulaVariablesByAccessID(key);
-        Variables().DeleteVariablesByAccessID(key);
+        FVariableStore.DeleteVariablesByAccessID(key);
         FFormulas.DeleteUnusedFormulaObject();
         return;
     }
-    DoOnStatusInformation(
+    FSession.DoOnStatusInformation(
         flWarning, Format("[Warning] ACCESS \"Variable : %s\"  %d x used in VARIABLES-Table! ",
                           dataSet.FieldByName("VARNAME"), uses));
     throw EAbort();
@@ -338,15 +332,14 @@ void TDBZelkData::Q_AccessBeforeDelete(TProjectDataSet& dataSet) {
 
 // --- Variables, members, resources, formulas ----------------------------------------------
 
-void TDBZelkData::Q_VariablesNewRecord(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_VariablesNewRecord(TProjectDataSet& dataSet) {
     TNewVariablesRecord record;
     record.VarStorageType = strStorageType[ioLocalTemp];
     record.KindOf = strListType[ltVar];
     record.VarListComment = "NewComment";
     record.VarFunction = strFormulaType[fcNotSpecified];
     record.VarListIndicator = -1;
-    if (OnNewVariablesRecord)
-        OnNewVariablesRecord(record);
+    FSession.DoOnNewVariablesRecord(record);
     dataSet.InitFieldValue("VARSTORAGETYPE", record.VarStorageType);
     dataSet.InitFieldValue("KINDOF", record.KindOf);
     dataSet.InitFieldValue("VARLISTCOMMENT", record.VarListComment);
@@ -354,50 +347,52 @@ void TDBZelkData::Q_VariablesNewRecord(TProjectDataSet& dataSet) {
     dataSet.InitFieldValue("VARLISTINDICATOR", IntToStr(record.VarListIndicator));
 }
 
-void TDBZelkData::Q_VariablesBeforeDelete(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_VariablesBeforeDelete(TProjectDataSet& dataSet) {
     if (!dataSet.IsNull("FORMULAKEY"))
         FFormulas.DeleteFormulaObject(dataSet.AsInteger("FORMULAKEY"));
-    CommitUnlessUser();
+    FSession.CommitUnlessUser();
     FInstanceStore.DeleteInstancesByVarID(dataSet.AsInteger("SERIALNO"));
-    RestartTransaction();
+    FSession.RestartTransaction();
 }
 
-void TDBZelkData::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_MemberBeforeDelete(TProjectDataSet& dataSet) {
     const std::int32_t key = dataSet.AsInteger("SERIALNO");
-    const int uses = CountUses("INSTANCENBRS_MEMBERVAR", key, "Access Violation at MEMBER TABLE");
+    const int uses =
+        FSession.CountUses("INSTANCENBRS_MEMBERVAR", key, "Access Violation at MEMBER TABLE");
     if (uses <= 0)
         return;
     if (MessageDlg("Delete All Member Entries in Variables?", mtConfirmation, mbOKCancel()) ==
         mrOk) {
-        Variables().DeleteAllVariablesFromMember(key);
-        ExecuteReported("EXECUTE PROCEDURE DELUNUSEDFORMULA", {},
-                        "[Error] Not all Formula Objects deleted!");
+        FVariableStore.DeleteAllVariablesFromMember(key);
+        FSession.ExecuteReported("EXECUTE PROCEDURE DELUNUSEDFORMULA", {},
+                                 "[Error] Not all Formula Objects deleted!");
         return;
     }
-    DoOnStatusInformation(flWarning,
-                          Format("[Warning] Member \"Member : %s\"  %d x used in VARIABLES-Table! ",
-                                 dataSet.FieldByName("MEMBER"), uses));
+    FSession.DoOnStatusInformation(
+        flWarning, Format("[Warning] Member \"Member : %s\"  %d x used in VARIABLES-Table! ",
+                          dataSet.FieldByName("MEMBER"), uses));
     throw EAbort();
 }
 
-void TDBZelkData::Q_ResourceBeforeDelete(TProjectDataSet& dataSet) {
-    const int uses = CountUses("INSTANCENBRS_RESOURCEVAR", dataSet.AsInteger("SERIALNO"),
-                               "[Error] Not all Instances shown!");
+void TProjectDataSets::Q_ResourceBeforeDelete(TProjectDataSet& dataSet) {
+    const int uses = FSession.CountUses("INSTANCENBRS_RESOURCEVAR",
+                                        dataSet.AsInteger("SERIALNO"),
+                                        "[Error] Not all Instances shown!");
     if (uses <= 0)
         return;
-    DoOnStatusInformation(flWarning,
-                          Format("[Warning] Resource \"Name : %s\"  %d x used in MEMBER-Table! ",
-                                 dataSet.FieldByName("NAME"), uses));
+    FSession.DoOnStatusInformation(
+        flWarning, Format("[Warning] Resource \"Name : %s\"  %d x used in MEMBER-Table! ",
+                          dataSet.FieldByName("NAME"), uses));
     throw EAbort();
 }
 
-void TDBZelkData::Q_FCOMPARTMENTBeforeDelete(TProjectDataSet& dataSet) {
+void TProjectDataSets::Q_FCOMPARTMENTBeforeDelete(TProjectDataSet& dataSet) {
     // The default entry stays: formulas without an object of their own use it.
     if (dataSet.AsInteger("SERIALNO") == 1)
         throw EAbort();
 }
 
-void TDBZelkData::Q_MEMBERMemberValidate(const TFieldValue& value) {
+void TProjectDataSets::Q_MEMBERMemberValidate(const TFieldValue& value) {
     std::string fault;
     if (CheckName(value.value_or(std::string()), CurrentMemberType(), fault))
         return;
@@ -405,29 +400,19 @@ void TDBZelkData::Q_MEMBERMemberValidate(const TFieldValue& value) {
     throw EDatabaseError(fault);
 }
 
-// --- Work queries and re-pointing -----------------------------------------------------------
+// --- Work data sets and re-pointing -----------------------------------------------------------
 
-TWorkQueryPtr TDBZelkData::CreateWorkQuery() {
+std::unique_ptr<TProjectDataSet> TProjectDataSets::CreateWorkDataSet() {
     try {
-        if (!InTransaction())
-            Transaction();
-        return std::make_unique<TWorkQuery>(TransactionSource(), StatementSource());
-    } catch (const EDatabaseError&) {
-        return nullptr;
-    }
-}
-
-std::unique_ptr<TProjectDataSet> TDBZelkData::CreateWorkDataSet() {
-    try {
-        if (!InTransaction())
-            Transaction();
+        if (!FSession.InTransaction())
+            FSession.Transaction();
         return std::make_unique<TProjectDataSet>("WorkDataSet", TransactionSource());
     } catch (const EDatabaseError&) {
         return nullptr;
     }
 }
 
-void TDBZelkData::Repoint(TProjectDataSet& dataSet, const std::string& sql,
+void TProjectDataSets::Repoint(TProjectDataSet& dataSet, const std::string& sql,
                           const std::vector<std::pair<std::string, TFbValue>>& params) {
     TBusyCursor busy;
     dataSet.Close();
@@ -437,21 +422,21 @@ void TDBZelkData::Repoint(TProjectDataSet& dataSet, const std::string& sql,
     dataSet.Open();
 }
 
-void TDBZelkData::GetAccessSelectAllSQL() {
+void TProjectDataSets::GetAccessSelectAllSQL() {
     Repoint(FAccess, "SELECT * FROM ACCESS ORDER BY SERIALNO", {});
 }
 
-void TDBZelkData::GetAccessSelectSQL(std::int32_t key) {
+void TProjectDataSets::GetAccessSelectSQL(std::int32_t key) {
     Repoint(FAccess, "SELECT * FROM ACCESS WHERE SERIALNO = :SERIALNO",
             {{"SERIALNO", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetAccessSelectByTypeSQL(const std::string& typeText) {
+void TProjectDataSets::GetAccessSelectByTypeSQL(const std::string& typeText) {
     Repoint(FAccess, "SELECT * FROM ACCESS WHERE VARDATATYPE = :VARDATATYPE ORDER BY SERIALNO",
             {{"VARDATATYPE", typeText}});
 }
 
-void TDBZelkData::GetAccessSelectByMemberSQL(std::int32_t memberKey,
+void TProjectDataSets::GetAccessSelectByMemberSQL(std::int32_t memberKey,
                                              const std::optional<std::string>& typeText) {
     std::string sql =
         "SELECT ACCESSKEY AS SERIALNO, VARNAME, VARDATATYPE, VARADDRESS, ACCESSINITIAL, "
@@ -465,61 +450,62 @@ void TDBZelkData::GetAccessSelectByMemberSQL(std::int32_t memberKey,
     Repoint(FAccess, sql, params);
 }
 
-void TDBZelkData::GetVariablesSelectAllSQL() {
+void TProjectDataSets::GetVariablesSelectAllSQL() {
     Repoint(FVariables, "SELECT * FROM VARIABLES ORDER BY SERIALNO", {});
 }
 
-void TDBZelkData::GetVariablesSelectSQL(std::int32_t key) {
+void TProjectDataSets::GetVariablesSelectSQL(std::int32_t key) {
     Repoint(FVariables, "SELECT * FROM VARIABLES WHERE SERIALNO = :aNo",
             {{"aNo", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetVariablesSelectCoupledSQL(std::int32_t key) {
+void TProjectDataSets::GetVariablesSelectCoupledSQL(std::int32_t key) {
     Repoint(FVariables, "SELECT * FROM VARIABLES WHERE COUPLEDVARIABLE = :aNo ORDER BY SERIALNO",
             {{"aNo", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetMemberSelectAllSQL() {
+void TProjectDataSets::GetMemberSelectAllSQL() {
     Repoint(FMember, "SELECT * FROM MEMBER ORDER BY SERIALNO", {});
 }
 
-void TDBZelkData::GetMemberSelectSQL(std::int32_t key) {
+void TProjectDataSets::GetMemberSelectSQL(std::int32_t key) {
     Repoint(FMember, "SELECT * FROM MEMBER WHERE SERIALNO = :aNo", {{"aNo", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetResourceSelectAllSQL() {
+void TProjectDataSets::GetResourceSelectAllSQL() {
     Repoint(FResource, "SELECT * FROM RESOURCE ORDER BY SERIALNO", {});
 }
 
-void TDBZelkData::GetResourceSelectSQL(std::int32_t key) {
+void TProjectDataSets::GetResourceSelectSQL(std::int32_t key) {
     Repoint(FResource, "SELECT * FROM RESOURCE WHERE SERIALNO = :aNo",
             {{"aNo", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetConfigurationSelectAllSQL() {
+void TProjectDataSets::GetConfigurationSelectAllSQL() {
     Repoint(FConfiguration, "SELECT * FROM CONFIGURATION ORDER BY SERIALNO", {});
 }
 
-void TDBZelkData::GetConfigurationSelectSQL(std::int32_t key) {
+void TProjectDataSets::GetConfigurationSelectSQL(std::int32_t key) {
     Repoint(FConfiguration, "SELECT * FROM CONFIGURATION WHERE SERIALNO = :aNo",
             {{"aNo", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetInstancesSelectSQL(std::int32_t key) {
+void TProjectDataSets::GetInstancesSelectSQL(std::int32_t key) {
     Repoint(FInstances,
             "SELECT SERIALNO, MEMBERKEY, ACTUALVARKEY, FORMALVARKEY, ACTUALSOURCEKEY, "
             "ACTUALMEMBERID FROM INSTANCES WHERE SERIALNO = :aNo",
             {{"aNo", std::int64_t{key}}});
 }
 
-void TDBZelkData::GetFormulaVariablesSelectSQL(std::int32_t formulaKey, std::int32_t paramNbr) {
+void TProjectDataSets::GetFormulaVariablesSelectSQL(std::int32_t formulaKey,
+                                                    std::int32_t paramNbr) {
     Repoint(FFVariables,
             "SELECT * FROM FORMULAVARIABLES WHERE FORMULAKEY = :FormulaKey AND "
             "PARAMNBR = :ParamNbr ORDER BY SERIALNO",
             {{"FormulaKey", std::int64_t{formulaKey}}, {"ParamNbr", std::int64_t{paramNbr}}});
 }
 
-void TDBZelkData::GetFormulaVariablesSelectByIDSQL(std::int32_t key) {
+void TProjectDataSets::GetFormulaVariablesSelectByIDSQL(std::int32_t key) {
     // Quick enough that the cursor keeps its shape.
     FFVariables.Close();
     FFVariables.SetSelectSQL("SELECT * FROM FORMULAVARIABLES WHERE SERIALNO = :aNo");
@@ -527,7 +513,7 @@ void TDBZelkData::GetFormulaVariablesSelectByIDSQL(std::int32_t key) {
     FFVariables.Open();
 }
 
-void TDBZelkData::GetFormulaVariablesSelectAllSQL(std::int32_t formulaKey) {
+void TProjectDataSets::GetFormulaVariablesSelectAllSQL(std::int32_t formulaKey) {
     Repoint(FFVariables,
             "SELECT * FROM FORMULAVARIABLES WHERE FORMULAKEY = :FormulaKey "
             "ORDER BY PARAMNBR, SERIALNO",
@@ -536,7 +522,7 @@ void TDBZelkData::GetFormulaVariablesSelectAllSQL(std::int32_t formulaKey) {
 
 // --- Tables by name ------------------------------------------------------------------------
 
-std::string TDBZelkData::CheckedTableName(const std::string& tableName) {
+std::string TProjectDataSets::CheckedTableName(const std::string& tableName) {
     const std::string upper = UpperCase(Trim(tableName));
     const std::vector<std::string>& tables = ProjectTables();
     if (std::find(tables.begin(), tables.end(), upper) == tables.end())
@@ -544,49 +530,38 @@ std::string TDBZelkData::CheckedTableName(const std::string& tableName) {
     return "\"" + upper + "\"";
 }
 
-int TDBZelkData::GetRecordCountFromTable(const std::string& tableName) {
+int TProjectDataSets::GetRecordCountFromTable(const std::string& tableName) {
     try {
         const std::vector<TFbRow> rows =
-            Transaction().Query("SELECT COUNT(*) FROM " + CheckedTableName(tableName));
+            FSession.Transaction().Query("SELECT COUNT(*) FROM " + CheckedTableName(tableName));
         return rows.empty() ? 0 : StrToIntDef(rows.front().at(0), 0);
     } catch (const EDatabaseError&) {
         return 0;
     }
 }
 
-bool TDBZelkData::CheckTableExists(const std::string& tableName) {
+bool TProjectDataSets::CheckTableExists(const std::string& tableName) {
     try {
         const std::string table = CheckedTableName(tableName);
-        Transaction().Query("SELECT FIRST 1 * FROM " + table);
+        FSession.Transaction().Query("SELECT FIRST 1 * FROM " + table);
         return true;
     } catch (const EDatabaseError&) {
         return false;
     }
 }
 
-void TDBZelkData::DropTable(const std::string& tableName) {
+void TProjectDataSets::DropTable(const std::string& tableName) {
     try {
         const std::string table = CheckedTableName(tableName);
-        FreeStatements();  // a kept statement would hold the table in use
-        TFbTransaction& transaction = Transaction();
+        FSession.FreeStatements();  // a kept statement would hold the table in use
+        TFbTransaction& transaction = FSession.Transaction();
         transaction.CommitRetaining();
         transaction.ExecuteImmediate("DROP TABLE " + table);
         transaction.CommitRetaining();
     } catch (const EDatabaseError&) {
-        DoOnStatusInformation(flError, Format("[Error] Table %s does not exists!", tableName));
+        FSession.DoOnStatusInformation(flError,
+                                       Format("[Error] Table %s does not exists!", tableName));
     }
-}
-
-void TDBZelkData::RefreshConstraints() {
-    TBusyCursor busy;
-    CloseDataSets();
-    FViewActualProject.Close();
-    if (InTransaction())
-        FTransaction->Commit();
-    DropTransaction();
-    FDatabase.Detach();
-    FDatabase.Attach(DatabaseName);
-    Transaction();
 }
 
 }  // namespace zelk
