@@ -45,12 +45,12 @@ constexpr char UsageNotSetFormat[] =
 
 // The rows of the query grouped by usage in the order of the usages, each
 // group in the query's order.
-std::vector<int> RowsByUsage(const TWorkQuery& rows) {
-    std::vector<int> order;
+std::vector<const TVariableRow*> RowsByUsage(const std::vector<TVariableRow>& rows) {
+    std::vector<const TVariableRow*> order;
     for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
-        for (int row = 0; row < rows.RecordCount(); ++row)
-            if (str2StorageType(rows.FieldByName(row, "VARSTORAGETYPE")) == usage)
-                order.push_back(row);
+        for (const TVariableRow& row : rows)
+            if (str2StorageType(row.Usage) == usage)
+                order.push_back(&row);
     return order;
 }
 
@@ -69,18 +69,15 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     ClearAllParams();
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows =
+    const std::vector<TVariableRow> rows =
         orderByName ? data.Variables().GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
                     : data.Variables().GetVarData(FDialog.MemberID, ltNotSpecified);
     bool elementary = false;
-    for (const int row : RowsByUsage(*rows)) {
-        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
+    for (const TVariableRow* row : RowsByUsage(rows)) {
+        const std::string dataType = row->DataType;
         elementary = elementary || IsElementary(dataType);
-        FDialog.cbParams1.SetcbParams({rows->FieldByName(row, "VARNAME"), "", dataType,
-                               rows->FieldByName(row, "VARSTORAGETYPE"), ""},
-                              rows->AsInteger(row, "ACCESSKEY"),
-                              rows->AsInteger(row, "VARIABLESID"), -1, -1,
-                              rows->AsInteger(row, "MSRINDEX"));
+        FDialog.cbParams1.SetcbParams({row->Name, "", dataType, row->Usage, ""}, row->AccessKey,
+                                      row->VariablesKey, -1, -1, row->MsrIndex.value_or(-1));
     }
     return elementary;
 }
@@ -88,8 +85,9 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
 void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
-    TWorkQueryPtr rows;
-    std::string keyColumn = "ACCESSKEY";
+    // The formal parameters of an instance's type under the names of the
+    // variable readers, their access key as ACCESSID.
+    std::vector<TVariableRow> rows;
     switch (FDialog.MemberKind) {
         case etTypeForeignFB:
         case etTypeSystemFB:
@@ -105,10 +103,11 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
             rows = data.Variables().GetVarData(FDialog.MemberID, ltVar);
             break;
         default:
-            rows = orderByName ? data.Instances().GetParameterFromMemberOrderedByVarName(FDialog.MemberID,
-                                                                             akFormalVariable)
-                               : data.Instances().GetParameterFromMember(FDialog.MemberID, akFormalVariable);
-            keyColumn = "ACCESSID";
+            rows = ReadVariableRows(
+                orderByName ? *data.Instances().GetParameterFromMemberOrderedByVarName(
+                                  FDialog.MemberID, akFormalVariable)
+                            : *data.Instances().GetParameterFromMember(FDialog.MemberID,
+                                                                       akFormalVariable));
             break;
     }
     ClearAllParams();
@@ -120,28 +119,26 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     bool renumber = false;
     const bool structure =
         FDialog.MemberKind == etTypeStructure || FDialog.MemberKind == etInstanceStructure;
-    for (const int row : RowsByUsage(*rows)) {
+    for (const TVariableRow* row : RowsByUsage(rows)) {
         ++count;
-        const std::string name = rows->FieldByName(row, "VARNAME");
-        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
-        const std::string usage = rows->FieldByName(row, "VARSTORAGETYPE");
+        const std::string name = row->Name;
+        const std::string dataType = row->DataType;
+        const std::string usage = row->Usage;
         if (!shown.insert(name).second) {
-            Globals().MultipleVars->Add("No: " + rows->FieldByName(row, keyColumn) + " - " +
-                                        name + ",  " + dataType + ",  " + usage + ",  " +
-                                        (rows->FieldIndex("VARLISTCOMMENT") >= 0
-                                             ? rows->FieldByName(row, "VARLISTCOMMENT")
-                                             : std::string()));
+            // A key of -1 is none (NULL).
+            Globals().MultipleVars->Add(
+                "No: " + (row->AccessKey < 0 ? std::string() : IntToStr(row->AccessKey)) +
+                " - " + name + ",  " + dataType + ",  " + usage + ",  " + row->Comment);
         } else {
             const std::string address =
                 structure ? CalculateBitPosition(Str2DataType(dataType), spr_none_Language,
                                                  bitPosition)
                           : std::string();
             FDialog.cbParams1.SetcbParams({"none", name, dataType, usage, address}, -1, -1,
-                                  rows->AsInteger(row, keyColumn),
-                                  rows->AsInteger(row, "VARIABLESID"),
-                                  rows->AsInteger(row, "MSRINDEX"));
+                                          row->AccessKey, row->VariablesKey,
+                                          row->MsrIndex.value_or(-1));
         }
-        if (FDialog.MemberKind == etTypePrapFB && rows->AsInteger(row, "MSRINDEX", 0) != count)
+        if (FDialog.MemberKind == etTypePrapFB && row->MsrIndex.value_or(0) != count)
             renumber = true;
     }
     if (renumber) {
@@ -162,8 +159,7 @@ void TMemberVariables::SetFirstRun() {
     if (!FDialog.NewMember || FDialog.MemberKind != etTypePrapFB)
         return;
     TDBZelkData& data = FDialog.GetDataModule();
-    if (data.Variables().GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun)->RecordCount() >
-        0)
+    if (!data.Variables().GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun).empty())
         return;
     TStorageType usage = ioLocalStatic;
     std::string initial = "true";
@@ -234,23 +230,25 @@ void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey
 bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t accessKey,
                                   TListType listType) {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows = data.Variables().GetVarData(accessKey, memberKey, listType);
-    if (rows->RecordCount() == 0)
+    const std::vector<TVariableRow> rows =
+        data.Variables().GetVarData(accessKey, memberKey, listType);
+    if (rows.empty())
         return false;
     const TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active() || access.RecNo() < 0 || access.AsInteger("SERIALNO") != accessKey)
         return false;
     const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
-    const std::pair<const char*, const char*> columns[] = {
-        {"VARNAME", "VARNAME"},         {"VARDATATYPE", "VARDATATYPE"},
-        {"VARADDRESS", "VARADDRESS"},   {"MEASUREMENT", "MEASUREMENT"},
-        {"ACCESSINITIAL", "ACCESSINITIAL"}};
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        if (rows->FieldByName(row, "VARSTORAGETYPE") != usage)
+    for (const TVariableRow& row : rows) {
+        if (row.Usage != usage)
             return true;
+        const std::pair<const std::string*, const char*> columns[] = {
+            {&row.Name, "VARNAME"},
+            {&row.DataType, "VARDATATYPE"},
+            {&row.Address, "VARADDRESS"},
+            {&row.Measurement, "MEASUREMENT"},
+            {&row.Initial, "ACCESSINITIAL"}};
         for (const auto& [own, frame] : columns)
-            if (access.FieldIndex(frame) >= 0 &&
-                rows->FieldByName(row, own) != access.FieldByName(frame))
+            if (access.FieldIndex(frame) >= 0 && *own != access.FieldByName(frame))
                 return true;
     }
     return false;
@@ -290,20 +288,20 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         FDialog.AccessTblFrame1.FunctionRenamed = false;
         FDialog.DBIdentification.Text = params.Section;
     }
-    const TWorkQueryPtr uses =
+    const std::vector<TVariableRow> uses =
         data.Variables().GetVarData(accessKey, FDialog.MemberID, ltNotSpecified);
-    if (uses->RecordCount() > 1) {
+    if (uses.size() > 1) {
         MessageDlg("Please select only one variable to change their usage!", mtInformation,
                    mbOKOnly());
         return;
     }
     const TStorageType usage = params.StorageType;
-    if (uses->RecordCount() == 1) {
+    if (uses.size() == 1) {
         // UpdateVariable: the usage of the node's use.
-        const std::int32_t key = uses->AsInteger(0, "VARIABLESID");
-        const TWorkQueryPtr owner = data.Variables().GetAccessVar(key);
-        if (owner->RecordCount() == 0 || owner->AsInteger(0, "ACCESSID") != accessKey)
-            throw EAccessViolation(Format(UsageNotSetFormat, uses->FieldByName(0, "VARNAME")));
+        const std::int32_t key = uses.front().VariablesKey;
+        const std::optional<TVariableRow> owner = data.Variables().GetAccessVar(key);
+        if (!owner || owner->AccessKey != accessKey)
+            throw EAccessViolation(Format(UsageNotSetFormat, uses.front().Name));
         {
             TSavepoint savepoint(data.Transaction());
             data.Variables().UpDateVarstorage(key, strStorageType[usage]);
@@ -319,7 +317,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     const TProjectDataSet& access = data.Q_ACCESS();
     if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
         name = access.FieldByName("VARNAME");
-    if (!name.empty() && data.Variables().GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
+    if (!name.empty() && !data.Variables().GetVarData(FDialog.MemberID, name).empty()) {
         MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
                           FDialog.MemberField("MEMBER")),
                    mtInformation, mbOKOnly());
@@ -362,14 +360,14 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         case etTypeProgram:
         case etResource: {
             // RetryID: an existing single use is taken over.
-            const TWorkQueryPtr existing = data.Variables().GetVar(accessKey, ltVar);
-            if (existing->RecordCount() > 1) {
+            const std::vector<TVariableRow> existing = data.Variables().GetVar(accessKey, ltVar);
+            if (static_cast<int>(existing.size()) > 1) {
                 MessageDlg("Assignement not possible, because of multiple usage!", mtInformation,
                            mbOKOnly());
                 return;
             }
-            if (existing->RecordCount() == 1)
-                coupled = existing->AsInteger(0, "VARIABLESID");
+            if (static_cast<int>(existing.size()) == 1)
+                coupled = existing.front().VariablesKey;
             break;
         }
         case etconfiguration:
@@ -400,9 +398,8 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
         return true;
     // The data types of the type's variables and of the one connected.
     std::vector<std::string> dataTypes;
-    const TWorkQueryPtr variables = data.Variables().GetVarData(FDialog.MemberID, ltVar);
-    for (int row = 0; row < variables->RecordCount(); ++row)
-        dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
+    for (const TVariableRow& variable : data.Variables().GetVarData(FDialog.MemberID, ltVar))
+        dataTypes.push_back(variable.DataType);
     const TProjectDataSet& access = data.Q_ACCESS();
     if (access.Active() && access.RecNo() >= 0 && access.AsInteger("SERIALNO") == accessKey)
         dataTypes.push_back(access.FieldByName("VARDATATYPE"));
@@ -440,11 +437,9 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
     for (int row = 0; row < instances->RecordCount(); ++row) {
         if (Str2MemberType(instances->FieldByName(row, "MEMBERTYPE")) != etInstanceStructure)
             continue;
-        const TWorkQueryPtr fields =
-            data.Variables().GetVarData(instances->AsInteger(row, "SERIALNO"), oldName);
-        for (int field = 0; field < fields->RecordCount(); ++field) {
-            const TWorkQueryPtr uses =
-                data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY"));
+        for (const TVariableRow& field :
+             data.Variables().GetVarData(instances->AsInteger(row, "SERIALNO"), oldName)) {
+            const TWorkQueryPtr uses = data.Instances().GetInstancesByAccessID(field.AccessKey);
             for (int use = 0; use < uses->RecordCount(); ++use)
                 lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
                                        uses->FieldByName(use, "MEMBERNAME"),
@@ -505,21 +500,21 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
             for (int i = 0; i < instances->RecordCount(); ++i) {
                 const std::int32_t key = instances->AsInteger(i, "SERIALNO");
                 if (key != FDialog.MemberID &&
-                    data.Variables().GetVarData(key, formalName)->RecordCount() > 0)
+                    !data.Variables().GetVarData(key, formalName).empty())
                     return;
             }
         } else if (FDialog.MemberKind == etTypeForeignFB || FDialog.MemberKind == etTypePrapFB ||
                    FDialog.MemberKind == etFunction) {
-            if (data.Variables()
-                    .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)
-                    ->RecordCount() > 0) {
+            if (!data.Variables()
+                     .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)
+                     .empty()) {
                 MessageDlg("Please delete Process-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
             }
-            if (data.Variables()
-                    .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)
-                    ->RecordCount() > 0) {
+            if (!data.Variables()
+                     .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)
+                     .empty()) {
                 MessageDlg("Please delete Operation-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
