@@ -797,17 +797,16 @@ void TAccessTable::SearchMemberOfVariableDeclaration() {
     const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
     TStringList blocks;
     for (const TListType listType : {ltVar, ltPVar, ltOVar}) {
-        const TWorkQueryPtr uses = data.Variables().GetVar(accessKey, listType);
-        for (int row = 0; row < uses->RecordCount(); ++row) {
-            const std::int32_t memberId = uses->AsInteger(row, "MEMBERID");
-            const std::int32_t variablesId = uses->AsInteger(row, "VARIABLESID");
-            const std::int32_t formulaId = uses->AsInteger(row, "FORMULAID");
+        for (const TVariableRow& use : data.Variables().GetVar(accessKey, listType)) {
+            const std::int32_t memberId = use.MemberKey;
+            const std::int32_t variablesId = use.VariablesKey;
+            const std::int32_t formulaId = use.FormulaKey;
             std::string memberName;
             if (memberId > 0)
                 data.Members().GetMemberNameByIndx(memberId, memberName);
             std::string block =
                 "Member: " + (memberId > 0 ? quoted(memberName) : "") + "\r" + "Usage: " +
-                (variablesId > 0 ? quoted(uses->FieldByName(row, "VARSTORAGETYPE")) : "") + "\r" +
+                (variablesId > 0 ? quoted(use.Usage) : "") + "\r" +
                 "Formula: " +
                 (formulaId > 0 ? quoted(data.Formulas().GetFormulaAsString(formulaId)) : "");
             if (variablesId > 0) {
@@ -820,14 +819,14 @@ void TAccessTable::SearchMemberOfVariableDeclaration() {
                         data.Formulas().GetVariablesIDByFormulaIDID(text.FormulaKey);
                     if (owners.empty())
                         continue;
-                    const TWorkQueryPtr owner = data.Variables().GetAccessVar(owners.front());
-                    if (owner->RecordCount() == 0)
+                    const std::optional<TVariableRow> owner = data.Variables().GetAccessVar(owners.front());
+                    if (!owner)
                         continue;
                     block += std::string("\r") + (count > 1 ? IntToStr(f + 1) + ": " : "") +
                              "   \"" + text.Text + "\" appended to Variable \"" +
-                             owner->FieldByName(0, "VARNAME") + "\" with Statement \"" +
-                             owner->FieldByName(0, "VARLISTCOMMENT") + "\" as Function \"" +
-                             owner->FieldByName(0, "VARFUNCTION") + "\"";
+                             owner->Name + "\" with Statement \"" +
+                             owner->Comment + "\" as Function \"" +
+                             owner->Function + "\"";
                 }
             }
             blocks.Add(block);
@@ -854,13 +853,10 @@ void TAccessTable::SearchInstancesUsingTheVariable() {
         std::string detail = "Warning : formal variable not defined!";
         const std::int32_t formalKey = use.FormalVariableKey;
         if (formalKey > 0) {
-            const TWorkQueryPtr formal = data.Variables().GetAccessVar(formalKey);
-            const int last = formal->RecordCount() - 1;
-            if (last >= 0)
-                detail = Format(" assigned to formal variable \"%s\" (%s, %s).",
-                                formal->FieldByName(last, "VARNAME"),
-                                formal->FieldByName(last, "VARDATATYPE"),
-                                formal->FieldByName(last, "VARSTORAGETYPE"));
+            if (const std::optional<TVariableRow> formal =
+                    data.Variables().GetAccessVar(formalKey))
+                detail = Format(" assigned to formal variable \"%s\" (%s, %s).", formal->Name,
+                                formal->DataType, formal->Usage);
         }
         lines.Add(Format(">> Used in instance  \"%s\" (FB-Type name: %s)  %s",
                          use.MemberName, typeName, detail));
