@@ -1,15 +1,17 @@
 #pragma once
-// TNetPanel: the net editor and viewer. It holds the graph panel (the
-// scrollable, zoomable drawing surface with its paint box), the drawing (the
-// element lists), the net graph file text, the colours, the status texts and
-// the pop-up menus, and it is bound to a net model (TNetInterface, not
-// owned) through which it reads the model for its layouts and to which its
-// edits are written.
+// TNetPanel: the net editor and viewer, a face over its parts: the graph
+// panel (the scrollable, zoomable drawing surface with its paint box), the
+// document (the drawing, the net graph file, the binding to a net model,
+// TNetInterface, not owned), the view (settings, colours, painting), the
+// layouts from the model, the editing tools, printing, the live display's
+// marking and the drawing written into the model. It holds the status texts,
+// the pop-up menus and the node pictures, wires its parts together and
+// answers what they ask of it.
 //
-// The panel holds all the logic; the window that shows it
-// (qt/net_panel_widget.h) forwards its events and shows what the panel asks
-// for through INetPanelView: status texts, pop-up menus, the hint, the
-// cursor. Message boxes go through the user interaction.
+// The window that shows the panel (qt/net_panel_widget.h) forwards its
+// events and shows what the panel asks for through INetPanelView: status
+// texts, pop-up menus, the hint, the cursor. Message boxes go through the
+// user interaction.
 //
 // The drawing's model fields answer to the bound net interface, so a drawing
 // never outlives its binding: binding another interface, or none, empties
@@ -81,16 +83,6 @@ public:
     // window without one shows nothing.
     virtual void ShowPrintPreView(TPrintPreView& /*preview*/) {}
 };
-
-// The colours of the editing feedback.
-inline constexpr TColor RubberLineBrushColor = RGB(255, 255, 255);
-inline constexpr TColor RubberLinePenColor = RGB(0, 0, 0);
-inline constexpr TColor FreeBoxBrushColor = RGB(222, 222, 222);
-inline constexpr TColor FreeBoxPenColor = RGB(255, 0, 0);
-inline constexpr TColor OccupiedBoxBrushColor = RGB(255, 222, 222);
-inline constexpr TColor OccupiedBoxPenColor = RGB(0, 0, 0);
-inline constexpr TColor MoveBoxBrushColor = RGB(222, 222, 222);
-inline constexpr TColor MoveBoxPenColor = RGB(0, 222, 0);
 
 class TNetPanel {
 public:
@@ -220,10 +212,7 @@ public:
     // the empty name clears the data (ClearInternalData).
     void SetDataName(const std::string& name);
 
-    // --- Model access (module 0 of the bound model; none and 0 unbound) ---
-    // The model field of the element last hit (connector, else transition,
-    // else place); none for a PRAP connector, another net kind or unbound.
-    TInterField* GetInterFieldAtPosition() const;
+    // --- The model ---
     // The model's build notification: flBuild builds the drawing from the
     // model, flRedraw updates it, flClear empties it and repaints.
     void DoOnBuildEvent(void* sender, TGraphFlags flag);
@@ -236,95 +225,11 @@ public:
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& text);
 
-    // --- Edges and link rules ---
-    // The junction test handed to every edge: Accept when another edge
-    // reaches the world way point (X, Y) of edge EdgeNumber from another way
-    // point; the edge then draws an arrow head there.
-    void DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
-                            bool& Accept) const;
-    TOnDetectFitNodes FitNodesEvent() const;
-
-    // --- Hit tests (pixel points of the paint box) ---
-    // The first of places, transitions, connectors, text fields and edges
-    // found at the point; NoObject when none.
-    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit);
-    // The same, probed with the element's size, reporting none when it finds
-    // that very element; nothing at all without an element.
-    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, TNetObject* Element);
-    // The first place, transition or connector meeting the world rectangle;
-    // NoObject when none.
-    void IsPosition(const TRect& Rect, TIsNetObject& Hit) const;
-    void IsTransition(const TRect& Rect, TIsNetObject& Hit) const;
-    void IsConnector(const TRect& Rect, TIsNetObject& Hit) const;
-    // The place, transition or connector at the world point (the list's
-    // own test); with Index other than -1 only that element counts.
-    void IsPosition(const TPoint& Point, int Index, TIsNetObject& Hit) const;
-    void IsTransition(const TPoint& Point, int Index, TIsNetObject& Hit) const;
-    void IsConnector(const TPoint& Point, int Index, TIsNetObject& Hit) const;
-    // The first edge meeting the world rectangle; NoObject when none.
-    void IsEdge(const TRect& Rect, TIsNetObject& Hit) const;
-    // The first text field (of places, connectors, transitions) meeting the
-    // world rectangle; NoObject when none.
-    void IsTextField(const TRect& Rect, TIsNetObject& Hit);
-    // The first edge from list index Start on that passes the pixel point.
-    TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const;
-    // The place, transition or connector of a hit record (a text field: its
-    // owner); null for edges and none.
-    TNetObject* HitElement(const TIsNetObject& Hit) const;
-
-    // --- Feedback shapes ---
-    // They lie over the drawing in their own colours; drawing one a second
-    // time at the same place takes it away again.
-    // The rubber line between two pixel points; nothing when a coordinate
-    // is -1.
-    void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
-    // The selection box of the element(s) being moved, at the pixel point
-    // (less the grab offset), while moving objects or text fields or a
-    // selection: BoxFree, or BoxOccupied where a place or transition not
-    // taking part lies under a box. A box reaching left of or above the
-    // world origin counts as occupied and is not drawn.
-    int PaintBlackBox(std::int32_t X, std::int32_t Y);
-    // The selection rectangle of moving a selection; false in other modes.
-    bool PaintBlackBox(const TRect& Rect);
-    // The move box of the text field of the element with that number;
-    // nothing when X or Y is -1.
-    void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number);
-    // The rubber rectangle from the mouse-down point to the pixel point while
-    // the mask is drawn (second colours with Highlight); gives whether it is
-    // drawn now. False and nothing drawn in other modes or at -1.
-    bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight);
-
-    // --- Text fields ---
-    // The pixel rectangle of the text field of the element with that number
-    // (place, then connector, then transition); empty when none.
-    void DeliverTextRect(std::int32_t Number, TRect& Rect);
-    // Paints only the text of the element with that number; Highlighted
-    // paints it in its erase colours.
-    void PaintText(std::int32_t Number, bool Highlighted);
-    // Moves the text of the element with that number by DX, DY pixels.
-    void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY);
-
 private:
-    // --- Editing helpers ---
     void GraphIsChanged();
-    template <class Remove>
-    void RemoveSelected(TGraphicItemList& list, Remove remove);
 
     void CreatePopupMenus();
     void ShowZoom();
-    // One feedback rectangle or line, drawn or taken away.
-    void ToggleShape(TOverlayKind kind, const TRect& bounds, TColor penColor, TPenStyle style,
-                     TColor brushColor);
-    // One selection box around the pixel centre; BoxFree or BoxOccupied.
-    int PaintOneBox(std::int32_t cx, std::int32_t cy, std::int32_t halfWidth,
-                    std::int32_t halfHeight, const TIsNetObject& target, const TNetObject* moved);
-    // The place, connector and transition with that number, in this order
-    // (none of them: null).
-    template <class F>
-    void ForTextOwners(std::int32_t number, F action);
-    // The hit test, probed with the element's size when there is one, which
-    // is then never reported itself.
-    void HitAt(std::int32_t X, std::int32_t Y, TIsNetObject& Hit, const TNetObject* Element);
     // Builds the drawing from the bound model (empty without one).
     void BuildFromModel();
     // Focuses the graph panel when its window shows.

@@ -18,7 +18,7 @@ void TNetPanel::RetrieveData() {
     settings.ConnectorColors = View().Colors().ConnectorColors();
     settings.EdgeColors = View().Colors().EdgeColors();
     settings.PictureEvent = PictureEvent();
-    settings.FitNodes = FitNodesEvent();
+    settings.FitNodes = FDocument.FitNodesEvent();
     TKindOfNet kind = FDocument.NetKind();
     // The file is read into a drawing of its own: a refused file leaves the
     // panel, the file and the model as they were.

@@ -45,47 +45,10 @@ public:
     void SetHint(const std::string& text) override { FPanel.SetHint(text); }
     void ShowZoom() override { FPanel.ShowZoom(); }
     TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
-    TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
-    TInterField* GetInterFieldAtPosition() const override {
-        return FPanel.GetInterFieldAtPosition();
-    }
     void WriteDrawingToModel() override { FPanel.FModelLink->WriteDrawingToModel(); }
     void ModelDataUpdated() override {
         if (TNetInterface* model = FPanel.GetNetInterface()) model->DoOnUpDateData(&FPanel);
     }
-
-    void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) override {
-        FPanel.IsAssigned(X, Y, Hit);
-    }
-    TNetObject* HitElement(const TIsNetObject& Hit) const override {
-        return FPanel.HitElement(Hit);
-    }
-    TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const override {
-        return FPanel.IsNextEdge(X, Y, Start);
-    }
-    void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
-        FPanel.MakeLine(X1, Y1, X2, Y2);
-    }
-    int PaintBlackBox(std::int32_t X, std::int32_t Y) override {
-        return FPanel.PaintBlackBox(X, Y);
-    }
-    void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) override {
-        FPanel.PaintMoveBox(X, Y, Number);
-    }
-    bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) override {
-        return FPanel.PaintMaskRectangle(X, Y, Highlight);
-    }
-    void PaintText(std::int32_t Number, bool Highlighted) override {
-        FPanel.PaintText(Number, Highlighted);
-    }
-    void DeliverTextRect(std::int32_t Number, TRect& Rect) override {
-        FPanel.DeliverTextRect(Number, Rect);
-    }
-    void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY) override {
-        FPanel.ChangeRelatives(Number, DX, DY);
-    }
-    void RemoveFeedbackShapes() override { FPanel.PaintBox().RemoveOverlay(&FPanel); }
-
 
 private:
     TNetPanel& FPanel;
@@ -130,7 +93,6 @@ public:
     void SetCheckError(bool value) override { FPanel.FTools->EditState.CheckError = value; }
     void StoreData() override { FPanel.StoreData(); }
     TGetPictureEvent PictureEvent() const override { return FPanel.PictureEvent(); }
-    TOnDetectFitNodes FitNodesEvent() const override { return FPanel.FitNodesEvent(); }
 
 private:
     TNetPanel& FPanel;

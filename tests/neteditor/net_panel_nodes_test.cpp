@@ -23,7 +23,7 @@ protected:
     // An edge through the world points, without nodes at its ends.
     TNetEdge* Edge(std::initializer_list<TPoint> points) {
         auto edge = std::make_unique<TNetEdge>(Panel.PaintBox(), Panel.View().Colors().EdgeColors(), 16, 4,
-                                               knPetri, Panel.FitNodesEvent());
+                                               knPetri, Panel.Document().FitNodesEvent());
         for (const TPoint& p : points) edge->WayPoints.Add(WayPointText(p.X, p.Y));
         edge->SetObjNr(Panel.Drawing().Edges.Count() + 1);
         return Panel.Drawing().Edges.Add(std::move(edge));
@@ -112,22 +112,22 @@ TEST_F(NetPanelNodesTest, HostsHitElementsAtAPointAndEdgesInARectangle) {
     At(AddConnector(20001), 500, 100);
     Edge({{0, 300}, {400, 300}});
     TIsNetObject hit;
-    Panel.IsPosition({100, 100}, -1, hit);
+    Panel.Tools().Hits().IsPosition({100, 100}, -1, hit);
     EXPECT_EQ(hit.Kind, esPlaceDetect);
     EXPECT_EQ(hit.Index, 0);
     EXPECT_GT(hit.Width, 0);
-    Panel.IsPosition({100, 100}, 3, hit);
+    Panel.Tools().Hits().IsPosition({100, 100}, 3, hit);
     EXPECT_EQ(hit, NoObject);
-    Panel.IsTransition({300, 100}, 0, hit);
+    Panel.Tools().Hits().IsTransition({300, 100}, 0, hit);
     EXPECT_EQ(hit.Kind, esTransitionDetect);
-    Panel.IsConnector({300, 100}, -1, hit);
+    Panel.Tools().Hits().IsConnector({300, 100}, -1, hit);
     EXPECT_EQ(hit, NoObject);
-    Panel.IsConnector({500, 100}, -1, hit);
+    Panel.Tools().Hits().IsConnector({500, 100}, -1, hit);
     EXPECT_EQ(hit.Kind, esConnectorDetect);
-    Panel.IsEdge({150, 290, 160, 310}, hit);
+    Panel.Tools().Hits().IsEdge({150, 290, 160, 310}, hit);
     EXPECT_EQ(hit.Kind, esEdgeDetect);
     EXPECT_EQ(hit.Index, 0);
-    Panel.IsEdge({150, 150, 160, 160}, hit);
+    Panel.Tools().Hits().IsEdge({150, 150, 160, 160}, hit);
     EXPECT_EQ(hit, NoObject);
 }
 
@@ -148,13 +148,13 @@ TEST_F(NetPanelNodesTest, AJunctionIsWhereEdgesArriveFromDifferentPoints) {
     };
     for (const auto& c : cases) {
         bool accept = !c.junction;
-        Panel.DoOnDetectFitNodes(c.at.X, c.at.Y, c.edge, accept);
+        Panel.Document().DoOnDetectFitNodes(c.at.X, c.at.Y, c.edge, accept);
         EXPECT_EQ(accept, c.junction) << c.edge << " at " << c.at.X << "," << c.at.Y;
     }
     // Edges 1 and 2 share the segment before it: alone they meet no junction.
     Panel.Drawing().Edges.Delete(2);
     bool accept = true;
-    Panel.DoOnDetectFitNodes(200, 100, 1, accept);
+    Panel.Document().DoOnDetectFitNodes(200, 100, 1, accept);
     EXPECT_FALSE(accept);
 }
 

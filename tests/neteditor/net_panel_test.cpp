@@ -142,7 +142,7 @@ TEST_F(NetPanelTest, UnboundThePanelIsAViewerWithoutModel) {
     EXPECT_EQ(Panel.Document().GetInterfaceComponent(0, TI_1step, 0), nullptr);
     EXPECT_EQ(Panel.Document().GetInterfaceCount(TI_all, 0), 0);
     EXPECT_EQ(Panel.Document().GetInterfaceCountByID(TI_post, 3), 0);
-    EXPECT_EQ(Panel.GetInterFieldAtPosition(), nullptr);
+    EXPECT_EQ(Panel.Tools().GetInterFieldAtPosition(), nullptr);
     Panel.Document().DoOnStatusInformation(flHint, "nobody hears");
     Panel.LoadInterfaceList(nullptr);
     EXPECT_EQ(Panel.Drawing().Places.Count(), 1);
@@ -259,7 +259,7 @@ TEST_F(NetPanelTest, TheFieldOfTheElementLastHit) {
         Panel.Tools().EditState.LastPlace = c.place;
         Panel.Tools().EditState.LastTransition = c.transition;
         Panel.Tools().EditState.LastConnector = c.connector;
-        const TInterField* field = Panel.GetInterFieldAtPosition();
+        const TInterField* field = Panel.Tools().GetInterFieldAtPosition();
         if (!c.field) {
             EXPECT_EQ(field, nullptr) << c.name;
         } else {
@@ -274,10 +274,10 @@ TEST_F(NetPanelTest, PetriFieldsByObjectNumber) {
     AddPlace(2);
     AddTransition(3);
     Panel.Tools().EditState.LastTransition = 0;
-    EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "T3");
+    EXPECT_EQ(Panel.Tools().GetInterFieldAtPosition()->Name(), "T3");
     Panel.Tools().EditState.LastTransition = -1;
     Panel.Tools().EditState.LastPlace = 0;
-    EXPECT_EQ(Panel.GetInterFieldAtPosition()->Name(), "Run");
+    EXPECT_EQ(Panel.Tools().GetInterFieldAtPosition()->Name(), "Run");
 }
 
 TEST_F(NetPanelTest, LoadingAndClearingTheModel) {
@@ -463,30 +463,30 @@ TEST_F(NetPanelTest, HitTestsFindNodesTextsAndEdgesInOrder) {
     Panel.Drawing().Edges.Add(std::move(edge));
 
     TIsNetObject hit;
-    Panel.IsAssigned(100, 100, hit);
+    Panel.Tools().Hits().IsAssigned(100, 100, hit);
     EXPECT_EQ(hit.Kind, esPlaceDetect);
     EXPECT_EQ(hit.Index, 0);
     EXPECT_EQ(hit.Width, place->GetWidth());
-    Panel.IsAssigned(100, 300, hit);
+    Panel.Tools().Hits().IsAssigned(100, 300, hit);
     EXPECT_EQ(hit.Kind, esConnectorDetect);
-    Panel.IsAssigned(302, 302, hit);
+    Panel.Tools().Hits().IsAssigned(302, 302, hit);
     EXPECT_EQ(hit.Kind, esTextFieldDetect);
     EXPECT_EQ(hit.Index, 20001);  // the owner's object number
-    EXPECT_EQ(Panel.HitElement(hit), connector);
-    Panel.IsAssigned(250, 200, hit);
+    EXPECT_EQ(Panel.Tools().Hits().HitElement(hit), connector);
+    Panel.Tools().Hits().IsAssigned(250, 200, hit);
     EXPECT_EQ(hit.Kind, esEdgeDetect);
-    EXPECT_EQ(Panel.HitElement(hit), nullptr);
-    Panel.IsAssigned(250, 150, hit);
+    EXPECT_EQ(Panel.Tools().Hits().HitElement(hit), nullptr);
+    Panel.Tools().Hits().IsAssigned(250, 150, hit);
     EXPECT_EQ(hit, NoObject);
 
     // Excluding the element itself finds nothing there; without an element
     // the record stays.
-    Panel.IsAssigned(100, 100, hit, place);
+    Panel.Tools().Hits().IsAssigned(100, 100, hit, place);
     EXPECT_EQ(hit, NoObject);
-    Panel.IsAssigned(302, 302, hit, connector);
+    Panel.Tools().Hits().IsAssigned(302, 302, hit, connector);
     EXPECT_EQ(hit, NoObject);
     hit.Index = 9;
-    Panel.IsAssigned(100, 100, hit, nullptr);
+    Panel.Tools().Hits().IsAssigned(100, 100, hit, nullptr);
     EXPECT_EQ(hit.Index, 9);
 }
 
@@ -501,63 +501,63 @@ TEST_F(NetPanelTest, TextFieldsMoveByPixelsAtTheZoom) {
     Panel.PaintBox().Zoom = 2.0;
 
     TRect before;
-    Panel.DeliverTextRect(3, before);
+    Panel.Tools().Feedback().DeliverTextRect(3, before);
     EXPECT_EQ(before.Left, 220);
     EXPECT_EQ(before.Top, 100);
     EXPECT_EQ(before.Width(), 4 * TFixedMetricsCanvas::CharWidth);
 
     // At zoom 2 a pixel is half a world unit.
-    Panel.ChangeRelatives(3, 10, -6);
+    Panel.Tools().Feedback().ChangeRelatives(3, 10, -6);
     EXPECT_EQ(place->RelTextPosition().X(), 15);
     EXPECT_EQ(place->RelTextPosition().Y(), -3);
     TRect after;
-    Panel.DeliverTextRect(3, after);
+    Panel.Tools().Feedback().DeliverTextRect(3, after);
     EXPECT_EQ(after.Left - before.Left, 10);
     EXPECT_EQ(after.Top - before.Top, -6);
 
     // No element of that number: nothing moves, the rectangle is empty.
-    Panel.ChangeRelatives(4, 10, 10);
+    Panel.Tools().Feedback().ChangeRelatives(4, 10, 10);
     EXPECT_EQ(place->RelTextPosition().X(), 15);
-    Panel.DeliverTextRect(4, after);
+    Panel.Tools().Feedback().DeliverTextRect(4, after);
     EXPECT_EQ(after, TRect{});
 }
 
 TEST_F(NetPanelTest, FeedbackShapesOnlyInTheirModes) {
     const auto shapes = [this] { return Panel.PaintBox().Overlay().size(); };
     // The rubber line: nothing at -1, drawn and taken away again.
-    Panel.MakeLine(-1, 0, 10, 10);
+    Panel.Tools().Feedback().MakeLine(-1, 0, 10, 10);
     EXPECT_EQ(shapes(), 0u);
-    Panel.MakeLine(0, 0, 10, 10);
+    Panel.Tools().Feedback().MakeLine(0, 0, 10, 10);
     ASSERT_EQ(shapes(), 1u);
     EXPECT_EQ(Panel.PaintBox().Overlay()[0].Pen.Color, RubberLinePenColor);
-    Panel.MakeLine(0, 0, 10, 10);
+    Panel.Tools().Feedback().MakeLine(0, 0, 10, 10);
     EXPECT_EQ(shapes(), 0u);
 
     // The rubber rectangle only while the mask is drawn.
-    EXPECT_FALSE(Panel.PaintMaskRectangle(20, 20, false));
+    EXPECT_FALSE(Panel.Tools().Feedback().PaintMaskRectangle(20, 20, false));
     EXPECT_EQ(shapes(), 0u);
     Panel.Tools().EditState.Mode = esMask;
     Panel.Tools().EditState.MouseDown = {5, 5};
-    EXPECT_FALSE(Panel.PaintMaskRectangle(-1, 20, false));
-    EXPECT_TRUE(Panel.PaintMaskRectangle(20, 20, true));
+    EXPECT_FALSE(Panel.Tools().Feedback().PaintMaskRectangle(-1, 20, false));
+    EXPECT_TRUE(Panel.Tools().Feedback().PaintMaskRectangle(20, 20, true));
     ASSERT_EQ(shapes(), 1u);
     EXPECT_EQ(Panel.PaintBox().Overlay()[0].Bounds, (TRect{5, 5, 20, 20}));
     EXPECT_EQ(Panel.PaintBox().Overlay()[0].Pen.Color, OccupiedBoxPenColor);
-    EXPECT_FALSE(Panel.PaintMaskRectangle(20, 20, true));
+    EXPECT_FALSE(Panel.Tools().Feedback().PaintMaskRectangle(20, 20, true));
     EXPECT_EQ(shapes(), 0u);
 
     // The selection rectangle only while a selection moves.
-    EXPECT_FALSE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
+    EXPECT_FALSE(Panel.Tools().Feedback().PaintBlackBox(TRect{0, 0, 5, 5}));
     Panel.Tools().EditState.Mode = esMultiSelect;
-    EXPECT_TRUE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
+    EXPECT_TRUE(Panel.Tools().Feedback().PaintBlackBox(TRect{0, 0, 5, 5}));
     EXPECT_TRUE(Panel.Tools().EditState.SelectionBoxDrawn);
-    EXPECT_TRUE(Panel.PaintBlackBox(TRect{0, 0, 5, 5}));
+    EXPECT_TRUE(Panel.Tools().Feedback().PaintBlackBox(TRect{0, 0, 5, 5}));
     EXPECT_FALSE(Panel.Tools().EditState.SelectionBoxDrawn);
     EXPECT_EQ(shapes(), 0u);
 
     // Selection boxes only while objects move.
     Panel.Tools().EditState.Mode = esArrow;
-    EXPECT_EQ(Panel.PaintBlackBox(50, 50), BoxFree);
+    EXPECT_EQ(Panel.Tools().Feedback().PaintBlackBox(50, 50), BoxFree);
     EXPECT_EQ(shapes(), 0u);
 }
 
@@ -582,16 +582,16 @@ TEST_F(NetPanelTest, SelectionBoxesOfAMovedSelection) {
     Panel.Tools().EditState.LastPoint = {110, 100};
     const std::size_t marks = Panel.PaintBox().Overlay().size();
     // Dragged by (60, 0): the second lands on the blocker.
-    EXPECT_EQ(Panel.PaintBlackBox(170, 100), BoxOccupied);
+    EXPECT_EQ(Panel.Tools().Feedback().PaintBlackBox(170, 100), BoxOccupied);
     EXPECT_EQ(Panel.PaintBox().Overlay().size(), marks + 2);
     const TOverlayShape& second = Panel.PaintBox().Overlay().back();
     EXPECT_EQ((second.Bounds.Left + second.Bounds.Right) / 2, 260 - 40);
     EXPECT_EQ(second.Brush.Color, OccupiedBoxBrushColor);
     // Drawn again: both boxes go.
-    Panel.PaintBlackBox(170, 100);
+    Panel.Tools().Feedback().PaintBlackBox(170, 100);
     EXPECT_EQ(Panel.PaintBox().Overlay().size(), marks);
     // Dragged by (20, 0): free.
-    EXPECT_EQ(Panel.PaintBlackBox(130, 100), BoxFree);
+    EXPECT_EQ(Panel.Tools().Feedback().PaintBlackBox(130, 100), BoxFree);
 }
 
 }  // namespace

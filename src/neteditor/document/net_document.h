@@ -60,6 +60,14 @@ public:
     // Forwards a status line to the bound interface.
     void DoOnStatusInformation(TGraphFlags kind, const std::string& text);
 
+    // --- Junctions ---
+    // The junction test handed to every edge: Accept when another edge of
+    // the drawing reaches the world way point (X, Y) of edge EdgeNumber from
+    // another way point; the edge then draws an arrow head there.
+    void DoOnDetectFitNodes(std::int32_t X, std::int32_t Y, std::int32_t EdgeNumber,
+                            bool& Accept) const;
+    TOnDetectFitNodes FitNodesEvent() const;
+
     // --- Model access (module 0 of the bound model; none and 0 unbound) ---
     TInterField* GetInterfaceComponent(int index, TKindType kind, int subIndex) const;
     int GetInterfaceCount(TKindType kind, int index) const;

@@ -223,7 +223,7 @@ void TNetEdits::MoveSelection(std::int32_t X, std::int32_t Y, TEditSelection Mod
     }
     FView.RestoreMarks();
     if (Mode == esTextFieldMove)
-        FHost.PaintText(s.TextFieldNumber, true);
+        FTools.Feedback().PaintText(s.TextFieldNumber, true);
     else
         FView.PaintARect(FView.DoOnViewRect(), -1);
 }

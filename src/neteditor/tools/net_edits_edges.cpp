@@ -143,8 +143,8 @@ void TNetEdits::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
     const std::int32_t number = Drawing().Edges.GetMaxNumber() + 1;
     edge.SetObjNr(number);
     edge.SetObjName(IntToStr(number));
-    TNetObject* from = IsElementKind(From.Kind) ? FHost.HitElement(From) : nullptr;
-    TNetObject* to = IsElementKind(To.Kind) ? FHost.HitElement(To) : nullptr;
+    TNetObject* from = IsElementKind(From.Kind) ? FTools.Hits().HitElement(From) : nullptr;
+    TNetObject* to = IsElementKind(To.Kind) ? FTools.Hits().HitElement(To) : nullptr;
     if (from) {
         from->PostLines.Add(number);
         edge.SetPreObject(from);
@@ -163,14 +163,14 @@ void TNetEdits::LinkObjects(const TIsNetObject& From, const TIsNetObject& To) {
 
 TIsNetObject TNetEdits::ElementAt(std::int32_t X, std::int32_t Y) {
     TIsNetObject hit;
-    FHost.IsAssigned(X, Y, hit);
+    FTools.Hits().IsAssigned(X, Y, hit);
     hit = ElementOfHit(Drawing(), hit);
     return IsElementKind(hit.Kind) ? hit : NoObject;
 }
 
 void TNetEdits::StartEdge(const TIsNetObject& hit) {
     if (!IsElementKind(hit.Kind)) return;
-    TNetObject* element = FHost.HitElement(hit);
+    TNetObject* element = FTools.Hits().HitElement(hit);
     if (!element) return;
     if (FDocument.NetKind() == knPRAP) {
         if (hit.Kind == esPlaceDetect && element->PostObjects.Count() > 1) {
@@ -190,7 +190,7 @@ void TNetEdits::StartEdge(const TIsNetObject& hit) {
     node.Drawn = std::make_unique<TNetEdge>(
         PaintBox(), FView.Colors().EdgeColors(), FView.GetRasterAsInteger() * FView.ObjectSize(),
         FView.ArrowSize(), FDocument.NetKind(),
-        FHost.FitNodesEvent());
+        FDocument.FitNodesEvent());
     node.Edge = node.Drawn.get();
     node.FirstPoint = {element->Position().rX(), element->Position().rY()};
     FTools.SetBS_Mode(esEdgeContinue);
@@ -217,12 +217,12 @@ bool TNetEdits::EdgeRubberLine(std::int32_t& X, std::int32_t& Y) {
         return false;
     }
     TIsNetObject hit;
-    FHost.IsAssigned(X, Y, hit);
+    FTools.Hits().IsAssigned(X, Y, hit);
     FTools.SetCursorTo(hit.Kind == esEdgeDetect ? crCross : crEndCursor);
     if (FView.FitOnGrid()) Recorrect(X, Y, PaintBox().InZoom(FView.GetRasterAsInteger()));
     const TPoint start = FTools.MoveList().front().FirstPoint;
-    FHost.MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
-    FHost.MakeLine(start.X, start.Y, X, Y);
+    FTools.Feedback().MakeLine(start.X, start.Y, s.LastPoint.X, s.LastPoint.Y);
+    FTools.Feedback().MakeLine(start.X, start.Y, X, Y);
     return true;
 }
 
@@ -267,7 +267,7 @@ void TNetEdits::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
     const TIsNetObject hit = ElementOfHit(Drawing(), clicked);
     if (clicked.Kind == esTextFieldDetect && IsElementKind(hit.Kind)) {
         // The edge meets the element whose text was clicked.
-        const TNetObject* element = FHost.HitElement(hit);
+        const TNetObject* element = FTools.Hits().HitElement(hit);
         X = element->Position().rX();
         Y = element->Position().rY();
     }
@@ -322,7 +322,7 @@ void TNetEdits::EdgeClick(const TIsNetObject& clicked, std::int32_t X, std::int3
         FTools.MoveList().clear();
         if (FDocument.NetKind() == knPRAP && from.Kind == esPlaceDetect) {
             // A condition's first way out is its Yes, the other its No.
-            const TNetObject* condition = FHost.HitElement(from);
+            const TNetObject* condition = FTools.Hits().HitElement(from);
             bool yesTaken = false;
             for (int i = 0; i < Drawing().Edges.Count(); ++i) {
                 const TNetEdge* other = Drawing().Edges.GetItem(i);
@@ -346,7 +346,7 @@ void TNetEdits::InsertNode() {
     TGraphPaintBox& box = PaintBox();
     std::int32_t x = box.XWorld2Logic(s.MouseDown.X), y = box.YWorld2Logic(s.MouseDown.Y);
     if (FView.FitOnGrid()) Recorrect(x, y, box.InZoom(FView.GetRasterAsInteger()));
-    TIsNetObject hit = FHost.IsNextEdge(x, y, 0);
+    TIsNetObject hit = FTools.Hits().IsNextEdge(x, y, 0);
     if (hit.Kind != esEdgeDetect) {
         MessageDlg("Edge not detected, try again", mtInformation, mbOKOnly());
         return;
@@ -365,7 +365,7 @@ void TNetEdits::InsertNode() {
             s.ShiftAtMouseDown = false;
             break;
         }
-        hit = FHost.IsNextEdge(x, y, hit.Index + 1);
+        hit = FTools.Hits().IsNextEdge(x, y, hit.Index + 1);
     }
     FHost.GraphIsChanged();
     if (TNetEdge* chosen = Drawing().Edges.GetItem(s.ChosenEdge)) chosen->Select();

@@ -37,7 +37,7 @@ TPoint TNetEdits::NodeMovePrepare(std::int32_t X, std::int32_t Y) {
 void TNetEdits::NodeRubberLines(const TNodePoints& points, TPoint to) {
     for (int i = 0; i < points.Count(); ++i) {
         const TPoint from = points.GetPoint(i);
-        FHost.MakeLine(from.X, from.Y, to.X, to.Y);
+        FTools.Feedback().MakeLine(from.X, from.Y, to.X, to.Y);
     }
 }
 

@@ -7,8 +7,10 @@
 //
 // The tools edit the panel's document and show it through its view (the
 // view's settings, colours, marks and repaints); what else they need of the
-// panel that holds them (its window, menus, status texts, hit tests and
-// feedback shapes) they ask through INetToolsHost. Their edits of the drawing are a part of their own
+// panel that holds them (its window, menus, events and status texts) they
+// ask through INetToolsHost. What lies at a point (TNetHitTests), the
+// editing feedback (TNetFeedback) and the edits of the drawing (TNetEdits)
+// are parts of their own. Their edits of the drawing are a part of their own
 // (TNetEdits).
 
 #include "neteditor/document/net_document.h"
@@ -18,6 +20,8 @@
 #include "neteditor/surface/net_editor_types.h"
 #include "neteditor/tools/choice_list.h"
 #include "neteditor/tools/net_edits.h"
+#include "neteditor/tools/net_feedback.h"
+#include "neteditor/tools/net_hit_tests.h"
 #include "neteditor/tools/panel_menu.h"
 #include "neteditor/view/net_view.h"
 #include "shared/canvas.h"
@@ -89,30 +93,12 @@ public:
     virtual void SetStatusText(int index, const std::string& text) = 0;
     virtual void SetHint(const std::string& text) = 0;
     virtual void ShowZoom() = 0;
-    // The picture and junction events new elements take.
+    // The picture event new elements take.
     virtual TGetPictureEvent PictureEvent() const = 0;
-    virtual TOnDetectFitNodes FitNodesEvent() const = 0;
-    virtual TInterField* GetInterFieldAtPosition() const = 0;
     // After an edit: the drawing into the model; then the bound model is
     // told its data changed.
     virtual void WriteDrawingToModel() = 0;
     virtual void ModelDataUpdated() = 0;
-
-    // --- Hit tests and feedback shapes ---
-    virtual void IsAssigned(std::int32_t X, std::int32_t Y, TIsNetObject& Hit) = 0;
-    virtual TNetObject* HitElement(const TIsNetObject& Hit) const = 0;
-    // The first edge from list index Start on that passes the pixel point.
-    virtual TIsNetObject IsNextEdge(std::int32_t X, std::int32_t Y, int Start) const = 0;
-    virtual void MakeLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
-    virtual int PaintBlackBox(std::int32_t X, std::int32_t Y) = 0;
-    virtual void PaintMoveBox(std::int32_t X, std::int32_t Y, std::int32_t Number) = 0;
-    virtual bool PaintMaskRectangle(std::int32_t X, std::int32_t Y, bool Highlight) = 0;
-    virtual void PaintText(std::int32_t Number, bool Highlighted) = 0;
-    virtual void DeliverTextRect(std::int32_t Number, TRect& Rect) = 0;
-    virtual void ChangeRelatives(std::int32_t Number, std::int32_t DX, std::int32_t DY) = 0;
-    // Takes the panel's feedback shapes off the paint box.
-    virtual void RemoveFeedbackShapes() = 0;
-
 };
 
 class TNetTools {
@@ -122,15 +108,27 @@ public:
           FDocument(document),
           FView(view),
           FGraphPanel(view.Panel()),
+          FHits(document, view),
+          FFeedback(document, view.Panel().PaintBox, EditState, FHits),
           FEdits(*this, host, document, view) {}
     TNetTools(const TNetTools&) = delete;
     TNetTools& operator=(const TNetTools&) = delete;
 
     TPanelEditState EditState;
 
+    // What of the drawing lies at a point.
+    TNetHitTests& Hits() { return FHits; }
+    const TNetHitTests& Hits() const { return FHits; }
+    // The editing feedback over the drawing, and the elements' text fields.
+    TNetFeedback& Feedback() { return FFeedback; }
+    const TNetFeedback& Feedback() const { return FFeedback; }
     // The edits of the drawing that the mouse, the keys and the menus make.
     TNetEdits& Edits() { return FEdits; }
     const TNetEdits& Edits() const { return FEdits; }
+
+    // The model field of the element last hit (connector, else transition,
+    // else place); none for a PRAP connector, another net kind or unbound.
+    TInterField* GetInterFieldAtPosition() const;
 
     // --- Edit modes ---
     // Sets the current mode with its cursor. Over an element a drawing tool
@@ -240,6 +238,8 @@ private:
     TNetDocument& FDocument;
     TNetView& FView;
     TGraphPanel& FGraphPanel;
+    TNetHitTests FHits;
+    TNetFeedback FFeedback;
     TNetEdits FEdits;
     IElementEditor* FElementEditor = nullptr;
     TPanelCursor FCursor = crDefault;

@@ -99,7 +99,7 @@ void TNetTools::ShowSelectedOpVar(const std::string& Keys) {
     std::string text;
     if (FHost.HintInformationEvent()) {
         text = number;
-        FHost.HintInformationEvent()(FHost.GetInterFieldAtPosition(), PanelOrigin(),
+        FHost.HintInformationEvent()(GetInterFieldAtPosition(), PanelOrigin(),
                                      gntTransition, text);
     }
     if (text.empty()) {

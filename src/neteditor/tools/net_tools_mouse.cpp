@@ -168,7 +168,7 @@ TPoint TNetTools::ScreenPoint(std::int32_t X, std::int32_t Y) const {
 }
 
 void TNetTools::ClearFeedback() {
-    FHost.RemoveFeedbackShapes();
+    FFeedback.RemoveShapes();
     EditState.SelectionBoxDrawn = false;
     EditState.RubberRectangleDrawn = false;
     EditState.MoveBoxDrawn = false;
@@ -186,7 +186,7 @@ void TNetTools::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32
     // Pop-up menus and the element editor window open at this point.
     s.MouseDownScreen = ScreenPoint(X, Y);
     TIsNetObject hit;
-    FHost.IsAssigned(X, Y, hit);
+    FHits.IsAssigned(X, Y, hit);
     s.TextFieldNumber = -1;
     s.GrabOffset = {0, 0};
     const TGraphPaintBox& box = PaintBox();
@@ -200,9 +200,9 @@ void TNetTools::DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32
         ShowSelectionCount();
         if (s.Mode == esNothing) {
             SetBS_Mode(esMask);
-            FHost.PaintMaskRectangle(X, Y, false);
+            FFeedback.PaintMaskRectangle(X, Y, false);
         } else if (s.Mode == esMultiSelect) {
-            FHost.PaintBlackBox(X, Y);
+            FFeedback.PaintBlackBox(X, Y);
         } else if (s.Mode == esEdgeStart || s.Mode == esEdgeContinue) {
             FEdits.EdgeClick(hit, X, Y, shift);
         }
@@ -225,7 +225,7 @@ void TNetTools::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
     TPanelEditState& s = EditState;
     TEdgeList& edges = Drawing().Edges;
     const std::int32_t wx = s.MouseDown.X, wy = s.MouseDown.Y;
-    TNetObject* element = FHost.HitElement(hit);
+    TNetObject* element = FHits.HitElement(hit);
 
     // While an edge is drawn a click means its start or end, never a move
     // of what was left selected.
@@ -279,9 +279,9 @@ void TNetTools::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
                 s.SelectionCount != 0)
                 break;
             // The text leaves its place; a box shows where it goes.
-            FHost.PaintText(hit.Index, true);
+            FFeedback.PaintText(hit.Index, true);
             TRect text;
-            FHost.DeliverTextRect(hit.Index, text);
+            FFeedback.DeliverTextRect(hit.Index, text);
             const TGraphPaintBox& box = PaintBox();
             const std::int32_t margin = FView.GetRasterAsInteger() * FView.ObjectSize();
             const TRect area{std::max(box.XLogic2World(text.Left) - margin, 0),
@@ -289,7 +289,7 @@ void TNetTools::LeftButtonDown(const TIsNetObject& hit, std::int32_t X, std::int
                              box.XLogic2World(text.Right) + margin,
                              box.YLogic2World(text.Bottom) + margin};
             FView.PaintARect(area, hit.Index);
-            FHost.PaintMoveBox(X, Y, hit.Index);
+            FFeedback.PaintMoveBox(X, Y, hit.Index);
             SetBS_Mode(esTextFieldMove);
             break;
         }
@@ -332,7 +332,7 @@ void TNetTools::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
         // Without a host to ask, the object menu shows at once.
         link->Enabled = false;
         unlink->Enabled = false;
-        FHost.PopUpMenu3().Tag = FHost.GetInterFieldAtPosition();
+        FHost.PopUpMenu3().Tag = GetInterFieldAtPosition();
         FHost.ShowPopupMenu(FHost.PopUpMenu3(), click);
     }
     const auto ask = [&](TInterField* field, TGraphicNodeType type) {
@@ -371,7 +371,7 @@ void TNetTools::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
         case esTransitionDetect: {
             const bool place = hit.Kind == esPlaceDetect;
             (place ? s.LastPlace : s.LastTransition) = hit.Index;
-            selectHit(*FHost.HitElement(hit));
+            selectHit(*FHits.HitElement(hit));
             ask(FDocument.FieldOf(hit.Kind, hit.Index), place ? gntStep : gntTransition);
             break;
         }
@@ -381,7 +381,7 @@ void TNetTools::RightButtonDown(const TIsNetObject& hit, std::int32_t X, std::in
             const bool partner = !connector->Opponent.empty();
             unlink->Enabled = partner;
             link->Enabled = !partner;
-            selectHit(*FHost.HitElement(hit));
+            selectHit(*FHits.HitElement(hit));
             ask(nullptr, gntConnector);
             break;
         }
@@ -403,7 +403,7 @@ void TNetTools::DoOnDblClick() {
     const std::int32_t x = PaintBox().DblClickX(), y = PaintBox().DblClickY();
     s.MouseDownScreen = ScreenPoint(x, y);
     TIsNetObject hit;
-    FHost.IsAssigned(x, y, hit);
+    FHits.IsAssigned(x, y, hit);
     if (!FHost.RightButtonDownEvent() || hit.Kind == esNothing) return;
     s.LastPlace = s.LastTransition = s.LastConnector = -1;
     TGraphicNodeType type;
@@ -422,7 +422,7 @@ void TNetTools::DoOnDblClick() {
             break;
         default: return;
     }
-    TInterField* field = FHost.GetInterFieldAtPosition();
+    TInterField* field = GetInterFieldAtPosition();
     bool accept = false;
     FHost.RightButtonDownEvent()(field, s.MouseDownScreen, TGraphicTypes{type}, accept, true);
     FHost.PopUpMenu3().Tag = field;
@@ -435,14 +435,14 @@ void TNetTools::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
     TPanelEditState& s = EditState;
     FHost.SetHint("");
     const bool movingObjects = s.Mode == esObjectMove || s.Mode == esMultiSelect;
-    if (movingObjects) FHost.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y);
+    if (movingObjects) FFeedback.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y);
     FGraphPanel.MousePointerBorders(X, Y, movingObjects || s.Mode == esEdgeContinue, Shift);
     if (s.LeftPressed) {
         s.Dragging = true;
         s.LeftPressed = false;
     }
     TIsNetObject hit;
-    FHost.IsAssigned(X, Y, hit);
+    FHits.IsAssigned(X, Y, hit);
 
     TPoint last{X, Y};
     if (s.Dragging) {
@@ -451,21 +451,21 @@ void TNetTools::DoOnMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y)
                 if (!FEdits.EdgeRubberLine(last.X, last.Y)) return;
                 break;
             case esObjectMove:
-            case esMultiSelect: FHost.PaintBlackBox(X, Y); break;
+            case esMultiSelect: FFeedback.PaintBlackBox(X, Y); break;
             case esTextFieldMove:
-                FHost.PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
-                FHost.ChangeRelatives(s.TextFieldNumber, X - s.LastPoint.X, Y - s.LastPoint.Y);
-                FHost.PaintMoveBox(X, Y, s.TextFieldNumber);
+                FFeedback.PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
+                FFeedback.ChangeRelatives(s.TextFieldNumber, X - s.LastPoint.X, Y - s.LastPoint.Y);
+                FFeedback.PaintMoveBox(X, Y, s.TextFieldNumber);
                 break;
             case esPlaceDetect:
             case esTransitionDetect:
             case esConnectorDetect:
                 SetBS_Mode(esObjectMove);
-                FHost.PaintBlackBox(X, Y);
+                FFeedback.PaintBlackBox(X, Y);
                 break;
             case esMask:
-                FHost.PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
-                FHost.PaintMaskRectangle(X, Y, false);
+                FFeedback.PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
+                FFeedback.PaintMaskRectangle(X, Y, false);
                 break;
             case esMoveNode:
             case esMoveEndNode: FEdits.DragNode(X, Y); break;
@@ -492,7 +492,7 @@ bool TNetTools::AnnounceHit(const TIsNetObject& hit) {
     TPanelEditState& s = EditState;
     const TNetObject* element = nullptr;
     if (hit.Kind == esEdgeDetect) element = Drawing().Edges.GetItem(hit.Index);
-    else if (hit.Kind != esTextFieldDetect) element = FHost.HitElement(hit);
+    else if (hit.Kind != esTextFieldDetect) element = FHits.HitElement(hit);
     const auto numbered = [](const TNetObject& e, std::int32_t number) {
         return "Name: " + e.GetObjName() + "(" + IntToStr(number) + ")";
     };
@@ -573,7 +573,7 @@ void TNetTools::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
         case esMultiSelect: {
             const TEditSelection mode = s.Mode;
             // Taking the box away tells whether its place is free.
-            if (FHost.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y) == BoxFree)
+            if (FFeedback.PaintBlackBox(s.LastPoint.X, s.LastPoint.Y) == BoxFree)
                 FEdits.PaintNetObject(X, Y, mode);
             else
                 FEdits.PaintNetObject(down.X, down.Y, mode);
@@ -586,8 +586,8 @@ void TNetTools::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
             SetBS_Mode(esArrow);
             break;
         case esTextFieldMove:
-            if (s.MoveBoxDrawn) FHost.PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
-            FHost.PaintText(s.TextFieldNumber, false);
+            if (s.MoveBoxDrawn) FFeedback.PaintMoveBox(s.LastPoint.X, s.LastPoint.Y, s.TextFieldNumber);
+            FFeedback.PaintText(s.TextFieldNumber, false);
             SetBS_Mode(esArrow);
             break;
         case esMask:
@@ -597,7 +597,7 @@ void TNetTools::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
                                    Drawing().Transitions.SelectOnMask(mask) +
                                    Drawing().Connectors.SelectOnMask(mask);
                 ShowSelectionCount();
-                FHost.PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
+                FFeedback.PaintMaskRectangle(s.LastPoint.X, s.LastPoint.Y, false);
             }
             SetBS_Mode(esArrow);
             break;
@@ -610,6 +610,13 @@ void TNetTools::DoOnMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, std:
         s.Dragging = false;
         s.LeftPressed = false;
     }
+}
+
+TInterField* TNetTools::GetInterFieldAtPosition() const {
+    if (EditState.LastConnector >= 0) return nullptr;
+    if (EditState.LastTransition >= 0)
+        return FDocument.FieldOf(esTransitionDetect, EditState.LastTransition);
+    return FDocument.FieldOf(esPlaceDetect, EditState.LastPlace);
 }
 
 }  // namespace zelk

@@ -73,7 +73,7 @@ TNetTransition* TNetLayout::AddLayoutTransition(TNetDrawing& drawing, const TInt
 
 std::unique_ptr<TNetEdge> TNetLayout::NewEdge(std::int32_t number) {
     auto edge = std::make_unique<TNetEdge>(PaintBox(), FView.Colors().EdgeColors(),
-                                           FView.ElementSize(), FView.ArrowSize(), FDocument.NetKind(), FHost.FitNodesEvent());
+                                           FView.ElementSize(), FView.ArrowSize(), FDocument.NetKind(), FDocument.FitNodesEvent());
     edge->SetObjNr(number);
     edge->SetObjName(IntToStr(number));
     return edge;

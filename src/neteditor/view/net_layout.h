@@ -11,7 +11,7 @@
 // colours, reports its steps as status lines of the document, and retypes
 // the launch operation through the model link; what else it needs of the
 // panel that holds it (the edit state forgotten, the drawing stored, the
-// picture and junction events of new elements) it asks through
+// picture event of new elements) it asks through
 // INetLayoutHost.
 
 #include "neteditor/document/net_document.h"
@@ -46,9 +46,8 @@ public:
     virtual void SetCheckError(bool value) = 0;
     // Writes the drawing into the held graph file.
     virtual void StoreData() = 0;
-    // The picture and junction events new elements take.
+    // The picture event new elements take.
     virtual TGetPictureEvent PictureEvent() const = 0;
-    virtual TOnDetectFitNodes FitNodesEvent() const = 0;
 };
 
 class TNetLayout {

@@ -299,12 +299,12 @@ TEST(NetPanelRenderTest, SelectionBoxesShowWhetherThePositionIsFree) {
         {"reaching left of the origin", halfWidth - 1, 265, BoxOccupied, false, 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(p.PaintBlackBox(c.x, c.y), c.result) << c.name;
+        EXPECT_EQ(p.Tools().Feedback().PaintBlackBox(c.x, c.y), c.result) << c.name;
         const QImage shown = w.Grab();
         if (c.drawn) {
             EXPECT_TRUE(PaintedOnWhiteIn(before, shown, c.pen, c.brush)) << c.name;
             // Drawn again, it is gone.
-            p.PaintBlackBox(c.x, c.y);
+            p.Tools().Feedback().PaintBlackBox(c.x, c.y);
         } else {
             EXPECT_EQ(Differences(before, shown), 0) << c.name;
         }
@@ -321,23 +321,23 @@ TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
     const QImage before = w.Grab();
 
     // A rubber line across the place and the move box of its text.
-    p.MakeLine(20, 20, 300, 180);
-    p.PaintMoveBox(120, 100, 7);
+    p.Tools().Feedback().MakeLine(20, 20, 300, 180);
+    p.Tools().Feedback().PaintMoveBox(120, 100, 7);
     EXPECT_TRUE(p.Tools().EditState.MoveBoxDrawn);
     const QImage drawn = w.Grab();
     EXPECT_GT(Differences(before, drawn), 100);
     TRect text;
-    p.DeliverTextRect(7, text);
+    p.Tools().Feedback().DeliverTextRect(7, text);
     EXPECT_FALSE(Extent(drawn, qRgb(0, 222, 0), ToQRect(text).adjusted(-1, -1, 1, 1)).isNull());
-    p.MakeLine(20, 20, 300, 180);
-    p.PaintMoveBox(120, 100, 7);
+    p.Tools().Feedback().MakeLine(20, 20, 300, 180);
+    p.Tools().Feedback().PaintMoveBox(120, 100, 7);
     EXPECT_FALSE(p.Tools().EditState.MoveBoxDrawn);
     EXPECT_EQ(Differences(before, w.Grab()), 0);
 
     // The mask rectangle shows its red dotted outline while drawn.
     p.Tools().EditState.Mode = esMask;
     p.Tools().EditState.MouseDown = {250, 150};
-    EXPECT_TRUE(p.PaintMaskRectangle(370, 250, false));
+    EXPECT_TRUE(p.Tools().Feedback().PaintMaskRectangle(370, 250, false));
     const QImage mask = w.Grab();
     const QRect outline = Extent(mask, qRgb(255, 0, 0));
     EXPECT_EQ(outline, QRect(250, 150, 120, 100));
@@ -347,7 +347,7 @@ TEST(NetPanelRenderTest, FeedbackDrawnTwiceLeavesThePictureAsBefore) {
     EXPECT_GT(redOnTop, outline.width() / 4);
     EXPECT_LT(redOnTop, outline.width() - 10);
     EXPECT_TRUE(PaintedOnWhiteIn(before, mask, qRgb(255, 0, 0), qRgb(255, 222, 222)));
-    EXPECT_FALSE(p.PaintMaskRectangle(370, 250, false));
+    EXPECT_FALSE(p.Tools().Feedback().PaintMaskRectangle(370, 250, false));
     EXPECT_EQ(Differences(before, w.Grab()), 0);
 }
 
@@ -390,7 +390,7 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
         {"a text field dragged",
          [&] {
              TRect text;
-             p.DeliverTextRect(20001, text);
+             p.Tools().Feedback().DeliverTextRect(20001, text);
              const QPoint at = ToQRect(text).center();
              drag(at, at + QPoint(30, 40));
          }},
@@ -508,7 +508,7 @@ TEST(NetPanelRenderTest, AJunctionArrowShowsWhereEdgesArriveFromDifferentPoints)
         w.Add<TNetPlace>(1, 450, 300, "P1");
         const auto add = [&](std::initializer_list<TPoint> points) {
             auto edge = std::make_unique<TNetEdge>(p.PaintBox(), p.View().Colors().EdgeColors(), 16,
-                                                   p.View().ArrowSize(), knPetri, p.FitNodesEvent());
+                                                   p.View().ArrowSize(), knPetri, p.Document().FitNodesEvent());
             for (const TPoint& pt : points) edge->WayPoints.Add(WayPointText(pt.X, pt.Y));
             edge->SetObjNr(p.Drawing().Edges.Count() + 1);
             p.Drawing().Edges.Add(std::move(edge));
@@ -516,7 +516,7 @@ TEST(NetPanelRenderTest, AJunctionArrowShowsWhereEdgesArriveFromDifferentPoints)
         add({{60, 100}, {200, 100}, {200, 260}});
         add({c.otherStart, {200, 100}, {340, 100}});
         bool accept = false;
-        p.DoOnDetectFitNodes(200, 100, 1, accept);
+        p.Document().DoOnDetectFitNodes(200, 100, 1, accept);
         EXPECT_EQ(accept, c.arrow) << c.name;
         p.View().Repaint();
         const QImage image = w.Grab();
