@@ -6,6 +6,7 @@
 #include "projectdb/stores/variable_store.h"
 
 #include "projectdb/schema/project_schema.h"
+#include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
 #include "shared/user_interaction.h"
 
@@ -505,6 +506,40 @@ TWorkQueryPtr TVariableStore::GetAccessVarByMemIDAndName(std::int32_t memberKey,
                                                          const std::string& name) {
     return FSession.OpenWorkQuery("SELECT * FROM ACCESSBYMEMBERID(?) WHERE VARNAME = ?",
                                   {Key(memberKey), name});
+}
+
+std::vector<TFormulaOwner> TVariableStore::GetFormulaOwnersOfOperand(std::int32_t variablesKey) {
+    const TWorkQueryPtr query = FSession.CreateWorkQuery();
+    if (!query)
+        return {};
+    query->SQL =
+        "SELECT DISTINCT f.FORMULAKEY, a.VARNAME, o.VARLISTCOMMENT FROM FORMULAVARIABLES f "
+        "JOIN VARIABLES o ON o.FORMULAKEY = f.FORMULAKEY "
+        "LEFT JOIN ACCESS a ON a.SERIALNO = o.ACCESSKEY "
+        "WHERE f.VARIABLESKEY = ? ORDER BY f.FORMULAKEY";
+    query->Params = {std::int64_t{variablesKey}};
+    query->Open();
+    const TRowReader rows(*query);
+    const int formula = rows.Column("FORMULAKEY"), name = rows.Column("VARNAME"),
+              statement = rows.Column("VARLISTCOMMENT");
+    return rows.Rows([&](int row) {
+        return TFormulaOwner{rows.Int(row, formula), rows.Text(row, name),
+                             rows.Text(row, statement)};
+    });
+}
+
+std::vector<std::string> TVariableStore::GetMembersBindingVariable(std::int32_t variablesKey) {
+    const TWorkQueryPtr query = FSession.CreateWorkQuery();
+    if (!query)
+        return {};
+    query->SQL =
+        "SELECT DISTINCT m.MEMBER FROM INSTANCES i JOIN MEMBER m ON m.SERIALNO = i.MEMBERKEY "
+        "WHERE i.ACTUALVARKEY = ? OR i.FORMALVARKEY = ? ORDER BY m.MEMBER";
+    query->Params = {std::int64_t{variablesKey}, std::int64_t{variablesKey}};
+    query->Open();
+    const TRowReader rows(*query);
+    const int member = rows.Column("MEMBER");
+    return rows.Rows([&](int row) { return rows.Text(row, member); });
 }
 
 TWorkQueryPtr TVariableStore::GetAccessVar(std::int32_t variablesKey) {

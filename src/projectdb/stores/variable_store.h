@@ -16,6 +16,15 @@
 
 namespace zelk {
 
+// A formula that holds a variable as an operand: its key, and the name of
+// its owner's access variable and the owner's statement as stored (the name
+// empty when the owner has no access variable).
+struct TFormulaOwner {
+    std::int32_t FormulaKey = -1;
+    std::string VarName;
+    std::string Statement;
+};
+
 class TVariableStore {
 public:
     explicit TVariableStore(IStoreSession& session) : FSession(session) {}
@@ -127,6 +136,11 @@ public:
     TWorkQueryPtr GetAccessVarByMemIDAndName(std::int32_t memberKey, const std::string& name);
     // The variable with its access row and member key.
     TWorkQueryPtr GetAccessVar(std::int32_t variablesKey);
+    // The owners of the formulas that hold the variable as an operand, by
+    // formula; and the names (as stored, sorted) of the members whose
+    // bindings name it. None when no query can be set up.
+    std::vector<TFormulaOwner> GetFormulaOwnersOfOperand(std::int32_t variablesKey);
+    std::vector<std::string> GetMembersBindingVariable(std::int32_t variablesKey);
     // The uses of the access variable of the list kind, in key order.
     TWorkQueryPtr GetVar(std::int32_t accessKey, TListType listType);
     TWorkQueryPtr GetListVariables(std::int32_t memberKey, TListType listType);
