@@ -574,6 +574,40 @@ std::vector<TVariableRow> TVariableStore::GetAccessVarByMemIDAndName(std::int32_
         "SELECT * FROM ACCESSBYMEMBERID(?) WHERE VARNAME = ?", {Key(memberKey), name}));
 }
 
+std::vector<TFormulaOwner> TVariableStore::GetFormulaOwnersOfOperand(std::int32_t variablesKey) {
+    const TWorkQueryPtr query = FSession.CreateWorkQuery();
+    if (!query)
+        return {};
+    query->SQL =
+        "SELECT DISTINCT f.FORMULAKEY, a.VARNAME, o.VARLISTCOMMENT FROM FORMULAVARIABLES f "
+        "JOIN VARIABLES o ON o.FORMULAKEY = f.FORMULAKEY "
+        "LEFT JOIN ACCESS a ON a.SERIALNO = o.ACCESSKEY "
+        "WHERE f.VARIABLESKEY = ? ORDER BY f.FORMULAKEY";
+    query->Params = {std::int64_t{variablesKey}};
+    query->Open();
+    const TRowReader rows(*query);
+    const int formula = rows.Column("FORMULAKEY"), name = rows.Column("VARNAME"),
+              statement = rows.Column("VARLISTCOMMENT");
+    return rows.Rows([&](int row) {
+        return TFormulaOwner{rows.Int(row, formula), rows.Text(row, name),
+                             rows.Text(row, statement)};
+    });
+}
+
+std::vector<std::string> TVariableStore::GetMembersBindingVariable(std::int32_t variablesKey) {
+    const TWorkQueryPtr query = FSession.CreateWorkQuery();
+    if (!query)
+        return {};
+    query->SQL =
+        "SELECT DISTINCT m.MEMBER FROM INSTANCES i JOIN MEMBER m ON m.SERIALNO = i.MEMBERKEY "
+        "WHERE i.ACTUALVARKEY = ? OR i.FORMALVARKEY = ? ORDER BY m.MEMBER";
+    query->Params = {std::int64_t{variablesKey}, std::int64_t{variablesKey}};
+    query->Open();
+    const TRowReader rows(*query);
+    const int member = rows.Column("MEMBER");
+    return rows.Rows([&](int row) { return rows.Text(row, member); });
+}
+
 std::optional<TVariableRow> TVariableStore::GetAccessVar(std::int32_t variablesKey) {
     std::vector<TVariableRow> rows = ReadVariableRows(*FSession.OpenWorkQuery(
         "SELECT * FROM ACCESSVARIABLEBYVARKEY(?)", {Key(variablesKey)}));

@@ -55,6 +55,15 @@ struct TVariableRow {
 // the query has (by the names the readers give them), the others left.
 std::vector<TVariableRow> ReadVariableRows(const TWorkQuery& query);
 
+// A formula that holds a variable as an operand: its key, and the name of
+// its owner's access variable and the owner's statement as stored (the name
+// empty when the owner has no access variable).
+struct TFormulaOwner {
+    std::int32_t FormulaKey = -1;
+    std::string VarName;
+    std::string Statement;
+};
+
 class TVariableStore {
 public:
     explicit TVariableStore(IStoreSession& session) : FSession(session) {}
@@ -178,6 +187,11 @@ public:
     // MSR index, list kind or access kind); none when there is no such
     // variable or it has no access row.
     std::optional<TVariableRow> GetAccessVar(std::int32_t variablesKey);
+    // The owners of the formulas that hold the variable as an operand, by
+    // formula; and the names (as stored, sorted) of the members whose
+    // bindings name it. None when no query can be set up.
+    std::vector<TFormulaOwner> GetFormulaOwnersOfOperand(std::int32_t variablesKey);
+    std::vector<std::string> GetMembersBindingVariable(std::int32_t variablesKey);
     // The uses of the access variable of the list kind, in key order: the
     // columns of GetAccessVar with the variable's key and member type.
     std::vector<TVariableRow> GetVar(std::int32_t accessKey, TListType listType);
