@@ -4,6 +4,7 @@
 // members.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/project_tree_record.h"
 #include "projectdb/firebird/fb_connection.h"
 
 #include "bench_project.h"
@@ -74,7 +75,7 @@ void BM_ReadProjectTreeAndMemberTexts(benchmark::State& state) {
         tree.Close();
         tree.Open();
         for (tree.First(); !tree.Eof(); tree.Next()) {
-            const std::int32_t key = tree.AsInteger("MEMID");
+            const std::int32_t key = ReadProjectTreeRow(tree).MemberKey;
             TStringList script, declaration, implementation, language;
             data.Members().GetStructurefile(key, script);
             data.Members().GetDeclarationfile(key, declaration);

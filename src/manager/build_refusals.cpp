@@ -45,14 +45,12 @@ void NetRefusal(TDBZelkData& data, std::int32_t key, const std::string& name,
 void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
                      const std::string& language, std::int32_t key, const std::string& name,
                      std::vector<std::string>& lines) {
-    const TWorkQueryPtr rows = data.Variables().GetVarData(key, ltNotSpecified);
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        const TStorageType usage = str2StorageType(TrimRight(rows->FieldByName(row, "VARSTORAGETYPE")));
+    for (const TVariableRow& row : data.Variables().GetVarData(key, ltNotSpecified)) {
+        const TStorageType usage = str2StorageType(TrimRight(row.Usage));
         if (!IsAddressedUsage(usage))
             continue;
-        const std::string typeName = TrimRight(rows->FieldByName(row, "VARDATATYPE"));
-        const TMsr variable(TrimRight(rows->FieldByName(row, "VARNAME")),
-                            TrimRight(rows->FieldByName(row, "VARADDRESS")), "", "", "",
+        const std::string typeName = TrimRight(row.DataType);
+        const TMsr variable(TrimRight(row.Name), TrimRight(row.Address), "", "", "",
                             Str2DataType(UpperCase(typeName)), typeName, usage, 0, etNotSpecified,
                             -1, ltVar);
         const std::string refusal = target.AddressRefusal(variable);
@@ -68,15 +66,15 @@ void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
 // conditions as a variable of its own: every target would declare it twice.
 void TwiceDeclared(TDBZelkData& data, std::int32_t key, const std::string& name,
                    std::vector<std::string>& lines) {
-    const TWorkQueryPtr rows = data.Variables().GetVarData(key, ltNotSpecified);
+    const std::vector<TVariableRow> rows = data.Variables().GetVarData(key, ltNotSpecified);
     std::set<std::string> declared;
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        if (str2ListType(rows->FieldByName(row, "KINDOF")) == ltVar)
-            declared.insert(TrimRight(rows->FieldByName(row, "VARNAME")));
+    for (const TVariableRow& row : rows)
+        if (row.Kind == ltVar)
+            declared.insert(TrimRight(row.Name));
     std::set<std::string> named;
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        const TListType kind = str2ListType(rows->FieldByName(row, "KINDOF"));
-        const std::string variable = TrimRight(rows->FieldByName(row, "VARNAME"));
+    for (const TVariableRow& row : rows) {
+        const TListType kind = row.Kind;
+        const std::string variable = TrimRight(row.Name);
         if ((kind != ltOVar && kind != ltPVar) || !declared.count(variable) ||
             !named.insert(variable).second)
             continue;
@@ -93,13 +91,11 @@ void TwiceDeclared(TDBZelkData& data, std::int32_t key, const std::string& name,
 std::vector<std::string> UnspecifiedUsages(TDBZelkData& data, std::int32_t memberKey,
                                            const std::string& memberName) {
     std::vector<std::string> lines;
-    const TWorkQueryPtr rows = data.Variables().GetVarData(memberKey, ltNotSpecified);
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        if (str2StorageType(TrimRight(rows->FieldByName(row, "VARSTORAGETYPE"))) ==
-            ioNotSpecified)
+    for (const TVariableRow& row : data.Variables().GetVarData(memberKey, ltNotSpecified))
+        if (str2StorageType(TrimRight(row.Usage)) == ioNotSpecified)
             lines.push_back(Format("Member \"%s\", variable \"%s\": usage \"%s\"; choose one of "
                                    "%s.",
-                                   memberName, TrimRight(rows->FieldByName(row, "VARNAME")),
+                                   memberName, TrimRight(row.Name),
                                    strStorageType[ioNotSpecified], ChosenUsages()));
     return lines;
 }

@@ -508,12 +508,12 @@ std::string TDesignManager::SearchInformation() {
         }
     }
     if (SearchVariableKey != -1) {
-        const TWorkQueryPtr variables = DBZelkData.Variables().GetAccessVar(SearchVariableKey);
-        for (int row = 0; row < variables->RecordCount(); ++row)
-            append(Format(SearchedVariable, SearchVariableKey,
-                          variables->FieldByName(row, "VARNAME"),
-                          variables->AsInteger(row, "MEMBERID")));
-        if (variables->RecordCount() == 0)
+        const std::optional<TVariableRow> variable =
+            DBZelkData.Variables().GetAccessVar(SearchVariableKey);
+        if (variable)
+            append(Format(SearchedVariable, SearchVariableKey, variable->Name,
+                          variable->MemberKey));
+        else
             append(VariableNotFound);
         made = true;
     }

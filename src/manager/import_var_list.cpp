@@ -10,11 +10,12 @@ namespace {
 // The member's variable of the name; none also when the name cannot even
 // be looked for (longer than any name stored), so that inserting it fails
 // and is reported like any other row that cannot be inserted.
-TWorkQueryPtr FindVariable(TDBZelkData& data, std::int32_t memberKey, const std::string& name) {
+std::vector<TVariableRow> FindVariable(TDBZelkData& data, std::int32_t memberKey,
+                                       const std::string& name) {
     try {
         return data.Variables().GetVarData(memberKey, name);
     } catch (const EDatabaseError&) {
-        return nullptr;
+        return {};
     }
 }
 
@@ -26,12 +27,12 @@ bool WriteRows(TDBZelkData& data, std::int32_t memberKey, const TExcelVariablesL
         const std::string name = row.NormalizedName();
         if (name.empty())
             continue;
-        const TWorkQueryPtr found = FindVariable(data, memberKey, name);
-        if (found && found->RecordCount() > 0) {
-            const std::int32_t variablesKey = found->AsInteger(0, "VARIABLESID");
+        const std::vector<TVariableRow> found = FindVariable(data, memberKey, name);
+        if (!found.empty()) {
+            const std::int32_t variablesKey = found.front().VariablesKey;
             data.SetLockMode(lmUser);
-            if (found->FieldByName(0, "VARADDRESS").empty())
-                data.Variables().UpdateAccessAddress(found->AsInteger(0, "ACCESSKEY"), row.Address);
+            if (found.front().Address.empty())
+                data.Variables().UpdateAccessAddress(found.front().AccessKey, row.Address);
             else
                 data.Variables().UpDateVariables(variablesKey, name, row.Address, row.GetDataType(),
                                                  nullptr);

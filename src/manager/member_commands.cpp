@@ -279,8 +279,9 @@ void TMemberCommands::actCopyGlobalVariablesExecute() {
     TChooseParentArgs args{CopyVariablesCaption, VariableSourceLabel, VariableDestinationLabel};
     if (ProgramTypeChoice(keys, args).empty())
         return;
-    const TWorkQueryPtr variables = FData.Variables().GetVarData(keys.Member, ltNotSpecified);
-    if (variables->RecordCount() == 0)
+    const std::vector<TVariableRow> variables =
+        FData.Variables().GetVarData(keys.Member, ltNotSpecified);
+    if (variables.empty())
         return;
     args.Preselected = keys.Member;
     const std::optional<std::int32_t> destination = ChooseParent(args);
@@ -290,25 +291,20 @@ void TMemberCommands::actCopyGlobalVariablesExecute() {
     RunThenFinish(
         [&] {
             std::set<std::string> names;
-            const TWorkQueryPtr present =
-                FData.Variables().GetVarData(*destination, ltNotSpecified);
-            for (int row = 0; row < present->RecordCount(); ++row)
-                names.insert(present->FieldByName(row, "VARNAME"));
-            for (int row = 0; row < variables->RecordCount(); ++row) {
-                const TWorkQuery& v = *variables;
-                const std::string name = v.FieldByName(row, "VARNAME");
+            for (const TVariableRow& present :
+                 FData.Variables().GetVarData(*destination, ltNotSpecified))
+                names.insert(present.Name);
+            for (const TVariableRow& v : variables) {
+                const std::string name = v.Name;
                 // A second variable of the name would clash in the destination.
                 if (!names.insert(name).second) {
                     AddMessage(flHint, Format(VariableNotCopied, name));
                     continue;
                 }
                 FData.Variables().InsertInVariables(
-                    name, v.FieldByName(row, "VARLISTCOMMENT"), v.FieldByName(row, "VARADDRESS"),
-                    v.FieldByName(row, "ACCESSINITIAL"), v.FieldByName(row, "MEASUREMENT"),
-                    v.FieldByName(row, "VARDATATYPE"), false,
-                    str2StorageType(v.FieldByName(row, "VARSTORAGETYPE")), *destination, false,
-                    v.AsInteger(row, "VARLISTINDICATOR"), ltVar, fcNotSpecified, -1,
-                    v.AsInteger(row, "COUPLEDVARID"));
+                    name, v.Comment, v.Address, v.Initial, v.Measurement, v.DataType, false,
+                    str2StorageType(v.Usage), *destination, false, v.ListIndex.value_or(-1),
+                    ltVar, fcNotSpecified, -1, v.CoupledKey);
             }
         },
         [this] { FData.SetLockMode(lmUnlocked); });
@@ -405,12 +401,12 @@ bool TMemberCommands::DeleteSelectedMember(TMemberType kind, const TSelectedKeys
         const std::int32_t parent = member->ParentKey;
         std::string typeName;
         FData.Members().GetMemberNameByIndx(member->TypeKey, typeName);
-        const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(parent);
-        for (int row = 0; row < variables->RecordCount(); ++row)
-            if (variables->FieldByName(row, "VARDATATYPE") == typeName &&
-                variables->FieldByName(row, "VARNAME") == name &&
+        const std::vector<TVariableRow> variables = FData.Variables().GetAccessVarByMemID(parent);
+        for (int row = 0; row < static_cast<int>(variables.size()); ++row)
+            if (variables[row].DataType == typeName &&
+                variables[row].Name == name &&
                 !FData.Variables().DeleteVariablesByAccessID(
-                    variables->AsInteger(row, "ACCESSKEY")))
+                    variables[row].AccessKey))
                 return done(false);
     } else if (kind == etInstanceStructure) {
         const std::int32_t parent = FTree.GetParentIDofSelectedNode();

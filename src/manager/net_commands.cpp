@@ -511,15 +511,15 @@ void TNetCommands::AddVariableDescription(TStringList& lines, TListType listKind
     TDBZelkData& data = FDesign.DBZelkData;
     const std::int32_t key = data.Variables().GetVariablesIndxFromLineIndicator(
         FDesign.NetMemberKey, list.AsInteger(row, "VARLISTINDICATOR"), listKind);
-    const TWorkQueryPtr access = data.Variables().GetAccessVar(key);
-    if (access->RecordCount() > 0) {
-        lines.Add("Variable Name (Flag): " + access->FieldByName(0, "VARNAME"));
-        if (!access->FieldByName(0, "VARADDRESS").empty())
-            lines.Add("ADDRESS: " + access->FieldByName(0, "VARADDRESS"));
-        if (!access->FieldByName(0, "ACCESSINITIAL").empty())
-            lines.Add("Initial value: " + access->FieldByName(0, "ACCESSINITIAL"));
-        if (!access->FieldByName(0, "MEASUREMENT").empty())
-            lines.Add("Point of Automation: " + access->FieldByName(0, "MEASUREMENT"));
+    const std::optional<TVariableRow> access = data.Variables().GetAccessVar(key);
+    if (access.has_value()) {
+        lines.Add("Variable Name (Flag): " + access->Name);
+        if (!access->Address.empty())
+            lines.Add("ADDRESS: " + access->Address);
+        if (!access->Initial.empty())
+            lines.Add("Initial value: " + access->Initial);
+        if (!access->Measurement.empty())
+            lines.Add("Point of Automation: " + access->Measurement);
     }
     lines.Add("Variable Usage: " + list.FieldByName(row, "VARSTORAGETYPE"));
     const std::string function = list.FieldByName(row, "VARFUNCTION");

@@ -220,11 +220,8 @@ std::vector<TOnlineListVariable> TProjectOnlineQueries::Variables(std::int32_t m
     if (known != FVariables.end())
         return known->second;
     std::vector<TOnlineListVariable>& variables = FVariables[memberKey];
-    const TWorkQueryPtr rows = FData.Variables().GetVarData(memberKey, ltVar);
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        variables.push_back({rows->FieldByName(row, "VARNAME"),
-                             rows->FieldByName(row, "VARSTORAGETYPE"),
-                             rows->FieldByName(row, "VARDATATYPE")});
+    for (const TVariableRow& row : FData.Variables().GetVarData(memberKey, ltVar))
+        variables.push_back({row.Name, row.Usage, row.DataType});
     return variables;
 }
 

@@ -13,6 +13,7 @@
 #include "shared/user_interaction.h"
 #include "statemachine/statements.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -99,31 +100,6 @@ bool ResultType(const std::string& declaration, const std::string& functionName,
 
 }  // namespace
 
-// One row of a variables query, as VarData reads it.
-struct TDBMsrList::TVarRow {
-    std::string Name;
-    std::int32_t Key;
-    std::string Address;
-    std::string Comment;
-    TStorageType StorageType;
-    std::string Measurement;
-    std::string Initial;
-    std::string DataType;  // VarDataType as stored
-    TListType ListType;
-    std::int32_t ListIndex;
-
-    TVarRow(const TWorkQuery& q, int row)
-        : Name(q.FieldByName(row, "VARNAME")), Key(q.AsInteger(row, "VARIABLESID")),
-          Address(q.FieldByName(row, "VARADDRESS")),
-          Comment(q.FieldByName(row, "VARLISTCOMMENT")),
-          StorageType(str2StorageType(q.FieldByName(row, "VARSTORAGETYPE"))),
-          Measurement(q.FieldByName(row, "MEASUREMENT")),
-          Initial(q.FieldByName(row, "ACCESSINITIAL")),
-          DataType(q.FieldByName(row, "VARDATATYPE")),
-          ListType(str2ListType(q.FieldByName(row, "KINDOF"))),
-          ListIndex(q.AsInteger(row, "VARLISTINDICATOR")) {}
-};
-
 // --- Creation -----------------------------------------------------------------
 
 TDBMsrList::TDBMsrList(const std::string& memberName, std::int32_t memberKey,
@@ -155,19 +131,20 @@ TDBMsrList::~TDBMsrList() = default;
 // --- Reading ------------------------------------------------------------------
 
 void TDBMsrList::ReadVarDataFromDB() {
-    const TWorkQueryPtr own = FDatabase.Variables().GetVarData(FMemberKey, ltNotSpecified);
-    NoteMemberOfRows(*own, FMemberKey);
-    AddRows(*own, "");
-    TWorkQueryPtr parent;
+    const std::vector<TVariableRow> own =
+        FDatabase.Variables().GetVarData(FMemberKey, ltNotSpecified);
+    NoteMemberOfRows(own, FMemberKey);
+    AddRows(own, "");
+    std::vector<TVariableRow> parent;
     if (FParentKey > 0) {
         parent = FDatabase.Variables().GetVarData(FParentKey, ltVar);
-        NoteMemberOfRows(*parent, FParentKey);
-        AddRows(*parent, FParentName + ".");
+        NoteMemberOfRows(parent, FParentKey);
+        AddRows(parent, FParentName + ".");
     }
     // The formulas may name the parent's variables: they are read when every
     // variable is in the list.
-    AddVariableFunctions(*own);
-    if (parent) AddVariableFunctions(*parent);
+    AddVariableFunctions(own);
+    AddVariableFunctions(parent);
 }
 
 void TDBMsrList::ReadFunctionFromDB() {
@@ -187,52 +164,48 @@ void TDBMsrList::ReadFunctionFromDB() {
 }
 
 void TDBMsrList::ReadAllStructFieldsFromDB() {
-    const TWorkQueryPtr fields = FDatabase.Variables().GetVarData(FMemberKey, ltVar);
-    for (int row = 0; row < fields->RecordCount(); ++row) {
-        const std::string& dataType = fields->FieldByName(row, "VARDATATYPE");
-        AddMsr(fields->FieldByName(row, "VARNAME"), "", "", "", "", ioLocalStatic,
-               Str2DataType(dataType), dataType, GetNextLocalVarKey(), etNotSpecified);
+    for (const TVariableRow& field : FDatabase.Variables().GetVarData(FMemberKey, ltVar))
+        AddMsr(field.Name, "", "", "", "", ioLocalStatic, Str2DataType(field.DataType),
+               field.DataType, GetNextLocalVarKey(), etNotSpecified);
+}
+
+void TDBMsrList::NoteMemberOfRows(const std::vector<TVariableRow>& rows,
+                                  std::int32_t memberKey) {
+    for (const TVariableRow& row : rows) {
+        FLookups->MemberOfVariable[row.VariablesKey] = memberKey;
+        FLookups->AccessOfVariable[row.VariablesKey] = {row.Name, row.DataType};
     }
 }
 
-void TDBMsrList::NoteMemberOfRows(const TWorkQuery& query, std::int32_t memberKey) {
-    for (int row = 0; row < query.RecordCount(); ++row) {
-        const std::int32_t key = query.AsInteger(row, "VARIABLESID");
-        FLookups->MemberOfVariable[key] = memberKey;
-        FLookups->AccessOfVariable[key] = {query.FieldByName(row, "VARNAME"),
-                                           query.FieldByName(row, "VARDATATYPE")};
-    }
+void TDBMsrList::VarData(const std::vector<TVariableRow>& rows, const std::string& prefix) {
+    AddRows(rows, prefix);
+    AddVariableFunctions(rows);
 }
 
-void TDBMsrList::VarData(const TWorkQuery& query, const std::string& prefix) {
-    AddRows(query, prefix);
-    AddVariableFunctions(query);
+void TDBMsrList::AddRows(const std::vector<TVariableRow>& rows, const std::string& prefix) {
+    for (const TVariableRow& row : rows) AddVariable(row, prefix);
 }
 
-void TDBMsrList::AddRows(const TWorkQuery& query, const std::string& prefix) {
-    for (int row = 0; row < query.RecordCount(); ++row) AddVariable(TVarRow(query, row), prefix);
-}
-
-void TDBMsrList::AddVariableFunctions(const TWorkQuery& query) {
+void TDBMsrList::AddVariableFunctions(const std::vector<TVariableRow>& rows) {
     // In the order of the rows: the body of a function once, at its flag;
     // every other formula as the function of the variable that owns it,
     // when that variable is in the list (a function's variable that its
     // body does not name is not).
-    for (int row = 0; row < query.RecordCount(); ++row) {
-        const std::int32_t formulaKey = query.AsInteger(row, "FORMULAID");
+    for (const TVariableRow& row : rows) {
+        const std::int32_t formulaKey = row.FormulaKey;
         if (formulaKey <= 0) continue;
         if (FFunctionFormulaKey > 0 && formulaKey == FFunctionFormulaKey) {
-            if (!FBodyAdded)
-                ReadFunctionBodyFromDB(FFunctionFormulaKey, query.AsInteger(row, "VARIABLESID"));
+            if (!FBodyAdded) ReadFunctionBodyFromDB(FFunctionFormulaKey, row.VariablesKey);
             FBodyAdded = true;
             continue;
         }
-        const std::int32_t owner = query.AsInteger(row, "VARIABLESID");
+        const std::int32_t owner = row.VariablesKey;
         if (occurs(owner)) ReadFormulaFromDB(formulaKey, owner);
     }
 }
 
-void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
+void TDBMsrList::AddVariable(const TVariableRow& row, const std::string& prefix) {
+    const TStorageType storageType = str2StorageType(row.Usage);
     std::string comment = row.Comment;
     std::string initial = row.Initial;
     TDataType dataType = Str2DataType(UpperCase(row.DataType));
@@ -248,12 +221,12 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
             initial = ConvertTime(initial, row.Name);
     }
 
-    switch (row.ListType) {
+    switch (row.Kind) {
         case ltOVar:
         case ltPVar:
             if (dataType != dtBOOL) ReportNotBool(row.Name, row.DataType, dataType);
             AddMsrPVarOpVar(row.Name, row.Address, initial, comment, row.Measurement,
-                            row.StorageType, row.ListType, row.ListIndex, row.Key);
+                            storageType, row.Kind, row.ListIndex.value_or(-1), row.VariablesKey);
             return;
         case ltVar: break;
         default: return;
@@ -284,7 +257,7 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
                    row.Name, row.Name));
     if (!row.DataType.empty() &&
         (Str2DataType(typeName) == dtNotSpecified || dataType == dtNotSpecified))
-        params = AddDerivedMemberParams(row.Key, typeName, memberKind);
+        params = AddDerivedMemberParams(row.VariablesKey, typeName, memberKind);
     if (!prefix.empty() && memberKind == etNotSpecified) memberKind = etResource;
 
     if (!FFunctionBody.empty()) {
@@ -294,8 +267,8 @@ void TDBMsrList::AddVariable(const TVarRow& row, const std::string& prefix) {
                                : UpperCase(FFunctionBody).find(UpperCase(name)) != std::string::npos;
         if (!named) return;
     }
-    AddMsr(prefix + row.Name, row.Address, initial, comment, row.Measurement, row.StorageType,
-           dataType, typeName, row.Key, memberKind, std::move(params));
+    AddMsr(prefix + row.Name, row.Address, initial, comment, row.Measurement, storageType,
+           dataType, typeName, row.VariablesKey, memberKind, std::move(params));
 }
 
 void TDBMsrList::ReportNotBool(const std::string& name, const std::string& varDataType,
@@ -303,12 +276,12 @@ void TDBMsrList::ReportNotBool(const std::string& name, const std::string& varDa
     const auto report = [&](const std::string& text) {
         FDatabase.DoOnStatusInformation(flError, text);
     };
-    const TWorkQueryPtr uses = FDatabase.Variables().GetAccessVarByMemIDAndName(FMemberKey, name);
-    const bool several = uses->RecordCount() > 1;
+    const std::vector<TVariableRow> uses = FDatabase.Variables().GetAccessVarByMemIDAndName(FMemberKey, name);
+    const bool several = static_cast<int>(uses.size()) > 1;
     if (several && (dataType == dtTON || dataType == dtCTUD)) {
         const bool timer = dataType == dtTON;
-        for (int row = 0; row < uses->RecordCount(); ++row) {
-            const TFormulaType function = Str2FormulaType(uses->FieldByName(row, "VARFUNCTION"));
+        for (int row = 0; row < static_cast<int>(uses.size()); ++row) {
+            const TFormulaType function = Str2FormulaType(uses[row].Function);
             if (timer ? function == fcTimerGoneOff
                       : function >= fcCounterUpOff && function <= fcCounterReset)
                 report(WrongTimerOrCounterText(name, FMemberName, timer));
@@ -413,10 +386,10 @@ std::unique_ptr<TMsrList> TDBMsrList::AddDerivedMemberParams(std::int32_t varKey
     memberKind = etNotSpecified;
     auto access = l.AccessOfVariable.find(varKey);
     if (access == l.AccessOfVariable.end()) {
-        const TWorkQueryPtr row = FDatabase.Variables().GetAccessVar(varKey);
+        const std::optional<TVariableRow> row = FDatabase.Variables().GetAccessVar(varKey);
         TLookups::TAccess found;
-        if (row->RecordCount() == 1)
-            found = {row->FieldByName(0, "VARNAME"), row->FieldByName(0, "VARDATATYPE")};
+        if (row.has_value())
+            found = {row->Name, row->DataType};
         access = l.AccessOfVariable.emplace(varKey, std::move(found)).first;
     }
     const std::string accessName = access->second.Name;
@@ -488,44 +461,42 @@ std::unique_ptr<TMsrList> TDBMsrList::AddFormalParams(std::int32_t memberKey,
     return list;
 }
 
-const TWorkQuery& TDBMsrList::VariablesOf(std::int32_t memberKey) {
-    TWorkQueryPtr& variables = FLookups->Variables[memberKey];
-    if (!variables) {
-        variables = FDatabase.Variables().GetVarData(memberKey, ltNotSpecified);
-        NoteMemberOfRows(*variables, memberKey);
-    }
-    return *variables;
+const std::vector<TVariableRow>& TDBMsrList::VariablesOf(std::int32_t memberKey) {
+    const auto known = FLookups->Variables.find(memberKey);
+    if (known != FLookups->Variables.end()) return known->second;
+    std::vector<TVariableRow>& variables =
+        FLookups->Variables
+            .emplace(memberKey, FDatabase.Variables().GetVarData(memberKey, ltNotSpecified))
+            .first->second;
+    NoteMemberOfRows(variables, memberKey);
+    return variables;
 }
 
 void TDBMsrList::AddActualParams(std::int32_t memberKey, const std::string& name,
                                  TMemberType memberType) {
-    const TWorkQuery& variables = VariablesOf(memberKey);
-    for (int row = 0; row < variables.RecordCount(); ++row)
-        AddMsr(name + "." + variables.FieldByName(row, "VARNAME"),
-               variables.FieldByName(row, "VARADDRESS"), "", "", "",
-               str2StorageType(variables.FieldByName(row, "VARSTORAGETYPE")),
-               Str2DataType(variables.FieldByName(row, "VARDATATYPE")), "",
-               variables.AsInteger(row, "VARIABLESID"), memberType);
+    for (const TVariableRow& variable : VariablesOf(memberKey))
+        AddMsr(name + "." + variable.Name, variable.Address, "", "", "",
+               str2StorageType(variable.Usage), Str2DataType(variable.DataType), "",
+               variable.VariablesKey, memberType);
 }
 
 void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
     TLookups& l = *FLookups;
     auto owner = l.MemberOfVariable.find(operandKey);
     if (owner == l.MemberOfVariable.end()) {
-        const TWorkQueryPtr row = FDatabase.Variables().GetVariablesByIndex(operandKey);
+        const std::optional<TVariableRow> row = FDatabase.Variables().GetVariablesByIndex(operandKey);
         owner = l.MemberOfVariable
                     .emplace(operandKey,
-                             row->RecordCount() > 0 ? row->AsInteger(0, "MEMBERKEY") : -1)
+                             row.has_value() ? row->MemberKey : -1)
                     .first;
     }
     const std::int32_t memberKey = owner->second;
     if (memberKey == FMemberKey || memberKey < 0) return;
 
-    const TWorkQuery& variables = VariablesOf(memberKey);
-    int found = -1;
-    for (int row = 0; row < variables.RecordCount() && found < 0; ++row)
-        if (variables.AsInteger(row, "VARIABLESID") == operandKey) found = row;
-    if (found < 0) return;
+    const std::vector<TVariableRow>& variables = VariablesOf(memberKey);
+    const auto found = std::find_if(variables.begin(), variables.end(),
+                                    [&](const TVariableRow& v) { return v.VariablesKey == operandKey; });
+    if (found == variables.end()) return;
     auto memberName = l.MemberNames.find(memberKey);
     if (memberName == l.MemberNames.end()) {
         const std::optional<TMemberRecord> member =
@@ -534,14 +505,13 @@ void TDBMsrList::CalledMemberInFormula(std::int32_t operandKey) {
             l.MemberNames.emplace(memberKey, member ? member->Name : std::string()).first;
     }
     // The result of a called function carries the function's name.
-    const std::string& name = variables.FieldByName(found, "VARNAME");
+    const std::string& name = found->Name;
     if (name != memberName->second) return;
     TMemberType kind = etNotSpecified;
     const std::string typeName = strMemberType[etCallFunction];
     std::unique_ptr<TMsrList> params = AddDerivedMemberParams(operandKey, typeName, kind);
-    AddMsr(name, "", "", variables.FieldByName(found, "VARLISTCOMMENT"), "",
-           str2StorageType(variables.FieldByName(found, "VARSTORAGETYPE")),
-           Str2DataType(variables.FieldByName(found, "VARDATATYPE")), typeName,
+    AddMsr(name, "", "", found->Comment, "", str2StorageType(found->Usage),
+           Str2DataType(found->DataType), typeName,
            GetNextLocalVarKey(), kind, std::move(params));
 }
 

@@ -19,6 +19,7 @@
 // that is not BOOL) go to the project database's message event; message
 // boxes, which come before an exception, go through the user interaction.
 
+#include "projectdb/stores/variable_store.h"
 #include "projectdb/work_query.h"
 #include "projectbuild/variable_function_templates.h"
 #include "statemachine/msr_list.h"
@@ -72,7 +73,7 @@ public:
     // Adds the rows of a variables query (names with the prefix in front),
     // then the statements of their variable functions: a function's body
     // once, and the own function of every variable in the list.
-    void VarData(const TWorkQuery& query, const std::string& prefix);
+    void VarData(const std::vector<TVariableRow>& rows, const std::string& prefix);
 
     // The parameter list of a variable whose type is a block type, a program
     // type, a function or a structure type of the project (a structure's
@@ -120,15 +121,14 @@ public:
 
 private:
     struct TLookups;
-    struct TVarRow;
 
     // The two halves of VarData: the variables of the rows, and the
     // statements of their functions.
-    void AddRows(const TWorkQuery& query, const std::string& prefix);
-    void AddVariableFunctions(const TWorkQuery& query);
+    void AddRows(const std::vector<TVariableRow>& rows, const std::string& prefix);
+    void AddVariableFunctions(const std::vector<TVariableRow>& rows);
     // One row of AddRows. A "DummyFlag" is not added: it names the body
     // formula and, when the parent is not known, the parent.
-    void AddVariable(const TVarRow& row, const std::string& prefix);
+    void AddVariable(const TVariableRow& row, const std::string& prefix);
     // The structure types named like the variable's type decide its type
     // name, data type and comment.
     void LookUpStructureType(const std::string& varDataType, std::string& typeName,
@@ -144,7 +144,7 @@ private:
     void ReportNotBool(const std::string& name, const std::string& varDataType,
                        TDataType dataType);
     // Notes that the variables of the query belong to the member.
-    void NoteMemberOfRows(const TWorkQuery& query, std::int32_t memberKey);
+    void NoteMemberOfRows(const std::vector<TVariableRow>& rows, std::int32_t memberKey);
     // The templates of the variable functions. A timer: both operands
     // assigned and named apart from the owner. A timer output: its timer
     // assigned. A counter: the functions using the counter in an order that
@@ -175,7 +175,7 @@ private:
     void CheckCounterUses(std::int32_t counterKey, std::int32_t formulaKey,
                           const std::string& statement);
     // The variables of a member (all list kinds), read once.
-    const TWorkQuery& VariablesOf(std::int32_t memberKey);
+    const std::vector<TVariableRow>& VariablesOf(std::int32_t memberKey);
     // The formula owned by the variable: the formulas of the owner's member
     // are read together the first time one of them is asked for (one query
     // per member); a formula of an owner the list has not read comes on its

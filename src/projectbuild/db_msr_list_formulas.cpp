@@ -290,10 +290,9 @@ void TDBMsrList::CheckCounterUses(std::int32_t counterKey, std::int32_t formulaK
     TLookups& l = *FLookups;
     if (!l.OwnerFunctions) {
         auto& functions = l.OwnerFunctions.emplace();
-        const TWorkQuery& variables = VariablesOf(FMemberKey);
-        for (int row = 0; row < variables.RecordCount(); ++row)
-            if (const std::int32_t key = variables.AsInteger(row, "FORMULAID", 0); key > 0)
-                functions[key].push_back(variables.FieldByName(row, "VARFUNCTION"));
+        for (const TVariableRow& variable : VariablesOf(FMemberKey))
+            if (variable.FormulaKey > 0)
+                functions[variable.FormulaKey].push_back(variable.Function);
     }
 
     // The formulas of the project whose last operand is the counter, and the

@@ -50,7 +50,7 @@ struct TDBMsrList::TLookups {
     std::unordered_map<std::int32_t, std::int32_t> MemberOfVariable;
     std::unordered_map<std::int32_t, std::string> MemberNames;
     std::unordered_map<std::int32_t, std::vector<TFormalParameter>> FormalParameters;
-    std::unordered_map<std::int32_t, TWorkQueryPtr> Variables;
+    std::unordered_map<std::int32_t, std::vector<TVariableRow>> Variables;
     // The formula objects read, by formula key, and the members whose
     // formulas are all among them.
     std::unordered_map<std::int32_t, TFormulaObject> Formulas;

@@ -46,9 +46,9 @@ protected:
                 w.Actual, "", w.Address, "", "", "BOOL", false, w.Usage, Main, false, -1, ltVar,
                 fcNotSpecified, -1, -1);
             std::int32_t formal = -1;
-            for (int row = 0; row < pressVariables->RecordCount(); ++row)
-                if (pressVariables->FieldByName(row, "VARNAME") == w.Formal)
-                    formal = pressVariables->AsInteger(row, "VARIABLESID");
+            for (const TVariableRow& variable : pressVariables)
+                if (variable.Name == w.Formal)
+                    formal = variable.VariablesKey;
             ASSERT_GT(Data.Instances().InsertInInstances(f1, actual, Press, formal, -1), 0)
                 << w.Formal;
         }

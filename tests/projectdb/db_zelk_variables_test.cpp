@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ using test::ListValues;
 using test::TMessageLine;
 
 class VariablesTest : public test::VariableComponentTest {};
+
+// Fields of the variable readers' rows, for Column.
+std::string NameOf(const TVariableRow& row) { return row.Name; }
+std::string AddressOf(const TVariableRow& row) { return row.Address; }
+std::int32_t KeyOf(const TVariableRow& row) { return row.VariablesKey; }
+std::int32_t MemberOf(const TVariableRow& row) { return row.MemberKey; }
+std::string KindOf(const TVariableRow& row) { return strListType[row.Kind]; }
+// The row of a reader of one row as the rows of a reader of many.
+std::vector<TVariableRow> AsRows(const std::optional<TVariableRow>& row) {
+    return row ? std::vector<TVariableRow>{*row} : std::vector<TVariableRow>{};
+}
 
 TEST_F(VariablesTest, TheListIndexQuestionDecidesWhetherASecondVariableIsInserted) {
     struct Case {
@@ -201,7 +213,7 @@ TEST_F(VariablesTest, RemovingAStructureInstanceTouchesOnlyThatMembersInstance) 
         AddVariable(Member, name, ltVar, -1, ioLocalStatic, "", "Valves");
     AddVariable(other, "S1.x", ltVar, -1, ioLocalStatic, "", "Valves");
     const auto names = [&](std::int32_t member) {
-        return Column(*Data.Variables().GetVarData(member, ltVar), "VARNAME");
+        return Column(Data.Variables().GetVarData(member, ltVar), NameOf);
     };
 
     // A data type of its own is no structure: nothing happens.
@@ -323,7 +335,7 @@ TEST_F(VariablesTest, FailingWritersUndoOnlyThemselves) {
                    "ON a.SERIALNO = v.ACCESSKEY WHERE v.MEMBERKEY = ?",
                    {std::int64_t{Member}}),
               (std::vector<TFbRow>{{"PendingRenamed", "M1.0", "INT"}}));
-    EXPECT_EQ(Column(*Data.Variables().GetVarData(other, ltVar), "VARNAME"),
+    EXPECT_EQ(Column(Data.Variables().GetVarData(other, ltVar), NameOf),
               (std::vector<std::string>{"Locked", "Kept"}));
     EXPECT_FALSE(Data.Variables().UpDateVariables(-1, "Nothing", "", "BOOL", nullptr));
 }
@@ -437,95 +449,81 @@ TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
 
     struct Case {
         const char* What;
-        std::function<TWorkQueryPtr()> Open;
-        const char* ColumnName;
+        std::function<std::vector<std::string>()> Read;
         std::vector<std::string> Values;
     };
     const std::string v = std::to_string(valve);
     const Case cases[] = {
         {"GetVarData all kinds",
-         [&] { return Data.Variables().GetVarData(member, ltNotSpecified); },
-         "VARNAME",
+         [&] { return Column(Data.Variables().GetVarData(member, ltNotSpecified), NameOf); },
          {"Valve", "Step", "Level"}},
         {"GetVarData of the access variable",
-         [&] { return Data.Variables().GetVarData(valveAccess, other, ltVar); },
-         "VARIABLESID",
+         [&] { return Column(Data.Variables().GetVarData(valveAccess, other, ltVar), KeyOf); },
          {std::to_string(coupled)}},
         {"GetVarData by name",
-         [&] { return Data.Variables().GetVarData(member, std::string("Valve")); },
-         "VARIABLESID",
+         [&] { return Column(Data.Variables().GetVarData(member, std::string("Valve")), KeyOf); },
          {v}},
         {"GetOrderByVarnameVarData",
-         [&] { return Data.Variables().GetOrderByVarnameVarData(member, ltNotSpecified); },
-         "VARNAME",
+         [&] {
+             return Column(Data.Variables().GetOrderByVarnameVarData(member, ltNotSpecified),
+                           NameOf);
+         },
          {"Level", "Step", "Valve"}},
         {"GetListedVarData",
-         [&] { return Data.Variables().GetListedVarData(member, ltPVar); },
-         "NR",
+         [&] { return Column(*Data.Variables().GetListedVarData(member, ltPVar), "NR"); },
          {"2"}},
         {"GetListedVarData usage",
-         [&] { return Data.Variables().GetListedVarData(member, ltVar); },
-         "USAGE",
+         [&] { return Column(*Data.Variables().GetListedVarData(member, ltVar), "USAGE"); },
          {"Input"}},
         {"GetExternalVarData",
-         [&] { return Data.Variables().GetExternalVarData(other, ltVar); },
-         "MEMBER",
+         [&] { return Column(*Data.Variables().GetExternalVarData(other, ltVar), "MEMBER"); },
          {"Res"}},
         {"GetAccessVarByMemID",
-         [&] { return Data.Variables().GetAccessVarByMemID(member); },
-         "VARNAME",
+         [&] { return Column(Data.Variables().GetAccessVarByMemID(member), NameOf); },
          {"Valve", "Step", "Level"}},
         {"GetAccessVarByMemIDAndName",
-         [&] { return Data.Variables().GetAccessVarByMemIDAndName(member, "Level"); },
-         "VARADDRESS",
+         [&] {
+             return Column(Data.Variables().GetAccessVarByMemIDAndName(member, "Level"),
+                           AddressOf);
+         },
          {"EW2"}},
-        {"GetAccessVar", [&] { return Data.Variables().GetAccessVar(step); }, "VARNAME", {"Step"}},
+        {"GetAccessVar",
+         [&] { return Column(AsRows(Data.Variables().GetAccessVar(step)), NameOf); },
+         {"Step"}},
         {"GetVar",
-         [&] { return Data.Variables().GetVar(valveAccess, ltVar); },
-         "MEMBERID",
+         [&] { return Column(Data.Variables().GetVar(valveAccess, ltVar), MemberOf); },
          {std::to_string(member), std::to_string(other)}},
         {"GetListVariables",
-         [&] { return Data.Variables().GetListVariables(member, ltOVar); },
-         "VARLISTINDICATOR",
+         [&] { return Column(*Data.Variables().GetListVariables(member, ltOVar), "VARLISTINDICATOR"); },
          {"1"}},
         {"VariablesExist",
-         [&] { return Data.Variables().VariablesExist(member, ltPVar); },
-         "VARIABLESID",
+         [&] { return Column(*Data.Variables().VariablesExist(member, ltPVar), "VARIABLESID"); },
          {std::to_string(level)}},
         {"GetVariablesByIndex",
-         [&] { return Data.Variables().GetVariablesByIndex(step); },
-         "KINDOF",
+         [&] { return Column(AsRows(Data.Variables().GetVariablesByIndex(step)), KindOf); },
          {"Operation Variable"}},
         {"GetAccessListVar variables",
-         [&] { return Data.Variables().GetAccessListVar(ltVar); },
-         "MEMBER",
+         [&] { return Column(*Data.Variables().GetAccessListVar(ltVar), "MEMBER"); },
          {"Conveyor", "Other"}},
         {"GetAccessListVar operations",
-         [&] { return Data.Variables().GetAccessListVar(ltOVar); },
-         "NR",
+         [&] { return Column(*Data.Variables().GetAccessListVar(ltOVar), "NR"); },
          {"1"}},
         {"GetExportVariablesByMemID",
-         [&] { return Data.Variables().GetExportVariablesByMemID(member); },
-         "ACCESSKIND",
+         [&] { return Column(*Data.Variables().GetExportVariablesByMemID(member), "ACCESSKIND"); },
          {"actual", "formal", "actual"}},
         {"GetDistinctInstancesFields",
-         [&] { return Data.Variables().GetDistinctInstancesFields(member, "Val"); },
-         "VARSTORAGETYPE",
+         [&] { return Column(*Data.Variables().GetDistinctInstancesFields(member, "Val"), "VARSTORAGETYPE"); },
          {}},
         {"UpDateMSRIndex",
-         [&] { return Data.Variables().UpDateMSRIndex(member, level, 4, ltPVar); },
-         "OLDVALUE",
+         [&] { return Column(*Data.Variables().UpDateMSRIndex(member, level, 4, ltPVar), "OLDVALUE"); },
          {""}},
         {"UpDateCounter",
-         [&] { return Data.Variables().UpDateCounter(member, 9); },
-         "NEWVALUE",
+         [&] { return Column(*Data.Variables().UpDateCounter(member, 9), "NEWVALUE"); },
          {"0", "0", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const TWorkQueryPtr query = c.Open();
-        ASSERT_NE(query, nullptr);
-        EXPECT_EQ(Column(*query, c.ColumnName), c.Values);
+        EXPECT_EQ(c.Read(), c.Values);
     }
 
     EXPECT_EQ(Data.Variables().GetVariablesIndxFromLineIndicator(member, 2, ltPVar), level);
@@ -584,7 +582,7 @@ TEST_F(VariablesTest, MemberVariableReadersGiveTheRowsOfTheSchemasProcedure) {
 
     struct Case {
         std::string What;
-        std::function<TWorkQueryPtr()> Read;
+        std::function<std::vector<TVariableRow>()> Read;
         std::string Procedure;  // the same through VARIABLESBYMEMBERID
         TFbParams Params;
     };
@@ -621,20 +619,19 @@ TEST_F(VariablesTest, MemberVariableReadersGiveTheRowsOfTheSchemasProcedure) {
     TFbTransaction outside(Db);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const TWorkQueryPtr read = c.Read();
-        ASSERT_NE(read, nullptr);
-        TFbStatement procedure(outside, "SELECT * FROM VARIABLESBYMEMBERID(?, ?)" + c.Procedure);
-        std::vector<std::string> names, procedureNames;
-        for (const TFbField& field : read->Fields()) names.push_back(field.Name);
-        for (const TFbField& field : procedure.Columns()) procedureNames.push_back(field.Name);
-        EXPECT_EQ(names, procedureNames);
-        EXPECT_EQ(read->Rows(), procedure.QueryNullable(c.Params));
+        // The procedure's rows under its own column names, read as the
+        // variable readers' rows.
+        TWorkQuery procedure([&]() -> TFbTransaction& { return outside; });
+        procedure.SQL = "SELECT * FROM VARIABLESBYMEMBERID(?, ?)" + c.Procedure;
+        procedure.Params = c.Params;
+        procedure.Open();
+        EXPECT_EQ(c.Read(), ReadVariableRows(procedure));
     }
     // The lists hold what they should: the fields in their own order, the
     // fields without a place first.
-    EXPECT_EQ(Column(*Data.Variables().GetVarData(block, ltVar), "VARNAME"),
+    EXPECT_EQ(Column(Data.Variables().GetVarData(block, ltVar), NameOf),
               (std::vector<std::string>{"d", "a", "b", "c"}));
-    EXPECT_EQ(Data.Variables().GetVarData(Member, ltNotSpecified)->RecordCount(), 5);
+    EXPECT_EQ(Data.Variables().GetVarData(Member, ltNotSpecified).size(), 5u);
 }
 
 TEST_F(VariablesTest, AStructureIsLaidOutBitByBit) {
@@ -644,7 +641,7 @@ TEST_F(VariablesTest, AStructureIsLaidOutBitByBit) {
     for (const auto& [name, dataType] : fields)
         AddVariable(type, name, ltVar, -1, ioLocalStatic, "", dataType);
     EXPECT_TRUE(Data.Variables().UpDateUDTsBitPosition(type));
-    EXPECT_EQ(Column(*Data.Variables().GetVarData(type, ltVar), "VARADDRESS"),
+    EXPECT_EQ(Column(Data.Variables().GetVarData(type, ltVar), AddressOf),
               (std::vector<std::string>{"0.0", "0.1", "2.0", "4.0", "5.0"}));
 }
 

@@ -40,13 +40,11 @@ protected:
              {std::pair{Check.FMemberKey, std::string()}, std::pair{Check.FParentKey, ParentName}}) {
             if (member < 1)
                 continue;
-            const TWorkQueryPtr rows = Data.Variables().GetVarData(member, ltNotSpecified);
-            for (int row = 0; row < rows->RecordCount(); ++row) {
-                const std::string name = prefix + rows->FieldByName(row, "VARNAME");
-                Check.Identifiers.Add(Format("%s==%s (%s / %s)==2", name, name,
-                                             rows->FieldByName(row, "VARSTORAGETYPE"),
-                                             rows->FieldByName(row, "VARDATATYPE")),
-                                      rows->AsInteger(row, "VARIABLESID"));
+            for (const TVariableRow& row : Data.Variables().GetVarData(member, ltNotSpecified)) {
+                const std::string name = prefix + row.Name;
+                Check.Identifiers.Add(
+                    Format("%s==%s (%s / %s)==2", name, name, row.Usage, row.DataType),
+                    row.VariablesKey);
             }
         }
     }

@@ -33,7 +33,7 @@ protected:
                                                   member, false, -1, ltVar, fcNotSpecified, -1, -1);
     }
     std::int32_t AccessOf(std::int32_t variables) {
-        return Data.Variables().GetAccessVar(variables)->AsInteger(0, "ACCESSID");
+        return Data.Variables().GetAccessVar(variables).value().AccessKey;
     }
     // Binds the access variable to the grid row as the frame's result does.
     void Bind(TMemberDialog& dialog, int row, std::int32_t access) {
@@ -210,14 +210,14 @@ TEST_F(InstanceParametersTest, StructureFieldsTakeTheirAddressesInTheDataBlock) 
     Status.clear();
     dialog = Make(pump, res, line);
     EXPECT_TRUE(Status.empty());
-    EXPECT_EQ(Data.Variables().GetVarData(pump, ltVar)->RecordCount(), 2);
+    EXPECT_EQ(Data.Variables().GetVarData(pump, ltVar).size(), 2u);
     dialog->LanguagePages().edDBNumberChange("6");
     dialog->Instances().actReCalcStructInstanceExecute();
     EXPECT_EQ(dialog->cbParams1.Cell(2, 1), on6);
     ASSERT_EQ(Status.size(), 2u);
     EXPECT_EQ(Status[0].Text, "updating structure variable \"On\" (old Address \"" + on5 +
                                   "\") with Address \"" + on6 + "\"");
-    EXPECT_EQ(Data.Variables().GetVarData(pump, "Speed")->FieldByName(0, "VARADDRESS"), speed6);
+    EXPECT_EQ(Data.Variables().GetVarData(pump, "Speed").at(0).Address, speed6);
     dialog->CancelBtnClick();
     dialog.reset();
 
@@ -228,8 +228,8 @@ TEST_F(InstanceParametersTest, StructureFieldsTakeTheirAddressesInTheDataBlock) 
     dialog->OKBtnClick();
     EXPECT_TRUE(dialog->FormCloseQuery()) << Ui.LastText();
     dialog.reset();
-    EXPECT_EQ(Data.Variables().GetVarData(pump, "Temp")->RecordCount(), 1);
-    EXPECT_EQ(Data.Variables().GetVarData(pump, "Speed")->FieldByName(0, "VARADDRESS"), speed5);
+    EXPECT_EQ(Data.Variables().GetVarData(pump, "Temp").size(), 1u);
+    EXPECT_EQ(Data.Variables().GetVarData(pump, "Speed").at(0).Address, speed5);
 }
 
 TEST_F(InstanceParametersTest, WhatAKindOffersInSTEP7) {
@@ -341,7 +341,7 @@ TEST_F(InstanceParametersTest, AStructureInstancesOwnFieldChosenByHandTakesUsage
     TStorageParams output{ioOut, "", "", ""};
     dialog->Variables().DoOnSingleResult(dialog.get(), ownAccess, output);
     EXPECT_TRUE(Ui.Shown().empty()) << Ui.LastText();
-    EXPECT_EQ(Data.Variables().GetAccessVar(own)->FieldByName(0, "VARSTORAGETYPE"), "Output");
+    EXPECT_EQ(Data.Variables().GetAccessVar(own).value().Usage, "Output");
     EXPECT_EQ(grid.Cell(0, 1), "On");
     EXPECT_EQ(grid.Cell(2, 1), "Output");
     EXPECT_EQ(Bindings(pump), 0);

@@ -35,7 +35,7 @@ protected:
         Data.Transaction().CommitRetaining();
     }
     std::string AccessKeyOf(std::int32_t variables) {
-        return Data.Variables().GetAccessVar(variables)->FieldByName(0, "ACCESSID");
+        return std::to_string(Data.Variables().GetAccessVar(variables).value().AccessKey);
     }
     // The rows of the grid's first column, data rows only.
     static std::vector<std::string> Names(const TParamGrid& grid) {
@@ -166,7 +166,7 @@ TEST_F(MemberVariablesTest, AStructureUsesOnlyTheStructuresAboveIt) {
     EXPECT_EQ(Ui.LastText(), "Within the project tree\n\rthe member Gear\n\rmust be deklared "
                              "before the member Motor.\n\rHINT: Use Drag and Drop to shift the "
                              "members to a correct position.");
-    EXPECT_EQ(Data.Variables().GetVarData(motor, ltVar)->RecordCount(), 0);
+    EXPECT_EQ(Data.Variables().GetVarData(motor, ltVar).size(), 0u);
     dialog.reset();
 
     Ui.ClearShown();
@@ -231,12 +231,12 @@ TEST_F(MemberVariablesTest, TheFirstRunVariableByLanguage) {
         Ui.ClearShown();
         auto dialog = Make(made[i].first, made[i].second, true);
         EXPECT_TRUE(dialog->FirstRunInserted);
-        const TWorkQueryPtr firstRun =
+        const std::vector<TVariableRow> firstRun =
             Data.Variables().GetAccessVarByMemIDAndName(made[i].first, strFirstrun);
-        ASSERT_EQ(firstRun->RecordCount(), 1);
-        EXPECT_EQ(firstRun->FieldByName(0, "VARSTORAGETYPE"), c.Usage);
-        EXPECT_EQ(firstRun->FieldByName(0, "ACCESSINITIAL"), c.Initial);
-        EXPECT_EQ(firstRun->FieldByName(0, "VARDATATYPE"), "BOOL");
+        ASSERT_EQ(firstRun.size(), 1u);
+        EXPECT_EQ(firstRun.front().Usage, c.Usage);
+        EXPECT_EQ(firstRun.front().Initial, c.Initial);
+        EXPECT_EQ(firstRun.front().DataType, "BOOL");
         if (c.Box) {
             ASSERT_EQ(Ui.Shown().size(), 1u);
             EXPECT_NE(Ui.LastText().find("is shortened to the first 23 characters: "

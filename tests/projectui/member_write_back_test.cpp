@@ -273,7 +273,7 @@ TEST_F(MemberWriteBackTest, ARefusedOrFailingOKKeepsWhatRanBeforeUntilCancel) {
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_NE(Ui.LastText().find("misses one of the parameters"), std::string::npos);
     EXPECT_EQ(PendingDefinitions(l1).find(ldProgInstTask), std::string::npos);
-    EXPECT_EQ(Data.Variables().GetAccessVarByMemID(res.Member)->RecordCount(), 0);
+    EXPECT_EQ(Data.Variables().GetAccessVarByMemID(res.Member).size(), 0u);
     dialog->CancelBtnClick();
     dialog.reset();
 

@@ -218,9 +218,9 @@ TEST_F(TimerConfigurationTest, AFailingWriteUndoesOnlyItselfAndIsShown) {
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown().front().Kind, mtError);
     // The write before stays pending in the transaction; the dialog goes on.
-    EXPECT_EQ(Data.Variables().GetAccessVar(timer)->FieldByName(0, "VARLISTCOMMENT"), "kept");
+    EXPECT_EQ(Data.Variables().GetAccessVar(timer).value().Comment, "kept");
     Dialog.edValueStatementChange("value statement");
-    EXPECT_EQ(Data.Variables().GetAccessVar(value)->FieldByName(0, "VARLISTCOMMENT"),
+    EXPECT_EQ(Data.Variables().GetAccessVar(value).value().Comment,
               "value statement");
 }
 

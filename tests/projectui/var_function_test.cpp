@@ -252,7 +252,7 @@ TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAga
 
     Connect(twice);
     EXPECT_TRUE(Has(Boxes(), std::string(MultipleUsageText)));
-    EXPECT_EQ(Data.Variables().GetAccessVar(row)->FieldByName(0, "VARNAME"), "Op1");
+    EXPECT_EQ(Data.Variables().GetAccessVar(row).value().Name, "Op1");
     // Once, in another member: refused with its name.
     Ui.ClearShown();
     Connect(elsewhere);
@@ -263,8 +263,8 @@ TEST_F(VarFunctionTest, AVariableUsedTwiceIsRefusedAndOneOfTheMemberIsOfferedAga
     Connect(used);
     EXPECT_TRUE(Has(Boxes(), std::string("Variable \"Used\" already used!\n\rReuse this Variable?")));
     // No: the row takes the variable, the other use stays.
-    EXPECT_EQ(Data.Variables().GetAccessVar(row)->FieldByName(0, "VARNAME"), "Used");
-    EXPECT_EQ(Data.Variables().GetAccessVar(used)->FieldByName(0, "VARNAME"), "Used");
+    EXPECT_EQ(Data.Variables().GetAccessVar(row).value().Name, "Used");
+    EXPECT_EQ(Data.Variables().GetAccessVar(used).value().Name, "Used");
     EXPECT_EQ(Dialog.VarName, "Used");
 }
 
@@ -347,8 +347,8 @@ TEST_F(VarFunctionTest, AVariableOfOneMemberInTwoListsCountsOnce) {
     Dialog.FormClose();
     EXPECT_EQ(Data.Variables().VariablesExist(Member, 1, ltOVar), set);
     EXPECT_EQ(Data.Variables().VariablesExist(Member, 2, ltPVar), asked);
-    EXPECT_EQ(Data.Variables().GetAccessVar(asked)->FieldByName(0, "VARNAME"), "Flag");
-    EXPECT_EQ(Data.Variables().GetAccessVar(asked)->FieldByName(0, "VARLISTCOMMENT"), "flag asked");
+    EXPECT_EQ(Data.Variables().GetAccessVar(asked).value().Name, "Flag");
+    EXPECT_EQ(Data.Variables().GetAccessVar(asked).value().Comment, "flag asked");
 
     Ui.ClearShown();
     Dialog.Functions.clear();
@@ -388,7 +388,7 @@ TEST_F(VarFunctionTest, AFailingWriteUndoesOnlyItselfAndIsShown) {
     Dialog.edStatementChange(std::string(2000, 'x'));
     ASSERT_EQ(Ui.Shown().size(), 1u);
     EXPECT_EQ(Ui.Shown().front().Kind, mtError);
-    EXPECT_EQ(Data.Variables().GetAccessVar(row)->FieldByName(0, "VARLISTCOMMENT"), "kept");
+    EXPECT_EQ(Data.Variables().GetAccessVar(row).value().Comment, "kept");
     Dialog.btnCancelClick();
     EXPECT_EQ(Dialog.Statement, "statement Op1");
 }

@@ -44,4 +44,10 @@ void SetAccessKind(TProjectDataSet& access, TAccessKind kind);
 // The data set selects the access kind and the current row has none.
 bool AccessKindUnset(const TProjectDataSet& access);
 
+// Point the data set, closed, at the one row of its :SERIALNO parameter:
+// with the table's written columns only (as the data set stands when nobody
+// shows it), or with every column of the table.
+void SelectOneAccessRow(TProjectDataSet& access);
+void SelectAccessRowOfKey(TProjectDataSet& access);
+
 }  // namespace zelk

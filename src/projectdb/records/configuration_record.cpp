@@ -19,4 +19,16 @@ void SetConfigurationName(TProjectDataSet& configuration, const std::string& nam
     configuration.SetFieldValue("NAME", name);
 }
 
+void SelectAllConfigurations(TProjectDataSet& configuration) {
+    configuration.Close();
+    configuration.SetSelectSQL(
+        "SELECT CONFTYPES, NAME, PROJECT, SERIALNO, VERTICALPOS FROM CONFIGURATION ORDER BY "
+        "SERIALNO");
+}
+
+void SelectOneConfiguration(TProjectDataSet& configuration) {
+    configuration.Close();
+    configuration.SetSelectSQL("SELECT * FROM CONFIGURATION WHERE SERIALNO = :aNo");
+}
+
 }  // namespace zelk

@@ -16,4 +16,9 @@ TConfigurationRow ReadConfigurationRow(const TProjectDataSet& configuration);
 // Writes the name of the row being edited, through the column's validation.
 void SetConfigurationName(TProjectDataSet& configuration, const std::string& name);
 
+// Point the data set, closed, at every configuration by key, or at the one
+// of its :aNo parameter (as the data set stands when nobody shows it).
+void SelectAllConfigurations(TProjectDataSet& configuration);
+void SelectOneConfiguration(TProjectDataSet& configuration);
+
 }  // namespace zelk

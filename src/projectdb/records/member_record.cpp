@@ -27,6 +27,35 @@ std::int32_t ReadMemberTask(const TProjectDataSet& member, std::int32_t def) {
     return TDataSetRow(member).Int("TASK", def);
 }
 
+void WriteMemberTable(TProjectDataSet& members) {
+    members.SetTable("MEMBER",
+                     {"SERIALNO", "MEMBER", "MEMBERTYPE", "DESCRIPTION", "RESOURCEKEY", "STRUCTURE",
+                      "GRAPHIC", "DECLARATION", "IMPLEMENTATION", "LANGUAGEDEFINITIONS",
+                      "DATESTRUCTURE", "DATECOMPILAT", "LASTVARIABLEACCESS", "HORICONTALPOS",
+                      "VERTICALPOS", "TASK", "TYPEKEY", "PARENTKEY"},
+                     "GEN_MEMBERID");
+    members.SetRequired({"MEMBER", "RESOURCEKEY", "TYPEKEY", "SERIALNO"});
+}
+
+void SelectAllMembers(TProjectDataSet& members, bool byKind) {
+    members.Close();
+    members.SetSelectSQL(byKind ? "SELECT * FROM MEMBER ORDER BY MEMBERTYPE, SERIALNO"
+                                : "SELECT * FROM MEMBER ORDER BY MEMBER, SERIALNO");
+}
+
+void SelectMembersWithResource(TProjectDataSet& members, std::optional<std::int32_t> key) {
+    const std::string select =
+        "SELECT m.MEMBER, m.MEMBERTYPE, m.SERIALNO, m.DESCRIPTION, r.NAME AS RESOURCE "
+        "FROM MEMBER m JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY";
+    members.Close();
+    if (!key) {
+        members.SetSelectSQL(select + " ORDER BY m.SERIALNO");
+    } else {
+        members.SetSelectSQL(select + " WHERE m.SERIALNO = :aNo");
+        members.SetParam("aNo", std::int64_t{*key});
+    }
+}
+
 void SetMemberName(TProjectDataSet& member, const std::string& name) {
     member.SetFieldValue("MEMBER", name);
 }
@@ -49,6 +78,10 @@ void SetMemberParentKey(TProjectDataSet& member, std::int32_t parentKey) {
 
 void SetMemberVerticalPos(TProjectDataSet& member, std::int32_t verticalPos) {
     member.SetFieldValue("VERTICALPOS", std::to_string(verticalPos));
+}
+
+void SetMemberResourceKey(TProjectDataSet& member, std::int32_t resourceKey) {
+    member.SetFieldValue("RESOURCEKEY", std::to_string(resourceKey));
 }
 
 void SetMemberTypeKey(TProjectDataSet& member, std::int32_t typeKey) {

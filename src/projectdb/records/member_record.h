@@ -37,6 +37,16 @@ std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member);
 // The current row's task; def for none.
 std::int32_t ReadMemberTask(const TProjectDataSet& member, std::int32_t def);
 
+// Makes a work data set write the table MEMBER (its columns, the key's
+// generator and the required columns).
+void WriteMemberTable(TProjectDataSet& members);
+// Points a work data set, closed, at every member with all its columns,
+// by name or by kind (the key keeping equal ones in order).
+void SelectAllMembers(TProjectDataSet& members, bool byKind);
+// Points a work data set, closed, at the members that have a resource, with
+// the resource's name: every one by key, or the one of the key.
+void SelectMembersWithResource(TProjectDataSet& members, std::optional<std::int32_t> key);
+
 // Writers of the row being edited or inserted, through the columns'
 // validation; the empty text is NULL.
 void SetMemberName(TProjectDataSet& member, const std::string& name);
@@ -46,6 +56,7 @@ void SetMemberLanguageDefinitions(TProjectDataSet& member, const std::string& de
 void SetMemberParentKey(TProjectDataSet& member, std::int32_t parentKey);
 void SetMemberVerticalPos(TProjectDataSet& member, std::int32_t verticalPos);
 void SetMemberTypeKey(TProjectDataSet& member, std::int32_t typeKey);
+void SetMemberResourceKey(TProjectDataSet& member, std::int32_t resourceKey);
 // No task (NULL) for std::nullopt.
 void SetMemberTask(TProjectDataSet& member, std::optional<std::int32_t> task);
 

@@ -41,7 +41,27 @@ struct TVariablesChange {
     std::optional<std::int32_t> FormulaKey = std::nullopt;
     std::optional<std::int32_t> AccessKey = std::nullopt;
     std::optional<std::string> StorageType = std::nullopt;
+    // The member's key as typed (a picker's key edit).
+    std::optional<std::string> MemberKeyText = std::nullopt;
 };
 void WriteVariablesChange(TProjectDataSet& variables, const TVariablesChange& change);
+
+// Makes a work data set write the table VARIABLES (the columns a grid
+// edits, the key's generator and the required columns).
+void WriteVariablesTable(TProjectDataSet& variables);
+// Points a work data set at the VARIABLES rows of the member, list kind and
+// function (each when given), by list indicator and key when ordered, and
+// opens it.
+void OpenVariablesRows(TProjectDataSet& variables, std::optional<std::int32_t> memberKey,
+                       const std::optional<std::string>& kind,
+                       const std::optional<std::string>& function, bool ordered);
+// Points a work data set, closed, at the access row of its :accesskey
+// parameter (SERIALNO, DATATYPE, NAME, ADDRESS); the same for the key, opened.
+void SelectAccessDetail(TProjectDataSet& access);
+void OpenAccessDetail(TProjectDataSet& access, std::int32_t accessKey);
+
+// Points a work data set, closed, at the access variables the member's
+// VARIABLES rows use (VARNAME, DATATYPE, ADDRESS), by access key.
+void SelectStructureFields(TProjectDataSet& fields, std::int32_t memberKey);
 
 }  // namespace zelk

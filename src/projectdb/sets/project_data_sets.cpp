@@ -272,7 +272,7 @@ void TProjectDataSets::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
     // The member whose variables are compared, and the type for the rules.
     TMemberType type = etNotSpecified;
     std::string memberName;
-    TWorkQueryPtr compared;
+    std::vector<TVariableRow> compared;
     const TMemberType current = CurrentMemberType();
     std::vector<TFbNullableRow> active;
     if (!IsInstanceLike(current) && ActiveMemberID >= 0)
@@ -293,10 +293,10 @@ void TProjectDataSets::Q_ACCESSVARNAMEValidate(const TFieldValue& value) {
     // A name that differs from one of the member's names in letter case only
     // clashes; the same name does not.
     bool clash = false;
-    if (compared) {
+    {
         const std::string upper = UpperCase(name);
-        for (int row = 0; row < compared->RecordCount() && !clash; ++row) {
-            const std::string& existing = compared->FieldByName(row, "VARNAME");
+        for (std::size_t row = 0; row < compared.size() && !clash; ++row) {
+            const std::string& existing = compared[row].Name;
             clash = UpperCase(existing) == upper && existing != name;
         }
     }

@@ -230,6 +230,27 @@ std::vector<TInstanceListEntry> TMemberStore::GetInstanceListByResourceID(
     });
 }
 
+std::vector<TMemberWithOwners> TMemberStore::GetMembersWithOwners() {
+    const TWorkQueryPtr query = FSession.CreateWorkQuery();
+    if (!query)
+        return {};
+    query->SQL =
+        "SELECT m.SERIALNO, m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, "
+        "c.NAME AS CONFIGURATIONNAME FROM MEMBER m "
+        "LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
+        "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY ORDER BY m.SERIALNO";
+    query->Open();
+    const TRowReader rows(*query);
+    const int key = rows.Column("SERIALNO"), name = rows.Column("MEMBER"),
+              kind = rows.Column("MEMBERTYPE"), resource = rows.Column("RESOURCENAME"),
+              configuration = rows.Column("CONFIGURATIONNAME");
+    return rows.Rows([&](int row) {
+        return TMemberWithOwners{rows.Int(row, key), rows.Text(row, name),
+                                 Str2MemberType(rows.Text(row, kind)),
+                                 rows.Text(row, resource), rows.Text(row, configuration)};
+    });
+}
+
 std::vector<TMemberRecord> TMemberStore::GetMemberByParentIndex(std::int32_t memberKey) {
     return MemberRecords(*FSession.OpenWorkQuery(
         "SELECT * FROM MEMBER WHERE PARENTKEY = ? ORDER BY VERTICALPOS, SERIALNO",

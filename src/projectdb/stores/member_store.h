@@ -115,6 +115,16 @@ struct TInstanceListEntry {
     std::string Parent;
 };
 
+// A member with the names of its resource and its resource's configuration
+// as stored (empty for none).
+struct TMemberWithOwners {
+    std::int32_t Key = -1;
+    std::string Name;
+    TMemberType Kind = etNotSpecified;
+    std::string ResourceName;
+    std::string ConfigurationName;
+};
+
 class TMemberStore {
 public:
     // Deleting a member deletes the bindings it leaves without member.
@@ -149,6 +159,9 @@ public:
     std::vector<TInstanceListEntry> GetMembersListByConfigurationID(std::int32_t configurationKey);
     // The resource's instances, in tree position order.
     std::vector<TInstanceListEntry> GetInstanceListByResourceID(std::int32_t resourceKey);
+    // Every member by key, with its resource's and configuration's names;
+    // none when no query can be set up.
+    std::vector<TMemberWithOwners> GetMembersWithOwners();
     std::vector<TMemberRecord> GetMemberByParentIndex(std::int32_t memberKey);
     // Rows of the same order that leave texts out (empty), for readers that
     // need none of them: the sources of a member without what a build

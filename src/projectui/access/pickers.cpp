@@ -1,21 +1,14 @@
 #include "projectui/access/pickers.h"
 
+#include "projectdb/records/configuration_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/member_record.h"
+#include "projectdb/records/variables_record.h"
 #include "shared/format.h"
 
 namespace zelk {
 
 namespace {
-
-constexpr char AllConfigurations[] =
-    "SELECT CONFTYPES, NAME, PROJECT, SERIALNO, VERTICALPOS FROM CONFIGURATION ORDER BY SERIALNO";
-constexpr char OneConfiguration[] = "SELECT * FROM CONFIGURATION WHERE SERIALNO = :aNo";
-constexpr char MembersWithResource[] =
-    "SELECT m.MEMBER, m.MEMBERTYPE, m.SERIALNO, m.DESCRIPTION, r.NAME AS RESOURCE "
-    "FROM MEMBER m JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY";
-constexpr char StructFields[] =
-    "SELECT a.VARNAME, a.VARDATATYPE AS DATATYPE, a.VARADDRESS AS ADDRESS "
-    "FROM VARIABLES v JOIN ACCESS a ON a.SERIALNO = v.ACCESSKEY "
-    "WHERE v.MEMBERKEY = :aMemID ORDER BY a.SERIALNO";
 
 // Starts the component's transaction when a project is connected and none
 // is active; true when one is active then.
@@ -60,13 +53,12 @@ bool TSelectConfiguration::Show(void* sender) {
         return false;
     }
     TProjectDataSet& configurations = data.Q_CONFIGURATION();
-    configurations.Close();
-    configurations.SetSelectSQL(AllConfigurations);
+    SelectAllConfigurations(configurations);
     configurations.Open();
     FShown = true;
     if (!configurations.IsEmpty())
         for (configurations.First();
-             !configurations.Eof() && configurations.AsInteger("SERIALNO") != FOldSerialNo;)
+             !configurations.Eof() && CurrentKey(configurations) != FOldSerialNo;)
             configurations.Next();
     return true;
 }
@@ -82,8 +74,7 @@ void TSelectConfiguration::Close() {
         return;
     FShown = false;
     TProjectDataSet& configurations = GetDataModule().Q_CONFIGURATION();
-    configurations.Close();
-    configurations.SetSelectSQL(OneConfiguration);
+    SelectOneConfiguration(configurations);
 }
 
 // --- TSelectAccess -------------------------------------------------------------------
@@ -115,13 +106,8 @@ void TSelectMember::Select(bool all) {
         FQuery = data.Sets().CreateWorkDataSet();
     if (!FQuery)
         return;
-    FQuery->Close();
-    if (all) {
-        FQuery->SetSelectSQL(std::string(MembersWithResource) + " ORDER BY m.SERIALNO");
-    } else {
-        FQuery->SetSelectSQL(std::string(MembersWithResource) + " WHERE m.SERIALNO = :aNo");
-        FQuery->SetParam("aNo", std::int64_t{StrToIntDef(FOldSerialNo, -1)});
-    }
+    SelectMembersWithResource(*FQuery, all ? std::nullopt
+                                           : std::optional<std::int32_t>(StrToIntDef(FOldSerialNo, -1)));
     FQuery->Open();
 }
 
@@ -137,9 +123,7 @@ void TStructInstances::Show(void* sender) {
         FQuery = data.Sets().CreateWorkDataSet();
     if (!FQuery)
         throw EDatabaseError("Access Variable not active!");
-    FQuery->Close();
-    FQuery->SetSelectSQL(StructFields);
-    FQuery->SetParam("aMemID", std::int64_t{MemberKey});
+    SelectStructureFields(*FQuery, MemberKey);
     ActivateStructQuery();
 }
 

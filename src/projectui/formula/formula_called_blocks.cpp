@@ -59,10 +59,10 @@ std::optional<TCall> FirstCall(const std::string& text, const std::string& name)
 std::unordered_map<std::string, std::int32_t> VariableKeys(TDBZelkData& data,
                                                            std::int32_t memberKey) {
     std::unordered_map<std::string, std::int32_t> keys;
-    const TWorkQueryPtr variables = data.Variables().GetAccessVarByMemID(memberKey);
-    for (int row = 0; row < variables->RecordCount(); ++row)
-        keys.emplace(variables->FieldByName(row, "VARNAME"),
-                     variables->AsInteger(row, "VARIABLESID"));
+    const std::vector<TVariableRow> variables = data.Variables().GetAccessVarByMemID(memberKey);
+    for (int row = 0; row < static_cast<int>(variables.size()); ++row)
+        keys.emplace(variables[row].Name,
+                     variables[row].VariablesKey);
     return keys;
 }
 
@@ -252,7 +252,7 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
     };
     std::int32_t verticalPos = -1;
     std::int32_t horizontalPos = -1;
-    std::optional<TWorkQueryPtr> variables;
+    std::optional<std::vector<TVariableRow>> variables;
     for (const TInsertableBlock& block : SearchInsertableFB_FC(memberKey, verticalPos,
                                                                horizontalPos)) {
         if (block.MemberType == etFunction) {
@@ -269,10 +269,9 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
         }
         if (!variables)
             variables = data.Variables().GetAccessVarByMemID(memberKey);
-        const TWorkQuery& instances = **variables;
-        for (int row = 0; row < instances.RecordCount(); ++row) {
-            const std::string& name = instances.FieldByName(row, "VARNAME");
-            if (instances.FieldByName(row, "VARDATATYPE") != block.Name || called.count(name) == 0)
+        for (const TVariableRow& instance : *variables) {
+            const std::string& name = instance.Name;
+            if (instance.DataType != block.Name || called.count(name) == 0)
                 continue;
             const std::optional<std::int32_t> key = callMember(etInstanceFB, name, block.Name);
             if (!key) {
@@ -288,7 +287,7 @@ void TFormulaCheck::InsertCalledMembers(std::int32_t memberKey) {
                 if (members.IsEmpty())
                     continue;
                 members.Edit();
-                SetMemberDescription(members, instances.FieldByName(row, "VARLISTCOMMENT"));
+                SetMemberDescription(members, instance.Comment);
                 members.Post();
             } catch (const Exception& e) {
                 if (members.Active())

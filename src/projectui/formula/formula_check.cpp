@@ -146,19 +146,15 @@ std::unique_ptr<TVariablesPropertiesList> TFormulaCheck::ClearFormulaVariables()
     for (const TFormulaOperand& operand : data.Formulas().GetFormula(FFormulaKey, function)) {
         const std::int32_t variablesKey = operand.VariablesKey.value_or(0);
         if (variablesKey > 0) {
-            const TWorkQueryPtr variable = data.Variables().GetVariablesByIndex(variablesKey);
-            const TWorkQueryPtr access = data.Variables().GetAccessVar(variablesKey);
-            if (variable->RecordCount() > 0 && access->RecordCount() > 0)
+            const std::optional<TVariableRow> variable =
+                data.Variables().GetVariablesByIndex(variablesKey);
+            const std::optional<TVariableRow> access = data.Variables().GetAccessVar(variablesKey);
+            if (variable && access)
                 memory->Add(std::make_unique<TVariablesProperties>(
-                    variable->FieldByName(0, "VARLISTCOMMENT"), access->AsInteger(0, "ACCESSID"),
-                    str2StorageType(variable->FieldByName(0, "VARSTORAGETYPE")),
-                    variable->AsInteger(0, "MEMBERKEY"),
-                    variable->AsInteger(0, "VARLISTINDICATOR"),
-                    str2ListType(variable->FieldByName(0, "KINDOF")),
-                    Str2FormulaType(variable->FieldByName(0, "VARFUNCTION")),
-                    variable->AsInteger(0, "FORMULAKEY"),
-                    variable->AsInteger(0, "COUPLEDVARIABLE"), access->FieldByName(0, "VARNAME"),
-                    access->AsInteger(0, "ACCESSID")));
+                    variable->Comment, access->AccessKey, str2StorageType(variable->Usage),
+                    variable->MemberKey, variable->ListIndex.value_or(-1), variable->Kind,
+                    Str2FormulaType(variable->Function), variable->FormulaKey,
+                    variable->CoupledKey, access->Name, access->AccessKey));
         }
         data.Sets().GetFormulaVariablesSelectByIDSQL(operand.FormulaVariablesID);
         if (!data.Q_FVARIABLES().IsEmpty())
@@ -179,9 +175,9 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
         // A call of something the member does not declare: a function, by
         // the variable that carries its name.
         for (const TAccessName& access : AccessVariablesNamed(token)) {
-            const TWorkQueryPtr uses = data.Variables().GetVar(access.AccessKey, ltVar);
+            const std::vector<TVariableRow> uses = data.Variables().GetVar(access.AccessKey, ltVar);
             const std::int32_t coupled =
-                uses->RecordCount() > 0 ? uses->AsInteger(0, "COUPLEDVARID") : -1;
+                !uses.empty() ? uses.front().CoupledKey : -1;
             if (coupled < 1)
                 continue;
             key = coupled;
@@ -213,14 +209,14 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
                 owner = -1;
             }
         }
-        const TWorkQueryPtr variable = data.Variables().GetVarData(owner, base);
-        if (owner > 0 && variable->RecordCount() > 0) {
-            key = variable->AsInteger(0, "COUPLEDVARID");
+        const std::vector<TVariableRow> variable = data.Variables().GetVarData(owner, base);
+        if (owner > 0 && !variable.empty()) {
+            const TVariableRow& found = variable.front();
+            key = found.CoupledKey;
             if (key < 1)
-                key = variable->AsInteger(0, "VARIABLESID");
+                key = found.VariablesKey;
             memory.Add(std::make_unique<TVariablesProperties>(
-                variable->FieldByName(0, "VARLISTCOMMENT"), variable->AsInteger(0, "ACCESSKEY"),
-                str2StorageType(variable->FieldByName(0, "VARSTORAGETYPE")), FMemberKey, -1,
+                found.Comment, found.AccessKey, str2StorageType(found.Usage), FMemberKey, -1,
                 ltVar, fcArithmetic, FFormulaKey, key, token, -1));
         }
     }
@@ -235,11 +231,11 @@ std::int32_t TFormulaCheck::SetVarIndex(const std::string& token, TVariablesProp
 void TFormulaCheck::TestInitialValue(std::int32_t variablesKey) {
     const auto read = [this, variablesKey] {
         TCheckCache::TInitial initial;
-        const TWorkQueryPtr access = GetDataModule().Variables().GetAccessVar(variablesKey);
-        if (access->RecordCount() > 0)
-            initial = {access->FieldByName(0, "ACCESSINITIAL"),
-                       Str2DataType(access->FieldByName(0, "VARDATATYPE")),
-                       access->FieldByName(0, "VARNAME")};
+        const std::optional<TVariableRow> access = GetDataModule().Variables().GetAccessVar(variablesKey);
+        if (access.has_value())
+            initial = {access->Initial,
+                       Str2DataType(access->DataType),
+                       access->Name};
         return initial;
     };
     TCheckCache::TInitial initial;
@@ -273,9 +269,9 @@ void TFormulaCheck::TestInitialValue(std::int32_t variablesKey) {
 
 bool TFormulaCheck::AddCalledFormals(std::int32_t callKey, std::vector<std::string>& expected) {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr call = data.Variables().GetAccessVar(callKey);
-    const std::string name = call->RecordCount() > 0 ? call->FieldByName(0, "VARNAME") : "";
-    const std::string type = call->RecordCount() > 0 ? call->FieldByName(0, "VARDATATYPE") : "";
+    const std::optional<TVariableRow> call = data.Variables().GetAccessVar(callKey);
+    const std::string name = call.has_value() ? call->Name : "";
+    const std::string type = call.has_value() ? call->DataType : "";
     for (const TInsertableBlock& block : InsertableBlocks()) {
         if (!(IsBlockType(block.MemberType) && block.Name == type) &&
             !(block.MemberType == etFunction && block.Name == name))

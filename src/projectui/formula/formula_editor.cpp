@@ -418,15 +418,14 @@ void TFormulaEditor::SetAllIdentifier() {
 
 void TFormulaEditor::InsertIdentifier(std::int32_t memberKey, const std::string& prefix) {
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr variables = data.Variables().GetVarData(memberKey, ltNotSpecified);
     // Read when a variable of a type member is met.
     std::optional<std::unordered_map<std::string, std::int32_t>> structures;
     std::optional<bool> typeBelowParent;
-    for (int row = 0; row < variables->RecordCount(); ++row) {
-        const std::string& name = variables->FieldByName(row, "VARNAME");
-        const std::string& usage = variables->FieldByName(row, "VARSTORAGETYPE");
-        const std::string& dataType = variables->FieldByName(row, "VARDATATYPE");
-        const std::int32_t key = variables->AsInteger(row, "VARIABLESID");
+    for (const TVariableRow& variable : data.Variables().GetVarData(memberKey, ltNotSpecified)) {
+        const std::string& name = variable.Name;
+        const std::string& usage = variable.Usage;
+        const std::string& dataType = variable.DataType;
+        const std::int32_t key = variable.VariablesKey;
         if (Str2DataType(dataType) != dtNotSpecified) {
             AddIdentifier(prefix + name, usage, dataType, key);
             continue;
@@ -555,17 +554,17 @@ void TFormulaEditor::UpDateFormula() {
 void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAccessKey) {
     TDBZelkData& data = GetDataModule();
     TAccessTable& frame = FPicking.Frame();
-    const TWorkQueryPtr variable = data.Variables().GetAccessVar(variablesKey);
-    if (variable->RecordCount() != 1) {
+    const std::optional<TVariableRow> variable = data.Variables().GetAccessVar(variablesKey);
+    if (!variable) {
         ResetAccessVariable();
         return;
     }
-    VariableStatement = TrimRight(variable->FieldByName(0, "VARLISTCOMMENT"));
-    VariableName = TrimRight(variable->FieldByName(0, "VARNAME"));
+    VariableStatement = TrimRight(variable->Comment);
+    VariableName = TrimRight(variable->Name);
     FShownKey = variablesKey;
-    const std::int32_t owner = variable->AsInteger(0, "MEMBERID");
+    const std::int32_t owner = variable->MemberKey;
     if (owner == FMemberKey) {
-        VariableUsageIndex = str2StorageType(variable->FieldByName(0, "VARSTORAGETYPE"));
+        VariableUsageIndex = str2StorageType(variable->Usage);
     } else {
         const std::optional<TMemberRecord> member = data.Members().GetMembersByIndex(owner);
         if (member && member->Type() == etResource) {
@@ -573,7 +572,7 @@ void TFormulaEditor::ShowOperandByVarID(std::int32_t variablesKey, bool keepAcce
             VariableUsageIndex = ioExternal;
         }
     }
-    FAccessKey = keepAccessKey ? variable->AsInteger(0, "ACCESSID") : -1;
+    FAccessKey = keepAccessKey ? variable->AccessKey : -1;
     if (AccessTableVisible)
         frame.Navigate(frame.Sender(), FAccessKey);
     if (FAccessKey == -1) {
@@ -721,10 +720,9 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
     if (!refused && FVariablesKey <= 0 &&
         MessageDlg(InsertNewVariableText, mtConfirmation, mbYesNo()) == mrYes) {
         TestBracketVariable(frameName);
-        const TWorkQueryPtr variables = data.Variables().GetVarData(FMemberKey, ltVar);
         bool exists = false;
-        for (int row = 0; row < variables->RecordCount() && !exists; ++row)
-            exists = variables->FieldByName(row, "VARNAME") == frameName;
+        for (const TVariableRow& variable : data.Variables().GetVarData(FMemberKey, ltVar))
+            exists = exists || variable.Name == frameName;
         if (exists)
             MessageDlg(BoxLines({"The variable name \"" + frameName + "\" already exists",
                                  "in the member " + memberName + ".",
@@ -749,9 +747,9 @@ void TFormulaEditor::DoOnSingleResult(void* sender, std::int32_t accessKey,
             variables.Post();
         }
         FAccessKey = accessKey;
-        const TWorkQueryPtr bound = data.Variables().GetAccessVar(FVariablesKey);
+        const std::optional<TVariableRow> bound = data.Variables().GetAccessVar(FVariablesKey);
         const std::string name =
-            bound->RecordCount() > 0 ? TrimRight(bound->FieldByName(0, "VARNAME")) : frameName;
+            bound.has_value() ? TrimRight(bound->Name) : frameName;
         if (VariableName != name) {
             std::string inserted = name;
             if (!params.Section.empty() && params.Section != memberName &&
@@ -799,9 +797,9 @@ void TFormulaEditor::TestBracketVariable(const std::string& name) {
         return;  // no element of an array
     TDBZelkData& data = GetDataModule();
     const std::string base = name.substr(0, open);
-    const TWorkQueryPtr array = data.Variables().GetAccessVarByMemIDAndName(FMemberKey, base);
+    const std::vector<TVariableRow> array = data.Variables().GetAccessVarByMemIDAndName(FMemberKey, base);
     const std::string typeName =
-        array->RecordCount() > 0 ? TrimRight(array->FieldByName(0, "VARDATATYPE")) : std::string();
+        !array.empty() ? TrimRight(array.front().DataType) : std::string();
     std::int32_t structureKey = -1;
     for (const TMemberRecord& type : data.Members().GetMemberNamesByType({etTypeStructure}))
         if (structureKey == -1 && type.Name == typeName)
@@ -871,15 +869,15 @@ void TFormulaEditor::edVariableStatementExit() {
 void TFormulaEditor::cbVariableUsageClick() {
     FEdited = true;
     TAccessTable& frame = FPicking.Frame();
-    const TWorkQueryPtr access =
+    const std::vector<TVariableRow> access =
         GetDataModule().Variables().GetAccessVarByMemIDAndName(FMemberKey, VariableName);
-    const bool found = access->RecordCount() > 0;
+    const bool found = !access.empty();
     TStorageParams params;
     params.StorageType = static_cast<TStorageType>(std::clamp(VariableUsageIndex, 0, int{ioExternal}));
     params.Section = frame.SectionText;
     frame.SelectStorageType(params.StorageType);
-    frame.UsageTest(VariableName, found ? access->FieldByName(0, "VARADDRESS") : std::string(),
-                    found ? access->FieldByName(0, "ACCESSINITIAL") : std::string(), params);
+    frame.UsageTest(VariableName, found ? access.front().Address : std::string(),
+                    found ? access.front().Initial : std::string(), params);
     frame.UpdateControls();
 }
 

@@ -111,9 +111,9 @@ void TOperandPicking::ShowCurrentUsage(std::int32_t memberKey, std::int32_t acce
 
 std::int32_t TOperandPicking::MemberVariable(std::int32_t accessKey, std::int32_t memberKey,
                                              TListType listType) const {
-    const TWorkQueryPtr rows =
+    const std::vector<TVariableRow> rows =
         GetDataModule().Variables().GetVarData(accessKey, memberKey, listType);
-    return rows->RecordCount() == 1 ? rows->AsInteger(0, "VARIABLESID") : -1;
+    return rows.size() == 1 ? rows.front().VariablesKey : -1;
 }
 
 void TOperandPicking::WriteVariables(std::int32_t variablesKey, const TVariablesChange& change) {

@@ -168,9 +168,9 @@ void TStartFormula::btnEditVariableClick() {
                 Changed = FillCheckList();
                 // Reusing another operation variable of the member made that
                 // one the edited row: the operation sets it in its stead.
-                const TWorkQueryPtr row = data.Variables().GetVariablesByIndex(dialog.FVariableKey);
-                const std::int32_t reused =
-                    row->RecordCount() == 1 ? row->AsInteger(0, "VARLISTINDICATOR") : -1;
+                const std::optional<TVariableRow> row =
+                    data.Variables().GetVariablesByIndex(dialog.FVariableKey);
+                const std::int32_t reused = row ? row->ListIndex.value_or(-1) : -1;
                 if (checked && reused > 0 && reused != number)
                     for (TCheckItem& item : Items)
                         if (item.Number == reused && !item.Checked) {
@@ -278,16 +278,15 @@ void TStartFormula::PFormula(bool caseSensitive) {
                 break;
             }
             case mrRetry: {
-                const TWorkQueryPtr rows = data.Variables().GetVarData(MemberKey, ltPVar);
-                if (!rows || rows->RecordCount() == 0) {
+                const std::vector<TVariableRow> rows = data.Variables().GetVarData(MemberKey, ltPVar);
+                if (rows.empty()) {
                     MessageDlg(NoVariablesYetText, mtInformation, mbOKOnly());
                     break;
                 }
                 std::vector<TKeyedName> entries;
-                for (int row = 0; row < rows->RecordCount(); ++row)
-                    if (rows->AsInteger(row, "VARLISTINDICATOR") != -1)
-                        entries.push_back({rows->FieldByName(row, "VARLISTCOMMENT"),
-                                           rows->AsInteger(row, "VARIABLESID")});
+                for (const TVariableRow& row : rows)
+                    if (row.ListIndex.value_or(-1) != -1)
+                        entries.push_back({row.Comment, row.VariablesKey});
                 const std::optional<std::int32_t> chosen = PickRetry(entries);
                 if (!chosen)
                     break;

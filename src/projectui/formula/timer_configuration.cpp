@@ -306,13 +306,13 @@ void TTimerConfiguration::SetVariableNameProc() {
     if (FTimerKey <= 0)
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FTimerKey);
-    if (bound->RecordCount() == 1) {
-        VariableStatement = bound->FieldByName(0, "VARLISTCOMMENT");
-        VariableName = TrimRight(bound->FieldByName(0, "VARNAME"));
+    const std::optional<TVariableRow> bound = data.Variables().GetAccessVar(FTimerKey);
+    if (bound.has_value()) {
+        VariableStatement = bound->Comment;
+        VariableName = TrimRight(bound->Name);
         if (IsTimer())
-            VariableUsageIndex = DefaultTimerUsage(bound->FieldByName(0, "VARADDRESS"));
-        FAccessKey = bound->AsInteger(0, "ACCESSID");
+            VariableUsageIndex = DefaultTimerUsage(bound->Address);
+        FAccessKey = bound->AccessKey;
         StoreVariableUsage();
         return;
     }
@@ -328,13 +328,13 @@ void TTimerConfiguration::SetValueProc() {
     if (FValueKey <= 0)
         return;
     TDBZelkData& data = GetDataModule();
-    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FValueKey);
-    if (bound->RecordCount() == 1) {
-        ValueStatement = bound->FieldByName(0, "VARLISTCOMMENT");
-        ValueName = TrimRight(bound->FieldByName(0, "VARNAME"));
-        FAccessKey = bound->AsInteger(0, "ACCESSID");
+    const std::optional<TVariableRow> bound = data.Variables().GetAccessVar(FValueKey);
+    if (bound.has_value()) {
+        ValueStatement = bound->Comment;
+        ValueName = TrimRight(bound->Name);
+        FAccessKey = bound->AccessKey;
         if (ValueButtonCaption == ">>>")
-            ValueUsageIndex = str2StorageType(bound->FieldByName(0, "VARSTORAGETYPE"));
+            ValueUsageIndex = str2StorageType(bound->Usage);
         if (IsTimer())
             SetValue(SetFormuleTimeValue());
         else if (IsCounter())
@@ -361,9 +361,9 @@ std::string TTimerConfiguration::SetFormuleTimeValue() {
     filter.DataType = dtTIME;
     FPicking.Frame().FilterAccessProc(accessKey);
     ValueMask = TimeValueMask;
-    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FValueKey);
+    const std::optional<TVariableRow> bound = data.Variables().GetAccessVar(FValueKey);
     const std::string initial =
-        bound->RecordCount() > 0 ? TrimRight(bound->FieldByName(0, "ACCESSINITIAL")) : std::string();
+        bound.has_value() ? TrimRight(bound->Initial) : std::string();
     return TrimRight(TimeUnitCustomization(initial));
 }
 
@@ -375,9 +375,9 @@ std::string TTimerConfiguration::SetFormuleCounterValue() {
     filter.Options.Include(vfDatatype);
     filter.DataType = dtINT;
     FPicking.Frame().FilterAccessProc(accessKey);
-    const TWorkQueryPtr bound = data.Variables().GetAccessVar(FValueKey);
+    const std::optional<TVariableRow> bound = data.Variables().GetAccessVar(FValueKey);
     const std::string initial =
-        bound->RecordCount() > 0 ? bound->FieldByName(0, "ACCESSINITIAL") : std::string();
+        bound.has_value() ? bound->Initial : std::string();
     if (initial.empty()) {
         ValueMask.clear();
         return std::string();
@@ -863,8 +863,8 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
     TDBZelkData& data = GetDataModule();
     const std::optional<TMemberRecord> call = data.Members().GetMembersByIndex(callKey);
     const std::int32_t typeKey = call ? call->TypeKey : -1;
-    const TWorkQueryPtr formals = data.Variables().GetAccessVarByMemID(typeKey);
-    if (formals->RecordCount() == 0) {
+    const std::vector<TVariableRow> formals = data.Variables().GetAccessVarByMemID(typeKey);
+    if (formals.empty()) {
         MessageDlg(BoxLines({"1. Please insert the SYSTEM FUNCTION \"TIM_S5TI\" as FC40 to RESOURCE,",
                              "above the member where the Function is necessary.",
                              "2. Delete the CALL TIM_S5TI that was inserted automatically.",
@@ -873,18 +873,18 @@ void TTimerConfiguration::InsertCallTIM_S5TI() {
                    mtError, {mbOK, mbHelp}, TimS5TiTypeHelp);
         return;
     }
-    const TWorkQueryPtr actuals = data.Variables().GetAccessVarByMemID(FMemberKey);
-    const auto keyOf = [](const TWorkQuery& rows, const std::string& name) {
-        for (int row = 0; row < rows.RecordCount(); ++row)
-            if (TrimRight(rows.FieldByName(row, "VARNAME")) == name)
-                return rows.AsInteger(row, "VARIABLESID");
+    const std::vector<TVariableRow> actuals = data.Variables().GetAccessVarByMemID(FMemberKey);
+    const auto keyOf = [](const std::vector<TVariableRow>& rows, const std::string& name) {
+        for (const TVariableRow& row : rows)
+            if (TrimRight(row.Name) == name)
+                return row.VariablesKey;
         return -1;
     };
     const std::pair<const char*, std::string> bindings[] = {{"IN", ValueName},
                                                             {"RET_VAL", TempTimerVariableName}};
     for (const auto& [formalName, actualName] : bindings) {
-        const std::int32_t formal = keyOf(*formals, formalName);
-        const std::int32_t actual = keyOf(*actuals, actualName);
+        const std::int32_t formal = keyOf(formals, formalName);
+        const std::int32_t actual = keyOf(actuals, actualName);
         if (actual == -1) {
             if (std::string(formalName) == "IN") {
                 MessageDlg("Look for the Timer: " + VariableName + BoxLineBreak +

@@ -146,11 +146,11 @@ std::string TInstanceParameters::BoundText(std::int32_t formalVariablesKey, std:
     if (bindings.size() == 1) {
         variablesKey = bindings.front().ActualVariableID;
         actualMember = bindings.front().LocalInstanceMemberID.value_or(-1);
-        const TWorkQueryPtr actual = data.Variables().GetAccessVar(variablesKey);
-        if (actual->RecordCount() == 1) {
-            accessKey = actual->AsInteger(0, "ACCESSID");
-            return ActualText(actual->AsInteger(0, "MEMBERID"), actualMember,
-                              actual->FieldByName(0, "VARNAME"));
+        const std::optional<TVariableRow> actual = data.Variables().GetAccessVar(variablesKey);
+        if (actual.has_value()) {
+            accessKey = actual->AccessKey;
+            return ActualText(actual->MemberKey, actualMember,
+                              actual->Name);
         }
         return {};
     }
@@ -176,13 +176,14 @@ std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t forma
     std::vector<std::string> inputs;
     for (const TInstanceRecord& binding :
          data.Instances().GetInstancesbyMemID_VarID(FDialog.MemberID, formalVariablesKey)) {
-        const TWorkQueryPtr formal = data.Variables().GetAccessVar(binding.FormalVariableKey);
-        if (formal->RecordCount() == 0 ||
-            formal->FieldByName(0, "VARSTORAGETYPE") != strStorageType[ioIn])
+        const std::optional<TVariableRow> formal =
+            data.Variables().GetAccessVar(binding.FormalVariableKey);
+        if (!formal ||
+            formal->Usage != strStorageType[ioIn])
             continue;
         std::string member;
         data.Members().GetMemberNameByIndx(binding.MemberKey, member);
-        inputs.push_back(member + "." + formal->FieldByName(0, "VARNAME"));
+        inputs.push_back(member + "." + formal->Name);
     }
     return inputs;
 }
@@ -249,32 +250,32 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     std::string formalName = FDialog.cbParams1.Cell(1, gridRow);
     std::string formalType = FDialog.cbParams1.Cell(2, gridRow);
     if (structure) {
-        const TWorkQueryPtr formal = data.Variables().GetAccessVar(row->FormalVariablesID);
-        formalName = formal->RecordCount() > 0 ? formal->FieldByName(0, "VARNAME")
+        const std::optional<TVariableRow> formal = data.Variables().GetAccessVar(row->FormalVariablesID);
+        formalName = formal.has_value() ? formal->Name
                                                : FDialog.cbParams1.Cell(0, gridRow);
         formalType = FDialog.cbParams1.Cell(1, gridRow);
     }
 
     // The chosen variable's uses: the first list kind that has any.
-    TWorkQueryPtr uses;
+    std::vector<TVariableRow> uses;
     TListType listKind = ltNotSpecified;
     for (const TListType kind : {ltOVar, ltPVar, ltVar}) {
         uses = data.Variables().GetVar(accessKey, kind);
         listKind = kind;
-        if (uses->RecordCount() > 0)
+        if (!uses.empty())
             break;
     }
-    if (!uses || uses->RecordCount() == 0) {
+    if (uses.empty()) {
         MessageDlg("Error, formal Variable not set!", mtError, mbOKOnly());
         return;
     }
     // The use: the only one, else the one in the member the frame shows.
-    int use = 0;
-    for (int r = 0; r < uses->RecordCount() && uses->RecordCount() > 1; ++r)
-        if (uses->AsInteger(r, "MEMBERID") == data.Sets().VarFilters.MemberKey)
+    std::size_t use = 0;
+    for (std::size_t r = 0; r < uses.size() && uses.size() > 1; ++r)
+        if (uses[r].MemberKey == data.Sets().VarFilters.MemberKey)
             use = r;
-    const std::int32_t owner = uses->AsInteger(use, "MEMBERID");
-    const std::string varName = uses->FieldByName(use, "VARNAME");
+    const std::int32_t owner = uses[use].MemberKey;
+    const std::string varName = uses[use].Name;
     const std::optional<TMemberRecord> parent = data.Members().GetMembersByIndex(FDialog.ParentKey);
     if (parent && parent->Type() == etTypePrapFB) {
         MessageDlg("The parent of the opened instance is a Prap as a function block type.\n\rAll "
@@ -303,7 +304,7 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
     }
     if (fbId >= 0) {
         // Only what the other instance writes may drive the parameter.
-        const TStorageType usage = str2StorageType(uses->FieldByName(use, "VARSTORAGETYPE"));
+        const TStorageType usage = str2StorageType(uses[use].Usage);
         const bool allowed = usage == ioInAndOut || usage == ioAddrMem ||
                              (listKind != ltPVar && usage == ioOut);
         if (!allowed)
@@ -365,12 +366,12 @@ void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStoragePa
         return;
     }
 
-    const std::string dataType = uses->FieldByName(use, "VARDATATYPE");
+    const std::string dataType = uses[use].DataType;
     if (dataType != formalType && dataType != strDataType[dtANY]) {
         MessageDlg("Wrong Data Type! (" + formalName + ")", mtError, mbOKOnly());
         return;
     }
-    const std::int32_t variablesKey = uses->AsInteger(use, "VARIABLESID");
+    const std::int32_t variablesKey = uses[use].VariablesKey;
     // A row bound before gives up its binding first.
     if (row->VariablesID > 0 && !structure)
         DisconnectSingleVariable(gridRow);

@@ -48,12 +48,12 @@ constexpr char UsageNotSetFormat[] =
 
 // The rows of the query grouped by usage in the order of the usages, each
 // group in the query's order.
-std::vector<int> RowsByUsage(const TWorkQuery& rows) {
-    std::vector<int> order;
+std::vector<const TVariableRow*> RowsByUsage(const std::vector<TVariableRow>& rows) {
+    std::vector<const TVariableRow*> order;
     for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
-        for (int row = 0; row < rows.RecordCount(); ++row)
-            if (str2StorageType(rows.FieldByName(row, "VARSTORAGETYPE")) == usage)
-                order.push_back(row);
+        for (const TVariableRow& row : rows)
+            if (str2StorageType(row.Usage) == usage)
+                order.push_back(&row);
     return order;
 }
 
@@ -72,18 +72,15 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     ClearAllParams();
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows =
+    const std::vector<TVariableRow> rows =
         orderByName ? data.Variables().GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
                     : data.Variables().GetVarData(FDialog.MemberID, ltNotSpecified);
     bool elementary = false;
-    for (const int row : RowsByUsage(*rows)) {
-        const std::string dataType = rows->FieldByName(row, "VARDATATYPE");
+    for (const TVariableRow* row : RowsByUsage(rows)) {
+        const std::string dataType = row->DataType;
         elementary = elementary || IsElementary(dataType);
-        FDialog.cbParams1.SetcbParams({rows->FieldByName(row, "VARNAME"), "", dataType,
-                               rows->FieldByName(row, "VARSTORAGETYPE"), ""},
-                              rows->AsInteger(row, "ACCESSKEY"),
-                              rows->AsInteger(row, "VARIABLESID"), -1, -1,
-                              rows->AsInteger(row, "MSRINDEX"));
+        FDialog.cbParams1.SetcbParams({row->Name, "", dataType, row->Usage, ""}, row->AccessKey,
+                                      row->VariablesKey, -1, -1, row->MsrIndex.value_or(-1));
     }
     return elementary;
 }
@@ -91,7 +88,7 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
 void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
     TMemberDialog::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
-    TWorkQueryPtr rows;
+    std::vector<TVariableRow> rows;
     std::vector<TTypeParameter> formals;
     switch (FDialog.MemberKind) {
         case etTypeForeignFB:
@@ -143,24 +140,17 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
         if (FDialog.MemberKind == etTypePrapFB && msrIndex.value_or(0) != count)
             renumber = true;
     };
-    if (rows) {
-        const bool comments = rows->FieldIndex("VARLISTCOMMENT") >= 0;
-        for (const int row : RowsByUsage(*rows))
-            add(rows->FieldByName(row, "VARNAME"), rows->FieldByName(row, "VARDATATYPE"),
-                rows->FieldByName(row, "VARSTORAGETYPE"), rows->FieldByName(row, "ACCESSKEY"),
-                rows->AsInteger(row, "ACCESSKEY"), rows->AsInteger(row, "VARIABLESID"),
-                rows->IsNull(row, "MSRINDEX")
-                    ? std::nullopt
-                    : std::optional<std::int32_t>(rows->AsInteger(row, "MSRINDEX")),
-                comments ? rows->FieldByName(row, "VARLISTCOMMENT") : std::string());
-    } else {
-        for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
-            for (const TTypeParameter& formal : formals)
-                if (str2StorageType(formal.Usage) == usage)
-                    add(formal.VarName, formal.DataType, formal.Usage,
-                        std::to_string(formal.AccessKey), formal.AccessKey, formal.VariablesKey,
-                        formal.MsrIndex, std::string());
-    }
+    // A key of -1 is none (NULL).
+    for (const TVariableRow* row : RowsByUsage(rows))
+        add(row->Name, row->DataType, row->Usage,
+            row->AccessKey < 0 ? std::string() : IntToStr(row->AccessKey), row->AccessKey,
+            row->VariablesKey, row->MsrIndex, row->Comment);
+    for (int usage = ioNotSpecified; usage <= ioExternal; ++usage)
+        for (const TTypeParameter& formal : formals)
+            if (str2StorageType(formal.Usage) == usage)
+                add(formal.VarName, formal.DataType, formal.Usage,
+                    std::to_string(formal.AccessKey), formal.AccessKey, formal.VariablesKey,
+                    formal.MsrIndex, std::string());
     if (renumber) {
         FDialog.cbParams1.RenumberRows();
         FDialog.Dirty = true;
@@ -179,8 +169,7 @@ void TMemberVariables::SetFirstRun() {
     if (!FDialog.NewMember || FDialog.MemberKind != etTypePrapFB)
         return;
     TDBZelkData& data = FDialog.GetDataModule();
-    if (data.Variables().GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun)->RecordCount() >
-        0)
+    if (!data.Variables().GetAccessVarByMemIDAndName(FDialog.MemberID, strFirstrun).empty())
         return;
     TStorageType usage = ioLocalStatic;
     std::string initial = "true";
@@ -251,23 +240,25 @@ void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey
 bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t accessKey,
                                   TListType listType) {
     TDBZelkData& data = FDialog.GetDataModule();
-    const TWorkQueryPtr rows = data.Variables().GetVarData(accessKey, memberKey, listType);
-    if (rows->RecordCount() == 0)
+    const std::vector<TVariableRow> rows =
+        data.Variables().GetVarData(accessKey, memberKey, listType);
+    if (rows.empty())
         return false;
     const TProjectDataSet& access = data.Q_ACCESS();
     if (!access.Active() || access.RecNo() < 0 || CurrentKey(access) != accessKey)
         return false;
     const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
-    const std::pair<const char*, const char*> columns[] = {
-        {"VARNAME", "VARNAME"},         {"VARDATATYPE", "VARDATATYPE"},
-        {"VARADDRESS", "VARADDRESS"},   {"MEASUREMENT", "MEASUREMENT"},
-        {"ACCESSINITIAL", "ACCESSINITIAL"}};
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        if (rows->FieldByName(row, "VARSTORAGETYPE") != usage)
+    for (const TVariableRow& row : rows) {
+        if (row.Usage != usage)
             return true;
+        const std::pair<const std::string*, const char*> columns[] = {
+            {&row.Name, "VARNAME"},
+            {&row.DataType, "VARDATATYPE"},
+            {&row.Address, "VARADDRESS"},
+            {&row.Measurement, "MEASUREMENT"},
+            {&row.Initial, "ACCESSINITIAL"}};
         for (const auto& [own, frame] : columns)
-            if (access.FieldIndex(frame) >= 0 &&
-                rows->FieldByName(row, own) != access.FieldByName(frame))
+            if (access.FieldIndex(frame) >= 0 && *own != access.FieldByName(frame))
                 return true;
     }
     return false;
@@ -307,20 +298,20 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         FDialog.AccessTblFrame1.FunctionRenamed = false;
         FDialog.DBIdentification.Text = params.Section;
     }
-    const TWorkQueryPtr uses =
+    const std::vector<TVariableRow> uses =
         data.Variables().GetVarData(accessKey, FDialog.MemberID, ltNotSpecified);
-    if (uses->RecordCount() > 1) {
+    if (uses.size() > 1) {
         MessageDlg("Please select only one variable to change their usage!", mtInformation,
                    mbOKOnly());
         return;
     }
     const TStorageType usage = params.StorageType;
-    if (uses->RecordCount() == 1) {
+    if (uses.size() == 1) {
         // UpdateVariable: the usage of the node's use.
-        const std::int32_t key = uses->AsInteger(0, "VARIABLESID");
-        const TWorkQueryPtr owner = data.Variables().GetAccessVar(key);
-        if (owner->RecordCount() == 0 || owner->AsInteger(0, "ACCESSID") != accessKey)
-            throw EAccessViolation(Format(UsageNotSetFormat, uses->FieldByName(0, "VARNAME")));
+        const std::int32_t key = uses.front().VariablesKey;
+        const std::optional<TVariableRow> owner = data.Variables().GetAccessVar(key);
+        if (!owner || owner->AccessKey != accessKey)
+            throw EAccessViolation(Format(UsageNotSetFormat, uses.front().Name));
         {
             TSavepoint savepoint(data.Transaction());
             data.Variables().UpDateVarstorage(key, strStorageType[usage]);
@@ -336,7 +327,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
     const TProjectDataSet& access = data.Q_ACCESS();
     if (access.Active() && access.RecNo() >= 0 && CurrentKey(access) == accessKey)
         name = ReadAccessRecord(access).VarName;
-    if (!name.empty() && data.Variables().GetVarData(FDialog.MemberID, name)->RecordCount() > 0) {
+    if (!name.empty() && !data.Variables().GetVarData(FDialog.MemberID, name).empty()) {
         MessageDlg(Format("Variable (%s) always exists in member (%s)! Try other name", name,
                           FDialog.MemberRow().Name),
                    mtInformation, mbOKOnly());
@@ -379,14 +370,14 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
         case etTypeProgram:
         case etResource: {
             // RetryID: an existing single use is taken over.
-            const TWorkQueryPtr existing = data.Variables().GetVar(accessKey, ltVar);
-            if (existing->RecordCount() > 1) {
+            const std::vector<TVariableRow> existing = data.Variables().GetVar(accessKey, ltVar);
+            if (static_cast<int>(existing.size()) > 1) {
                 MessageDlg("Assignement not possible, because of multiple usage!", mtInformation,
                            mbOKOnly());
                 return;
             }
-            if (existing->RecordCount() == 1)
-                coupled = existing->AsInteger(0, "VARIABLESID");
+            if (static_cast<int>(existing.size()) == 1)
+                coupled = existing.front().VariablesKey;
             break;
         }
         case etconfiguration:
@@ -417,9 +408,8 @@ bool TMemberVariables::StructuresDeclaredBefore(std::int32_t accessKey) {
         return true;
     // The data types of the type's variables and of the one connected.
     std::vector<std::string> dataTypes;
-    const TWorkQueryPtr variables = data.Variables().GetVarData(FDialog.MemberID, ltVar);
-    for (int row = 0; row < variables->RecordCount(); ++row)
-        dataTypes.push_back(variables->FieldByName(row, "VARDATATYPE"));
+    for (const TVariableRow& variable : data.Variables().GetVarData(FDialog.MemberID, ltVar))
+        dataTypes.push_back(variable.DataType);
     const TProjectDataSet& access = data.Q_ACCESS();
     if (access.Active() && access.RecNo() >= 0 && CurrentKey(access) == accessKey)
         dataTypes.push_back(ReadAccessRecord(access).DataTypeText);
@@ -456,10 +446,8 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
          data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
         if (instance.Type() != etInstanceStructure)
             continue;
-        const TWorkQueryPtr fields = data.Variables().GetVarData(instance.Key, oldName);
-        for (int field = 0; field < fields->RecordCount(); ++field) {
-            for (const TInstanceUse& use :
-                 data.Instances().GetInstancesByAccessID(fields->AsInteger(field, "ACCESSKEY")))
+        for (const TVariableRow& field : data.Variables().GetVarData(instance.Key, oldName)) {
+            for (const TInstanceUse& use : data.Instances().GetInstancesByAccessID(field.AccessKey))
                 lines.push_back(Format(">> Used in instance  \"%s\" (Member type: %s, TypeID: %s)",
                                        use.MemberName, use.MemberType,
                                        use.ActualSourceKey ? std::to_string(*use.ActualSourceKey)
@@ -519,21 +507,21 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
                  data.Members().GetMemberInstancesByTypeID(FDialog.MemberID)) {
                 const std::int32_t key = instance.Key;
                 if (key != FDialog.MemberID &&
-                    data.Variables().GetVarData(key, formalName)->RecordCount() > 0)
+                    !data.Variables().GetVarData(key, formalName).empty())
                     return;
             }
         } else if (FDialog.MemberKind == etTypeForeignFB || FDialog.MemberKind == etTypePrapFB ||
                    FDialog.MemberKind == etFunction) {
-            if (data.Variables()
-                    .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)
-                    ->RecordCount() > 0) {
+            if (!data.Variables()
+                     .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltPVar)
+                     .empty()) {
                 MessageDlg("Please delete Process-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;
             }
-            if (data.Variables()
-                    .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)
-                    ->RecordCount() > 0) {
+            if (!data.Variables()
+                     .GetVarData(keys.FormalAccessID, FDialog.MemberID, ltOVar)
+                     .empty()) {
                 MessageDlg("Please delete Operation-Variable Object in Graph first!",
                            mtInformation, mbOKOnly());
                 return;

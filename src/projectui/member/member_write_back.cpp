@@ -195,10 +195,8 @@ void TMemberWriteBack::UpDateResource() {
         // "Processor" was written by the processor entry.
         StoreDefinitions();
         std::vector<TAccessVarRow> variables;
-        const TWorkQueryPtr rows = FData.Variables().GetAccessVarByMemID(FFields.MemberID);
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            variables.push_back(
-                {rows->FieldByName(row, "VARNAME"), rows->FieldByName(row, "VARDATATYPE")});
+        for (const TVariableRow& row : FData.Variables().GetAccessVarByMemID(FFields.MemberID))
+            variables.push_back({row.Name, row.DataType});
         Apply(CheckResource(FFields.Identification, FFields.Language, entry.Field, variables,
                             FDefinitions.ReadString(S7Section, ldDBNumber, "")));
     });
@@ -320,11 +318,11 @@ void TMemberWriteBack::UpDateInstances() {
         }
 
         // The instance's global variable in its parent.
-        const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(FFields.ParentKey);
+        const std::vector<TVariableRow> variables = FData.Variables().GetAccessVarByMemID(FFields.ParentKey);
         int found = -1;
         for (const std::string& name : {FFields.Identification, FStoredName}) {
-            for (int row = 0; row < variables->RecordCount() && found < 0; ++row)
-                if (!name.empty() && variables->FieldByName(row, "VARNAME") == name)
+            for (int row = 0; row < static_cast<int>(variables.size()) && found < 0; ++row)
+                if (!name.empty() && variables[row].Name == name)
                     found = row;
             if (found >= 0)
                 break;
@@ -333,13 +331,13 @@ void TMemberWriteBack::UpDateInstances() {
             SetMemberName(EditMember(), FFields.Identification);
         if (found >= 0) {
             const std::string dataType = FFields.TypeText.empty()
-                                             ? variables->FieldByName(found, "VARDATATYPE")
+                                             ? variables[found].DataType
                                              : FFields.TypeText;
-            if (variables->FieldByName(found, "VARNAME") != FFields.Identification ||
-                variables->FieldByName(found, "VARDATATYPE") != dataType)
+            if (variables[found].Name != FFields.Identification ||
+                variables[found].DataType != dataType)
                 if (!FData.Variables().UpDateVariables(
-                        variables->AsInteger(found, "VARIABLESID"), FFields.Identification,
-                        variables->FieldByName(found, "VARADDRESS"), dataType, nullptr))
+                        variables[found].VariablesKey, FFields.Identification,
+                        variables[found].Address, dataType, nullptr))
                     throw EAbort();
         } else if (FFields.ParentKey > 0 && !FFields.TypeText.empty()) {
             if (FData.Variables().Insert2Variables(FFields.Identification, FFields.Description, "",
@@ -408,12 +406,14 @@ void TMemberWriteBack::UpDate_ST_LangDefs() {
 }
 
 void TMemberWriteBack::SetDataBlockAddress() {
-    const TWorkQueryPtr variables = FData.Variables().GetVarData(FFields.ParentKey, FStoredName);
-    if (variables->RecordCount() != 1)
+    const std::vector<TVariableRow> variables =
+        FData.Variables().GetVarData(FFields.ParentKey, FStoredName);
+    if (variables.size() != 1)
         return;
-    if (!FData.Variables().UpDateVariables(
-            variables->AsInteger(0, "VARIABLESID"), variables->FieldByName(0, "VARNAME"),
-            "DB" + FFields.Numbers.edDBNumber, variables->FieldByName(0, "VARDATATYPE"), nullptr))
+    const TVariableRow& variable = variables.front();
+    if (!FData.Variables().UpDateVariables(variable.VariablesKey, variable.Name,
+                                           "DB" + FFields.Numbers.edDBNumber, variable.DataType,
+                                           nullptr))
         throw EAbort();
 }
 
@@ -494,12 +494,12 @@ bool TMemberWriteBack::New_NameByDataTypeOrKey_ToDataBase(const std::string& nam
     if (key < 0)
         return false;
     if (access) {
-        const TWorkQueryPtr rows = FData.Variables().GetAccessVar(key);
-        if (rows->RecordCount() == 0)
+        const std::optional<TVariableRow> variable = FData.Variables().GetAccessVar(key);
+        if (!variable)
             return false;
         return FData.Variables().UpDateVariables(
-            key, name, rows->FieldByName(0, "VARADDRESS"),
-            dataType.empty() ? rows->FieldByName(0, "VARDATATYPE") : dataType, nullptr);
+            key, name, variable->Address, dataType.empty() ? variable->DataType : dataType,
+            nullptr);
     }
     PostMember();
     FData.Sets().GetMemberSelectSQL(key);
@@ -516,25 +516,23 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
     const std::string& name = FFields.Identification;
     const TMemberType kind = FFields.Kind;
     if (kind == etInstanceFB || kind == etInstanceStructure) {
-        const TWorkQueryPtr variables =
-            FData.Variables().GetVarData(FFields.ParentKey, ltNotSpecified);
-        for (int row = 0; row < variables->RecordCount(); ++row)
-            if (variables->FieldByName(row, "VARNAME") == oldName) {
-                if (!New_NameByDataTypeOrKey_ToDataBase(
-                        name, "", true, variables->AsInteger(row, "VARIABLESID")))
+        for (const TVariableRow& variable :
+             FData.Variables().GetVarData(FFields.ParentKey, ltNotSpecified))
+            if (variable.Name == oldName) {
+                if (!New_NameByDataTypeOrKey_ToDataBase(name, "", true, variable.VariablesKey))
                     throw EAbort();
                 break;
             }
     } else if (kind == etFunction) {
-        const TWorkQueryPtr variables = FData.Variables().GetAccessVarByMemID(FFields.MemberID);
+        const std::vector<TVariableRow> variables = FData.Variables().GetAccessVarByMemID(FFields.MemberID);
         std::int32_t formula = -1;
-        for (int row = 0; row < variables->RecordCount(); ++row) {
-            if (variables->FieldByName(row, "VARNAME") == oldName &&
+        for (int row = 0; row < static_cast<int>(variables.size()); ++row) {
+            if (variables[row].Name == oldName &&
                 !New_NameByDataTypeOrKey_ToDataBase(name, "", true,
-                                                    variables->AsInteger(row, "VARIABLESID")))
+                                                    variables[row].VariablesKey))
                 throw EAbort();
-            if (variables->AsInteger(row, "FORMULAID", 0) > 0)
-                formula = variables->AsInteger(row, "FORMULAID");
+            if (variables[row].FormulaKey > 0)
+                formula = variables[row].FormulaKey;
         }
         if (formula > 0) {
             FData.Formulas().GetFormulaAsString(formula);
@@ -561,12 +559,12 @@ void TMemberWriteBack::RenameDependants(const std::string& oldName) {
             if (member != name && !New_NameByDataTypeOrKey_ToDataBase(name, "", false, key))
                 throw EAbort();
         } else if (TypeKinds.Contains(kind)) {
-            const TWorkQueryPtr variables =
+            const std::vector<TVariableRow> variables =
                 FData.Variables().GetAccessVarByMemIDAndName(row.ParentKey, member);
-            for (int v = 0; v < variables->RecordCount(); ++v)
-                if (variables->FieldByName(v, "VARDATATYPE") == oldName &&
+            for (int v = 0; v < static_cast<int>(variables.size()); ++v)
+                if (variables[v].DataType == oldName &&
                     !New_NameByDataTypeOrKey_ToDataBase(member, name, true,
-                                                        variables->AsInteger(v, "VARIABLESID")))
+                                                        variables[v].VariablesKey))
                     throw EAbort();
         }
     }

@@ -1,16 +1,13 @@
 #include "projectui/tables/member_table.h"
 
 #include "projectdb/member_library.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/access/pickers.h"
 #include "shared/format.h"
 
 namespace zelk {
 
 namespace {
-
-constexpr char AllMembers[] = "SELECT * FROM MEMBER ORDER BY ";
-// The columns ordered by, per TMemberOrder; the key keeps equal ones stable.
-constexpr const char* OrderColumns[] = {"MEMBER, SERIALNO", "MEMBERTYPE, SERIALNO"};
 
 constexpr char BrowseModus[] = "Browse Modus";
 constexpr char CancelText[] = "Cancel...";
@@ -33,14 +30,7 @@ TProjectDataSet& TMemberTable::Members() {
         FMembers = data.Sets().CreateWorkDataSet();
         if (!FMembers)
             throw EDatabaseError(NoSessionText);
-        FMembers->SetTable("MEMBER",
-                           {"SERIALNO", "MEMBER", "MEMBERTYPE", "DESCRIPTION", "RESOURCEKEY",
-                            "STRUCTURE", "GRAPHIC", "DECLARATION", "IMPLEMENTATION",
-                            "LANGUAGEDEFINITIONS", "DATESTRUCTURE", "DATECOMPILAT",
-                            "LASTVARIABLEACCESS", "HORICONTALPOS", "VERTICALPOS", "TASK",
-                            "TYPEKEY", "PARENTKEY"},
-                           "GEN_MEMBERID");
-        FMembers->SetRequired({"MEMBER", "RESOURCEKEY", "TYPEKEY", "SERIALNO"});
+        WriteMemberTable(*FMembers);
         // Posted rows follow the component's commit policy: at once unless a
         // dialog holds the transaction.
         FMembers->AfterPost = [&data](TProjectDataSet&) {
@@ -56,8 +46,7 @@ TProjectDataSet& TMemberTable::Members() {
 
 void TMemberTable::Select(TMemberOrder order) {
     TProjectDataSet& members = Members();
-    members.Close();
-    members.SetSelectSQL(std::string(AllMembers) + OrderColumns[order]);
+    SelectAllMembers(members, order != moName);
     members.Open();
 }
 
@@ -89,12 +78,12 @@ bool TMemberTable::ViewResourceActionExecute() {
     if (!HasCurrentRow() || !SelectResourceDialog)
         return false;
     const std::optional<std::int32_t> chosen =
-        SelectResourceDialog(data, FMembers->AsInteger("RESOURCEKEY"));
+        SelectResourceDialog(data, ReadMemberRow(*FMembers).ResourceKey);
     if (!chosen)
         return false;
     try {
         FMembers->Edit();
-        FMembers->SetFieldValue("RESOURCEKEY", IntToStr(*chosen));
+        SetMemberResourceKey(*FMembers, *chosen);
         return true;
     } catch (const Exception& e) {
         Report(flError, "[Error] " + e.Message());
@@ -106,10 +95,11 @@ TExportOutcome TMemberTable::btnExportMemberClick() {
     TDBZelkData& data = GetDataModule();
     if (!HasCurrentRow())
         return eoNotExported;
-    const std::int32_t key = FMembers->AsInteger("SERIALNO");
-    const std::string name = Trim(FMembers->FieldByName("MEMBER"));
+    const TMemberRow member = ReadMemberRow(*FMembers);
+    const std::int32_t key = member.Key;
+    const std::string name = Trim(member.Name);
     data.Library().CurrentMemberID = key;
-    if (FMembers->AsInteger("RESOURCEKEY", 0) <= 0) {
+    if (member.ResourceKey <= 0) {
         ReportExport(flWarning,
                      Format("[Warning] Member \"%s\" has no resource: nothing exported!", name));
         return eoNotExported;

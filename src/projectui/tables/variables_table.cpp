@@ -1,5 +1,8 @@
 #include "projectui/tables/variables_table.h"
 
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/variables_record.h"
 #include "projectui/access/pickers.h"
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -10,28 +13,6 @@
 namespace zelk {
 
 namespace {
-
-constexpr char BaseSelect[] =
-    "SELECT ACCESSKEY, COUPLEDVARIABLE, FORMULAKEY, KINDOF, MEMBERKEY, v.SERIALNO, "
-    "VARFUNCTION, VARLISTCOMMENT, MSRINDEX, VARLISTINDICATOR, VARSTORAGETYPE FROM VARIABLES v";
-constexpr char AccessSelect[] =
-    "SELECT SERIALNO, VARDATATYPE AS DATATYPE, VARNAME AS NAME, VARADDRESS AS ADDRESS "
-    "FROM ACCESS WHERE SERIALNO = :accesskey";
-constexpr char MembersSelect[] =
-    "SELECT m.SERIALNO, m.MEMBER, m.MEMBERTYPE, r.NAME AS RESOURCENAME, "
-    "c.NAME AS CONFIGURATIONNAME FROM MEMBER m "
-    "LEFT JOIN RESOURCE r ON r.SERIALNO = m.RESOURCEKEY "
-    "LEFT JOIN CONFIGURATION c ON c.SERIALNO = r.CONFIGURATIONKEY ORDER BY m.SERIALNO";
-// The owners of the formulas that hold the variable as an operand, and the
-// members whose bindings name it.
-constexpr char FormulaUses[] =
-    "SELECT DISTINCT f.FORMULAKEY, a.VARNAME, o.VARLISTCOMMENT FROM FORMULAVARIABLES f "
-    "JOIN VARIABLES o ON o.FORMULAKEY = f.FORMULAKEY "
-    "LEFT JOIN ACCESS a ON a.SERIALNO = o.ACCESSKEY "
-    "WHERE f.VARIABLESKEY = ? ORDER BY f.FORMULAKEY";
-constexpr char BindingUses[] =
-    "SELECT DISTINCT m.MEMBER FROM INSTANCES i JOIN MEMBER m ON m.SERIALNO = i.MEMBERKEY "
-    "WHERE i.ACTUALVARKEY = ? OR i.FORMALVARKEY = ? ORDER BY m.MEMBER";
 
 bool ActivateTransaction(TDBZelkData& data) {
     if (!data.InTransaction() && data.Connected())
@@ -70,7 +51,7 @@ std::string TVariablesTable::SelectText() const {
 std::int32_t TVariablesTable::CurrentKey() const {
     if (!RowsOpen() || FRows->RecNo() < 0)
         return -1;
-    return FRows->AsInteger("SERIALNO");
+    return zelk::CurrentKey(*FRows);
 }
 
 void TVariablesTable::FormShow() {
@@ -89,12 +70,7 @@ void TVariablesTable::FormShow() {
         data.DoOnMessages(flInfo, NoSessionText, this);
         return;
     }
-    FRows->SetTable("VARIABLES",
-                    {"ACCESSKEY", "COUPLEDVARIABLE", "FORMULAKEY", "MEMBERKEY", "VARFUNCTION",
-                     "VARLISTCOMMENT", "VARSTORAGETYPE"},
-                    "GEN_VARIABLESID");
-    // As the component's shared variables data set requires them.
-    FRows->SetRequired({"MEMBERKEY", "VARLISTCOMMENT", "VARLISTINDICATOR", "VARSTORAGETYPE"});
+    WriteVariablesTable(*FRows);
     FRows->OnEditError = [&data](TProjectDataSet&, const Exception& error) {
         data.DoOnStatusInformation(flError, "[Error] " + error.Message());
     };
@@ -105,7 +81,7 @@ void TVariablesTable::FormShow() {
         if (data.GetLockMode() != lmUser && data.InTransaction())
             data.Transaction().CommitRetaining();
     };
-    FAccess->SetSelectSQL(AccessSelect);
+    SelectAccessDetail(*FAccess);
     FFilter = {};
     FOrdered = false;
     OpenRows();
@@ -117,32 +93,10 @@ void TVariablesTable::FormShow() {
 void TVariablesTable::OpenRows(std::optional<std::int32_t> keep) {
     if (!FRows)
         return;
-    std::string sql = BaseSelect;
-    std::vector<std::pair<std::string, TFbValue>> params;
-    const char* joint = " WHERE ";
-    if (FFilter.Member) {
-        sql += joint + std::string("( v.MEMBERKEY = :aMember )");
-        params.push_back({"aMember", std::int64_t{*FFilter.Member}});
-        joint = " AND ";
-    }
-    if (FFilter.Kind) {
-        sql += joint + std::string("( v.KINDOF = :aKind )");
-        params.push_back({"aKind", *FFilter.Kind});
-        joint = " AND ";
-    }
-    if (FFilter.Function) {
-        sql += joint + std::string("( v.VARFUNCTION = :aFunction )");
-        params.push_back({"aFunction", *FFilter.Function});
-    }
-    if (FOrdered)
-        sql += " ORDER BY v.VARLISTINDICATOR, v.SERIALNO";
     FRows->DisableControls();
-    FRows->SetSelectSQL(sql);
-    for (const auto& [name, value] : params)
-        FRows->SetParam(name, value);
-    FRows->Open();
+    OpenVariablesRows(*FRows, FFilter.Member, FFilter.Kind, FFilter.Function, FOrdered);
     FRows->EnableControls();
-    if (!keep || !FRows->Locate("SERIALNO", IntToStr(*keep)))
+    if (!keep || !LocateKey(*FRows, *keep))
         FRows->First();
     AccessDetail();
     ++Revision;
@@ -153,34 +107,29 @@ void TVariablesTable::AccessDetail() {
     if (!FAccess)
         return;
     FAccess->Close();
-    const std::int32_t key = RowsOpen() && FRows->RecNo() >= 0 ? FRows->AsInteger("ACCESSKEY") : -1;
-    FAccess->SetSelectSQL(AccessSelect);
-    FAccess->SetParam("accesskey", std::int64_t{key});
-    FAccess->Open();
+    const std::int32_t key = RowsOpen() && FRows->RecNo() >= 0
+                                 ? ReadVariablesRecord(*FRows).AccessKey.value_or(-1)
+                                 : -1;
+    OpenAccessDetail(*FAccess, key);
 }
 
 void TVariablesTable::SearchNewMember() {
     TDBZelkData& data = GetDataModule();
     MemberValues.Clear();
-    const TWorkQueryPtr members = data.CreateWorkQuery();
-    if (!members)
-        return;
-    members->SQL = MembersSelect;
-    members->Open();
-    for (int row = 0; row < members->RecordCount(); ++row) {
+    for (const TMemberWithOwners& member : data.Members().GetMembersWithOwners()) {
         std::string text;
-        switch (Str2MemberType(Trim(members->FieldByName(row, "MEMBERTYPE")))) {
+        switch (member.Kind) {
         case etResource:
-            text = Trim(members->FieldByName(row, "RESOURCENAME"));
+            text = Trim(member.ResourceName);
             break;
         case etconfiguration:
-            text = Trim(members->FieldByName(row, "CONFIGURATIONNAME"));
+            text = Trim(member.ConfigurationName);
             break;
         default:
-            text = Trim(members->FieldByName(row, "MEMBER"));
+            text = Trim(member.Name);
             break;
         }
-        MemberValues.Add(text, members->AsInteger(row, "SERIALNO"));
+        MemberValues.Add(text, member.Key);
     }
 }
 
@@ -197,7 +146,7 @@ void TVariablesTable::SetVariablesFilter() {
         MemberValues.Enabled = true;
         FilterChecks[fiMember] = true;
         const std::int32_t member =
-            RowsOpen() && FRows->RecNo() >= 0 ? FRows->AsInteger("MEMBERKEY") : -1;
+            RowsOpen() && FRows->RecNo() >= 0 ? ReadVariablesRecord(*FRows).MemberKey : -1;
         MemberValues.ItemIndex = MemberValues.IndexOfKey(member);
     }
     if (options.Contains(vfKind)) {
@@ -314,10 +263,11 @@ void TVariablesTable::ViewAccessKeyActionExecute() {
     if (!RowsOpen() || FRows->RecNo() < 0)
         return;
     try {
-        const std::optional<std::int32_t> key = PickAccess(FRows->AsInteger("ACCESSKEY"));
+        const std::optional<std::int32_t> key =
+            PickAccess(ReadVariablesRecord(*FRows).AccessKey.value_or(-1));
         if (key) {
             FRows->Edit();
-            FRows->SetFieldValue("ACCESSKEY", IntToStr(*key));
+            WriteVariablesChange(*FRows, {.AccessKey = *key});
             FRows->Post();
             if (data.InTransaction())
                 data.Transaction().CommitRetaining();
@@ -328,8 +278,7 @@ void TVariablesTable::ViewAccessKeyActionExecute() {
         AccessDetail();
         throw;
     }
-    data.Q_ACCESS().Close();
-    data.Q_ACCESS().SetSelectSQL("SELECT * FROM ACCESS WHERE SERIALNO = :SERIALNO");
+    SelectAccessRowOfKey(data.Q_ACCESS());
     ActivateTransaction(data);
     AccessDetail();
     ++Revision;
@@ -340,12 +289,14 @@ void TVariablesTable::ViewMemberKeyActionExecute() {
     GetDataModule();
     if (!RowsOpen() || FRows->RecNo() < 0)
         return;
-    const std::optional<std::string> key = PickMember(FRows->FieldByName("MEMBERKEY"));
+    const std::int32_t memberKey = ReadVariablesRecord(*FRows).MemberKey;
+    const std::optional<std::string> key =
+        PickMember(memberKey == -1 ? std::string() : IntToStr(memberKey));
     if (!key)
         return;
     // Left in edit state: the navigator posts it.
     FRows->Edit();
-    FRows->SetFieldValue("MEMBERKEY", *key);
+    WriteVariablesChange(*FRows, {.MemberKeyText = *key});
     ++Revision;
     UpdateView();
 }
@@ -354,9 +305,10 @@ void TVariablesTable::actVarFctDlgExecute() {
     TDBZelkData& data = GetDataModule();
     if (!RowsOpen() || FRows->RecNo() < 0)
         return;
-    const std::int32_t memberKey = FRows->AsInteger("MEMBERKEY");
-    const std::int32_t listIndicator = FRows->AsInteger("VARLISTINDICATOR");
-    const TListType kind = str2ListType(Trim(FRows->FieldByName("KINDOF")));
+    const TVariablesRecord row = ReadVariablesRecord(*FRows);
+    const std::int32_t memberKey = row.MemberKey;
+    const std::int32_t listIndicator = row.ListIndicatorNumber();
+    const TListType kind = str2ListType(Trim(row.KindOf));
     if (kind != ltOVar && kind != ltPVar)
         return;
     std::string memberName;
@@ -412,25 +364,14 @@ void TVariablesTable::actVarFctDlgExecute() {
 std::vector<std::string> TVariablesTable::VariableUses(std::int32_t variablesKey) {
     TDBZelkData& data = GetDataModule();
     std::vector<std::string> uses;
-    const TWorkQueryPtr formulas = data.CreateWorkQuery();
-    const TWorkQueryPtr bindings = data.CreateWorkQuery();
-    if (!formulas || !bindings)
-        return uses;
-    formulas->SQL = FormulaUses;
-    formulas->Params = {std::int64_t{variablesKey}};
-    formulas->Open();
-    for (int row = 0; row < formulas->RecordCount(); ++row) {
-        std::string owner = Trim(formulas->FieldByName(row, "VARNAME"));
+    for (const TFormulaOwner& formula : data.Variables().GetFormulaOwnersOfOperand(variablesKey)) {
+        std::string owner = Trim(formula.VarName);
         if (owner.empty())
-            owner = Trim(formulas->FieldByName(row, "VARLISTCOMMENT"));
-        uses.push_back(Format("Formula %d of \"%s\"", formulas->AsInteger(row, "FORMULAKEY"),
-                              owner));
+            owner = Trim(formula.Statement);
+        uses.push_back(Format("Formula %d of \"%s\"", formula.FormulaKey, owner));
     }
-    bindings->SQL = BindingUses;
-    bindings->Params = {std::int64_t{variablesKey}, std::int64_t{variablesKey}};
-    bindings->Open();
-    for (int row = 0; row < bindings->RecordCount(); ++row)
-        uses.push_back(Format("Binding in member \"%s\"", Trim(bindings->FieldByName(row, "MEMBER"))));
+    for (const std::string& member : data.Variables().GetMembersBindingVariable(variablesKey))
+        uses.push_back(Format("Binding in member \"%s\"", Trim(member)));
     return uses;
 }
 
@@ -440,7 +381,7 @@ void TVariablesTable::actDeleteVariableExecute() {
         return;
     const std::int32_t key = CurrentKey();
     std::string question = Format("Delete Variable %d (\"%s\")?", key,
-                                  Trim(FRows->FieldByName("VARLISTCOMMENT")));
+                                  Trim(ReadVariablesRecord(*FRows).Statement));
     const std::vector<std::string> uses = VariableUses(key);
     if (!uses.empty()) {
         question += "\r\nThese lose the variable as operand (left empty):";
@@ -481,7 +422,7 @@ bool TVariablesTable::Navigate(std::int32_t variablesKey) {
     if (!FRows->Active())
         OpenRows();
     FRows->DisableControls();
-    const bool found = FRows->Locate("SERIALNO", IntToStr(variablesKey));
+    const bool found = LocateKey(*FRows, variablesKey);
     FRows->EnableControls();
     AccessDetail();
     ++Revision;

@@ -1,6 +1,7 @@
 #include "projectui/tree/project_tree.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/project_tree_record.h"
 #include "shared/box_text.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr char NodeNotFound[] = "[Warning] Selected Project Node Not Found... ";
 constexpr char NoDescription[] = "no Description";
 // Every configuration and resource pair of the CONFTYPES view, in key order.
-constexpr char AllConfResPairs[] =
-    "SELECT CONFTYPES, RESTYPES, CONFSERIAL, CONFDESC, RESSERIAL, RESDESC, LANGUAGE, "
-    "LOCALREPOSITORY FROM CONFTYPES ORDER BY CONFSERIAL, RESSERIAL";
-
 // Restores the statement of the configuration and resource view, closed, on
 // every way out of a click.
 class TConfResRestore {
@@ -129,20 +126,19 @@ void TZelkProjectTree::BuildTree() {
         int previousLevel = 0;
         TTreeNode* parent = root;
         for (query.First(); !query.Eof(); query.Next()) {
-            const int level = query.AsInteger("MEMLEVEL", 0);
-            std::string description = query.FieldByName("DESCRIPTION");
+            const TProjectTreeRow row = ReadProjectTreeRow(query);
+            const int level = row.Level;
+            std::string description = row.Description;
             if (description.empty())
                 description = NoDescription;
             // Back up to the parent of the row's level; never above the root.
             if (previousLevel >= level)
                 for (int up = previousLevel - level + 1; up > 0 && parent != root; --up)
                     parent = parent->Parent();
-            auto keys = std::make_unique<TMemberShip>(
-                query.AsInteger("CONFIGURATIONKEY"), query.AsInteger("RESOURCEKEY"),
-                query.AsInteger("MEMID"), Str2MemberType(query.FieldByName("MEMBERTYPE")));
+            auto keys = std::make_unique<TMemberShip>(row.ConfigurationKey, row.ResourceKey,
+                                                      row.MemberKey, row.Type());
             TTreeNode* node = InsertMemberNode(
-                parent, Format("%s (%s)", query.FieldByName("MEMBER"), description),
-                std::move(keys));
+                parent, Format("%s (%s)", row.Name, description), std::move(keys));
             parent = node;
             if (FItems.Count() == selectedIndex + 1)
                 selected = node;
@@ -295,10 +291,12 @@ void TZelkProjectTree::RefreshActualProjectIndex() {
 bool TZelkProjectTree::PositionConfResOnly(const TMemberShip& keys) {
     TProjectDataSet& confRes = GetDataModule().Q_ConfResOnly();
     if (FActualProject.Contains(keys.ConfigurationKey, keys.ResourceKey, keys.MemberKey)) {
-        for (confRes.First(); !confRes.Eof(); confRes.Next())
-            if (confRes.AsInteger("CONFSERIAL") == keys.ConfigurationKey &&
-                (keys.ResourceKey == -1 || confRes.AsInteger("RESSERIAL") == keys.ResourceKey))
+        for (confRes.First(); !confRes.Eof(); confRes.Next()) {
+            const TConfResRow pair = ReadConfResRow(confRes);
+            if (pair.ConfigurationKey == keys.ConfigurationKey &&
+                (keys.ResourceKey == -1 || pair.ResourceKey == keys.ResourceKey))
                 return true;
+        }
     }
     confRes.Last();
     return false;
@@ -313,8 +311,7 @@ void TZelkProjectTree::NavigateActualProject() {
     try {
         TProjectDataSet& confRes = data.Q_ConfResOnly();
         TConfResRestore restore(confRes);
-        confRes.Close();
-        confRes.SetSelectSQL(AllConfResPairs);
+        SelectAllConfResPairs(confRes);
         // Clicks follow each other quickly: the statement stays prepared.
         confRes.SetKeepPrepared(true);
         confRes.Open();

@@ -3,6 +3,7 @@
 // the MEMBER table, and members inserted with a default name or by name.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/project_tree_record.h"
 #include "shared/box_text.h"
 #include "projectbuild/db_msr_list.h"
 #include "projectui/tree/project_tree.h"
@@ -175,13 +176,10 @@ std::int32_t TZelkProjectTree::TargetResource(std::int32_t configurationKey,
                                               std::int32_t resourceKey) {
     TDBZelkData& data = GetDataModule();
     TProjectDataSet& confRes = data.Q_ConfResOnly();
-    confRes.Close();
-    confRes.SetParam("aConfID", std::int64_t{configurationKey});
-    confRes.SetParam("aResID", std::int64_t{resourceKey});
-    confRes.Open();
+    OpenConfResPair(confRes, configurationKey, resourceKey);
     const TIndicatorType indicator = data.Members().GetProjectIndicator();
     if (indicator == itProject || indicator == itConfiguration)
-        return confRes.IsEmpty() ? -1 : data.Members().GetResourceIndex(confRes.FieldByName("RESDESC"));
+        return confRes.IsEmpty() ? -1 : data.Members().GetResourceIndex(ReadConfResRow(confRes).ResourceName);
     return resourceKey;
 }
 

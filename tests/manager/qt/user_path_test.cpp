@@ -254,12 +254,11 @@ protected:
         // declares once.
         const std::int32_t row = Data().Variables().VariablesExist(memberKey, 1, ltOVar);
         ASSERT_GT(row, 0);
-        EXPECT_EQ(TrimRight(Data().Variables().GetAccessVar(row)->FieldByName(0, "VARNAME")),
+        EXPECT_EQ(TrimRight(Data().Variables().GetAccessVar(row).value().Name),
                   variable);
-        const TWorkQueryPtr uses = Data().Variables().GetVarData(memberKey, ltNotSpecified);
         int declared = 0;
-        for (int use = 0; use < uses->RecordCount(); ++use)
-            declared += TrimRight(uses->FieldByName(use, "VARNAME")) == variable ? 1 : 0;
+        for (const TVariableRow& use : Data().Variables().GetVarData(memberKey, ltNotSpecified))
+            declared += TrimRight(use.Name) == variable ? 1 : 0;
         EXPECT_EQ(declared, 1);
     }
 

@@ -74,12 +74,12 @@ TEST_F(VarFunctionFormTest, TypedChangesAreStoredAtOnceAndCancelUndoesThem) {
     QTest::keyClick(&statement, Qt::Key_End);
     QTest::keyClicks(&statement, QStringLiteral(" typed"));
     // Stored at once in the dialog's transaction.
-    EXPECT_EQ(Data.Variables().GetAccessVar(Row)->FieldByName(0, "VARLISTCOMMENT"),
+    EXPECT_EQ(Data.Variables().GetAccessVar(Row).value().Comment,
               "opening typed");
     QComboBox& usage = Child<QComboBox>("cbStorageType");
     usage.setFocus();
     QTest::keyClick(&usage, Qt::Key_Down);
-    EXPECT_EQ(Data.Variables().GetAccessVar(Row)->FieldByName(0, "VARSTORAGETYPE"), "Input/Output");
+    EXPECT_EQ(Data.Variables().GetAccessVar(Row).value().Usage, "Input/Output");
 
     Click("btnCancel");
     EXPECT_FALSE(Dialog->isVisible());
