@@ -57,7 +57,7 @@ TEST_F(DataSetRecordTest, TheEditedRowIsReadAsEditedAndStoredByItsWriters) {
               "TRUE/=B1");
 
     Data.Sets().GetMemberSelectSQL(Member);
-    const TMemberRow member = ReadMemberRow(Data.Q_MEMBER());
+    const TMemberRecord member = ReadMemberRow(Data.Q_MEMBER());
     EXPECT_EQ(member.Key, Member);
     EXPECT_EQ(member.Name, "Conveyor");
     EXPECT_EQ(member.ResourceKey, Resource);

@@ -4,9 +4,9 @@
 
 namespace zelk {
 
-TMemberRow ReadMemberRow(const TProjectDataSet& member) {
+TMemberRecord ReadMemberRow(const TProjectDataSet& member) {
     const TDataSetRow row(member);
-    TMemberRow record;
+    TMemberRecord record;
     record.Key = row.Int("SERIALNO");
     record.Name = row.Text("MEMBER");
     record.MemberType = row.Text("MEMBERTYPE");

@@ -5,6 +5,7 @@
 // on the row being edited.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/stores/member_store.h"
 #include "shared/domain_enums.h"
 
 #include <cstdint>
@@ -13,25 +14,9 @@
 
 namespace zelk {
 
-// A member row without its texts: its key, name, kind and description as
-// stored (callers trim them where they show them), its resource, tree
-// position, task, type and parent (-1 for none).
-struct TMemberRow {
-    std::int32_t Key = -1;
-    std::string Name;
-    std::string MemberType;
-    std::string Description;
-    std::int32_t ResourceKey = -1;
-    std::int32_t VerticalPos = -1;
-    std::int32_t Task = -1;
-    std::int32_t TypeKey = -1;
-    std::int32_t ParentKey = -1;
-
-    TMemberType Type() const { return Str2MemberType(MemberType); }
-};
-
-// The current row (the row being edited or inserted while it is).
-TMemberRow ReadMemberRow(const TProjectDataSet& member);
+// The current row (the row being edited or inserted while it is), its
+// texts left empty.
+TMemberRecord ReadMemberRow(const TProjectDataSet& member);
 // The current row's language definitions as stored.
 std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member);
 // The current row's task; def for none.

@@ -83,7 +83,7 @@ void TAccessTable::frmbtnOnSingleResultClick(void* /*sender*/) {
             memberName = member->Name;
         }
     } else if (members.RecNo() >= 0 || members.State() == dsInsert) {
-        const TMemberRow member = ReadMemberRow(members);
+        const TMemberRecord member = ReadMemberRow(members);
         memberType = member.Type();
         memberName = member.Name;
     }

@@ -312,8 +312,8 @@ void TMemberDialog::Unhook() {
     FScrollHooked = FRecordsHooked = false;
 }
 
-TMemberRow TMemberDialog::MemberRow() const {
-    return FDataModule ? CurrentRow(FDataModule->Q_MEMBER(), ReadMemberRow) : TMemberRow();
+TMemberRecord TMemberDialog::MemberRow() const {
+    return FDataModule ? CurrentRow(FDataModule->Q_MEMBER(), ReadMemberRow) : TMemberRecord();
 }
 
 std::string TMemberDialog::MemberLanguageDefinitions() const {
@@ -413,7 +413,7 @@ void TMemberDialog::ShowStructureDefinition() {
 
 void TMemberDialog::InitOtherMember() {
     btnlocalVariables.Enabled = MemberKind == etTypeSystemFB || MemberKind == etTypeProgram;
-    const TMemberRow member = MemberRow();
+    const TMemberRecord member = MemberRow();
     DBIdentification.Text = member.Name;
     if (MemberKind == etTypeStructure)
         ShowStructureDefinition();
@@ -555,7 +555,7 @@ void TMemberDialog::InitializeKeys() {
     const TProjectDataSet& member = GetDataModule().Q_MEMBER();
     if (member.RecNo() < 0)
         return;
-    const TMemberRow row = ReadMemberRow(member);
+    const TMemberRecord row = ReadMemberRow(member);
     if (row.Key != MemberID)
         return;
     const std::int32_t taskKey = MemberKind == etCallFunction ? -1 : row.Task;

@@ -311,7 +311,7 @@ protected:
 
     // The node's MEMBER row and its language definitions; empty without a
     // current row.
-    TMemberRow MemberRow() const;
+    TMemberRecord MemberRow() const;
     std::string MemberLanguageDefinitions() const;
     // Sends a line through the component's message event, the dialog as
     // sender.

@@ -43,7 +43,7 @@ TMemberWriteBack::TMemberWriteBack(TDBZelkData& data, TMappedIniFile& definition
     FData.Sets().GetMemberSelectSQL(FFields.MemberID);
     const TProjectDataSet& member = FData.Q_MEMBER();
     if (member.RecNo() >= 0) {
-        const TMemberRow row = ReadMemberRow(member);
+        const TMemberRecord row = ReadMemberRow(member);
         FStoredName = row.Name;
         FStoredTypeKey = row.TypeKey;
     }

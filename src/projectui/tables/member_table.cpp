@@ -95,7 +95,7 @@ TExportOutcome TMemberTable::btnExportMemberClick() {
     TDBZelkData& data = GetDataModule();
     if (!HasCurrentRow())
         return eoNotExported;
-    const TMemberRow member = ReadMemberRow(*FMembers);
+    const TMemberRecord member = ReadMemberRow(*FMembers);
     const std::int32_t key = member.Key;
     const std::string name = Trim(member.Name);
     data.Library().CurrentMemberID = key;
