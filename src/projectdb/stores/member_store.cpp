@@ -393,6 +393,19 @@ TProjectType TMemberStore::GetResourceType(std::int32_t resourceKey) {
     return type ? str2ProjectType(*type) : ptNotSpecified;
 }
 
+std::vector<TActualProjectRow> TMemberStore::ActualProjectRows() {
+    const TFbQuery& view = FSession.Q_ViewActualproject();
+    std::vector<TActualProjectRow> rows;
+    if (!view.Active())
+        return rows;
+    rows.reserve(static_cast<std::size_t>(view.RecordCount()));
+    for (int row = 0; row < view.RecordCount(); ++row)
+        rows.push_back({StrToIntDef(view.FieldByName(row, "CONFSERIAL"), -1),
+                        StrToIntDef(view.FieldByName(row, "RESSERIAL"), -1),
+                        StrToIntDef(view.FieldByName(row, "MEMSERIAL"), -1)});
+    return rows;
+}
+
 TIndicatorType TMemberStore::GetProjectIndicator() {
     const TFbQuery& view = FSession.Q_ViewActualproject();
     if (!view.Active() || view.RecordCount() == 0)

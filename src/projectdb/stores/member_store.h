@@ -102,6 +102,14 @@ struct TConfigurationRow {
     std::int32_t VerticalPos = -1;
 };
 
+// A row of the actual-project view: the keys of a configuration, of one of
+// its resources and of one of that resource's members (-1 for none).
+struct TActualProjectRow {
+    std::int32_t ConfigurationKey = -1;
+    std::int32_t ResourceKey = -1;
+    std::int32_t MemberKey = -1;
+};
+
 // An instance of a resource, or a call of a function-call type: its name,
 // kind and key, the name of its task (empty for none), the name and key of
 // its type, and its parent's name.
@@ -192,6 +200,9 @@ public:
     TProjectType GetConfigurationType(std::int32_t configurationKey);
     TProjectType GetResourceType(std::int32_t resourceKey);
     TIndicatorType GetProjectIndicator();
+    // The rows the actual-project view holds as last read; none while it is
+    // closed.
+    std::vector<TActualProjectRow> ActualProjectRows();
     void GetResourceDescription(std::int32_t resourceKey, std::string& name);
     // The shown name of a tree node: a resource node shows its resource's
     // name, a configuration node its configuration's.

@@ -279,12 +279,9 @@ void TZelkProjectTree::RefreshActualProjectIndex() {
     if (FActualProjectRead && data.Q_ViewActualproject().Active())
         return;
     data.ReadViewActualproject();
-    const TFbQuery& view = data.Q_ViewActualproject();
     FActualProject.Clear();
-    for (int row = 0; row < view.RecordCount(); ++row)
-        FActualProject.Add(StrToIntDef(view.FieldByName(row, "CONFSERIAL"), -1),
-                           StrToIntDef(view.FieldByName(row, "RESSERIAL"), -1),
-                           StrToIntDef(view.FieldByName(row, "MEMSERIAL"), -1));
+    for (const TActualProjectRow& row : data.Members().ActualProjectRows())
+        FActualProject.Add(row.ConfigurationKey, row.ResourceKey, row.MemberKey);
     FActualProjectRead = true;
 }
 
