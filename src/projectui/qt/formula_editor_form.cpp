@@ -4,6 +4,7 @@
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/operand_picking_view.h"
 #include "shared/exception.h"
+#include "shared/qt/form_position.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
@@ -249,6 +250,8 @@ void TSingleSection::SetAccessFormHeight(bool show) {
         const int grow = std::max({FAccessTblFrame1.LastBoxHeight, FrameMinimumHeight,
                                    FAccessTblFrame1.sizeHint().height()});
         resize(std::max(width(), FrameMinimumWidth + 8), height() + grow);
+        // Taller than the screen the table takes what is left.
+        KeepWindowOnScreen(this);
         FSplitter2.setSizes({formulaHeight, grow});
     } else if (FAccessTblFrame1.isVisible()) {
         const int shrink = FAccessTblFrame1.height();

@@ -6,10 +6,12 @@
 
 #include "projectui/formula_editor_fixture.h"
 #include "shared/format.h"
+#include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/qt/window_helpers.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -196,6 +198,10 @@ TEST_F(SingleSectionTest, CancelLeavesWhatTheOpenersTransactionBeganWith) {
     EXPECT_TRUE(frame.isVisible());
     EXPECT_FALSE(frame.findChild<QPushButton*>(QStringLiteral("nbFirst"))->isVisible());
     EXPECT_FALSE(frame.DeleteUnusedButton().isVisible());
+    // Opened below the formula, the table leaves the dialog on the screen
+    // and its texts whole.
+    EXPECT_LE(Dialog->height(), Dialog->screen()->availableGeometry().height());
+    EXPECT_EQ(test::ClippedTexts(*Dialog), Texts{});
     QTest::mouseClick(frame.findChild<QPushButton*>(QStringLiteral("nbInsert")), Qt::LeftButton);
     Ui.ClearShown();
     QTest::mouseClick(&frame.SingleResultButton(), Qt::LeftButton);

@@ -193,6 +193,9 @@ TEST_F(MemberDlgTest, TheVariablesTableOpensBesideThePagesWhichKeepTheirWidthAnd
     EXPECT_GT(dialog->width(), 640);
     EXPECT_EQ(pages.width(), shown);
     EXPECT_EQ(test::ClippedTexts(pages), std::vector<std::string>{});
+    // The table keeps its buttons and column titles whole too.
+    EXPECT_EQ(test::ClippedTexts(Child<QWidget>(*dialog, "AccessTblFrame1")),
+              std::vector<std::string>{});
     // Made wider, the pages take their part of the room.
     dialog->resize(dialog->width() + 400, dialog->height());
     QCoreApplication::processEvents();
