@@ -42,6 +42,25 @@ TEST_F(DataSetRecordTest, AnAccessRowReadsAlikeThroughEachSelectOfItsTable) {
     EXPECT_FALSE(LocateKey(Data.Q_ACCESS(), access + 1000));
 }
 
+TEST_F(DataSetRecordTest, AColumnOfTheRecordsFindsItsPlaceAndReadsAndWritesTheCurrentRow) {
+    const std::int32_t variable = AddVariable(Member, "Horn", ltVar, -1, ioOut, "A2.0");
+    const std::int32_t access = std::stoi(AccessKeyOf(variable));
+    Data.Sets().GetAccessSelectSQL(access);
+    TProjectDataSet& set = Data.Q_ACCESS();
+    EXPECT_EQ(TAccessColumns::VarName.Index(set), set.FieldIndex("VARNAME"));
+    EXPECT_EQ(TAccessColumns::Address.Text(set), "A2.0");
+    // A column the select leaves out has no place.
+    EXPECT_EQ(TVariablesColumns::Statement.Index(set), -1);
+    set.Edit();
+    TAccessColumns::Address.SetText(set, "A3.1");
+    TAccessColumns::Measurement.SetValue(set, "=H1");
+    const TAccessRecord edited = ReadAccessRecord(set);
+    set.Cancel();
+    EXPECT_EQ(edited.Address, "A3.1");
+    EXPECT_EQ(edited.Measurement, "=H1");
+    EXPECT_EQ(ReadAccessRecord(set).Address, "A2.0");
+}
+
 TEST_F(DataSetRecordTest, TheEditedRowIsReadAsEditedAndStoredByItsWriters) {
     const std::int32_t variable = AddVariable(Member, "Valve");
     const std::int32_t access = std::stoi(AccessKeyOf(variable));

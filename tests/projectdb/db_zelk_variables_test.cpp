@@ -540,6 +540,12 @@ TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
         SCOPED_TRACE(c.What);
         EXPECT_EQ(c.Read(), c.Values);
     }
+    // The MSR index written with the one before; nothing written when it
+    // stays.
+    EXPECT_EQ(Data.Variables().UpDateMSRIndex(member, level, 5, ltPVar),
+              (std::vector<TRenumberedVariable>{{5, 4, "Level"}}));
+    EXPECT_EQ(Data.Variables().UpDateMSRIndex(member, level, 5, ltPVar),
+              (std::vector<TRenumberedVariable>{{0, 5, "Level"}}));
 
     EXPECT_EQ(Data.Variables().GetVariablesIndxFromLineIndicator(member, 2, ltPVar), level);
     EXPECT_EQ(Data.Variables().GetVariablesIndxFromLineIndicator(member, 3, ltPVar), -1);

@@ -306,11 +306,11 @@ TEST_F(VariablesTableTest, DeletesTheDatabaseRefusesAreShown) {
 TEST_F(VariablesTableTest, TheRowsEditsArePostedByTheNavigatorOrCancelled) {
     ASSERT_TRUE(Table.Navigate(Op1));
     // Read-only fields take nothing.
-    Table.SetRowField("MEMBERKEY", std::to_string(Press));
-    Table.SetRowField("VARLISTINDICATOR", "9");
+    Table.SetRowField(TVariablesColumns::MemberKey, std::to_string(Press));
+    Table.SetRowField(TVariablesColumns::ListIndicator, "9");
     EXPECT_EQ(Table.Rows()->State(), dsBrowse);
 
-    Table.SetRowField("VARLISTCOMMENT", "opens the valve");
+    Table.SetRowField(TVariablesColumns::Statement, "opens the valve");
     Table.FunctionEditChange(IndexOf(Table.FunctionEdit, "Timer Output Q"));
     Table.UsageEditChange(IndexOf(Table.UsageEdit, "Input"));
     EXPECT_EQ(Table.Rows()->State(), dsEdit);
@@ -324,12 +324,12 @@ TEST_F(VariablesTableTest, TheRowsEditsArePostedByTheNavigatorOrCancelled) {
     EXPECT_EQ(Value("SELECT VARSTORAGETYPE FROM VARIABLES WHERE SERIALNO = ?", key), "Input");
 
     // Cancel: the row shows and keeps what was stored.
-    Table.SetRowField("VARLISTCOMMENT", "typed and dropped");
+    Table.SetRowField(TVariablesColumns::Statement, "typed and dropped");
     Table.Cancel();
     EXPECT_EQ(Table.Rows()->FieldByName("VARLISTCOMMENT"), "opens the valve");
 
     // Moving to another row posts what is pending, as leaving a row does.
-    Table.SetRowField("COUPLEDVARIABLE", std::to_string(Op2));
+    Table.SetRowField(TVariablesColumns::CoupledVariable, std::to_string(Op2));
     ASSERT_TRUE(Table.Navigate(PVar));
     EXPECT_EQ(Value("SELECT COUPLEDVARIABLE FROM VARIABLES WHERE SERIALNO = ?", key),
               std::to_string(Op2));
@@ -337,12 +337,14 @@ TEST_F(VariablesTableTest, TheRowsEditsArePostedByTheNavigatorOrCancelled) {
 
 TEST_F(VariablesTableTest, ARefusedPostIsReportedAndKeepsTheRowInEditing) {
     struct TCase {
+        TDataSetColumn Column;
         const char* Field;
         std::string Text;
     };
-    const TCase cases[] = {{"FORMULAKEY", "999999"},  // no such formula
-                           {"COUPLEDVARIABLE", "999999"},
-                           {"VARLISTCOMMENT", ""}};
+    using C = TVariablesColumns;
+    const TCase cases[] = {{C::FormulaKey, "FORMULAKEY", "999999"},  // no such formula
+                           {C::CoupledVariable, "COUPLEDVARIABLE", "999999"},
+                           {C::Statement, "VARLISTCOMMENT", ""}};
     std::vector<TMessageLine> sent;
     Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void* sender) {
         sent.push_back({kind, text});
@@ -356,7 +358,7 @@ TEST_F(VariablesTableTest, ARefusedPostIsReportedAndKeepsTheRowInEditing) {
             Value(std::string("SELECT COALESCE(CAST(") + c.Field +
                       " AS VARCHAR(64)), 'null') FROM VARIABLES WHERE SERIALNO = ?",
                   {std::int64_t{Op2}});
-        Table.SetRowField(c.Field, c.Text);
+        Table.SetRowField(c.Column, c.Text);
         EXPECT_FALSE(Table.Post());
         EXPECT_EQ(Table.Rows()->State(), dsEdit);
         ASSERT_EQ(sent.size(), 1u);
@@ -369,7 +371,7 @@ TEST_F(VariablesTableTest, ARefusedPostIsReportedAndKeepsTheRowInEditing) {
                   before);
     }
     // The transaction is still usable: a good edit goes through.
-    Table.SetRowField("VARLISTCOMMENT", "still writable");
+    Table.SetRowField(TVariablesColumns::Statement, "still writable");
     EXPECT_TRUE(Table.Post());
 }
 

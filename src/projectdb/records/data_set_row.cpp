@@ -26,6 +26,34 @@ std::int32_t TDataSetRow::Int(const char* column, std::int32_t def) const {
     return TryStrToInt(Trim(Text(column)), value) ? value : def;
 }
 
+int TDataSetColumn::Index(const TProjectDataSet& dataSet) const {
+    return dataSet.FieldIndex(FName);
+}
+
+int TDataSetColumn::Width(const TProjectDataSet& dataSet) const {
+    return dataSet.TextWidth(FName);
+}
+
+std::string TDataSetColumn::Text(const TProjectDataSet& dataSet) const {
+    return dataSet.FieldByName(FName);
+}
+
+std::string TDataSetColumn::ShownText(const TProjectDataSet& dataSet) const {
+    return dataSet.FieldText(FName);
+}
+
+void TDataSetColumn::SetText(TProjectDataSet& dataSet, const std::string& text) const {
+    dataSet.SetFieldText(FName, text);
+}
+
+void TDataSetColumn::SetValue(TProjectDataSet& dataSet, const std::string& value) const {
+    dataSet.SetFieldValue(FName, value);
+}
+
+bool TDataSetColumn::operator==(const TDataSetColumn& other) const {
+    return SameText(FName, other.FName);
+}
+
 bool HasKeyColumn(const TProjectDataSet& dataSet) { return dataSet.FieldIndex("SERIALNO") >= 0; }
 
 std::int32_t CurrentKey(const TProjectDataSet& dataSet) {

@@ -23,6 +23,22 @@ std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member) {
     return TDataSetRow(member).Text("LANGUAGEDEFINITIONS");
 }
 
+std::optional<std::string> ReadMemberText(const TProjectDataSet& member, TMemoInMember text) {
+    const char* column = nullptr;
+    switch (text) {
+        case mGraphic: column = "GRAPHIC"; break;
+        case mStructure: column = "STRUCTURE"; break;
+        case mLanguage: column = "LANGUAGEDEFINITIONS"; break;
+        case mDeclaration: column = "DECLARATION"; break;
+        case mImplementation: column = "IMPLEMENTATION"; break;
+        default: return std::nullopt;
+    }
+    const TDataSetRow row(member);
+    if (row.IsNull(column))
+        return std::nullopt;
+    return row.Text(column);
+}
+
 std::int32_t ReadMemberTask(const TProjectDataSet& member, std::int32_t def) {
     return TDataSetRow(member).Int("TASK", def);
 }

@@ -5,6 +5,7 @@
 // on the row being edited.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/records/data_set_row.h"
 #include "projectdb/stores/member_store.h"
 #include "shared/domain_enums.h"
 
@@ -14,11 +15,33 @@
 
 namespace zelk {
 
+// The columns of the member data sets that the windows show or edit; the
+// resource's name where the select joins it (SelectMembersWithResource).
+struct TMemberColumns {
+    static constexpr TDataSetColumn Key{"SERIALNO"};
+    static constexpr TDataSetColumn Name{"MEMBER"};
+    static constexpr TDataSetColumn MemberType{"MEMBERTYPE"};
+    static constexpr TDataSetColumn Description{"DESCRIPTION"};
+    static constexpr TDataSetColumn ResourceKey{"RESOURCEKEY"};
+    static constexpr TDataSetColumn TypeKey{"TYPEKEY"};
+    static constexpr TDataSetColumn ParentKey{"PARENTKEY"};
+    static constexpr TDataSetColumn Task{"TASK"};
+    static constexpr TDataSetColumn DateCompilat{"DATECOMPILAT"};
+    static constexpr TDataSetColumn DateStructure{"DATESTRUCTURE"};
+    static constexpr TDataSetColumn LastVariableAccess{"LASTVARIABLEACCESS"};
+    static constexpr TDataSetColumn HorizontalPos{"HORICONTALPOS"};
+    static constexpr TDataSetColumn VerticalPos{"VERTICALPOS"};
+    static constexpr TDataSetColumn ResourceName{"RESOURCE"};
+};
+
 // The current row (the row being edited or inserted while it is), its
 // texts left empty.
 TMemberRecord ReadMemberRow(const TProjectDataSet& member);
 // The current row's language definitions as stored.
 std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member);
+// The current row's text of the column (mGraphic to mImplementation); none
+// when it is NULL or the data set does not select it.
+std::optional<std::string> ReadMemberText(const TProjectDataSet& member, TMemoInMember text);
 // The current row's task; def for none.
 std::int32_t ReadMemberTask(const TProjectDataSet& member, std::int32_t def);
 

@@ -1,9 +1,18 @@
 #include "projectdb/records/resource_record.h"
 
 #include "projectdb/records/data_set_row.h"
+#include "shared/format.h"
 #include "shared/language_facts.h"
 
 namespace zelk {
+
+namespace {
+
+constexpr char ResourceColumns[] =
+    "SELECT CONFIGURATIONKEY, NAME, LANGUAGE, LOCALREPOSITORY, PROJECT, RESTYPES, SERIALNO, "
+    "VERTICALPOS FROM RESOURCE";
+
+}  // namespace
 
 TResourceRow ReadResourceRow(const TProjectDataSet& resource) {
     const TDataSetRow row(resource);
@@ -37,6 +46,24 @@ void SetResourceRepositoryText(TProjectDataSet& resource, const std::string& fol
 
 void SetResourceProjectText(TProjectDataSet& resource, const std::string& project) {
     resource.SetFieldText("PROJECT", project);
+}
+
+void SetResourceProject(TProjectDataSet& resource, const std::string& project) {
+    resource.SetFieldValue("PROJECT", project);
+}
+
+void SetResourceConfigurationKey(TProjectDataSet& resource, std::int32_t configurationKey) {
+    resource.SetFieldValue("CONFIGURATIONKEY", IntToStr(configurationKey));
+}
+
+void SelectAllResources(TProjectDataSet& resource) {
+    resource.Close();
+    resource.SetSelectSQL(std::string(ResourceColumns) + " ORDER BY SERIALNO");
+}
+
+void SelectOneResource(TProjectDataSet& resource) {
+    resource.Close();
+    resource.SetSelectSQL(std::string(ResourceColumns) + " WHERE SERIALNO = :aNo");
 }
 
 }  // namespace zelk

@@ -4,12 +4,25 @@
 // on the row being edited.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/records/data_set_row.h"
 #include "projectdb/stores/member_store.h"
 #include "shared/domain_enums.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zelk {
+
+// The columns of the resource data set that the windows show or edit.
+struct TResourceColumns {
+    static constexpr TDataSetColumn Key{"SERIALNO"};
+    static constexpr TDataSetColumn Name{"NAME"};
+    static constexpr TDataSetColumn ConfigurationKey{"CONFIGURATIONKEY"};
+    static constexpr TDataSetColumn Language{"LANGUAGE"};
+    static constexpr TDataSetColumn LocalRepository{"LOCALREPOSITORY"};
+    static constexpr TDataSetColumn Type{"RESTYPES"};
+    static constexpr TDataSetColumn VerticalPos{"VERTICALPOS"};
+};
 
 // The current row (the row being edited or inserted while it is).
 TResourceRow ReadResourceRow(const TProjectDataSet& resource);
@@ -22,5 +35,13 @@ void SetResourceLanguage(TProjectDataSet& resource, TLanguage language);
 void SetResourceLanguageText(TProjectDataSet& resource, TLanguage language);
 void SetResourceRepositoryText(TProjectDataSet& resource, const std::string& folder);
 void SetResourceProjectText(TProjectDataSet& resource, const std::string& project);
+void SetResourceProject(TProjectDataSet& resource, const std::string& project);
+void SetResourceConfigurationKey(TProjectDataSet& resource, std::int32_t configurationKey);
+
+// Point the data set, closed, at every resource by key, or at the one of
+// its :aNo parameter (as the data set stands when nobody shows it), with
+// the columns of the resource table view.
+void SelectAllResources(TProjectDataSet& resource);
+void SelectOneResource(TProjectDataSet& resource);
 
 }  // namespace zelk

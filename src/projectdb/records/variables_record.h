@@ -4,6 +4,7 @@
 // the current row.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/records/data_set_row.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,20 @@ struct TVariablesChange {
 };
 void WriteVariablesChange(TProjectDataSet& variables, const TVariablesChange& change);
 
+// The columns of the variables data sets that the windows show or edit.
+struct TVariablesColumns {
+    static constexpr TDataSetColumn Key{"SERIALNO"};
+    static constexpr TDataSetColumn AccessKey{"ACCESSKEY"};
+    static constexpr TDataSetColumn MemberKey{"MEMBERKEY"};
+    static constexpr TDataSetColumn KindOf{"KINDOF"};
+    static constexpr TDataSetColumn StorageType{"VARSTORAGETYPE"};
+    static constexpr TDataSetColumn Statement{"VARLISTCOMMENT"};
+    static constexpr TDataSetColumn Function{"VARFUNCTION"};
+    static constexpr TDataSetColumn ListIndicator{"VARLISTINDICATOR"};
+    static constexpr TDataSetColumn FormulaKey{"FORMULAKEY"};
+    static constexpr TDataSetColumn CoupledVariable{"COUPLEDVARIABLE"};
+};
+
 // Makes a work data set write the table VARIABLES (the columns a grid
 // edits, the key's generator and the required columns).
 void WriteVariablesTable(TProjectDataSet& variables);
@@ -56,12 +71,25 @@ void OpenVariablesRows(TProjectDataSet& variables, std::optional<std::int32_t> m
                        const std::optional<std::string>& kind,
                        const std::optional<std::string>& function, bool ordered);
 // Points a work data set, closed, at the access row of its :accesskey
-// parameter (SERIALNO, DATATYPE, NAME, ADDRESS); the same for the key, opened.
+// parameter (its key, data type, name and address: TAccessDetailColumns);
+// the same for the key, opened.
 void SelectAccessDetail(TProjectDataSet& access);
 void OpenAccessDetail(TProjectDataSet& access, std::int32_t accessKey);
 
+struct TAccessDetailColumns {
+    static constexpr TDataSetColumn Name{"NAME"};
+    static constexpr TDataSetColumn DataType{"DATATYPE"};
+    static constexpr TDataSetColumn Address{"ADDRESS"};
+};
+
 // Points a work data set, closed, at the access variables the member's
-// VARIABLES rows use (VARNAME, DATATYPE, ADDRESS), by access key.
+// VARIABLES rows use (name, data type and address: TStructureFieldColumns),
+// by access key.
 void SelectStructureFields(TProjectDataSet& fields, std::int32_t memberKey);
+struct TStructureFieldColumns {
+    static constexpr TDataSetColumn VarName{"VARNAME"};
+    static constexpr TDataSetColumn DataType{"DATATYPE"};
+    static constexpr TDataSetColumn Address{"ADDRESS"};
+};
 
 }  // namespace zelk

@@ -22,11 +22,11 @@ bool ActivateTransaction(TDBZelkData& data) {
 
 // --- TKeyPicker ----------------------------------------------------------------------
 
-std::string TKeyPicker::CurrentText(const char* field) const {
+std::string TKeyPicker::CurrentText(const TDataSetColumn& field) const {
     const TProjectDataSet* dataSet = DataSet();
     if (!dataSet || !dataSet->Active() || dataSet->RecNo() < 0)
         return {};
-    return dataSet->FieldByName(field);
+    return field.Text(*dataSet);
 }
 
 std::string TKeyPicker::CurrentKeyText() const { return CurrentText(KeyField()); }

@@ -8,6 +8,10 @@
 
 #include "projectdb/project_data_set.h"
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/records/access_record.h"
+#include "projectdb/records/configuration_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/member_record.h"
 #include "projectui/data_module_ref.h"
 
 #include <cstdint>
@@ -31,14 +35,14 @@ public:
     // The rows the grid shows; nullptr before they are shown.
     virtual TProjectDataSet* DataSet() const = 0;
     // The data set's column of the key and of the name shown beside it.
-    virtual const char* KeyField() const = 0;
-    virtual const char* NameField() const = 0;
+    virtual TDataSetColumn KeyField() const = 0;
+    virtual TDataSetColumn NameField() const = 0;
     // The current row's key and name as texts; empty without a current row.
     std::string CurrentKeyText() const;
     std::string CurrentNameText() const;
 
 protected:
-    std::string CurrentText(const char* field) const;
+    std::string CurrentText(const TDataSetColumn& field) const;
 };
 
 // A picker over one of the component's data sets whose result is the
@@ -56,7 +60,6 @@ public:
 
     // nullptr until the rows are shown.
     TProjectDataSet* DataSet() const override { return FShown ? &ComponentDataSet() : nullptr; }
-    const char* KeyField() const override { return "SERIALNO"; }
 
 protected:
     virtual TProjectDataSet& ComponentDataSet() const = 0;
@@ -82,7 +85,8 @@ public:
 
     std::string ChosenName;
 
-    const char* NameField() const override { return "NAME"; }
+    TDataSetColumn KeyField() const override { return TConfigurationColumns::Key; }
+    TDataSetColumn NameField() const override { return TConfigurationColumns::Name; }
 
 private:
     TProjectDataSet& ComponentDataSet() const override;
@@ -99,7 +103,8 @@ public:
     // Every access row.
     void Search();
 
-    const char* NameField() const override { return "VARNAME"; }
+    TDataSetColumn KeyField() const override { return TAccessColumns::Key; }
+    TDataSetColumn NameField() const override { return TAccessColumns::VarName; }
 
 private:
     TProjectDataSet& ComponentDataSet() const override;
@@ -127,8 +132,8 @@ public:
     std::optional<std::string> ChosenKey;
 
     TProjectDataSet* DataSet() const override { return FQuery.get(); }
-    const char* KeyField() const override { return "SERIALNO"; }
-    const char* NameField() const override { return "MEMBER"; }
+    TDataSetColumn KeyField() const override { return TMemberColumns::Key; }
+    TDataSetColumn NameField() const override { return TMemberColumns::Name; }
 
 private:
     void Select(bool all);

@@ -248,19 +248,12 @@ bool TMemberVariables::CheckVariable(std::int32_t memberKey, std::int32_t access
     if (!access.Active() || access.RecNo() < 0 || CurrentKey(access) != accessKey)
         return false;
     const std::string usage = strStorageType[FDialog.AccessTblFrame1.ChosenStorageType()];
-    for (const TVariableRow& row : rows) {
-        if (row.Usage != usage)
+    const TAccessRecord shown = ReadAccessRecord(access);
+    for (const TVariableRow& row : rows)
+        if (row.Usage != usage || row.Name != shown.VarName ||
+            row.DataType != shown.DataTypeText || row.Address != shown.Address ||
+            row.Measurement != shown.Measurement || row.Initial != shown.Initial)
             return true;
-        const std::pair<const std::string*, const char*> columns[] = {
-            {&row.Name, "VARNAME"},
-            {&row.DataType, "VARDATATYPE"},
-            {&row.Address, "VARADDRESS"},
-            {&row.Measurement, "MEASUREMENT"},
-            {&row.Initial, "ACCESSINITIAL"}};
-        for (const auto& [own, frame] : columns)
-            if (access.FieldIndex(frame) >= 0 && *own != access.FieldByName(frame))
-                return true;
-    }
     return false;
 }
 

@@ -50,12 +50,12 @@ void Paint(QWidget& widget, bool enabled) {
 
 TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     : QWidget(parent),
-      FDBGrid1(nullptr, {{"VARNAME", "NAME"},
-                         {"VARDATATYPE", "DATA TYPE"},
-                         {"VARADDRESS", "ADDRESS"},
-                         {"ACCESSINITIAL", "INITIAL"},
-                         {"MEASUREMENT", "POINT OF AUTOMATION"},
-                         {"ACCESSCOUNTER", "COUNTER"}}) {
+      FDBGrid1(nullptr, {{TAccessColumns::VarName, "NAME"},
+                         {TAccessColumns::DataType, "DATA TYPE"},
+                         {TAccessColumns::Address, "ADDRESS"},
+                         {TAccessColumns::Initial, "INITIAL"},
+                         {TAccessColumns::Measurement, "POINT OF AUTOMATION"},
+                         {TAccessColumns::Counter, "COUNTER"}}) {
     setObjectName(QStringLiteral("AccessTblFrame"));
     SetSender(static_cast<QWidget*>(this));
 
@@ -100,10 +100,11 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     commands->addWidget(&FbtnDeleteUnused);
 
     // The current row.
-    FFieldEdits = {{&FEditSERIALNO, "SERIALNO"},       {&FEditVARNAME, "VARNAME"},
-                   {&FEditVARADDRESS, "VARADDRESS"},   {&FEditMEASUREMENT, "MEASUREMENT"},
-                   {&FEditACCESSPATH, "ACCESSPATH"},   {&FEditAccessCounter, "ACCESSCOUNTER"},
-                   {&FedInitial, "ACCESSINITIAL"}};
+    using C = TAccessColumns;
+    FFieldEdits = {{&FEditSERIALNO, C::Key},          {&FEditVARNAME, C::VarName},
+                   {&FEditVARADDRESS, C::Address},    {&FEditMEASUREMENT, C::Measurement},
+                   {&FEditACCESSPATH, C::AccessPath}, {&FEditAccessCounter, C::Counter},
+                   {&FedInitial, C::Initial}};
     const struct {
         QLabel* Label;
         QWidget* Control;
@@ -350,7 +351,7 @@ void TAccessTblFrame::FieldEdited(const TFieldEdit& bound) {
     bound.Edit->setModified(false);
     TProjectDataSet& access = GetDataModule().Q_ACCESS();
     BeginEdit();
-    access.SetFieldText(bound.Field, ToLatin1(bound.Edit->text()));
+    bound.Field.SetText(access, ToLatin1(bound.Edit->text()));
 }
 
 void TAccessTblFrame::FlushEdits() {
@@ -458,8 +459,8 @@ void TAccessTblFrame::ShowRecord() {
         if (bound.Edit->isModified())
             continue;
         if (access)
-            SetTextFieldMaximum(*bound.Edit, access->TextWidth(bound.Field));
-        bound.Edit->setText(access ? FromLatin1(access->FieldText(bound.Field)) : QString());
+            SetTextFieldMaximum(*bound.Edit, bound.Field.Width(*access));
+        bound.Edit->setText(access ? FromLatin1(bound.Field.ShownText(*access)) : QString());
         bound.Edit->setModified(false);
     }
     FEditVARDATATYPE.setCurrentIndex(
@@ -501,9 +502,9 @@ void TAccessTblFrame::UpdateView() {
     }
     FactOrderByName.setChecked(Order == aoVarName);
     FactOrderByDataType.setChecked(Order == aoVarDataType);
-    FDBGrid1.OrderBy(Order == aoVarName       ? "VARNAME"
-                     : Order == aoVarDataType ? "VARDATATYPE"
-                                              : nullptr);
+    FDBGrid1.OrderBy(Order == aoVarName       ? std::optional(TAccessColumns::VarName)
+                     : Order == aoVarDataType ? std::optional(TAccessColumns::DataType)
+                                              : std::nullopt);
     // The selected row: in the info colours when the row searched was
     // found, else grey.
     QPalette palette = FDBGrid1.palette();

@@ -58,7 +58,7 @@ private:
     // The edits bound to fields of the current row.
     struct TFieldEdit {
         QLineEdit* Edit;
-        const char* Field;
+        TDataSetColumn Field;
     };
 
     // Runs a user's command: pending typing is written first (flush); an

@@ -189,7 +189,7 @@ void TDataNavigator::Click(TNavigateBtn button) {
 
 // --- TDBEdit ---------------------------------------------------------------------
 
-TDBEdit::TDBEdit(const char* name, const char* field, bool readOnly, QWidget* parent)
+TDBEdit::TDBEdit(const char* name, TDataSetColumn field, bool readOnly, QWidget* parent)
     : QLineEdit(parent), FField(field) {
     setObjectName(QString::fromLatin1(name));
     setReadOnly(readOnly);
@@ -197,10 +197,10 @@ TDBEdit::TDBEdit(const char* name, const char* field, bool readOnly, QWidget* pa
 }
 
 void TDBEdit::Refresh() {
-    const bool shown = HasCurrentRow(FDataSet) && FDataSet->FieldIndex(FField) >= 0;
+    const bool shown = HasCurrentRow(FDataSet) && FField.Index(*FDataSet) >= 0;
     // The field takes what its column takes.
-    SetTextFieldMaximum(*this, FDataSet != nullptr ? FDataSet->TextWidth(FField) : 0);
-    setText(shown ? FromLatin1(FDataSet->FieldText(FField)) : QString());
+    SetTextFieldMaximum(*this, FDataSet != nullptr ? FField.Width(*FDataSet) : 0);
+    setText(shown ? FromLatin1(FField.ShownText(*FDataSet)) : QString());
 }
 
 void TDBEdit::Typed(const QString& text) {
@@ -208,7 +208,7 @@ void TDBEdit::Typed(const QString& text) {
         return;
     try {
         FDataSet->Edit();
-        FDataSet->SetFieldText(FField, ToLatin1(text));
+        FField.SetText(*FDataSet, ToLatin1(text));
     } catch (const Exception& error) {
         if (OnError)
             OnError(error);

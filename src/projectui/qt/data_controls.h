@@ -4,6 +4,7 @@
 // bound to one field of the data set's current row.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/records/data_set_row.h"
 #include "projectui/data_module_ref.h"
 #include "shared/exception.h"
 
@@ -58,7 +59,7 @@ private:
 // value goes to OnError.
 class TDBEdit final : public QLineEdit {
 public:
-    TDBEdit(const char* name, const char* field, bool readOnly, QWidget* parent = nullptr);
+    TDBEdit(const char* name, TDataSetColumn field, bool readOnly, QWidget* parent = nullptr);
 
     void SetDataSet(TProjectDataSet* dataSet) { FDataSet = dataSet; }
     std::function<void(const Exception& error)> OnError;
@@ -68,7 +69,7 @@ public:
 private:
     void Typed(const QString& text);
 
-    std::string FField;
+    TDataSetColumn FField;
     TProjectDataSet* FDataSet = nullptr;
 };
 
@@ -78,7 +79,7 @@ class TDBEdits {
 public:
     struct TField {
         const char* Label;
-        const char* Field;
+        TDataSetColumn Field;
         bool ReadOnly;
     };
     TDBEdits(QWidget& owner, const std::vector<TField>& fields,

@@ -1,6 +1,7 @@
 #include "projectui/qt/member_frame.h"
 
 #include "projectdb/qt/select_resource_form.h"
+#include "projectdb/records/member_record.h"
 #include "shared/format.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
@@ -31,28 +32,28 @@ TMemberFrame::TMemberFrame(TDBZelkData* dataModule, TStatusInformation status, Q
       FNavigator({nbFirst, nbPrior, nbNext, nbLast, nbEdit, nbPost, nbCancel}),
       // The current row's fields: label, edit, read only.
       FEdits(*this,
-             {{"NBR", "SERIALNO", true},
-              {"RESOURCE", "RESOURCEKEY", true},
-              {"TYPE", "TYPEKEY", true},
-              {"TASK", "TASK", true},
-              {"MEMBER", "MEMBER", false},
-              {"COMMENT", "DESCRIPTION", false},
-              {"LAST PRAP ACCESS", "DATESTRUCTURE", true},
-              {"LAST COMPILAT", "DATECOMPILAT", true},
-              {"LAST VARIABLES ACCESS", "LASTVARIABLEACCESS", true}},
+             {{"NBR", TMemberColumns::Key, true},
+              {"RESOURCE", TMemberColumns::ResourceKey, true},
+              {"TYPE", TMemberColumns::TypeKey, true},
+              {"TASK", TMemberColumns::Task, true},
+              {"MEMBER", TMemberColumns::Name, false},
+              {"COMMENT", TMemberColumns::Description, false},
+              {"LAST PRAP ACCESS", TMemberColumns::DateStructure, true},
+              {"LAST COMPILAT", TMemberColumns::DateCompilat, true},
+              {"LAST VARIABLES ACCESS", TMemberColumns::LastVariableAccess, true}},
              [this](const Exception& error) { ShowError(error); }),
-      FGrid(nullptr, {{"MEMBER", "MEMBER"},
-                      {"DESCRIPTION", "DESCRIPTION"},
-                      {"DATECOMPILAT", "DATECOMPILAT"},
-                      {"MEMBERTYPE", "MEMBERTYPE"},
-                      {"DATESTRUCTURE", "DATESTRUCTURE"},
-                      {"LASTVARIABLEACCESS", "LASTVARIABLEACCESS"},
-                      {"HORICONTALPOS", "HORICONTALPOS"},
-                      {"PARENTKEY", "PARENTKEY"},
-                      {"RESOURCEKEY", "RESOURCEKEY"},
-                      {"TYPEKEY", "TYPEKEY"},
-                      {"VERTICALPOS", "VERTICALPOS"},
-                      {"TASK", "TASK"}}) {
+      FGrid(nullptr, {{TMemberColumns::Name, "MEMBER"},
+                      {TMemberColumns::Description, "DESCRIPTION"},
+                      {TMemberColumns::DateCompilat, "DATECOMPILAT"},
+                      {TMemberColumns::MemberType, "MEMBERTYPE"},
+                      {TMemberColumns::DateStructure, "DATESTRUCTURE"},
+                      {TMemberColumns::LastVariableAccess, "LASTVARIABLEACCESS"},
+                      {TMemberColumns::HorizontalPos, "HORICONTALPOS"},
+                      {TMemberColumns::ParentKey, "PARENTKEY"},
+                      {TMemberColumns::ResourceKey, "RESOURCEKEY"},
+                      {TMemberColumns::TypeKey, "TYPEKEY"},
+                      {TMemberColumns::VerticalPos, "VERTICALPOS"},
+                      {TMemberColumns::Task, "TASK"}}) {
     setObjectName(QStringLiteral("MemberFrame"));
     FTable.SelectResourceDialog = [this](TDBZelkData& data, std::int32_t old) {
         return ExecuteSelectResource(data, old);
@@ -165,7 +166,7 @@ void TMemberFrame::ShowCurrent() {
     FNavigator.SetDataSet(rows);
     FEdits.Show(rows);
     FMemberType.setCurrentIndex(
-        HasCurrentRow(rows) ? Str2MemberType(rows->FieldByName("MEMBERTYPE")) : -1);
+        HasCurrentRow(rows) ? ReadMemberRow(*rows).Type() : -1);
     if (FMemo.toPlainText() != MemoToScreen(FTable.Memo))
         FMemo.setPlainText(MemoToScreen(FTable.Memo));
     FSyncing = false;

@@ -9,6 +9,7 @@
 // modally; the result is read after OK. Cancel (or Escape) leaves every
 // result empty. Every dialog keeps its place between runs.
 
+#include "projectdb/records/data_set_row.h"
 #include "projectui/access/pickers.h"
 
 #include <QDialog>
@@ -58,7 +59,7 @@ private:
 // The columns a grid shows, in their order, each a field of the rows with
 // its title.
 struct TGridColumn {
-    const char* Field;
+    TDataSetColumn Field;
     const char* Title;
 };
 
@@ -86,8 +87,8 @@ public:
     // Selects the data set's current row.
     void ShowCurrentRow();
     // Orders the rows shown by the field's values (as the database orders
-    // texts: by their characters' codes); nullptr: in the data set's order.
-    void OrderBy(const char* field);
+    // texts: by their characters' codes); none: in the data set's order.
+    void OrderBy(const std::optional<TDataSetColumn>& field);
     // The data set's row shown in the grid's row; -1 for none.
     int DataSetRow(int gridRow) const;
 

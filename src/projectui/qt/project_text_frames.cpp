@@ -1,5 +1,7 @@
 #include "projectui/qt/project_text_frames.h"
 
+#include "projectdb/records/configuration_record.h"
+#include "projectdb/records/resource_record.h"
 #include "shared/format.h"
 #include "shared/qt/text_field_guard.h"
 
@@ -138,16 +140,16 @@ void TProjectTextFrame::ShowError(const Exception& error) {
 
 TResourceTblFrame::TResourceTblFrame(TDBZelkData* dataModule, QWidget* parent)
     : TProjectTextFrame(parent, "ResourceTblFrame", FTable,
-                        {{"NAME", "NAME"},
-                         {"CONFIGURATIONKEY", "CONFIGURATIONKEY"},
-                         {"LANGUAGE", "LANGUAGE"},
-                         {"LOCALREPOSITORY", "LOCALREPOSITORY"},
-                         {"RESTYPES", "RESTYPES"},
-                         {"SERIALNO", "SERIALNO"},
-                         {"VERTICALPOS", "VERTICALPOS"}},
-                        {{"NBR", "SERIALNO", true},
-                         {"COMMENT", "NAME", false},
-                         {"CONFIGURATION KEY", "CONFIGURATIONKEY", true}},
+                        {{TResourceColumns::Name, "NAME"},
+                         {TResourceColumns::ConfigurationKey, "CONFIGURATIONKEY"},
+                         {TResourceColumns::Language, "LANGUAGE"},
+                         {TResourceColumns::LocalRepository, "LOCALREPOSITORY"},
+                         {TResourceColumns::Type, "RESTYPES"},
+                         {TResourceColumns::Key, "SERIALNO"},
+                         {TResourceColumns::VerticalPos, "VERTICALPOS"}},
+                        {{"NBR", TResourceColumns::Key, true},
+                         {"COMMENT", TResourceColumns::Name, false},
+                         {"CONFIGURATION KEY", TResourceColumns::ConfigurationKey, true}},
                         "LMDDockSpeedButton1"),
       FTable(dataModule) {
     FEditConfiguration.setObjectName(QStringLiteral("btnEditConiguration"));
@@ -183,11 +185,13 @@ std::optional<std::int32_t> TResourceTblFrame::ExecuteSelectConfiguration(TDBZel
 
 TConfigurationTblFrame::TConfigurationTblFrame(TDBZelkData* dataModule, QWidget* parent)
     : TProjectTextFrame(parent, "ConfigurationTblFrame", FTable,
-                        {{"NAME", "NAME"},
-                         {"CONFTYPES", "CONFTYPES"},
-                         {"SERIALNO", "SERIALNO"},
-                         {"VERTICALPOS", "VERTICALPOS"}},
-                        {{"NBR", "SERIALNO", true}, {"NAME", "NAME", false}}, "btnFetchData"),
+                        {{TConfigurationColumns::Name, "NAME"},
+                         {TConfigurationColumns::Type, "CONFTYPES"},
+                         {TConfigurationColumns::Key, "SERIALNO"},
+                         {TConfigurationColumns::VerticalPos, "VERTICALPOS"}},
+                        {{"NBR", TConfigurationColumns::Key, true},
+                         {"NAME", TConfigurationColumns::Name, false}},
+                        "btnFetchData"),
       FTable(dataModule) {}
 
 void TConfigurationTblFrame::Fetch() { FTable.btnFetchDataClick(); }

@@ -25,24 +25,26 @@ void Name(QObject& object, const char* name) { object.setObjectName(QString::fro
 
 TVariablesTblFrame::TVariablesTblFrame(QWidget* parent)
     : QWidget(parent),
-      FfrmDBGrid1(this, {{"NAME", "NAME"}, {"DATATYPE", "DATATYPE"}, {"ADDRESS", "ADDRESS"}}),
-      FfrmDBGrid2(this, {{"KINDOF", "KIND"},
-                         {"VARSTORAGETYPE", "USAGE"},
-                         {"VARLISTCOMMENT", "LISTCOMMENT"},
-                         {"VARFUNCTION", "FUNCTION"},
-                         {"VARLISTINDICATOR", "LISTINDICATOR"},
-                         {"FORMULAKEY", "FORMULA"}}),
+      FfrmDBGrid1(this, {{TAccessDetailColumns::Name, "NAME"},
+                         {TAccessDetailColumns::DataType, "DATATYPE"},
+                         {TAccessDetailColumns::Address, "ADDRESS"}}),
+      FfrmDBGrid2(this, {{TVariablesColumns::KindOf, "KIND"},
+                         {TVariablesColumns::StorageType, "USAGE"},
+                         {TVariablesColumns::Statement, "LISTCOMMENT"},
+                         {TVariablesColumns::Function, "FUNCTION"},
+                         {TVariablesColumns::ListIndicator, "LISTINDICATOR"},
+                         {TVariablesColumns::FormulaKey, "FORMULA"}}),
       FNavigator({nbFirst, nbPrior, nbNext, nbLast, nbEdit, nbPost, nbCancel}, this),
       // The current row's fields: label, edit, read only.
       FEdits(*this,
-             {{"NBR", "SERIALNO", true},
-              {"ACCESS KEY", "ACCESSKEY", true},
-              {"MEMBER KEY", "MEMBERKEY", true},
-              {"VARLIST COMMENT", "VARLISTCOMMENT", false},
-              {"INDICATOR", "VARLISTINDICATOR", true},
-              {"KIND", "KINDOF", true},
-              {"FORMULA KEY", "FORMULAKEY", false},
-              {"COUPLEDVAR KEY", "COUPLEDVARIABLE", false}},
+             {{"NBR", TVariablesColumns::Key, true},
+              {"ACCESS KEY", TVariablesColumns::AccessKey, true},
+              {"MEMBER KEY", TVariablesColumns::MemberKey, true},
+              {"VARLIST COMMENT", TVariablesColumns::Statement, false},
+              {"INDICATOR", TVariablesColumns::ListIndicator, true},
+              {"KIND", TVariablesColumns::KindOf, true},
+              {"FORMULA KEY", TVariablesColumns::FormulaKey, false},
+              {"COUPLEDVAR KEY", TVariablesColumns::CoupledVariable, false}},
              [this](const Exception& error) { ShowError(error); }),
       FbtnShowVariable(QStringLiteral("SHOW VARIABLE"), this),
       FbtnShowReference(QStringLiteral("SHOW REFERNCE "), this),
@@ -207,12 +209,12 @@ void TVariablesTblFrame::FillList(QComboBox& box, const TDropDownList& list) {
 }
 
 void TVariablesTblFrame::ShowRowValue(QComboBox& box, const TDropDownList& list,
-                                      const char* field) {
+                                      std::string TVariablesRecord::*field) {
     TProjectDataSet* rows = Rows();
     const bool row = HasCurrentRow(rows);
     if (box.count() != static_cast<int>(list.Items.size()))
         FillList(box, list);
-    box.setCurrentIndex(row ? list.IndexOf(Trim(rows->FieldByName(field))) : -1);
+    box.setCurrentIndex(row ? list.IndexOf(Trim(ReadVariablesRecord(*rows).*field)) : -1);
     box.setEnabled(row);
 }
 
@@ -249,8 +251,8 @@ void TVariablesTblFrame::UpdateView() {
     FfrmDBGrid2.ShowCurrentRow();
     FNavigator.SetDataSet(Rows());
     FEdits.Show(Rows());
-    ShowRowValue(FedFunction, FunctionEdit, "VARFUNCTION");
-    ShowRowValue(FedUsage, UsageEdit, "VARSTORAGETYPE");
+    ShowRowValue(FedFunction, FunctionEdit, &TVariablesRecord::Function);
+    ShowRowValue(FedUsage, UsageEdit, &TVariablesRecord::StorageType);
     FbtnSetFilter.setText(QString::fromLatin1(FilterCaption));
     for (int i = 0; i < 3; ++i)
         FfrmchkFilterOptions.item(i)->setCheckState(FilterChecks[i] ? Qt::Checked : Qt::Unchecked);

@@ -11,6 +11,7 @@
 // state, and the navigator posts or cancels it (a move to another row posts
 // what is pending).
 
+#include "projectdb/records/variables_record.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/picker_forms.h"
 #include "projectui/tables/variables_table.h"
@@ -43,7 +44,8 @@ private:
     void Run(const std::function<void()>& command);
     void FillList(QComboBox& box, const TDropDownList& list);
     // Shows the field's text of the current row as the drop-down's entry.
-    void ShowRowValue(QComboBox& box, const TDropDownList& list, const char* field);
+    void ShowRowValue(QComboBox& box, const TDropDownList& list,
+                      std::string TVariablesRecord::*field);
     void GridRowChosen();
     void ShowError(const Exception& error);
 

@@ -66,11 +66,11 @@ bool TMemberTable::HasCurrentRow() const {
     return FMembers && FMembers->Active() && FMembers->RecNo() >= 0;
 }
 
-void TMemberTable::ShowColumn(const char* column) {
+void TMemberTable::ShowColumn(TMemoInMember text) {
     GetDataModule();
     Memo.clear();
-    if (HasCurrentRow() && !FMembers->ReadOnly() && !FMembers->IsNull(column))
-        Memo = FMembers->FieldByName(column);
+    if (HasCurrentRow() && !FMembers->ReadOnly())
+        Memo = ReadMemberText(*FMembers, text).value_or(std::string());
 }
 
 bool TMemberTable::ViewResourceActionExecute() {

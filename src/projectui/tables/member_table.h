@@ -8,6 +8,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/project_data_set.h"
+#include "projectdb/stores/member_store.h"
 #include "projectui/data_module_ref.h"
 #include "shared/domain_enums.h"
 
@@ -56,11 +57,11 @@ public:
 
     // The memo shows the current row's text of one column; empty when the
     // column is null or there is no current row.
-    void ViewGraphicActionExecute() { ShowColumn("GRAPHIC"); }
-    void ViewStuctureActionExecute() { ShowColumn("STRUCTURE"); }
-    void ViewDeclarationActionExecute() { ShowColumn("DECLARATION"); }
-    void ViewImplementationActionExecute() { ShowColumn("IMPLEMENTATION"); }
-    void ViewLanguageDefsExecute() { ShowColumn("LANGUAGEDEFINITIONS"); }
+    void ViewGraphicActionExecute() { ShowColumn(mGraphic); }
+    void ViewStuctureActionExecute() { ShowColumn(mStructure); }
+    void ViewDeclarationActionExecute() { ShowColumn(mDeclaration); }
+    void ViewImplementationActionExecute() { ShowColumn(mImplementation); }
+    void ViewLanguageDefsExecute() { ShowColumn(mLanguage); }
 
     // "SHOW RESOURCE": the resource picker for the current RESOURCEKEY; with
     // OK the row is put into its edit state with the chosen key, for the
@@ -85,7 +86,7 @@ public:
 private:
     // Through the component's messages, the frame as sender.
     void Report(TProjectMsgFlags kind, const std::string& text);
-    void ShowColumn(const char* column);
+    void ShowColumn(TMemoInMember text);
     bool HasCurrentRow() const;
     // Makes the rows on the component when they do not exist yet.
     TProjectDataSet& Members();

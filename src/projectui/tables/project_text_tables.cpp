@@ -1,5 +1,8 @@
 #include "projectui/tables/project_text_tables.h"
 
+#include "projectdb/records/configuration_record.h"
+#include "projectdb/records/data_set_row.h"
+#include "projectdb/records/resource_record.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/pickers.h"
 #include "shared/format.h"
@@ -9,18 +12,15 @@ namespace zelk {
 
 namespace {
 
-constexpr char ResourceColumns[] =
-    "SELECT CONFIGURATIONKEY, NAME, LANGUAGE, LOCALREPOSITORY, PROJECT, RESTYPES, SERIALNO, "
-    "VERTICALPOS FROM RESOURCE";
 constexpr char Unfiltered[] = "Resource Table : unfiltered";
 
 // Reads the rows again and returns to the row of the key when it is still
-// there.
-void ReopenOn(TProjectDataSet& rows, const std::string& key) {
+// there (-1: none).
+void ReopenOn(TProjectDataSet& rows, std::int32_t key) {
     rows.Close();
     rows.Open();
-    if (!key.empty())
-        rows.Locate("SERIALNO", key);
+    if (key >= 0)
+        LocateKey(rows, key);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void TProjectTextTable::ShowPROJECT() {
         return;
     }
     // An empty text is no information either: what a delete leaves.
-    const std::string text = DataSet().FieldByName("PROJECT");
+    const std::string text = ProjectText();
     if (text.empty()) {
         Memo = NoProjectInformation;
         Actions = {};
@@ -120,8 +120,7 @@ bool TResourceTable::FormShow() {
         return false;
     TProjectDataSet& rows = DataSet();
     Memo.clear();
-    rows.Close();
-    rows.SetSelectSQL(std::string(ResourceColumns) + " ORDER BY SERIALNO");
+    SelectAllResources(rows);
     rows.Open();
     DoOnlocalMessages(Unfiltered);
     ShowPROJECT();
@@ -129,16 +128,16 @@ bool TResourceTable::FormShow() {
 }
 
 void TResourceTable::FormHide() {
-    TProjectDataSet& rows = DataSet();
-    rows.Close();
-    rows.SetSelectSQL(std::string(ResourceColumns) + " WHERE SERIALNO = :aNo");
+    SelectOneResource(DataSet());
 }
+
+std::string TResourceTable::ProjectText() const { return ReadResourceRow(DataSet()).Project; }
 
 void TResourceTable::StorePROJECT(const std::string& text) {
     TProjectDataSet& rows = DataSet();
     try {
         rows.Edit();
-        rows.SetFieldValue("PROJECT", text);
+        SetResourceProject(rows, text);
         rows.Post();
     } catch (...) {
         rows.Cancel();
@@ -151,9 +150,10 @@ bool TResourceTable::btnEditConigurationClick() {
     TProjectDataSet& rows = DataSet();
     if (!rows.Active() || rows.RecNo() < 0 || !SelectConfigurationDialog)
         return false;
-    const std::string key = rows.FieldByName("SERIALNO");
+    const TResourceRow current = ReadResourceRow(rows);
+    const std::int32_t key = current.Key;
     const std::optional<std::int32_t> chosen =
-        SelectConfigurationDialog(data, rows.AsInteger("CONFIGURATIONKEY"));
+        SelectConfigurationDialog(data, current.ConfigurationKey);
     bool written = false;
     if (chosen) {
         try {
@@ -162,7 +162,7 @@ bool TResourceTable::btnEditConigurationClick() {
             TSavepoint savepoint(data.Transaction());
             try {
                 rows.Edit();
-                rows.SetFieldValue("CONFIGURATIONKEY", IntToStr(*chosen));
+                SetResourceConfigurationKey(rows, *chosen);
                 rows.Post();
             } catch (...) {
                 rows.Cancel();
@@ -203,13 +203,17 @@ bool TConfigurationTable::FormShow() {
 
 void TConfigurationTable::btnFetchDataClick() { GetDataModule().Sets().GetConfigurationSelectAllSQL(); }
 
+std::string TConfigurationTable::ProjectText() const {
+    return ReadConfigurationRow(DataSet()).Project;
+}
+
 void TConfigurationTable::StorePROJECT(const std::string& text) {
     TDBZelkData& data = GetDataModule();
     TProjectDataSet& rows = DataSet();
-    const std::string key = rows.FieldByName("SERIALNO");
+    const std::int32_t key = CurrentKey(rows);
     TStringList lines;
     lines.SetText(text);
-    data.SetConfigurationfile(StrToIntDef(key, -1), lines);
+    data.SetConfigurationfile(key, lines);
     ReopenOn(rows, key);
 }
 

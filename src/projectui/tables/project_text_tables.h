@@ -68,6 +68,8 @@ public:
     void DoOnlocalMessages(const std::string& text);
 
 protected:
+    // The current row's PROJECT text, empty for none.
+    virtual std::string ProjectText() const = 0;
     // Writes the text as PROJECT of the current row; raises on failure.
     virtual void StorePROJECT(const std::string& text) = 0;
     // True with an active transaction; otherwise reported.
@@ -109,6 +111,7 @@ public:
     void LMDDockSpeedButton1Click();
 
 private:
+    std::string ProjectText() const override;
     void StorePROJECT(const std::string& text) override;
     // The rows read again, the current one kept where it still exists.
     void Reopen();
@@ -125,6 +128,7 @@ public:
     void btnFetchDataClick();
 
 private:
+    std::string ProjectText() const override;
     // Through the component's SetConfigurationfile; the rows are read again
     // so that the grid shows what is stored.
     void StorePROJECT(const std::string& text) override;

@@ -432,20 +432,21 @@ bool TVariablesTable::Navigate(std::int32_t variablesKey) {
 
 // --- The current row's edits and the navigator --------------------------------------
 
-bool TVariablesTable::RowFieldEditable(const std::string& field) {
-    for (const char* editable :
-         {"VARLISTCOMMENT", "VARFUNCTION", "FORMULAKEY", "COUPLEDVARIABLE", "VARSTORAGETYPE"})
-        if (SameText(field, editable))
+bool TVariablesTable::RowFieldEditable(const TDataSetColumn& column) {
+    using C = TVariablesColumns;
+    for (const TDataSetColumn& editable :
+         {C::Statement, C::Function, C::FormulaKey, C::CoupledVariable, C::StorageType})
+        if (column == editable)
             return true;
     return false;
 }
 
-void TVariablesTable::SetRowField(const std::string& field, const std::string& text) {
+void TVariablesTable::SetRowField(const TDataSetColumn& column, const std::string& text) {
     GetDataModule();
-    if (!RowFieldEditable(field) || !RowsOpen() || FRows->RecNo() < 0)
+    if (!RowFieldEditable(column) || !RowsOpen() || FRows->RecNo() < 0)
         return;
     FRows->Edit();
-    FRows->SetFieldValue(field, text);
+    column.SetValue(*FRows, text);
     ++Revision;
     UpdateView();
 }
@@ -453,13 +454,13 @@ void TVariablesTable::SetRowField(const std::string& field, const std::string& t
 void TVariablesTable::FunctionEditChange(int index) {
     FunctionEdit.ItemIndex = index;
     if (FunctionEdit.ItemIndex >= 0)
-        SetRowField("VARFUNCTION", FunctionEdit.Text());
+        SetRowField(TVariablesColumns::Function, FunctionEdit.Text());
 }
 
 void TVariablesTable::UsageEditChange(int index) {
     UsageEdit.ItemIndex = index;
     if (UsageEdit.ItemIndex >= 0)
-        SetRowField("VARSTORAGETYPE", UsageEdit.Text());
+        SetRowField(TVariablesColumns::StorageType, UsageEdit.Text());
 }
 
 bool TVariablesTable::Post() {

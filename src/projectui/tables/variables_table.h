@@ -16,6 +16,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/project_data_set.h"
+#include "projectdb/records/variables_record.h"
 #include "projectui/access/access_table.h"
 #include "projectui/data_module_ref.h"
 #include "projectui/formula/var_function_runner.h"
@@ -106,13 +107,13 @@ public:
     bool Navigate(std::int32_t variablesKey);
 
     // --- The current row's edits and the navigator ----------------------------------
-    // Whether the detail edit of the field (VARLISTCOMMENT, VARFUNCTION,
-    // FORMULAKEY, COUPLEDVARIABLE, VARSTORAGETYPE) takes typing.
-    static bool RowFieldEditable(const std::string& field);
-    // A text typed or chosen for an editable field: the row enters its edit
+    // Whether the detail edit of the column (the statement, function,
+    // formula, coupled variable and usage) takes typing.
+    static bool RowFieldEditable(const TDataSetColumn& column);
+    // A text typed or chosen for an editable column: the row enters its edit
     // state and takes it, to be posted by the navigator or by leaving the
-    // row. A read-only field or no current row changes nothing.
-    void SetRowField(const std::string& field, const std::string& text);
+    // row. A read-only column or no current row changes nothing.
+    void SetRowField(const TDataSetColumn& column, const std::string& text);
     // The entry of FunctionEdit or UsageEdit chosen.
     void FunctionEditChange(int index);
     void UsageEditChange(int index);

@@ -312,6 +312,36 @@ TEST_F(NetCommandsTest, ObjectCommandsPopUpsAndHints) {
     EXPECT_EQ(hint, HintsDisabled);
 }
 
+TEST_F(NetCommandsTest, TheDataAccessHintDescribesTheConditionsProcessVariable) {
+    AddMembers();
+    Run("INSERT INTO FORMULACOMPARTMENT (SERIALNO, NAME, FORMULA, REFERENCECOUNTER) "
+        "VALUES (900, 'F', 'a AND b', 1)");
+    const std::int64_t variable = NewVariable(Valve, "Flag");
+    Run("UPDATE VARIABLES SET KINDOF = 'Process Variable', VARLISTINDICATOR = 3, "
+        "VARFUNCTION = 'Comparison', FORMULAKEY = 900 WHERE SERIALNO = ?",
+        {variable});
+    Run("UPDATE ACCESS SET VARADDRESS = 'E1.0' WHERE SERIALNO = ?", {AccessOf(variable)});
+    // The formula's one operand.
+    Run("INSERT INTO FORMULAVARIABLES (SERIALNO, VARIABLESKEY, FORMULAKEY, PARAMNBR) "
+        "VALUES (901, ?, 900, 1)",
+        {variable});
+    TMainForm& form = OpenProject();
+    Load(form, Valve);
+    TNetPanel& panel = Panel(form);
+    const int places = panel.Drawing().Places.Count();
+    Draw(panel, 900, 500, esPlace);
+    TInterField* condition = panel.Drawing().Places.GetItem(places)->GetAncestor();
+    ASSERT_NE(condition, nullptr);
+    ASSERT_EQ(condition->ID(), 3);
+
+    TNetCommands& commands = form.NetCommands().Commands();
+    commands.SetDataAccessObject(condition);
+    std::string text;
+    commands.DataAccessList("", text);
+    EXPECT_EQ(text, "Variable Name (Flag): Flag\r\nADDRESS: E1.0\r\nVariable Usage: Input\r\n"
+                    "Choose a function: Comparison\r\nFormula: a AND b\r\n");
+}
+
 TEST_F(NetCommandsTest, TheLaunchOperationSetFromThePopUpPassesTheCheckAndIsStored) {
     TMainForm& form = OpenLoaded();
     Load(form, Valve);
