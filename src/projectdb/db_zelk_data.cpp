@@ -29,7 +29,6 @@ TDBZelkData::~TDBZelkData() {
     // Destruction reports nothing: whoever listens may be gone already.
     OnMessages = nullptr;
     FSearchStore.StoreSearchHistory();
-    FDataBaseThread.reset();  // a load or creation that runs ends here
     try {
         FProjectRegistry.WriteLastUserToRegistry(ServerName, AliasName, UserName);
     } catch (const std::exception&) {
@@ -163,7 +162,7 @@ void TDBZelkData::SetLockMode(TDBLockMode value) {
 }
 
 bool TDBZelkData::RefreshSnapshot() {
-    if (FLockMode != lmUnlocked || FDataBaseThread || !FDatabase.Connected() ||
+    if (FLockMode != lmUnlocked || FCommands.DataBaseThread() || !FDatabase.Connected() ||
         !InTransaction() || FTransaction->Changed())
         return false;
     const auto dataSets = FSets.All();

@@ -9,6 +9,7 @@
 // connection's parameters only: it is never written to the registrations,
 // put into a message or shown.
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/db_zelk_session.h"
 #include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
@@ -112,14 +113,6 @@ using TNewProjectDialog = std::function<bool(TDBZelkData& data, TNewProjectValue
 using TSearchVariablesDialog =
     std::function<TModalResult(TDBZelkData& data, TSearchVariablesRequest& request)>;
 
-// A database name that is a path of this system's kind: it begins with "/".
-bool IsLinuxPath(const std::string& name);
-// The database file of a folder and a name in it, joined by "/" (a folder
-// that ends with one keeps it); the name alone without a folder.
-std::string JoinDatabaseFile(const std::string& directory, const std::string& name);
-
-class TDataBaseThread;
-
 class TDBZelkData : public ISessionOwner {
 public:
     // Reads the registrations (Registry().ReadAtStart); connects nothing.
@@ -138,7 +131,7 @@ public:
     // Every status, hint, warning and error line.
     TOnProjectMessages OnMessages;
     // A database thread has ended (the sender is the thread, see
-    // DataBaseThread), or the project was closed (the sender is the
+    // Commands().DataBaseThread), or the project was closed (the sender is the
     // component).
     TNotifyEvent OnTerminateDataBaseThread;
     // The login dialog of CheckUser, set by the windows; without one nobody
@@ -163,11 +156,6 @@ public:
     // OnChangeActualProject with the sender. A refused access shows
     // "No Permission to Project, ..." first; every error reaches the caller.
     void DoOnChangeActualProject(void* sender);
-    // The end of a database thread: raises OnTerminateDataBaseThread with the
-    // sender, releases the thread and with it the database, then reports
-    // "[Hint] Database unlocked". The thread is released also when the
-    // handler raises, which then reaches the caller.
-    void DoOnTerminateDataBaseThread(void* sender);
 
     // Raised after the access data set scrolls or enters its edit state
     // (unless its controls are disabled), and before an access row without a
@@ -219,32 +207,16 @@ public:
     void Disconnect();
     bool Connected() const { return FDatabase.Connected(); }
 
-    // --- Opening, creating and closing (db_zelk_project.cpp) -------------------
-    // Loads the project of the connection fields: "[Hint] Database locked",
-    // then the load runs as steps posted to the process's step queue
-    // (see TLoadStandardBaseThread) and ends in DoOnTerminateDataBaseThread.
-    // While a load or a creation runs, another is refused with an error
-    // line. The steps run from the program's event loop, or by
-    // RunPostedSteps where none is installed.
-    void LoadProject();
-    // Disconnects, clears user, alias, database name and password, sets the
-    // protocol Local, raises OnTerminateDataBaseThread with the component
-    // and reports "[Hint] DataBase closed...".
-    void Closeproject();
-    // The open command: the alias dialog, then the login, then LoadProject.
-    // Until the user confirms a registration, the connection fields (and an
-    // open project) stay as they are.
-    void LoadProjectExecute(void* Sender);
-    // The new-project command: the set-up wizard (pre-set to the back-up of
-    // the open project when the caption of the command that sent it is
-    // "&Back UP"; empty: no command), then with OK the creation or
-    // registration as queued steps (TCreateNewDataBaseThread).
-    void NewProjectExecute(const std::string& SenderCaption);
-    // The close command: Closeproject.
-    void CloseProjectExecute(void* Sender);
-    // The load or creation that runs, nullptr when none does. The main
-    // window reads Failed of a load in its OnTerminateDataBaseThread handler.
-    TDataBaseThread* DataBaseThread() const { return FDataBaseThread.get(); }
+    // --- Opening, creating and closing (db_zelk_project.h) ---------------------
+    // The open, new and close commands and the load or creation they start
+    // (LoadProject, LoadProjectExecute, NewProjectExecute, Closeproject,
+    // DataBaseThread, ...), over the connection fields above and the
+    // dialogs the windows set.
+    TProjectCommands& Commands() { return FCommands; }
+    const TProjectCommands& Commands() const { return FCommands; }
+    // Closes the data sets and the actual-project view and rolls back what
+    // the transaction holds.
+    void DeactivateTransaction();
 
     // --- Lock mode and writers ----------------------------------------------
     // lmUser while a build runs leaves lmCompiler in force. Entering lmUser
@@ -356,15 +328,6 @@ private:
         TSearchVariablesRequest& request) override;
     void AfterConnect();
     void OpenActualProject();
-    // Closes the data sets and rolls back what the transaction holds.
-    void DeactivateTransaction();
-    // While a load or a creation runs: reports the refusal and gives true.
-    bool RefusedWhileLocked();
-    // Takes the database for the thread and starts it.
-    void StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread);
-    // The end of the thread's last step, when it is still the one that runs.
-    void EndDataBaseThread(TDataBaseThread* thread);
-    friend class TDataBaseThread;
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
@@ -386,8 +349,8 @@ private:
         DoOnStatusInformation(kind, text);
     }};
     TProjectCreation FCreation{FSession, &FProjectRegistry};
-    // The load or creation that runs: it holds the database until it ends.
-    std::unique_ptr<TDataBaseThread> FDataBaseThread;
+    // The load or creation that runs holds the database until it ends.
+    TProjectCommands FCommands{*this};
 };
 
 }  // namespace zelk

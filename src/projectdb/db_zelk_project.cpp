@@ -1,6 +1,8 @@
 // The open, new and close commands of the project database component, and
 // the load and creation they start.
 
+#include "projectdb/db_zelk_project.h"
+
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/db_zelk_threads.h"
 
@@ -27,42 +29,46 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
     return directory + "/" + name;
 }
 
-void TDBZelkData::DoOnTerminateDataBaseThread(void* sender) {
+TProjectCommands::TProjectCommands(TDBZelkData& data) : FData(data) {}
+
+TProjectCommands::~TProjectCommands() = default;
+
+void TProjectCommands::DoOnTerminateDataBaseThread(void* sender) {
     std::exception_ptr raised;
     try {
-        if (OnTerminateDataBaseThread)
-            OnTerminateDataBaseThread(sender);
+        if (FData.OnTerminateDataBaseThread)
+            FData.OnTerminateDataBaseThread(sender);
     } catch (...) {
         raised = std::current_exception();
     }
     FDataBaseThread.reset();
-    DoOnStatusInformation(flHint, "[Hint] Database unlocked");
+    FData.DoOnStatusInformation(flHint, "[Hint] Database unlocked");
     if (raised)
         std::rethrow_exception(raised);
 }
 
-void TDBZelkData::EndDataBaseThread(TDataBaseThread* thread) {
+void TProjectCommands::EndDataBaseThread(TDataBaseThread* thread) {
     if (thread != FDataBaseThread.get())
         return;  // ended already
     // Nothing may leave an event of the event loop.
     try {
         DoOnTerminateDataBaseThread(thread->Sender());
     } catch (const std::exception& e) {
-        DoOnStatusInformation(flError, std::string("[Error] ") + e.what());
+        FData.DoOnStatusInformation(flError, std::string("[Error] ") + e.what());
     } catch (...) {
-        DoOnStatusInformation(flError, "[Error] unknown error");
+        FData.DoOnStatusInformation(flError, "[Error] unknown error");
     }
 }
 
-bool TDBZelkData::RefusedWhileLocked() {
+bool TProjectCommands::RefusedWhileLocked() {
     if (!FDataBaseThread)
         return false;
-    DoOnStatusInformation(flError, "[Error] Database locked: a project is being loaded or "
-                                   "created, please wait until it has finished!");
+    FData.DoOnStatusInformation(flError, "[Error] Database locked: a project is being loaded or "
+                                         "created, please wait until it has finished!");
     return true;
 }
 
-void TDBZelkData::StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread) {
+void TProjectCommands::StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread) {
     FDataBaseThread = std::move(thread);
     FDataBaseThread->Start();
     UserInteraction().ProcessMessages();
@@ -74,75 +80,75 @@ void TDBZelkData::DeactivateTransaction() {
     FSession.Rollback();
 }
 
-void TDBZelkData::LoadProject() {
+void TProjectCommands::LoadProject() {
     if (RefusedWhileLocked())
         return;
-    DoOnStatusInformation(flHint, "[Hint] Database locked");
-    StartDataBaseThread(std::make_unique<TLoadStandardBaseThread>(*this));
+    FData.DoOnStatusInformation(flHint, "[Hint] Database locked");
+    StartDataBaseThread(std::make_unique<TLoadStandardBaseThread>(FData));
 }
 
-void TDBZelkData::Closeproject() {
-    Disconnect();
-    UserName.clear();
-    AliasName.clear();
-    DatabaseName.clear();
-    Password.clear();
-    Protocol = Local;
-    if (OnTerminateDataBaseThread)
-        OnTerminateDataBaseThread(this);
-    DoOnStatusInformation(flHint, "[Hint] DataBase closed...");
+void TProjectCommands::Closeproject() {
+    FData.Disconnect();
+    FData.UserName.clear();
+    FData.AliasName.clear();
+    FData.DatabaseName.clear();
+    FData.Password.clear();
+    FData.Protocol = Local;
+    if (FData.OnTerminateDataBaseThread)
+        FData.OnTerminateDataBaseThread(&FData);
+    FData.DoOnStatusInformation(flHint, "[Hint] DataBase closed...");
 }
 
-void TDBZelkData::CloseProjectExecute(void*) { Closeproject(); }
+void TProjectCommands::CloseProjectExecute(void*) { Closeproject(); }
 
-void TDBZelkData::LoadProjectExecute(void*) {
+void TProjectCommands::LoadProjectExecute(void*) {
     if (RefusedWhileLocked())
         return;
-    FProjectRegistry.UpDateDataBaseList();
+    FData.Registry().UpDateDataBaseList();
     // An open project stays as it is: the dialog refuses to load another
     // until it is closed, and Cancel leaves it open and usable.
-    if (!(FDatabase.Connected() && CheckIn()))
-        DeactivateTransaction();
-    if (!AliasDialog)
+    if (!(FData.Connected() && FData.CheckIn()))
+        FData.DeactivateTransaction();
+    if (!FData.AliasDialog)
         return;
     TAliasChoice choice;
-    if (!AliasDialog(*this, choice))
+    if (!FData.AliasDialog(FData, choice))
         return;
-    UserName = choice.UserName;
-    DatabaseName = choice.DatabaseName;
-    Password = choice.Password;
-    AliasName = choice.AliasName;
-    ServerName = choice.ServerName;
-    Protocol = choice.Protocol;
-    if (!AliasName.empty() && CheckUser(UserName, Password))
+    FData.UserName = choice.UserName;
+    FData.DatabaseName = choice.DatabaseName;
+    FData.Password = choice.Password;
+    FData.AliasName = choice.AliasName;
+    FData.ServerName = choice.ServerName;
+    FData.Protocol = choice.Protocol;
+    if (!FData.AliasName.empty() && FData.CheckUser(FData.UserName, FData.Password))
         LoadProject();
 }
 
-void TDBZelkData::NewProjectExecute(const std::string& SenderCaption) {
-    if (RefusedWhileLocked() || !NewProjectDialog)
+void TProjectCommands::NewProjectExecute(const std::string& SenderCaption) {
+    if (RefusedWhileLocked() || !FData.NewProjectDialog)
         return;
     TNewProjectValues values;
-    if (CheckIn()) {
+    if (FData.CheckIn()) {
         values.FromProject = true;
-        values.UserName = UserName;
-        values.DatabaseName = DatabaseName;
-        values.Password = Password;
-        values.AliasName = AliasName;
-        values.ServerName = ServerName;
-        values.Protocol = Protocol;
+        values.UserName = FData.UserName;
+        values.DatabaseName = FData.DatabaseName;
+        values.Password = FData.Password;
+        values.AliasName = FData.AliasName;
+        values.ServerName = FData.ServerName;
+        values.Protocol = FData.Protocol;
         if (SenderCaption == BackUpCaption) {
             values.AccessKind = dbGenerateBackUp;
-            values.BackUpFile = DatabaseName;
+            values.BackUpFile = FData.DatabaseName;
         }
     }
-    if (!NewProjectDialog(*this, values) || RefusedWhileLocked())
+    if (!FData.NewProjectDialog(FData, values) || RefusedWhileLocked())
         return;
-    DoOnStatusInformation(flHint, "[Hint] Database locked");
+    FData.DoOnStatusInformation(flHint, "[Hint] Database locked");
     const std::string file = values.Protocol == Local && !IsLinuxPath(values.DatabaseName)
                                  ? JoinDatabaseFile(values.Directory, values.DatabaseName)
                                  : values.DatabaseName;
     StartDataBaseThread(std::make_unique<TCreateNewDataBaseThread>(
-        *this, file, values.UserName, values.Password, values.ServerName, values.AliasName,
+        FData, file, values.UserName, values.Password, values.ServerName, values.AliasName,
         values.Protocol, values.CreateNew));
 }
 

@@ -44,7 +44,7 @@ protected:
     virtual void StepFailed(const std::string& reason) = 0;
 
 private:
-    friend class TDBZelkData;
+    friend class TProjectCommands;
     void Start();
     void RunNextStep();
     void Raised(const std::string& reason);

@@ -109,8 +109,8 @@ TEST_F(AliasSelectionTest, EveryRegistrationIsARowAndSpxAndNamedPipesAreListedBu
     };
     Data.DatabaseName = choice.DatabaseName;
     Data.Protocol = choice.Protocol;
-    Data.LoadProject();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
+    Data.Commands().LoadProject();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "[Hint] Database locked", "[Hint] DataBase loading...",
                          "[Error] Database not available (the protocol SPX is not supported)!",
@@ -202,7 +202,7 @@ TEST_F(AliasSelectionProjectTest, LoadingAndUnregisteringAreRefusedWhileAProject
     // The window stays open until a row is loaded or the user cancels.
     EXPECT_FALSE(selection.FormCloseQuery());
 
-    Data.Closeproject();
+    Data.Commands().Closeproject();
     selection.OkBtnClick();
     EXPECT_TRUE(selection.FormCloseQuery());
     EXPECT_EQ(selection.GetDBName(), Path);

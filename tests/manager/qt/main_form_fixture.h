@@ -78,7 +78,7 @@ inline void ReopenEntry(TMainForm& form, int index = 0) {
     form.ReopenMenu()->actions().at(index)->trigger();
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(ProcessEventsUntil(
-        [&] { return form.Design().DBZelkData.DataBaseThread() == nullptr; }));
+        [&] { return form.Design().DBZelkData.Commands().DataBaseThread() == nullptr; }));
 }
 
 // Clicks the first node that passes the test; false when there is none.

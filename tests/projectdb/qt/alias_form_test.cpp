@@ -172,9 +172,9 @@ TEST_F(OpenCommandTest, ADoubleClickedAliasIsLoggedInAndLoaded) {
                                QTest::keyClicks(FindChild<QLineEdit>(form, "edPassword"), "pw");
                                QTest::keyClick(&form, Qt::Key_Return);
                            }}});
-    Data.LoadProjectExecute(nullptr);
+    Data.Commands().LoadProjectExecute(nullptr);
     EXPECT_TRUE(script.Done());
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
     EXPECT_TRUE(loaded);
     EXPECT_EQ(Data.AliasName, "project");
     EXPECT_EQ(Data.UserName, "OWNER");

@@ -96,9 +96,9 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                if (form.isVisible())
                                    static_cast<QDialog&>(form).reject();
                            }}});
-    Data.NewProjectExecute({});
+    Data.Commands().NewProjectExecute({});
     EXPECT_TRUE(script.Done());
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
 
     EXPECT_EQ(tabs, (QStringList{"Start", "Login", "New login", "Location", "Server properties",
                                  "Services"}));
