@@ -12,7 +12,7 @@
 #include "projectdb/qt/qt_process_events.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QLineEdit>
 #include <QMenu>
