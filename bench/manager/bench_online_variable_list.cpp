@@ -14,7 +14,7 @@
 // stay the same at both sizes.
 
 #include "manager/online_variable_list.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include "resource_project.h"
 

@@ -18,7 +18,7 @@
 #include "runtimelink/qt/plc_link.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "translator/memory_compiler.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "online/online_view_fixture.h"
 #include "runtimelink/cpp_datagrams.h"
 #include "runtimelink/online_fixture.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "projectui/tree/project_tree.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

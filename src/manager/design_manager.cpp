@@ -10,7 +10,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/settings_store.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <filesystem>
 

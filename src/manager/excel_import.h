@@ -9,8 +9,8 @@
 
 #include "manager/workbook_reader.h"
 #include "shared/domain_enums.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 
 #include <array>
 #include <cstdint>

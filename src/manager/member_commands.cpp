@@ -14,7 +14,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <exception>
 #include <set>

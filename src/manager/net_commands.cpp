@@ -9,7 +9,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/controller/inter_field.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <filesystem>
 #include <cstdlib>

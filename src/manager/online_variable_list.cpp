@@ -5,8 +5,8 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "shared/box_text.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 
 #include <algorithm>
 

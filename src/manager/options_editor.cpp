@@ -4,8 +4,8 @@
 #include "projectdb/records/resource_record.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/language_facts.h"
-#include "shared/user_interaction.h"
 
 namespace zelk {
 

@@ -9,7 +9,7 @@
 #include "projectui/tree/project_tree.h"
 #include "shared/global_settings.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <exception>
 

@@ -6,7 +6,7 @@
 #include "neteditor/net_panel.h"
 
 #include "netmodel/net_data_field_graph.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <filesystem>
 #include <ostream>

@@ -5,7 +5,7 @@
 #include "netmodel/net_data_field_graph.h"
 
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <cstdlib>

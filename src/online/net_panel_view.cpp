@@ -7,7 +7,7 @@
 #include "shared/canvas.h"
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

@@ -9,7 +9,7 @@
 #include "shared/global_settings.h"
 #include "shared/controller/inter_field.h"
 #include "shared/language_facts.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "onlinefile/online_file.h"
 #include "translator/resource_s7.h"
 

@@ -5,7 +5,7 @@
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <utility>
 

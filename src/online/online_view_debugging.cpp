@@ -10,7 +10,7 @@
 #include "online/net_panel_view.h"
 #include "online/online_texts.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <utility>

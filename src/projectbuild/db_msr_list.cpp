@@ -10,7 +10,7 @@
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "statemachine/statements.h"
 
 #include <algorithm>

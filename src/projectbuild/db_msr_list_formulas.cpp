@@ -14,7 +14,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/integer_list.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "statemachine/statements.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "projectdb/db_zelk_threads.h"
 #include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <optional>
 #include <vector>

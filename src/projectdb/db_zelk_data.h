@@ -27,8 +27,8 @@
 #include "projectdb/stores/variable_store.h"
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 
 #include <cstdint>
 #include <functional>

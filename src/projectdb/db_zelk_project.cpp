@@ -6,7 +6,7 @@
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/db_zelk_threads.h"
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include "projectdb/db_zelk_session.h"
 
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

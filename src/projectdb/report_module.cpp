@@ -4,7 +4,7 @@
 #include "netmodel/net_interface.h"
 #include "projectdb/db_zelk_data.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

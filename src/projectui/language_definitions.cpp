@@ -2,10 +2,10 @@
 
 #include "shared/box_text.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/language_facts.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 
 #include <algorithm>
 #include <initializer_list>

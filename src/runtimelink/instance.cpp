@@ -3,7 +3,7 @@
 #include "runtimelink/provider.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <map>

@@ -3,9 +3,9 @@
 #include "runtimelink/online_variable.h"
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 
 #include <limits>
 #include <span>

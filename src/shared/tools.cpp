@@ -3,8 +3,8 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,9 +2,9 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/formula_parser.h"
 
 #include <algorithm>

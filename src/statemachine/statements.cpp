@@ -1,7 +1,7 @@
 #include "statemachine/statements.h"
 
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "statemachine/operand.h"
 
 #include <utility>

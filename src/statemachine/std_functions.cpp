@@ -2,8 +2,8 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/operand.h"
 #include "statemachine/statements.h"

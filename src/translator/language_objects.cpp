@@ -2,8 +2,8 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 #include "statemachine/ari_node.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/prap.h"

@@ -2,9 +2,9 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/operator_kinds.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/operand.h"
 

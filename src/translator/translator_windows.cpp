@@ -1,7 +1,7 @@
 #include "translator/translator_windows.h"
 
 #include "shared/installed_service.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

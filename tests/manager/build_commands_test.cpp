@@ -5,7 +5,7 @@
 #include "manager/build_commands_fixture.h"
 
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "manager/memory_workbook.h"
 #include "projectdb/temp_folder.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

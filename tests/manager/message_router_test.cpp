@@ -7,7 +7,7 @@
 #include "neteditor/net_panel.h"
 #include "projectdb/settings_folder.h"
 #include "projectui/tree/project_tree.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

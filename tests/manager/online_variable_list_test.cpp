@@ -5,7 +5,7 @@
 
 #include "manager/online_variable_list.h"
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "neteditor/elements/net_drawing.h"
 #include "shared/exception.h"
 #include "shared/controller/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "neteditor/fixed_metrics_canvas.h"
 #include "neteditor/elements/net_element.h"
 #include "shared/exception.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "neteditor/fixed_metrics_canvas.h"
 #include "shared/controller/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

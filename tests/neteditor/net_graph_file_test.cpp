@@ -5,7 +5,7 @@
 #include "netmodel/net_interface.h"
 #include "shared/clock.h"
 #include "shared/controller/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "neteditor/elements/net_edge.h"
 #include "netmodel/net_transition_ref.h"
 #include "shared/controller/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

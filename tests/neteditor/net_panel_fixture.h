@@ -8,7 +8,7 @@
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/controller/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

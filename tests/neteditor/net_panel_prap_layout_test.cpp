@@ -4,7 +4,7 @@
 #include "neteditor/net_panel.h"
 
 #include "neteditor/net_panel_fixture.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>

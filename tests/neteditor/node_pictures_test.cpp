@@ -6,7 +6,7 @@
 #include "neteditor/bitmap_bytes.h"
 #include "neteditor/net_panel.h"
 #include "projectdb/temp_folder.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

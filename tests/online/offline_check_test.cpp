@@ -13,7 +13,7 @@
 #include "shared/controller/inter_field.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

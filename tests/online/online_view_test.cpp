@@ -13,7 +13,7 @@
 #include "runtimelink/online_fixture.h"
 #include "shared/global_settings.h"
 #include "shared/controller/inter_field.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "onlinefile/online_file.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/project_db_fixture.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

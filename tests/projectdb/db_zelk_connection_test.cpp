@@ -4,7 +4,7 @@
 #include "projectdb/component_fixture.h"
 
 #include "shared/format.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

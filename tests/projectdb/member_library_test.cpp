@@ -6,7 +6,7 @@
 #include "projectdb/dialogs/member_import.h"
 #include "projectdb/member_library.h"
 #include "projectdb/temp_folder.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "projectui/language_definitions.h"
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "projectdb/component_fixture.h"
 #include "projectui/member/member_dialog.h"
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "runtimelink/online_fixture.h"
 #include "shared/exception.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "runtimelink/online_fixture.h"
 #include "runtimelink/simulated_s7.h"
 #include "shared/exception.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

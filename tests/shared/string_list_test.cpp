@@ -1,6 +1,6 @@
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
 #include <gtest/gtest.h>

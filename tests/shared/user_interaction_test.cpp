@@ -1,8 +1,8 @@
 // Message boxes with a caption of their own: recorded by the scripted
 // interaction, forwarded without the caption where a box shows none.
 
-#include "shared/scripted_user_interaction.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "shared/exception.h"
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "statemachine/operand.h"
 
 #include "statemachine/node_fixture.h"

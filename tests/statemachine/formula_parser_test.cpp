@@ -3,7 +3,7 @@
 #include "shared/exception.h"
 #include "shared/global_settings.h"
 #include "shared/integer_list.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "statemachine/binary_operator.h"
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"

@@ -2,8 +2,8 @@
 
 #include "shared/exception.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/run_command.h"
-#include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "test_paths.h"
 

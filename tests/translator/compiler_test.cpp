@@ -5,7 +5,7 @@
 #include "translator/compiler.h"
 
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "translator/language_switch.h"
 #include "translator/source_list.h"
 #include "translator/translator_windows.h"

@@ -1,6 +1,6 @@
 #include "translator/translator_windows.h"
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/file_names.h"
 
 #include <QAction>

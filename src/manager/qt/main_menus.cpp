@@ -7,8 +7,8 @@
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/zelk_tree_view.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "projectui/qt/zelk_tree_view.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <QAction>
 #include <QInputDialog>

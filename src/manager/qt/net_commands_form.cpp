@@ -6,7 +6,7 @@
 #include "neteditor/net_panel.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectui/qt/start_formula_form.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/file_names.h"
 
 #include <QAction>

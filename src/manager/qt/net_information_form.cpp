@@ -1,8 +1,8 @@
 #include "manager/qt/net_information_form.h"
 
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "manager/qt/start_up.h"
 
 #include "projectdb/firebird/fb_connection.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <QCoreApplication>
 

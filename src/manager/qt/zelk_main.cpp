@@ -1,10 +1,10 @@
 // The design manager program: the main window and its message loop.
 
 #include "manager/qt/start_up.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/qt_settings_store.h"
 #include "shared/qt/qt_step_queue.h"
 #include "shared/qt/qt_user_interaction.h"
-#include "shared/user_interaction.h"
 #include "translator/qt/qt_translator_windows.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "netmodel/net_data_field_graph.h"
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <string>

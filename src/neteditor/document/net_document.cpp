@@ -2,7 +2,7 @@
 
 #include "neteditor/surface/limited_data.h"
 #include "shared/controller/inter_field.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <ostream>
 #include <utility>

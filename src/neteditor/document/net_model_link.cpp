@@ -8,7 +8,7 @@
 #include "shared/controller/inter_field.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <cstdlib>

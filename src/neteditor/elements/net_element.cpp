@@ -2,7 +2,7 @@
 
 #include "neteditor/surface/net_geometry.h"
 #include "shared/controller/inter_field.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <cstdlib>

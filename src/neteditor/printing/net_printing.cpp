@@ -4,7 +4,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "neteditor/qt/editor_form.h"
 
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
-#include "shared/user_interaction.h"
 
 #include <QEvent>
 #include <QKeyEvent>

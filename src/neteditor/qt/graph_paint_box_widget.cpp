@@ -1,6 +1,6 @@
 #include "neteditor/qt/graph_paint_box_widget.h"
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -2,8 +2,8 @@
 
 #include "neteditor/qt/graph_paint_box_widget.h"
 #include "neteditor/qt/qt_canvas.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "neteditor/surface/node_pictures.h"
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <filesystem>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include "neteditor/tools/net_tools.h"
 
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <string>
 

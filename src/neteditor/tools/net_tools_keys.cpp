@@ -6,7 +6,7 @@
 
 #include "shared/controller/inter_field.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cmath>
 #include <cstddef>

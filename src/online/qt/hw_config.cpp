@@ -2,9 +2,9 @@
 
 #include "runtimelink/resource.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

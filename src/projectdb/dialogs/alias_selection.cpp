@@ -1,6 +1,6 @@
 #include "projectdb/dialogs/alias_selection.h"
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

@@ -2,8 +2,8 @@
 
 #include "projectdb/records/formula_record.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/user_interaction.h"
 
 #include <algorithm>
 #include <unordered_map>

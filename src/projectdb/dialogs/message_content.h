@@ -6,7 +6,7 @@
 // failed script run through it.
 
 #include "projectdb/sqlscript/sql_script_types.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cstdint>
 #include <string>

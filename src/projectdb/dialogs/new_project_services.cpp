@@ -9,7 +9,7 @@
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/sqlscript/sql_script_executor.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,9 +1,9 @@
 #include "projectdb/dialogs/new_project_wizard.h"
 
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/settings_store.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "projectdb/qt/alias_form.h"
 
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "projectdb/qt/library_file_dialog.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/file_names.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/file_names.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/qt/upper_case_validator.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QApplication>
 #include <QGridLayout>

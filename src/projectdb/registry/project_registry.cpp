@@ -17,8 +17,8 @@
 #include "projectdb/registry/project_registry.h"
 
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/settings_store.h"
-#include "shared/user_interaction.h"
 
 #include <chrono>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

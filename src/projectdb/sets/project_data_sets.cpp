@@ -6,8 +6,8 @@
 
 #include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 
 #include <algorithm>
 

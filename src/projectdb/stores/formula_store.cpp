@@ -9,8 +9,8 @@
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 
 namespace zelk {
 

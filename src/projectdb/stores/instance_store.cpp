@@ -7,7 +7,7 @@
 #include "projectdb/instance_bindings_sql.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

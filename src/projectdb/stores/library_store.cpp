@@ -3,7 +3,7 @@
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/member_store.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <set>
 

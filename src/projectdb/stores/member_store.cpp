@@ -4,7 +4,7 @@
 #include "projectdb/stores/row_reader.h"
 
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <array>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "projectdb/stores/search_store.h"
 
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/settings_store.h"
 

@@ -4,8 +4,8 @@
 // the values searched before, kept between runs in the search history file.
 
 #include "projectdb/stores/store_session.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "projectdb/project_data_set.h"
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cstdint>
 #include <functional>

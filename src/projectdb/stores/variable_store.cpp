@@ -8,7 +8,7 @@
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <array>
 #include <initializer_list>

@@ -13,9 +13,9 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/language_facts.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 
 namespace zelk {
 

@@ -17,7 +17,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "statemachine/operand.h"
 
 #include <algorithm>

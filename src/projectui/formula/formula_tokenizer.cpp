@@ -15,7 +15,7 @@
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
 #include "shared/operator_kinds.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "projectdb/work_query.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <utility>
 

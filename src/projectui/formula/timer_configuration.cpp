@@ -14,7 +14,7 @@
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 #include <cctype>

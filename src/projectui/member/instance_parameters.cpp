@@ -17,7 +17,7 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 namespace zelk {
 

@@ -7,8 +7,8 @@
 // OB and CPU tables may show a box of their own (their own messages).
 
 #include "shared/domain_enums.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/user_interaction.h"
 
 #include <cstdint>
 #include <string>

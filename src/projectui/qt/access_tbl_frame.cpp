@@ -5,10 +5,10 @@
 #include "projectdb/work_query.h"
 #include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QApplication>
 #include <QEvent>

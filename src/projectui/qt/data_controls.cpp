@@ -1,9 +1,9 @@
 #include "projectui/qt/data_controls.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,11 +4,11 @@
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/operand_picking_view.h"
 #include "shared/exception.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/help_context.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 
 #include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QApplication>
 #include <QLineEdit>

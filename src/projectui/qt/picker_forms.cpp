@@ -8,10 +8,10 @@
 #include "projectui/qt/data_controls.h"
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/form_position.h"
 #include "shared/qt/latin1_text.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "projectui/qt/var_function_window.h"
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/text_field_guard.h"
-#include "shared/user_interaction.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "projectui/qt/zelk_tree_view.h"
 
 #include "projectui/qt/data_controls.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -6,7 +6,7 @@
 #include "projectui/access/pickers.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 

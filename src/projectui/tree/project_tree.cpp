@@ -5,7 +5,7 @@
 #include "shared/box_text.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <optional>
 

@@ -10,7 +10,7 @@
 #include "projectui/tree/tree_moves.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <exception>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "shared/qt/help_context.h"
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <QVariant>
 #include <QWidget>

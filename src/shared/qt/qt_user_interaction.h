@@ -11,7 +11,7 @@
 // else OK. A box with a help context always offers Help; Help opens the
 // box's help context and leaves the box open.
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cstdint>
 #include <functional>

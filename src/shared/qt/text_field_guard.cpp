@@ -1,7 +1,7 @@
 #include "shared/qt/text_field_guard.h"
 
+#include "shared/interaction/user_interaction.h"
 #include "shared/qt/latin1_text.h"
-#include "shared/user_interaction.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/user_interaction.h"
 #include "translator/program_entry.h"
 #include "translator/translator_windows.h"
 

@@ -2,7 +2,7 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 #include "statemachine/operand.h"
 
 namespace zelk {

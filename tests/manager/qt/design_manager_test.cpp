@@ -8,7 +8,7 @@
 #include "projectdb/settings_folder.h"
 #include "projectui/tree/project_tree.h"
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QSettings>
 

@@ -13,7 +13,7 @@
 #include "shared/qt/clipped_texts.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -15,7 +15,7 @@
 #include "projectui/qt/zelk_tree_view.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QAction>
 #include <QApplication>

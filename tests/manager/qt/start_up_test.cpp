@@ -5,8 +5,8 @@
 
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QTest>
 

@@ -8,7 +8,7 @@
 #include "manager/excel_import.h"
 #include "manager/qt/workbook_writer.h"
 #include "shared/format.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

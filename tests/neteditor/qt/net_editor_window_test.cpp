@@ -9,7 +9,7 @@
 #include "netmodel/net_data_field_graph.h"
 #include "netmodel/net_interface.h"
 #include "shared/exception.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
 
 #include <QTest>

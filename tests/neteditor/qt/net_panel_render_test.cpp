@@ -7,9 +7,9 @@
 #include "neteditor/elements/net_nodes.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "rendered_image.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

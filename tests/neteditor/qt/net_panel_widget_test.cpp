@@ -9,7 +9,7 @@
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
 

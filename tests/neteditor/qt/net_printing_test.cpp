@@ -9,9 +9,9 @@
 
 #include "rendered_image.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/run_command.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QComboBox>
 #include <QPageSize>

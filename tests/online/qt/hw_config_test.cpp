@@ -10,7 +10,7 @@
 #include "runtimelink/simulated_s7.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "onlinefile/onl_reader.h"
 
 #include <QLabel>

@@ -15,8 +15,8 @@
 #include "runtimelink/online_fixture.h"
 #include "runtimelink/qt/plc_link.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QAction>
 #include <QSettings>

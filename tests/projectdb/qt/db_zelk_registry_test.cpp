@@ -5,7 +5,7 @@
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/settings_folder.h"
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QByteArray>
 #include <QDate>

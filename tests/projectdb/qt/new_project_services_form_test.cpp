@@ -10,9 +10,9 @@
 #include "projectdb/qt/qt_process_events.h"
 #include "projectdb/qt/wizard_form_actions.h"
 #include "projectdb/wizard_services_fixture.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QFileDialog>
 #include <QGroupBox>

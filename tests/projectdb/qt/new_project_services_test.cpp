@@ -8,7 +8,7 @@
 #include "projectdb/firebird_test_root.h"
 #include "projectdb/wizard_services_fixture.h"
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QDir>
 #include <QDirIterator>

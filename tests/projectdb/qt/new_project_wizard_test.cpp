@@ -7,7 +7,7 @@
 
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QFile>
 #include <QSettings>

@@ -6,9 +6,9 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/settings_folder.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

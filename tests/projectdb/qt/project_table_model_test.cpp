@@ -5,7 +5,7 @@
 #include "projectdb/qt/project_table_model.h"
 
 #include "projectdb/component_fixture.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QString>
 #include <QVariant>

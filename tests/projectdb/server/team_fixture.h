@@ -11,7 +11,7 @@
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/server/firebird_test_server.h"
 #include "projectdb/settings_folder.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 

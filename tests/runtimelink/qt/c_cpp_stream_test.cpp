@@ -10,8 +10,8 @@
 #include "runtimelink/cpp_resource.h"
 #include "runtimelink/qt/listening_resource.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 #include "translator/memory_compiler.h"
 #include "translator/targets/c_cpp/c_resource_fixture.h"
 

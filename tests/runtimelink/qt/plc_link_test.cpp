@@ -13,7 +13,7 @@
 #include "runtimelink/qt/writer_streams.h"
 #include "shared/global_settings.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/tools.h"
 #include "onlinefile/onl_reader.h"
 

@@ -15,7 +15,7 @@
 #include "runtimelink/qt/listening_resource.h"
 #include "shared/clock.h"
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/tools.h"
 #include "translator/memory_compiler.h"
 #include "translator/scripted_prompts.h"

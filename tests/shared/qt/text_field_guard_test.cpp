@@ -3,8 +3,8 @@
 
 #include "shared/qt/text_field_guard.h"
 
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QApplication>
 #include <QClipboard>

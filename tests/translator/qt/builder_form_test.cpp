@@ -4,7 +4,7 @@
 #include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
 #include "test_paths.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "translator/qt/qt_translator_windows.h"
 
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/qt/window_helpers.h"
-#include "shared/scripted_user_interaction.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -5,10 +5,10 @@
 #include "translator/qt/qt_translator_windows.h"
 
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
-#include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
 #include "translator/targets/st/st_resource_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "shared/global_settings.h"
 #include "shared/integer_list.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/statements.h"

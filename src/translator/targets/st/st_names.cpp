@@ -5,9 +5,9 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/st/st_texts.h"

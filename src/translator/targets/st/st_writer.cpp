@@ -1,8 +1,8 @@
 #include "translator/targets/st/st_writer.h"
 
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/state_machine.h"
 #include "statemachine/statements.h"

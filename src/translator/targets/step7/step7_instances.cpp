@@ -4,9 +4,9 @@
 #include "translator/targets/step7/step7_program_entry.h"
 
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/s7_entries.h"

@@ -7,8 +7,8 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/expression.h"
 #include "statemachine/operand.h"
 #include "translator/s7_texts.h"

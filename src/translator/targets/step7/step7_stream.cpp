@@ -16,9 +16,9 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
-#include "shared/user_interaction.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/online_presentation.h"
 

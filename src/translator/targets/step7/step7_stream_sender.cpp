@@ -5,10 +5,10 @@
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "shared/user_interaction.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "translator/resource_s7.h"

@@ -3,7 +3,7 @@
 // interface script, and what it stores compiles.
 
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
 #include "translator/memory_compiler.h"

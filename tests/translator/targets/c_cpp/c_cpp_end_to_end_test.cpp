@@ -9,7 +9,7 @@
 // description, not from the generated code; so both languages print the
 // same.
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "translator/targets/c_cpp/c_resource_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // datagram. (What the datagram holds is read back by the live display's
 // reader in tests/runtimelink/qt/c_cpp_stream_test.cpp.)
 
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "translator/memory_compiler.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "translator/targets/c_cpp/c_compile.h"
 

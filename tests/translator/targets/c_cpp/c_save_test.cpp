@@ -3,7 +3,7 @@
 // those tests save member by member, one header and one source each.
 
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 #include "translator/targets/c_cpp/c_resource_fixture.h"
 

@@ -8,8 +8,8 @@
 #include "shared/clock.h"
 #include "shared/exception.h"
 #include "shared/global_settings.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/mapped_ini_file.h"
-#include "shared/scripted_user_interaction.h"
 #include "shared/string_list.h"
 
 #include "translator/scripted_prompts.h"

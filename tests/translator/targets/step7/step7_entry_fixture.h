@@ -6,7 +6,7 @@
 
 #include "shared/clock.h"
 #include "shared/global_settings.h"
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"

@@ -3,7 +3,7 @@
 // script: the tests' stand-in for the windows. Installs itself for its
 // lifetime and restores the one before.
 
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include "shared/installed_service.h"
 

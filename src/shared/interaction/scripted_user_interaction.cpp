@@ -1,4 +1,4 @@
-#include "shared/scripted_user_interaction.h"
+#include "shared/interaction/scripted_user_interaction.h"
 
 namespace zelk {
 
