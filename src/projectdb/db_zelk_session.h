@@ -16,7 +16,7 @@
 #include "projectdb/stores/store_session.h"
 #include "projectdb/work_query.h"
 #include "shared/domain_enums.h"
-#include "shared/user_interaction.h"
+#include "shared/interaction/user_interaction.h"
 
 #include <cstdint>
 #include <functional>
