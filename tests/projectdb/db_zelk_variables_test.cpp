@@ -514,6 +514,15 @@ TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
         {"GetAccessListVar variables",
          [&] { return Column(Data.Variables().GetAccessListVar(ltVar), MemberNameOf); },
          {"Conveyor", "Other"}},
+        {"GetAccessListVar variables' columns",
+         [&] {
+             return Column(Data.Variables().GetAccessListVar(ltVar), [](const TVariableRow& row) {
+                 return row.Name + ":" + std::to_string(row.AccessKey) + ":" + row.Comment + ":" +
+                        row.Address + ":" + row.DataType + ":" + row.Formula;
+             });
+         },
+         {"Valve:" + std::to_string(valveAccess) + ":comment:E0.0:BOOL:",
+          "Valve:" + std::to_string(valveAccess) + ":coupled:E0.0:BOOL:"}},
         {"GetAccessListVar operations",
          [&] { return Column(Data.Variables().GetAccessListVar(ltOVar), ListIndexOf); },
          {"1"}},
