@@ -184,7 +184,7 @@ public:
     }
 
     void SetLanguage(TLanguage language) {
-        Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+        Data.Session().ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
                            {std::string(strLanguage[language]), std::int64_t{ResourceKey}});
     }
 

@@ -38,7 +38,7 @@ void TDBZelkData::Disconnect() {
     DoOnStatusInformation(flWarning, "Database connection closed!");
     FSets.CloseDataSets();
     FViewActualProject.Close();
-    DropTransaction();  // rolls back what is open
+    FSession.DropTransaction();  // rolls back what is open
     FDatabase.Detach();
     DoOnStatusInformation(flHint, "[Hint] Database disconnected");
     DoOnStatusInformation(flProjectClosed, "DISCONNECTED");
@@ -48,7 +48,7 @@ bool TDBZelkData::LoadStandardDataBase(const std::string& databaseName,
                                        const std::string& userName, const std::string& password,
                                        const std::string& server, TProtocol protocol) {
     Disconnect();
-    DropTransaction();
+    FSession.DropTransaction();
     DoOnStatusInformation(flHint, "[Hint] DataBase loading...");
     // Local names a file this process opens itself; TCP goes to a server and
     // never falls back to the file. Named pipes and SPX do not exist here.
@@ -134,7 +134,7 @@ void TDBZelkData::RefreshConstraints() {
     FViewActualProject.Close();
     if (InTransaction())
         FTransaction->Commit();
-    DropTransaction();
+    FSession.DropTransaction();
     FDatabase.Detach();
     FDatabase.Attach(DatabaseName);
     Transaction();

@@ -17,8 +17,6 @@ constexpr char ActualProjectSql[] =
 constexpr char GlobalConfigurationName[] = "global Project Configuration";
 constexpr char GlobalResourceName[] = "global Project Resource";
 constexpr char NoPermissionText[] = "No Permission to Project, ask your Databaseadministrator!";
-// The most statements the component keeps prepared at a time.
-constexpr std::size_t MaxKeptStatements = 256;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ TDBZelkData::~TDBZelkData() {
         // Closing commits what a data set wrote; the rest is rolled back.
     }
     FViewActualProject.Close();
-    DropTransaction();  // rolls back what is open
+    FSession.DropTransaction();  // rolls back what is open
     try {
         FDatabase.Detach();
     } catch (const EDatabaseError&) {
@@ -58,19 +56,6 @@ void TDBZelkData::DoOnMessages(TProjectMsgFlags kind, const std::string& text, v
 
 void TDBZelkData::DoOnStatusInformation(TProjectMsgFlags kind, const std::string& text) {
     DoOnMessages(kind, text, this);
-}
-
-TFbTransaction& TDBZelkData::Transaction() {
-    if (!FTransaction)
-        FTransaction.emplace(FDatabase);
-    else if (!FTransaction->Active())
-        FTransaction->Start();
-    return *FTransaction;
-}
-
-void TDBZelkData::DropTransaction() {
-    FreeStatements();
-    FTransaction.reset();
 }
 
 void TDBZelkData::DoOnNewVariablesRecord(TNewVariablesRecord& record) {
@@ -108,77 +93,6 @@ std::optional<TModalResult> TDBZelkData::ShowSearchVariablesDialog(
     if (!SearchVariablesDialog)
         return std::nullopt;
     return SearchVariablesDialog(*this, request);
-}
-
-std::shared_ptr<TFbStatement> TDBZelkData::Statement(const std::string& sql) {
-    TFbTransaction& transaction = Transaction();
-    if (FLockMode == lmUnlocked)
-        return std::make_shared<TFbStatement>(transaction, sql);
-    if (const auto kept = FStatements.find(sql); kept != FStatements.end())
-        return kept->second;
-    auto statement = std::make_shared<TFbStatement>(transaction, sql);
-    // Only what a work query or a writer runs is kept: DDL runs once. The
-    // texts are the component's own and its callers' fixed ones, never
-    // values, so that few are kept; the bound is for safety.
-    switch (statement->Type()) {
-    case fstSelect:
-    case fstSelectForUpdate:
-    case fstInsert:
-    case fstUpdate:
-    case fstDelete:
-    case fstExecProcedure:
-        if (FStatements.size() >= MaxKeptStatements)
-            FreeStatements();
-        FStatements.emplace(sql, statement);
-        break;
-    default:
-        break;
-    }
-    return statement;
-}
-
-TWorkQueryPtr TDBZelkData::CreateWorkQuery() {
-    try {
-        if (!InTransaction())
-            Transaction();
-        return std::make_unique<TWorkQuery>(TransactionSource(), StatementSource());
-    } catch (const EDatabaseError&) {
-        return nullptr;
-    }
-}
-
-void TDBZelkData::FreeStatements() { FStatements.clear(); }
-
-void TDBZelkData::Execute(const std::vector<std::string>& statements) {
-    FreeStatements();
-    TFbTransaction& transaction = Transaction();
-    for (const std::string& statement : statements)
-        transaction.ExecuteImmediate(statement);
-}
-
-void TDBZelkData::CommitUnlessUser() {
-    if (FLockMode != lmUser && InTransaction())
-        FTransaction->CommitRetaining();
-}
-
-void TDBZelkData::RestartTransaction() {
-    if (FDatabase.Connected() && !InTransaction())
-        Transaction();
-}
-
-void TDBZelkData::Commit() {
-    if (InTransaction())
-        FTransaction->Commit();
-}
-
-void TDBZelkData::Rollback() {
-    if (!InTransaction())
-        return;
-    try {
-        FTransaction->Rollback();
-    } catch (const EDatabaseError&) {
-        DropTransaction();  // releases the failed transaction
-    }
 }
 
 // --- Actual project ----------------------------------------------------------
@@ -241,7 +155,7 @@ void TDBZelkData::SetLockMode(TDBLockMode value) {
         FLockMode = lmUnlocked;
         if (CheckIn() && InTransaction())
             FTransaction->CommitRetaining();
-        FreeStatements();
+        FSession.FreeStatements();
         break;
     }
     if (OnChangeActualProject)
@@ -274,7 +188,7 @@ bool TDBZelkData::RefreshSnapshot() {
     }
     const bool viewOpen = FViewActualProject.Active();
     try {
-        FreeStatements();
+        FSession.FreeStatements();
         for (const TShown& row : shown)
             row.DataSet->Close();
         FViewActualProject.Close();
@@ -292,34 +206,9 @@ bool TDBZelkData::RefreshSnapshot() {
         return true;
     } catch (const EDatabaseError& e) {
         DoOnStatusInformation(flError, "[Error] " + e.Message());
-        RestartTransaction();
+        FSession.RestartTransaction();
         return false;
     }
-}
-
-std::string TDBZelkData::ChangedByAnotherUser(const Exception& error, std::int32_t memberKey) {
-    const auto* refused = dynamic_cast<const EFbError*>(&error);
-    if (refused == nullptr || !refused->IsUpdateConflict() || !FDatabase.Connected())
-        return {};
-    try {
-        // Reading the row as last committed fails at once while another
-        // transaction is changing it.
-        TFbTransaction latest(FDatabase, ftaLatestReadOnly);
-        const std::vector<TFbRow> rows =
-            latest.Query("SELECT MEMBER FROM MEMBER WHERE SERIALNO = ?", {std::int64_t{memberKey}});
-        latest.Commit();
-        const std::string name = rows.empty() ? Format("Member %d", memberKey)
-                                              : TrimRight(rows.front().at(0));
-        return Format("%s was changed by another user; reopen it", name);
-    } catch (const EDatabaseError&) {
-        return {};
-    }
-}
-
-TFbRow TDBZelkData::ExecuteWriter(const std::string& sql, const TFbParams& params,
-                                  bool commitBefore) {
-    // A failure undoes only this write: what a dialog holds pending stays.
-    return WriteInSavepoint(sql, params, commitBefore);
 }
 
 void TDBZelkData::SetConfigurationfile(int configurationKey, const TStringList& lines) {
@@ -327,7 +216,7 @@ void TDBZelkData::SetConfigurationfile(int configurationKey, const TStringList& 
     TFbTransaction& transaction = Transaction();
     {
         TSavepoint savepoint(transaction);
-        Statement("UPDATE CONFIGURATION SET PROJECT = ? WHERE SERIALNO = ?")
+        FSession.Statement("UPDATE CONFIGURATION SET PROJECT = ? WHERE SERIALNO = ?")
             ->Execute({lines.Text(), std::int64_t{configurationKey}});
         savepoint.Release();
     }

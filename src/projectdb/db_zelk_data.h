@@ -9,6 +9,7 @@
 // connection's parameters only: it is never written to the registrations,
 // put into a message or shown.
 
+#include "projectdb/db_zelk_session.h"
 #include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
 #include "projectdb/project_data_set.h"
@@ -33,16 +34,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace zelk {
-
-// Who owns the pending changes of the one transaction: a user's dialog
-// (writers leave their changes open), a running build or nobody (writers
-// commit at once).
-enum TDBLockMode : std::uint8_t { lmUser, lmCompiler, lmUnlocked };
 
 using TNotifyEvent = std::function<void(void* Sender)>;
 // A database thread ends its work; ok tells whether a project is loaded.
@@ -125,7 +120,7 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
 
 class TDataBaseThread;
 
-class TDBZelkData : public IDataSetsSession, public ICreationSession {
+class TDBZelkData : public ISessionOwner {
 public:
     // Reads the registrations (Registry().ReadAtStart); connects nothing.
     TDBZelkData();
@@ -268,20 +263,6 @@ public:
     // when a member is opened (its dialog, its net). True when it renewed
     // the transaction; a failure is reported and gives false.
     bool RefreshSnapshot();
-    // A write of the member's row was refused because another user changed
-    // and committed the row after this transaction began, and nobody holds
-    // it now: "<member> was changed by another user; reopen it". Empty for
-    // any other failure (another user holding the row still gets the
-    // writer's own refusal).
-    std::string ChangedByAnotherUser(const Exception& error, std::int32_t memberKey) override;
-
-    // Runs one writing statement with its parameters in the transaction and
-    // ends it by the commit policy: commit retaining unless the lock mode is
-    // lmUser. commitBefore also commits what is pending first (unless
-    // lmUser). A failed write undoes only its own work (what else is
-    // pending stays) and is raised.
-    TFbRow ExecuteWriter(const std::string& sql, const TFbParams& params = {},
-                         bool commitBefore = false);
     // Inserts the configuration "global Project Configuration" with its
     // resource "global Project Resource", both global containers; the new
     // resource key, -1 on failure (reported).
@@ -301,23 +282,19 @@ public:
     // --- Data sets (projectdb/sets) ------------------------------------------------
     // The data sets over the project tables, their re-pointing and the state
     // the frames share.
-    TProjectDataSets& Sets() { return FSets; }
+    TProjectDataSets& Sets() override { return FSets; }
     const TProjectDataSets& Sets() const { return FSets; }
     // The data sets of Sets(), one line each.
-    TProjectDataSet& Q_ACCESS() override { return FSets.Q_ACCESS(); }
-    TProjectDataSet& Q_FCOMPARTMENT() override { return FSets.Q_FCOMPARTMENT(); }
+    TProjectDataSet& Q_ACCESS() { return FSets.Q_ACCESS(); }
+    TProjectDataSet& Q_FCOMPARTMENT() { return FSets.Q_FCOMPARTMENT(); }
     TProjectDataSet& Q_FVARIABLES() { return FSets.Q_FVARIABLES(); }
     TProjectDataSet& Q_INSTANCES() { return FSets.Q_INSTANCES(); }
-    TProjectDataSet& Q_VARIABLES() override { return FSets.Q_VARIABLES(); }
-    TProjectDataSet& Q_MEMBER() override { return FSets.Q_MEMBER(); }
-    TProjectDataSet& Q_RESOURCE() override { return FSets.Q_RESOURCE(); }
-    TProjectDataSet& Q_CONFIGURATION() override { return FSets.Q_CONFIGURATION(); }
+    TProjectDataSet& Q_VARIABLES() { return FSets.Q_VARIABLES(); }
+    TProjectDataSet& Q_MEMBER() { return FSets.Q_MEMBER(); }
+    TProjectDataSet& Q_RESOURCE() { return FSets.Q_RESOURCE(); }
+    TProjectDataSet& Q_CONFIGURATION() { return FSets.Q_CONFIGURATION(); }
     TProjectDataSet& Q_ConfResOnly() { return FSets.Q_ConfResOnly(); }
     TProjectDataSet& Q_ProjectTree() { return FSets.Q_ProjectTree(); }
-
-    // A new query in the component's transaction (started when none is
-    // active), with an empty statement; nullptr when it cannot be set up.
-    TWorkQueryPtr CreateWorkQuery() override;
 
     // Disconnects and connects again with a new transaction.
     void RefreshConstraints();
@@ -350,95 +327,35 @@ public:
     // registrations (SetDatabaseRegistry).
     TProjectCreation& Creation() { return FCreation; }
 
+    // --- Session (db_zelk_session.h) ---------------------------------------------
+    // The readers and writers in the one transaction by the commit policy of
+    // the lock mode (ExecuteWriter, CreateWorkQuery, ...), and the
+    // statements kept prepared; the stores and the data sets work through it.
+    TProjectSession& Session() { return FSession; }
+
     // The connection and its one transaction.
-    TFbDatabase& Database() override { return FDatabase; }
+    TFbDatabase& Database() { return FDatabase; }
     // The transaction, started when it is not active.
-    TFbTransaction& Transaction() override;
-    bool InTransaction() const override { return FTransaction && FTransaction->Active(); }
+    TFbTransaction& Transaction() { return FSession.Transaction(); }
+    bool InTransaction() const { return FSession.InTransaction(); }
 
 private:
-    // What the stores re-point through the session: the data sets of Sets().
-    void GetMemberSelectSQL(std::int32_t key) override { FSets.GetMemberSelectSQL(key); }
-    void GetResourceSelectSQL(std::int32_t key) override { FSets.GetResourceSelectSQL(key); }
-    void Repoint(TProjectDataSet& dataSet, const std::string& sql,
-                 const std::vector<std::pair<std::string, TFbValue>>& params) override {
-        FSets.Repoint(dataSet, sql, params);
-    }
-    // The events of the access and variables rows, with the component as
-    // sender.
+    // What the session asks of the component: the events of the access and
+    // variables rows with the component as sender, a new variables row's
+    // defaults through OnNewVariablesRecord, a tree node's shown name
+    // (Members().GetMemberNameByIndx), a member deleted after its guard
+    // asked (Members().DeleteMember, reported) and the search window of
+    // SearchVariablesDialog (none without one).
     void DoOnScrollAccessTable() override;
     void DoOnScrollVariablesTable() override;
     void DoOnNewAccessRecord(TNewAccessRecord& record) override;
-    // Commits retaining unless lmUser.
-    void CommitUnlessUser() override;
-    // Commits retaining in lmUnlocked only.
-    void CommitWhenUnlocked() override;
-    // What the stores ask of the other subjects: a new variables row's
-    // defaults through OnNewVariablesRecord, a tree node's shown name
-    // (Members().GetMemberNameByIndx) and a member deleted after its guard
-    // asked (Members().DeleteMember, reported).
     void DoOnNewVariablesRecord(TNewVariablesRecord& record) override;
     std::string MemberNodeName(std::int32_t memberKey) override;
     bool DeleteMemberAsked(std::int32_t memberKey) override;
-    // The search window of SearchVariablesDialog (none without one), and
-    // where the variable search keeps the row it reached.
     std::optional<TModalResult> ShowSearchVariablesDialog(
         TSearchVariablesRequest& request) override;
-    std::optional<std::int32_t>& SearchBookmark() override { return FSets.VarFilters.Bookmark; }
-    // Starts the transaction when none is active and a project is open.
-    void RestartTransaction() override;
-    // Readers: a work query for the statement, opened (or only prepared).
-    TWorkQueryPtr OpenWorkQuery(const std::string& sql, const TFbParams& params = {}) override;
-    // One value of the first row; std::nullopt when there is no row.
-    std::optional<std::string> FirstValue(const std::string& sql, const TFbParams& params) override;
-    // The same as a key; -1 when there is no row or no number.
-    std::int32_t FirstKey(const std::string& sql, const TFbParams& params) override;
-    // The key an inserting procedure gives through the writer; -1 (the
-    // message reported) when the writer fails.
-    std::int32_t InsertedKey(const std::function<TFbRow()>& writer, const char* failure) override;
-    // Runs one writing statement by the commit policy (commitBefore: what is
-    // pending is committed first) inside a savepoint: a failure undoes only
-    // this statement's work, keeps the other pending work and is raised.
-    TFbRow WriteInSavepoint(const std::string& sql, const TFbParams& params,
-                            bool commitBefore = false) override;
-    // The same, reporting a failure; false then.
-    bool WriteWithSavepoint(const std::string& sql, const TFbParams& params, const char* failure,
-                            bool commitBefore = false) override;
-    // One statement in the transaction without commit; a database error is
-    // reported and gives false.
-    bool ExecuteReported(const std::string& sql, const TFbParams& params,
-                         const char* failure) override;
-    // The count of one of the INSTANCENBRS procedures for the key; -1 when
-    // it cannot be read (reported).
-    int CountUses(const char* procedure, std::int32_t key, const char* failure) override;
-
-    void Execute(const std::vector<std::string>& statements) override;
-    void Commit() override;
-    // Rolls back what is open; a failing rollback ends the transaction too.
-    void Rollback();
-    // Rollback unless lmUser.
-    void RollbackUnlessUser() override;
-    // Ends the transaction object (rolling back what is open) with the
-    // statements prepared in it.
-    void DropTransaction() override;
-    // The statement of the text, prepared in the transaction (started when
-    // none is active). While a dialog or a build holds the component
-    // (lmUser, lmCompiler) it stays prepared for the next use of the same
-    // text: such work runs the same statements again and again. A kept
-    // statement holds its tables and procedures in use against DDL, also
-    // another attachment's, so nothing is kept while nobody holds the
-    // component, and FreeStatements lets go of what was kept when that
-    // ends, before the component's own DDL and with the transaction.
-    std::shared_ptr<TFbStatement> Statement(const std::string& sql) override;
-    void FreeStatements() override;
-    TStatementSource StatementSource() {
-        return [this](const std::string& sql) { return Statement(sql); };
-    }
     void AfterConnect();
     void OpenActualProject();
-    TTransactionSource TransactionSource() {
-        return [this]() -> TFbTransaction& { return Transaction(); };
-    }
     // Closes the data sets and rolls back what the transaction holds.
     void DeactivateTransaction();
     // While a load or a creation runs: reports the refusal and gives true.
@@ -451,23 +368,24 @@ private:
 
     TFbDatabase FDatabase;
     std::optional<TFbTransaction> FTransaction;
-    // The statements kept prepared by their text (see Statement).
-    std::unordered_map<std::string, std::shared_ptr<TFbStatement>> FStatements;
-    TFbQuery FViewActualProject;
-    TFormulaStore FFormulas{*this};
-    TInstanceStore FInstanceStore{*this};
-    TMemberStore FMembers{*this, FInstanceStore};
-    TProjectCheckStore FProjectCheck{*this};
-    TVariableStore FVariableStore{*this};
-    TSearchStore FSearchStore{*this};
-    TLibraryStore FLibrary{*this, *this, FMembers};
-    // The data sets work in the transaction above and go before it.
-    TProjectDataSets FSets{*this, FVariableStore, FFormulas, FInstanceStore};
     TDBLockMode FLockMode = lmUser;
+    // Works in the connection and the transaction above by the lock mode;
+    // the stores and the data sets run their statements through it.
+    TProjectSession FSession{*this, FDatabase, FTransaction, FLockMode};
+    TFbQuery FViewActualProject;
+    TFormulaStore FFormulas{FSession};
+    TInstanceStore FInstanceStore{FSession};
+    TMemberStore FMembers{FSession, FInstanceStore};
+    TProjectCheckStore FProjectCheck{FSession};
+    TVariableStore FVariableStore{FSession};
+    TSearchStore FSearchStore{FSession};
+    TLibraryStore FLibrary{FSession, *this, FMembers};
+    // The data sets work in the transaction above and go before it.
+    TProjectDataSets FSets{FSession, FVariableStore, FFormulas, FInstanceStore};
     TProjectRegistry FProjectRegistry{[this](TProjectMsgFlags kind, const std::string& text) {
         DoOnStatusInformation(kind, text);
     }};
-    TProjectCreation FCreation{*this, &FProjectRegistry};
+    TProjectCreation FCreation{FSession, &FProjectRegistry};
     // The load or creation that runs: it holds the database until it ends.
     std::unique_ptr<TDataBaseThread> FDataBaseThread;
 };

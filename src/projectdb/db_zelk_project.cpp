@@ -71,7 +71,7 @@ void TDBZelkData::StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread) {
 void TDBZelkData::DeactivateTransaction() {
     FSets.CloseDataSets();
     FViewActualProject.Close();
-    Rollback();
+    FSession.Rollback();
 }
 
 void TDBZelkData::LoadProject() {

@@ -67,7 +67,7 @@ protected:
         ADD_FAILURE() << "no node of member " << memberKey;
     }
     void SetOptions(std::int32_t resourceKey, const std::string& text) {
-        this->Data.ExecuteWriter("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
+        this->Data.Session().ExecuteWriter("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
                            {text, std::int64_t{resourceKey}});
     }
     // The resource row's column as another connection reads it.

@@ -29,7 +29,7 @@ protected:
             Data.Members().InsertInMember("Conf", "", etconfiguration, ResourceKey, 0, 0, 0, 0);
         EXPECT_GT(configuration, 0);
         for (const std::int32_t member : resourceMembers)
-            Data.ExecuteWriter("UPDATE MEMBER SET PARENTKEY = ? WHERE SERIALNO = ?",
+            Data.Session().ExecuteWriter("UPDATE MEMBER SET PARENTKEY = ? WHERE SERIALNO = ?",
                                {std::int64_t{configuration}, std::int64_t{member}});
         return configuration;
     }

@@ -205,7 +205,7 @@ TEST_F(MemberCommandsTest, AnFBInstanceBecomesAVariableOfTheSelectedProgramType)
     Open();
     // The member dialog's OK with Motor chosen as the type.
     Tree.ShowMemberDialog = [](const TMemberDialogArgs& args) {
-        args.DataModule.ExecuteWriter(
+        args.DataModule.Session().ExecuteWriter(
             "UPDATE MEMBER SET TYPEKEY = (SELECT SERIALNO FROM MEMBER WHERE MEMBER = 'Motor') "
             "WHERE SERIALNO = ?",
             {std::int64_t{args.MemberKey}});

@@ -52,7 +52,7 @@ protected:
         return key;
     }
     void SetTask(std::int32_t member, std::int32_t task) {
-        Data.ExecuteWriter("UPDATE MEMBER SET TASK = ? WHERE SERIALNO = ?",
+        Data.Session().ExecuteWriter("UPDATE MEMBER SET TASK = ? WHERE SERIALNO = ?",
                            {std::int64_t{task}, std::int64_t{member}});
     }
     // A new access variable used by the member; the variables key.
@@ -71,7 +71,7 @@ protected:
     std::int32_t Bind(std::int32_t member, std::int32_t formal, std::int32_t actual,
                       std::int32_t type, std::int32_t localInstance = -1) {
         return static_cast<std::int32_t>(
-            std::stoll(Data.ExecuteWriter("EXECUTE PROCEDURE INSINSTANCES(?, ?, ?, ?, ?)",
+            std::stoll(Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSINSTANCES(?, ?, ?, ?, ?)",
                                           {std::int64_t{member}, std::int64_t{actual},
                                            std::int64_t{type}, std::int64_t{formal},
                                            std::int64_t{localInstance}})

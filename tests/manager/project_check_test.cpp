@@ -58,10 +58,10 @@ TEST_F(ProjectCheckPlantedTest, PlantedDefectsGiveTheirLinesAndAreRepaired) {
     Bind(motor2, in1, speed, conveyor);
     Bind(motor1b, in1, speed, conveyor);
     // Rows without formal or without actual variable.
-    Data.ExecuteWriter("INSERT INTO INSTANCES (SERIALNO, MEMBERKEY, ACTUALVARKEY) "
+    Data.Session().ExecuteWriter("INSERT INTO INSTANCES (SERIALNO, MEMBERKEY, ACTUALVARKEY) "
                        "VALUES (GEN_ID(GEN_INSTANCESID, 1), ?, ?)",
                        {std::int64_t{motor1b}, std::int64_t{speed}});
-    Data.ExecuteWriter("INSERT INTO INSTANCES (SERIALNO, MEMBERKEY, FORMALVARKEY) "
+    Data.Session().ExecuteWriter("INSERT INTO INSTANCES (SERIALNO, MEMBERKEY, FORMALVARKEY) "
                        "VALUES (GEN_ID(GEN_INSTANCESID, 1), ?, ?)",
                        {std::int64_t{motor1b}, std::int64_t{out1}});
 
@@ -75,7 +75,7 @@ TEST_F(ProjectCheckPlantedTest, PlantedDefectsGiveTheirLinesAndAreRepaired) {
     Data.Formulas().InsertFormula({}, "unused := TRUE");
     // A corrupt counter.
     const std::string hornAccess = AccessKeyOf(horn);
-    Data.ExecuteWriter("UPDATE ACCESS SET ACCESSCOUNTER = 0 WHERE SERIALNO = ?",
+    Data.Session().ExecuteWriter("UPDATE ACCESS SET ACCESSCOUNTER = 0 WHERE SERIALNO = ?",
                        {std::stoll(hornAccess)});
     Connect();
 
@@ -285,7 +285,7 @@ TEST_F(ProjectCheckPlantedTest, AFailingStepStillEndsWithOutputsFindingsAndSumma
     const std::int32_t horn = Variable(node, "Horn", ioAddrOut);
     Variable(node, "Bad", ioIn);
     const std::string access = AccessKeyOf(horn);
-    Data.ExecuteWriter("UPDATE ACCESS SET ACCESSCOUNTER = 0 WHERE SERIALNO = ?",
+    Data.Session().ExecuteWriter("UPDATE ACCESS SET ACCESSCOUNTER = 0 WHERE SERIALNO = ?",
                        {std::stoll(access)});
     // A reader may look, but repairing the counter is refused.
     Data.Disconnect();

@@ -61,7 +61,7 @@ protected:
         Var(Res, "b", "BOOL");
     }
     void SetRepository(std::int32_t resourceKey, const std::string& folder) {
-        Data.ExecuteWriter("UPDATE RESOURCE SET LOCALREPOSITORY = ? WHERE SERIALNO = ?",
+        Data.Session().ExecuteWriter("UPDATE RESOURCE SET LOCALREPOSITORY = ? WHERE SERIALNO = ?",
                            {folder, std::int64_t{resourceKey}});
     }
     // Builds the selected node as the user does; no error.
@@ -182,7 +182,7 @@ TEST_F(SaveTest, AConfigurationSavesEachResourceIntoItsOwnRepository) {
     const std::int32_t configuration =
         Data.Members().InsertInMember("Conf", "", etconfiguration, firstKey, 0, 0, 0, 0);
     for (const std::int32_t member : {Res, second})
-        Data.ExecuteWriter("UPDATE MEMBER SET PARENTKEY = ? WHERE SERIALNO = ?",
+        Data.Session().ExecuteWriter("UPDATE MEMBER SET PARENTKEY = ? WHERE SERIALNO = ?",
                            {std::int64_t{configuration}, std::int64_t{member}});
     TTempFolder one, two;
     SetRepository(firstKey, one.Path().string());

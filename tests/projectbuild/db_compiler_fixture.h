@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(Data.Members().SetStructurefile(member, lines));
     }
     void Task(std::int32_t member, std::int32_t task) {
-        Data.ExecuteWriter("UPDATE MEMBER SET TASK = ? WHERE SERIALNO = ?",
+        Data.Session().ExecuteWriter("UPDATE MEMBER SET TASK = ? WHERE SERIALNO = ?",
                            {std::int64_t{task}, std::int64_t{member}});
     }
     // A text column of the member's row; "<null>" for none.

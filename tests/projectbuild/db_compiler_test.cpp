@@ -275,7 +275,7 @@ TEST_F(DBCompilerBuildTest, TheStreamLengthIsStoredOnceItIsCounted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Bytes << " bytes, mode \"" << c.Mode << "\"");
         Definitions(res, definitions);
-        Data.ExecuteWriter("UPDATE MEMBER SET IMPLEMENTATION = NULL WHERE SERIALNO = ?",
+        Data.Session().ExecuteWriter("UPDATE MEMBER SET IMPLEMENTATION = NULL WHERE SERIALNO = ?",
                            {std::int64_t{res}});
         TEchoDBCompiler compiler;
         compiler.SetDBZelkData(&Data);
@@ -388,7 +388,7 @@ TEST_F(DBCompilerBuildTest, TheCurrentSectionIsReplacedAndEveryOtherLineKept) {
 TEST_F(DBCompilerBuildTest, AFunctionKeepsItsSection) {
     Globals().ProjectLanguage = Lng_Structured_Text;
     ResourceKey = static_cast<std::int32_t>(Resource);
-    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+    Data.Session().ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
                        {std::string(strLanguage[Lng_Structured_Text]), std::int64_t{Resource}});
     const std::int32_t scale = Function("Scale");
     Definitions(scale, "[ST]\r\nNumber=4\r\n[S7]\r\nFCNumber=9\r\n");

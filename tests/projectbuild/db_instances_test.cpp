@@ -93,7 +93,7 @@ TEST_F(DBInstancesTest, ChildrenInTreeOrderWithTheirTasksAndTheCountOfBlockTypes
 TEST_F(DBInstancesTest, EachChildTakesTheLetterCaseOfItsOwnResource) {
     const std::int32_t on = NewResource("On", Lng_Structured_Text);
     const std::int32_t onResource = ResourceKey;
-    Data.ExecuteWriter("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
+    Data.Session().ExecuteWriter("UPDATE RESOURCE SET PROJECT = ? WHERE SERIALNO = ?",
                        {std::string("[Debugger]\r\nCase Sensitive=on\r\n"),
                         std::int64_t{onResource}});
     const std::int32_t holder = Add("Holder", etTypeProgram, on, 0, 1);

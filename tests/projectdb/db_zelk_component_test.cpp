@@ -34,7 +34,7 @@ TEST_F(LockModeTest, WritesAreSeenWhenTheLockModeCommitsThem) {
     // whose text it writes is its own.
     Data.SetLockMode(lmUnlocked);
     const std::int64_t configuration = std::stoll(
-        Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+        Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                            {std::string("Container"), std::int64_t{0}, std::string("C")})
             .at(0));
     enum TWriter { wInsert, wConfigurationText };
@@ -60,7 +60,7 @@ TEST_F(LockModeTest, WritesAreSeenWhenTheLockModeCommitsThem) {
         std::string seen;
         std::string committed;
         if (c.Writer == wInsert) {
-            Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+            Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                                {std::string("Container"), std::int64_t{0}, std::string(c.What)});
             ++inserted;
             seen = Configurations();
@@ -85,14 +85,14 @@ TEST_F(LockModeTest, WritesAreSeenWhenTheLockModeCommitsThem) {
 
 TEST_F(LockModeTest, ABuildKeepsItsModeAndTakesOverTheUsersChanges) {
     Data.SetLockMode(lmUser);
-    Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+    Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                        {std::string("Container"), std::int64_t{0}, std::string("pending")});
     EXPECT_EQ(Configurations(), "0");
     Data.SetLockMode(lmCompiler);  // the build starts: the user's change is committed
     EXPECT_EQ(Configurations(), "1");
     Data.SetLockMode(lmUser);  // a dialog during the build does not take over
     EXPECT_EQ(Data.GetLockMode(), lmCompiler);
-    Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+    Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                        {std::string("Container"), std::int64_t{0}, std::string("built")});
     EXPECT_EQ(Configurations(), "2");
     EXPECT_EQ(Changes, (std::vector<void*>(3, &Data)));
@@ -115,11 +115,11 @@ TEST_F(LockModeTest, AFailedWriteUndoesOnlyItselfAndKeepsWhatADialogHoldsPending
     for (const auto& [what, writer] : cases) {
         SCOPED_TRACE(what);
         Data.SetLockMode(lmUser);
-        Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+        Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                            {std::string("Container"), std::int64_t{0}, std::string("pending")});
         if (writer == wProcedure) {
             EXPECT_THROW(
-                Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+                Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                                    {std::string("no type"), std::int64_t{0}, std::string("x")}),
                 EFbError);
         } else {
@@ -136,7 +136,7 @@ TEST_F(LockModeTest, AFailedWriteUndoesOnlyItselfAndKeepsWhatADialogHoldsPending
         EXPECT_EQ(Configurations(), std::to_string(++committed));
         EXPECT_EQ(Value("SELECT COUNT(*) FROM CONFIGURATION WHERE NAME = 'x'"), "0");
         // The component goes on working.
-        Data.ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
+        Data.Session().ExecuteWriter("EXECUTE PROCEDURE INSCONFIGURATION(?, ?, ?)",
                            {std::string("Container"), std::int64_t{0}, std::string("later")});
         EXPECT_EQ(Configurations(), std::to_string(++committed));
     }
@@ -163,7 +163,7 @@ TEST_F(LockModeTest, StatementsStayPreparedOnlyWhileADialogOrABuildHoldsTheCompo
         Data.SetLockMode(mode);
         // One statement, run again with each value.
         for (int n = 1; n <= 3; ++n) {
-            Data.ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{n}});
+            Data.Session().ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{n}});
             sum += n;
             EXPECT_EQ(prepared(), "1");
         }
@@ -174,7 +174,7 @@ TEST_F(LockModeTest, StatementsStayPreparedOnlyWhileADialogOrABuildHoldsTheCompo
         EXPECT_EQ(Value("SELECT SUM(N) FROM KEPT"), std::to_string(sum));
     }
     // Nobody holds the component: nothing is kept.
-    Data.ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{4}});
+    Data.Session().ExecuteWriter("INSERT INTO KEPT (N) VALUES (?)", {std::int64_t{4}});
     EXPECT_EQ(prepared(), "0");
     EXPECT_EQ(Value("SELECT SUM(N) FROM KEPT"), std::to_string(sum + 4));
 }

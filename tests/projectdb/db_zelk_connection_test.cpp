@@ -65,13 +65,13 @@ TEST_F(ComponentTest, GuestInAnyLetterCaseOnlyReadsAndOtherUsersWrite) {
             "(NEXT VALUE FOR GEN_CONFIGURATIONID, ?)";
         if (readOnly) {
             try {
-                Data.ExecuteWriter(insert, {std::string(c.User)});
+                Data.Session().ExecuteWriter(insert, {std::string(c.User)});
                 ADD_FAILURE() << "the insert was not refused";
             } catch (const EFbError& e) {
                 EXPECT_TRUE(e.IsPermissionError()) << e.Message();
             }
         } else {
-            Data.ExecuteWriter(insert, {std::string(c.User)});
+            Data.Session().ExecuteWriter(insert, {std::string(c.User)});
         }
         EXPECT_EQ(Value("SELECT COUNT(*) FROM CONFIGURATION WHERE NAME = ?", {std::string(c.User)}),
                   readOnly ? "0" : "1");

@@ -334,7 +334,7 @@ void TMemberImport::ImportRows() {
     TDBZelkData& data = GetDataModule();
     FFormulas.clear();
     FNames.clear();
-    TWorkQueryPtr rows = data.CreateWorkQuery();
+    TWorkQueryPtr rows = data.Session().CreateWorkQuery();
     if (!rows)
         throw EDatabaseError("No project is open");
     rows->SQL = ImportRowsSql;

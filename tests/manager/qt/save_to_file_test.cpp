@@ -77,7 +77,7 @@ TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
     MakePressResource();
     Definitions(Res, "[C]\r\nProcessor=Host\r\n");
     // The user chooses the language: the resource starts as another one.
-    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+    Data.Session().ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
                        {std::string("S7-300"), std::int64_t{ResourceKey}});
     RegisterProject("project", Path);
     TMainForm& form = Window->Open();
@@ -141,7 +141,7 @@ TEST_F(WindowSaveTest, OpenChooseCBuildAndSaveAsAUserDoes) {
 TEST_F(WindowSaveTest, BuildRefusesAnAddressOfAnotherLanguageInOneMessage) {
     MakePressResource();
     Definitions(Res, "[C]\r\nProcessor=Host\r\n");
-    Data.ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
+    Data.Session().ExecuteWriter("UPDATE RESOURCE SET LANGUAGE = ? WHERE SERIALNO = ?",
                        {std::string("C - simple C"), std::int64_t{ResourceKey}});
     ASSERT_GT(Data.Variables().InsertInVariables("StartBtn", "start button", "%IX0.0", "", "",
                                                  "BOOL", false, ioAddrIn, Res, false, -1, ltVar,
