@@ -76,7 +76,7 @@ TEST_F(NetElementTest, ColoursFollowTheOnlineFlags) {
     auto e = Make(knPRAP, 20, numbered);
     for (const Case& c : cases) {
         for (const TFlags4DrawingType f : {flOnline, flSignaled, flActivePath})
-            e->SetStatusFlag(f, c.flags.Contains(f));
+            e->Status().Set(f, c.flags.Contains(f));
         EXPECT_EQ(e->GetBgColor(false), 100 + c.background) << c.background;
         EXPECT_EQ(e->GetLineColor(false), 100 + c.line) << c.line;
         EXPECT_EQ(e->GetTextColor(false), 100 + c.text) << c.text;
@@ -90,7 +90,8 @@ TEST_F(NetElementTest, APrinterGetsWhiteAndBlackWhateverTheFlags) {
     TFixedMetricsCanvas printer;
     Box.SetPrintCanvas(&printer);
     auto e = Make(knPRAP);
-    for (const TFlags4DrawingType f : {flOnline, flSignaled, flActivePath}) e->SetStatusFlag(f, true);
+    for (const TFlags4DrawingType f : {flOnline, flSignaled, flActivePath})
+        e->Status().Set(f, true);
     EXPECT_EQ(e->GetBgColor(false), clWhite);
     EXPECT_EQ(e->GetLineColor(false), clBlack);
     EXPECT_EQ(e->GetTextColor(false), clBlack);
@@ -101,9 +102,9 @@ TEST_F(NetElementTest, DrawingLayer) {
     EXPECT_EQ(e->GetDrawingLayer(), drwLy0);
     e->Select();
     EXPECT_EQ(e->GetDrawingLayer(), drwLy0);
-    e->SetStatusFlag(flOnline, true);
+    e->Status().Set(flOnline, true);
     EXPECT_EQ(e->GetDrawingLayer(), drwLy1);
-    e->SetStatusFlag(flActivePath, true);
+    e->Status().Set(flActivePath, true);
     EXPECT_EQ(e->GetDrawingLayer(), drwLy2);
 }
 
@@ -143,7 +144,7 @@ TEST_F(NetElementTest, AnAncestorOfAnotherTypeIsReportedAndKept) {
 TEST_F(NetElementTest, APaintTakesASnapshotOfTheOnlineState) {
     auto e = Make(knPetri);
     EXPECT_FALSE(e->GetInvalidated());
-    e->SetStatusFlag(flOnline, true);
+    e->Status().Set(flOnline, true);
     EXPECT_TRUE(e->GetIsToRedraw());
     EXPECT_TRUE(e->GetInvalidated());
     e->SetInvalidated(false);

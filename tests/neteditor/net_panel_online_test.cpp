@@ -40,7 +40,7 @@ protected:
         No = Link(Full, Fill, 3);
         No->SetEdgeProp(false);
     }
-    static bool Flag(const TNetObject* e, TFlags4DrawingType f) { return e->GetStatusFlag(f); }
+    static bool Flag(const TNetObject* e, TFlags4DrawingType f) { return e->Status().Get(f); }
 
     TNetTransition* Fill = nullptr;
     TNetTransition* Heat = nullptr;
@@ -146,7 +146,7 @@ TEST_F(NetPanelOnlineTest, SuspendedPaintingResumesAfterAnError) {
     EXPECT_FALSE(Panel.PaintBox().StopDrawing);
     // Only elements whose flags changed are painted again.
     Panel.Marking().DrawOnPanelWhileDataChanged();
-    Fill->SetStatusFlag(flSignaled, true);
+    Fill->Status().Set(flSignaled, true);
     EXPECT_TRUE(Fill->GetIsToRedraw());
     EXPECT_FALSE(Heat->GetIsToRedraw());
     Panel.Marking().DrawOnPanelWhileDataChanged();

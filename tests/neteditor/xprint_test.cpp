@@ -124,14 +124,14 @@ TEST(XPrint, ScalingKeepsTheMarginsPhysicalSize) {
     p.SetScaling(pscMetric100);
     EXPECT_EQ(p.MarginLeft, 2540);
     EXPECT_EQ(p.MarginTop, 1270);
-    EXPECT_EQ(p.DotValX(2540), 300);
-    EXPECT_EQ(p.ScaleValY(600), 5080);
+    EXPECT_EQ(p.Units().DotValX(2540), 300);
+    EXPECT_EQ(p.Units().ScaleValY(600), 5080);
     p.SetScaling(pscMil);
     EXPECT_EQ(p.MarginLeft, 1000);
     // The unprintable border: 30 dots left, 60 dots top.
-    EXPECT_EQ(p.GetMinMarginLeft(), 100);
-    EXPECT_EQ(p.GetMinMarginTop(), 200);
-    EXPECT_EQ(p.GetMinMarginRight(), 100);
+    EXPECT_EQ(p.Units().GetMinMarginLeft(), 100);
+    EXPECT_EQ(p.Units().GetMinMarginTop(), 200);
+    EXPECT_EQ(p.Units().GetMinMarginRight(), 100);
 }
 
 TEST(XPrint, SetupPutsTheOriginAtTheMarginCorner) {

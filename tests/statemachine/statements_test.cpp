@@ -26,24 +26,8 @@ public:
     ~TCountedList() override { ++Destroyed; }
 };
 
-class StatementsTest : public ::testing::Test {
+class StatementsTest : public CountedTreeTest {
 protected:
-    void SetUp() override {
-        Globals().Reset();
-        Globals().ProjectLanguage = Lng_S7_300;
-        Destroyed = 0;
-    }
-    void TearDown() override { Globals().Reset(); }
-
-    TMsr& Var(const std::string& name, TDataType dataType) {
-        Vars.push_back(std::make_unique<TMsr>(name, "", "", "", "", dataType, strDataType[dataType],
-                                              ioLocalStatic, 7, etNotSpecified, -1,
-                                              ltNotSpecified));
-        return *Vars.back();
-    }
-    std::unique_ptr<TExpression> Leaf(const std::string& name, TDataType dataType = dtINT) {
-        return std::make_unique<TCountedVariable>(Var(name, dataType));
-    }
     // "<target> := <source>" over two counted leaves.
     std::unique_ptr<TAssignmentStatement> Assign(const std::string& target,
                                                  const std::string& source) {
@@ -56,9 +40,6 @@ protected:
         list->Add(Assign(target, source));
         return list;
     }
-
-    std::vector<std::unique_ptr<TMsr>> Vars;
-    TScriptedUserInteraction Boxes;
 };
 
 // --- Statements ---------------------------------------------------------------

@@ -32,30 +32,11 @@ std::string Text(const TDataTypes& set) {
     return s;
 }
 
-class StdFunctionsTest : public ::testing::Test {
+class StdFunctionsTest : public CountedTreeTest {
 protected:
-    void SetUp() override {
-        Globals().Reset();
-        Globals().ProjectLanguage = Lng_S7_300;
-        Destroyed = 0;
-    }
-    void TearDown() override { Globals().Reset(); }
-
-    TMsr& Var(const std::string& name, TDataType dataType) {
-        Vars.push_back(std::make_unique<TMsr>(name, "", "", "", "", dataType, strDataType[dataType],
-                                              ioLocalStatic, 7, etNotSpecified, -1,
-                                              ltNotSpecified));
-        return *Vars.back();
-    }
-    std::unique_ptr<TExpression> Leaf(const std::string& name, TDataType dataType) {
-        return std::make_unique<TCountedVariable>(Var(name, dataType));
-    }
     static std::unique_ptr<TAriFunction> Call(const std::string& name) {
         return std::make_unique<TAriFunction>(name, "", dtNotSpecified, -1);
     }
-
-    std::vector<std::unique_ptr<TMsr>> Vars;
-    TScriptedUserInteraction Boxes;
 };
 
 // --- Set-up by name ---------------------------------------------------------

@@ -450,7 +450,7 @@ void TEdgeList::PaintListed(const std::vector<int>& indexes, const TRect& view) 
     for (const TFlags4DrawingType flag : {flOnline, flSignaled, flActivePath})
         for (const int index : indexes) {
             TNetObject& edge = *GetItem(index);
-            if (edge.GetStatusFlag(flag) && edge.TouchesView(view)) PaintElement(edge, false);
+            if (edge.Status().Get(flag) && edge.TouchesView(view)) PaintElement(edge, false);
         }
 }
 
@@ -458,7 +458,7 @@ void TEdgeList::PaintFlagged(bool erase, const TRect* view) {
     for (const TFlags4DrawingType flag : {flOnline, flSignaled, flActivePath})
         for (int i = 0; i < Count(); ++i) {
             TNetObject& edge = *GetItem(i);
-            if (edge.GetStatusFlag(flag) && (!view || edge.TouchesView(*view)))
+            if (edge.Status().Get(flag) && (!view || edge.TouchesView(*view)))
                 PaintElement(edge, erase);
         }
 }

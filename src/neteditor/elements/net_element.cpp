@@ -191,11 +191,6 @@ void TNetObject::SetAncestor(TInterField* field) {
     FAncestor = field;
 }
 
-void TNetObject::SetStatusFlag(TFlags4DrawingType flag, bool on) {
-    if (on) FStatusFlags.Include(flag);
-    else FStatusFlags.Exclude(flag);
-}
-
 // --- Colours ---------------------------------------------------------------------------
 
 TColor TNetObject::GetEraseColor(bool) const { return FColors[ncErase]; }
@@ -203,8 +198,8 @@ TColor TNetObject::GetEraseColor(bool) const { return FColors[ncErase]; }
 TColor TNetObject::GetBgColor(bool erase) const {
     if (erase) return FColors[ncErase];
     if (!FPaintBox->GetIsLogical()) return clWhite;
-    if (!GetStatusFlag(flOnline)) return FColors[ncBackground];
-    const bool active = GetStatusFlag(flActivePath), signaled = GetStatusFlag(flSignaled);
+    if (!FStatus.Get(flOnline)) return FColors[ncBackground];
+    const bool active = FStatus.Get(flActivePath), signaled = FStatus.Get(flSignaled);
     if (active && signaled) return FColors[ncBackgroundActiveSignaled];
     if (active) return FColors[ncBackgroundActivePath];
     if (signaled) return FColors[ncBackgroundSignaled];
@@ -214,24 +209,24 @@ TColor TNetObject::GetBgColor(bool erase) const {
 TColor TNetObject::GetLineColor(bool erase) const {
     if (erase) return FColors[ncErase];
     if (!FPaintBox->GetIsLogical()) return FColors[ncLine];
-    if (!GetStatusFlag(flOnline)) return FColors[ncLine];
-    if (GetStatusFlag(flActivePath)) return FColors[ncLineActivePath];
-    if (GetStatusFlag(flSignaled)) return FColors[ncLineSignaled];
+    if (!FStatus.Get(flOnline)) return FColors[ncLine];
+    if (FStatus.Get(flActivePath)) return FColors[ncLineActivePath];
+    if (FStatus.Get(flSignaled)) return FColors[ncLineSignaled];
     return FColors[ncLineOnline];
 }
 
 TColor TNetObject::GetTextColor(bool erase) const {
     if (erase) return FColors[ncErase];
     if (!FPaintBox->GetIsLogical()) return FColors[ncText];
-    if (!GetStatusFlag(flOnline)) return FColors[ncText];
-    if (GetStatusFlag(flActivePath)) return FColors[ncTextActivePath];
-    if (GetStatusFlag(flSignaled)) return FColors[ncTextSignaled];
+    if (!FStatus.Get(flOnline)) return FColors[ncText];
+    if (FStatus.Get(flActivePath)) return FColors[ncTextActivePath];
+    if (FStatus.Get(flSignaled)) return FColors[ncTextSignaled];
     return FColors[ncTextOnline];
 }
 
 TDrawingLayer TNetObject::GetDrawingLayer() const {
-    if (GetStatusFlag(flOnline) && GetStatusFlag(flActivePath)) return drwLy2;
-    if (GetStatusFlag(flOnline) && GetSelected()) return drwLy1;
+    if (FStatus.Get(flOnline) && FStatus.Get(flActivePath)) return drwLy2;
+    if (FStatus.Get(flOnline) && GetSelected()) return drwLy1;
     return drwLy0;
 }
 

@@ -2,7 +2,8 @@
 // What every drawable element of a net shares: TNetElement (number, name,
 // position, texts, size, colours, selection, invalidation) and TNetObject,
 // the connectable element with its text block, model field, online display
-// flags, outputs, neighbours, selection handles, sizes and hit tests.
+// state (drawing_status.h), outputs, neighbours, selection handles, sizes and
+// hit tests.
 //
 // In a Petri net a place is a circle and a transition a bar; in a PRAP net
 // a place is a condition and a transition an operation, both boxes around
@@ -11,6 +12,7 @@
 // painting rectangle use the view coordinates of the element's paint box.
 
 #include "neteditor/surface/graph_paint_box.h"
+#include "neteditor/elements/drawing_status.h"
 #include "neteditor/elements/graphic_reference_list.h"
 #include "neteditor/elements/selection_marks.h"
 #include "neteditor/surface/net_editor_types.h"
@@ -44,10 +46,6 @@ enum TNetColorIndex : std::uint8_t {
     ncErase
 };
 using TNetColorsRect = std::array<TColor, ncErase + 1>;
-
-// The online display state of an element.
-enum TFlags4DrawingType : std::uint8_t { flOnline, flSignaled, flActivePath };
-using TFlags4DrawingTypes = EnumSet<TFlags4DrawingType, 4>;
 
 enum TDrawingLayer : std::uint8_t { drwLy0, drwLy1, drwLy2 };
 
@@ -194,9 +192,8 @@ public:
     std::int32_t GetHeight() const { return FHeight; }
 
     // --- Online display ---
-    bool GetStatusFlag(TFlags4DrawingType flag) const { return FStatusFlags.Contains(flag); }
-    void SetStatusFlag(TFlags4DrawingType flag, bool on);
-    TFlags4DrawingTypes GetStatusFlags() const { return FStatusFlags; }
+    TDrawingStatus& Status() { return FStatus; }
+    const TDrawingStatus& Status() const { return FStatus; }
 
     TColor GetBgColor(bool erase) const override;
     TColor GetLineColor(bool erase) const override;
@@ -204,8 +201,8 @@ public:
     TColor GetEraseColor(bool erase) const override;
     // 2 online on the active path; 1 online and selected; else 0.
     TDrawingLayer GetDrawingLayer() const override;
-    void MakeSnapshot() override { FSnapshot = FStatusFlags; }
-    bool GetIsToRedraw() const override { return !(FStatusFlags == FSnapshot); }
+    void MakeSnapshot() override { FStatus.MakeSnapshot(); }
+    bool GetIsToRedraw() const override { return FStatus.Changed(); }
 
     // The node's section, named by its number: name, positions, contents,
     // edges, model field and the numbers of its pre and post nodes.
@@ -332,8 +329,7 @@ protected:
     TFieldTypes FFieldType = ft_not_specified;
     std::int32_t FWidth = 0;
     std::int32_t FHeight = 0;
-    TFlags4DrawingTypes FStatusFlags;
-    TFlags4DrawingTypes FSnapshot;
+    TDrawingStatus FStatus;
 
 private:
     friend class TGraphicReferencList;

@@ -44,7 +44,7 @@ void TNetOnlineMarking::SetOnline(bool Value) {
          {static_cast<TGraphicItemList*>(&d.Places), static_cast<TGraphicItemList*>(&d.Edges),
           static_cast<TGraphicItemList*>(&d.Transitions),
           static_cast<TGraphicItemList*>(&d.Connectors)})
-        for (int i = 0; i < list->Count(); ++i) list->GetItem(i)->SetStatusFlag(flOnline, Value);
+        for (int i = 0; i < list->Count(); ++i) list->GetItem(i)->Status().Set(flOnline, Value);
 }
 
 void TNetOnlineMarking::OnlineOperation(std::int32_t N, std::int32_t& ActiveOp, bool Active, bool Follow) {
@@ -55,13 +55,13 @@ void TNetOnlineMarking::OnlineOperation(std::int32_t N, std::int32_t& ActiveOp, 
 
 void TNetOnlineMarking::OnlineOperation(TNetTransition& T, std::int32_t& ActiveOp, bool Active,
                                 bool Follow) {
-    T.SetStatusFlag(flSignaled, Active);
-    T.SetStatusFlag(flActivePath, Active);
+    T.Status().Set(flSignaled, Active);
+    T.Status().Set(flActivePath, Active);
     if (T.PostLines.Count() > 1)
         throw Exception(Format("Too many postedges %d", T.PostLines.Count()));
     if (Follow)
         OnlineEdge(PostEdge(Drawing().Edges, T, 0), ActiveOp, Active,
-                   !T.GetStatusFlag(flSignaled), true);
+                   !T.Status().Get(flSignaled), true);
     else if (Active)
         ActiveOp = T.GetObjNr() - OperationNumberBase;
 }
@@ -70,7 +70,7 @@ void TNetOnlineMarking::OnlineEdge(TNetEdge& E, std::int32_t& ActiveOp, bool Act
                            bool Force) {
     const bool kindMatches = E.IsInhibit == Value;
     const bool followed =
-        (E.GetStatusFlag(flActivePath) && !Active) || (kindMatches && Active) || Force;
+        (E.Status().Get(flActivePath) && !Active) || (kindMatches && Active) || Force;
     if (followed) {
         TNetObject* next = E.GetPostObject();
         if (auto* t = dynamic_cast<TNetTransition*>(next)) {
@@ -78,35 +78,35 @@ void TNetOnlineMarking::OnlineEdge(TNetEdge& E, std::int32_t& ActiveOp, bool Act
         } else if (auto* p = dynamic_cast<TNetPlace*>(next)) {
             OnlineCondition(*p, ActiveOp, Active);
         } else if (auto* c = dynamic_cast<TNetConnector*>(next)) {
-            OnlineConnector(*c, ActiveOp, kindMatches, Active && E.GetStatusFlag(flSignaled));
+            OnlineConnector(*c, ActiveOp, kindMatches, Active && E.Status().Get(flSignaled));
         } else {
             throw Exception(Format("Unexpected class %s", next ? "TNetObject" : "nil"));
         }
     }
-    E.SetStatusFlag(flSignaled, kindMatches);
-    E.SetStatusFlag(flActivePath, Active && kindMatches);
+    E.Status().Set(flSignaled, kindMatches);
+    E.Status().Set(flActivePath, Active && kindMatches);
 }
 
 void TNetOnlineMarking::OnlineCondition(TNetPlace& P, std::int32_t& ActiveOp, bool Active) {
-    P.SetStatusFlag(flActivePath, Active);
+    P.Status().Set(flActivePath, Active);
     if (P.PostObjects.Count() > 2)
         throw Exception(
             Format("A Condition must have 2 PostEdges not %d", P.PostObjects.Count()));
     // A copy of a condition drawn with one post edge marks the edge it has.
     for (int i = 0; i < std::min(2, P.PostLines.Count()); ++i)
         OnlineEdge(PostEdge(Drawing().Edges, P, i), ActiveOp, Active,
-                   P.GetStatusFlag(flSignaled), false);
+                   P.Status().Get(flSignaled), false);
 }
 
 void TNetOnlineMarking::OnlineConnector(TNetConnector& C, std::int32_t& ActiveOp, bool Signalled,
                                 bool Active) {
-    C.SetStatusFlag(flActivePath, Active);
-    C.SetStatusFlag(flSignaled, Signalled);
+    C.Status().Set(flActivePath, Active);
+    C.Status().Set(flSignaled, Signalled);
     TNetConnector* partner = Drawing().Connectors.FindObject(C.OpponentNr);
     const int count = partner ? partner->PostObjects.Count() : 0;
     if (partner) {
-        partner->SetStatusFlag(flActivePath, Active);
-        partner->SetStatusFlag(flSignaled, Signalled);
+        partner->Status().Set(flActivePath, Active);
+        partner->Status().Set(flSignaled, Signalled);
     }
     if (count != 1) throw Exception(Format("A Connector must have 1 PostEdges not %d", count));
     OnlineEdge(PostEdge(Drawing().Edges, *partner, 0), ActiveOp, Active, Signalled, true);
@@ -118,7 +118,7 @@ void TNetOnlineMarking::DoChangePlaceItem(std::int32_t ConditionId, bool Value) 
     for (int i = 0; i < places.Count(); ++i) {
         TNetPlace& place = *places.GetItem(i);
         if (!place.GetAncestor() || place.GetAncestor()->ID() != ConditionId) continue;
-        place.SetStatusFlag(flSignaled, Value);
+        place.Status().Set(flSignaled, Value);
         // A copy of the condition drawn with one post edge has only that one.
         for (int k = 0; k < std::min(2, place.PostLines.Count()); ++k)
             OnlineEdge(PostEdge(Drawing().Edges, place, k), dummy, false, Value, false);

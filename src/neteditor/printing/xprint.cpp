@@ -8,16 +8,6 @@
 
 namespace zelk {
 
-std::int32_t UnitsPerInch(TScaling scaling) {
-    switch (scaling) {
-        case pscMil: return 1000;
-        case pscMetric10: return 254;
-        case pscMetric100: return 2540;
-        case pscDot: break;
-    }
-    return 1;
-}
-
 TXPrint::TXPrint(TXPrinterDevice& device) : FDevice(device) {
     if (GetPrinterAvailable()) {
         FDevice.SetPrinterIndex(-1);
@@ -29,13 +19,13 @@ TXPrint::TXPrint(TXPrinterDevice& device) : FDevice(device) {
 
 void TXPrint::SetScaling(TScaling value) {
     if (FPrinting) return;
-    const std::int32_t l = DotValX(MarginLeft), t = DotValY(MarginTop), r = DotValX(MarginRight),
-                       b = DotValY(MarginBottom);
-    FScaling = value;
-    MarginLeft = ScaleValX(l);
-    MarginTop = ScaleValY(t);
-    MarginRight = ScaleValX(r);
-    MarginBottom = ScaleValY(b);
+    const std::int32_t l = FUnits.DotValX(MarginLeft), t = FUnits.DotValY(MarginTop),
+                       r = FUnits.DotValX(MarginRight), b = FUnits.DotValY(MarginBottom);
+    FUnits.Scaling = value;
+    MarginLeft = FUnits.ScaleValX(l);
+    MarginTop = FUnits.ScaleValY(t);
+    MarginRight = FUnits.ScaleValX(r);
+    MarginBottom = FUnits.ScaleValY(b);
 }
 
 void TXPrint::SetFont(const TFont& font) {
@@ -112,33 +102,7 @@ int TXPrint::GetColorDepth() const { return GetPrinterAvailable() ? FDevice.Colo
 // --- Geometry ---------------------------------------------------------------------
 
 void TXPrint::DriverParams() {
-    if (GetPrinterAvailable()) FParams = FDevice.DriverParams();
-}
-
-std::int32_t TXPrint::DotValX(std::int32_t v) const {
-    if (FScaling == pscDot || UnitsPerInch() == 0) return v;
-    return static_cast<std::int32_t>(std::int64_t{v} * FParams.DpiX / UnitsPerInch());
-}
-std::int32_t TXPrint::DotValY(std::int32_t v) const {
-    if (FScaling == pscDot || UnitsPerInch() == 0) return v;
-    return static_cast<std::int32_t>(std::int64_t{v} * FParams.DpiY / UnitsPerInch());
-}
-std::int32_t TXPrint::ScaleValX(std::int32_t v) const {
-    if (FScaling == pscDot || FParams.DpiX == 0) return v;
-    return static_cast<std::int32_t>(std::int64_t{v} * UnitsPerInch() / FParams.DpiX);
-}
-std::int32_t TXPrint::ScaleValY(std::int32_t v) const {
-    if (FScaling == pscDot || FParams.DpiY == 0) return v;
-    return static_cast<std::int32_t>(std::int64_t{v} * UnitsPerInch() / FParams.DpiY);
-}
-
-std::int32_t TXPrint::GetMinMarginLeft() const { return ScaleValX(FParams.OffsetX); }
-std::int32_t TXPrint::GetMinMarginTop() const { return ScaleValY(FParams.OffsetY); }
-std::int32_t TXPrint::GetMinMarginRight() const {
-    return ScaleValX(FParams.PhysicalWidth - FParams.PrintableWidth - FParams.OffsetX);
-}
-std::int32_t TXPrint::GetMinMarginBottom() const {
-    return ScaleValY(FParams.PhysicalHeight - FParams.PrintableHeight - FParams.OffsetY);
+    if (GetPrinterAvailable()) FUnits.Params = FDevice.DriverParams();
 }
 
 TRect TXPrint::XBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width,
@@ -148,19 +112,21 @@ TRect TXPrint::XBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width,
 
 void TXPrint::SetupPrinter() {
     if (!GetPrinterAvailable()) return;
-    const TXDeviceParams& p = FParams;
+    const TXDeviceParams& p = FUnits.Params;
     TXMapping mapping;
-    if (FScaling == pscDot || p.DpiX <= 0 || p.DpiY <= 0) {
+    if (FUnits.Scaling == pscDot || p.DpiX <= 0 || p.DpiY <= 0) {
         FPrintWidth = p.PhysicalWidth - MarginLeft - MarginRight - 1;
         FPrintHeight = p.PhysicalHeight - MarginTop - MarginBottom - 1;
     } else {
-        const std::int64_t upi = UnitsPerInch();
-        FPrintWidth = static_cast<std::int32_t>(
-            (std::int64_t{p.PhysicalWidth} - DotValX(MarginLeft) - DotValX(MarginRight) - 1) *
-            upi / p.DpiX);
-        FPrintHeight = static_cast<std::int32_t>(
-            (std::int64_t{p.PhysicalHeight} - DotValY(MarginTop) - DotValY(MarginBottom) - 1) *
-            upi / p.DpiY);
+        const std::int64_t upi = FUnits.UnitsPerInch();
+        FPrintWidth = static_cast<std::int32_t>((std::int64_t{p.PhysicalWidth} -
+                                                 FUnits.DotValX(MarginLeft) -
+                                                 FUnits.DotValX(MarginRight) - 1) *
+                                                upi / p.DpiX);
+        FPrintHeight = static_cast<std::int32_t>((std::int64_t{p.PhysicalHeight} -
+                                                  FUnits.DotValY(MarginTop) -
+                                                  FUnits.DotValY(MarginBottom) - 1) *
+                                                 upi / p.DpiY);
         mapping.Scaled = true;
         std::int64_t wx = (7200 / p.DpiX) * upi, vx = 7200;
         while (wx > 32767) {
@@ -247,8 +213,8 @@ void TXPrint::ClosePrinting() {
 void TXPrint::SetFontSize(std::int32_t size) {
     FFontSize = size;
     std::int32_t s = std::abs(size);
-    if (FPrinting && FScaling != pscDot && FParams.DpiY > 0)
-        s = static_cast<std::int32_t>(std::int64_t{s} * UnitsPerInch() / FParams.DpiY);
+    if (FPrinting && FUnits.Scaling != pscDot && FUnits.Params.DpiY > 0)
+        s = static_cast<std::int32_t>(std::int64_t{s} * FUnits.UnitsPerInch() / FUnits.Params.DpiY);
     Canvas().Font.Size = s;
 }
 
@@ -268,7 +234,7 @@ TXPrintConfig TXPrint::GetConfig() const {
     TXPrintConfig c;
     c.Valid = true;
     c.PrinterIndex = GetCurrentPrinter();
-    c.Scaling = FScaling;
+    c.Scaling = FUnits.Scaling;
     c.MarginLeft = MarginLeft;
     c.MarginTop = MarginTop;
     c.MarginRight = MarginRight;
@@ -276,7 +242,8 @@ TXPrintConfig TXPrint::GetConfig() const {
     const TFont& f = FDevice.Canvas().Font;
     c.FontCharset = FFontCharset;
     c.FontColor = f.Color;
-    c.FontHeight = -static_cast<std::int32_t>(std::abs(f.Size) * std::int64_t{FParams.DpiY} / 72);
+    c.FontHeight =
+        -static_cast<std::int32_t>(std::abs(f.Size) * std::int64_t{FUnits.Params.DpiY} / 72);
     c.FontName = f.Name.substr(0, FontStringLength);
     c.FontPitch = f.Pitch;
     c.FontSize = f.Size;

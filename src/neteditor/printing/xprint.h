@@ -1,18 +1,19 @@
 #pragma once
 // TXPrint: the printer component through which every printout of the net
 // panel goes. Its users work in a unit of their choice (device dots,
-// thousandths of an inch, tenths or hundredths of a millimetre) with margins
-// in that unit; the printer's coordinate mapping puts the origin at the
-// top-left margin corner. Fonts are scaled into that unit while a job runs,
-// text can be turned, and the whole configuration is kept in a record that
-// is written to and read back from the printer configuration string of 174
-// characters.
+// thousandths of an inch, tenths or hundredths of a millimetre; converted
+// by xprint_units.h) with margins in that unit; the printer's coordinate
+// mapping puts the origin at the top-left margin corner. Fonts are scaled
+// into that unit while a job runs, text can be turned, and the whole
+// configuration is kept in a record that is written to and read back from
+// the printer configuration string of 174 characters.
 //
 // The printer itself is a TXPrinterDevice: the window layer gives one over
 // the system's printers (qt/xprinter_device.h); without installed printers
 // the device still offers a canvas to measure on, and the component reports
 // no printer and ignores job operations.
 
+#include "neteditor/printing/xprint_units.h"
 #include "shared/canvas.h"
 #include "shared/enum_set.h"
 
@@ -22,13 +23,9 @@
 
 namespace zelk {
 
-enum TScaling : std::uint8_t { pscDot, pscMil, pscMetric10, pscMetric100 };
 enum TXPrinterOrientation : std::uint8_t { xpoPortrait, xpoLandscape };
 enum TXPrinterCapability : std::uint8_t { xpcCopies, xpcOrientation, xpcCollation };
 using TXPrinterCapabilities = EnumSet<TXPrinterCapability, 4>;
-
-// Units per inch of a scaling (pscDot: 1, values are not converted).
-std::int32_t UnitsPerInch(TScaling scaling);
 
 // The longest font name and job title a configuration keeps.
 inline constexpr std::size_t FontStringLength = 32;
@@ -57,18 +54,6 @@ struct TXPrintConfig {
     bool TextRotation = false;
     std::string Title;
     bool operator==(const TXPrintConfig&) const = default;
-};
-
-// What the driver tells of the current printer, in device dots.
-struct TXDeviceParams {
-    std::int32_t DpiX = 300;
-    std::int32_t DpiY = 300;
-    std::int32_t PhysicalWidth = 0;
-    std::int32_t PhysicalHeight = 0;
-    std::int32_t PrintableWidth = 0;
-    std::int32_t PrintableHeight = 0;
-    std::int32_t OffsetX = 0;
-    std::int32_t OffsetY = 0;
 };
 
 // The coordinate mapping of the printer canvas: the window extents (in the
@@ -119,7 +104,7 @@ public:
     TXPrint& operator=(const TXPrint&) = delete;
 
     // --- Properties ---
-    TScaling Scaling() const { return FScaling; }
+    TScaling Scaling() const { return FUnits.Scaling; }
     // Not while printing: the margins keep their physical size.
     void SetScaling(TScaling value);
     std::int32_t MarginLeft = 0;
@@ -161,22 +146,17 @@ public:
 
     // --- Geometry ---
     void DriverParams();
-    const TXDeviceParams& Params() const { return FParams; }
-    std::int32_t DpiX() const { return FParams.DpiX; }
-    std::int32_t DpiY() const { return FParams.DpiY; }
+    const TXDeviceParams& Params() const { return FUnits.Params; }
+    std::int32_t DpiX() const { return FUnits.Params.DpiX; }
+    std::int32_t DpiY() const { return FUnits.Params.DpiY; }
+    // The user's unit and dots, and the least margins, as the scaling and
+    // the current printer's values give them.
+    const TXUnits& Units() const { return FUnits; }
     // Usable width and height in the current unit (after SetupPrinter).
     std::int32_t PrintWidth() const { return FPrintWidth; }
     std::int32_t PrintHeight() const { return FPrintHeight; }
     // Computes the usable size and sets the coordinate mapping.
     void SetupPrinter();
-    std::int32_t DotValX(std::int32_t v) const;
-    std::int32_t DotValY(std::int32_t v) const;
-    std::int32_t ScaleValX(std::int32_t v) const;
-    std::int32_t ScaleValY(std::int32_t v) const;
-    std::int32_t GetMinMarginLeft() const;
-    std::int32_t GetMinMarginTop() const;
-    std::int32_t GetMinMarginRight() const;
-    std::int32_t GetMinMarginBottom() const;
     static TRect XBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width,
                          std::int32_t Height);
 
@@ -218,10 +198,8 @@ private:
     void StartPrinting();
     void SetAngleText();
     void UnsetAngleText();
-    std::int32_t UnitsPerInch() const { return zelk::UnitsPerInch(FScaling); }
     TXPrinterDevice& FDevice;
-    TScaling FScaling = pscDot;
-    TXDeviceParams FParams;
+    TXUnits FUnits;
     std::int32_t FPrintWidth = 0;
     std::int32_t FPrintHeight = 0;
     std::int32_t FFontCharset = DefaultCharset;

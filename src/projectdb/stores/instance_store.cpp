@@ -67,10 +67,12 @@ std::vector<TTypeParameter> TypeParameters(const TWorkQuery& query) {
 }
 
 // The rows of INSTANCESBYMEMBERID, all of them or those of the parameter
-// grid's titles (without ACTUALSOURCEKEY).
-std::vector<TInstanceBinding> Bindings(const TWorkQuery& query, std::int32_t memberKey,
-                                       bool titled) {
+// grid's titles (without ACTUALSOURCEKEY), of the one member given or, without
+// one, of the member each row names in its MEMBERKEY.
+std::vector<TInstanceBinding> Bindings(const TWorkQuery& query,
+                                       std::optional<std::int32_t> memberKey, bool titled) {
     const TRowReader rows(query);
+    const int member = memberKey ? -1 : rows.Column("MEMBERKEY");
     const auto column = [&](const char* own, const char* title) {
         return rows.Column(titled ? title : own);
     };
@@ -87,7 +89,7 @@ std::vector<TInstanceBinding> Bindings(const TWorkQuery& query, std::int32_t mem
     const int source = titled ? -1 : rows.Column("ACTUALSOURCEKEY");
     return rows.Rows([&](int row) {
         TInstanceBinding b;
-        b.MemberKey = memberKey;
+        b.MemberKey = memberKey ? *memberKey : rows.Int(row, member);
         b.ActualVariableID = rows.Int(row, actualKey);
         b.ActualVariable = rows.Text(row, actual);
         b.Usage = rows.Text(row, usage);
@@ -224,35 +226,7 @@ std::vector<TInstanceBinding> TInstanceStore::GetActualAndFormalVarDataByResourc
         "ORDER BY im.VERTICALPOS, im.SERIALNO, fv.SERIALNO",
         {Key(resourceKey), std::string(strListType[ltOVar]), std::string(strListType[ltPVar]),
          std::string(strListType[ltVar])});
-    const TRowReader rows(*query);
-    const int member = rows.Column("MEMBERKEY");
-    const int actualKey = rows.Column("Actual VariableID");
-    const int actual = rows.Column("Actual Variable");
-    const int usage = rows.Column("Usage");
-    const int dataType = rows.Column("DataType");
-    const int actualMember = rows.Column("Actual Member");
-    const int formalKey = rows.Column("Formal VariableID");
-    const int typeKey = rows.Column("MemberTypeID");
-    const int formal = rows.Column("Formal Variable");
-    const int formalUsage = rows.Column("Formal Usage");
-    const int local = rows.Column("local InstanceMemID");
-    std::vector<TInstanceBinding> bindings(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row) {
-        TInstanceBinding& b = bindings[static_cast<std::size_t>(row)];
-        b.MemberKey = rows.Int(row, member);
-        b.ActualVariableID = rows.Int(row, actualKey);
-        b.ActualVariable = rows.Text(row, actual);
-        b.Usage = rows.Text(row, usage);
-        b.DataType = rows.Text(row, dataType);
-        b.ActualMember = rows.Text(row, actualMember);
-        b.FormalVariableID = rows.Int(row, formalKey);
-        b.MemberTypeID = rows.Int(row, typeKey);
-        b.FormalVariable = rows.Text(row, formal);
-        b.FormalUsage = rows.Text(row, formalUsage);
-        if (!rows.IsNull(row, local))
-            b.LocalInstanceMemberID = rows.Int(row, local);
-    }
-    return bindings;
+    return Bindings(*query, std::nullopt, true);
 }
 
 std::vector<TFormalParameterCount> TInstanceStore::GetFormalParameterCounts(

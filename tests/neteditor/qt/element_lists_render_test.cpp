@@ -27,8 +27,8 @@ TEST(ElementListsRenderTest, TheActivePathIsPaintedOverTheOtherEdges) {
                                                    nullptr);
             edge->WayPoints.Add(active ? "10 20" : "40 20");
             edge->WayPoints.Add(active ? "120 20" : "150 20");
-            edge->SetStatusFlag(flOnline, active);
-            edge->SetStatusFlag(flActivePath, active);
+            edge->Status().Set(flOnline, active);
+            edge->Status().Set(flActivePath, active);
             edges.Add(std::move(edge));
         }
         if (byLayer) edges.PaintC(false);

@@ -111,7 +111,7 @@ protected:
             const TNetDrawing& drawing = Form->NetPanel1->Panel().Drawing();
             for (int i = 0; i < drawing.Transitions.Count(); ++i) {
                 const TNetTransition& t = *drawing.Transitions.GetItem(i);
-                if (t.GetStatusFlag(flSignaled)) d.Marked.insert(t.GetObjNr() - OperationNumberBase);
+                if (t.Status().Get(flSignaled)) d.Marked.insert(t.GetObjNr() - OperationNumberBase);
             }
             // Every place of a condition (its copies too) shows its value.
             for (int i = 0; i < drawing.Places.Count(); ++i) {
@@ -119,7 +119,7 @@ protected:
                 if (place.GetAncestor() == nullptr) continue;
                 const std::int32_t id = place.GetAncestor()->ID();
                 const TOnlineVariable* v = ProcessVariable(instance, id);
-                if (v == nullptr || v->GetBOOL() != place.GetStatusFlag(flSignaled)) {
+                if (v == nullptr || v->GetBOOL() != place.Status().Get(flSignaled)) {
                     d.ConditionsAgree = false;
                     d.Disagreement = Format("condition %d", static_cast<int>(id));
                 }

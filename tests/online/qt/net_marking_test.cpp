@@ -65,9 +65,9 @@ TEST_F(NetMarkingTest, LiveOperationVariablesMarkTheLaterTrueOneOnThePanel) {
     Drawn();
     EXPECT_TRUE(Res().VisuOnline());
     EXPECT_EQ(Form->View().DrawnOperation, 7);
-    EXPECT_TRUE(Operation(7)->GetStatusFlag(flSignaled));
-    EXPECT_TRUE(Operation(7)->GetStatusFlag(flActivePath));
-    EXPECT_TRUE(Operation(7)->GetStatusFlag(flOnline));
+    EXPECT_TRUE(Operation(7)->Status().Get(flSignaled));
+    EXPECT_TRUE(Operation(7)->Status().Get(flActivePath));
+    EXPECT_TRUE(Operation(7)->Status().Get(flOnline));
     // c true keeps 7 where it is.
     EXPECT_EQ(Form->View().NextOperation, 7);
     EXPECT_FALSE(Form->NetPanel1->Panel().PaintBox().StopDrawing);
@@ -78,10 +78,10 @@ TEST_F(NetMarkingTest, LiveOperationVariablesMarkTheLaterTrueOneOnThePanel) {
     Res().DoOnNewVisuDataAvail();
     Drawn();
     EXPECT_EQ(Form->View().DrawnOperation, 3);
-    EXPECT_TRUE(Operation(3)->GetStatusFlag(flSignaled));
+    EXPECT_TRUE(Operation(3)->Status().Get(flSignaled));
     // The operation marked before is marked no more.
-    EXPECT_FALSE(Operation(7)->GetStatusFlag(flSignaled));
-    EXPECT_FALSE(Operation(7)->GetStatusFlag(flActivePath));
+    EXPECT_FALSE(Operation(7)->Status().Get(flSignaled));
+    EXPECT_FALSE(Operation(7)->Status().Get(flActivePath));
     EXPECT_EQ(Form->View().NextOperation, 3);
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
@@ -105,8 +105,8 @@ TEST_F(NetMarkingTest, AShownInstanceWithAnEmptyScriptRefreshesGridsAndMarksNoth
     EXPECT_EQ(grid.Cell(TVarGrid::ColValue, row).Text, "True");
     EXPECT_TRUE(Res().VisuOnline());
     EXPECT_EQ(Form->View().DrawnOperation, 3);
-    EXPECT_FALSE(Operation(7)->GetStatusFlag(flSignaled));
-    EXPECT_FALSE(Operation(7)->GetStatusFlag(flActivePath));
+    EXPECT_FALSE(Operation(7)->Status().Get(flSignaled));
+    EXPECT_FALSE(Operation(7)->Status().Get(flActivePath));
     EXPECT_TRUE(UI.Shown().empty()) << UI.LastText();
 }
 

@@ -114,8 +114,8 @@ TEST_F(NetWindowsTest, DoubleClickShowsTheNetAndMakesAHiddenVariableWindow) {
     DoubleClick("FB1");
     EXPECT_EQ(Form->View().ShownInstanceIndex, fb1);
     ASSERT_NE(MainOperation(3), nullptr);
-    EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flSignaled));
-    EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flOnline));
+    EXPECT_TRUE(MainOperation(3)->Status().Get(flSignaled));
+    EXPECT_TRUE(MainOperation(3)->Status().Get(flOnline));
     EXPECT_EQ(Form->View().DrawnOperation, 3);
     EXPECT_EQ(Form->View().NextOperation, 3);
     EXPECT_EQ(Item("FB1")->data(0, Qt::UserRole + 1).toInt(), 1);
@@ -210,7 +210,7 @@ TEST_F(NetWindowsTest, MultipleDebuggingWindowsAndTheirLifecycle) {
     const TNetTransition* three =
         first->NetPanel2->Panel().Drawing().Transitions.FindObject(OperationNumberBase + 3);
     ASSERT_NE(three, nullptr);
-    EXPECT_TRUE(three->GetStatusFlag(flSignaled));
+    EXPECT_TRUE(three->Status().Get(flSignaled));
     // The main panel is empty and shows no instance.
     EXPECT_EQ(Form->NetPanel1->Panel().Drawing().Transitions.Count(), 0);
     EXPECT_EQ(Form->View().ShownInstanceIndex, -1);
@@ -432,7 +432,7 @@ TEST_F(NetWindowsTest, AVariableWindowWithoutANetLeavesTheRefreshWorking) {
     // Single debugging shows the net again and marks it.
     DoubleClick("FB1");
     ASSERT_NE(MainOperation(3), nullptr);
-    EXPECT_TRUE(MainOperation(3)->GetStatusFlag(flSignaled));
+    EXPECT_TRUE(MainOperation(3)->Status().Get(flSignaled));
 }
 
 // Single debugging an instance whose type has no net leaves no other

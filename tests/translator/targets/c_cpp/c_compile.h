@@ -10,6 +10,8 @@
 #include "translator/program_entry.h"
 #include "test_paths.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,38 @@ inline TRunResult LinkCpp(const std::vector<std::string>& sources, const std::st
         command += " " + Quoted(object);
     }
     return RunCommand(command + " -lm -o " + Quoted(program));
+}
+
+// ---------------------------------------------------------------- programs
+
+// Saves the members' files and the harness (the program's main file, named
+// harnessName), links them with the runtime and runs the program; gives what
+// it printed. With compileAlone (the C++ target's members, which must pass
+// without a warning), each member's source is first compiled on its own.
+// A member without a source file is linked without one.
+template <class TMember>
+std::string SaveLinkAndRun(const std::vector<TMember*>& members, const TStringList& harness,
+                           const TTempFolder& folder, const std::string& harnessName,
+                           TRunResult (*link)(const std::vector<std::string>&, const std::string&),
+                           TRunResult (*compileAlone)(const std::string&) = nullptr) {
+    std::vector<std::string> sources;
+    for (TMember* member : members) {
+        const std::string source = SaveMember(*member->Entry, folder);
+        if (compileAlone) {
+            const TRunResult compiled = compileAlone(source);
+            EXPECT_EQ(compiled.Status, 0) << source << "\n" << compiled.Output;
+        }
+        if (!source.empty()) sources.push_back(source);
+    }
+    const std::string main = folder.File(harnessName);
+    harness.SaveToFile(main);
+    sources.push_back(main);
+    const TRunResult linked = link(sources, folder.File("program"));
+    EXPECT_EQ(linked.Status, 0) << linked.Output;
+    if (linked.Status != 0) return std::string();
+    const TRunResult run = RunCommand(Quoted(folder.File("program")));
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    return run.Output;
 }
 
 } // namespace zelk::fixtures

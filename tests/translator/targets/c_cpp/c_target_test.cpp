@@ -36,23 +36,10 @@ protected:
     }
     void TearDown() override { Globals().Reset(); }
 
-    // Saves the members, and a harness when given, links them with the
-    // runtime and runs the program; gives what it printed.
+    // Saves the members and the harness, links them with the runtime and
+    // runs the program; gives what it printed.
     std::string Run(const std::vector<TCMember*>& members, const TStringList& harness) {
-        std::vector<std::string> sources;
-        for (TCMember* member : members) {
-            const std::string source = SaveMember(*member->Entry, Folder);
-            if (!source.empty()) sources.push_back(source);
-        }
-        const std::string main = Folder.File("harness.c");
-        harness.SaveToFile(main);
-        sources.push_back(main);
-        const TRunResult link = LinkC(sources, Folder.File("program"));
-        EXPECT_EQ(link.Status, 0) << link.Output;
-        if (link.Status != 0) return std::string();
-        const TRunResult run = RunCommand(Quoted(Folder.File("program")));
-        EXPECT_EQ(run.Status, 0) << run.Output;
-        return run.Output;
+        return SaveLinkAndRun(members, harness, Folder, "harness.c", LinkC);
     }
 
     TScriptedUserInteraction UI;

@@ -35,22 +35,7 @@ protected:
     // Saves the members, compiles each, links them with the harness and the
     // runtime and runs the program; gives what it printed.
     std::string Run(const std::vector<TCppMember*>& members, const TStringList& harness) {
-        std::vector<std::string> sources;
-        for (TCppMember* member : members) {
-            const std::string source = SaveMember(*member->Entry, Folder);
-            const TRunResult compiled = CompileCpp(source);
-            EXPECT_EQ(compiled.Status, 0) << source << "\n" << compiled.Output;
-            sources.push_back(source);
-        }
-        const std::string main = Folder.File("harness.cpp");
-        harness.SaveToFile(main);
-        sources.push_back(main);
-        const TRunResult link = LinkCpp(sources, Folder.File("program"));
-        EXPECT_EQ(link.Status, 0) << link.Output;
-        if (link.Status != 0) return std::string();
-        const TRunResult run = RunCommand(Quoted(Folder.File("program")));
-        EXPECT_EQ(run.Status, 0) << run.Output;
-        return run.Output;
+        return SaveLinkAndRun(members, harness, Folder, "harness.cpp", LinkCpp, CompileCpp);
     }
 
     TScriptedUserInteraction UI;
