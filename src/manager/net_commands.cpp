@@ -474,43 +474,41 @@ void TNetCommands::DataAccessList(const std::string& filter, std::string& text) 
     TInterField* object = FDataAccessObject;
     if (data.CheckIn() && object != nullptr) {
         if (IsOperation(object)) {
-            const TWorkQueryPtr list =
+            const std::vector<TVariableRow> list =
                 data.Variables().GetListVariables(FDesign.NetMemberKey, ltOVar);
             const TIntegerList& numbers = object->Numbers();
             if (numbers.Count() == 0) {
                 lines.Add(NoOperationVariable);
             } else {
-                for (int row = 0; row < list->RecordCount(); ++row) {
-                    const std::int32_t n = list->AsInteger(row, "VARLISTINDICATOR");
+                for (const TVariableRow& variable : list) {
+                    const std::int32_t n = variable.ListIndex.value_or(-1);
                     if (!filter.empty()) {
                         char* end = nullptr;
                         const long wanted = std::strtol(filter.c_str(), &end, 10);
                         if (end != filter.c_str() && *end == '\0' && wanted == n)
-                            AddVariableDescription(lines, ltOVar, *list, row);
+                            AddVariableDescription(lines, ltOVar, variable);
                         continue;
                     }
                     for (int i = 0; i < numbers.Count(); ++i)
                         if (numbers.GetValue(i) == n)
-                            lines.Add(std::to_string(n) + ": " +
-                                      list->FieldByName(row, "VARLISTCOMMENT"));
+                            lines.Add(std::to_string(n) + ": " + variable.Comment);
                 }
             }
         } else if (IsCondition(object)) {
-            const TWorkQueryPtr list =
-                data.Variables().GetListVariables(FDesign.NetMemberKey, ltPVar);
-            for (int row = 0; row < list->RecordCount(); ++row)
-                if (list->AsInteger(row, "VARLISTINDICATOR") == object->ID())
-                    AddVariableDescription(lines, ltPVar, *list, row);
+            for (const TVariableRow& variable :
+                 data.Variables().GetListVariables(FDesign.NetMemberKey, ltPVar))
+                if (variable.ListIndex.value_or(-1) == object->ID())
+                    AddVariableDescription(lines, ltPVar, variable);
         }
     }
     text = lines.Text();
 }
 
 void TNetCommands::AddVariableDescription(TStringList& lines, TListType listKind,
-                                          const TWorkQuery& list, int row) {
+                                          const TVariableRow& variable) {
     TDBZelkData& data = FDesign.DBZelkData;
     const std::int32_t key = data.Variables().GetVariablesIndxFromLineIndicator(
-        FDesign.NetMemberKey, list.AsInteger(row, "VARLISTINDICATOR"), listKind);
+        FDesign.NetMemberKey, variable.ListIndex.value_or(-1), listKind);
     const std::optional<TVariableRow> access = data.Variables().GetAccessVar(key);
     if (access.has_value()) {
         lines.Add("Variable Name (Flag): " + access->Name);
@@ -521,13 +519,13 @@ void TNetCommands::AddVariableDescription(TStringList& lines, TListType listKind
         if (!access->Measurement.empty())
             lines.Add("Point of Automation: " + access->Measurement);
     }
-    lines.Add("Variable Usage: " + list.FieldByName(row, "VARSTORAGETYPE"));
-    const std::string function = list.FieldByName(row, "VARFUNCTION");
+    lines.Add("Variable Usage: " + variable.Usage);
+    const std::string& function = variable.Function;
     if (function != strFormulaType[fcNotSpecified]) {
         lines.Add("Choose a function: " + function);
         TFormulaType type = fcNotSpecified;
         const std::vector<TFormulaOperand> formula =
-            data.Formulas().GetFormula(list.AsInteger(row, "FORMULAID"), type);
+            data.Formulas().GetFormula(variable.FormulaKey, type);
         if (!formula.empty())
             lines.Add("Formula: " + formula.front().Formula);
     }

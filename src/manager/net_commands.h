@@ -24,7 +24,7 @@ namespace zelk {
 class TDesignManager;
 class TInterField;
 class TStartFormula;
-class TWorkQuery;
+struct TVariableRow;
 
 // The window's texts of the net commands.
 inline constexpr char PrapNotExists[] = "[Warning] PRAP not exists!. Creating....";
@@ -144,9 +144,9 @@ public:
     void SetDataAccessObject(TInterField* object) { FDataAccessObject = object; }
     // The hint text of the data-access object.
     void DataAccessList(const std::string& filter, std::string& text);
-    // The description lines of the variable of the row of a variable list.
-    void AddVariableDescription(TStringList& lines, TListType listKind, const TWorkQuery& list,
-                                int row);
+    // The description lines of a variable of the member's list.
+    void AddVariableDescription(TStringList& lines, TListType listKind,
+                                const TVariableRow& variable);
     // The data access of the object through the formula builder start
     // dialog; forDelete: asked by "Delete Object", which then runs only when
     // Globals().ObjectToDelete is left false.

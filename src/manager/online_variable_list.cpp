@@ -228,10 +228,8 @@ std::vector<TOnlineListVariable> TProjectOnlineQueries::Variables(std::int32_t m
 std::vector<TOnlineAccessVariable> TProjectOnlineQueries::AccessVariables() {
     if (!FAccess) {
         FAccess.emplace();
-        const TWorkQueryPtr rows = FData.Variables().GetAccessListVar(ltVar);
-        for (int row = 0; row < rows->RecordCount(); ++row)
-            FAccess->push_back({rows->FieldByName(row, "MEMBER"), rows->FieldByName(row, "NAME"),
-                                rows->FieldByName(row, "DATATYPE")});
+        for (const TVariableRow& row : FData.Variables().GetAccessListVar(ltVar))
+            FAccess->push_back({row.MemberName, row.Name, row.DataType});
     }
     return *FAccess;
 }

@@ -27,6 +27,14 @@ std::string AddressOf(const TVariableRow& row) { return row.Address; }
 std::int32_t KeyOf(const TVariableRow& row) { return row.VariablesKey; }
 std::int32_t MemberOf(const TVariableRow& row) { return row.MemberKey; }
 std::string KindOf(const TVariableRow& row) { return strListType[row.Kind]; }
+std::string UsageOf(const TVariableRow& row) { return row.Usage; }
+std::string MemberNameOf(const TVariableRow& row) { return row.MemberName; }
+std::string AccessKindOf(const TVariableRow& row) { return row.AccessKind; }
+// A number that may be NULL as its column reads: empty for NULL.
+std::string Number(const std::optional<std::int32_t>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+std::string ListIndexOf(const TVariableRow& row) { return Number(row.ListIndex); }
 // The row of a reader of one row as the rows of a reader of many.
 std::vector<TVariableRow> AsRows(const std::optional<TVariableRow>& row) {
     return row ? std::vector<TVariableRow>{*row} : std::vector<TVariableRow>{};
@@ -237,14 +245,15 @@ TEST_F(VariablesTest, RemovingAStructureInstanceTouchesOnlyThatMembersInstance) 
 
     // The fields that cannot be read are reported, not taken for none.
     Lines.clear();
-    EXPECT_EQ(Data.Variables().GetStructureFieldInstances(std::string(300, 'S'), Member), nullptr);
+    EXPECT_EQ(Data.Variables().GetStructureFieldInstances(std::string(300, 'S'), Member),
+              std::nullopt);
     ASSERT_EQ(Lines.size(), 1u);
     EXPECT_EQ(Lines.front().Kind, flError);
     EXPECT_EQ(Lines.front().Text.rfind("[Error] Fields of the structure instance SSS", 0), 0u);
     // The reader itself sees every member and every name holding "S1.".
-    EXPECT_EQ(Column(*Data.Variables().GetStructureFieldInstances("s1", Member), "VARNAME"),
+    EXPECT_EQ(Column(*Data.Variables().GetStructureFieldInstances("s1", Member), NameOf),
               (std::vector<std::string>{"XS1.z", "S1.x"}));
-    EXPECT_EQ(Data.Variables().GetStructureFieldInstances("S1", 99999)->RecordCount(), 0);
+    EXPECT_EQ(Data.Variables().GetStructureFieldInstances("S1", 99999)->size(), 0u);
 }
 
 TEST_F(VariablesTest, SearchesMatchTheTextAsItIs) {
@@ -470,13 +479,13 @@ TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
          },
          {"Level", "Step", "Valve"}},
         {"GetListedVarData",
-         [&] { return Column(*Data.Variables().GetListedVarData(member, ltPVar), "NR"); },
+         [&] { return Column(Data.Variables().GetListedVarData(member, ltPVar), ListIndexOf); },
          {"2"}},
         {"GetListedVarData usage",
-         [&] { return Column(*Data.Variables().GetListedVarData(member, ltVar), "USAGE"); },
+         [&] { return Column(Data.Variables().GetListedVarData(member, ltVar), UsageOf); },
          {"Input"}},
         {"GetExternalVarData",
-         [&] { return Column(*Data.Variables().GetExternalVarData(other, ltVar), "MEMBER"); },
+         [&] { return Column(Data.Variables().GetExternalVarData(other, ltVar), MemberNameOf); },
          {"Res"}},
         {"GetAccessVarByMemID",
          [&] { return Column(Data.Variables().GetAccessVarByMemID(member), NameOf); },
@@ -494,31 +503,37 @@ TEST_F(VariablesTest, ReadersAndFindersWorkOnTheSchema) {
          [&] { return Column(Data.Variables().GetVar(valveAccess, ltVar), MemberOf); },
          {std::to_string(member), std::to_string(other)}},
         {"GetListVariables",
-         [&] { return Column(*Data.Variables().GetListVariables(member, ltOVar), "VARLISTINDICATOR"); },
+         [&] { return Column(Data.Variables().GetListVariables(member, ltOVar), ListIndexOf); },
          {"1"}},
         {"VariablesExist",
-         [&] { return Column(*Data.Variables().VariablesExist(member, ltPVar), "VARIABLESID"); },
+         [&] { return Column(Data.Variables().VariablesExist(member, ltPVar), KeyOf); },
          {std::to_string(level)}},
         {"GetVariablesByIndex",
          [&] { return Column(AsRows(Data.Variables().GetVariablesByIndex(step)), KindOf); },
          {"Operation Variable"}},
         {"GetAccessListVar variables",
-         [&] { return Column(*Data.Variables().GetAccessListVar(ltVar), "MEMBER"); },
+         [&] { return Column(Data.Variables().GetAccessListVar(ltVar), MemberNameOf); },
          {"Conveyor", "Other"}},
         {"GetAccessListVar operations",
-         [&] { return Column(*Data.Variables().GetAccessListVar(ltOVar), "NR"); },
+         [&] { return Column(Data.Variables().GetAccessListVar(ltOVar), ListIndexOf); },
          {"1"}},
         {"GetExportVariablesByMemID",
-         [&] { return Column(*Data.Variables().GetExportVariablesByMemID(member), "ACCESSKIND"); },
+         [&] { return Column(Data.Variables().GetExportVariablesByMemID(member), AccessKindOf); },
          {"actual", "formal", "actual"}},
         {"GetDistinctInstancesFields",
-         [&] { return Column(*Data.Variables().GetDistinctInstancesFields(member, "Val"), "VARSTORAGETYPE"); },
+         [&] { return Data.Variables().GetDistinctInstancesFields(member, "Val"); },
          {}},
         {"UpDateMSRIndex",
-         [&] { return Column(*Data.Variables().UpDateMSRIndex(member, level, 4, ltPVar), "OLDVALUE"); },
+         [&] {
+             return Column(Data.Variables().UpDateMSRIndex(member, level, 4, ltPVar),
+                           [](const TRenumberedVariable& row) { return Number(row.OldValue); });
+         },
          {""}},
         {"UpDateCounter",
-         [&] { return Column(*Data.Variables().UpDateCounter(member, 9), "NEWVALUE"); },
+         [&] {
+             return Column(Data.Variables().UpDateCounter(member, 9),
+                           [](const TRenumberedVariable& row) { return row.NewValue; });
+         },
          {"0", "0", "0"}},
     };
     for (const Case& c : cases) {

@@ -58,12 +58,18 @@ TNetPanelWidget::TNetPanelWidget(QWidget* parent)
     FStatusBar = new QStatusBar(this);
     FStatusBar->setObjectName("PetriGraphStatusbar");
     FStatusBar->setSizeGripEnabled(true);
+    // The last panel, the selected element's name, takes the room the
+    // others leave: a long name shows whole where the bar has room.
     for (int i = 0; i < StatusPanelCount; ++i) {
         auto* label = new QLabel(FStatusBar);
         label->setObjectName(QString("StatusPanel%1").arg(i));
-        label->setFixedWidth(FPanel->StatusPanel(i).Width);
+        const bool last = i == StatusPanelCount - 1;
+        if (last)
+            label->setMinimumWidth(FPanel->StatusPanel(i).Width);
+        else
+            label->setFixedWidth(FPanel->StatusPanel(i).Width);
         label->setText(FromLatin1(FPanel->StatusPanel(i).Text));
-        FStatusBar->addWidget(label);
+        FStatusBar->addWidget(label, last ? 1 : 0);
         FStatusLabels[i] = label;
     }
     layout->addWidget(FStatusBar);

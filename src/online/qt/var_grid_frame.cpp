@@ -94,6 +94,16 @@ TVarGridFrame::TVarGridFrame(QWidget* parent)
     StringGrid1->verticalHeader()->setDefaultSectionSize(FGrid.DefaultRowHeight());
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->setColumnWidth(TVarGrid::ColName, FGrid.FirstColWidth());
+    // Each column at least as wide as its title: the grid scrolls, its
+    // titles stay whole.
+    const auto fitTitles = [this] {
+        QHeaderView* header = StringGrid1->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column)
+            if (header->sectionSize(column) < header->sectionSizeHint(column))
+                header->resizeSection(column, header->sectionSizeHint(column));
+    };
+    connect(FModel, &QAbstractItemModel::modelReset, this, fitTitles);
+    connect(FModel, &QAbstractItemModel::headerDataChanged, this, fitTitles);
     StringGrid1->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

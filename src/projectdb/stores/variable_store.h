@@ -47,6 +47,10 @@ struct TVariableRow {
     std::int32_t Counter = 0;
     std::string AccessKind;
     std::string MemberType;
+    // The name of the member a list reader joins (its comment says which).
+    std::string MemberName;
+    // The text of the variable's formula (GetAccessListVar).
+    std::string Formula;
 
     bool operator==(const TVariableRow&) const = default;
 };
@@ -54,6 +58,17 @@ struct TVariableRow {
 // The rows of a query over variables: each column of a variable reader that
 // the query has (by the names the readers give them), the others left.
 std::vector<TVariableRow> ReadVariableRows(const TWorkQuery& query);
+
+// A row of the procedures that renumber a member's variables: the value
+// written (0 when the row kept its own) and the one there before (none when
+// it was NULL or the procedure does not give it), with the variable's name.
+struct TRenumberedVariable {
+    std::int32_t NewValue = 0;
+    std::optional<std::int32_t> OldValue;
+    std::string Name;
+
+    bool operator==(const TRenumberedVariable&) const = default;
+};
 
 // A formula that holds a variable as an operand: its key, and the name of
 // its owner's access variable and the owner's statement as stored (the name
@@ -175,9 +190,11 @@ public:
                                                        TListType listType);
     // The member's own list variables (coupled to themselves), and those
     // coupled to variables of other members with the other member's
-    // resource as MEMBER.
-    TWorkQueryPtr GetListedVarData(std::int32_t memberKey, TListType listType);
-    TWorkQueryPtr GetExternalVarData(std::int32_t memberKey, TListType listType);
+    // resource as MemberName: the list index (for the lists of operations
+    // and processes only), name, data type, usage, comment and point of
+    // automation (Measurement).
+    std::vector<TVariableRow> GetListedVarData(std::int32_t memberKey, TListType listType);
+    std::vector<TVariableRow> GetExternalVarData(std::int32_t memberKey, TListType listType);
     // The member's variables with their access rows: every member variable
     // column but the list kind, with the counter and the access kind.
     std::vector<TVariableRow> GetAccessVarByMemID(std::int32_t memberKey);
@@ -195,24 +212,33 @@ public:
     // The uses of the access variable of the list kind, in key order: the
     // columns of GetAccessVar with the variable's key and member type.
     std::vector<TVariableRow> GetVar(std::int32_t accessKey, TListType listType);
-    TWorkQueryPtr GetListVariables(std::int32_t memberKey, TListType listType);
-    TWorkQueryPtr VariablesExist(std::int32_t memberKey, TListType listType);
+    // The member's variables of the list kind by list index, those with a
+    // list index only (GetListVariables) or all: the key, access key,
+    // usage, comment, list index, function, formula and coupled variable.
+    std::vector<TVariableRow> GetListVariables(std::int32_t memberKey, TListType listType);
+    std::vector<TVariableRow> VariablesExist(std::int32_t memberKey, TListType listType);
     // The VARIABLES row alone (no access columns but its key); none when
     // there is no such variable.
     std::optional<TVariableRow> GetVariablesByIndex(std::int32_t variablesKey);
-    // Every variable of the list kind with its member and formula text.
-    TWorkQueryPtr GetAccessListVar(TListType listType);
-    TWorkQueryPtr GetExportVariablesByMemID(std::int32_t memberKey);
+    // Every variable of the list kind with its member's name (MemberName)
+    // and formula text, by member: the name, address, data type and
+    // comment, with the access key for the variables (ltVar) and the list
+    // index for the other kinds (then by list index too).
+    std::vector<TVariableRow> GetAccessListVar(TListType listType);
+    // The member's variables as exported, by key: usage, list kind,
+    // comment, list index and function with the access row's name, data
+    // type, address, access kind, access path and generated mark.
+    std::vector<TVariableRow> GetExportVariablesByMemID(std::int32_t memberKey);
     // The fields of structure instances of that name in the whole project:
     // the variables whose name holds the instance name followed by "."
-    // (letter case aside), each with its MEMBERKEY. The member must exist
-    // but does not restrict the rows. nullptr when they cannot be read
-    // (reported).
-    TWorkQueryPtr GetStructureFieldInstances(const std::string& instanceName,
-                                             std::int32_t memberKey);
+    // (letter case aside), by key: name, data type, usage, access key, key,
+    // counter and member key. The member must exist but does not restrict
+    // the rows. None when they cannot be read (reported).
+    std::optional<std::vector<TVariableRow>> GetStructureFieldInstances(
+        const std::string& instanceName, std::int32_t memberKey);
     // The distinct usages of the same rows.
-    TWorkQueryPtr GetDistinctInstancesFields(std::int32_t memberKey,
-                                             const std::string& instanceName);
+    std::vector<std::string> GetDistinctInstancesFields(std::int32_t memberKey,
+                                                        const std::string& instanceName);
 
     // Changing. Renames, retypes and re-addresses the access variable of the
     // use (nothing for the key -1); appends the new name with the key to the
@@ -226,11 +252,14 @@ public:
     // No commit; errors reach the caller.
     void UpdateAccessAddress(std::int32_t accessKey, const std::string& address);
     void UpDateVarstorage(std::int32_t variablesKey, const std::string& usage);
-    // Open queries of the updating procedures (NewValue, VarName; NewValue,
-    // OldValue, Name); no commit, errors reach the caller.
-    TWorkQueryPtr UpDateCounter(std::int32_t memberKey, std::int32_t newCounter);
-    TWorkQueryPtr UpDateMSRIndex(std::int32_t memberKey, std::int32_t variablesKey,
-                                 std::int32_t newIndex, TListType listType);
+    // The rows of the updating procedures: the member's access counters
+    // (no old value), the variable's MSR index; no commit, errors reach the
+    // caller.
+    std::vector<TRenumberedVariable> UpDateCounter(std::int32_t memberKey,
+                                                   std::int32_t newCounter);
+    std::vector<TRenumberedVariable> UpDateMSRIndex(std::int32_t memberKey,
+                                                    std::int32_t variablesKey,
+                                                    std::int32_t newIndex, TListType listType);
     // Lays the member's access variables out bit by bit from address 0.0, in
     // the order of their uses; all or nothing.
     bool UpDateUDTsBitPosition(std::int32_t memberKey);

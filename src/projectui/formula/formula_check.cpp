@@ -83,13 +83,9 @@ std::vector<TFormulaCheck::TAccessName> TFormulaCheck::AccessVariablesNamed(
     const std::string& name) {
     const auto read = [this](const std::string* only) {
         std::unordered_map<std::string, std::vector<TAccessName>> names;
-        const TWorkQueryPtr access = GetDataModule().Variables().GetAccessListVar(ltVar);
-        for (int row = 0; row < access->RecordCount(); ++row) {
-            const std::string& varName = access->FieldByName(row, "NAME");
-            if (!only || varName == *only)
-                names[varName].push_back(
-                    {access->AsInteger(row, "VARKEY"), access->FieldByName(row, "COMMENT")});
-        }
+        for (const TVariableRow& row : GetDataModule().Variables().GetAccessListVar(ltVar))
+            if (!only || row.Name == *only)
+                names[row.Name].push_back({row.AccessKey, row.Comment});
         return names;
     };
     if (!FCache) {

@@ -79,18 +79,16 @@ bool TStartFormula::FillCheckList() {
     Items.clear();
     ItemIndex = -1;
     edComment = Statement;
-    const TWorkQueryPtr rows = data.Variables().GetListVariables(MemberKey, ltOVar);
-    bool difference = rows != nullptr;
+    // True once the list is read (a read that fails raises).
+    bool difference = true;
     std::vector<std::int32_t> numbers;
-    if (rows) {
-        for (int row = 0; row < rows->RecordCount(); ++row) {
-            const std::int32_t number = rows->AsInteger(row, "VARLISTINDICATOR");
-            numbers.push_back(number);
-            if (number <= 0)
-                continue;
-            Items.push_back({IntToStr(number) + ": " + rows->FieldByName(row, "VARLISTCOMMENT"),
-                             number, FOpVarList != nullptr && FOpVarList->has(number)});
-        }
+    for (const TVariableRow& row : data.Variables().GetListVariables(MemberKey, ltOVar)) {
+        const std::int32_t number = row.ListIndex.value_or(-1);
+        numbers.push_back(number);
+        if (number <= 0)
+            continue;
+        Items.push_back({IntToStr(number) + ": " + row.Comment, number,
+                         FOpVarList != nullptr && FOpVarList->has(number)});
     }
     if (FOpVarList) {
         for (int i = FOpVarList->Count() - 1; i >= 0; --i) {

@@ -207,11 +207,11 @@ void TMemberWriteBack::UpDateMSRIndex(TListType listType) {
         for (const TMsrGridRow& row : FFields.GridRows) {
             if (row.VariablesKey < 0)
                 continue;
-            const TWorkQueryPtr changed = FData.Variables().UpDateMSRIndex(
+            const std::vector<TRenumberedVariable> changed = FData.Variables().UpDateMSRIndex(
                 FFields.MemberID, row.VariablesKey, row.Index, listType);
-            if (changed->RecordCount() == 1 && changed->AsInteger(0, "NEWVALUE", 0) != 0)
+            if (changed.size() == 1 && changed.front().NewValue != 0)
                 Status(Format(MSRIndexChangedFormat, row.Name,
-                              changed->AsInteger(0, "OLDVALUE", 0), row.Index));
+                              changed.front().OldValue.value_or(0), row.Index));
             UserInteraction().ProcessMessages();
         }
     });

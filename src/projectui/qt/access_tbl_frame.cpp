@@ -86,8 +86,13 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     MakeButton(FbtnFetchVariables, "frmbtnFetchVariables", "Fetch Variables");
     MakeButton(FbtnHelp, "frmbtnHelp", "HELP for Variables Access Table");
     MakeButton(FbtnDeleteUnused, "frmbtnDeleteUnused", "DELETE UNUSED VARIABLES");
+    // The navigator has a row of its own and the commands the row below:
+    // side by side they would make the frame wider than a window beside
+    // the project tree has room for.
+    auto* moving = new QHBoxLayout;
+    moving->addWidget(&FDBNavigator);
+    moving->addStretch();
     auto* commands = new QHBoxLayout;
-    commands->addWidget(&FDBNavigator);
     commands->addWidget(&FbtnOnSingleResult);
     commands->addWidget(&FbtnFetchVariables);
     commands->addStretch();
@@ -115,16 +120,20 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
                   {&FlblInitial, &FedInitial, "frmedInitial", "&INITIAL VALUE"},
                   {&FlblSection, &FedSection, "frmedSection", "MEMBER"},
                   {&FlblStorageType, &FcbStorageType, "frmcbStorageType", "&USAGE"}};
+    // Two fields a line, each label beside its control: the grid below
+    // keeps the height.
     auto* record = new QGridLayout;
     int place = 0;
     for (const auto& field : fields) {
         Name(*field.Control, field.Name);
         field.Label->setText(QString::fromLatin1(field.Caption));
         field.Label->setBuddy(field.Control);
-        record->addWidget(field.Label, (place / 2) * 2, place % 2);
-        record->addWidget(field.Control, (place / 2) * 2 + 1, place % 2);
+        record->addWidget(field.Label, place / 2, (place % 2) * 2);
+        record->addWidget(field.Control, place / 2, (place % 2) * 2 + 1);
         ++place;
     }
+    record->setColumnStretch(1, 1);
+    record->setColumnStretch(3, 1);
     FEditSERIALNO.setReadOnly(true);
     FEditSERIALNO.setEnabled(false);
     FedSection.setReadOnly(true);
@@ -200,12 +209,12 @@ TAccessTblFrame::TAccessTblFrame(QWidget* parent)
     FMemo1.setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(moving);
     layout->addLayout(commands);
     layout->addLayout(record);
     layout->addLayout(searches);
     layout->addWidget(&FFilterPanel);
     layout->addWidget(&FSplitter, 1);
-    setMinimumWidth(FFilterPanel.sizeHint().width());
 
     // The user's commands.
     connect(&FnbFirst, &QPushButton::clicked, this, [this] { Run([this] { MoveInGrid(0); }); });

@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelk {
 
 namespace {
@@ -140,6 +142,9 @@ void TDataGrid::ArrangeColumns() {
             continue;
         setColumnHidden(section, false);
         header->moveSection(header->visualIndex(section), place++);
+        // Wide enough for its title: the grid scrolls, its titles stay whole.
+        header->resizeSection(section,
+                              std::max(header->defaultSectionSize(), header->sectionSizeHint(section)));
     }
 }
 

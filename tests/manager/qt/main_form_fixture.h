@@ -10,6 +10,7 @@
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
 #include "projectdb/qt/qt_process_events.h"
+#include "shared/qt/clipped_texts.h"
 #include "shared/qt/prompt_script.h"
 #include "shared/qt/qt_test_environment.h"
 #include "shared/scripted_user_interaction.h"
@@ -110,6 +111,26 @@ inline bool ClickMember(TMainForm& form, std::int32_t memberKey) {
         const TMemberShip* keys = TZelkProjectTree::MemberShipOfNode(node);
         return keys != nullptr && keys->MemberKey == memberKey;
     });
+}
+
+// The main window's own size, and the free area of a small screen.
+inline constexpr QSize DefaultWindowSize(1000, 700);
+inline constexpr QSize SmallScreen(1024, 768);
+
+// What the user sees of the window resized to the room (its own default
+// size, or a small screen's free area) once its layout has settled: the
+// texts that do not fit (ClippedTexts), and the window itself when what it
+// shows makes it wider than the room.
+inline std::vector<std::string> CutTextsIn(QWidget& window, const QSize& room) {
+    window.resize(room);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    std::vector<std::string> cut = ClippedTexts(window);
+    if (window.width() > room.width())
+        cut.push_back(window.objectName().toStdString() + " is " +
+                      std::to_string(window.width()) + " px wide, the room " +
+                      std::to_string(room.width()));
+    return cut;
 }
 
 struct TFolders {

@@ -61,11 +61,12 @@ std::string Lines(int count) {
 // A project with a configuration, its resource and a program type in it.
 class LoadedProjectTest : public ReopenTest {
 protected:
-    void AddMembers() {
+    // The program type's key.
+    std::int64_t AddMembers() {
         const std::int64_t resource = NewResource("Res");
         const std::int64_t configuration = NewMember("Conf", resource, 0, 0, "Configuration");
         const std::int64_t node = NewMember("Res", resource, configuration, 0, "Resource");
-        NewMember("Main", resource, node, 0, "Program (Type)");
+        return NewMember("Main", resource, node, 0, "Program (Type)");
     }
     TMainForm& OpenLoaded(const std::string& alias, const std::string& file) {
         RegisterProject(alias, file);
@@ -139,6 +140,22 @@ TEST_F(LoadedProjectTest, TheViewsShowOneFrameAtATimeAndTheGuardsHold) {
     FindChild<QRadioButton>(find, "Down")->setChecked(true);
     form.FindDialog2Find();
     EXPECT_EQ(form.ZelkTree()->Tree().Selected()->Text().rfind("Main", 0), 0u);
+}
+
+TEST_F(LoadedProjectTest, EachViewFitsTheWindowAndASmallScreenWithItsTextsWhole) {
+    const std::int64_t program = AddMembers();
+    NewVariable(program, "Switch_on_the_conveyor");
+    NewVariable(program, "Counter_of_items", "INT");
+    TMainForm& form = OpenLoaded("project", Path);
+    for (const QSize& room : {test::DefaultWindowSize, test::SmallScreen})
+        for (const char* name : ViewActions) {
+            SCOPED_TRACE(std::string(name) + " in " + std::to_string(room.width()) + "x" +
+                         std::to_string(room.height()));
+            form.Action(name)->trigger();
+            ASSERT_NE(form.AdministrationFrame(), nullptr);
+            EXPECT_EQ(test::CutTextsIn(form, room), std::vector<std::string>{});
+            EXPECT_LE(form.height(), test::SmallScreen.height());
+        }
 }
 
 TEST_F(LoadedProjectTest, ClosingWithAChangedNetAsksAndOkClearsTheProject) {

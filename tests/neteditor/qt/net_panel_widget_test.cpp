@@ -10,6 +10,7 @@
 #include "shared/format.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/scripted_user_interaction.h"
+#include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
 
 #include <QApplication>
@@ -57,6 +58,17 @@ TEST(NetPanelWidget, ANewPanelShowsTheSevenStatusTexts) {
     w.Panel().SetStatusText(spName, "Name: Tank(5)");
     EXPECT_EQ(bar->findChild<QLabel*>("StatusPanel6")->text(), "Name: Tank(5)");
     EXPECT_EQ(w.size(), QSize(800, 400));
+}
+
+TEST(NetPanelWidget, ALongNameTakesTheRoomTheOtherPanelsLeave) {
+    TNetPanelWidget w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Panel().SetStatusText(spName, "Name: Op Nr. 10002(2)");
+    QCoreApplication::processEvents();
+    auto* bar = w.findChild<QStatusBar*>("PetriGraphStatusbar");
+    EXPECT_GT(bar->findChild<QLabel*>("StatusPanel6")->width(), 100);
+    EXPECT_EQ(test::ClippedTexts(*bar), std::vector<std::string>{});
 }
 
 TEST(NetPanelWidget, TheScrollBarsFollowTheGraphPanel) {

@@ -1,13 +1,15 @@
 // The live display follows a running program. The end-to-end resource of
 // the C and C++ targets (program P1 with the instances F1 and F2 of the
 // PRAP block Press) is built, compiled and run as a process whose script
-// walks F1 through the operations 1 -> 2 -> 3 -> 1; the real online window
-// (offscreen) receives its datagrams over UDP on loopback, and every record
-// it draws must mark the operation F1 is in and the conditions as F1's
-// values have them. The recorded cycles, stepped through afterwards, show
-// each record's values and marks, and the offline check moves on from
-// there when a condition is toggled. The same marks for STEP 7 and
-// Structured Text, with datagrams laid out by their generated stream code.
+// walks F1 through the operations 1 -> 2 -> 3 -> 1; the test takes its
+// datagrams and hands them on over UDP on loopback to the real online
+// window (offscreen), each step's records at once when the step before is
+// drawn, and every record the window draws must mark the operation F1 is
+// in and the conditions as F1's values have them. The recorded cycles,
+// stepped through afterwards, show each record's values and marks, and the
+// offline check moves on from there when a condition is toggled. The same
+// marks for STEP 7 and Structured Text, with datagrams laid out by their
+// generated stream code.
 
 #include "net_windows_fixture.h"
 
@@ -19,10 +21,13 @@
 #include "translator/targets/c_cpp/c_resource_fixture.h"
 
 #include <QMenu>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUdpSocket>
+#include <QVariant>
 
 #include <map>
 #include <set>
@@ -246,20 +251,53 @@ TEST_P(LiveProgramTest, TheNetFollowsTheRunningProgramAndItsRecordedCycles) {
     ASSERT_GT(Form->NetPanel1->Panel().Drawing().Transitions.Count(), 0);
     Watch("F1", OutputsOperation);
 
+    // The program sends to the test. Which records the window draws depends
+    // on when it reads them (it draws the newest as often as a viewer can
+    // follow): a window that gets no time while a step lasts reads the
+    // whole step at once and rightly draws only the newest record, of the
+    // step after. So the test hands the records on itself, each step's in
+    // one burst, the next once the window has drawn the one before, however
+    // the processes are scheduled.
+    QUdpSocket received;
+    ASSERT_TRUE(received.bind(QHostAddress::LocalHost, 0));
+    received.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
+    std::vector<std::vector<std::uint8_t>> records;
+    const auto take = [&] {
+        while (received.hasPendingDatagrams()) {
+            const QByteArray bytes = received.receiveDatagram().data();
+            records.emplace_back(bytes.begin(), bytes.end());
+        }
+    };
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("IOPLC_SCRIPT", QString::fromStdString(build.Folder.File("script")));
-    environment.insert("IOPLC_ONLPRES", QString("127.0.0.1:%1").arg(port));
+    environment.insert("IOPLC_ONLPRES", QString("127.0.0.1:%1").arg(received.localPort()));
     environment.insert("IOPLC_CYCLE_MS", QString::number(kLiveCycleMs));
     run.setProcessEnvironment(environment);
     run.start(QString::fromStdString(program), {});
     ASSERT_TRUE(run.waitForStarted(WaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            take();
+            return run.state() == QProcess::NotRunning;
+        },
+        20000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    take();
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(kLiveCycles));
+    // Each burst holds kLiveHold records and ends in the step it stands for.
+    TCppResource& r = dynamic_cast<TCppResource&>(Res());
+    for (int step = 0; step < kLiveCycles / kLiveHold; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::int64_t read = r.PlcLink->ReadDatagrams;
+        for (int k = step * kLiveHold; k < (step + 1) * kLiveHold; ++k)
+            SendTo(port, records[static_cast<std::size_t>(k)]);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return r.PlcLink->ReadDatagrams >= read + kLiveHold; }, WaitMs));
+        DrawnAll();
+    }
     // Every datagram read and logged; the newest drawn.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Res().GetDataCount() >= kLiveCycles; }, WaitMs));
     EXPECT_EQ(Res().GetDataCount(), kLiveCycles);
-    DrawnAll();
 
     // Each step of the walk drawn, each record drawn as it was sent.
     EXPECT_EQ(LiveSteps(Drawn), (std::vector<std::int32_t>{1, 2, 3, 1}))

@@ -4,13 +4,19 @@
 // without a display.
 
 #include "projectdb/temp_folder.h"
+#include "shared/qt/qt_test_environment.h"
 #include "shared/run_command.h"
 #include "test_paths.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
 #include <string>
 
 namespace zelk {
@@ -19,30 +25,70 @@ namespace {
 using test::RunCommand;
 using test::ShellQuoted;
 
+// How long a started program may take at most to get ready or to end.
+constexpr int kStartMs = 60000;
+
+// Whether the process has a handler of its own for the signal: its status
+// lists the caught signals as a mask.
+bool Catches(qint64 pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// The window was shown and kept its place in the user's settings.
+void ExpectPlaceKept(const test::TTempFolder& home) {
+    const QSettings settings(QString::fromStdString(home.File("config") + "/BRELMARK/ZELK.conf"),
+                             QSettings::IniFormat);
+    EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/TOnlineViewForm").toByteArray().size(), 16);
+}
+
 // Both ways of closing end the program with 0 after its window was shown
 // and kept its place.
 TEST(OnlineStartTest, TheProgramShowsItsWindowAndClosesTheNormalWay) {
-    const struct {
-        const char* How;
-        std::string Command;
-    } cases[] = {
-        {"--quit-after", ShellQuoted(ONLINE_PROGRAM) + " --quit-after 3000"},
-        {"a termination request",
-         "timeout --preserve-status -s TERM 3 " + ShellQuoted(ONLINE_PROGRAM)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.How);
+    {
+        SCOPED_TRACE("--quit-after");
         test::TTempFolder home;
-        const std::string config = home.File("config");
         const test::TRunResult result =
             RunCommand("env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                       test::OwnUserFolders(home.Path().string()) + " " + c.Command);
+                       test::OwnUserFolders(home.Path().string()) + " " +
+                       ShellQuoted(ONLINE_PROGRAM) + " --quit-after 3000");
         ASSERT_EQ(result.Status, 0) << result.Output;
-        const QSettings settings(QString::fromStdString(config + "/BRELMARK/ZELK.conf"),
-                                 QSettings::IniFormat);
-        EXPECT_EQ(settings.value("SOFTWARE/BRELMARK/ZELK/TOnlineViewForm").toByteArray().size(),
-                  16);
+        ExpectPlaceKept(home);
     }
+    // The request comes as soon as the program can take it: once it catches
+    // SIGTERM, while it may still be starting. (Before that, while it is
+    // being loaded, the signal ends it as it ends any program; so no fixed
+    // time after the start will do on a loaded machine.)
+    SCOPED_TRACE("a termination request");
+    test::TTempFolder home;
+    const std::string folder = home.Path().string();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    environment.insert("HOME", QString::fromStdString(folder));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "/config"));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(folder + "/data"));
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString(folder + "/cache"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QString::fromStdString(ONLINE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(kStartMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return program.state() != QProcess::Running ||
+                   Catches(program.processId(), SIGTERM);
+        },
+        kStartMs));
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(kStartMs));
+    const std::string output = program.readAll().toStdString();
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
+    ASSERT_EQ(program.exitCode(), 0) << output;
+    ExpectPlaceKept(home);
 }
 
 TEST(OnlineStartTest, AMalformedQuitAfterIsRefused) {

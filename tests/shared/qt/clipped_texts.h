@@ -1,14 +1,15 @@
 #pragma once
 // What a user sees of a window at its size: the window rendered to a PNG
-// file, and the texts of its labels, buttons, fields, group boxes and tabs
-// that do not fit their widgets (each named by its object name or class,
-// with the width it needs and the width it has).
+// file, and the texts of its labels, buttons, fields, group boxes, tabs and
+// column titles that do not fit their widgets (each named by its object
+// name or class, with the width it needs and the width it has).
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,21 @@ inline std::vector<std::string> ClippedTexts(const QWidget& window) {
                                                       QStyle::SC_GroupBoxFrame, group);
             Check(clipped, *group, title, label.left() + TextWidth(metrics, title),
                   frame.right());
+        } else if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
+            // A column's title is elided when the column is narrower than
+            // the title; the grid scrolls to columns beyond its width.
+            if (header->orientation() != Qt::Horizontal)
+                continue;
+            const QAbstractItemModel* model = header->model();
+            for (int section = 0; model != nullptr && section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                const QString title =
+                    model->headerData(section, Qt::Horizontal).toString();
+                if (!title.isEmpty())
+                    Check(clipped, *header, title, header->sectionSizeHint(section),
+                          header->sectionSize(section));
+            }
         } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
             // Tabs that do not fit side by side leave some behind the
             // bar's scroll buttons.
