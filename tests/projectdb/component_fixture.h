@@ -4,6 +4,7 @@
 // connection fields first, then LoadStandardDataBase.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/project_db_fixture.h"
 #include "shared/interaction/scripted_user_interaction.h"
 
@@ -86,6 +87,8 @@ protected:
 
     std::vector<TMessageLine> Lines;
     TDBZelkData Data;
+    // The open, new and close commands over it.
+    TProjectCommands Commands{Data};
 };
 
 // A project with the resource "Res" and its member "Conveyor", and the

@@ -443,7 +443,7 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
     for (const char* file : {"Fan_VAR.txt", "Fan.mtx", "Fan.prap"})
         EXPECT_TRUE(std::filesystem::exists(Library + file)) << file;
 
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Lines.clear();
     Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
         Lines.push_back({kind, text});

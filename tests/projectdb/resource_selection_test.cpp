@@ -59,7 +59,7 @@ TEST_F(ResourceSelectionTest, AnUnknownKeyEndsOnTheLastResource) {
 }
 
 TEST_F(ResourceSelectionTest, WithoutASessionItSaysSoAndHasNoRows) {
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Lines.clear();
     std::vector<void*> senders;
     Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void* sender) {

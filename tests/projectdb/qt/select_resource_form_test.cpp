@@ -105,7 +105,7 @@ TEST_F(SelectResourceTest, TheKeyToBeReplacedIsTheStartAndAGridClickChoosesAnoth
 }
 
 TEST_F(SelectResourceTest, WithoutASessionTheGridIsEmptyAndCancelTakesNothing) {
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Lines.clear();
     Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
         Lines.push_back({kind, text});
