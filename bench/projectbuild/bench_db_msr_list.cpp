@@ -55,7 +55,7 @@ struct TProject {
             definitions.Add("[ST]");
             definitions.Add(i % 2 == 0 ? "STRUCTURE (TYPE)=STRUCTURE (TYPE)"
                                        : "ARRAY=ARRAY[1..8] OF INT");
-            Data.Members().SetLanguageFile(type, definitions);
+            Data.MemberTexts().SetLanguageFile(type, definitions);
             TypeNames.push_back(name);
         }
         Data.SetLockMode(lmUnlocked);

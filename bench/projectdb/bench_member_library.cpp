@@ -56,8 +56,8 @@ std::int32_t FillMember(TDBZelkData& data, std::int32_t count) {
         graph.Add(Format("Position=%d,%d", i * 40, i * 20));
     }
     graph.Insert(0, "[Main]");
-    data.Members().SetStructurefile(member, script);
-    data.Members().SetGraphicfile(member, graph);
+    data.MemberTexts().SetStructurefile(member, script);
+    data.MemberTexts().SetGraphicfile(member, graph);
     data.SetLockMode(lmUnlocked);
     return member;
 }

@@ -77,10 +77,10 @@ void BM_ReadProjectTreeAndMemberTexts(benchmark::State& state) {
         for (tree.First(); !tree.Eof(); tree.Next()) {
             const std::int32_t key = ReadProjectTreeRow(tree).MemberKey;
             TStringList script, declaration, implementation, language;
-            data.Members().GetStructurefile(key, script);
-            data.Members().GetDeclarationfile(key, declaration);
-            data.Members().GetImplementationfile(key, implementation);
-            data.Members().GetLanguagefile(key, language);
+            data.MemberTexts().GetStructurefile(key, script);
+            data.MemberTexts().GetDeclarationfile(key, declaration);
+            data.MemberTexts().GetImplementationfile(key, implementation);
+            data.MemberTexts().GetLanguagefile(key, language);
             bytes += script.Count() + declaration.Count() + implementation.Count() +
                      language.Count();
         }

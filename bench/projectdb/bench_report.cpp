@@ -66,7 +66,7 @@ std::int32_t CreateMember(TDBZelkData& data) {
     const std::int32_t member = data.Members().InsertInMember("Filler", "", etTypePrapFB, 0, 0, 0, 0,
                                                     "Res", ptEntry, 0, spr_none_Language, "",
                                                     ptEntry, 0, "Conf");
-    if (member < 0 || !data.Members().SetStructurefile(member, bench::MakeScript(Operations, 20, true)))
+    if (member < 0 || !data.MemberTexts().SetStructurefile(member, bench::MakeScript(Operations, 20, true)))
         throw std::runtime_error("the member was not made");
     data.SetLockMode(lmUser);
     std::int32_t last = -1;

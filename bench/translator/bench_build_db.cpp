@@ -143,10 +143,10 @@ public:
                                    ptEntry, 0, "Conf");
         ResourceKey = Data.Members().GetMembersByIndex(Root)->ResourceKey;
         Data.SetLockMode(lmUser);
-        Data.Members().SetLanguageFile(Root, Lines(bench::kSections));
+        Data.MemberTexts().SetLanguageFile(Root, Lines(bench::kSections));
         const std::int32_t program =
             Data.Members().InsertInMember("P", "", etTypeProgram, ResourceKey, 2, 0, Root, 0);
-        Data.Members().SetLanguageFile(program, Lines(bench::Sections("FBNumber=1\r\n")));
+        Data.MemberTexts().SetLanguageFile(program, Lines(bench::Sections("FBNumber=1\r\n")));
         Data.Members().InsertInMember("PI", "", etInstanceProgram, ResourceKey, 1, 0, Root, program);
         const TStringList script = Lines(fixtures::RingScript(bench::kOperations,
                                                                bench::kConditions));
@@ -161,8 +161,8 @@ public:
                                                           0, 0, 0);
             Data.Members().InsertInMember(Format("FBI%d", i), "", etInstanceFB, ResourceKey,
                                 3 + 2 * i, 0, program, type);
-            if (type < 0 || !Data.Members().SetLanguageFile(type, Lines(bench::FBSections(i))) ||
-                !Data.Members().SetStructurefile(type, script))
+            if (type < 0 || !Data.MemberTexts().SetLanguageFile(type, Lines(bench::FBSections(i))) ||
+                !Data.MemberTexts().SetStructurefile(type, script))
                 throw std::runtime_error("cannot store a function-block type");
             std::map<std::string, std::int32_t> keys;
             for (const bench::TSyntheticVariable& v : variables) {

@@ -220,7 +220,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
         }
         lines.Add(DeclarationBanner);
         TStringList declaration;
-        DBZelkData.Members().GetDeclarationfile(codeMember, declaration);
+        DBZelkData.MemberTexts().GetDeclarationfile(codeMember, declaration);
         if (declaration.Count() > 0)
             declaration.Delete(0);
         if (declaration.Count() == 0) {
@@ -240,7 +240,7 @@ void TDesignManager::ShowResourceCode(std::int32_t resourceKey, std::int32_t mem
     }
     lines.Add("");
     TStringList implementation;
-    DBZelkData.Members().GetImplementationfile(codeMember, implementation);
+    DBZelkData.MemberTexts().GetImplementationfile(codeMember, implementation);
     lines.AddStrings(implementation);
     if (configuration && !LanguageFacts(language).ConfigurationStoredWhole()) {
         if (lines.Count() > 0)

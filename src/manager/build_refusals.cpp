@@ -33,7 +33,7 @@ bool IsAddressedUsage(TStorageType usage) {
 void NetRefusal(TDBZelkData& data, std::int32_t key, const std::string& name,
                 std::vector<std::string>& lines) {
     TStringList script;
-    data.Members().GetStructurefile(key, script);
+    data.MemberTexts().GetStructurefile(key, script);
     TNetInterfaceList net;
     net.Assign(script);
     if (!net.GetNetChecked())

@@ -192,14 +192,14 @@ void TNetCommands::GraphFileLoad1Execute() {
     panel.SetHint(member->Description);
     panel.Printing().SetProjectTerm(member->Name);
     TStringList graphic;
-    d.DBZelkData.Members().GetGraphicfile(d.NetMemberKey, graphic);
+    d.DBZelkData.MemberTexts().GetGraphicfile(d.NetMemberKey, graphic);
     TGraphFlags flag = flBuild;
     if (graphic.Count() > 0) {
         panel.Document().SetPlexorFile(&graphic);
         flag = flRedraw;
     }
     TStringList structure;
-    d.DBZelkData.Members().GetStructurefile(node->MemberKey, structure);
+    d.DBZelkData.MemberTexts().GetStructurefile(node->MemberKey, structure);
     TNetDataFieldGraph& model = *d.NetInterface1.DataFieldGraph();
     model.Clear();
     model.Assign(structure);
@@ -220,8 +220,8 @@ bool TNetCommands::StoreNetTexts(const TStringList& graphic, const TStringList& 
     bool stored = false;
     {
         TSavepoint both(data.Transaction());
-        stored = data.Members().SetGraphicfile(FDesign.NetMemberKey, graphic) &&
-                 data.Members().SetStructurefile(FDesign.NetMemberKey, structure);
+        stored = data.MemberTexts().SetGraphicfile(FDesign.NetMemberKey, graphic) &&
+                 data.MemberTexts().SetStructurefile(FDesign.NetMemberKey, structure);
         if (stored)
             both.Release();
         else

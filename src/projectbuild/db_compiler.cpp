@@ -232,14 +232,14 @@ void TDBCompiler::SetCodeLists(std::int32_t ID, TStringList& Implementation,
     TDBZelkData& database = Database();
     Declaration.Insert(0, Variables.CommaText());
     // One update of the row: both texts or neither, one new version of it.
-    if (!database.Members().SetCodefiles(ID, Implementation, Declaration))
+    if (!database.MemberTexts().SetCodefiles(ID, Implementation, Declaration))
         throw Exception(Format("The code of the member (key %d) could not be stored.", ID));
 }
 
 void TDBCompiler::WriteLanguageDefinitions(std::int32_t ID, const TMsrList& MsrList) {
     if (FRead.Key != ID) {
         TStringList stored;
-        Database().Members().GetLanguagefile(ID, stored);
+        Database().MemberTexts().GetLanguagefile(ID, stored);
         FRead = {ID, "", "", stored.Text()};
     }
     FRead.Definitions = WriteValuesToDataBase(ID, FRead.Definitions, MsrList);
@@ -279,7 +279,7 @@ std::string TDBCompiler::WriteValuesToDataBase(std::int32_t ID, const std::strin
         text.Add("");
     }
     if (text == stored) return Definitions;
-    if (!Database().Members().SetLanguageFile(ID, text))
+    if (!Database().MemberTexts().SetLanguageFile(ID, text))
         throw Exception(
             Format("The language definitions of the member (key %d) could not be stored.", ID));
     return text.Text();

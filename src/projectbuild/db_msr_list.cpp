@@ -360,7 +360,7 @@ std::string TDBMsrList::CompleteStringEntry(std::size_t at) {
     }
     TStringList lines;
     structure.Ini->GetStrings(lines);
-    FDatabase.Members().SetLanguageFile(structure.Key, lines);
+    FDatabase.MemberTexts().SetLanguageFile(structure.Key, lines);
     structure.Definitions = lines.Text();
     structure.Completed = true;
     return typeName;

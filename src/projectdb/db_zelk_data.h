@@ -21,6 +21,7 @@
 #include "projectdb/stores/instance_store.h"
 #include "projectdb/stores/library_store.h"
 #include "projectdb/stores/member_store.h"
+#include "projectdb/stores/member_text_store.h"
 #include "projectdb/stores/project_check_store.h"
 #include "projectdb/stores/search_store.h"
 #include "projectdb/stores/store_session.h"
@@ -276,8 +277,11 @@ public:
     TFormulaStore& Formulas() { return FFormulas; }
     // The formal parameters of type members and the bindings of instances.
     TInstanceStore& Instances() { return FInstanceStore; }
-    // Members, configurations and resources, and the texts of a member.
+    // Members, configurations and resources.
     TMemberStore& Members() { return FMembers; }
+    // The texts of a member row (net, structure, language definitions,
+    // declaration, implementation).
+    TMemberTextStore& MemberTexts() { return FMemberTexts; }
     // The export of a member into a library and the import command.
     TLibraryStore& Library() { return FLibrary; }
     // What the project check reads of a resource or of the whole project.
@@ -342,7 +346,8 @@ private:
     TProjectCheckStore FProjectCheck{FSession};
     TVariableStore FVariableStore{FSession};
     TSearchStore FSearchStore{FSession};
-    TLibraryStore FLibrary{FSession, *this, FMembers};
+    TMemberTextStore FMemberTexts{FSession};
+    TLibraryStore FLibrary{FSession, *this, FMembers, FMemberTexts};
     // The data sets work in the transaction above and go before it.
     TProjectDataSets FSets{FSession, FVariableStore, FFormulas, FInstanceStore};
     TProjectRegistry FProjectRegistry{[this](TProjectMsgFlags kind, const std::string& text) {

@@ -195,7 +195,7 @@ void TReportModule::ReadOperations() {
     FExecutables.Clear();
     FOperations.Clear();
     TStringList script;
-    GetDataModule().Members().GetStructurefile(MemberKey, script);
+    GetDataModule().MemberTexts().GetStructurefile(MemberKey, script);
     TNetInterface net;
     net.SetEnabled(true);
     TNetDataFieldGraph& model = *net.DataFieldGraph();

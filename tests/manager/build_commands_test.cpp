@@ -103,8 +103,8 @@ TEST_F(BuildTest, ShowCompilatListsTheStoredCode) {
     TStringList declaration{"list"};
     TStringList code{"NETWORK", "A I 0.0"};
     for (const std::int32_t member : {s7, st}) {
-        ASSERT_TRUE(Data.Members().SetDeclarationfile(member, declaration));
-        ASSERT_TRUE(Data.Members().SetImplementationfile(member, code));
+        ASSERT_TRUE(Data.MemberTexts().SetDeclarationfile(member, declaration));
+        ASSERT_TRUE(Data.MemberTexts().SetImplementationfile(member, code));
     }
     const std::int32_t configuration = Configuration({s7});
     Open();

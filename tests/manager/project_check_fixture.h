@@ -82,7 +82,7 @@ protected:
     void SetS7Number(std::int32_t member, const std::string& ident, const std::string& number) {
         TStringList lines;
         lines.SetText("[S7]\r\n" + ident + "=" + number + "\r\n");
-        ASSERT_TRUE(Data.Members().SetLanguageFile(member, lines));
+        ASSERT_TRUE(Data.MemberTexts().SetLanguageFile(member, lines));
     }
 
     void RunCheck() { Check.ShowEATroubleActionExecute(Configuration, Res()); }

@@ -239,7 +239,7 @@ TEST_F(ProjectCheckPlantedTest, BlockNumbersAreCheckedOnlyForTheS7Languages) {
     for (const auto& [member, text] : numbers) {
         TStringList lines;
         lines.SetText(std::string("[S7]\r\n") + text + "\r\n");
-        ASSERT_TRUE(Data.Members().SetLanguageFile(member, lines));
+        ASSERT_TRUE(Data.MemberTexts().SetLanguageFile(member, lines));
     }
     Connect();
 

@@ -41,12 +41,12 @@ protected:
     void Definitions(std::int32_t member, const std::string& text) {
         TStringList lines;
         lines.SetText(text);
-        ASSERT_TRUE(Data.Members().SetLanguageFile(member, lines));
+        ASSERT_TRUE(Data.MemberTexts().SetLanguageFile(member, lines));
     }
     void Script(std::int32_t member, const std::string& text) {
         TStringList lines;
         lines.SetText(text);
-        ASSERT_TRUE(Data.Members().SetStructurefile(member, lines));
+        ASSERT_TRUE(Data.MemberTexts().SetStructurefile(member, lines));
     }
     void Task(std::int32_t member, std::int32_t task) {
         Data.Session().ExecuteWriter("UPDATE MEMBER SET TASK = ? WHERE SERIALNO = ?",

@@ -70,7 +70,7 @@ protected:
     std::optional<std::string> Stored(std::int32_t member, const std::string& section,
                                       const std::string& key) {
         TStringList lines;
-        Data.Members().GetLanguagefile(member, lines);
+        Data.MemberTexts().GetLanguagefile(member, lines);
         const std::string value = TMappedIniFile(lines).ReadString(section, key, "\x01");
         return value == "\x01" ? std::nullopt : std::optional<std::string>(value);
     }
@@ -427,7 +427,7 @@ TEST_F(DBCompilerBuildTest, StoredCodeComesBackForSaving) {
         SCOPED_TRACE(testing::Message() << strLanguage[c.Language] << " " << c.Code);
         TStringList code;
         code.SetText(c.Code);
-        ASSERT_TRUE(Data.Members().SetImplementationfile(c.Member, code));
+        ASSERT_TRUE(Data.MemberTexts().SetImplementationfile(c.Member, code));
         Compiler.SetLanguage(c.Language);
         TStringList implementation{"before"}, declaration;
         Compiler.GetCodeLists(c.Member, implementation, declaration, nullptr);
@@ -437,7 +437,7 @@ TEST_F(DBCompilerBuildTest, StoredCodeComesBackForSaving) {
     // Line 0 of the declaration is the variable list, given or not.
     TStringList stored{"\"variables count: 1\",\"Input,BOOL,p1\"", "FUNCTION_BLOCK F",
                        "END_FUNCTION_BLOCK"};
-    ASSERT_TRUE(Data.Members().SetDeclarationfile(fb, stored));
+    ASSERT_TRUE(Data.MemberTexts().SetDeclarationfile(fb, stored));
     TStringList implementation, declaration, variables{"old"};
     Compiler.GetCodeLists(fb, implementation, declaration, &variables);
     EXPECT_EQ(variables.Lines(), (Texts{"variables count: 1", "Input,BOOL,p1"}));

@@ -95,7 +95,7 @@ protected:
         const std::int32_t member = AddMember(name, etTypeStructure);
         TStringList lines;
         lines.SetText(definitions);
-        EXPECT_TRUE(Data.Members().SetLanguageFile(member, lines));
+        EXPECT_TRUE(Data.MemberTexts().SetLanguageFile(member, lines));
         return member;
     }
     std::unique_ptr<TDBMsrList> Read(std::int32_t member, const std::string& name,

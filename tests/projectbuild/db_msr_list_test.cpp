@@ -172,7 +172,7 @@ TEST_F(DBMsrListTest, AStringStructureTypeIsCompletedForTheLanguageOrRefused) {
     EXPECT_EQ(list->GetMsrByName("Label")->DataType, dtString);
     EXPECT_EQ(list->GetMsrByName("Title")->TypeName, "STRING[30]");
     TStringList stored;
-    Data.Members().GetLanguagefile(text, stored);
+    Data.MemberTexts().GetLanguagefile(text, stored);
     EXPECT_EQ(stored.Text(), "[S7]\r\nSTRING=STRING[20]\r\n\r\n[Cpp]\r\nSTRING=STRING[30]\r\n\r\n"
                              "[ST]\r\nSTRING=STRING[30]\r\n\r\n");
     EXPECT_TRUE(Ui.Shown().empty());
@@ -193,7 +193,7 @@ TEST_F(DBMsrListTest, AStringStructureTypeIsCompletedForTheLanguageOrRefused) {
                              "Please choose another language.");
     EXPECT_EQ(Ui.Shown()[0].HelpContext, 119);
     TStringList unchanged;
-    Data.Members().GetLanguagefile(name, unchanged);
+    Data.MemberTexts().GetLanguagefile(name, unchanged);
     EXPECT_EQ(unchanged.Text(), "[ST]\r\nSTRING=STRING[8]\r\n");
 }
 
@@ -228,7 +228,7 @@ TEST_F(DBMsrListTest, CalledFunctionsBlocksAndStructuresBringTheirParameters) {
     const std::int32_t result = Var(limit, "Limit", "REAL", ioOut);
     TStringList variables{"variables count: 2", "Input,INT,In,,,,,5,Variable,-1",
                           "Output,REAL,Limit,,,\"the result\",,6,Variable,-1"};
-    EXPECT_TRUE(Data.Members().SetDeclarationfile(limit, TStringList{variables.CommaText(), "FUNCTION"}));
+    EXPECT_TRUE(Data.MemberTexts().SetDeclarationfile(limit, TStringList{variables.CommaText(), "FUNCTION"}));
     // A function not translated yet.
     Function("Fresh");
     const std::int32_t pump = AddMember("Pump", etTypePrapFB);

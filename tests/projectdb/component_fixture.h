@@ -57,7 +57,7 @@ inline TStringList TextLines(const std::string& text) {
 // The member's STRUCTURE as the component reads it.
 inline std::string ReadStructure(TDBZelkData& data, std::int32_t member) {
     TStringList lines;
-    data.Members().GetStructurefile(member, lines);
+    data.MemberTexts().GetStructurefile(member, lines);
     return lines.Text();
 }
 

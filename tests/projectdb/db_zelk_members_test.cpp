@@ -48,31 +48,33 @@ TEST_F(MemberTest, EveryMemberTextIsStoredAndReadBackByteForByte) {
     script.Add(line);
     script.Add("[NetCheck]");
     script.Add("");
-    using TSetter = bool (TMemberStore::*)(std::int32_t, const TStringList&);
-    using TGetter = void (TMemberStore::*)(std::int32_t, TStringList&);
+    using TSetter = bool (TMemberTextStore::*)(std::int32_t, const TStringList&);
+    using TGetter = void (TMemberTextStore::*)(std::int32_t, TStringList&);
     struct Case {
         const char* Column;
         TSetter Set;
         TGetter Get;
     };
     const Case cases[] = {
-        {"STRUCTURE", &TMemberStore::SetStructurefile, &TMemberStore::GetStructurefile},
-        {"GRAPHIC", &TMemberStore::SetGraphicfile, &TMemberStore::GetGraphicfile},
-        {"DECLARATION", &TMemberStore::SetDeclarationfile, &TMemberStore::GetDeclarationfile},
-        {"IMPLEMENTATION", &TMemberStore::SetImplementationfile,
-         &TMemberStore::GetImplementationfile},
-        {"LANGUAGEDEFINITIONS", &TMemberStore::SetLanguageFile, &TMemberStore::GetLanguagefile},
+        {"STRUCTURE", &TMemberTextStore::SetStructurefile, &TMemberTextStore::GetStructurefile},
+        {"GRAPHIC", &TMemberTextStore::SetGraphicfile, &TMemberTextStore::GetGraphicfile},
+        {"DECLARATION", &TMemberTextStore::SetDeclarationfile,
+         &TMemberTextStore::GetDeclarationfile},
+        {"IMPLEMENTATION", &TMemberTextStore::SetImplementationfile,
+         &TMemberTextStore::GetImplementationfile},
+        {"LANGUAGEDEFINITIONS", &TMemberTextStore::SetLanguageFile,
+         &TMemberTextStore::GetLanguagefile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Column);
         // Nothing stored yet: the caller's list stays as it was.
         TStringList read{"kept"};
-        (Data.Members().*c.Get)(Member, read);
+        (Data.MemberTexts().*c.Get)(Member, read);
         EXPECT_EQ(read, (TStringList{"kept"}));
 
-        EXPECT_TRUE((Data.Members().*c.Set)(Member, script));
+        EXPECT_TRUE((Data.MemberTexts().*c.Set)(Member, script));
         EXPECT_EQ(MemberColumn(c.Column), script.Text());  // the bytes as seen from outside
-        (Data.Members().*c.Get)(Member, read);
+        (Data.MemberTexts().*c.Get)(Member, read);
         EXPECT_EQ(read, script);
     }
     EXPECT_TRUE(Lines.empty());
@@ -81,20 +83,20 @@ TEST_F(MemberTest, EveryMemberTextIsStoredAndReadBackByteForByte) {
 TEST_F(MemberTest, TheScriptAndTheDeclarationStampTheirDates) {
     struct Case {
         const char* What;
-        bool (TMemberStore::*Set)(std::int32_t, const TStringList&);
+        bool (TMemberTextStore::*Set)(std::int32_t, const TStringList&);
         bool StructureDate;
         bool CompileDate;
     };
     const Case cases[] = {
-        {"graphic", &TMemberStore::SetGraphicfile, false, false},
-        {"implementation", &TMemberStore::SetImplementationfile, false, false},
-        {"language", &TMemberStore::SetLanguageFile, false, false},
-        {"script", &TMemberStore::SetStructurefile, true, false},
-        {"declaration", &TMemberStore::SetDeclarationfile, true, true},
+        {"graphic", &TMemberTextStore::SetGraphicfile, false, false},
+        {"implementation", &TMemberTextStore::SetImplementationfile, false, false},
+        {"language", &TMemberTextStore::SetLanguageFile, false, false},
+        {"script", &TMemberTextStore::SetStructurefile, true, false},
+        {"declaration", &TMemberTextStore::SetDeclarationfile, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        EXPECT_TRUE((Data.Members().*c.Set)(Member, TStringList{c.What}));
+        EXPECT_TRUE((Data.MemberTexts().*c.Set)(Member, TStringList{c.What}));
         EXPECT_EQ(MemberColumn("DATESTRUCTURE IS NOT NULL"), c.StructureDate ? "TRUE" : "FALSE");
         EXPECT_EQ(MemberColumn("DATECOMPILAT IS NOT NULL"), c.CompileDate ? "TRUE" : "FALSE");
     }
@@ -106,12 +108,12 @@ TEST_F(MemberTest, TheScriptAndTheDeclarationStampTheirDates) {
 TEST_F(MemberTest, TheCodeIsStoredWholeInOneWrite) {
     const std::string missing = std::to_string(Member + 1000);
     EXPECT_FALSE(
-        Data.Members().SetCodefiles(Member + 1000, TStringList{"lost"}, TStringList{"lost"}));
+        Data.MemberTexts().SetCodefiles(Member + 1000, TStringList{"lost"}, TStringList{"lost"}));
     EXPECT_EQ(Lines, (std::vector<TMessageLine>{
                          {flError, "[Error] IMPLEMENTATION of member " + missing + " not stored!"}}));
     EXPECT_EQ(MemberColumn("DATECOMPILAT IS NOT NULL"), "FALSE");
 
-    EXPECT_TRUE(Data.Members().SetCodefiles(Member, TStringList{"CODE", "END"},
+    EXPECT_TRUE(Data.MemberTexts().SetCodefiles(Member, TStringList{"CODE", "END"},
                                             TStringList{"VAR", "END_VAR"}));
     EXPECT_EQ(MemberColumn("IMPLEMENTATION"), "CODE\r\nEND\r\n");
     EXPECT_EQ(MemberColumn("DECLARATION"), "VAR\r\nEND_VAR\r\n");
@@ -120,10 +122,10 @@ TEST_F(MemberTest, TheCodeIsStoredWholeInOneWrite) {
 
 TEST_F(MemberTest, ADeclarationStoredDuringABuildIsSeenWhenTheBuildEnds) {
     Data.SetLockMode(lmCompiler);
-    EXPECT_TRUE(Data.Members().SetDeclarationfile(Member, TStringList{"VAR", "END_VAR"}));
+    EXPECT_TRUE(Data.MemberTexts().SetDeclarationfile(Member, TStringList{"VAR", "END_VAR"}));
     // Its own attachment reads it, a second one does not yet.
     TStringList read;
-    Data.Members().GetDeclarationfile(Member, read);
+    Data.MemberTexts().GetDeclarationfile(Member, read);
     EXPECT_EQ(read, (TStringList{"VAR", "END_VAR"}));
     EXPECT_EQ(MemberColumn("DECLARATION"), "");
     Data.SetLockMode(lmUnlocked);
@@ -137,10 +139,10 @@ TEST_F(MemberTest, AFailedTextWriteOrDeleteLeavesTheOtherPendingWork) {
     const std::int32_t pending =
         Data.Members().InsertInConfiguration("Pending", ptEntry, 3);
     ASSERT_GT(pending, 0);
-    ASSERT_TRUE(Data.Members().SetGraphicfile(Member, TStringList{"pending graphic"}));
+    ASSERT_TRUE(Data.MemberTexts().SetGraphicfile(Member, TStringList{"pending graphic"}));
 
-    EXPECT_FALSE(Data.Members().SetStructurefile(Member + 1000, TStringList{"lost"}));
-    EXPECT_FALSE(Data.Members().SetBlobInMemberTable(Member, mDateCompilat, mNothing, TStringList{"x"}));
+    EXPECT_FALSE(Data.MemberTexts().SetStructurefile(Member + 1000, TStringList{"lost"}));
+    EXPECT_FALSE(Data.MemberTexts().SetBlobInMemberTable(Member, mDateCompilat, mNothing, TStringList{"x"}));
     EXPECT_FALSE(Data.Members().DeleteResource(Key(Resource)));
     EXPECT_EQ(Lines,
               (std::vector<TMessageLine>{
@@ -212,7 +214,7 @@ TEST_F(MemberTest, AFailedInsertOrMoveUndoesOnlyItselfAndKeepsTheDialogsPendingW
         // A dialog stores the member's net script and a variable, pending.
         Data.SetLockMode(lmUser);
         const std::string script = "[Script] " + std::to_string(row);
-        ASSERT_TRUE(Data.Members().SetStructurefile(Member, TStringList{script}));
+        ASSERT_TRUE(Data.MemberTexts().SetStructurefile(Member, TStringList{script}));
         const std::string variable = "Pending" + std::to_string(row);
         const std::int32_t pending =
             Data.Variables().InsertInVariables(variable, "", "", "", "", dtBOOL, false, ioIn,
@@ -269,9 +271,9 @@ TEST_F(MemberTest, AMemberThatCannotBeDeletedKeepsTheVariablesItsGuardDeleted) {
 TEST_F(MemberTest, TextColumnsComeFromTheFixedList) {
     TStringList read{"kept"};
     for (const char* column : {"MEMBER", "STRUCTURE FROM MEMBER; --", "DATESTRUCTURE", ""})
-        EXPECT_THROW(Data.Members().GetBlobFromMemberTable(Member, column, read), EDatabaseError) << column;
-    Data.Members().SetStructurefile(Member, TStringList{"script"});
-    Data.Members().GetBlobFromMemberTable(Member, "structure", read);
+        EXPECT_THROW(Data.MemberTexts().GetBlobFromMemberTable(Member, column, read), EDatabaseError) << column;
+    Data.MemberTexts().SetStructurefile(Member, TStringList{"script"});
+    Data.MemberTexts().GetBlobFromMemberTable(Member, "structure", read);
     EXPECT_EQ(read, (TStringList{"script"}));
 }
 

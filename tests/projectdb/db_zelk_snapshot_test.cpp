@@ -41,21 +41,21 @@ protected:
 };
 
 TEST_F(SnapshotTest, OpeningAMemberShowsWhatAnotherUserStoredAndWritesOverIt) {
-    ASSERT_TRUE(Other.Members().SetStructurefile(Member, Text("by the other\r\n")));
+    ASSERT_TRUE(Other.MemberTexts().SetStructurefile(Member, Text("by the other\r\n")));
     // Still the snapshot of the login.
     EXPECT_EQ(Read(Data), "");
 
     ASSERT_TRUE(Data.RefreshSnapshot());
     EXPECT_EQ(Read(Data), "by the other\r\n");
-    EXPECT_TRUE(Data.Members().SetStructurefile(Member, Text("mine\r\n")));
+    EXPECT_TRUE(Data.MemberTexts().SetStructurefile(Member, Text("mine\r\n")));
     EXPECT_TRUE(Lines.empty()) << Lines.back();
     EXPECT_EQ(Stored(), "mine\r\n");
 }
 
 TEST_F(SnapshotTest, AMemberStoredByAnotherUserSinceItWasOpenedIsRefusedByName) {
     ASSERT_TRUE(Data.RefreshSnapshot());
-    ASSERT_TRUE(Other.Members().SetStructurefile(Member, Text("first\r\n")));
-    EXPECT_FALSE(Data.Members().SetStructurefile(Member, Text("over it\r\n")));
+    ASSERT_TRUE(Other.MemberTexts().SetStructurefile(Member, Text("first\r\n")));
+    EXPECT_FALSE(Data.MemberTexts().SetStructurefile(Member, Text("over it\r\n")));
     EXPECT_EQ(Lines, (std::vector<test::TMessageLine>{
                          {flError, "[Error] Conveyor was changed by another user; reopen it"}}));
     EXPECT_EQ(Stored(), "first\r\n");
@@ -63,7 +63,7 @@ TEST_F(SnapshotTest, AMemberStoredByAnotherUserSinceItWasOpenedIsRefusedByName) 
     // Opened again, it is written.
     Lines.clear();
     ASSERT_TRUE(Data.RefreshSnapshot());
-    EXPECT_TRUE(Data.Members().SetStructurefile(Member, Text("over it\r\n")));
+    EXPECT_TRUE(Data.MemberTexts().SetStructurefile(Member, Text("over it\r\n")));
     EXPECT_TRUE(Lines.empty()) << Lines.back();
     EXPECT_EQ(Stored(), "over it\r\n");
 
@@ -91,9 +91,9 @@ TEST_F(SnapshotTest, AMemberStoredByAnotherUserSinceItWasOpenedIsRefusedByName) 
 
 TEST_F(SnapshotTest, AMemberAnotherUserHoldsIsRefusedAtOnceAndKeepsTheirText) {
     Other.SetLockMode(lmUser);
-    ASSERT_TRUE(Other.Members().SetStructurefile(Member, Text("held\r\n")));
+    ASSERT_TRUE(Other.MemberTexts().SetStructurefile(Member, Text("held\r\n")));
     ASSERT_TRUE(Data.RefreshSnapshot());
-    EXPECT_FALSE(Data.Members().SetStructurefile(Member, Text("mine\r\n")));
+    EXPECT_FALSE(Data.MemberTexts().SetStructurefile(Member, Text("mine\r\n")));
     EXPECT_EQ(Lines, (std::vector<test::TMessageLine>{
                          {flError, "[Error] STRUCTURE of member " + std::to_string(Member) +
                                        " not stored!"}}));

@@ -84,7 +84,7 @@ protected:
             name, description, type, static_cast<std::int32_t>(Resource), 1, 0, Member, 0);
         TStringList lines;
         lines.SetText(definitions);
-        EXPECT_TRUE(Data.Members().SetLanguageFile(member, lines));
+        EXPECT_TRUE(Data.MemberTexts().SetLanguageFile(member, lines));
         return member;
     }
 
@@ -211,10 +211,10 @@ protected:
         ASSERT_GT(add("Sum", "total", ioOut, "INT", ltVar, 0, fcArithmetic, sum), 0);
         TStringList script;
         script.SetText("[Main]\r\nName=Motor\r\n[NetCheck]\r\nResult=Gepr\xFC" "ft\r\n");
-        ASSERT_TRUE(Data.Members().SetStructurefile(Motor, script));
+        ASSERT_TRUE(Data.MemberTexts().SetStructurefile(Motor, script));
         TStringList graph;
         graph.SetText("[Main]\r\nKind=PRAP\r\n[Node1]\r\nText=St\xF6rung \xA7 1\r\n");
-        ASSERT_TRUE(Data.Members().SetGraphicfile(Motor, graph));
+        ASSERT_TRUE(Data.MemberTexts().SetGraphicfile(Motor, graph));
     }
 
     // DATAEXPORT of the member without its keys: FORMULANO only as set or not.
@@ -287,7 +287,7 @@ TEST_F(LibraryTransferTest, ASystemBlockTypeKeepsItsTypeNameAndScript) {
     const std::int32_t block = NewMember("Valve", "", "", etTypeSystemFB);
     AddVariable(block, "Open");
     TStringList script{"FUNCTION_BLOCK Valve", "END_FUNCTION_BLOCK"};
-    ASSERT_TRUE(Data.Members().SetStructurefile(block, script));
+    ASSERT_TRUE(Data.MemberTexts().SetStructurefile(block, script));
     ASSERT_TRUE(Export(block, "Valve"));
 
     TMemberImport import;

@@ -485,7 +485,7 @@ TEST_F(CalledBlocksTest, TheBlocksAboveTheMemberInItsResourceAreItsTemplates) {
     EXPECT_EQ(sfc20Template(), "3==System FB (Type)  SFC20(SRCBLK:= )==SFC20(SRCBLK:= )|");
     Data.Members().InsertInMember("Copy", "", etCallFunction, static_cast<std::int32_t>(Resource), 0, 0,
                         mixer, sfc20);
-    EXPECT_TRUE(Data.Members().SetLanguageFile(sfc20, TStringList{"[S7]", "SFCNumber=20"}));
+    EXPECT_TRUE(Data.MemberTexts().SetLanguageFile(sfc20, TStringList{"[S7]", "SFCNumber=20"}));
     EXPECT_EQ(sfc20Template(),
               "3==System FB (Type)  SFC20(SRCBLK:= ,RET_VAL:= )==SFC20(SRCBLK:= ,RET_VAL:= )|");
     Globals().ProjectLanguage = Lng_Structured_Text;

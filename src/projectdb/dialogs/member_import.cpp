@@ -181,7 +181,7 @@ void TMemberImport::UpDateStructure() {
     if (FNewMemberID > 0 && IsMemberTypeText(ModeText)) {
         TStringList lines;
         lines.SetText(script);
-        if (!GetDataModule().Members().SetStructurefile(FNewMemberID, lines))
+        if (!GetDataModule().MemberTexts().SetStructurefile(FNewMemberID, lines))
             throw EMemberLibrary(Format("The script of %s could not be stored!", Name));
     }
 }
@@ -206,7 +206,7 @@ void TMemberImport::UpDateGraphic(int mode) {
     if (mode == 3 && FNewMemberID > 0) {
         TStringList lines;
         lines.SetText(parts.Graph);
-        if (!GetDataModule().Members().SetGraphicfile(FNewMemberID, lines))
+        if (!GetDataModule().MemberTexts().SetGraphicfile(FNewMemberID, lines))
             throw EMemberLibrary(Format("The graph of %s could not be stored!", Name));
     }
 }
@@ -318,7 +318,7 @@ bool TMemberImport::Import() {
             definitions.WriteString("S7", key, number);
             TStringList lines;
             definitions.GetStrings(lines);
-            if (!data.Members().SetLanguageFile(FNewMemberID, lines))
+            if (!data.MemberTexts().SetLanguageFile(FNewMemberID, lines))
                 throw EMemberLibrary(
                     Format("The block number of %s could not be stored!", Name));
         }

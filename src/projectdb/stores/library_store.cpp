@@ -2,6 +2,7 @@
 
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/member_store.h"
+#include "projectdb/stores/member_text_store.h"
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
 
@@ -166,7 +167,7 @@ void TLibraryStore::CreateMemberExportTable(const std::string& fileName, std::in
 bool TLibraryStore::actExportStructureExecute() {
     return ExportMemberText(ScriptFileName, [this](const TMemberRecord& member,
                                                    TStringList& lines) {
-        FMembers.GetStructurefile(CurrentMemberID, lines);
+        FTexts.GetStructurefile(CurrentMemberID, lines);
         lines.Insert(0, member.MemberType);
     });
 }
@@ -176,7 +177,7 @@ bool TLibraryStore::actExportGraphicExecute() {
                                                   TStringList& lines) {
         TStringList definitions;
         definitions.SetText(member.LanguageDefinitions);
-        FMembers.GetGraphicfile(CurrentMemberID, lines);
+        FTexts.GetGraphicfile(CurrentMemberID, lines);
         lines.Insert(0, GraphHeaderLine(definitions, member.Description));
     });
 }

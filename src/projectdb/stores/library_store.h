@@ -17,14 +17,16 @@ namespace zelk {
 
 class TDBZelkData;
 class TMemberStore;
+class TMemberTextStore;
 struct TMemberRecord;
 
 class TLibraryStore {
 public:
     // The windows are shown over the component; the member texts are read
     // through its member store.
-    TLibraryStore(IStoreSession& session, TDBZelkData& component, TMemberStore& members)
-        : FSession(session), FComponent(component), FMembers(members) {}
+    TLibraryStore(IStoreSession& session, TDBZelkData& component, TMemberStore& members,
+                  TMemberTextStore& texts)
+        : FSession(session), FComponent(component), FMembers(members), FTexts(texts) {}
     TLibraryStore(const TLibraryStore&) = delete;
     TLibraryStore& operator=(const TLibraryStore&) = delete;
 
@@ -81,6 +83,7 @@ private:
     IStoreSession& FSession;
     TDBZelkData& FComponent;
     TMemberStore& FMembers;
+    TMemberTextStore& FTexts;
 };
 
 }  // namespace zelk

@@ -13,13 +13,6 @@ namespace zelk {
 
 namespace {
 
-// The member columns of TMemoInMember, in its order; mNothing has none.
-constexpr std::array<const char*, mNothing + 1> MemoColumns = {
-    "GRAPHIC",        "STRUCTURE",    "LANGUAGEDEFINITIONS", "DECLARATION",
-    "IMPLEMENTATION", "DATECOMPILAT", "DATESTRUCTURE",       ""};
-
-bool IsTextColumn(TMemoInMember column) { return column <= mImplementation; }
-
 // The columns of a member row that are no texts, with its language definitions.
 constexpr char SelectMemberDefinitions[] =
     "SELECT SERIALNO, MEMBER, MEMBERTYPE, DESCRIPTION, RESOURCEKEY, DATESTRUCTURE, "
@@ -665,119 +658,6 @@ bool TMemberStore::DeleteMember(std::int32_t memberKey, bool report) {
         FSession.RestartTransaction();
         return false;
     }
-}
-
-// --- Member texts ------------------------------------------------------------------------------
-
-void TMemberStore::GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
-                                          TStringList& lines) {
-    // The column is one of the member's texts, never a name from outside.
-    const std::string column = UpperCase(Trim(columnName));
-    if (std::none_of(MemoColumns.begin(), MemoColumns.begin() + mImplementation + 1,
-                     [&](const char* text) { return column == text; }))
-        throw EDatabaseError(Format("\"%s\" is no text of a member", columnName));
-    TWorkQueryPtr query = FSession.OpenWorkQuery(
-        "SELECT " + column + " FROM MEMBER WHERE SERIALNO = ?", {Key(memberKey)});
-    if (query->RecordCount() > 0 && !query->IsNull(0, column))
-        lines.SetText(query->FieldByName(0, column));
-    FSession.RestartTransaction();
-}
-
-bool TMemberStore::SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
-                                        TMemoInMember dateColumn, const TStringList& lines) {
-    FSession.Q_MEMBER().Close();
-    if (!IsTextColumn(column)) {
-        FSession.DoOnStatusInformation(
-            flError, Format("[Error] %s is no text of a member!", MemoColumns.at(column)));
-        return false;
-    }
-    return WriteMemberTexts(memberKey, {{column, &lines}}, dateColumn);
-}
-
-bool TMemberStore::SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
-                                const TStringList& declaration) {
-    FSession.Q_MEMBER().Close();
-    return WriteMemberTexts(memberKey,
-                            {{mImplementation, &implementation}, {mDeclaration, &declaration}},
-                            mDateCompilat);
-}
-
-bool TMemberStore::WriteMemberTexts(
-    std::int32_t memberKey,
-    std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
-    TMemoInMember dateColumn) {
-    // One statement, so one new version of the row however many texts.
-    std::string sql = "UPDATE MEMBER SET ";
-    TFbParams params;
-    for (const auto& [column, lines] : texts) {
-        if (!params.empty()) sql += ", ";
-        sql += std::string(MemoColumns[column]) + " = ?";
-        params.emplace_back(lines->Text());
-    }
-    if (dateColumn == mDateCompilat || dateColumn == mDateStructure)
-        sql += std::string(", ") + MemoColumns[dateColumn] + " = CURRENT_TIMESTAMP";
-    sql += " WHERE SERIALNO = ? RETURNING SERIALNO";
-    params.emplace_back(Key(memberKey));
-    try {
-        TFbTransaction& transaction = FSession.Transaction();
-        TSavepoint savepoint(transaction);
-        const TFbRow row = FSession.Statement(sql)->Execute(params);
-        if (row.empty() || row.front().empty())
-            throw EDatabaseError(Format("No member %d", memberKey));
-        savepoint.Release();
-        FSession.CommitWhenUnlocked();
-        return true;
-    } catch (const EDatabaseError& e) {
-        // Only this write was undone; other pending work stays. The report
-        // names the first text.
-        const std::string changed = FSession.ChangedByAnotherUser(e, memberKey);
-        FSession.DoOnStatusInformation(
-            flError, changed.empty() ? Format("[Error] %s of member %d not stored!",
-                                              MemoColumns[texts.begin()->first], memberKey)
-                                     : "[Error] " + changed);
-        FSession.RestartTransaction();
-        return false;
-    }
-}
-
-void TMemberStore::GetStructurefile(std::int32_t memberKey, TStringList& lines) {
-    GetBlobFromMemberTable(memberKey, MemoColumns[mStructure], lines);
-}
-
-bool TMemberStore::SetStructurefile(std::int32_t memberKey, const TStringList& lines) {
-    return SetBlobInMemberTable(memberKey, mStructure, mDateStructure, lines);
-}
-
-void TMemberStore::GetGraphicfile(std::int32_t memberKey, TStringList& lines) {
-    GetBlobFromMemberTable(memberKey, MemoColumns[mGraphic], lines);
-}
-
-bool TMemberStore::SetGraphicfile(std::int32_t memberKey, const TStringList& lines) {
-    return SetBlobInMemberTable(memberKey, mGraphic, mNothing, lines);
-}
-
-void TMemberStore::GetDeclarationfile(std::int32_t memberKey, TStringList& lines) {
-    GetBlobFromMemberTable(memberKey, MemoColumns[mDeclaration], lines);
-}
-
-bool TMemberStore::SetDeclarationfile(std::int32_t memberKey, const TStringList& lines) {
-    return SetBlobInMemberTable(memberKey, mDeclaration, mDateCompilat, lines);
-}
-
-void TMemberStore::GetImplementationfile(std::int32_t memberKey, TStringList& lines) {
-    GetBlobFromMemberTable(memberKey, MemoColumns[mImplementation], lines);
-}
-
-bool TMemberStore::SetImplementationfile(std::int32_t memberKey, const TStringList& lines) {
-    return SetBlobInMemberTable(memberKey, mImplementation, mNothing, lines);
-}
-
-void TMemberStore::GetLanguagefile(std::int32_t memberKey, TStringList& lines) {
-    GetBlobFromMemberTable(memberKey, MemoColumns[mLanguage], lines);
-}
-
-bool TMemberStore::SetLanguageFile(std::int32_t memberKey, const TStringList& lines) {
-    return SetBlobInMemberTable(memberKey, mLanguage, mNothing, lines);
 }
 
 }  // namespace zelk

@@ -1,8 +1,8 @@
 #pragma once
 // Members, configurations and resources: the readers of the project tree
-// (MEMBER, RESOURCE and CONFIGURATION rows), the inserts, moves and deletes,
-// and the five texts of a member row. Writers follow the commit policy of
-// the session's lock mode.
+// (MEMBER, RESOURCE and CONFIGURATION rows), the inserts, moves and deletes.
+// Writers follow the commit policy of the session's lock mode. The texts
+// of a member row are the member text store's (member_text_store.h).
 
 #include "projectdb/stores/keyed_name.h"
 #include "projectdb/stores/store_session.h"
@@ -10,7 +10,6 @@
 #include "shared/string_list.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,14 +22,6 @@ class TInstanceStore;
 // Where the current project entry sits: the whole project, one
 // configuration or one resource.
 enum TIndicatorType : std::uint8_t { itProject, itConfiguration, itResource };
-
-// The texts and dates of a member row, in the order of the columns GRAPHIC,
-// STRUCTURE, LANGUAGEDEFINITIONS, DECLARATION, IMPLEMENTATION, DATECOMPILAT,
-// DATESTRUCTURE, and no column.
-enum TMemoInMember : std::uint8_t {
-    mGraphic, mStructure, mLanguage, mDeclaration, mImplementation, mDateCompilat,
-    mDateStructure, mNothing
-};
 
 // Where a member stands in the project tree: its level, its place in tree
 // order and its parent's key (-1 for none).
@@ -266,31 +257,6 @@ public:
     // member does not exist, the guard kept it or the deletion failed.
     bool DeleteMember(std::int32_t memberKey, bool report);
 
-    // Member texts: read into the caller's list (left as it was when the
-    // member or its text does not exist), written from it byte for byte.
-    // A write commits only in lmUnlocked; a failed write (a member that does
-    // not exist, a database error) undoes only itself, is reported and
-    // gives false.
-    void GetBlobFromMemberTable(std::int32_t memberKey, const std::string& columnName,
-                                TStringList& lines);
-    bool SetBlobInMemberTable(std::int32_t memberKey, TMemoInMember column,
-                              TMemoInMember dateColumn, const TStringList& lines);
-    void GetStructurefile(std::int32_t memberKey, TStringList& lines);
-    bool SetStructurefile(std::int32_t memberKey, const TStringList& lines);
-    void GetGraphicfile(std::int32_t memberKey, TStringList& lines);
-    bool SetGraphicfile(std::int32_t memberKey, const TStringList& lines);
-    void GetDeclarationfile(std::int32_t memberKey, TStringList& lines);
-    bool SetDeclarationfile(std::int32_t memberKey, const TStringList& lines);
-    void GetImplementationfile(std::int32_t memberKey, TStringList& lines);
-    bool SetImplementationfile(std::int32_t memberKey, const TStringList& lines);
-    // IMPLEMENTATION and DECLARATION in one update of the row, stamped as
-    // SetDeclarationfile stamps; both are written or neither. A failure is
-    // reported under IMPLEMENTATION.
-    bool SetCodefiles(std::int32_t memberKey, const TStringList& implementation,
-                      const TStringList& declaration);
-    void GetLanguagefile(std::int32_t memberKey, TStringList& lines);
-    bool SetLanguageFile(std::int32_t memberKey, const TStringList& lines);
-
     // One "?" per kind in the set, joined by ", ", and the kinds' texts
     // appended to the parameters.
     static std::string MemberTypeMarks(const TMemberTypes& types, TFbParams& params);
@@ -301,12 +267,6 @@ private:
     std::vector<TMemberRecord> MembersOfTypes(const char* columns, const TMemberTypes& types);
     std::int32_t InsertThroughProcedure(const std::string& sql, const TFbParams& params,
                                         const char* failure);
-    // The member's texts in one UPDATE of its row (the date column stamped
-    // when it is mDateCompilat or mDateStructure), as SetBlobInMemberTable
-    // writes one.
-    bool WriteMemberTexts(std::int32_t memberKey,
-                          std::initializer_list<std::pair<TMemoInMember, const TStringList*>> texts,
-                          TMemoInMember dateColumn);
 
     // The rows of a query over MEMBER; a column the query does not select
     // leaves its field as it is in a new record. NULL in an integer column

@@ -823,7 +823,7 @@ void TTimerConfiguration::InitialCorrect() {
 
 std::string TTimerConfiguration::TimerKeysOf(std::int32_t memberKey) {
     TStringList lines;
-    GetDataModule().Members().GetLanguagefile(memberKey, lines);
+    GetDataModule().MemberTexts().GetLanguagefile(memberKey, lines);
     FLanguageIni = ReadLanguageDefinitions(lines.Text());
     return FLanguageIni->ReadString(S7Section, ldTimeS5Time, "");
 }
@@ -834,7 +834,7 @@ bool TTimerConfiguration::StoreTimerKeys(std::int32_t memberKey, const std::stri
     FLanguageIni->WriteString(S7Section, ldTimeS5Time, keys);
     TStringList lines;
     lines.SetText(LanguageDefinitionsText(*FLanguageIni));
-    return GetDataModule().Members().SetLanguageFile(memberKey, lines);
+    return GetDataModule().MemberTexts().SetLanguageFile(memberKey, lines);
 }
 
 void TTimerConfiguration::SetLanguageFileOfCalledMember(std::int32_t callKey, bool inserted) {

@@ -48,7 +48,7 @@ protected:
         VariableComponentTest::SetUp();
         TStringList script;
         script.LoadFromFile(std::string(ZELK_TEST_DATA_DIR) + "/projectdb/report_net.mtx");
-        ASSERT_TRUE(Data.Members().SetStructurefile(Member, script));
+        ASSERT_TRUE(Data.MemberTexts().SetStructurefile(Member, script));
         Sensor = Variable(Member, "Sensor", "level reached", ltPVar, 1, ioIn);
         Valve = Variable(Member, "Valve", "opens the valve", ltOVar, 5, ioOut);
         Variable(Member, "Horn", "never set", ltOVar, 9, ioOut);
@@ -118,7 +118,7 @@ TEST_F(ReportTest, ATypeWithoutAReadableNetKeepsTheComments) {
     for (const char* script : {"", "[MODUL] x\nno net at all\n"}) {
         TStringList lines;
         lines.SetText(script);
-        ASSERT_TRUE(Data.Members().SetStructurefile(mixer, lines));
+        ASSERT_TRUE(Data.MemberTexts().SetStructurefile(mixer, lines));
         const std::string text = Report(mixer, etTypePrapFB);
         EXPECT_NE(text.find("stirs the tank"), std::string::npos) << text;
         EXPECT_EQ(text.find("used in Operation"), std::string::npos) << text;

@@ -24,17 +24,17 @@ TEST_F(TeamServerTest, TwoClientsOnOneMemberNeverMixAndSeeEachOthersWork) {
     Login(q, "OWNER", qLines);
 
     // Q stores; L, logged in before, sees it once it opens the member.
-    ASSERT_TRUE(q.Members().SetStructurefile(Member, Text("by Q\r\n")));
+    ASSERT_TRUE(q.MemberTexts().SetStructurefile(Member, Text("by Q\r\n")));
     EXPECT_EQ(Read(l), "");
     ASSERT_TRUE(l.RefreshSnapshot());
     EXPECT_EQ(Read(l), "by Q\r\n");
 
     // L edits it in a dialog; Q is refused at once, and L's text is stored.
     l.SetLockMode(lmUser);
-    ASSERT_TRUE(l.Members().SetStructurefile(Member, Text("by L\r\n")));
+    ASSERT_TRUE(l.MemberTexts().SetStructurefile(Member, Text("by L\r\n")));
     ASSERT_TRUE(q.RefreshSnapshot());
     const TClock::time_point start = TClock::now();
-    EXPECT_FALSE(q.Members().SetStructurefile(Member, Text("by Q again\r\n")));
+    EXPECT_FALSE(q.MemberTexts().SetStructurefile(Member, Text("by Q again\r\n")));
     EXPECT_LT(TClock::now() - start, milliseconds(1000));
     EXPECT_EQ(qLines, (std::vector<TServerLine>{
                           {flError, "[Error] STRUCTURE of member " + std::to_string(Member) +
@@ -45,13 +45,13 @@ TEST_F(TeamServerTest, TwoClientsOnOneMemberNeverMixAndSeeEachOthersWork) {
     // Q's member was stored by L since Q opened it: Q is told to reopen it,
     // and once it has, its text is stored.
     qLines.clear();
-    EXPECT_FALSE(q.Members().SetStructurefile(Member, Text("by Q again\r\n")));
+    EXPECT_FALSE(q.MemberTexts().SetStructurefile(Member, Text("by Q again\r\n")));
     EXPECT_EQ(qLines, (std::vector<TServerLine>{
                           {flError, "[Error] Conveyor was changed by another user; reopen it"}}));
     EXPECT_EQ(Structure(), "by L\r\n");
     ASSERT_TRUE(q.RefreshSnapshot());
     EXPECT_EQ(Read(q), "by L\r\n");
-    EXPECT_TRUE(q.Members().SetStructurefile(Member, Text("by Q at last\r\n")));
+    EXPECT_TRUE(q.MemberTexts().SetStructurefile(Member, Text("by Q at last\r\n")));
     EXPECT_EQ(Structure(), "by Q at last\r\n");
     EXPECT_TRUE(lLines.empty()) << lLines.back();
 }
@@ -84,13 +84,13 @@ TEST_F(TeamServerTest, AKilledClientLeavesNothingHalfDoneAndItsLockGoesWithinASe
     }
     ASSERT_TRUE(held) << other.Output();
     ASSERT_TRUE(l.RefreshSnapshot());
-    EXPECT_FALSE(l.Members().SetStructurefile(Member, Text("mine\r\n")));
+    EXPECT_FALSE(l.MemberTexts().SetStructurefile(Member, Text("mine\r\n")));
 
     other.Kill();
     const TClock::time_point killed = TClock::now();
     bool stored = false;
     while (!stored && TClock::now() - killed < std::chrono::seconds(5)) {
-        stored = l.Members().SetStructurefile(Member, Text("mine\r\n"));
+        stored = l.MemberTexts().SetStructurefile(Member, Text("mine\r\n"));
         if (!stored)
             std::this_thread::sleep_for(milliseconds(20));
     }
@@ -105,14 +105,14 @@ TEST_F(TeamServerTest, UsersWithoutRightsAndTheGuestAreRefusedEveryWrite) {
     TDBZelkData owner;
     std::vector<TServerLine> ownerLines;
     Login(owner, "OWNER", ownerLines);
-    ASSERT_TRUE(owner.Members().SetStructurefile(Member, Text("the owner's\r\n")));
+    ASSERT_TRUE(owner.MemberTexts().SetStructurefile(Member, Text("the owner's\r\n")));
 
     for (const char* user : {"GUEST", "STRANGER"}) {
         SCOPED_TRACE(user);
         TDBZelkData client;
         std::vector<TServerLine> lines;
         Login(client, user, lines);
-        EXPECT_FALSE(client.Members().SetStructurefile(Member, Text("not mine\r\n")));
+        EXPECT_FALSE(client.MemberTexts().SetStructurefile(Member, Text("not mine\r\n")));
         EXPECT_EQ(client.Members().InsertInMember("Intruder", "", etTypePrapFB,
                                         static_cast<std::int32_t>(Resource), 1, 0, 0, 0),
                   -1);
