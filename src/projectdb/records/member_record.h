@@ -7,6 +7,7 @@
 #include "projectdb/project_data_set.h"
 #include "projectdb/records/data_set_row.h"
 #include "projectdb/stores/member_store.h"
+#include "projectdb/stores/member_text_store.h"
 #include "shared/domain_enums.h"
 
 #include <cstdint>
