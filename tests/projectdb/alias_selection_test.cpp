@@ -107,9 +107,7 @@ TEST_F(AliasSelectionTest, EveryRegistrationIsARowAndSpxAndNamedPipesAreListedBu
     EXPECT_EQ(choice.Protocol, SPX);
     EXPECT_EQ(choice.Password, "");
     std::vector<std::string> lines;
-    Data.OnMessages = [&](TProjectMsgFlags, const std::string& text, void*) {
-        lines.push_back(text);
-    };
+    Data.OnMessages = test::RecordTexts(lines);
     Data.DatabaseName = choice.DatabaseName;
     Data.Protocol = choice.Protocol;
     Commands.LoadProject();

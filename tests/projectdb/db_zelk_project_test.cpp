@@ -31,10 +31,7 @@ class ProjectFlowTest : public ComponentTest {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Lines.push_back({kind, text});
-            Senders.push_back(sender);
-        };
+        Data.OnMessages = RecordMessages(Lines, &Senders);
         Data.OnChangeActualProject = [this](void* sender) {
             Events.push_back("change");
             ChangeSender = sender;

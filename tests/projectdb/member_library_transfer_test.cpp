@@ -56,9 +56,7 @@ protected:
                                                Local, true),
                       test::CreationFinished);
         }
-        Second.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            SecondLines.push_back({kind, text});
-        };
+        Second.OnMessages = test::RecordMessages(SecondLines);
         ConnectSecond();
         TargetResource = Second.Members().InsertInResource("Target", ptEntry, 0, spr_none_Language, "",
                                                  ptEntry, 0, "Plant");
@@ -445,9 +443,7 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
 
     Commands.Closeproject();
     Lines.clear();
-    Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-        Lines.push_back({kind, text});
-    };
+    Data.OnMessages = test::RecordMessages(Lines);
     bool imported = false;
     Data.Library().ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return imported = true; };
     Data.Library().ExportToLibraryExecute(nullptr);

@@ -40,9 +40,7 @@ int ActivePage(QWidget& form) { return FindChild<QTabWidget>(form, "PageControl"
 class NewProjectDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            Lines.push_back({kind, text});
-        };
+        Data.OnMessages = test::RecordMessages(Lines);
     }
 
     test::TSettingsFolder Settings;
