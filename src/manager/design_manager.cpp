@@ -225,7 +225,7 @@ void TDesignManager::ReopenProjectClick(int index) {
 
     if (registered < 0) {
         if (MessageDlg(ProjectNotFound, mtConfirmation, mbYesNo()) == mrYes) {
-            DBZelkData.Commands().NewProjectExecute({});
+            ProjectCommands.NewProjectExecute({});
         } else {
             ReopenList.Delete(ReopenList.FindReopenItem(alias));
             TReopenList::RemoveReopenEntry(FormPositionKey, alias);
@@ -258,7 +258,7 @@ void TDesignManager::ReopenProjectClick(int index) {
     if (userName != DBZelkData.UserName)
         MessageDlg(IncorrectLogin, mtError, mbOKOnly());
     DBZelkData.UserName = userName;
-    DBZelkData.Commands().LoadProject();
+    ProjectCommands.LoadProject();
 }
 
 bool TDesignManager::CloseCurrentProject() {
@@ -334,7 +334,7 @@ void TDesignManager::ZelkTreeStatusInformation(TProjectMsgFlags kind, const std:
 }
 
 TLoadStandardBaseThread* TDesignManager::LoadThreadOf(void* sender) const {
-    auto* load = dynamic_cast<TLoadStandardBaseThread*>(DBZelkData.Commands().DataBaseThread());
+    auto* load = dynamic_cast<TLoadStandardBaseThread*>(ProjectCommands.DataBaseThread());
     return load != nullptr && load->Sender() == sender ? load : nullptr;
 }
 
@@ -416,7 +416,7 @@ bool TDesignManager::mnuCloseProjectClick() {
                                                   DBZelkData.UserName);
     if (NetMemberKey != -1)
         NetPanel1.ClearGraphicPanel();
-    DBZelkData.Commands().Closeproject();
+    ProjectCommands.Closeproject();
     ZelkTree.SetSelected(nullptr);
     TTreeNodes& nodes = ZelkTree.Items();
     nodes.BeginReset();

@@ -17,6 +17,7 @@
 #include "manager/reopen_list.h"
 #include "netmodel/net_interface.h"
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/report_module.h"
 #include "projectbuild/db_compiler.h"
 #include "shared/string_list.h"
@@ -119,6 +120,8 @@ public:
     TNetInterface NetInterface1;
     // Reads the registrations when the manager is made.
     TDBZelkData DBZelkData;
+    // The open, new and close commands over DBZelkData.
+    TProjectCommands ProjectCommands{DBZelkData};
     TDBCompiler DBCompiler1;
     TReopenList ReopenList;
     std::unique_ptr<TReportModule> ReportModule;

@@ -1,6 +1,5 @@
 #include "projectdb/db_zelk_data.h"
 
-#include "projectdb/db_zelk_threads.h"
 #include "projectdb/schema/project_schema.h"
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
@@ -162,7 +161,7 @@ void TDBZelkData::SetLockMode(TDBLockMode value) {
 }
 
 bool TDBZelkData::RefreshSnapshot() {
-    if (FLockMode != lmUnlocked || FCommands.DataBaseThread() || !FDatabase.Connected() ||
+    if (FLockMode != lmUnlocked || FHeldByRun || !FDatabase.Connected() ||
         !InTransaction() || FTransaction->Changed())
         return false;
     const auto dataSets = FSets.All();

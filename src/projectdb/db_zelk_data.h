@@ -9,7 +9,6 @@
 // connection's parameters only: it is never written to the registrations,
 // put into a message or shown.
 
-#include "projectdb/db_zelk_project.h"
 #include "projectdb/db_zelk_session.h"
 #include "projectdb/firebird/fb_connection.h"
 #include "projectdb/member_library.h"
@@ -132,7 +131,7 @@ public:
     // Every status, hint, warning and error line.
     TOnProjectMessages OnMessages;
     // A database thread has ended (the sender is the thread, see
-    // Commands().DataBaseThread), or the project was closed (the sender is the
+    // TProjectCommands::DataBaseThread), or the project was closed (the sender is the
     // component).
     TNotifyEvent OnTerminateDataBaseThread;
     // The login dialog of CheckUser, set by the windows; without one nobody
@@ -208,13 +207,14 @@ public:
     void Disconnect();
     bool Connected() const { return FDatabase.Connected(); }
 
-    // --- Opening, creating and closing (db_zelk_project.h) ---------------------
+    // --- Opening, creating and closing ------------------------------------
     // The open, new and close commands and the load or creation they start
-    // (LoadProject, LoadProjectExecute, NewProjectExecute, Closeproject,
-    // DataBaseThread, ...), over the connection fields above and the
-    // dialogs the windows set.
-    TProjectCommands& Commands() { return FCommands; }
-    const TProjectCommands& Commands() const { return FCommands; }
+    // work on the component from above (TProjectCommands,
+    // db_zelk_project.h), over the connection fields above and the dialogs
+    // the windows set. While a load or a creation runs it holds the
+    // database: the snapshot is not refreshed meanwhile.
+    void SetHeldByRun(bool held) { FHeldByRun = held; }
+    bool HeldByRun() const { return FHeldByRun; }
     // Closes the data sets and the actual-project view and rolls back what
     // the transaction holds.
     void DeactivateTransaction();
@@ -354,8 +354,8 @@ private:
         DoOnStatusInformation(kind, text);
     }};
     TProjectCreation FCreation{FSession, &FProjectRegistry};
-    // The load or creation that runs holds the database until it ends.
-    TProjectCommands FCommands{*this};
+    // A load or creation runs and holds the database until it ends.
+    bool FHeldByRun = false;
 };
 
 }  // namespace zelk

@@ -31,7 +31,10 @@ std::string JoinDatabaseFile(const std::string& directory, const std::string& na
 
 TProjectCommands::TProjectCommands(TDBZelkData& data) : FData(data) {}
 
-TProjectCommands::~TProjectCommands() = default;
+TProjectCommands::~TProjectCommands() {
+    if (FDataBaseThread)
+        FData.SetHeldByRun(false);
+}
 
 void TProjectCommands::DoOnTerminateDataBaseThread(void* sender) {
     std::exception_ptr raised;
@@ -42,6 +45,7 @@ void TProjectCommands::DoOnTerminateDataBaseThread(void* sender) {
         raised = std::current_exception();
     }
     FDataBaseThread.reset();
+    FData.SetHeldByRun(false);
     FData.DoOnStatusInformation(flHint, "[Hint] Database unlocked");
     if (raised)
         std::rethrow_exception(raised);
@@ -70,6 +74,8 @@ bool TProjectCommands::RefusedWhileLocked() {
 
 void TProjectCommands::StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread) {
     FDataBaseThread = std::move(thread);
+    FData.SetHeldByRun(true);
+    FDataBaseThread->FOnEnd = [this](TDataBaseThread* ended) { EndDataBaseThread(ended); };
     FDataBaseThread->Start();
     UserInteraction().ProcessMessages();
 }

@@ -27,7 +27,10 @@ void TDataBaseThread::Continue() {
     }
     // The end releases the thread: it runs in a turn of its own, never
     // inside one of the thread's steps.
-    Post([this] { FData.Commands().EndDataBaseThread(this); });
+    Post([this] {
+        if (FOnEnd)
+            FOnEnd(this);
+    });
 }
 
 void TDataBaseThread::Post(std::function<void()> call) {

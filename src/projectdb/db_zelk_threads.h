@@ -58,6 +58,8 @@ private:
     // Lives as long as the thread: what was posted checks it.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     std::deque<std::function<void()>> FSteps;
+    // The end of the run, set by the commands that started it.
+    std::function<void(TDataBaseThread*)> FOnEnd;
     bool FRaised = false;
 };
 

@@ -2,6 +2,7 @@
 // databases, the connection string of a choice, loading, cancelling and
 // unregistering, and the refusals while a project is open.
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/dialogs/alias_selection.h"
 
 #include "projectdb/component_fixture.h"
@@ -72,6 +73,8 @@ protected:
     TSettingsFolder Settings;
     TScriptedUserInteraction Ui;
     TDBZelkData Data;
+    // The open, new and close commands over it.
+    TProjectCommands Commands{Data};
 };
 
 TEST_F(AliasSelectionTest, EveryRegistrationIsARowAndSpxAndNamedPipesAreListedButRefused) {
@@ -104,13 +107,11 @@ TEST_F(AliasSelectionTest, EveryRegistrationIsARowAndSpxAndNamedPipesAreListedBu
     EXPECT_EQ(choice.Protocol, SPX);
     EXPECT_EQ(choice.Password, "");
     std::vector<std::string> lines;
-    Data.OnMessages = [&](TProjectMsgFlags, const std::string& text, void*) {
-        lines.push_back(text);
-    };
+    Data.OnMessages = test::RecordTexts(lines);
     Data.DatabaseName = choice.DatabaseName;
     Data.Protocol = choice.Protocol;
-    Data.Commands().LoadProject();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
+    Commands.LoadProject();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Commands.DataBaseThread() == nullptr; }));
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "[Hint] Database locked", "[Hint] DataBase loading...",
                          "[Error] Database not available (the protocol SPX is not supported)!",
@@ -202,7 +203,7 @@ TEST_F(AliasSelectionProjectTest, LoadingAndUnregisteringAreRefusedWhileAProject
     // The window stays open until a row is loaded or the user cancels.
     EXPECT_FALSE(selection.FormCloseQuery());
 
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     selection.OkBtnClick();
     EXPECT_TRUE(selection.FormCloseQuery());
     EXPECT_EQ(selection.GetDBName(), Path);

@@ -4,27 +4,18 @@
 // connection fields first, then LoadStandardDataBase.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/db_zelk_project.h"
+#include "projectdb/message_recorder.h"
 #include "projectdb/project_db_fixture.h"
 #include "shared/interaction/scripted_user_interaction.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace zelk::test {
-
-struct TMessageLine {
-    TProjectMsgFlags Kind;
-    std::string Text;
-    bool operator==(const TMessageLine&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const TMessageLine& line) {
-    return out << static_cast<int>(line.Kind) << ":" << line.Text;
-}
 
 // The values of a reader's column, in its order.
 inline std::vector<std::string> Column(const TWorkQuery& query, const std::string& name) {
@@ -65,10 +56,7 @@ class ComponentTest : public ProjectDbTest {
 protected:
     void SetUp() override {
         ProjectDbTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Lines.push_back({kind, text});
-            EXPECT_EQ(sender, &Data);
-        };
+        Data.OnMessages = RecordMessagesFrom(&Data, Lines);
     }
 
     // Fills the connection fields and connects with them.
@@ -86,6 +74,8 @@ protected:
 
     std::vector<TMessageLine> Lines;
     TDBZelkData Data;
+    // The open, new and close commands over it.
+    TProjectCommands Commands{Data};
 };
 
 // A project with the resource "Res" and its member "Conveyor", and the
@@ -144,10 +134,7 @@ class SenderComponentTest : public VariableComponentTest {
 protected:
     void SetUp() override {
         VariableComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Sent.push_back({kind, text});
-            Senders.push_back(sender);
-        };
+        Data.OnMessages = RecordMessages(Sent, &Senders);
     }
 
     // The values of a column over the rows of a data set, in order.

@@ -185,9 +185,7 @@ TEST(LockModeWithoutProject, OnlyTheModeChangesAndTheEventIsRaised) {
     std::vector<void*> changes;
     std::vector<std::string> lines;
     data.OnChangeActualProject = [&](void* sender) { changes.push_back(sender); };
-    data.OnMessages = [&](TProjectMsgFlags, const std::string& text, void*) {
-        lines.push_back(text);
-    };
+    data.OnMessages = test::RecordTexts(lines);
     EXPECT_EQ(data.GetLockMode(), lmUser);  // until the main window sets it
     const std::pair<TDBLockMode, TDBLockMode> steps[] = {
         {lmUnlocked, lmUnlocked}, {lmCompiler, lmCompiler}, {lmUser, lmCompiler},

@@ -159,10 +159,7 @@ class FailedCreationTest : public ::testing::Test {
 protected:
     std::string Create(const std::string& path, const std::string& user, bool create = true) {
         data.Creation().SetDatabaseRegistry(&Registry);
-        data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            Messages.push_back(text);
-            Kinds.push_back(kind);
-        };
+        data.OnMessages = test::RecordTexts(Messages, &Kinds);
         return data.Creation().CreateNewProject("", path, user, "secret", "alias", Local, create);
     }
 

@@ -31,10 +31,7 @@ class ProjectFlowTest : public ComponentTest {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Lines.push_back({kind, text});
-            Senders.push_back(sender);
-        };
+        Data.OnMessages = RecordMessages(Lines, &Senders);
         Data.OnChangeActualProject = [this](void* sender) {
             Events.push_back("change");
             ChangeSender = sender;
@@ -46,8 +43,8 @@ protected:
             Events.push_back("terminate");
             TerminateSender = sender;
             if (sender != &Data)
-                EXPECT_EQ(sender, static_cast<void*>(Data.Commands().DataBaseThread()));
-            if (auto* load = dynamic_cast<TLoadStandardBaseThread*>(Data.Commands().DataBaseThread()))
+                EXPECT_EQ(sender, static_cast<void*>(Commands.DataBaseThread()));
+            if (auto* load = dynamic_cast<TLoadStandardBaseThread*>(Commands.DataBaseThread()))
                 Failed = load->Failed;
         };
     }
@@ -63,7 +60,7 @@ protected:
 
     // Lets the load or creation that runs end.
     void RunToEnd() {
-        ASSERT_TRUE(ProcessEventsUntil([this] { return Data.Commands().DataBaseThread() == nullptr; }));
+        ASSERT_TRUE(ProcessEventsUntil([this] { return Commands.DataBaseThread() == nullptr; }));
     }
 
     std::vector<std::string> Texts() const {
@@ -82,8 +79,8 @@ protected:
 
 TEST_F(ProjectFlowTest, AMissingLocalFileFailsInOrderAndASecondLoadIsRefused) {
     Fields(Folder.File("missing.fdb"));
-    Data.Commands().LoadProject();
-    Data.Commands().LoadProject();  // while the first runs
+    Commands.LoadProject();
+    Commands.LoadProject();  // while the first runs
     RunToEnd();
 
     ASSERT_EQ(Lines.size(), 6u) << ::testing::PrintToString(Texts());
@@ -114,7 +111,7 @@ TEST_F(ProjectFlowTest, AnEmptyProjectLoadsWithItsGlobalContainerThenReadsAndEnd
         ChangeSender = sender;
         StepQueue().Post([this] { Events.push_back("event"); });
     };
-    Data.Commands().LoadProject();
+    Commands.LoadProject();
     RunToEnd();
 
     EXPECT_EQ(Events, (std::vector<std::string>{"change", "event", "read true", "terminate"}));
@@ -142,7 +139,7 @@ TEST_F(ProjectFlowTest, AnEmptyProjectLoadsWithItsGlobalContainerThenReadsAndEnd
 TEST_F(ProjectFlowTest, TheLockIsReleasedWhenAStepOrTheEndHandlerRaises) {
     Fields(Path);
     Data.OnChangeActualProject = [](void*) { throw std::runtime_error("tree not built"); };
-    Data.Commands().LoadProject();
+    Commands.LoadProject();
     RunToEnd();
     EXPECT_TRUE(Failed);
     EXPECT_EQ(Events, std::vector<std::string>{"terminate"});
@@ -156,7 +153,7 @@ TEST_F(ProjectFlowTest, TheLockIsReleasedWhenAStepOrTheEndHandlerRaises) {
     Lines.clear();
     Data.OnChangeActualProject = nullptr;
     Data.OnTerminateDataBaseThread = [](void*) { throw std::runtime_error("status bar gone"); };
-    Data.Commands().LoadProject();
+    Commands.LoadProject();
     RunToEnd();
     EXPECT_EQ(Lines.front(), (TMessageLine{flHint, "[Hint] Database locked"}));
     EXPECT_EQ(std::vector<TMessageLine>(Lines.end() - 2, Lines.end()),
@@ -183,7 +180,7 @@ TEST_F(ProjectFlowTest, TheWizardsDatabaseIsCreatedRegisteredAndReportedAsInform
         values.CreateNew = true;
         return true;
     };
-    Data.Commands().NewProjectExecute({});
+    Commands.NewProjectExecute({});
     RunToEnd();
 
     ASSERT_EQ(given.size(), 1u);
@@ -240,7 +237,7 @@ TEST_F(ProjectFlowTest, TheWizardsFolderAndNameMakeTheRegisteredFile) {
             return true;
         };
         Lines.clear();
-        Data.Commands().NewProjectExecute({});
+        Commands.NewProjectExecute({});
         RunToEnd();
         EXPECT_NE(std::find(Lines.begin(), Lines.end(),
                             TMessageLine{flInfo, CreatingDatabaseFinished}),
@@ -269,7 +266,7 @@ TEST_F(ProjectFlowTest, TheBackUpCommandPresetsTheWizardOnlyForAnOpenProject) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Data.Commands().Closeproject();
+        Commands.Closeproject();
         if (c.Open)
             ASSERT_TRUE(Login(ProjectOwner));
         TNewProjectValues given;
@@ -278,14 +275,14 @@ TEST_F(ProjectFlowTest, TheBackUpCommandPresetsTheWizardOnlyForAnOpenProject) {
             return false;  // Close
         };
         Lines.clear();
-        Data.Commands().NewProjectExecute(c.Sender);
+        Commands.NewProjectExecute(c.Sender);
         EXPECT_EQ(given.FromProject, c.FromProject);
         EXPECT_EQ(given.AccessKind == dbGenerateBackUp, c.BackUp);
         EXPECT_EQ(given.BackUpFile, c.BackUp ? Path : "");
         EXPECT_EQ(given.DatabaseName, c.FromProject ? Path : "");
         EXPECT_EQ(given.UserName, c.FromProject ? ProjectOwner : "");
         // Closed without OK: nothing starts.
-        EXPECT_EQ(Data.Commands().DataBaseThread(), nullptr);
+        EXPECT_EQ(Commands.DataBaseThread(), nullptr);
         EXPECT_TRUE(Lines.empty());
     }
 }
@@ -308,7 +305,7 @@ TEST_F(ProjectFlowTest, TheOpenCommandLoadsTheChosenAliasAfterTheLogin) {
         password = "pw";
         return true;
     };
-    Data.Commands().LoadProjectExecute(nullptr);
+    Commands.LoadProjectExecute(nullptr);
     RunToEnd();
     EXPECT_EQ(captions, std::vector<std::string>{"project"});
     EXPECT_EQ(Events, (std::vector<std::string>{"change", "read true", "terminate"}));
@@ -317,22 +314,22 @@ TEST_F(ProjectFlowTest, TheOpenCommandLoadsTheChosenAliasAfterTheLogin) {
 
     // With a project open, cancelling the dialog leaves it open and usable.
     Data.AliasDialog = [](TDBZelkData&, TAliasChoice&) { return false; };
-    Data.Commands().LoadProjectExecute(nullptr);
+    Commands.LoadProjectExecute(nullptr);
     EXPECT_EQ(Data.DatabaseName, Path);
     EXPECT_EQ(Data.AliasName, "project");
     EXPECT_EQ(Data.Password, "pw");
     EXPECT_TRUE(Data.CheckIn());
 
     // A login that is cancelled loads nothing.
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Events.clear();
     Data.AliasDialog = [&](TDBZelkData&, TAliasChoice& chosen) {
         chosen = choice;
         return true;
     };
     Data.LoginDialog = [](const std::string&, std::string&, std::string&) { return false; };
-    Data.Commands().LoadProjectExecute(nullptr);
-    EXPECT_EQ(Data.Commands().DataBaseThread(), nullptr);
+    Commands.LoadProjectExecute(nullptr);
+    EXPECT_EQ(Commands.DataBaseThread(), nullptr);
     EXPECT_EQ(Data.DatabaseName, Path);
     EXPECT_FALSE(Data.Connected());
     EXPECT_TRUE(Events.empty());
@@ -352,7 +349,7 @@ TEST_F(ProjectFlowTest, ClosingClearsTheLoginAndReportsWithOrWithoutAHandler) {
                 Events.push_back("terminate");
                 TerminateSender = sender;
             };
-        Data.Commands().CloseProjectExecute(nullptr);
+        Commands.CloseProjectExecute(nullptr);
         EXPECT_EQ(Data.UserName, "");
         EXPECT_EQ(Data.AliasName, "");
         EXPECT_EQ(Data.DatabaseName, "");

@@ -76,10 +76,7 @@ TEST(SearchVariableExecute, WithoutAProjectTheWindowDoesNotOpen) {
     test::TSettingsFolder settings;
     TDBZelkData data;
     std::vector<test::TMessageLine> lines;
-    data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void* sender) {
-        lines.push_back({kind, text});
-        EXPECT_EQ(sender, &data);
-    };
+    data.OnMessages = test::RecordMessagesFrom(&data, lines);
     int shown = 0;
     data.SearchVariablesDialog = [&](TDBZelkData&, TSearchVariablesRequest&) {
         ++shown;

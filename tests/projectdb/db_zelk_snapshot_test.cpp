@@ -18,9 +18,7 @@ class SnapshotTest : public test::ProjectComponentTest {
 protected:
     void SetUp() override {
         ProjectComponentTest::SetUp();
-        Other.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            OtherLines.push_back({kind, text});
-        };
+        Other.OnMessages = test::RecordMessages(OtherLines);
         Other.UserName = "OWNER";
         Other.Password = "pw";
         Other.DatabaseName = Path;

@@ -56,9 +56,7 @@ protected:
                                                Local, true),
                       test::CreationFinished);
         }
-        Second.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            SecondLines.push_back({kind, text});
-        };
+        Second.OnMessages = test::RecordMessages(SecondLines);
         ConnectSecond();
         TargetResource = Second.Members().InsertInResource("Target", ptEntry, 0, spr_none_Language, "",
                                                  ptEntry, 0, "Plant");
@@ -443,11 +441,9 @@ TEST_F(LibraryTransferTest, TheExportCommandProposesTheRepositoryFile) {
     for (const char* file : {"Fan_VAR.txt", "Fan.mtx", "Fan.prap"})
         EXPECT_TRUE(std::filesystem::exists(Library + file)) << file;
 
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Lines.clear();
-    Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-        Lines.push_back({kind, text});
-    };
+    Data.OnMessages = test::RecordMessages(Lines);
     bool imported = false;
     Data.Library().ImportDialog = [&](TDBZelkData&, const TImportTarget&) { return imported = true; };
     Data.Library().ExportToLibraryExecute(nullptr);

@@ -5,6 +5,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/firebird/fb_connection.h"
+#include "projectdb/message_recorder.h"
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
@@ -100,9 +101,7 @@ inline const TProjectTemplate& ProjectTemplate() {
     [[maybe_unused]] static const bool made = [] {
         TDBZelkData data;
         data.Creation().SetDatabaseRegistry(&project.Registry);
-        data.OnMessages = [](TProjectMsgFlags, const std::string& text, void*) {
-            project.Messages.push_back(text);
-        };
+        data.OnMessages = RecordTexts(project.Messages);
         project.Result = data.Creation().CreateNewProject("", project.File, ProjectOwner, "", "project",
                                                Local, true);
         project.Connected = data.Database().Connected();

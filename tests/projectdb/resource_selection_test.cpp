@@ -59,13 +59,10 @@ TEST_F(ResourceSelectionTest, AnUnknownKeyEndsOnTheLastResource) {
 }
 
 TEST_F(ResourceSelectionTest, WithoutASessionItSaysSoAndHasNoRows) {
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Lines.clear();
     std::vector<void*> senders;
-    Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void* sender) {
-        Lines.push_back({kind, text});
-        senders.push_back(sender);
-    };
+    Data.OnMessages = test::RecordMessages(Lines, &senders);
     Selection.KeyToReplace = std::to_string(Resource);
     Selection.FormShow(this);
     EXPECT_EQ(Selection.Resources(), nullptr);

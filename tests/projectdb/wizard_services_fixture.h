@@ -3,6 +3,7 @@
 // by the component, the local server registered, and an administrator
 // request answered by the test: what the wizard's services run on.
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/dialogs/new_project_wizard.h"
 #include "projectdb/project_db_fixture.h"
 
@@ -49,6 +50,8 @@ protected:
     std::string TypedAdministratorPassword = "typed-admin-pw";
     std::vector<TAdministratorRequest> Requests;
     TDBZelkData Data;
+    // The open, new and close commands over it.
+    TProjectCommands Commands{Data};
 };
 
 }  // namespace zelk::test

@@ -40,10 +40,7 @@ class MemberDialogTest : public ComponentTest {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void* sender) {
-            Sent.push_back({kind, text});
-            Senders.push_back(sender);
-        };
+        Data.OnMessages = RecordMessages(Sent, &Senders);
     }
     void TearDown() override {
         Globals().Reset();

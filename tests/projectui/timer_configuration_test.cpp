@@ -63,9 +63,7 @@ class TimerConfigurationTest : public test::DBMsrListTest {
 protected:
     void SetUp() override {
         DBMsrListTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            Lines.push_back({kind, text});
-        };
+        Data.OnMessages = test::RecordMessages(Lines);
         Dialog.SetFrame(&Frame);
     }
     void TearDown() override {

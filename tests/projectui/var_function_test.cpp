@@ -74,9 +74,7 @@ class VarFunctionTest : public test::DBMsrListTest {
 protected:
     void SetUp() override {
         DBMsrListTest::SetUp();
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            Lines.push_back({kind, text});
-        };
+        Data.OnMessages = test::RecordMessages(Lines);
         Dialog.SetFrame(&Frame);
     }
     void TearDown() override {

@@ -279,9 +279,7 @@ TEST_F(VariablesTableTest, DeletesTheDatabaseRefusesAreShown) {
         Value("SELECT FORMULAKEY FROM VARIABLES WHERE SERIALNO = ?", {std::int64_t{owner}});
     ASSERT_TRUE(Data.Variables().DeleteVariables(owner));
     std::vector<TMessageLine> sent;
-    Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void*) {
-        sent.push_back({kind, text});
-    };
+    Data.OnMessages = RecordMessages(sent);
     Table.BtnLoadVariablesClick();
     ASSERT_TRUE(Table.Navigate(PressOp));
 
@@ -346,10 +344,7 @@ TEST_F(VariablesTableTest, ARefusedPostIsReportedAndKeepsTheRowInEditing) {
                            {C::CoupledVariable, "COUPLEDVARIABLE", "999999"},
                            {C::Statement, "VARLISTCOMMENT", ""}};
     std::vector<TMessageLine> sent;
-    Data.OnMessages = [&](TProjectMsgFlags kind, const std::string& text, void* sender) {
-        sent.push_back({kind, text});
-        EXPECT_EQ(sender, static_cast<void*>(&Table));
-    };
+    Data.OnMessages = RecordMessagesFrom(&Table, sent);
     ASSERT_TRUE(Table.Navigate(Op2));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Field);

@@ -23,7 +23,7 @@ TProjectCommandsForm::TProjectCommandsForm(TMainForm& form) : QObject(&form), FF
     TDesignManager& design = FForm.Design();
     on(FForm.Action("actLoadProject"), [this] { actLoadProjectExecute(); });
     on(FForm.findChild<QAction*>(QStringLiteral("mnuNewProject")), [this] { mnuNewProjectClick(); });
-    on(FForm.Action("actNewProject"), [&design] { design.DBZelkData.Commands().NewProjectExecute({}); });
+    on(FForm.Action("actNewProject"), [&design] { design.ProjectCommands.NewProjectExecute({}); });
     on(FForm.Action("actBackUp"), [this] { actBackUpExecute(); });
     on(FForm.findChild<QAction*>(QStringLiteral("mnuCloseProject")),
        [&design] { design.mnuCloseProjectClick(); });
@@ -74,20 +74,20 @@ void TProjectCommandsForm::actOptionsExecute() {
 void TProjectCommandsForm::actLoadProjectExecute() {
     TDBZelkData& data = FForm.Design().DBZelkData;
     Globals().InfoAbout_M = true;
-    data.Commands().LoadProjectExecute(&FForm);
+    FForm.Design().ProjectCommands.LoadProjectExecute(&FForm);
     if (!data.AliasName.empty() && FForm.Design().ReopenList.FindReopenItem(data.AliasName) < 0)
         FForm.Design().ReopenList.AddReopenItem(data.AliasName);
     FForm.Action("GraphUpDateNet1")->setEnabled(false);
 }
 
 void TProjectCommandsForm::mnuNewProjectClick() {
-    FForm.Design().DBZelkData.Commands().NewProjectExecute({});
+    FForm.Design().ProjectCommands.NewProjectExecute({});
     FForm.Action("GraphUpDateNet1")->setEnabled(false);
 }
 
 void TProjectCommandsForm::actBackUpExecute() {
     // The wizard knows the back-up by the action's caption.
-    FForm.Design().DBZelkData.Commands().NewProjectExecute(ToLatin1(FForm.Action("actBackUp")->text()));
+    FForm.Design().ProjectCommands.NewProjectExecute(ToLatin1(FForm.Action("actBackUp")->text()));
 }
 
 }  // namespace zelk

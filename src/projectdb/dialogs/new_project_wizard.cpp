@@ -1,5 +1,7 @@
 #include "projectdb/dialogs/new_project_wizard.h"
 
+#include "projectdb/db_zelk_project.h"
+
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
 #include "shared/settings_store.h"

@@ -4,14 +4,6 @@
 
 namespace zelk {
 
-std::optional<TFormulaRecord> CurrentFormula(const TProjectDataSet& compartment) {
-    if (!compartment.Active() || compartment.IsEmpty())
-        return std::nullopt;
-    return TFormulaRecord{compartment.AsInteger("SERIALNO"), compartment.FieldByName("NAME"),
-                          compartment.FieldByName("FORMULA"),
-                          compartment.AsInteger("REFERENCECOUNTER")};
-}
-
 void SetOperandVariable(TProjectDataSet& operands, std::int32_t variablesKey) {
     operands.Edit();
     operands.SetFieldValue("VARIABLESKEY", IntToStr(variablesKey));

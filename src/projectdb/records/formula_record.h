@@ -4,6 +4,7 @@
 // variable.
 
 #include "projectdb/project_data_set.h"
+#include "projectdb/stores/formula_store.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,18 +12,8 @@
 
 namespace zelk {
 
-// A FORMULACOMPARTMENT row: its key, name, text as stored (its lines kept)
-// and reference counter (-1 for none).
-struct TFormulaRecord {
-    std::int32_t Key = -1;
-    std::string Name;
-    std::string Formula;
-    std::int32_t ReferenceCounter = -1;
-};
-
-// The formula object the data set stands on; none when it is closed or
-// empty.
-std::optional<TFormulaRecord> CurrentFormula(const TProjectDataSet& compartment);
+// The formula object the data set stands on: TFormulaRecord and
+// CurrentFormula (stores/formula_store.h), which the formula store reads too.
 
 // Points the operand the data set stands on at the variable and posts it.
 void SetOperandVariable(TProjectDataSet& operands, std::int32_t variablesKey);

@@ -5,7 +5,6 @@
 
 #include "projectdb/stores/formula_store.h"
 
-#include "projectdb/records/formula_record.h"
 #include "projectdb/schema/project_schema.h"
 #include "projectdb/stores/row_reader.h"
 #include "shared/format.h"
@@ -50,6 +49,14 @@ std::int32_t TFormulaStore::InsertVariableInFormula(std::int32_t variablesKey,
                 {std::string(), Key(variablesKey), Key(formulaKey), Key(paramNbr)});
         },
         "[Error] Formula Variable not integrated!");
+}
+
+std::optional<TFormulaRecord> CurrentFormula(const TProjectDataSet& compartment) {
+    if (!compartment.Active() || compartment.IsEmpty())
+        return std::nullopt;
+    return TFormulaRecord{compartment.AsInteger("SERIALNO"), compartment.FieldByName("NAME"),
+                          compartment.FieldByName("FORMULA"),
+                          compartment.AsInteger("REFERENCECOUNTER")};
 }
 
 std::string TFormulaStore::GetFormulaAsString(std::int32_t formulaKey) {

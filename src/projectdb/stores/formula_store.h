@@ -68,6 +68,19 @@ struct TFormulaLastOperand {
     std::string Member;
 };
 
+// A FORMULACOMPARTMENT row: its key, name, text as stored (its lines kept)
+// and reference counter (-1 for none).
+struct TFormulaRecord {
+    std::int32_t Key = -1;
+    std::string Name;
+    std::string Formula;
+    std::int32_t ReferenceCounter = -1;
+};
+
+// The formula object the compartment data set stands on; none when it is
+// closed or empty.
+std::optional<TFormulaRecord> CurrentFormula(const TProjectDataSet& compartment);
+
 class TFormulaStore {
 public:
     explicit TFormulaStore(IStoreSession& session) : FSession(session) {}

@@ -6,6 +6,7 @@
 #include "manager/qt/main_form.h"
 #include "projectui/qt/zelk_tree_view.h"
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/project_db_fixture.h"
 #include "projectdb/settings_folder.h"
 #include "projectdb/temp_folder.h"
@@ -51,6 +52,7 @@ public:
         return *Form;
     }
     TDBZelkData& Data() { return Form->Design().DBZelkData; }
+    TProjectCommands& Commands() { return Form->Design().ProjectCommands; }
 
     TScriptedUserInteraction Ui;
     std::unique_ptr<TMainForm> Form;
@@ -78,7 +80,7 @@ inline void ReopenEntry(TMainForm& form, int index = 0) {
     form.ReopenMenu()->actions().at(index)->trigger();
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(ProcessEventsUntil(
-        [&] { return form.Design().DBZelkData.Commands().DataBaseThread() == nullptr; }));
+        [&] { return form.Design().ProjectCommands.DataBaseThread() == nullptr; }));
 }
 
 // Clicks the first node that passes the test; false when there is none.

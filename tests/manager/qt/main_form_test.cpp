@@ -170,7 +170,7 @@ TEST_F(ReopenTest, AReopenEntryLogsInAndTheOpenProjectIsNotReopened) {
     }
     EXPECT_EQ(caption, "project");
     EXPECT_EQ(user, "OWNER");
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return data.Commands().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Window->Commands().DataBaseThread() == nullptr; }));
     ASSERT_TRUE(data.Connected());
     EXPECT_EQ(data.AliasName, "project");
     EXPECT_EQ(data.DatabaseName, Path);
@@ -181,7 +181,7 @@ TEST_F(ReopenTest, AReopenEntryLogsInAndTheOpenProjectIsNotReopened) {
         QTest::qWait(50);
     }
     EXPECT_TRUE(data.Connected());
-    EXPECT_EQ(data.Commands().DataBaseThread(), nullptr);
+    EXPECT_EQ(Window->Commands().DataBaseThread(), nullptr);
     EXPECT_TRUE(Window->Ui.Shown().empty());
 }
 

@@ -66,7 +66,7 @@ protected:
         form.Action("actLoadProject")->trigger();
         EXPECT_TRUE(open.Done());
         ASSERT_TRUE(test::ProcessEventsUntil(
-            [&] { return form.Design().DBZelkData.Commands().DataBaseThread() == nullptr; }));
+            [&] { return form.Design().ProjectCommands.DataBaseThread() == nullptr; }));
         ASSERT_TRUE(Window->Data().Connected());
     }
 

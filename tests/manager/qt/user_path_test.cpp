@@ -497,7 +497,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         form.findChild<QAction*>(QStringLiteral("mnuNewProject"))->trigger();
         EXPECT_TRUE(wizard.Done());
     }
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data().Commands().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Commands().DataBaseThread() == nullptr; }));
     ASSERT_TRUE(std::filesystem::exists(ProjectFile)) << Ui.LastText();
 
     // The open command opens it.
@@ -521,7 +521,7 @@ TEST_F(UserPathTest, FromNoProjectToRunningCode) {
         form.Action("actLoadProject")->trigger();
         EXPECT_TRUE(open.Done());
     }
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data().Commands().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Commands().DataBaseThread() == nullptr; }));
     ASSERT_TRUE(Data().CheckIn()) << ::testing::PrintToString(Messages());
 
     // A configuration and a resource, by the names the input box takes.

@@ -10,13 +10,12 @@
 #include "shared/interaction/scripted_user_interaction.h"
 #include "shared/mapped_ini_file.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStatusBar>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -363,19 +362,7 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
     TNetConnector* connector = w.Add<TNetConnector>(20001, 320, 96, "C1");
     connector->RelTextPosition().SetX(20);
     p.View().Repaint();
-    QWidget* area = w.W.GraphPanel()->PaintArea();
-    const auto move = [area](QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent e(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(area, &e);
-    };
-    const auto drag = [&](QPoint from, QPoint to) {
-        move(from, Qt::NoButton);
-        QTest::mousePress(area, Qt::LeftButton, {}, from);
-        move((from + to) / 2, Qt::LeftButton);
-        move(to, Qt::LeftButton);
-        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
-    };
+    QWidget& area = *w.W.GraphPanel()->PaintArea();
     const auto repainted = [&] {
         p.View().Repaint();
         return w.Grab();
@@ -386,19 +373,18 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
         const char* name;
         std::function<void()> edit;
     } edits[] = {
-        {"a node dragged", [&] { drag({96, 96}, {208, 160}); }},
+        {"a node dragged", [&] { DragMouse(area, {96, 96}, {208, 160}); }},
         {"a text field dragged",
          [&] {
              TRect text;
              p.Tools().Feedback().DeliverTextRect(20001, text);
              const QPoint at = ToQRect(text).center();
-             drag(at, at + QPoint(30, 40));
+             DragMouse(area, at, at + QPoint(30, 40));
          }},
         {"a place inserted",
          [&] {
              p.Tools().DoOnEditorBtnChange(esPlace);
-             move({400, 240}, Qt::NoButton);
-             QTest::mouseClick(area, Qt::LeftButton, {}, {400, 240});
+             ClickAt(area, {400, 240});
              p.Tools().DoOnEditorBtnChange(0);
          }},
     };
@@ -415,31 +401,6 @@ TEST(NetPanelRenderTest, EditsWithTheMouseShowAsTheDrawingIs) {
     EXPECT_EQ(connector->RelTextPosition().X(), 50);
 }
 
-// The mouse over the paint area of a panel window.
-class Mouse {
-public:
-    explicit Mouse(PanelWindow& w) : FArea(w.W.GraphPanel()->PaintArea()) {}
-    void Move(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent e(QEvent::MouseMove, at, FArea->mapToGlobal(at), Qt::NoButton, buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(FArea, &e);
-    }
-    void Click(QPoint at) {
-        Move(at);
-        QTest::mouseClick(FArea, Qt::LeftButton, {}, at);
-    }
-    void Drag(QPoint from, QPoint to) {
-        Move(from);
-        QTest::mousePress(FArea, Qt::LeftButton, {}, from);
-        Move((from + to) / 2, Qt::LeftButton);
-        Move(to, Qt::LeftButton);
-        QTest::mouseRelease(FArea, Qt::LeftButton, {}, to);
-    }
-
-private:
-    QWidget* FArea;
-};
-
 TEST(NetPanelRenderTest, AWayPointSharedByTwoEdgesIsDraggedInBoth) {
     PanelWindow w;
     TNetPanel& p = w.Panel();
@@ -450,20 +411,20 @@ TEST(NetPanelRenderTest, AWayPointSharedByTwoEdgesIsDraggedInBoth) {
     TNetEdge* upper = w.AddEdge({{64, 64}, {208, 176}, {352, 176}});
     TNetEdge* lower = w.AddEdge({{64, 288}, {208, 176}, {352, 176}});
     p.View().Repaint();
-    Mouse mouse(w);
+    QWidget& area = *w.W.GraphPanel()->PaintArea();
     // The first click selects the edge, the drag takes the node.
-    mouse.Click({208, 176});
+    ClickAt(area, {208, 176});
     ASSERT_TRUE(upper->GetSelected());
-    mouse.Move({208, 176});
-    QTest::mousePress(w.W.GraphPanel()->PaintArea(), Qt::LeftButton, {}, {208, 176});
-    mouse.Move({230, 140}, Qt::LeftButton);
+    MoveMouse(area, {208, 176});
+    QTest::mousePress(&area, Qt::LeftButton, {}, {208, 176});
+    MoveMouse(area, {230, 140}, Qt::LeftButton);
     EXPECT_EQ(p.Tools().GetBS_Mode(), esMoveNode);
     // One rubber line to each neighbour; the end both edges share counts once.
     int lines = 0;
     for (const TOverlayShape& shape : p.PaintBox().Overlay()) lines += shape.Kind == okLine;
     EXPECT_EQ(lines, 3);
-    mouse.Move({243, 122}, Qt::LeftButton);
-    QTest::mouseRelease(w.W.GraphPanel()->PaintArea(), Qt::LeftButton, {}, {243, 122});
+    MoveMouse(area, {243, 122}, Qt::LeftButton);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, {243, 122});
     EXPECT_EQ(p.Tools().GetBS_Mode(), esArrow);
     EXPECT_TRUE(p.Tools().MoveList().Selected);
 

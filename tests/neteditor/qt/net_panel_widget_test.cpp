@@ -12,12 +12,12 @@
 #include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/clipped_texts.h"
 #include "shared/qt/qt_test_environment.h"
+#include "shared/qt/window_helpers.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -234,23 +234,6 @@ protected:
     QString StatusText(int index) {
         return W->StatusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(index))->text();
     }
-    // The pointer moves over the paint area (buttons held as given).
-    void MoveTo(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent move(QEvent::MouseMove, at, Area()->mapToGlobal(at), Qt::NoButton, buttons,
-                         Qt::NoModifier);
-        QApplication::sendEvent(Area(), &move);
-    }
-    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        MoveTo(at);
-        QTest::mouseClick(Area(), button, {}, at);
-    }
-    void Drag(QPoint from, QPoint to) {
-        MoveTo(from);
-        QTest::mousePress(Area(), Qt::LeftButton, {}, from);
-        MoveTo((from + to) / 2, Qt::LeftButton);
-        MoveTo(to, Qt::LeftButton);
-        QTest::mouseRelease(Area(), Qt::LeftButton, {}, to);
-    }
     template <class Node>
     Node* Add(TTypedItemList<Node>& list, std::int32_t number, std::int32_t x, std::int32_t y) {
         auto node = std::make_unique<Node>(Panel().PaintBox(), TNetElement::GetInitialColors(),
@@ -288,7 +271,7 @@ TEST_F(EditingWidget, OneClickWithATool) {
     Bind(knPRAP);
     ShowActive(*W);
     Panel().Tools().DoOnEditorBtnChange(esTransition);
-    Click({200, 100});
+    ClickAt(*Area(), {200, 100});
     ASSERT_EQ(Panel().Drawing().Transitions.Count(), 1);
     const TNetTransition* operation = Panel().Drawing().Transitions.GetItem(0);
     EXPECT_EQ(operation->GetObjNr(), 10000);
@@ -298,13 +281,13 @@ TEST_F(EditingWidget, OneClickWithATool) {
     EXPECT_GE(script.IndexOf("NAME = Op Nr. 10000"), 0);
 
     Panel().Tools().DoOnEditorBtnChange(esConnector);
-    Click({400, 200});
+    ClickAt(*Area(), {400, 200});
     ASSERT_EQ(Panel().Drawing().Connectors.Count(), 1);
     EXPECT_EQ(Panel().Drawing().Connectors.GetItem(0)->GetObjNr(), 20001);
     EXPECT_EQ(Panel().Drawing().Connectors.GetItem(0)->GetObjName(), "Connector Nbr.: 1");
     // Resting on it names it.
     Panel().Tools().DoOnEditorBtnChange(0);
-    MoveTo({400, 200});
+    MoveMouse(*Area(), {400, 200});
     EXPECT_EQ(StatusText(spName), "Name: Connector Nbr.: 1(20001)");
 }
 
@@ -314,9 +297,9 @@ TEST_F(EditingWidget, ClicksDrawAnEdgeThroughAWayPoint) {
     TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
     TNetTransition* transition = Add(Panel().Drawing().Transitions, 2, 288, 96);
     Panel().Tools().DoOnEditorBtnChange(esEdgeStart);
-    Click({96, 96});
-    Click({192, 200});
-    Click({288, 96});
+    ClickAt(*Area(), {96, 96});
+    ClickAt(*Area(), {192, 200});
+    ClickAt(*Area(), {288, 96});
     ASSERT_EQ(Panel().Drawing().Edges.Count(), 1);
     const TNetEdge* edge = Panel().Drawing().Edges.GetItem(0);
     EXPECT_EQ(edge->PreLink, 1);
@@ -342,11 +325,11 @@ TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
     TNetPlace* place = Add(Panel().Drawing().Places, 1, 96, 96);
     Add(Panel().Drawing().Transitions, 2, 288, 96);
     Panel().Tools().DoOnEditorBtnChange(esEdgeStart);
-    Click({96, 96});
-    MoveTo({150, 150}, Qt::LeftButton);
+    ClickAt(*Area(), {96, 96});
+    MoveMouse(*Area(), {150, 150}, Qt::LeftButton);
     W->GraphPanel()->setFocus();
     QTest::keyPress(W->GraphPanel(), Qt::Key_Escape);
-    Click({192, 200});
+    ClickAt(*Area(), {192, 200});
     QTest::keyRelease(W->GraphPanel(), Qt::Key_Escape);
     EXPECT_EQ(Panel().Drawing().Edges.Count(), 0);
     EXPECT_EQ(place->PostObjects.Count(), 0);
@@ -356,8 +339,8 @@ TEST_F(EditingWidget, EscapeHeldAtAClickEndsTheEdgeUnlinked) {
     EXPECT_EQ(Panel().Tools().GetBS_Mode(), esEdgeStart);
 
     // Let go, the next edge is drawn as usual.
-    Click({96, 96});
-    Click({288, 96});
+    ClickAt(*Area(), {96, 96});
+    ClickAt(*Area(), {288, 96});
     EXPECT_EQ(Panel().Drawing().Edges.Count(), 1);
 }
 
@@ -367,7 +350,7 @@ TEST_F(EditingWidget, DeleteRemovesTheSelectedPlacesUpToARefusal) {
     TTypedItemList<TNetPlace>& places = Panel().Drawing().Places;
     for (int i = 0; i < 3; ++i) Add(places, i + 1, 96 + 100 * i, 96);
     const auto selectAllAndDelete = [&] {
-        Drag({40, 40}, {400, 150});
+        DragMouse(*Area(), {40, 40}, {400, 150});
         ASSERT_EQ(StatusText(spSelection), "3");
         W->GraphPanel()->setFocus();
         QTest::keyClick(W->GraphPanel(), Qt::Key_Delete);
@@ -398,7 +381,7 @@ TEST_F(EditingWidget, ASnappedDragAndAMask) {
     TNetPlace* c = Add(Panel().Drawing().Places, 3, 400, 200);
     // Dropped at (151, 117) less the grab offset (2, 2): the raster of 8
     // takes it to (152, 112).
-    Drag({98, 98}, {151, 117});
+    DragMouse(*Area(), {98, 98}, {151, 117});
     EXPECT_EQ(a->Position().X(), 152);
     EXPECT_EQ(a->Position().Y(), 112);
     Panel().GraphFile().StoreData(Panel().Drawing(), knPetri);
@@ -409,7 +392,7 @@ TEST_F(EditingWidget, ASnappedDragAndAMask) {
                 << section << key;
 
     // A rubber rectangle around two of the three.
-    Drag({120, 60}, {260, 160});
+    DragMouse(*Area(), {120, 60}, {260, 160});
     EXPECT_EQ(StatusText(spSelection), "2");
     EXPECT_TRUE(a->GetSelected());
     EXPECT_TRUE(b->GetSelected());
@@ -432,7 +415,7 @@ TEST_F(EditingWidget, DigitsOverAnOperationAskForItsVariable) {
         text = "Ventil auf";
     };
 
-    MoveTo({100, 100});
+    MoveMouse(*Area(), {100, 100});
     W->GraphPanel()->setFocus();
     QTest::keyClicks(W->GraphPanel(), "12");
 
@@ -464,7 +447,7 @@ TEST_F(EditingWidget, DeletingAPlaceWithEdgesIsRefusedInABox) {
     Edge(place, transition);
 
     // Without a host the object menu shows at once.
-    Click({96, 96}, Qt::RightButton);
+    ClickAt(*Area(), {96, 96}, Qt::RightButton);
     auto* menu = W->findChild<QMenu*>("PopUpMenu3");
     ASSERT_NE(menu, nullptr);
     menu->findChild<QAction*>("Delete Object")->trigger();
@@ -475,7 +458,7 @@ TEST_F(EditingWidget, DeletingAPlaceWithEdgesIsRefusedInABox) {
     QApplication::processEvents();
 
     // On the background as well, with both connector items off.
-    Click({500, 250}, Qt::RightButton);
+    ClickAt(*Area(), {500, 250}, Qt::RightButton);
     menu = nullptr;
     for (QMenu* shown : W->findChildren<QMenu*>("PopUpMenu3"))
         if (shown->isVisible()) menu = shown;
@@ -489,7 +472,7 @@ TEST_F(EditingWidget, DeletingAPlaceWithEdgesIsRefusedInABox) {
     Panel().OnRightButtonDown = [](TInterField*, TPoint, TGraphicTypes, bool&, bool) {
         throw EAccessViolation("Host refused");
     };
-    Click({500, 250}, Qt::RightButton);
+    ClickAt(*Area(), {500, 250}, Qt::RightButton);
     EXPECT_EQ(Boxes.LastText(), "Host refused");
 }
 

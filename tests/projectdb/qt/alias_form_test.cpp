@@ -3,6 +3,7 @@
 // open command from the alias window through the login to the loaded
 // project.
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/qt/alias_form.h"
 #include "projectdb/qt/project_db_windows.h"
 
@@ -52,6 +53,8 @@ protected:
     test::TSettingsFolder Settings;
     TScriptedUserInteraction Ui;
     TDBZelkData Data;
+    // The open, new and close commands over it.
+    TProjectCommands Commands{Data};
 };
 
 TEST_F(AliasFormTest, LoadWithoutARegistrationStaysOpenAndCancelGivesNoAlias) {
@@ -172,9 +175,9 @@ TEST_F(OpenCommandTest, ADoubleClickedAliasIsLoggedInAndLoaded) {
                                QTest::keyClicks(FindChild<QLineEdit>(form, "edPassword"), "pw");
                                QTest::keyClick(&form, Qt::Key_Return);
                            }}});
-    Data.Commands().LoadProjectExecute(nullptr);
+    Commands.LoadProjectExecute(nullptr);
     EXPECT_TRUE(script.Done());
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Commands.DataBaseThread() == nullptr; }));
     EXPECT_TRUE(loaded);
     EXPECT_EQ(Data.AliasName, "project");
     EXPECT_EQ(Data.UserName, "OWNER");

@@ -23,9 +23,7 @@ TEST_F(ComponentTest, PasswordIsNeverWrittenReportedOrShown) {
     TScriptedUserInteraction ui;
     std::vector<std::string> texts;
     auto data = std::make_unique<TDBZelkData>();
-    data->OnMessages = [&](TProjectMsgFlags, const std::string& text, void*) {
-        texts.push_back(text);
-    };
+    data->OnMessages = test::RecordTexts(texts);
     data->LoginDialog = [&](const std::string&, std::string&, std::string& typed) {
         typed = secret;
         return true;

@@ -3,6 +3,7 @@
 // user's answer, the last user, and names that cannot be keys.
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/message_recorder.h"
 #include "projectdb/settings_folder.h"
 
 #include "shared/interaction/scripted_user_interaction.h"
@@ -32,10 +33,7 @@ constexpr char Servers[] = "IBConsole/Servers/";
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            Lines.push_back(text);
-            Kinds.push_back(kind);
-        };
+        Data.OnMessages = test::RecordTexts(Lines, &Kinds);
     }
 
     // The console's tree as the console (or a hand) writes it.

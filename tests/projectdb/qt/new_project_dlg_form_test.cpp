@@ -3,6 +3,7 @@
 // component, the arrow keys on a page that is not the highlighted one, the
 // back-up preset, the folder browser, closing, help and its place.
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/qt/new_project_dlg_form.h"
 #include "projectdb/qt/project_db_windows.h"
 
@@ -39,15 +40,15 @@ int ActivePage(QWidget& form) { return FindChild<QTabWidget>(form, "PageControl"
 class NewProjectDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-            Lines.push_back({kind, text});
-        };
+        Data.OnMessages = test::RecordMessages(Lines);
     }
 
     test::TSettingsFolder Settings;
     test::TTempFolder Folder;
     TScriptedUserInteraction Ui;
     TDBZelkData Data;
+    // The open, new and close commands over it.
+    TProjectCommands Commands{Data};
     std::vector<test::TMessageLine> Lines;
 };
 
@@ -96,9 +97,9 @@ TEST_F(NewProjectDlgTest, ANewDatabaseThroughThePagesIsCreatedAndRegistered) {
                                if (form.isVisible())
                                    static_cast<QDialog&>(form).reject();
                            }}});
-    Data.Commands().NewProjectExecute({});
+    Commands.NewProjectExecute({});
     EXPECT_TRUE(script.Done());
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Commands.DataBaseThread() == nullptr; }));
 
     EXPECT_EQ(tabs, (QStringList{"Start", "Login", "New login", "Location", "Server properties",
                                  "Services"}));

@@ -182,10 +182,10 @@ TEST_F(ServicesFormTest, AProjectInAFolderOfAnyNameIsBackedUpRestoredAndOpened) 
                                        if (form.isVisible())
                                            static_cast<QDialog&>(form).reject();
                                    }}});
-            Data.Commands().NewProjectExecute({});
+            Commands.NewProjectExecute({});
             EXPECT_TRUE(create.Done());
         }
-        ASSERT_TRUE(ProcessEventsUntil([&] { return Data.Commands().DataBaseThread() == nullptr; }));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Commands.DataBaseThread() == nullptr; }));
         ASSERT_TRUE(std::filesystem::exists(gdb)) << Ui.LastText();
         Data.Registry().UpDateDataBaseList();
         const int registered = Data.Registry().AliasExists(alias);

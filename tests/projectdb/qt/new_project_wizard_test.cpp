@@ -3,6 +3,7 @@
 // server selection and registration, the password check, the login values
 // and the create/register button.
 
+#include "projectdb/db_zelk_project.h"
 #include "projectdb/dialogs/new_project_wizard.h"
 
 #include "projectdb/settings_folder.h"

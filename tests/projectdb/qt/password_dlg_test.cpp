@@ -5,6 +5,7 @@
 #include "projectdb/qt/project_db_windows.h"
 
 #include "projectdb/db_zelk_data.h"
+#include "projectdb/message_recorder.h"
 #include "projectdb/settings_folder.h"
 #include "shared/interaction/scripted_user_interaction.h"
 #include "shared/qt/prompt_script.h"
@@ -109,9 +110,7 @@ TEST(PasswordDlg, OKRefusesAnEmptyPasswordOrLoginWithAMessage) {
 TEST(PasswordDlg, TheComponentRefusesALoginWithoutPassword) {
     TDBZelkData data;
     std::vector<std::string> lines;
-    data.OnMessages = [&](TProjectMsgFlags, const std::string& text, void*) {
-        lines.push_back(text);
-    };
+    data.OnMessages = test::RecordTexts(lines);
     data.LoginDialog = [](const std::string&, std::string& user, std::string& password) {
         user = "OWNER";
         password.clear();

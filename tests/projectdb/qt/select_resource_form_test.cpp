@@ -105,11 +105,9 @@ TEST_F(SelectResourceTest, TheKeyToBeReplacedIsTheStartAndAGridClickChoosesAnoth
 }
 
 TEST_F(SelectResourceTest, WithoutASessionTheGridIsEmptyAndCancelTakesNothing) {
-    Data.Commands().Closeproject();
+    Commands.Closeproject();
     Lines.clear();
-    Data.OnMessages = [this](TProjectMsgFlags kind, const std::string& text, void*) {
-        Lines.push_back({kind, text});
-    };
+    Data.OnMessages = test::RecordMessages(Lines);
     TShown shown;
     TPromptScript script({{"SelectResource", [&](QWidget& form) {
                                shown = Look(form);

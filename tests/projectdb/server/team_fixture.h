@@ -110,9 +110,7 @@ protected:
     // A client logged in as the user, nobody holding pending changes; its
     // lines go to the list given.
     void Login(TDBZelkData& client, const std::string& user, std::vector<TServerLine>& lines) {
-        client.OnMessages = [&lines](TProjectMsgFlags kind, const std::string& text, void*) {
-            lines.push_back({kind, text});
-        };
+        client.OnMessages = RecordMessages(lines);
         client.UserName = user;
         client.Password = Password(user);
         client.DatabaseName = Database;
