@@ -1,7 +1,6 @@
 #include "online/online_session.h"
 
 #include "neteditor/net_panel.h"
-#include "online/net_panel_view.h"
 #include "netmodel/net_data_field_graph.h"
 #include "online/online_texts.h"
 #include "shared/canvas.h"

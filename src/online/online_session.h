@@ -35,7 +35,6 @@ namespace zelk {
 
 class TInterField;
 class TNetPanel;
-class TNetPanelView;
 
 // What the window is told.
 class IOnlineWindow {
