@@ -1,17 +1,25 @@
-// Texts, conversions, check lists, the implicit conversion table and the
-// address routines of the domain enumerations.
+// Texts, conversions, check lists, the implicit conversion table, the name
+// check and the address routines of the domain enumerations.
 
 #include "shared/domain_enums.h"
 
 #include "shared/exception.h"
 #include "shared/format.h"
+#include "shared/interaction/user_interaction.h"
 #include "shared/language_facts.h"
 #include "shared/string_list.h"
-#include "shared/tools.h"
+
+#include <cstring>
 
 namespace zelk {
 
 namespace {
+
+constexpr std::size_t MaxNameLength = 64;
+const char* const LineBreak = "\n\r";
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr TDataType N_ = dtNotSpecified;
 
@@ -63,6 +71,13 @@ std::string QuotedSQLText(const std::string& text) {
 }  // namespace
 
 const TConvertDataTypeTable TConvertDataType(ConvertCells);
+
+// The defaults of the language facts that answer with a value of the
+// enumerations here: they live beside those values, so that the facts need
+// nothing of this file.
+TDataType TLanguageFacts::LastOfferedDataType() const { return dtNotSpecified; }
+
+TStorageType TLanguageFacts::TimerUsage(bool /*addressGiven*/) const { return ioNotSpecified; }
 
 std::string LanguageShortCut(TLanguage language) { return LanguageFacts(language).ShortCut(); }
 
@@ -118,6 +133,49 @@ std::string AllstrDataType(const TStringList* list) {
                                    name, fault));
     }
     return result + "," + QuotedCheckList(list->Lines());
+}
+
+bool CheckName(const std::string& name, TMemberType /*memberType*/, std::string& fault) {
+    bool result = true;
+    fault = CheckNameDefaultFault;
+    if (SameText(name, "none")) {
+        result = false;
+        fault = "The name \"none\" is an internal keyword and not allowed as a name.";
+    }
+    const std::string head = name.substr(0, std::strlen(strFirstrun));
+    if (SameText(head, strFirstrun) && head != strFirstrun) {
+        result = false;
+        fault = Format("The name \"%s\" must exactly be written: %s\n\rPlease correct it immediately!"
+                       "\n\r\n\rRemember: Only Input or Input/Output declaration is valid as Usage.",
+                       name, strFirstrun);
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!IsAsciiLetter(c) && !IsDigit(c) && c != '_') {
+            result = false;
+            fault = Format("The character \"%s\" of the name \"%s\" %s has to be a letter,a digit or an underline.",
+                           std::string(1, c), name, LineBreak);
+        } else if (i == 0 && IsDigit(c)) {
+            result = false;
+            fault = Format("The first character of the name \"%s\"%shas to be a letter or an underline.", name,
+                           LineBreak);
+        } else if (c == '_' && i + 1 < name.size() && name[i + 1] == '_') {
+            result = false;
+            fault = Format("Regarding the name %s:%s The character \"_\" must not be double: \"__\".", name,
+                           LineBreak);
+        } else if (c == '_' && i + 1 == name.size()) {
+            result = false;
+            fault = Format("The last character of the name \"%s\"%shas to be a letter or a digit.%sAn underline is "
+                           "not allowed!",
+                           name, LineBreak, LineBreak);
+        }
+    }
+    if (name.size() > MaxNameLength) {
+        result = false;
+        MessageDlg(Format("The entered NAME %s must not be longer than 64 signs. Shorten it instantly!", name),
+                   mtError, mbOKOnly());
+    }
+    return result;
 }
 
 bool FilterVariablesForOnlinePresentation(const std::string& name, TDataType dataType,

@@ -341,6 +341,15 @@ std::string AllstrDataType();
 std::string AllstrDataType(const TStringList* list);
 
 // ---------------------------------------------------------------------------
+// Names.
+
+// Text of fault when a name check found none.
+inline constexpr const char* CheckNameDefaultFault = "ZeLk became stopped to correct the displayed fault.";
+// True when name is a valid IEC name; otherwise fault holds the last fault.
+// A name longer than 64 characters is also told in a message box.
+bool CheckName(const std::string& name, TMemberType memberType, std::string& fault);
+
+// ---------------------------------------------------------------------------
 // Online presentation and addresses.
 
 // Whether the online presentation stream carries the variable.

@@ -150,4 +150,17 @@ struct TGlobalSettings {
 // The one instance of this process.
 TGlobalSettings& Globals();
 
+// Conversions between printer dots and layout units, with the current page
+// layout of Globals(). 32-bit arithmetic in the order written (wrapping on
+// overflow), division truncating toward zero; a zero resolution or divider
+// gives 0.
+// d * 7200 div XResolution
+std::int32_t XDotsInMetric(std::int32_t d);
+// d * 7200 div YResolution
+std::int32_t YDotsInMetric(std::int32_t d);
+// (m * Inch div Divider) * XResolution div Divider
+std::int32_t XMetricInDots(std::int32_t m);
+// (m * Inch div Divider) * YResolution div Divider
+std::int32_t YMetricInDots(std::int32_t m);
+
 }  // namespace zelk

@@ -173,7 +173,9 @@ using TViewPageEvent = std::function<void(TCanvas* Canvas, const TPageArray& Pag
 
 // --- Page layout of net printing -------------------------------------------
 // The values that printing changes (Inch, Divider, resolutions, printer
-// margins, FieldTextSize, CurrentPage) live in Globals(); these never change.
+// margins, FieldTextSize, CurrentPage) live in Globals(), together with the
+// conversions between printer dots and layout units that read them
+// (shared/global_settings.h); these never change.
 
 // The A4 page in hundredths of a millimetre.
 inline constexpr std::int32_t A4_Width = 21000;
@@ -197,17 +199,5 @@ inline constexpr std::int32_t mm1 = 100, mm2 = 200, mm3 = 300, mm4 = 400, mm5 = 
 
 // high when value > high, else the larger of low and value.
 std::int32_t ValueBetween(std::int32_t low, std::int32_t high, std::int32_t value);
-
-// Conversions between printer dots and layout units, with the current values
-// of Globals(). 32-bit arithmetic in the order written (wrapping on overflow),
-// division truncating toward zero; a zero resolution or divider gives 0.
-// d * 7200 div XResolution
-std::int32_t XDotsInMetric(std::int32_t d);
-// d * 7200 div YResolution
-std::int32_t YDotsInMetric(std::int32_t d);
-// (m * Inch div Divider) * XResolution div Divider
-std::int32_t XMetricInDots(std::int32_t m);
-// (m * Inch div Divider) * YResolution div Divider
-std::int32_t YMetricInDots(std::int32_t m);
 
 }  // namespace zelk

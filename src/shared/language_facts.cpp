@@ -1,7 +1,5 @@
 #include "shared/language_facts.h"
 
-#include "shared/domain_enums.h"
-
 #include <array>
 
 namespace zelk {
@@ -16,10 +14,6 @@ TFactsTable& Table() {
 }
 
 }  // namespace
-
-TDataType TLanguageFacts::LastOfferedDataType() const { return dtNotSpecified; }
-
-TStorageType TLanguageFacts::TimerUsage(bool /*addressGiven*/) const { return ioNotSpecified; }
 
 const TLanguageFacts& LanguageFacts(TLanguage language) {
     static const TLanguageFacts none(spr_none_Language);

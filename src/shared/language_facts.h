@@ -128,7 +128,8 @@ public:
     // A STRING type may stand as a structure type.
     virtual bool StringStructureTypes() const { return false; }
     // The last data type offered for access variables, from ANY on;
-    // dtNotSpecified: none.
+    // dtNotSpecified: none. (This default and TimerUsage's are defined in
+    // domain_enums.cpp, beside the values they answer with.)
     virtual TDataType LastOfferedDataType() const;
     // The default usage of a timer variable, by whether it has an address.
     virtual TStorageType TimerUsage(bool addressGiven) const;

@@ -1,9 +1,9 @@
 #pragma once
 // Free routines used on texts typed by the engineer: checks of initial-value
-// literals and names, the double-use check of controller addresses, TIME
-// literal and S5TIME/BCD conversions, delimited fields, paths and name
-// clean-up. The checks tell the user in message boxes and go on; their
-// callers use the result.
+// literals, the double-use check of controller addresses, TIME literal and
+// S5TIME/BCD conversions, delimited fields, paths and name clean-up (names
+// themselves are checked by CheckName in domain_enums.h). The checks tell the
+// user in message boxes and go on; their callers use the result.
 
 #include "shared/domain_enums.h"
 
@@ -79,13 +79,6 @@ std::string IntegerTest(TDataType dataType, const std::string& value, const std:
 std::string RealTest(const std::string& value, const std::string& variable, const std::string& member);
 // The value when it is a BOOL literal (1, 0, TRUE, FALSE), else the empty text.
 std::string BoolTest(const std::string& value, const std::string& variable, const std::string& member);
-
-// --- Name check ---------------------------------------------------------
-
-// Text of fault when a name check found none.
-inline constexpr const char* CheckNameDefaultFault = "ZeLk became stopped to correct the displayed fault.";
-// True when name is a valid IEC name; otherwise fault holds the last fault.
-bool CheckName(const std::string& name, TMemberType memberType, std::string& fault);
 
 // --- Address check ------------------------------------------------------
 

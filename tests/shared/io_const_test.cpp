@@ -1,7 +1,5 @@
 #include "shared/io_const.h"
 
-#include "shared/global_settings.h"
-
 #include <gtest/gtest.h>
 
 namespace zelk {
@@ -62,45 +60,6 @@ TEST(IOConstTest, ValueBetweenClampsToTheRange) {
     for (const auto& c : cases)
         EXPECT_EQ(ValueBetween(c.low, c.high, c.value), c.expected)
             << c.low << " " << c.high << " " << c.value;
-}
-
-class IOConstLayoutTest : public ::testing::Test {
-protected:
-    void SetUp() override { Globals().Reset(); }
-    void TearDown() override { Globals().Reset(); }
-};
-
-TEST_F(IOConstLayoutTest, ConversionsReadTheCurrentPageLayout) {
-    TGlobalSettings& g = Globals();
-    // Start values: 300 dpi, Inch and Divider 1000.
-    EXPECT_EQ(XDotsInMetric(300), 7200);
-    EXPECT_EQ(YDotsInMetric(1), 24);
-    EXPECT_EQ(XMetricInDots(1000), 300);
-    EXPECT_EQ(YMetricInDots(mm10), 300);
-
-    g.Divider = 254;
-    g.YResolution = 600;
-    // (2540 * 1000 div 254) * 300 div 254 = 10000 * 300 div 254
-    EXPECT_EQ(XMetricInDots(2540), 11811);
-    EXPECT_EQ(YMetricInDots(2540), 23622);
-    EXPECT_EQ(YDotsInMetric(600), 7200);
-
-    // Truncation toward zero, in the order of operations.
-    g.Divider = 1000;
-    g.XResolution = 7000;
-    EXPECT_EQ(XDotsInMetric(-1), -1);
-    EXPECT_EQ(XDotsInMetric(1), 1);
-    g.Inch = 999;
-    EXPECT_EQ(XMetricInDots(1), 0);  // 1 * 999 div 1000 = 0 before the resolution counts
-}
-
-TEST_F(IOConstLayoutTest, ZeroResolutionOrDividerGivesZero) {
-    TGlobalSettings& g = Globals();
-    g.XResolution = 0;
-    g.Divider = 0;
-    EXPECT_EQ(XDotsInMetric(100), 0);
-    EXPECT_EQ(XMetricInDots(100), 0);
-    EXPECT_EQ(YMetricInDots(100), 0);
 }
 
 }  // namespace

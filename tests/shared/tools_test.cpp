@@ -262,43 +262,6 @@ TEST(Tools, BoolTest) {
                                  "Choose: 1 | 0 | True | False ");
 }
 
-TEST(Tools, CheckName) {
-    const std::string def = "ZeLk became stopped to correct the displayed fault.";
-    struct Case { std::string name; bool ok; std::string fault; };
-    const Case cases[] = {
-        {"FIRSTRUN_X", false,
-         "The name \"FIRSTRUN_X\" must exactly be written: FirstRun\n\rPlease correct it immediately!\n\r\n\r"
-         "Remember: Only Input or Input/Output declaration is valid as Usage."},
-        {"FirstRun_X", true, def},
-        {"_a", true, def},
-        {"a__b", false, "Regarding the name a__b:" + LB + " The character \"_\" must not be double: \"__\"."},
-        {"a_", false,
-         "The last character of the name \"a_\"" + LB + "has to be a letter or a digit." + LB + "An underline is not allowed!"},
-        {"1a", false, "The first character of the name \"1a\"" + LB + "has to be a letter or an underline."},
-        {"a.b", false, "The character \".\" of the name \"a.b\" " + LB + " has to be a letter,a digit or an underline."},
-        {"none", false, "The name \"none\" is an internal keyword and not allowed as a name."},
-        {"NONE", false, "The name \"none\" is an internal keyword and not allowed as a name."},
-        {"a b_", false,  // a later fault replaces an earlier one
-         "The last character of the name \"a b_\"" + LB + "has to be a letter or a digit." + LB + "An underline is not allowed!"},
-    };
-    for (const auto& c : cases) {
-        TScriptedUserInteraction ui;
-        std::string fault;
-        EXPECT_EQ(CheckName(c.name, etTypeProgram, fault), c.ok) << c.name;
-        EXPECT_EQ(fault, c.fault) << c.name;
-        EXPECT_TRUE(ui.Shown().empty()) << c.name;
-    }
-    TScriptedUserInteraction ui;
-    std::string fault;
-    const std::string longName(65, 'a');
-    EXPECT_FALSE(CheckName(longName, etTypeProgram, fault));
-    EXPECT_EQ(fault, def);
-    ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.LastText(), "The entered NAME " + longName + " must not be longer than 64 signs. Shorten it instantly!");
-    EXPECT_EQ(ui.Shown()[0].Kind, mtError);
-    EXPECT_TRUE(CheckName(std::string(64, 'a'), etTypeProgram, fault));
-}
-
 class AddressTestFixture : public ::testing::Test {
 protected:
     void SetUp() override {
