@@ -1,5 +1,6 @@
 #include "runtimelink/resource.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr char VariablesMarker[] = "variables count: ";
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ std::string RemovePeripheralLines(const std::string& variableText) {
             for (std::size_t at = line.find(token); at != std::string::npos && !peripheral;
                  at = line.find(token, at + 1))
                 peripheral =
-                    at + token.size() < line.size() && IsDigitChar(line[at + token.size()]);
+                    at + token.size() < line.size() && IsAsciiDigit(line[at + token.size()]);
         if (!peripheral) kept.Add(line);
     }
     return kept.Text();

@@ -3,6 +3,8 @@
 
 #include "shared/domain_enums.h"
 
+#include "shared/ascii_chars.h"
+#include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
@@ -16,10 +18,7 @@ namespace zelk {
 namespace {
 
 constexpr std::size_t MaxNameLength = 64;
-const char* const LineBreak = "\n\r";
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr TDataType N_ = dtNotSpecified;
 
@@ -151,23 +150,23 @@ bool CheckName(const std::string& name, TMemberType /*memberType*/, std::string&
     }
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        if (!IsAsciiLetter(c) && !IsDigit(c) && c != '_') {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') {
             result = false;
             fault = Format("The character \"%s\" of the name \"%s\" %s has to be a letter,a digit or an underline.",
-                           std::string(1, c), name, LineBreak);
-        } else if (i == 0 && IsDigit(c)) {
+                           std::string(1, c), name, BoxLineBreak);
+        } else if (i == 0 && IsAsciiDigit(c)) {
             result = false;
             fault = Format("The first character of the name \"%s\"%shas to be a letter or an underline.", name,
-                           LineBreak);
+                           BoxLineBreak);
         } else if (c == '_' && i + 1 < name.size() && name[i + 1] == '_') {
             result = false;
             fault = Format("Regarding the name %s:%s The character \"_\" must not be double: \"__\".", name,
-                           LineBreak);
+                           BoxLineBreak);
         } else if (c == '_' && i + 1 == name.size()) {
             result = false;
             fault = Format("The last character of the name \"%s\"%shas to be a letter or a digit.%sAn underline is "
                            "not allowed!",
-                           name, LineBreak, LineBreak);
+                           name, BoxLineBreak, BoxLineBreak);
         }
     }
     if (name.size() > MaxNameLength) {

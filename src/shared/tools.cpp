@@ -1,5 +1,7 @@
 #include "shared/tools.h"
 
+#include "shared/ascii_chars.h"
+#include "shared/box_text.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -17,11 +19,8 @@ namespace zelk {
 
 namespace {
 
-const char* const LineBreak = "\n\r";
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAllDigits(const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
+bool IsAllDigits(const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsAsciiDigit); }
 
 std::string RemoveAll(const std::string& text, char c) {
     std::string result = text;
@@ -31,7 +30,7 @@ std::string RemoveAll(const std::string& text, char c) {
 
 // Prefix of the literal checks' messages naming the member.
 std::string MemberPrefix(const std::string& member) {
-    return member.empty() ? std::string() : Format("Regarding Member \"%s\":%s", member, LineBreak);
+    return member.empty() ? std::string() : Format("Regarding Member \"%s\":%s", member, BoxLineBreak);
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ bool TryParseDecimal(const std::string& text, double& value) {
     std::string s = Trim(text);
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     const bool charsOk = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        return IsAsciiDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     });
     if (!charsOk) return false;
     const char* end = s.data() + s.size();
@@ -53,13 +52,13 @@ namespace {
 // The leading part of text made of digits and ".".
 std::string LeadingNumber(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
+    while (i < text.size() && (IsAsciiDigit(text[i]) || text[i] == '.')) ++i;
     return text.substr(0, i);
 }
 
 // The text after position pos, leading characters other than digits skipped.
 std::string RestFromDigit(const std::string& text, std::size_t pos) {
-    while (pos < text.size() && !IsDigit(text[pos])) ++pos;
+    while (pos < text.size() && !IsAsciiDigit(text[pos])) ++pos;
     return pos < text.size() ? text.substr(pos) : std::string();
 }
 
@@ -131,7 +130,7 @@ std::string Abs2RelPath(const std::string& path, const std::string& base) {
 std::string OnlyUseASCIICharSet(const std::string& text, int count) {
     std::string result = text;
     for (char& c : result)
-        if (!IsAsciiLetter(c) && !IsDigit(c) && c != '.') c = '_';
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '.') c = '_';
     auto points = std::count(result.begin(), result.end(), '.');
     while (points > count && points > 0) {
         result.erase(result.find('.'), 1);
@@ -143,7 +142,7 @@ std::string OnlyUseASCIICharSet(const std::string& text, int count) {
 std::string Umlaut(const std::string& text, bool underline) {
     std::string result;
     for (char c : Trim(text)) {
-        if (IsAsciiLetter(c) || IsDigit(c) || c == '_') {
+        if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_') {
             result += c;
         } else if (c == ' ') {
             result += underline ? '_' : ' ';
@@ -187,7 +186,7 @@ std::string st_2_op(const std::string& name) {
 bool StringDigitTest(const std::string& text, bool show) {
     const bool result = IsAllDigits(text);
     if (!result && show)
-        MessageDlg(std::string("The string \"") + text + "\" contains others than only digits!" + LineBreak +
+        MessageDlg(std::string("The string \"") + text + "\" contains others than only digits!" + BoxLineBreak +
                        "Correct it instantly.",
                    mtError, mbOKOnly());
     return result;
@@ -236,10 +235,10 @@ std::string ConvertTime(const std::string& timeText, const std::string& variable
         MessageDlg("The value " + typed + " of the name " + variable + reason, mtError, mbOKOnly());
         return typed;
     };
-    if (text.empty() || !IsDigit(text[0]))
-        return refuse(std::string("does not match with a Time,") + LineBreak +
+    if (text.empty() || !IsAsciiDigit(text[0]))
+        return refuse(std::string("does not match with a Time,") + BoxLineBreak +
                       "the first sign has to be a digit. Please fix it and try again.");
-    const std::string unreadable = std::string(" does not match with a Time,") + LineBreak +
+    const std::string unreadable = std::string(" does not match with a Time,") + BoxLineBreak +
                                    "its numbers can not be read. Please fix it and try again.";
 
     std::replace(text.begin(), text.end(), ',', '.');
@@ -270,7 +269,7 @@ std::string ConvertTime(const std::string& timeText, const std::string& variable
         if (!text.substr(number.size()).starts_with("MS")) {
             if (!add(number, 1000)) return refuse(unreadable);
             pos = number.size();
-            while (pos < text.size() && !IsDigit(text[pos]) && text[pos] != '.') ++pos;
+            while (pos < text.size() && !IsAsciiDigit(text[pos]) && text[pos] != '.') ++pos;
             text = text.substr(pos);
             number = LeadingNumber(text);
         }
@@ -278,7 +277,7 @@ std::string ConvertTime(const std::string& timeText, const std::string& variable
     }
 
     if (total > std::numeric_limits<std::int32_t>::max())
-        return refuse(std::string(" exceeds the range of a Time,") + LineBreak +
+        return refuse(std::string(" exceeds the range of a Time,") + BoxLineBreak +
                       "at most 2147483647 ms are allowed. Please fix it and try again.");
     if (total < 0) return typed;
     if (total == 0) return unitRead ? std::string("0") : text;
@@ -292,7 +291,7 @@ std::string IntegerTest(TDataType dataType, const std::string& value, const std:
     const std::string prefix = MemberPrefix(member);
     const std::string result = RemoveAll(value, '_');
     if (value.find_first_of(",.") != std::string::npos) {
-        MessageDlg(prefix + "The Variable \"" + variable + "\" with Data Type " + strDataType[dataType] + LineBreak +
+        MessageDlg(prefix + "The Variable \"" + variable + "\" with Data Type " + strDataType[dataType] + BoxLineBreak +
                        " does not match the value: " + value,
                    mtError, mbOKOnly());
         return result;
@@ -312,7 +311,7 @@ std::string IntegerTest(TDataType dataType, const std::string& value, const std:
         limits = "exeeds the INT limits -32768 .. +32767.";
     // DINT: every value beyond its limits already failed in the conversion.
     if (limits != nullptr)
-        MessageDlg(prefix + Format("The Value %s%sof the variable \"%s\"%s%s", value, LineBreak, variable, LineBreak,
+        MessageDlg(prefix + Format("The Value %s%sof the variable \"%s\"%s%s", value, BoxLineBreak, variable, BoxLineBreak,
                                    limits),
                    mtError, mbOKOnly());
     return result;
@@ -326,7 +325,7 @@ std::string RealTest(const std::string& value, const std::string& variable, cons
             MessageDlg(prefix +
                            Format("More than one Separator \"%c\" not allowed in Variable \"%s\".", separator,
                                   variable) +
-                           LineBreak + "Please fix it and repeat the action.",
+                           BoxLineBreak + "Please fix it and repeat the action.",
                        mtError, mbOKOnly());
             return v;
         }
@@ -344,18 +343,18 @@ std::string RealTest(const std::string& value, const std::string& variable, cons
     }
     if (value.find(',') != std::string::npos)
         MessageDlg(prefix + Format("The separator \",\" is not conform to IEC 61131-3 in Variable \"%s\".", variable) +
-                       LineBreak + "Please change it to \".\" and this message will be suppressed!",
+                       BoxLineBreak + "Please change it to \".\" and this message will be suppressed!",
                    mtInformation, mbOKOnly());
     if (number < -3.402823e38 || number > 3.402823e38)
         MessageDlg(prefix + Format("The Initial Value %s%sof the variable \"%s\"%sexeeds the limits -3.402823e+38 .. "
                                    "+3.402823e+38.",
-                                   value, LineBreak, variable, LineBreak),
+                                   value, BoxLineBreak, variable, BoxLineBreak),
                    mtError, mbOKOnly());
     if (v.find('.') == std::string::npos) {
         v += ".0";
         MessageDlg(prefix + Format("The Initial Value %s%sof the variable \"%s\"%sis not conform to IEC 61131-3 REAL "
                                    "literal.%sPlease append \".0\" and this message never appears.",
-                                   value, LineBreak, variable, LineBreak, LineBreak),
+                                   value, BoxLineBreak, variable, BoxLineBreak, BoxLineBreak),
                    mtInformation, mbOKOnly());
     }
     return v;
@@ -365,7 +364,7 @@ std::string BoolTest(const std::string& value, const std::string& variable, cons
     if (value == "1" || value == "0" || SameText(value, "TRUE") || SameText(value, "FALSE")) return value;
     MessageDlg(MemberPrefix(member) + Format("The Initial Value %s%sof the variable \"%s\"%sis not conform to IEC "
                                              "61131-3 BOOL literal.%sChoose: 1 | 0 | True | False ",
-                                             value, LineBreak, variable, LineBreak, LineBreak),
+                                             value, BoxLineBreak, variable, BoxLineBreak, BoxLineBreak),
                mtError, mbOKOnly());
     return std::string();
 }
@@ -438,7 +437,7 @@ bool ParseNumber(const std::string& text, std::int64_t& value) {
 std::string Crossing(TAddressArea area, const std::string& address) {
     return Format("The %s address %s has been assigned to another %s address too.", AreaWord(area), address,
                   AreaWord(area)) +
-           LineBreak;
+           BoxLineBreak;
 }
 
 bool TestBitAddress(TAddressArea area, const std::string& address, const std::string& bitText) {
@@ -465,7 +464,7 @@ bool TestBitAddress(TAddressArea area, const std::string& address, const std::st
     bool& display = AreaFlag(area);
     if (display) {
         const std::string text = Crossing(area, address) + "(Complete address crossings show Compiler Notes)" +
-                                 LineBreak + "Do you want to see the next warnings?";
+                                 BoxLineBreak + "Do you want to see the next warnings?";
         if (MessageDlg(text, area == aaOutput ? mtWarning : mtInformation, {mbOK, mbNo}) == mrNo) display = false;
     }
     return false;
@@ -507,7 +506,7 @@ bool AddressTest(const std::string& address) {
     default: return true;
     }
     const char form = text[1];
-    if (IsDigit(form)) return TestBitAddress(area, address, text.substr(1));
+    if (IsAsciiDigit(form)) return TestBitAddress(area, address, text.substr(1));
     if (form == 'X') return TestBitAddress(area, address, text.substr(2));
     switch (form) {
     case 'B': return TestRange(area, address, 8, text.substr(2));

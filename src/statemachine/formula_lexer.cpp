@@ -1,5 +1,6 @@
 #include "statemachine/formula_lexer.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/domain_enums.h"
 #include "shared/format.h"
 
@@ -35,15 +36,13 @@ constexpr TTokenSpelling Punctuation[] = {
 constexpr const char* EndOfCodeMessage =
     ": End of code reached but token expected or \";\" expected";
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 // Identifiers take dots and brackets, so that T1.Q, Arr[3] and Arr[3].X5 are
 // one token each.
 bool IsIdentifierChar(char c) {
-    return IsLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '[' || c == ']';
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '.' || c == '[' || c == ']';
 }
-bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == '_'; }
+bool IsNumberChar(char c) { return IsAsciiDigit(c) || c == '.' || c == '_'; }
 
 }  // namespace
 
@@ -91,9 +90,9 @@ void TLexer_IEC_1131_ST::ReadNextToken() {
             TokenText = ".";
         } else if (IsQuote(c)) {
             ReadString();
-        } else if (IsDigit(c)) {
+        } else if (IsAsciiDigit(c)) {
             ReadNumber();
-        } else if (IsLetter(c) || c == '_') {
+        } else if (IsAsciiLetter(c) || c == '_') {
             ReadIdentifier();
         } else {
             ReadMisc();

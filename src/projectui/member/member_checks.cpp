@@ -1,6 +1,7 @@
 #include "projectui/member/member_checks.h"
 
 #include "projectui/language_definitions.h"
+#include "shared/ascii_chars.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/language_facts.h"
@@ -27,8 +28,6 @@ std::string NoBlanks(const std::string& s) {
     return r;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 TCheckFinding Finding(std::string text, TMsgDlgType kind, bool blocks, std::int32_t help = 0) {
     return TCheckFinding{std::move(text), kind, help, blocks};
@@ -319,7 +318,7 @@ TCheckFindings StoreTaskTiming(TCustomIniFile& definitions, const std::string& s
         return {};
     }
     if (t.rfind("T#", 0) == 0) {
-        if (t.size() < 3 || !IsDigit(t[2]))
+        if (t.size() < 3 || !IsAsciiDigit(t[2]))
             return {Finding("Begin your Text by a digit! Text not stored.", mtError, false)};
         intervalText = ConvertTime(t, identification);
         singleText.clear();
