@@ -32,6 +32,8 @@
 namespace zelk {
 
 class TDBZelkData;
+struct TDBMsrListLookups;
+struct TMsrFormulaObject;
 
 // The name of the flag variable that a foreign block type or a function
 // gets with its body formula: it owns the body and is no variable of it.
@@ -106,21 +108,15 @@ public:
     // The body of a function, owned by the variable (its flag): added only
     // when the formula is a calculation.
     void ReadFunctionBodyFromDB(std::int32_t formulaKey, std::int32_t ownerKey);
-    // A formula object: its text, the keys of its operands in parameter
-    // order (0 for one not assigned) and the function of the variable that
-    // owns it (fcNotSpecified when several do).
-    struct TFormulaObject {
-        std::string Text;
-        std::vector<std::int32_t> Operands;
-        TFormulaType Function = fcNotSpecified;
-    };
+    // A formula object (db_msr_list_lookups.h).
+    using TFormulaObject = TMsrFormulaObject;
     // The function body as stored into the post-statements.
     void AddFormulaArithmetic(const TFormulaObject& formula, std::int32_t formulaKey);
 
     const std::string& FunctionBody() const { return FFunctionBody; }
 
 private:
-    struct TLookups;
+    using TLookups = TDBMsrListLookups;
 
     // The two halves of VarData: the variables of the rows, and the
     // statements of their functions.

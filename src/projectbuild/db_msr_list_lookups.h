@@ -3,8 +3,9 @@
 // by the units of the list.
 
 #include "projectdb/stores/instance_store.h"
+#include "projectdb/stores/variable_store.h"
 #include "projectdb/work_query.h"
-#include "projectbuild/db_msr_list.h"
+#include "shared/domain_enums.h"
 #include "shared/mapped_ini_file.h"
 
 #include <cstdint>
@@ -17,7 +18,16 @@
 
 namespace zelk {
 
-struct TDBMsrList::TLookups {
+// A formula object: its text, the keys of its operands in parameter order (0
+// for one not assigned) and the function of the variable that owns it
+// (fcNotSpecified when several do).
+struct TMsrFormulaObject {
+    std::string Text;
+    std::vector<std::int32_t> Operands;
+    TFormulaType Function = fcNotSpecified;
+};
+
+struct TDBMsrListLookups {
     struct TStructureType {
         std::int32_t Key;
         std::string Name;
@@ -53,7 +63,7 @@ struct TDBMsrList::TLookups {
     std::unordered_map<std::int32_t, std::vector<TVariableRow>> Variables;
     // The formula objects read, by formula key, and the members whose
     // formulas are all among them.
-    std::unordered_map<std::int32_t, TFormulaObject> Formulas;
+    std::unordered_map<std::int32_t, TMsrFormulaObject> Formulas;
     std::unordered_set<std::int32_t> FormulasReadOf;
 
     // For the counter check: the functions (VarFunction as stored) of the
