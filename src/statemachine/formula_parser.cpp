@@ -695,4 +695,10 @@ void AddFormulaToStatementList(const std::string& formula, TMsrList& list, TInte
     for (auto& statement : statements->Statements) target.Add(std::move(statement));
 }
 
+// The list's own entry: its formulas are parsed against it.
+void TMsrList::AddToStatementList(const std::string& formula, TIntegerList& varKeys,
+                                  TStatementList& target) {
+    AddFormulaToStatementList(formula, *this, varKeys, target);
+}
+
 }  // namespace zelk

@@ -5,7 +5,6 @@
 #include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
 #include "shared/tools.h"
-#include "statemachine/formula_parser.h"
 
 #include <algorithm>
 #include <utility>
@@ -157,13 +156,6 @@ void TMsrList::Indexed(TMsr& msr) {
 }
 
 void TMsrList::NameChanged(TMsr& msr) { FNameIndex[UpperCase(msr.Name)].push_back(msr.VarKey); }
-
-// --- Statements -------------------------------------------------------------
-
-void TMsrList::AddToStatementList(const std::string& formula, TIntegerList& varKeys,
-                                  TStatementList& target) {
-    AddFormulaToStatementList(formula, *this, varKeys, target);
-}
 
 // --- Finding ----------------------------------------------------------------
 
@@ -349,6 +341,58 @@ void TMsrList::LoadFromVarList(const TStringList& lines) {
                        dataType, fields[1], number(7), etNotSpecified);
         }
     }
+}
+
+// --- Variables that lean on their list ------------------------------------
+// A renamed variable tells its list, and a function-block variable holds the
+// list of its parameters.
+
+void TMsr::Copy(const TMsr& source) {
+    Measurement = source.Measurement;
+    StorageType = source.StorageType;
+    const std::string oldName = Name;
+    Name = source.Name;
+    DataType = source.DataType;
+    Comment = source.Comment;
+    Address = source.Address;
+    if (FOwnerList && Name != oldName) FOwnerList->NameChanged(*this);
+}
+
+TMsrFunctionBlock::TMsrFunctionBlock(const std::string& name, const std::string& address,
+                                     const std::string& comment, TDataType dataType,
+                                     const std::string& typeName, TStorageType storageType,
+                                     std::int32_t varKey, TMemberType memberType,
+                                     const std::string& description, bool caseSensitive,
+                                     std::unique_ptr<TMsrList> paramList)
+    : TMsr(name, address, "", comment, "", dataType, typeName, storageType, varKey, memberType,
+           -1, ltNotSpecified),
+      Params(std::move(paramList)) {
+    if (!Params)
+        Params = std::make_unique<TMsrList>(name, "", etTypeSystemFB, description, false, false,
+                                            caseSensitive);
+    const std::span<const TStdParam> standard = StandardBlockParams(dataType);
+    for (const TStdParam& p : standard)
+        Params->Add(std::make_unique<TMsrParam>(this, Name, p.Name, Address, p.DataType,
+                                                p.StorageType, Params->GetNextLocalVarKey()));
+    if (standard.empty() && !typeName.empty())
+        for (std::int32_t i = 0; i < Params->Count(); ++i)
+            if (auto* param = dynamic_cast<TMsrParam*>(Params->GetMsr(i))) param->Owner = this;
+}
+
+TMsrFunctionBlock::~TMsrFunctionBlock() = default;
+
+std::int32_t TMsrFunctionBlock::Count() const { return Params->Count(); }
+
+TMsrParam* TMsrFunctionBlock::GetParams(std::int32_t index) const {
+    return Params->GetItemAs<TMsrParam>(index);
+}
+
+TMsrParam* TMsrFunctionBlock::GetParamByName(const std::string& name) const {
+    for (std::int32_t i = 0; i < Params->Count(); ++i)
+        if (auto* param = dynamic_cast<TMsrParam*>(Params->GetMsr(i)); param && param->ParamName == name)
+            return param;
+    throw Exception(
+        Format("Parameter \"%s\" in functionblock \"%s\" not found!", name, Name));
 }
 
 }  // namespace zelk

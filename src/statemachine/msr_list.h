@@ -121,7 +121,7 @@ public:
     // Parses a formula of the member (its variables named by varKeys, in the
     // order they occur) and appends its statements to the target; literals
     // and array elements it meets become variables of this list. Parse
-    // errors pass to the caller.
+    // errors pass to the caller. Built with the parser (formula_parser.cpp).
     void AddToStatementList(const std::string& formula, TIntegerList& varKeys,
                             TStatementList& target);
     void AddToPreStatementList(const std::string& formula, TIntegerList& varKeys) {

@@ -6,7 +6,6 @@
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
 #include "shared/string_list.h"
-#include "statemachine/msr_list.h"
 
 #include <array>
 #include <cctype>
@@ -133,17 +132,6 @@ std::int32_t TMsr::DataTypeSizeInBit() const {
     }
 }
 
-void TMsr::Copy(const TMsr& source) {
-    Measurement = source.Measurement;
-    StorageType = source.StorageType;
-    const std::string oldName = Name;
-    Name = source.Name;
-    DataType = source.DataType;
-    Comment = source.Comment;
-    Address = source.Address;
-    if (FOwnerList && Name != oldName) FOwnerList->NameChanged(*this);
-}
-
 std::int32_t TMsr::DBAddressPart(std::string& rest) const {
     if (UpperCase(rest).rfind("DB", 0) != 0) return -1;
     std::string part;
@@ -205,12 +193,6 @@ TMsrParam::TMsrParam(TMsrFunctionBlock* owner, const std::string& instanceName,
 
 namespace {
 
-struct TStdParam {
-    const char* Name;
-    TDataType DataType;
-    TStorageType StorageType;
-};
-
 constexpr TStdParam TonParams[] = {
     {"IN", dtBOOL, ioIn}, {"PT", dtTIME, ioIn}, {"Q", dtBOOL, ioOut}, {"ET", dtTIME, ioOut}};
 constexpr TStdParam CtudParams[] = {
@@ -218,77 +200,23 @@ constexpr TStdParam CtudParams[] = {
     {"PV", dtINT, ioIn},   {"QU", dtBOOL, ioOut}, {"QD", dtBOOL, ioOut}, {"CV", dtINT, ioOut}};
 constexpr TStdParam TrigParams[] = {{"CLK", dtBOOL, ioIn}, {"Q", dtBOOL, ioOut}};
 
-template <std::size_t N>
-std::vector<std::string> ParamNames(const TStdParam (&table)[N]) {
-    std::vector<std::string> names;
-    for (const TStdParam& p : table) names.emplace_back(p.Name);
-    return names;
-}
-
 }  // namespace
 
-std::vector<std::string> StandardBlockParamNames(TDataType dataType) {
+std::span<const TStdParam> StandardBlockParams(TDataType dataType) {
     switch (dataType) {
-    case dtTON: return ParamNames(TonParams);
-    case dtCTUD: return ParamNames(CtudParams);
+    case dtTON: return TonParams;
+    case dtCTUD: return CtudParams;
     case dtR_Trig:
     case dtF_Trig:
-    case dtRF_Trig: return ParamNames(TrigParams);
+    case dtRF_Trig: return TrigParams;
     default: return {};
     }
 }
 
-TMsrFunctionBlock::TMsrFunctionBlock(const std::string& name, const std::string& address,
-                                     const std::string& comment, TDataType dataType,
-                                     const std::string& typeName, TStorageType storageType,
-                                     std::int32_t varKey, TMemberType memberType,
-                                     const std::string& description, bool caseSensitive,
-                                     std::unique_ptr<TMsrList> paramList)
-    : TMsr(name, address, "", comment, "", dataType, typeName, storageType, varKey, memberType,
-           -1, ltNotSpecified),
-      Params(std::move(paramList)) {
-    if (!Params)
-        Params = std::make_unique<TMsrList>(name, "", etTypeSystemFB, description, false, false,
-                                            caseSensitive);
-    auto addParams = [this](const auto& table) {
-        for (const TStdParam& p : table)
-            Params->Add(std::make_unique<TMsrParam>(this, Name, p.Name, Address, p.DataType,
-                                                    p.StorageType, Params->GetNextLocalVarKey()));
-    };
-    switch (dataType) {
-    case dtTON:
-        addParams(TonParams);
-        break;
-    case dtCTUD:
-        addParams(CtudParams);
-        break;
-    case dtR_Trig:
-    case dtF_Trig:
-    case dtRF_Trig:
-        addParams(TrigParams);
-        break;
-    default:
-        if (!typeName.empty())
-            for (std::int32_t i = 0; i < Params->Count(); ++i)
-                if (auto* param = dynamic_cast<TMsrParam*>(Params->GetMsr(i))) param->Owner = this;
-        break;
-    }
-}
-
-TMsrFunctionBlock::~TMsrFunctionBlock() = default;
-
-std::int32_t TMsrFunctionBlock::Count() const { return Params->Count(); }
-
-TMsrParam* TMsrFunctionBlock::GetParams(std::int32_t index) const {
-    return Params->GetItemAs<TMsrParam>(index);
-}
-
-TMsrParam* TMsrFunctionBlock::GetParamByName(const std::string& name) const {
-    for (std::int32_t i = 0; i < Params->Count(); ++i)
-        if (auto* param = dynamic_cast<TMsrParam*>(Params->GetMsr(i)); param && param->ParamName == name)
-            return param;
-    throw Exception(
-        Format("Parameter \"%s\" in functionblock \"%s\" not found!", name, Name));
+std::vector<std::string> StandardBlockParamNames(TDataType dataType) {
+    std::vector<std::string> names;
+    for (const TStdParam& p : StandardBlockParams(dataType)) names.emplace_back(p.Name);
+    return names;
 }
 
 TFormalParam::TFormalParam(const std::string& name, std::int32_t varKey, TDataType dataType,

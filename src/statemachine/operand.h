@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,19 @@ namespace zelk {
 
 class TMsrList;
 
-// The parameter names of a standard function block that a variable of the
-// data type is (TON, CTUD, the edge triggers), in their order; empty for
-// every other data type.
+// A parameter of a standard function block: its name, data type and
+// direction.
+struct TStdParam {
+    const char* Name;
+    TDataType DataType;
+    TStorageType StorageType;
+};
+
+// The parameters of a standard function block that a variable of the data
+// type is (TON, CTUD, the edge triggers), in their order; empty for every
+// other data type.
+std::span<const TStdParam> StandardBlockParams(TDataType dataType);
+// Their names.
 std::vector<std::string> StandardBlockParamNames(TDataType dataType);
 
 class TOperand {
@@ -74,7 +85,8 @@ public:
     std::int32_t DataTypeSizeInBit() const;
 
     // Takes Measurement, StorageType, Name, DataType, Comment and Address of
-    // the source; every other field keeps its value.
+    // the source; every other field keeps its value. A new name is told to
+    // the list holding the variable (defined with the list, msr_list.cpp).
     void Copy(const TMsr& source);
 
     // Cuts the leading "DB..." part (up to the first ".") off rest and gives
@@ -146,7 +158,8 @@ public:
 class TMsrFunctionBlock : public TMsr {
 public:
     // Takes over paramList when given, else creates an empty parameter list.
-    // A standard block then gets its parameters in their fixed order.
+    // A standard block then gets its parameters in their fixed order. The
+    // members that work on the list are defined with it (msr_list.cpp).
     TMsrFunctionBlock(const std::string& name, const std::string& address,
                       const std::string& comment, TDataType dataType, const std::string& typeName,
                       TStorageType storageType, std::int32_t varKey, TMemberType memberType,

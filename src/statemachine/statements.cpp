@@ -215,4 +215,38 @@ std::string EFormulaException::GetFormulaType() const { return FormulaTypeText(F
 EOpVarListException::EOpVarListException(std::int32_t number)
     : Exception(OpVarListMessage(number)), Number(number) {}
 
+// ---------------------------------------------------------------------------
+// The value of a function call in an expression: it reads the call's
+// statement, so it is built here.
+
+namespace {
+
+// "<function>(<params>)": the actual parameters by direction (inputs, outputs,
+// in-outs), outputs under "=>". A parameter without an actual one is left out
+// after a warning, unless it carries the function's own name (its value).
+std::string FunctionReturnName(const TFunctionBlock& block) {
+    std::string text;
+    for (TStorageType direction : {ioIn, ioOut, ioInAndOut})
+        for (const auto& param : block.Params) {
+            if (param->ParamStorage != direction) continue;
+            const std::string formula = param->GetFormula(direction == ioOut ? "=>" : ":=");
+            if (!formula.empty())
+                text += formula + ",";
+            else if (param->Name != block.Name)
+                MessageDlg(Format("Regarding the function call \"%s(%s%s... )\"\n\r"
+                                  "The formal parameter \"%s\" does not exist in your formula,\n\r"
+                                  "because there is no actual parameter assigned to!",
+                                  block.Name, text, param->Name, param->Name),
+                           mtWarning, mbOKOnly(), 0);
+        }
+    if (!text.empty()) text.pop_back();
+    return block.Name + "(" + text + ")";
+}
+
+}  // namespace
+
+TAriFunctionReturn::TAriFunctionReturn(const TFunctionBlock& block)
+    : TAriVariable(FunctionReturnName(block), block.BlockType, ndVariable, std::string(),
+                   std::string(), DataTypeText(block.BlockType), block.StorageType, block.Block) {}
+
 }  // namespace zelk

@@ -111,7 +111,7 @@ class TAriFunctionReturn : public TAriVariable {
 public:
     // Named "<function>(<params>)"; a parameter without an actual one is
     // reported in a warning box (except one named like the function) and
-    // left out.
+    // left out. Built with the call statement (statements.cpp).
     explicit TAriFunctionReturn(const TFunctionBlock& block);
 };
 
