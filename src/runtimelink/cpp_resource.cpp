@@ -75,7 +75,7 @@ TTypeLayout ByType(const TOnlineVariable& v, const TStreamForm& form) {
 
 TCppProvider::TCppProvider(TProviderType providerType, TResource* resource, TDatagramLink* link,
                            const TStreamForm* form)
-    : TProvider(providerType, resource), PlcLink(link), FForm(form) {}
+    : TProvider(providerType, resource), PlcLink(link), FOwner(resource), FForm(form) {}
 
 const TStreamForm& TCppProvider::Form() const { return FForm != nullptr ? *FForm : CurrentForm(); }
 
@@ -256,7 +256,8 @@ void TCppProvider::ReadFromHardware(std::int32_t index) {
     case provIn:
     case provOut:
     case provMem: {
-        const TInstance* instance = Resource->Instances.GetInstances(index);
+        if (!FOwner) throw Exception("This provider belongs to no resource.");
+        const TInstance* instance = FOwner->Instances.GetInstances(index);
         // The fixed providers hold the resource and the programs in the
         // resource's order, unless an instance has no window here.
         const std::int32_t k = InstanceIndex(instance, index);

@@ -60,6 +60,7 @@ public:
     TDatagramLink* PlcLink;
 
 private:
+    TResource* FOwner;  // not owned
     const TStreamForm* FForm;
     void Read(std::int32_t area, std::int64_t offset, std::int64_t count, std::int64_t destination);
 };

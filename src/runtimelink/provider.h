@@ -13,6 +13,7 @@
 // outside it raises instead of reading or writing past the record.
 
 #include "runtimelink/online_variables.h"
+#include "runtimelink/resource_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,6 @@ namespace zelk {
 
 class TInstance;
 class TOnlineVariable;
-class TResource;
 
 // One contiguous controller range in whole bytes. HWStartBit and HWLastBit
 // are kept unrounded; the byte forms and sizes follow them.
@@ -84,7 +84,7 @@ private:
 
 class TProvider {
 public:
-    TProvider(TProviderType providerType, TResource* resource);
+    TProvider(TProviderType providerType, TResourceRecords* resource);
     virtual ~TProvider();
     TProvider(const TProvider&) = delete;
     TProvider& operator=(const TProvider&) = delete;
@@ -150,7 +150,8 @@ public:
     static std::uint32_t SwapDWORD(std::uint32_t d);
 
     TProviderType ProviderType;
-    TResource* Resource;  // not owned
+    // The records of the resource the provider belongs to; not owned.
+    TResourceRecords* Resource;
     // The instances inserted, in insertion order; not owned.
     std::vector<TInstance*> Instances;
     TDataBlockList DataBlocks;

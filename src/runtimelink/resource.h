@@ -14,6 +14,7 @@
 #include "runtimelink/instance.h"
 #include "runtimelink/online_variables.h"
 #include "runtimelink/provider.h"
+#include "runtimelink/resource_records.h"
 #include "shared/string_list.h"
 #include "onlinefile/online_file.h"
 
@@ -25,11 +26,8 @@
 
 namespace zelk {
 
-class TResource {
+class TResource : public TResourceRecords {
 public:
-    // The most the bit buffer of a resource may hold.
-    static constexpr std::int32_t MaxDataSizeInByte = 16 * 1024 * 1024;
-
     // Opens the online data file for reading and writing, writing denied
     // to other live displays: a file another live display has open that
     // way is opened for reading only (ReadOnly).
@@ -154,9 +152,6 @@ public:
     // Fired whenever the display record has new content.
     std::function<void(TResource* Sender)> OnNewVisuDataAvail;
     TOnlineMessages OnMessages;
-    std::int32_t DataSizeInBit = 0;
-    TDataContainer LoggingRecord;
-    TDataContainer DisplayRecord;
     // The resource text before "variables count: ": the formal/actual
     // variable lines.
     TStringList FormalActualVarList;

@@ -98,7 +98,10 @@ std::int32_t S5TimeToMs(std::int32_t value) {
 
 TS7Provider::TS7Provider(TProviderType providerType, TProDaVe* proDaVe, std::int32_t dbNumber,
                          TS7Resource* resource)
-    : TProvider(providerType, resource), DBNumber(dbNumber), ProDaVe(proDaVe) {}
+    : TProvider(providerType, resource),
+      DBNumber(dbNumber),
+      ProDaVe(proDaVe),
+      FOwner(resource) {}
 
 std::uint16_t TS7Provider::GetAsWORD(std::int32_t position) {
     return SwapWORD(TProvider::GetAsWORD(position));
@@ -118,8 +121,8 @@ void TS7Provider::SetAsDWORD(std::int32_t position, std::uint32_t value) {
 
 TProvider& TS7Provider::Fixed(TProviderType type) const {
     TProvider* fixed = nullptr;
-    if (Resource) fixed = type == provTimer ? Resource->TimerProvider.get()
-                                            : Resource->CounterProvider.get();
+    if (FOwner) fixed = type == provTimer ? FOwner->TimerProvider.get()
+                                          : FOwner->CounterProvider.get();
     if (!fixed) throw Exception("This provider belongs to no resource.");
     return *fixed;
 }

@@ -69,6 +69,8 @@ public:
 private:
     // The resource's timer or counter provider.
     TProvider& Fixed(TProviderType type) const;
+
+    TS7Resource* FOwner;  // not owned
 };
 
 class TS7Instance : public TInstance {
