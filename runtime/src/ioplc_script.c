@@ -4,6 +4,9 @@
 
 #include "ioplc_script.h"
 
+#include "iec1131/iec1131_std_fb.h"
+#include "iec1131/iec1131_std_types.h"
+
 #include <ctype.h>
 #include <errno.h>
 #include <stdio.h>

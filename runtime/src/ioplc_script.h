@@ -5,7 +5,7 @@
 #ifndef IOPLC_SCRIPT_H
 #define IOPLC_SCRIPT_H
 
-#include "ioplc/ioplc.h"
+#include "ioplc/ioplc_base.h"
 
 #ifdef __cplusplus
 extern "C" {

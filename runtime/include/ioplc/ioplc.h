@@ -57,32 +57,11 @@
 
 #include "iec1131/iec1131_std_fb.h"
 #include "iec1131/iec1131_std_types.h"
+#include "ioplc/ioplc_base.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Bytes of each table. */
-#define IOPLC_AREA_SIZE 4096
-
-/* Milliseconds from the start of one cycle to the start of the next,
- * unless IOPLC_CYCLE_MS sets them. A build may give the runtime another
- * default, e.g. the interval of the resource's first cyclic task:
- * -DIOPLC_DEFAULT_CYCLE_MS=50. */
-#ifndef IOPLC_DEFAULT_CYCLE_MS
-#define IOPLC_DEFAULT_CYCLE_MS 10
-#endif
-
-struct ioplcBits {
-    unsigned char Bit0 : 1;
-    unsigned char Bit1 : 1;
-    unsigned char Bit2 : 1;
-    unsigned char Bit3 : 1;
-    unsigned char Bit4 : 1;
-    unsigned char Bit5 : 1;
-    unsigned char Bit6 : 1;
-    unsigned char Bit7 : 1;
-};
 
 struct ioplcArea {
     struct ioplcBits X[IOPLC_AREA_SIZE];

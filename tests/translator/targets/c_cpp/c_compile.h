@@ -94,7 +94,7 @@ inline TRunResult LinkCpp(const std::vector<std::string>& sources, const std::st
     std::string command = GxxCommand();
     for (const std::string& s : sources)
         command += " " + Quoted(s);
-    command += " " + Quoted(src + "ioplc.cpp");
+    command += " " + Quoted(src + "ioplc_class.cpp");
     for (const char* c : {"iec1131_std_fb", "ioplc_script", "ioplc_stream"}) {
         const std::string object = program + "_" + c + ".o";
         const TRunResult compiled =
