@@ -16,24 +16,6 @@ namespace zelk {
 using namespace Firebird;
 using namespace zelk::fbdetail;
 
-// --- EFbError ---------------------------------------------------------------
-
-EFbError::EFbError(const std::string& message, std::vector<std::int64_t> codes,
-                   std::string sqlState)
-    : EDatabaseError(message), FCodes(std::move(codes)), FSqlState(std::move(sqlState)) {}
-
-bool EFbError::HasCode(std::int64_t code) const {
-    return std::find(FCodes.begin(), FCodes.end(), code) != FCodes.end();
-}
-
-bool EFbError::IsPermissionError() const {
-    return FSqlState.starts_with("28") || HasCode(isc_no_priv) || HasCode(isc_dsql_grant_failed);
-}
-
-bool EFbError::IsUpdateConflict() const {
-    return HasCode(isc_update_conflict) || HasCode(isc_lock_conflict);
-}
-
 bool IsPlainIdentifier(const std::string& text) {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };

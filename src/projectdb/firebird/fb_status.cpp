@@ -1,5 +1,7 @@
 #include "projectdb/firebird/fb_status.h"
 
+#include "projectdb/firebird/fb_error.h"
+
 #include <ibase.h>
 
 namespace zelk::fbdetail {

@@ -2,8 +2,6 @@
 // Inside the Firebird layer only: status handling and owning handles of the
 // client's object interface. Not for users of the layer.
 
-#include "projectdb/firebird/fb_connection.h"
-
 #include <firebird/Interface.h>
 
 #include <memory>

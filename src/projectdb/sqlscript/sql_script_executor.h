@@ -36,35 +36,8 @@
 
 namespace zelk {
 
-// The start values of every run: its first statement terminator, its SQL
-// dialect and its client character set (for CONNECT).
-struct TAppSettings {
-    std::string ISQLTerminator = ";";
-    int DefaultDialect = 3;
-    std::string CharacterSet = "ISO8859_1";
-
-    void Reset() { *this = TAppSettings(); }
-};
-
 // The start values of this process; a run reads them when it starts.
 TAppSettings& gAppSettings();
-
-// Timing, memory and result of the last measured statement; kept from one
-// statement and one run to the next.
-struct TQueryStats {
-    std::string Plan;
-    std::string Statement;
-    std::chrono::milliseconds PrepareTime{0};
-    std::chrono::milliseconds ExecuteTime{0};
-    // Records the last query fetched, or rows the last data change affected.
-    std::int64_t Rows = 0;
-    std::int64_t NumBuffers = 0;
-    std::int64_t Reads = 0;
-    std::int64_t Writes = 0;
-    std::int64_t MaxMemory = 0;
-    std::int64_t StartingMemory = 0;
-    std::int64_t CurrentMemory = 0;
-};
 
 class TISQLSession;
 

@@ -3,7 +3,6 @@
 // thread, and what it shares with the runs of the files it reads by INPUT.
 
 #include "projectdb/firebird/fb_connection.h"
-#include "projectdb/sqlscript/sql_script_executor.h"
 #include "projectdb/sqlscript/sql_script_types.h"
 #include "shared/string_list.h"
 

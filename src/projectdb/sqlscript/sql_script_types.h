@@ -1,9 +1,11 @@
 #pragma once
-// What the SQL script executor reports: the kinds of its events, the values
-// they carry, and its exception with the code of the step that failed.
+// What the SQL script executor takes and reports: the start values of a run,
+// the kinds of its events, the values they carry, the statistics of its last
+// statement, and its exception with the code of the step that failed.
 
 #include "shared/exception.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -61,5 +63,32 @@ private:
 // The value an event carries: a database name, a number (rows, dialect) or
 // a switch (AutoDDL; False after a commit or rollback).
 using TISQLEventData = std::variant<std::monostate, std::string, std::int64_t, bool>;
+
+// The start values of every run: its first statement terminator, its SQL
+// dialect and its client character set (for CONNECT).
+struct TAppSettings {
+    std::string ISQLTerminator = ";";
+    int DefaultDialect = 3;
+    std::string CharacterSet = "ISO8859_1";
+
+    void Reset() { *this = TAppSettings(); }
+};
+
+// Timing, memory and result of the last measured statement; kept from one
+// statement and one run to the next.
+struct TQueryStats {
+    std::string Plan;
+    std::string Statement;
+    std::chrono::milliseconds PrepareTime{0};
+    std::chrono::milliseconds ExecuteTime{0};
+    // Records the last query fetched, or rows the last data change affected.
+    std::int64_t Rows = 0;
+    std::int64_t NumBuffers = 0;
+    std::int64_t Reads = 0;
+    std::int64_t Writes = 0;
+    std::int64_t MaxMemory = 0;
+    std::int64_t StartingMemory = 0;
+    std::int64_t CurrentMemory = 0;
+};
 
 }  // namespace zelk
