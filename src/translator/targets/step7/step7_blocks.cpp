@@ -38,8 +38,6 @@ bool OfCallFunctionType(const TMsr& v) {
 
 }  // namespace
 
-TProgramEntry_Step7::~TProgramEntry_Step7() = default;
-
 std::string TProgramEntry_Step7::S7Key(const char* key) const {
     return MsrList->LanguageDefinitions->ReadString(Section, key, "");
 }

@@ -1,21 +1,17 @@
 // The forms in which STEP 7 sources and symbol tables write a variable:
-// operand text, symbol-table address, type and literal.
+// operand text, type and literal. The absolute address of a symbol-table
+// row is the symbol table's (step7_symbols.cpp).
 
 #include "translator/targets/step7/step7_operands.h"
 
-#include "translator/targets/step7/step7_program_entry.h"
-
 #include "shared/format.h"
-#include "shared/global_settings.h"
 #include "shared/interaction/user_interaction.h"
 #include "shared/tools.h"
 #include "statemachine/expression.h"
 #include "statemachine/operand.h"
 #include "translator/s7_texts.h"
-#include "translator/targets/s7_entries.h"
-#include "translator/targets/step7/step7_writer.h"
+#include "translator/targets/step7/step7_time.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 
@@ -114,100 +110,6 @@ std::string TStep7Operands::FormatVariablenName(const TMsr& variable) {
     }
 }
 
-// ---------------------------------------------------------------- addresses
-
-namespace {
-
-std::string Mismatch(const std::string& prefix, const std::string& address, const char* types) {
-    return Format("Prefix %s in address %s must be declared with Data Type %s.", prefix, address,
-                  types);
-}
-
-// The type check of an address that names its area and width itself: the
-// mismatch text, empty when the type fits or the address is not tested.
-std::string AddressTypeMismatch(const std::string& address, TDataType t) {
-    const std::string area = address.substr(0, 1);
-    if (area == "T") return t == dtTON ? std::string() : Mismatch(area, address, "\"TON\"");
-    if (area == "Z") return t == dtCTUD ? std::string() : Mismatch(area, address, "\"CTUD\"");
-    if (area != "A" && area != "E" && area != "M") return std::string();
-    const char width = address.size() > 1 ? address[1] : '\0';
-    if (width >= '0' && width <= '9')
-        return t == dtBOOL ? std::string() : Mismatch(area, address, "\"BOOL\"");
-    const std::string prefix = address.substr(0, 2);
-    switch (width) {
-    case 'B':
-        return t == dtBYTE || t == dtSINT ? std::string()
-                                          : Mismatch(prefix, address, "\"BYTE\" or \"SINT\"");
-    case 'W':
-        return t == dtWORD || t == dtINT ? std::string()
-                                         : Mismatch(prefix, address, "\"WORD\" or \"INT\"");
-    case 'D':
-        return t == dtDWORD || t == dtDINT || t == dtREAL || t == dtTIME
-                   ? std::string()
-                   : Mismatch(prefix, address, "\"DWORD\", \"DINT\", \"REAL\" or \"TIME\"");
-    default: return "No Data Type assigned!";
-    }
-}
-
-// Area and width in front of an address given by its numbers only.
-std::string AddressPrefix(TStorageType storage, TDataType t) {
-    if (t == dtTON) return "T";
-    if (t == dtCTUD) return "Z";
-    std::string prefix;
-    switch (storage) {
-    case ioAddrIn: prefix = "E"; break;
-    case ioAddrOut: prefix = "A"; break;
-    case ioAddrMem: prefix = "M"; break;
-    default: break;
-    }
-    switch (t) {
-    case dtBYTE:
-    case dtSINT: return prefix + "B";
-    case dtWORD:
-    case dtINT: return prefix + "W";
-    case dtDWORD:
-    case dtDINT:
-    case dtREAL:
-    case dtTIME: return prefix + "D";
-    default: return prefix;
-    }
-}
-
-}  // namespace
-
-std::string TProgramEntry_Step7::GetAddressString(const TMsr& variable) const {
-    const TGlobalSettings& globals = Globals();
-    if (globals.AddressPlaceHolder) return S7PlaceHolderAddress(variable.StorageType);
-    const std::string& address = variable.Address;
-    if (address.empty()) return std::string();
-
-    std::string prefix;
-    if (address[0] >= '0' && address[0] <= '9') {
-        prefix = AddressPrefix(variable.StorageType, variable.DataType);
-    } else if (const std::string mismatch = AddressTypeMismatch(address, variable.DataType);
-               !mismatch.empty()) {
-        MessageDlg("Regarding variable \"" + variable.Name + "\" with Data Type \"" +
-                       variable.GetDataTypeAsString() + "\":\n\r" + mismatch,
-                   mtError, mbOKOnly());
-        return std::string();
-    }
-    // Without the lists of the addresses given so far no row is written.
-    if (!globals.InValueList || !globals.OutValueList || !globals.MemValueList)
-        return std::string();
-    if (!AddressTest(prefix + " " + address) && OnMessages)
-        OnMessages(flWarning,
-                   Format("ATTENTION: Variable \"%s\" with its Usage \"%s\" and Address \"%s\" is "
-                          "crossing another variable address.",
-                          variable.Name, strStorageType[variable.StorageType], address));
-    if (!prefix.empty()) return Format("%s %s", prefix, address);
-    // An address that names its area: area and number with one blank, as
-    // the symbol table writes them ("EW 4" for "EW4").
-    std::size_t digits = 0;
-    while (digits < address.size() && std::isalpha(static_cast<unsigned char>(address[digits])))
-        ++digits;
-    return Format("%s %s", address.substr(0, digits), Trim(address.substr(digits)));
-}
-
 // ---------------------------------------------------------------- literals
 
 std::string TStep7Operands::Step7Literal(TDataType dataType, const std::string& value,
@@ -233,7 +135,7 @@ std::string TStep7Operands::Step7Literal(TDataType dataType, const std::string& 
         if (dataBlockValues && NamesDataBlock(value)) return value;
         return HexWord("DW#16#", CheckedInteger(dataType, value, name), 0xFFFFFFFFU);
     case dtDINT: CheckedInteger(dtDINT, value, name); return "L#" + value;
-    case dtTIME: return TStep7::ConvertTIME2IECTime(value);
+    case dtTIME: return TStep7Time::ConvertTIME2IECTime(value);
     default: throw Exception(Format("Datatype: \"%s\" not supported by S7", strDataType[dataType]));
     }
 }

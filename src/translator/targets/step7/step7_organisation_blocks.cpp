@@ -66,7 +66,7 @@ void TProgramEntry_Step7::WriteDeclarationOB() {
                      Format("The OB %s of the task \"%s\" is given to another task too.", ob,
                             task.Name)))
             Declaration->Add(SymbolRow(task.Name, "OB " + ob, "OB " + ob, task.Description));
-        if (ob == "1" && WithOnlineStream()) FSender.WriteStreamTrigger();
+        if (ob == "1" && WithOnlineStream()) FSender->WriteStreamTrigger();
     }
 }
 

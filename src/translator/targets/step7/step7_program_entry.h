@@ -6,16 +6,18 @@
 // saved as ".sdf"). The statements inside the blocks come from the statement
 // writer (step7_writer.h); the entry writes everything around them.
 //
-//   step7_operands.cpp   operand texts, symbol addresses, literals, names
-//                        (TStep7Operands, step7_operands.h, the entry's base)
+//   step7_operands.cpp   operand texts, literals, names (TStep7Operands,
+//                        step7_operands.h, the entry's base)
 //   step7_blocks.cpp     the translate operations, block frames, variable
 //                        sections
-//   step7_symbols.cpp    symbol-table rows and the block numbers of a build
+//   step7_symbols.cpp    symbol-table rows, their addresses and the block
+//                        numbers of a build
 //   step7_instances.cpp  instance data blocks, multi-instances, instance calls
 //   step7_resource.cpp   a resource: global data block, organisation blocks
 //                        (step7_organisation_blocks.cpp)
 //   step7_stream_sender.cpp  the resource's sending of the online
-//                        presentation stream (TStep7StreamSender)
+//                        presentation stream (TStep7StreamSender, which the
+//                        resource's code makes and names)
 //   step7_stream.cpp     the online presentation attachment: the code that
 //                        copies live values into the stream area
 //
@@ -32,7 +34,6 @@
 #include "shared/string_list.h"
 #include "translator/program_entry.h"
 #include "translator/targets/step7/step7_operands.h"
-#include "translator/targets/step7/step7_stream_sender.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,11 +45,14 @@ namespace zelk {
 class TExpression;
 class TInstanceEntry;
 class TMsr;
+class TStep7StreamSender;
 class TTaskEntry;
 
 class TProgramEntry_Step7 : public TProgramEntry, public TStep7Operands {
 public:
-    using TProgramEntry::TProgramEntry;
+    // The entry and its sender of the stream (step7_resource.cpp).
+    TProgramEntry_Step7(TMemberType memberType, TMsrList* msrList, TInstancesDict* instances,
+                        const std::string& version, TCompilerMessages onMessages);
     ~TProgramEntry_Step7() override;
 
     // Symbol-table comments are cut to this many characters.
@@ -59,7 +63,7 @@ public:
     static constexpr char OffSetPgmDeclaration[] = "OffSetPgm : INT; //aut. inserted";
 
     // --- Operand texts (the others in step7_operands.h) -------------------------
-    // The absolute address of a symbol-table row: the declared address with
+    // The absolute address of a symbol-table row (step7_symbols.cpp): the declared address with
     // its area and width ("EB 5", "T 3"), checked against the data type
     // (a mismatch is shown in an error box and gives the empty text) and
     // against the addresses given before in this build (a crossing is
@@ -220,8 +224,8 @@ private:
 
     friend class TStep7StreamSender;
 
-    std::unique_ptr<TStringList> FOwnBlocks;  // the noted blocks outside a build
-    TStep7StreamSender FSender{*this};        // the resource's sending of the stream
+    std::unique_ptr<TStringList> FOwnBlocks;      // the noted blocks outside a build
+    std::unique_ptr<TStep7StreamSender> FSender;  // the resource's sending of the stream
 };
 
 }  // namespace zelk

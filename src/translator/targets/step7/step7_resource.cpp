@@ -16,7 +16,19 @@
 #include "statemachine/msr_list.h"
 #include "translator/resource_s7.h"
 
+#include <memory>
+
 namespace zelk {
+
+// The entry owns its sender; both are made and ended here, where the
+// sender's type is known.
+TProgramEntry_Step7::TProgramEntry_Step7(TMemberType memberType, TMsrList* msrList,
+                                         TInstancesDict* instances, const std::string& version,
+                                         TCompilerMessages onMessages)
+    : TProgramEntry(memberType, msrList, instances, version, onMessages),
+      FSender(std::make_unique<TStep7StreamSender>(*this)) {}
+
+TProgramEntry_Step7::~TProgramEntry_Step7() = default;
 
 // ---------------------------------------------------------------- the resource
 
@@ -85,7 +97,7 @@ void TProgramEntry_Step7::WriteImplementationRes() {
     WriteAllVariablesByStorageType(ioLocalStatic);
     if (const TStringList* types = Globals().DDT_List)
         for (const std::string& type : *types) out.Add(type.substr(0, type.find('\r')) + ";");
-    if (WithOnlineStream()) FSender.WriteConnectionData();
+    if (WithOnlineStream()) FSender->WriteConnectionData();
     if (out[out.Count() - 1] == "STRUCT") {
         // No component: no data block.
         while (out.Count() > start) out.Delete(out.Count() - 1);
@@ -95,7 +107,7 @@ void TProgramEntry_Step7::WriteImplementationRes() {
         out.Add("END_DATA_BLOCK");
         out.Add("");
     }
-    if (!NoOnline) FSender.WriteSendBlocks();
+    if (!NoOnline) FSender->WriteSendBlocks();
 }
 
 }  // namespace zelk

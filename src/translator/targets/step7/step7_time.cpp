@@ -2,8 +2,9 @@
 // initial values and constants, and the S5TIME word an S5 timer is loaded
 // with.
 
-#include "translator/targets/step7/step7_writer.h"
+#include "translator/targets/step7/step7_time.h"
 
+#include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/tools.h"
 
@@ -39,7 +40,7 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t divisor) {
 
 }  // namespace
 
-std::string TStep7::ConvertTIME2IECTime(const std::string& milliseconds) {
+std::string TStep7Time::ConvertTIME2IECTime(const std::string& milliseconds) {
     if (milliseconds.empty()) return TIME2IECstring(0, false);
     return TIME2IECstring(ReadMilliseconds(milliseconds, true), false);
 }
@@ -48,7 +49,7 @@ std::string TStep7::ConvertTIME2IECTime(const std::string& milliseconds) {
 // 0 for 10 ms, 1 for 100 ms, 2 for 1 s, 3 for 10 s. The finest base whose
 // rounded count still has three digits is taken, so 9995 ms becomes 100 x
 // 100 ms rather than a count of 1000.
-std::string TStep7::ConvertTIME2S7time(const std::string& milliseconds) {
+std::string TStep7Time::ConvertTIME2S7time(const std::string& milliseconds) {
     if (milliseconds.empty()) return "W#16#00";
     const std::int64_t ms = ReadMilliseconds(milliseconds, false);
     if (ms > MaxTimerMilliseconds)

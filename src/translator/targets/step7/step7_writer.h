@@ -19,6 +19,7 @@
 // block numbers) are left to the S7-300 and S7-400 subclasses.
 
 #include "translator/instruction_list.h"
+#include "translator/targets/step7/step7_time.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,9 @@ namespace zelk {
 
 class TAriParam;
 
-class TStep7 : public TAwl {
+// The times it writes (ConvertTIME2S7time, ConvertTIME2IECTime,
+// MaxTimerMilliseconds) are those of TStep7Time (step7_time.h).
+class TStep7 : public TAwl, public TStep7Time {
 public:
     TStep7(TMsrList& msrList, TStringList& outList, TCompilerMessages onMessages);
     using TAwl::AusgabeBef;
@@ -36,8 +39,6 @@ public:
 
     // STEP 7 labels are at most this many characters long.
     static constexpr std::size_t MaxLabelLength = 4;
-    // The longest time an S5 timer holds: 999 x 10 s.
-    static constexpr std::int64_t MaxTimerMilliseconds = 9990000;
     // The highest value of a counter.
     static constexpr std::int64_t MaxCounterValue = 999;
 
@@ -123,13 +124,6 @@ public:
     bool WriteDerivedFC(TAriFunction* call);
     void WriteINT2BCD();
 
-    // The S5TIME word ("W#16#0500") of a time in milliseconds ("5000" or
-    // "5000 ms"); "W#16#00" for an empty text. A time beyond
-    // MaxTimerMilliseconds or a text that is no time raises Exception.
-    static std::string ConvertTIME2S7time(const std::string& milliseconds);
-    // The IEC TIME literal of a time in milliseconds ("1500" or "1500 ms");
-    // T#000MS for an empty text. A text that is no time raises Exception.
-    static std::string ConvertTIME2IECTime(const std::string& milliseconds);
     // The value of a literal, with its sign when it stands negated ("-1");
     // empty for any other expression.
     static std::string LiteralText(const TExpression& expression);
