@@ -4,8 +4,6 @@
 
 #include "translator/targets/c_cpp/c_cpp_online.h"
 
-#include "translator/targets/c_cpp/c_cpp_program_entry.h"
-
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -13,12 +11,17 @@
 #include "shared/string_list.h"
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
+#include "translator/program_entry.h"
 #include "translator/targets/online_presentation.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace zelk {
+
+bool TCCppDataReach::IsAddressed(TStorageType storage) {
+    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
+}
 
 TStreamMember TCCppOnlinePresentation::StreamMember() const {
     TStreamMember member;
@@ -46,9 +49,9 @@ TStreamMember TCCppOnlinePresentation::StreamMember() const {
         s.DataType = v->ListType == ltPVar || v->ListType == ltOVar ? dtBOOL : v->DataType;
         if (v->MemberType == etCallFunction) {
             s.Reach = srNone;  // a called function keeps no value in the data
-        } else if (TProgramEntry_Custom_C_Cpp::IsAddressed(v->StorageType)) {
+        } else if (TCCppDataReach::IsAddressed(v->StorageType)) {
             s.Reach = srImage;
-            s.Text = FEntry.StreamAccessText(*v);
+            s.Text = FReach.StreamAccessText(*v);
         } else if (FEntry.MemberType != etResource && v->MemberType == etResource &&
                    v->Address.empty()) {
             // The resource's own, which it hands over around the call.
@@ -56,8 +59,8 @@ TStreamMember TCCppOnlinePresentation::StreamMember() const {
             s.Text = v->Name;
         } else {
             s.Reach = srData;
-            s.Text = s.DataType == dtCTUD ? FEntry.BlockPartText(FEntry.StreamAccessText(*v), "CV")
-                                          : FEntry.StreamAccessText(*v);
+            s.Text = s.DataType == dtCTUD ? FReach.BlockPartText(FReach.StreamAccessText(*v), "CV")
+                                          : FReach.StreamAccessText(*v);
         }
         member.Variables.push_back(std::move(s));
     }
@@ -65,7 +68,7 @@ TStreamMember TCCppOnlinePresentation::StreamMember() const {
         for (std::int32_t i = 0; i < FEntry.Instances->Count(); ++i) {
             const TInstanceEntry& instance = *FEntry.Instances->GetInstanceEntry(i);
             if (instance.MemberType == etInstanceFB)
-                member.Instances.push_back({FEntry.InstanceDataText(instance), instance.TypeName});
+                member.Instances.push_back({FReach.InstanceDataText(instance), instance.TypeName});
         }
     return member;
 }
@@ -92,9 +95,9 @@ void TCCppOnlinePresentation::PlanOnlineStream(bool noOnline) {
             const TInstanceEntry& instance = *FEntry.Instances->GetInstanceEntry(i);
             if (instance.MemberType == etInstanceProgram)
                 programs.push_back(
-                    {FEntry.ProgramDataText(instance.MemberName), instance.TypeName});
+                    {FReach.ProgramDataText(instance.MemberName), instance.TypeName});
         }
-    TStreamPlan plan = PlanStream(StreamMember(), FEntry.DataPrefix(), programs,
+    TStreamPlan plan = PlanStream(StreamMember(), FReach.DataPrefix(), programs,
                                   RecordedStreamTypes(), g.ProjectLanguage);
     if (plan.Length() > MaxStreamLength)
         throw Exception(
@@ -107,16 +110,6 @@ void TCCppOnlinePresentation::PlanOnlineStream(bool noOnline) {
 
 void TCCppOnlinePresentation::WriteOnlineStream() const {
     if (FOnlineStream) WriteStream(*FOnlineStream, FOnlinePort, FOnlineIP, *FEntry.Implementation);
-}
-
-std::string TProgramEntry_Custom_C_Cpp::StreamAccessText(const TMsr& v) const {
-    std::string address;
-    return FormatVariablenName(v, address);
-}
-
-std::string TProgramEntry_Custom_C_Cpp::BlockPartText(const std::string& block,
-                                                       const std::string& part) const {
-    return block + "." + part;
 }
 
 }  // namespace zelk

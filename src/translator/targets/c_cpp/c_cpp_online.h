@@ -3,8 +3,10 @@
 // entry (c_cpp_stream.h). A program or block type translated with it records
 // what its resource needs of it; a resource plans its datagram from those
 // records and writes the statements that send it. The entry owns one and
-// tells it how its language reaches the member's data.
+// tells it how its language reaches the member's data (TCCppDataReach, which
+// the entry is).
 
+#include "shared/domain_enums.h"
 #include "translator/targets/c_cpp/c_cpp_stream.h"
 
 #include <optional>
@@ -12,11 +14,44 @@
 
 namespace zelk {
 
-class TProgramEntry_Custom_C_Cpp;
+class TInstanceEntry;
+class TMsr;
+class TProgramEntry;
+
+// How a C or C++ entry's code reaches the data of its member, as the online
+// presentation writes it.
+class TCCppDataReach {
+public:
+    virtual ~TCCppDataReach() = default;
+
+    // A variable of the process image (addressed input, output or memory).
+    static bool IsAddressed(TStorageType storage);
+
+protected:
+    // The text that reaches the variable: within the member's data without
+    // the data's own text ("x"), or the whole access of the process image.
+    virtual std::string StreamAccessText(const TMsr& variable) const = 0;
+    // The text of a part of a standard block: "c.CV" in C.
+    virtual std::string BlockPartText(const std::string& block, const std::string& part) const = 0;
+    // How the member's code reaches its data: "Data->".
+    virtual std::string DataPrefix() const = 0;
+    // The text in front of an instance's parameters within the data that
+    // holds it: "I.".
+    virtual std::string InstanceDataText(const TInstanceEntry& instance) const = 0;
+    // The data of a program within its resource, reached by the program's
+    // name: "Data->Main.".
+    virtual std::string ProgramDataText(const std::string& program) const = 0;
+
+private:
+    friend class TCCppOnlinePresentation;
+};
 
 class TCCppOnlinePresentation {
 public:
-    explicit TCCppOnlinePresentation(const TProgramEntry_Custom_C_Cpp& entry) : FEntry(entry) {}
+    // The entry and how its language reaches the member's data: the same
+    // object, the entry.
+    TCCppOnlinePresentation(const TProgramEntry& entry, const TCCppDataReach& reach)
+        : FEntry(entry), FReach(reach) {}
     TCCppOnlinePresentation(const TCCppOnlinePresentation&) = delete;
     TCCppOnlinePresentation& operator=(const TCCppOnlinePresentation&) = delete;
 
@@ -40,7 +75,8 @@ public:
     const std::optional<TStreamPlan>& OnlineStream() const { return FOnlineStream; }
 
 private:
-    const TProgramEntry_Custom_C_Cpp& FEntry;
+    const TProgramEntry& FEntry;
+    const TCCppDataReach& FReach;
     std::optional<TStreamPlan> FOnlineStream;
     std::string FOnlinePort;
     std::string FOnlineIP;

@@ -400,10 +400,6 @@ bool TProgramEntry_Custom_C_Cpp::IsStructureInstance(const TInstanceEntry& insta
     return instance.MemberType == etTypeStructure || instance.MemberType == etInstanceStructure;
 }
 
-bool TProgramEntry_Custom_C_Cpp::IsAddressed(TStorageType storage) {
-    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
-}
-
 bool TProgramEntry_Custom_C_Cpp::IsLiteral(const TMsr& v) {
     return v.Measurement == "NumericalLiteral" || v.Measurement == "StringCharLiteral" ||
            v.DataType == dtANY;
@@ -580,6 +576,16 @@ void TProgramEntry_Custom_C_Cpp::WriteDefaultValues() {
 }
 
 // ---------------------------------------------------------------- instances
+
+std::string TProgramEntry_Custom_C_Cpp::StreamAccessText(const TMsr& v) const {
+    std::string address;
+    return FormatVariablenName(v, address);
+}
+
+std::string TProgramEntry_Custom_C_Cpp::BlockPartText(const std::string& block,
+                                                       const std::string& part) const {
+    return block + "." + part;
+}
 
 std::string TProgramEntry_Custom_C_Cpp::DataPrefix() const { return "Data->"; }
 

@@ -20,7 +20,7 @@ namespace zelk {
 
 class TInstanceEntry;
 
-class TProgramEntry_Custom_C_Cpp : public TProgramEntry {
+class TProgramEntry_Custom_C_Cpp : public TProgramEntry, public TCCppDataReach {
 public:
     using TProgramEntry::TProgramEntry;
 
@@ -105,8 +105,7 @@ public:
     std::string Guard() const;
     bool HasVariablesOrInstances() const;
     static bool IsStructureInstance(const TInstanceEntry& instance);
-    // A variable of the process image (addressed input, output or memory).
-    static bool IsAddressed(TStorageType storage);
+    // IsAddressed: a variable of the process image (TCCppDataReach).
     // A literal of a formula, written as its value.
     static bool IsLiteral(const TMsr& variable);
     // Whether the lines hold this line exactly.
@@ -123,7 +122,7 @@ public:
 
     // --- Online presentation (c_cpp_online.h) -------------------------------
     // The member's part of its resource's online presentation stream.
-    TCCppOnlinePresentation OnlinePresentation{*this};
+    TCCppOnlinePresentation OnlinePresentation{*this, *this};
 
 protected:
     // Notes the member's file name for the build; Exception when another
@@ -133,19 +132,19 @@ protected:
     // --- How the online presentation reaches data (C forms here) -----------
     // The text that reaches the variable: within the member's data without
     // the data's own text ("x"), or the whole access of the process image.
-    virtual std::string StreamAccessText(const TMsr& variable) const;
+    std::string StreamAccessText(const TMsr& variable) const override;
     // The text of a part of a standard block: "c.CV" in C.
-    virtual std::string BlockPartText(const std::string& block, const std::string& part) const;
+    std::string BlockPartText(const std::string& block, const std::string& part) const override;
 
     // --- How the languages reach data (C forms here) -----------------------
     // How the member's code reaches its data: "Data->".
-    virtual std::string DataPrefix() const;
+    std::string DataPrefix() const override;
     // The text in front of an instance's parameters within the data that
     // holds it: "I.".
-    virtual std::string InstanceDataText(const TInstanceEntry& instance) const;
+    std::string InstanceDataText(const TInstanceEntry& instance) const override;
     // The data of a program within its resource, reached by the program's
     // name: "Data->Main.".
-    virtual std::string ProgramDataText(const std::string& program) const;
+    std::string ProgramDataText(const std::string& program) const override;
     // What the member's code reads or writes for an actual parameter, and for
     // one named by its text.
     virtual std::string ActualText(const TMsr& actual) const;
@@ -159,9 +158,6 @@ protected:
     // After a resource's source: the build's lists are emptied, lists made
     // here are dropped (the types recorded for the online presentation too).
     static void FreeResourceHandOver();
-
-private:
-    friend class TCCppOnlinePresentation;
 };
 
 } // namespace zelk

@@ -8,7 +8,6 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/c_cpp/c_cpp_texts.h"
-#include "translator/targets/c_cpp/c_writer.h"
 
 namespace zelk {
 
@@ -17,8 +16,6 @@ namespace {
 constexpr char DataName[] = "Data";
 
 } // namespace
-
-TSprache0Class TProgramEntry_C::GetPrapTypeSprachClass() const { return TSprache0Class::Of<TC>(); }
 
 // ---------------------------------------------------------------- access texts
 

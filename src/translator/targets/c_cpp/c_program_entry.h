@@ -24,6 +24,7 @@ class TProgramEntry_C : public TProgramEntry_Custom_C_Cpp {
 public:
     using TProgramEntry_Custom_C_Cpp::TProgramEntry_Custom_C_Cpp;
 
+    // The statement writer TC (c_writer.cpp).
     TSprache0Class GetPrapTypeSprachClass() const override;
     std::string GetDataTypStr(const TMsr& variable) const override;
     void TranslateTypeProgram(bool noOnline) override;

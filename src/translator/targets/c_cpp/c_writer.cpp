@@ -7,6 +7,8 @@
 
 namespace zelk {
 
+TSprache0Class TProgramEntry_C::GetPrapTypeSprachClass() const { return TSprache0Class::Of<TC>(); }
+
 std::string TC::FormatVariablenName(const TMsr& variable) const {
     return TProgramEntry_C::DataAccessText(variable);
 }

@@ -3,7 +3,8 @@
 // gives the access text of a variable as the C entry does, reached through
 // the member's data pointer "Data->", and writes the call of a function
 // block: its inputs, the call of the block's function on its data, its
-// outputs read from the block.
+// outputs read from the block. The C entry names it as its writer in
+// c_writer.cpp.
 
 #include "translator/targets/c_cpp/c_cpp_writer.h"
 

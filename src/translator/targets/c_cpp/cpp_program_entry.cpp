@@ -8,7 +8,6 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/c_cpp/c_cpp_texts.h"
-#include "translator/targets/c_cpp/cpp_writer.h"
 
 namespace zelk {
 
@@ -119,10 +118,6 @@ std::string AddressAccessText(const TMsr& v, std::string& addressText) {
 }
 
 } // namespace
-
-TSprache0Class TProgramEntry_Cpp::GetPrapTypeSprachClass() const {
-    return TSprache0Class::Of<TCpp>();
-}
 
 // ---------------------------------------------------------------- access texts
 

@@ -30,6 +30,7 @@ class TProgramEntry_Cpp : public TProgramEntry_Custom_C_Cpp {
 public:
     using TProgramEntry_Custom_C_Cpp::TProgramEntry_Custom_C_Cpp;
 
+    // The statement writer TCpp (cpp_writer.cpp).
     TSprache0Class GetPrapTypeSprachClass() const override;
     void TranslateTypeProgram(bool noOnline) override;
     void TranslateResource(bool& noOnline) override;

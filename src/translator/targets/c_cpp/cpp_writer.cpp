@@ -7,6 +7,10 @@
 
 namespace zelk {
 
+TSprache0Class TProgramEntry_Cpp::GetPrapTypeSprachClass() const {
+    return TSprache0Class::Of<TCpp>();
+}
+
 std::string TCpp::DataPrefix() const { return IsFunctionOnly ? "Data->" : "Data."; }
 
 std::string TCpp::FormatVariablenName(const TMsr& variable) const {

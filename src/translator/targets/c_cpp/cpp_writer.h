@@ -4,7 +4,8 @@
 // the call of a function block. A class member (a PRAP function-block type)
 // reaches its data as its member "Data." and runs a block by its Run(); a
 // member in C form (a function, a foreign block) reaches its data through
-// the pointer "Data->". A block of C form is called as C calls it.
+// the pointer "Data->". A block of C form is called as C calls it. The C++
+// entry names it as its writer in cpp_writer.cpp.
 
 #include "translator/targets/c_cpp/c_cpp_writer.h"
 
