@@ -1,6 +1,6 @@
 #include "manager/qt/administration_page.h"
 
-#include "manager/qt/main_form.h"
+#include "manager/qt/main_window.h"
 #include "projectdb/db_zelk_data.h"
 #include "projectui/qt/access_tbl_frame.h"
 #include "projectui/qt/member_frame.h"

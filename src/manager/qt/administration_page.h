@@ -14,11 +14,11 @@ class QWidget;
 namespace zelk {
 
 class TDBZelkData;
-class TMainForm;
+class TMainWindow;
 
 class TAdministrationPage {
 public:
-    explicit TAdministrationPage(TMainForm& form) : FForm(form) {}
+    explicit TAdministrationPage(TMainWindow& form) : FForm(form) {}
     TAdministrationPage(const TAdministrationPage&) = delete;
     TAdministrationPage& operator=(const TAdministrationPage&) = delete;
 
@@ -42,7 +42,7 @@ private:
     // The frame of the view, shown on the page.
     QWidget* ShowAdministrationFrame(TAdministrationView view);
 
-    TMainForm& FForm;
+    TMainWindow& FForm;
     QWidget* FFrame = nullptr;
     // The frame is the all-variables view, which the component's scroll
     // event reaches.

@@ -1,186 +1,47 @@
 #pragma once
-// TMainForm: the design manager's main window ("ZELK - Manager"). A thin
-// window over TDesignManager: it shows the project tree, the page control
-// with the code editor, the net panel, the compiler notes and the database
-// administration page (administration_page.h), the message list and the
-// status bar, holds the actions, menus and pop-ups (main_menus.h), and hands
-// the user's commands to the manager.
+// TMainForm: the design manager's main window ("ZELK - Manager"). The
+// window of TMainWindow (main_window.h: the tree, the pages, the messages,
+// the status bar and the action list) with its parts: the menus and pop-ups
+// (main_menus.h), the database administration page
+// (administration_page.h) and the bindings of the net, project and member
+// commands to the window's actions.
 //
-// Its parts keep their names as object names: "ZelkTree",
-// "ZELKPageControl" (pages "TbSheetCompilat", "TbSheetCharts",
-// "TbSheetCompilerNotes", "TbSheetDBAdministration"), "CompilatEditor",
-// "CompilerNotesEditor", "NetPanel1", "MsgListBox", "StatusBar", the menus
-// "MainMenu1", "mnuReOpen", "PopupMenu1", "PopupKante", "PopupObject",
-// "PopupHaupt", "popMsgListBox", "popCompilerEditor", and every action of
-// the action list by its name.
+// The menus keep their names as object names: "MainMenu1", "mnuReOpen",
+// "PopupMenu1", "PopupKante", "PopupObject", "PopupHaupt",
+// "popMsgListBox", "popCompilerEditor".
 
-#include "manager/code_views.h"
-#include "manager/design_manager.h"
 #include "manager/qt/administration_page.h"
-#include "manager/qt/code_editor.h"
 #include "manager/qt/main_menus.h"
+#include "manager/qt/main_window.h"
 
-#include <QCursor>
-#include <QMainWindow>
-
-#include <array>
-#include <functional>
-#include <initializer_list>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-
-class QAction;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
-class QPlainTextEdit;
-class QSplitter;
-class QTabWidget;
+class QWidget;
 
 namespace zelk {
 
-class TFindDialog;
 class TNetCommandsForm;
-class TNetPanelWidget;
-class TStatusBarPanel;
-class TZelkTreeView;
 
-// The widths of the status bar's five panels.
-inline constexpr std::array<int, 5> StatusPanelWidths = {150, 200, 150, 300, 50};
-
-// Where an entry of the message list keeps its TMsgInfo.
-inline constexpr int MsgKindRole = Qt::UserRole + 1;
-inline constexpr int MsgCodeRole = Qt::UserRole + 2;
-inline constexpr int MsgNetFindingRole = Qt::UserRole + 3;
-
-// The object property that carries a widget's or menu's help context.
-inline constexpr char HelpContextProperty[] = "helpContext";
-
-class TMainForm final : public QMainWindow, private IMainFormView {
+class TMainForm final : public TMainWindow {
 public:
-    // Creates the window with its components (the project database
-    // component reads its registrations) and runs FormCreate.
+    // Creates the window with its components and parts and runs FormCreate.
     explicit TMainForm(QWidget* parent = nullptr);
-    // FormDestroy, then the components.
+    // FormDestroy, then the parts and the components.
     ~TMainForm() override;
 
-    TDesignManager& Design() { return *FDesign; }
     // The net commands with the window's actions bound to them.
     TNetCommandsForm& NetCommands() { return *FNetCommands; }
-    TZelkTreeView* ZelkTree() const { return FZelkTree; }
-    TNetPanelWidget* NetPanel1() const { return FNetPanel; }
-    QTabWidget* ZELKPageControl() const { return FPageControl; }
-    TCodeEditor* CompilatEditor() const { return FCompilatEditor; }
-    TCodeEditor* CompilerNotesEditor() const { return FCompilerNotesEditor; }
-    TFindDialog* FindDialog1() const { return FFindDialog1; }
-    TFindDialog* FindDialog2() const { return FFindDialog2; }
-    // The editor the search commands work on; nullptr for none.
-    TCodeEditor* ActiveEditor() const { return FActiveEditor; }
     // The frame of the "Database Administration" page; nullptr for none.
     QWidget* AdministrationFrame() const { return FAdministration.Frame(); }
-    QListWidget* MsgListBox() const { return FMsgListBox; }
     QMenu* ReopenMenu() const { return FMenus.ReopenMenu(); }
-    // The action of the action list with that name; nullptr when none.
-    QAction* Action(const std::string& name) const;
-    // The text of a status bar panel, as the events set it, and as the
-    // panel shows it.
-    QString StatusText(int panel) const;
-    QString StatusShownText(int panel) const;
-    // The screen cursor of a number (1 to 6: the net panel's tools); the
-    // arrow for any other number.
-    QCursor ScreenCursor(int number) const;
-
-    // The About box, shown modally and freed when it closes.
-    std::function<void(QWidget* owner)> ShowAboutBox;
-
-    // The message of the selected entry of the message list; none when
-    // nothing is selected.
-    std::optional<TMsgInfo> SelectedMessage() const;
-    // The entries that are findings of the net being edited go.
-    void RemoveNetFindings();
-
-    // IMainFormView
-    void ShowPage(TMainPage page) override;
-    void AppendCompilerNotes(const std::string& text) override;
-    void AddMsgListEntry(const std::string& text, TMsgInfo info) override;
-    void SelectLastMsgListEntry() override;
-    void SetStatusText(int panel, const std::string& text) override;
-    void RepaintStatusBar() override;
-    void ClearCodeViews() override;
-    void SetCode(const TStringList& lines) override;
-    void SetCodeHighlighting(bool cpp) override;
-    // The code editor colours its text as C and C++ (else as an
-    // instruction list).
-    bool CppHighlighting() const { return FCppHighlighting; }
-    void CloseForm() override;
-
-    // Handlers of the window's own commands.
-    void HelpAboutItemClick();
-    void ShowApplicationHint(const QString& hint);
-    // The help asked for where no help files are installed: its context
-    // named in the status bar and, while a modal dialog is open, in a box
-    // over it, where the user sees it.
-    void ShowMissingHelp(std::int32_t context);
-    void Selected1Click();
-    void All1Click();
     // The "Database Administration" page.
     TAdministrationPage& Administration() { return FAdministration; }
 
-    // --- Code views and search -----------------------------------------------------
-    void ZELKPageControlChange();
-    // The word at the active editor's caret in FindDialog1, which opens.
-    void actSearchExecute();
-    // The next match of FindDialog1's text in the active editor.
-    void actSearchAgainExecute();
-    // The next node whose text holds FindDialog2's text, in its direction.
-    void FindDialog2Find();
-
-    // Enables the actions by the kind of the node selected in the tree
-    // (EnabledActions); actPrapClose follows the selected node's net-loaded
-    // mark (unchanged with nothing selected), GraphFileDelete1 is enabled
-    // while the net interface holds a net model.
-    void UpdateActionStates();
-
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
 private:
-    void CreateComponents();
     void FormCreate();
-    void FormClose();
-    void FormDestroy();
-    void SetHelpContexts();
-    void LoadScreenCursors();
-    void ConnectHandlers();
-    // The events of the project database component, the compiler and the
-    // tree go to the manager's handlers.
-    void BindComponentEvents();
-    void ConnectCodeViewCommands();
 
-    std::unique_ptr<TDesignManager> FDesign;
     TNetCommandsForm* FNetCommands = nullptr;
-    TZelkTreeView* FZelkTree = nullptr;
-    QTabWidget* FPageControl = nullptr;
-    TCodeEditor* FCompilatEditor = nullptr;
-    TCodeEditor* FCompilerNotesEditor = nullptr;
-    TCodeEditor* FActiveEditor = nullptr;
-    TFindDialog* FFindDialog1 = nullptr;
-    TFindDialog* FFindDialog2 = nullptr;
-    TNetPanelWidget* FNetPanel = nullptr;
-    QListWidget* FMsgListBox = nullptr;
-    QSplitter* FTreeSplitter = nullptr;
-    std::array<TStatusBarPanel*, StatusPanelWidths.size()> FStatusPanels{};
     TMainMenus FMenus{*this};
     TAdministrationPage FAdministration{*this};
-    std::map<int, QCursor> FScreenCursors;
-    bool FShown = false;
-    bool FCppHighlighting = false;
 };
 
 }  // namespace zelk

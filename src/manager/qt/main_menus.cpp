@@ -1,9 +1,7 @@
 #include "manager/qt/main_menus.h"
 
-#include "manager/main_actions.h"
 #include "manager/qt/code_editor.h"
-#include "manager/qt/main_form.h"
-#include "manager/qt/main_images.h"
+#include "manager/qt/main_window.h"
 #include "neteditor/qt/net_panel_widget.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/zelk_tree_view.h"
@@ -20,67 +18,6 @@
 #include <utility>
 
 namespace zelk {
-
-void TMainMenus::CreateActions() {
-    auto* list = new QObject(&FForm);
-    list->setObjectName(QStringLiteral("ActionList1"));
-    for (const TMainAction& entry : MainActions()) {
-        auto* action = new QAction(QString::fromLatin1(entry.Caption), list);
-        action->setObjectName(QLatin1String(entry.Name));
-        action->setProperty("category", QString::fromLatin1(entry.Category));
-        if (*entry.Hint != '\0') {
-            action->setStatusTip(QString::fromLatin1(entry.Hint));
-            action->setToolTip(QString::fromLatin1(entry.Hint));
-        }
-        if (*entry.ShortCut != '\0')
-            action->setShortcut(QKeySequence(QString::fromLatin1(entry.ShortCut)));
-        action->setEnabled(!entry.Disabled);
-        switch (entry.Scope) {
-        case asWindow:
-            FForm.addAction(action);
-            break;
-        case asTree:
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            FForm.ZelkTree()->addAction(action);
-            break;
-        case asEditors:
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            FForm.CompilatEditor()->addAction(action);
-            FForm.CompilerNotesEditor()->addAction(action);
-            break;
-        case asNetPanel:
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            FForm.NetPanel1()->addAction(action);
-            break;
-        }
-        FActions.emplace(entry.Name, action);
-    }
-    for (const char* view : {"actShowConfiguration", "actShowResources", "actShowMember",
-                             "actShowVariable", "actShowAccessVariables"})
-        Action(view)->setCheckable(true);
-    // The insert items of the tree's pop-up.
-    for (const auto& [name, context] :
-         std::initializer_list<std::pair<const char*, int>>{{"actInsertConfiguration", 89},
-                                                            {"actInsertResource", 96},
-                                                            {"actInsertInstanceFB", 29},
-                                                            {"actInsertInstanceProgram", 118},
-                                                            {"actInsertTask", 97},
-                                                            {"actInsertTypeForeignFB", 321},
-                                                            {"actInsertTypePrapFB", 30},
-                                                            {"actInsertTypeProgram", 93},
-                                                            {"actInsertTypeSystemFB", 0},
-                                                            {"actInsertStructure", 297}})
-        Action(name)->setProperty(HelpContextProperty, context);
-    const QList<QIcon> images = MainImageList();
-    for (const TMainAction& entry : MainActions())
-        if (entry.ImageIndex >= 0 && entry.ImageIndex < images.size())
-            Action(entry.Name)->setIcon(images[entry.ImageIndex]);
-}
-
-QAction* TMainMenus::Action(const std::string& name) const {
-    const auto found = FActions.find(name);
-    return found == FActions.end() ? nullptr : found->second;
-}
 
 QMenu* TMainMenus::NewMenu(const char* name, const QString& title, QWidget* parent) {
     auto* menu = new QMenu(title, parent);
@@ -99,7 +36,7 @@ void TMainMenus::AddActions(QMenu* menu, std::initializer_list<const char*> name
         if (*name == '\0')
             menu->addSeparator();
         else
-            menu->addAction(Action(name));
+            menu->addAction(FForm.Action(name));
     }
 }
 
@@ -110,7 +47,7 @@ void TMainMenus::CreateMenus() {
     const auto runs = [this](QMenu* menu, const char* name, const char* caption,
                              const char* action) {
         QAction* item = NewItem(menu, name, QString::fromLatin1(caption));
-        QAction* target = Action(action);
+        QAction* target = FForm.Action(action);
         item->setEnabled(target->isEnabled());
         QObject::connect(target, &QAction::changed, item, [item, target] {
             item->setEnabled(target->isEnabled());
@@ -166,7 +103,7 @@ void TMainMenus::CreateMenus() {
     QMenu* help = NewMenu("mnuHelp", QStringLiteral("&Help"), bar);
     AddActions(help, {"HelpAction", "ContentHelpAction", "", "AboutAction"});
     help->setProperty(HelpContextProperty, 57);
-    Action("HelpAction")->setProperty(HelpContextProperty, 57);
+    FForm.Action("HelpAction")->setProperty(HelpContextProperty, 57);
 
     for (QMenu* menu : {file, edit, project, view, run, help})
         bar->addMenu(menu);

@@ -1,6 +1,6 @@
 #include "manager/qt/member_commands_form.h"
 
-#include "manager/qt/main_form.h"
+#include "manager/qt/main_window.h"
 #include "projectui/qt/data_controls.h"
 #include "projectui/qt/member_dlg.h"
 #include "projectui/qt/picker_forms.h"
@@ -45,7 +45,7 @@ constexpr const char* ToolBarActions[] = {
 
 }  // namespace
 
-TMemberCommandsForm::TMemberCommandsForm(TMainForm& form) : QObject(&form), FForm(form) {
+TMemberCommandsForm::TMemberCommandsForm(TMainWindow& form) : QObject(&form), FForm(form) {
     BindActions();
     CreateToolBar();
     FillHooks();
@@ -82,7 +82,7 @@ void TMemberCommandsForm::CreateToolBar() {
 
 void TMemberCommandsForm::FillHooks() {
     TDesignManager& design = FForm.Design();
-    TMainForm* form = &FForm;
+    TMainWindow* form = &FForm;
     // A double click on a node and a new member open the member dialog.
     InstallMemberDialog(FForm.ZelkTree()->Tree(), form);
     design.InputQuery = [form](const std::string& caption, const std::string& prompt,

@@ -9,7 +9,7 @@
 
 namespace zelk {
 
-class TMainForm;
+class TMainWindow;
 
 // The object name of the input box.
 inline constexpr char InputQueryName[] = "InputQuery";
@@ -18,14 +18,14 @@ class TMemberCommandsForm final : public QObject {
 public:
     // Binds the window's actions and fills the manager's hooks; the window
     // outlives it.
-    explicit TMemberCommandsForm(TMainForm& form);
+    explicit TMemberCommandsForm(TMainWindow& form);
 
 private:
     void BindActions();
     void CreateToolBar();
     void FillHooks();
 
-    TMainForm& FForm;
+    TMainWindow& FForm;
 };
 
 }  // namespace zelk

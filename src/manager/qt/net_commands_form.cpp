@@ -1,6 +1,6 @@
 #include "manager/qt/net_commands_form.h"
 
-#include "manager/qt/main_form.h"
+#include "manager/qt/main_window.h"
 #include "projectui/qt/data_controls.h"
 #include "manager/qt/net_information_form.h"
 #include "neteditor/net_panel.h"
@@ -38,7 +38,7 @@ constexpr const char* NetActions[] = {
 
 }  // namespace
 
-TNetCommandsForm::TNetCommandsForm(TMainForm& form)
+TNetCommandsForm::TNetCommandsForm(TMainWindow& form)
     : QObject(&form), FForm(form), FCommands(std::make_unique<TNetCommands>(form.Design())) {
     FCommands->SetView(this);
     FCommands->ChooseFolder = [this] {

@@ -12,12 +12,12 @@
 
 namespace zelk {
 
-class TMainForm;
+class TMainWindow;
 
 class TNetCommandsForm final : public QObject, private INetCommandsView {
 public:
     // Binds the window's actions and pop-up items; the window outlives it.
-    explicit TNetCommandsForm(TMainForm& form);
+    explicit TNetCommandsForm(TMainWindow& form);
     ~TNetCommandsForm() override;
 
     TNetCommands& Commands() { return *FCommands; }
@@ -30,7 +30,7 @@ private:
     void ClearMessages() override;
     void RemoveNetFindings() override;
 
-    TMainForm& FForm;
+    TMainWindow& FForm;
     std::unique_ptr<TNetCommands> FCommands;
 };
 

@@ -1,6 +1,7 @@
 #include "manager/qt/project_commands_form.h"
 
-#include "manager/qt/main_form.h"
+#include "manager/qt/administration_page.h"
+#include "manager/qt/main_window.h"
 #include "manager/qt/options_dlg.h"
 #include "manager/run_then_finish.h"
 #include "projectui/qt/data_controls.h"
@@ -16,7 +17,8 @@
 
 namespace zelk {
 
-TProjectCommandsForm::TProjectCommandsForm(TMainForm& form) : QObject(&form), FForm(form) {
+TProjectCommandsForm::TProjectCommandsForm(TMainWindow& form, TAdministrationPage& administration)
+    : QObject(&form), FForm(form), FAdministration(administration) {
     const auto on = [this](QAction* action, std::function<void()> handler) {
         connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunShowingErrors(handler); });
     };
@@ -31,8 +33,8 @@ TProjectCommandsForm::TProjectCommandsForm(TMainForm& form) : QObject(&form), FF
     on(FForm.Action("actExportDataBase"), [this, &design] { design.actExportDataBaseExecute(&FForm); });
     for (int view = 0; view < AdministrationViewCount; ++view)
         on(FForm.Action(AdministrationViewAction(static_cast<TAdministrationView>(view))),
-           [this, view] { FForm.Administration().ShowAdministrationView(static_cast<TAdministrationView>(view)); });
-    on(FForm.Action("actShowProjectDescription"), [this] { FForm.Administration().actShowProjectDescriptionExecute(); });
+           [this, view] { FAdministration.ShowAdministrationView(static_cast<TAdministrationView>(view)); });
+    on(FForm.Action("actShowProjectDescription"), [this] { FAdministration.actShowProjectDescriptionExecute(); });
     on(FForm.Action("actTreeRefresh"), [this] { FForm.ZelkTree()->Tree().BuildTree(); });
     on(FForm.Action("actDBReport"), [&design] { design.actDBReportExecute(); });
     on(FForm.Action("ShowDataBaseAction"), [&design] { design.ShowDataBaseActionExecute(); });

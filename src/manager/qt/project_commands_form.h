@@ -9,12 +9,14 @@
 
 namespace zelk {
 
-class TMainForm;
+class TAdministrationPage;
+class TMainWindow;
 
 class TProjectCommandsForm final : public QObject {
 public:
-    // Binds the window's actions; the window outlives it.
-    explicit TProjectCommandsForm(TMainForm& form);
+    // Binds the window's actions; the window and its administration page
+    // outlive it.
+    TProjectCommandsForm(TMainWindow& form, TAdministrationPage& administration);
 
     // The options dialog of the selected resource over the main window,
     // which stays shown where it is; its OK sets which messages show and
@@ -25,7 +27,8 @@ public:
     void actBackUpExecute();
 
 private:
-    TMainForm& FForm;
+    TMainWindow& FForm;
+    TAdministrationPage& FAdministration;
 };
 
 }  // namespace zelk

@@ -1,34 +1,11 @@
 #include "neteditor/elements/graphic_reference_list.h"
 
-#include "neteditor/elements/net_element.h"
 #include "shared/exception.h"
 #include "shared/format.h"
-#include "shared/interaction/user_interaction.h"
 
 #include <algorithm>
 
 namespace zelk {
-
-void TGraphicReferencList::Refer(TNetObject* node) {
-    if (FOwner) FOwner->Refer(node);
-}
-
-void TGraphicReferencList::Unrefer(TNetObject* node) {
-    if (FOwner) FOwner->Unrefer(node);
-}
-
-void TGraphicReferencList::Add(TNetObject* node) {
-    if (!node) {
-        MessageDlg("Failure, to many Connections ...", mtCustom, mbOKOnly());
-        return;
-    }
-    if (Count() < FLimit) {
-        FItems.push_back(node);
-        Refer(node);
-        return;
-    }
-    MessageDlg("Limit of List reached! (" + node->GetObjName() + ")", mtCustom, mbOKOnly());
-}
 
 TNetObject* TGraphicReferencList::GetItem(int index) const {
     if (index < 0 || index >= Count()) return nullptr;

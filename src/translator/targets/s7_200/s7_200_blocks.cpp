@@ -11,7 +11,7 @@
 #include "statemachine/msr_list.h"
 #include "statemachine/statements.h"
 #include "translator/resource_s7.h"
-#include "translator/targets/s7_200/s7_200_program_entry.h"
+#include "translator/targets/s7_200/s7_200_operands.h"
 
 namespace zelk {
 
@@ -89,7 +89,7 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
         if (storage == ioConstant)
             Logic(ton + preset->InitialValue(), "Zeitfaktor: " + preset->InitialValue());
         else if (formal)
-            Logic(ton + TProgramEntry_S7_200::FormatVariablenName(*preset),
+            Logic(ton + TS7_200Operands::FormatVariablenName(*preset),
                   "Zeitfaktor auf Formalparameter");
         else
             Logic(ton + OperandText(*preset), "Zeitfaktor auf Adresse");
@@ -118,7 +118,7 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
         if (!SymbolicOperands())
             Unsupported("Concerning Timer " + block.Name + "\n\r" +
                         "USAGEs Input, Output and Local Static for PT Value only with CPU 22x!!");
-        source = TProgramEntry_S7_200::FormatVariablenName(*preset);
+        source = TS7_200Operands::FormatVariablenName(*preset);
         Conditional("MOVD  0,AC0", "Accu0 prepared on 32bit");
     } else if (IsAddressStorage(storage)) {
         source = OperandText(*preset);

@@ -15,7 +15,7 @@
 #include "statemachine/statements.h"
 #include "statemachine/std_functions.h"
 #include "translator/resource_s7.h"
-#include "translator/targets/s7_200/s7_200_program_entry.h"
+#include "translator/targets/s7_200/s7_200_operands.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ std::string TS7_200::LeafText(TExpression& leaf) {
     FixLeafAddress(leaf);
     std::string text = leaf.StorageType == ioConstant
                            ? ConstantText(leaf.Value, leaf.GetDataType(), leaf.Name)
-                           : TProgramEntry_S7_200::GetAddressString(leaf, Globals().InfoAbout_M);
+                           : TS7_200Operands::GetAddressString(leaf, Globals().InfoAbout_M);
     if (Trim(text).empty())
         throw Exception(Format("The variable \"%s\" of member \"%s\" has no S7-200 operand: "
                                "give it an address.",
@@ -474,7 +474,7 @@ void TS7_200::LoadTimer(TMsr& variable) {
         return;
     }
     Logic(std::string(fTab) + Bef(_LOAD_) + "   " + variable.Address,
-          TProgramEntry_S7_200::Msr_Var_Comment("", variable));
+          TS7_200Operands::Msr_Var_Comment("", variable));
 }
 
 void TS7_200::WriteAriVariable(TAriFunctionReturn& node) { WriteCallFunction(node.Name); }

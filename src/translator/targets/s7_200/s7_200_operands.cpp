@@ -2,7 +2,7 @@
 // as an address, as a literal and as a comment; and the check of name
 // lengths the S7-200 symbol table accepts.
 
-#include "translator/targets/s7_200/s7_200_program_entry.h"
+#include "translator/targets/s7_200/s7_200_operands.h"
 
 #include "shared/exception.h"
 #include "shared/format.h"
@@ -163,7 +163,7 @@ std::string Literal(const std::string& value, TDataType type, bool keepDataBlock
 
 }  // namespace
 
-std::string TProgramEntry_S7_200::FormatVariablenName(const TMsr& variable) {
+std::string TS7_200Operands::FormatVariablenName(const TMsr& variable) {
     switch (variable.StorageType) {
     case ioConstant: return GetInitialValue(variable);
     case ioIn:
@@ -184,14 +184,14 @@ std::string TProgramEntry_S7_200::FormatVariablenName(const TMsr& variable) {
     }
 }
 
-std::string TProgramEntry_S7_200::GetAddressString(const TMsr& variable, bool& warn) {
+std::string TS7_200Operands::GetAddressString(const TMsr& variable, bool& warn) {
     if (Globals().AddressPlaceHolder) return S7PlaceHolderAddress(variable.StorageType);
     if (variable.Address.empty()) return std::string();
     return AddressText(variable.Name, variable.Address, variable.StorageType, variable.DataType,
                        variable.TypeName, false, warn);
 }
 
-std::string TProgramEntry_S7_200::GetAddressString(const TExpression& leaf, bool& warn) {
+std::string TS7_200Operands::GetAddressString(const TExpression& leaf, bool& warn) {
     const bool placeHolder = Globals().AddressPlaceHolder;
     if (placeHolder && IsAddressStorage(leaf.StorageType))
         return S7PlaceHolderAddress(leaf.StorageType);
@@ -220,17 +220,17 @@ std::string TProgramEntry_S7_200::GetAddressString(const TExpression& leaf, bool
                        Contains(leaf.Name, ".ET"), warn);
 }
 
-std::string TProgramEntry_S7_200::GetInitialValue(const TMsr& variable) {
+std::string TS7_200Operands::GetInitialValue(const TMsr& variable) {
     return Literal(variable.InitialValue(), variable.DataType, true,
                    "Datatype: \"%s\" not supported by S7");
 }
 
-std::string TProgramEntry_S7_200::GetInitVal(const TExpression& leaf) {
+std::string TS7_200Operands::GetInitVal(const TExpression& leaf) {
     return Literal(leaf.Value, leaf.GetDataType(), false,
                    "Datatype: \"%s\" not supported by S7-200");
 }
 
-std::string TProgramEntry_S7_200::Msr_Var_Comment(const std::string& prefix, const TMsr& variable) {
+std::string TS7_200Operands::Msr_Var_Comment(const std::string& prefix, const TMsr& variable) {
     const std::string comment = Comment(variable.Comment);
     const std::string measurement = Comment(variable.Measurement);
     const std::string body = !comment.empty() && !measurement.empty()
@@ -239,7 +239,7 @@ std::string TProgramEntry_S7_200::Msr_Var_Comment(const std::string& prefix, con
     return prefix.empty() ? body : prefix + ":" + body;
 }
 
-void TProgramEntry_S7_200::Name_Length(const std::string& name, const std::string& memberName) {
+void TS7_200Operands::Name_Length(const std::string& name, const std::string& memberName) {
     if (name.size() <= 23) return;
     MessageDlg("The NAME \"" + name + "\" with " + IntToStr(static_cast<long long>(name.size())) +
                    " characters is to long." + "\n\r" +

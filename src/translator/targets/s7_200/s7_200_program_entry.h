@@ -9,11 +9,13 @@
 //   - the declaration lines, the symbol file: one row per symbol with three
 //     tab-separated fields (symbol, address or value, comment).
 // The statements inside the blocks come from the statement writer TS7_200
-// (s7_200_writer.h). The class operations of the operand texts (how a
-// variable is written as an operand, an address, a literal and a comment)
-// are shared with the statement writer, which calls them without an entry.
+// (s7_200_writer.h). The operand texts (how a variable is written as an
+// operand, an address, a literal and a comment) are class operations of
+// their own (s7_200_operands.h), shared with the statement writer, which
+// calls them without an entry.
 
 #include "translator/program_entry.h"
+#include "translator/targets/s7_200/s7_200_operands.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,35 +23,18 @@
 
 namespace zelk {
 
-class TExpression;
 class TInstanceEntry;
-class TMsr;
 class TStringList;
 
-class TProgramEntry_S7_200 : public TProgramEntry {
+class TProgramEntry_S7_200 : public TProgramEntry, public TS7_200Operands {
 public:
     TProgramEntry_S7_200(TMemberType memberType, TMsrList* msrList, TInstancesDict* instances,
                          const std::string& version, TCompilerMessages onMessages);
     ~TProgramEntry_S7_200() override;
 
-    // --- Operand texts (class operations) -----------------------------------
-    // The operand text of a variable inside a statement. A storage without
-    // an operand form raises Exception "Error: Storage Type not specified for
-    // Variable <name>".
-    static std::string FormatVariablenName(const TMsr& variable);
-    // The address of a variable (warn: whether a "V" put in front of a bare
-    // number is shown; the answer Yes clears it). Empty after an address
-    // whose area does not suit the data type (shown in an error box).
-    static std::string GetAddressString(const TMsr& variable, bool& warn);
-    // The address of an expression leaf; without an address by its storage.
-    static std::string GetAddressString(const TExpression& leaf, bool& warn);
-    // S7-200 literals of an initial value (variable) or a value text (leaf).
-    static std::string GetInitialValue(const TMsr& variable);
-    static std::string GetInitVal(const TExpression& leaf);
-    // Comment and measurement text of a variable, behind "<prefix>:".
-    static std::string Msr_Var_Comment(const std::string& prefix, const TMsr& variable);
-    // Warns about a name longer than the 23 characters S7-200 accepts.
-    static void Name_Length(const std::string& name, const std::string& memberName);
+    // The operand texts (FormatVariablenName, GetAddressString,
+    // GetInitialValue, GetInitVal, Msr_Var_Comment, Name_Length) are the
+    // entry's class operations from TS7_200Operands (s7_200_operands.h).
 
     // --- Target operations --------------------------------------------------
     TSprache0Class GetPrapTypeSprachClass() const override;
@@ -104,11 +89,5 @@ private:
     void WriteVarAddress();
     std::string Definition(const std::string& key) const;
 };
-
-// The address of a new generated variable in V memory for any data type of
-// the V-memory widths (bit, byte, word, double word): the byte, word and
-// double-word types share the places of SINT, INT and DINT. Empty for other
-// types and when the memory is used up.
-std::string NextVariableAddress(TDataType dataType);
 
 }  // namespace zelk

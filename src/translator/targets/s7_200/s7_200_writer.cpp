@@ -14,7 +14,7 @@
 #include "statemachine/statements.h"
 #include "translator/resource_s7.h"
 #include "translator/s7_texts.h"
-#include "translator/targets/s7_200/s7_200_program_entry.h"
+#include "translator/targets/s7_200/s7_200_operands.h"
 
 namespace zelk {
 
@@ -222,7 +222,7 @@ void TS7_200::AusgabeBef(Befehl b, TMsr& variable) {
     default: return;
     }
     const std::string operand = OperandText(variable);
-    const std::string comment = TProgramEntry_S7_200::Msr_Var_Comment("", variable);
+    const std::string comment = TS7_200Operands::Msr_Var_Comment("", variable);
     if (b == _EQByte_) {
         const std::string width = TypeCharacter(variable.DataType);
         if (width.empty())
@@ -248,12 +248,12 @@ std::string TS7_200::OperandText(const TMsr& variable) {
     case ioLocalStatic:
     case ioLocalTemp:
         operand = CheckMultipleSymbolUsage(variable, *MsrList) +
-                  TProgramEntry_S7_200::FormatVariablenName(variable);
+                  TS7_200Operands::FormatVariablenName(variable);
         break;
     case ioAddrIn:
     case ioAddrOut:
     case ioAddrMem:
-        operand = TProgramEntry_S7_200::GetAddressString(variable, Globals().InfoAbout_M);
+        operand = TS7_200Operands::GetAddressString(variable, Globals().InfoAbout_M);
         break;
     default: break;
     }
