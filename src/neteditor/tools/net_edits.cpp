@@ -2,8 +2,10 @@
 // connectors (with their fields in the bound model), moving elements with
 // their edge ends, deleting elements and edges, and snapping to the raster.
 
-#include "neteditor/tools/net_tools.h"
+#include "neteditor/tools/net_edits.h"
 
+#include "neteditor/tools/net_tool_state.h"
+#include "neteditor/tools/net_tools_host.h"
 #include "netmodel/net_data_field_graph.h"
 #include "shared/controller/inter_field.h"
 #include "shared/exception.h"

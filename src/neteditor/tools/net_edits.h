@@ -4,8 +4,9 @@
 // model), moving elements with their edge ends, deleting elements and
 // edges, drawing edges by the link rules, the way-point and connector
 // commands of the edge and object menus, and dragging way points. It works
-// on the tools' edit state, shows through the view and asks the panel
-// through the tools' host.
+// on the state the tools share with it (edit state, modes, move list, hit
+// tests and feedback), shows through the view and asks the panel through
+// the tools' host.
 
 #include "neteditor/document/net_document.h"
 #include "neteditor/elements/move_nodes.h"
@@ -28,14 +29,14 @@ namespace zelk {
 
 class INetToolsHost;
 class TInterField;
-class TNetTools;
+class TNetToolState;
 
 // Object numbers of Petri-net places and transitions lie in 1..32000.
 inline constexpr std::int32_t HighestPetriNumber = 32000;
 
 class TNetEdits {
 public:
-    TNetEdits(TNetTools& tools, INetToolsHost& host, TNetDocument& document, TNetView& view)
+    TNetEdits(TNetToolState& tools, INetToolsHost& host, TNetDocument& document, TNetView& view)
         : FTools(tools),
           FHost(host),
           FDocument(document),
@@ -160,7 +161,7 @@ private:
     TGraphPaintBox& PaintBox() { return FGraphPanel.PaintBox; }
     const TGraphPaintBox& PaintBox() const { return FGraphPanel.PaintBox; }
 
-    TNetTools& FTools;
+    TNetToolState& FTools;
     INetToolsHost& FHost;
     TNetDocument& FDocument;
     TNetView& FView;

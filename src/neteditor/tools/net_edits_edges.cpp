@@ -4,8 +4,10 @@
 // edge and object menus (way points inserted into and deleted from edges,
 // connectors linked and unlinked, the Yes/No switch of an edge).
 
-#include "neteditor/tools/net_tools.h"
+#include "neteditor/tools/net_edits.h"
 
+#include "neteditor/tools/net_tool_state.h"
+#include "neteditor/tools/net_tools_host.h"
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
 

@@ -1,7 +1,10 @@
 // The tools' way-point moves: dragging a node with every edge that meets
 // there, the rubber lines following the pointer, and the drop.
 
-#include "neteditor/tools/net_tools.h"
+#include "neteditor/tools/net_edits.h"
+
+#include "neteditor/tools/net_tool_state.h"
+#include "neteditor/tools/net_tools_host.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,33 +1,29 @@
 #pragma once
-// TNetTools: the editing tools of the net panel. It keeps the edit state
-// (the tool chosen, what the mouse does now, the elements last hit, the
-// selected edge, the mouse points, the text field being moved), takes the
-// panel's mouse and keys, switches the edit modes with their cursors, sets
-// the zoom steps and drives the element editor window.
+// TNetTools: the editing tools of the net panel. On the state they share
+// with their edits (TNetToolState: the edit state, the edit modes with their
+// cursors, the move list, the hit tests and the feedback) they take the
+// panel's mouse and keys, set the zoom steps and drive the element editor
+// window.
 //
 // The tools edit the panel's document and show it through its view (the
 // view's settings, colours, marks and repaints); what else they need of the
 // panel that holds them (its window, menus, events and status texts) they
 // ask through INetToolsHost. What lies at a point (TNetHitTests), the
 // editing feedback (TNetFeedback) and the edits of the drawing (TNetEdits)
-// are parts of their own. Their edits of the drawing are a part of their own
-// (TNetEdits).
+// are parts of their own.
 
 #include "neteditor/document/net_document.h"
-#include "neteditor/elements/move_nodes.h"
 #include "neteditor/surface/edit_state.h"
 #include "neteditor/surface/graph_panel.h"
 #include "neteditor/surface/net_editor_types.h"
 #include "neteditor/tools/choice_list.h"
 #include "neteditor/tools/net_edits.h"
-#include "neteditor/tools/net_feedback.h"
-#include "neteditor/tools/net_hit_tests.h"
-#include "neteditor/tools/panel_menu.h"
+#include "neteditor/tools/net_tool_state.h"
+#include "neteditor/tools/net_tools_host.h"
 #include "neteditor/view/net_view.h"
 #include "shared/canvas.h"
 #include "shared/io_const.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,20 +31,6 @@ namespace zelk {
 
 class TInterField;
 class TNetObject;
-
-// The cursors the panel shows over its drawing: the common ones and the six
-// of the editing tools.
-enum TPanelCursor : std::uint8_t {
-    crDefault, crCross, crSizeAll, crHandPoint, crUpArrow, crDrag, crNoDrop,
-    crStartCursor, crEndCursor, crPlaceCursor, crTransitionCursor, crConnectorCursor,
-    crNodeMoveCursor
-};
-
-// The resource names of the six tool cursors (crStartCursor ...
-// crNodeMoveCursor, in this order), by which the host loads them.
-inline constexpr std::array<const char*, 6> ToolCursorNames = {
-    "StartCursor", "EndCursor", "PlaceCursor", "TransitionCursor", "ConnectorCursor",
-    "NodeMoveCursor"};
 
 // The element editor window, the tool window in which the user chooses what
 // a click on the drawing does. Its tool buttons report through the tools'
@@ -66,62 +48,17 @@ public:
     virtual void ReportTool() = 0;
 };
 
-// What the tools ask of the panel that holds them. Points are pixel points
-// of the paint box unless said otherwise.
-class INetToolsHost {
-public:
-    virtual ~INetToolsHost() = default;
-
-    // --- The panel's window (none: nothing shown, origin (0, 0)) ---
-    virtual void SetCursor(TPanelCursor cursor) = 0;
-    virtual TPoint ClientOrigin() const = 0;
-    virtual void ShowPopupMenu(const TPopupMenu& menu, TPoint screenPos) = 0;
-    virtual void ShowKonfiEditor(int zoomIndex, const TChooseEvent& onChoose) = 0;
-    virtual void ShowConnverb(const TChoiceList& connectors, const TChooseEvent& onChoose) = 0;
-    virtual void FocusGraphPanel() = 0;
-
-    // --- The panel's menus and events ---
-    virtual TPopupMenu& PopUpMenu1() = 0;
-    virtual TPopupMenu& PopUpMenu2() = 0;
-    virtual TPopupMenu& PopUpMenu3() = 0;
-    virtual const TRightButtonDownEvent& RightButtonDownEvent() const = 0;
-    virtual const TOnHintInformation& HintInformationEvent() const = 0;
-    // The drawing changed, or an edit began that will change it.
-    virtual void GraphIsChanged() = 0;
-
-    // --- Status texts, hint, model ---
-    virtual void SetStatusText(int index, const std::string& text) = 0;
-    virtual void SetHint(const std::string& text) = 0;
-    virtual void ShowZoom() = 0;
-    // The picture event new elements take.
-    virtual TGetPictureEvent PictureEvent() const = 0;
-    // After an edit: the drawing into the model; then the bound model is
-    // told its data changed.
-    virtual void WriteDrawingToModel() = 0;
-    virtual void ModelDataUpdated() = 0;
-};
-
-class TNetTools {
+class TNetTools : public TNetToolState {
 public:
     TNetTools(INetToolsHost& host, TNetDocument& document, TNetView& view)
-        : FHost(host),
+        : TNetToolState(host, document, view),
           FDocument(document),
           FView(view),
           FGraphPanel(view.Panel()),
-          FHits(document, view),
-          FFeedback(document, view.Panel().PaintBox, EditState, FHits),
           FEdits(*this, host, document, view) {}
     TNetTools(const TNetTools&) = delete;
     TNetTools& operator=(const TNetTools&) = delete;
 
-    TPanelEditState EditState;
-
-    // What of the drawing lies at a point.
-    TNetHitTests& Hits() { return FHits; }
-    const TNetHitTests& Hits() const { return FHits; }
-    // The editing feedback over the drawing, and the elements' text fields.
-    TNetFeedback& Feedback() { return FFeedback; }
-    const TNetFeedback& Feedback() const { return FFeedback; }
     // The edits of the drawing that the mouse, the keys and the menus make.
     TNetEdits& Edits() { return FEdits; }
     const TNetEdits& Edits() const { return FEdits; }
@@ -130,26 +67,10 @@ public:
     // else place); none for a PRAP connector, another net kind or unbound.
     TInterField* GetInterFieldAtPosition() const;
 
-    // --- Edit modes ---
-    // Sets the current mode with its cursor. Over an element a drawing tool
-    // (place, transition, connector) is refused: the no-drop cursor and the
-    // tool as mode; leaving the elements returns to the tool.
-    void SetBS_Mode(TEditSelection Mode);
-    TEditSelection GetBS_Mode() const { return EditState.Mode; }
-    // The cursor shown over the drawing.
-    TPanelCursor Cursor() const { return FCursor; }
-    void SetCursorTo(TPanelCursor cursor);
+    // --- Selection ---
     // Unselects every element; no selected edge.
     void ClearSelection();
     void ShowSelectionCount();
-    // Takes every feedback shape of the panel away.
-    void ClearFeedback();
-
-    // The edges of the node being moved (or the edge being drawn).
-    const TMoveNodeList& MoveList() const { return FMoveList; }
-    TMoveNodeList& MoveList() { return FMoveList; }
-    // Whether an edge is being drawn (one entry in the move list).
-    bool DrawingEdge() const { return FMoveList.size() == 1 && FMoveList.front().Drawn; }
 
     // --- Mouse (pixel points of the paint box) ---
     void DoOnMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
@@ -217,8 +138,6 @@ public:
     void LoadKonfiData(const TChoiceList& Sender);
 
 private:
-    // Cursor and mode of a detect mode, by the tool.
-    void DetectByTool(TPanelCursor cursor, TEditSelection mode);
     // The pixel point on the screen.
     TPoint ScreenPoint(std::int32_t X, std::int32_t Y) const;
     TPoint PanelOrigin() const;
@@ -234,16 +153,11 @@ private:
     TNetDrawing& Drawing() { return FDocument.Drawing(); }
     TGraphPaintBox& PaintBox() { return FGraphPanel.PaintBox; }
 
-    INetToolsHost& FHost;
     TNetDocument& FDocument;
     TNetView& FView;
     TGraphPanel& FGraphPanel;
-    TNetHitTests FHits;
-    TNetFeedback FFeedback;
     TNetEdits FEdits;
     IElementEditor* FElementEditor = nullptr;
-    TPanelCursor FCursor = crDefault;
-    TMoveNodeList FMoveList;
 };
 
 }  // namespace zelk

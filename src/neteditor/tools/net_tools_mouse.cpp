@@ -1,7 +1,6 @@
-// The tools' edit modes and mouse: what the pointer rests on, selecting
-// (a click, a rubber rectangle, several elements), dragging elements and
-// text fields, inserting with the tools, the pop-up menus of the right
-// button and the double click.
+// The tools' mouse: what the pointer rests on, selecting (a click, a rubber
+// rectangle, several elements), dragging elements and text fields, inserting
+// with the tools, the pop-up menus of the right button and the double click.
 
 #include "neteditor/tools/net_tools.h"
 
@@ -19,131 +18,7 @@ namespace {
 constexpr std::int32_t LeftTopMargin = 6;
 constexpr std::int32_t RightBottomMargin = 5;
 
-bool IsOneOf(TEditSelection mode, std::initializer_list<TEditSelection> modes) {
-    for (const TEditSelection m : modes)
-        if (m == mode) return true;
-    return false;
-}
-
-bool IsDrawingTool(TEditSelection tool) {
-    return IsOneOf(tool, {esPlace, esTransition, esConnector});
-}
-
-TPanelCursor ToolCursor(TEditSelection tool) {
-    switch (tool) {
-        case esPlace: return crPlaceCursor;
-        case esTransition: return crTransitionCursor;
-        case esEdgeStart: return crStartCursor;
-        case esConnector: return crConnectorCursor;
-        default: return crDefault;
-    }
-}
-
 }  // namespace
-
-// --- Modes -------------------------------------------------------------------------
-
-void TNetTools::SetCursorTo(TPanelCursor cursor) {
-    FCursor = cursor;
-    FHost.SetCursor(cursor);
-}
-
-void TNetTools::DetectByTool(TPanelCursor cursor, TEditSelection mode) {
-    TPanelEditState& s = EditState;
-    if (IsDrawingTool(s.ToolMode)) {
-        // Nothing is inserted onto an element.
-        SetCursorTo(crNoDrop);
-        s.Mode = s.ToolMode;
-    } else if (s.ToolMode == esEdgeStart) {
-        SetCursorTo(crStartCursor);
-        s.Mode = esEdgeStart;
-    } else {
-        SetCursorTo(cursor);
-        s.Mode = mode;
-    }
-}
-
-void TNetTools::SetBS_Mode(TEditSelection Mode) {
-    TPanelEditState& s = EditState;
-    const bool drawingEdge = s.Mode == esEdgeContinue;
-    if (Mode >= esChecked) {
-        s.Mode = esNothing;
-        return;
-    }
-    switch (Mode) {
-        case esPlace:
-        case esTransition:
-        case esConnector:
-            SetCursorTo(ToolCursor(Mode));
-            s.Mode = Mode;
-            return;
-        case esCross:
-        case esMask:
-            SetCursorTo(crCross);
-            s.Mode = Mode;
-            return;
-        case esMultiSelect:
-            SetCursorTo(crSizeAll);
-            s.Mode = Mode;
-            return;
-        case esEdgeStart:
-            SetCursorTo(crStartCursor);
-            s.Mode = Mode;
-            FHost.GraphIsChanged();
-            return;
-        case esEdgeContinue:
-            SetCursorTo(crEndCursor);
-            FHost.GraphIsChanged();
-            s.Mode = Mode;
-            return;
-        case esObjectMove:
-        case esTextFieldMove:
-            FHost.GraphIsChanged();
-            SetCursorTo(crSizeAll);
-            s.Mode = Mode;
-            return;
-        case esMoveNode:
-            FHost.GraphIsChanged();
-            SetCursorTo(crNodeMoveCursor);
-            s.Mode = Mode;
-            return;
-        case esEdgeDetect:
-            if (s.Dragging && s.Mode == esMoveNode) {
-                SetCursorTo(crSizeAll);
-                s.Mode = esEdgeDetect;
-                return;
-            }
-            if (!drawingEdge) DetectByTool(crHandPoint, esEdgeDetect);
-            return;
-        case esTextFieldDetect:
-            if (!drawingEdge) DetectByTool(crUpArrow, Mode);
-            return;
-        case esPlaceDetect:
-        case esTransitionDetect:
-        case esConnectorDetect:
-            if (!drawingEdge) DetectByTool(crDrag, Mode);
-            return;
-        default: break;
-    }
-    // esNothing, esClose, esArrow, esMoveEndNode.
-    if (drawingEdge) {
-        if (Mode == esClose || Mode == esMoveEndNode) {
-            SetCursorTo(crDefault);
-            s.Mode = Mode;
-        }
-        return;
-    }
-    if (IsDrawingTool(s.ToolMode) || s.ToolMode == esEdgeStart) {
-        SetCursorTo(ToolCursor(s.ToolMode));
-        s.Mode = s.ToolMode;
-    } else if (s.ToolMode == esMask && s.Dragging) {
-        SetCursorTo(crCross);
-        s.Mode = esMask;
-    } else {
-        SetCursorTo(crDefault);
-        s.Mode = Mode;
-    }
-}
 
 // --- Selection -----------------------------------------------------------------------
 
@@ -165,13 +40,6 @@ TPoint TNetTools::PanelOrigin() const { return FHost.ClientOrigin(); }
 TPoint TNetTools::ScreenPoint(std::int32_t X, std::int32_t Y) const {
     const TPoint origin = PanelOrigin();
     return {origin.X + X, origin.Y + Y};
-}
-
-void TNetTools::ClearFeedback() {
-    FFeedback.RemoveShapes();
-    EditState.SelectionBoxDrawn = false;
-    EditState.RubberRectangleDrawn = false;
-    EditState.MoveBoxDrawn = false;
 }
 
 // --- Mouse down ----------------------------------------------------------------------

@@ -6,7 +6,8 @@
 #include "projectui/member/instance_parameters.h"
 
 #include "projectdb/records/instance_record.h"
-#include "projectui/member/member_dialog.h"
+#include "projectui/member/member_dialog_state.h"
+#include "projectui/member/member_variables.h"
 #include "projectdb/records/access_record.h"
 #include "projectdb/records/data_set_row.h"
 #include "projectdb/records/member_record.h"
@@ -86,7 +87,7 @@ void TInstanceParameters::InitInstanceFB() {
     }
     FDialog.btnShowParameter.Enabled = true;
     FDialog.GridMenu = gmInstanceMenue;
-    FDialog.Variables().ClearAllParams();
+    FDialog.ClearAllParams();
 }
 
 void TInstanceParameters::InitInstanceProgram() {
@@ -94,7 +95,7 @@ void TInstanceParameters::InitInstanceProgram() {
     FillFBTasks();
     FDialog.btnShowParameter.Enabled = false;
     FDialog.GridMenu = gmInstanceMenue;
-    FDialog.Variables().ClearAllParams();
+    FDialog.ClearAllParams();
 }
 
 void TInstanceParameters::InitCallFunction() {
@@ -102,7 +103,7 @@ void TInstanceParameters::InitCallFunction() {
     FDialog.btnShowParameter.Enabled = true;
     FDialog.DBIdentification.Enabled = false;
     FDialog.GridMenu = gmInstanceMenue;
-    FDialog.Variables().ClearAllParams();
+    FDialog.ClearAllParams();
     if (LanguageFacts(FDialog.ResourceLanguage).StepSeven()) {
         if (FDialog.DBIdentification.Text == CallWithoutGrid)
             FDialog.btnShowParameter.Enabled = FDialog.GridEnabled = false;
@@ -115,14 +116,14 @@ void TInstanceParameters::InitInstanceStructure() {
     FDialog.cboTASKS.Enabled = false;
     FDialog.btnShowParameter.Enabled = false;
     FDialog.GridMenu = gmStructInstances;
-    FDialog.Variables().ClearAllParams();
+    FDialog.ClearAllParams();
 }
 
 void TInstanceParameters::InitTypeStructure() {
     FDialog.btnShowParameter.Enabled = FDialog.btnlocalVariables.Enabled = false;
     FDialog.GridMenu = gmUDTs;
     FDialog.cboTASKS.Enabled = false;
-    FDialog.Variables().ShowPrapTypeParameters(false);
+    FVariables.ShowPrapTypeParameters(false);
     if (FDialog.cbParams1.RowCount() > 2) {
         FDialog.cboTypes.Text = FDialog.DBmemberType.Text = strDataType[dtStruct];
         FDialog.cboTypes.Enabled = false;
@@ -191,9 +192,9 @@ std::vector<std::string> TInstanceParameters::ConnectedInputs(std::int32_t forma
 void TInstanceParameters::ChangeParameterList() {
     if (!FDialog.cbParams1.ShowsActuals() && FDialog.MemberKind != etInstanceStructure)
         return;
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
-    FDialog.Variables().ClearAllParams();
+    FDialog.ClearAllParams();
     const std::int32_t typeKey = GetMemberTypeID();
     if (typeKey <= 0 || FDialog.MemberKind == etInstanceProgram || !FDialog.GridEnabled)
         return;
@@ -238,7 +239,7 @@ void TInstanceParameters::ChangeParameterList() {
 // --- Binding ------------------------------------------------------------------------------
 
 void TInstanceParameters::BindActualParameter(std::int32_t accessKey, TStorageParams& params) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
     TSerialNoObject* row = FDialog.cbParams1.Selected();
     if (!row || accessKey <= 0)
@@ -433,7 +434,7 @@ void TInstanceParameters::DisconnectSingleVariable(int gridRow) {
 }
 
 void TInstanceParameters::actDisconnectActualParamExecute() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     if (!FDialog.cbParams1.ShowsActuals())
         return;
     const int top = FDialog.cbParams1.SelectionTop();
@@ -477,7 +478,7 @@ void TInstanceParameters::Connectedwith1Click() {
 // --- Structure fields ----------------------------------------------------------------------
 
 void TInstanceParameters::UpDateStructInstance(std::int32_t typeKey) {
-    FDialog.Variables().ClearAllParams();
+    FDialog.ClearAllParams();
     SyncStructFields(FDialog.MemberID, typeKey,
                      FDialog.LanguageDefinitions->ReadString(S7Section, ldDBNumber, ""));
 }
@@ -531,11 +532,11 @@ void TInstanceParameters::UpDateAllStructInstanceVariable() {
 }
 
 void TInstanceParameters::actReCalcStructInstanceExecute() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     if (FDialog.MemberKind == etInstanceStructure && GetMemberTypeID() > 0)
         UpDateStructInstance(GetMemberTypeID());
     else if (FDialog.MemberKind == etTypeStructure)
-        FDialog.Variables().ShowPrapTypeParameters(false);
+        FVariables.ShowPrapTypeParameters(false);
 }
 
 void TInstanceParameters::actShowStructfieldsExecute() {

@@ -3,7 +3,8 @@
 // grid of the type's formal parameters with the actual variables bound to
 // them, binding and unbinding, and the fields of structure instances with
 // their addresses in the instance's data block. A part of the member
-// dialog (member_dialog.h), reached through TMemberDialog::Instances.
+// dialog (member_dialog.h) that works on its state (member_dialog_state.h),
+// reached through TMemberDialog::Instances.
 
 #include "projectdb/db_zelk_data.h"
 #include "shared/domain_enums.h"
@@ -14,11 +15,20 @@
 
 namespace zelk {
 
-class TMemberDialog;
+class TMemberDialogState;
+class TMemberVariables;
+
+// The address of a structure field in the instance's data block: STEP 7
+// "DB<number>.<bit position>", other languages the bit position alone;
+// position runs on.
+std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumber,
+                                   TDataType dataType, std::int32_t& position);
 
 class TInstanceParameters {
 public:
-    explicit TInstanceParameters(TMemberDialog& dialog) : FDialog(dialog) {}
+    // The variables part fills the grid of structure types and clears it.
+    TInstanceParameters(TMemberDialogState& dialog, TMemberVariables& variables)
+        : FDialog(dialog), FVariables(variables) {}
     TInstanceParameters(const TInstanceParameters&) = delete;
     TInstanceParameters& operator=(const TInstanceParameters&) = delete;
 
@@ -72,7 +82,8 @@ private:
     void SyncStructFields(std::int32_t instanceKey, std::int32_t typeKey,
                           const std::string& dbNumber);
 
-    TMemberDialog& FDialog;
+    TMemberDialogState& FDialog;
+    TMemberVariables& FVariables;
 };
 
 }  // namespace zelk

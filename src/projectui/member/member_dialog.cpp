@@ -1,8 +1,9 @@
 // The member dialog without its window: what it decides per kind, how it
 // is made, the set-up of the "Globals" page per kind, the form's events and
 // the user's edits on that page. Its checks and write-back are in
-// member_dialog_pending.cpp; its parts in member_pages.cpp,
-// member_variables.cpp and instance_parameters.cpp.
+// member_dialog_pending.cpp; the state it holds in member_dialog_state.cpp;
+// its parts in member_pages.cpp, member_variables.cpp and
+// instance_parameters.cpp.
 
 #include "projectui/member/member_dialog.h"
 
@@ -47,14 +48,6 @@ constexpr char NoLanguageMemberText[] =
 constexpr char NoGlobalVariablesFormat[] =
     "[HINT]  No global variables entered in Member \"%s\", Member Type \"%s\".";
 constexpr char FirstRunInsertedFormat[] = "'%s' automatically inserted into '%s'";
-
-// The current row as read, an empty row without one.
-template <class Read>
-auto CurrentRow(const TProjectDataSet& rows, Read read) -> decltype(read(rows)) {
-    if (!rows.Active() || rows.RecNo() < 0)
-        return {};
-    return read(rows);
-}
 
 // The member's kind as stored; empty without the member.
 std::string MemberTypeText(const std::optional<TMemberRecord>& member) {
@@ -168,15 +161,11 @@ TMemberKindSetUp MemberKindSetUp(TMemberType kind) {
 
 // --- Making and freeing --------------------------------------------------------------
 
-TMemberDialog::TMemberDialog(TAccessTable& accessFrame)
-    : LanguageDefinitions(ReadLanguageDefinitions("")), AccessTblFrame1(accessFrame) {
-    for (std::size_t i = 0; i < MemberPages.size(); ++i)
-        Pages[i].Caption = MemberPages[i].Caption;
-}
+TMemberDialog::TMemberDialog(TAccessTable& accessFrame) : TMemberDialogState(accessFrame) {}
 
 TMemberDialog::~TMemberDialog() {
     OnUpdateView = nullptr;
-    FVariables.ClearAllParams();
+    ClearAllParams();
     LanguageDefinitions.reset();
     Unhook();
     if (!FDataModule)
@@ -187,11 +176,6 @@ TMemberDialog::~TMemberDialog() {
     } catch (const std::exception& e) {
         FDataModule->DoOnMessages(flError, "[Error] " + std::string(e.what()), this);
     }
-}
-
-TMemberDialog::TChange::~TChange() {
-    if (--FDialog.FChanging == 0 && FDialog.OnUpdateView)
-        FDialog.OnUpdateView();
 }
 
 void TMemberDialog::Create(TDBZelkData* database, std::int32_t memberID, std::int32_t resourceID,
@@ -312,22 +296,8 @@ void TMemberDialog::Unhook() {
     FScrollHooked = FRecordsHooked = false;
 }
 
-TMemberRecord TMemberDialog::MemberRow() const {
-    return FDataModule ? CurrentRow(FDataModule->Q_MEMBER(), ReadMemberRow) : TMemberRecord();
-}
-
-std::string TMemberDialog::MemberLanguageDefinitions() const {
-    return FDataModule ? CurrentRow(FDataModule->Q_MEMBER(), ReadMemberLanguageDefinitions)
-                       : std::string();
-}
-
 void TMemberDialog::Message(TProjectMsgFlags kind, const std::string& text) {
     GetDataModule().DoOnMessages(kind, text, this);
-}
-
-void TMemberDialog::Status(TProjectMsgFlags kind, const std::string& text) {
-    if (OnStatusInformation)
-        OnStatusInformation(kind, text);
 }
 
 void TMemberDialog::EditMemberRow() {
@@ -422,7 +392,7 @@ void TMemberDialog::InitOtherMember() {
     DBDescription.Text = member.Description;
     cboTypes.Enabled = TypesEnabledKinds.Contains(MemberKind);
     cboTASKS.Enabled = TasksEnabledKinds.Contains(MemberKind);
-    FVariables.ClearAllParams();
+    ClearAllParams();
 
     if (!AcceptedMemberLanguage(ResourceLanguage)) {
         MessageDlg(NoLanguageMemberText, mtError, mbOKOnly(), NoLanguageHelpContext);

@@ -10,7 +10,8 @@
 // back. What it shows depends on the node's kind and the target language of
 // the node's resource: the pages of the language settings, the texts and
 // lists of the "Globals" page, the help contexts and the pop-up menu of the
-// parameter grid. The state of those controls is held here; the window
+// parameter grid. The state of the node and of those controls is the
+// dialog's base (member_dialog_state.h); the window
 // (projectui/qt/member_dlg.h) shows it after every operation and hands the
 // user's edits back.
 //
@@ -25,6 +26,7 @@
 #include "projectui/member/instance_parameters.h"
 #include "projectui/member/member_checks.h"
 #include "projectui/member/member_controls.h"
+#include "projectui/member/member_dialog_state.h"
 #include "projectui/member/member_pages.h"
 #include "projectui/member/member_variables.h"
 #include "projectui/member/member_write_back.h"
@@ -82,12 +84,6 @@ TDerivedTypeChoice DerivedTypeChoices(TLanguage language);
 // them: the display texts of the foreign, PRAP, function and system types.
 std::vector<std::string> MemberTypeChoices();
 
-// The address of a structure field in the instance's data block: STEP 7
-// "DB<number>.<bit position>", other languages the bit position alone;
-// position runs on.
-std::string FindStructFieldAddress(TLanguage language, const std::string& dbNumber,
-                                   TDataType dataType, std::int32_t& position);
-
 // The languages a member other than a resource or configuration may have.
 bool AcceptedMemberLanguage(TLanguage language);
 // Instances, calls, the root and unspecified nodes need a type name on OK.
@@ -121,7 +117,7 @@ TMemberKindSetUp MemberKindSetUp(TMemberType kind);
 
 // --- The dialog ---------------------------------------------------------------
 
-class TMemberDialog {
+class TMemberDialog : public TMemberDialogState {
 public:
     // The frame is the dialog's access table frame (AccessTblFrame1); it
     // must outlive the dialog.
@@ -129,7 +125,7 @@ public:
     // Frees the grid and the language definitions, sets the component to
     // lmUnlocked (which commits what the dialog left) and takes every hook
     // of the dialog off the component and the frame.
-    virtual ~TMemberDialog();
+    ~TMemberDialog() override;
     TMemberDialog(const TMemberDialog&) = delete;
     TMemberDialog& operator=(const TMemberDialog&) = delete;
 
@@ -146,10 +142,10 @@ public:
     // --- Properties ----------------------------------------------------------------
     // Raises EAccessViolation MemberDataModuleMissing without one; points the
     // component's OnScrollAccessTable at the dialog.
-    TDBZelkData& GetDataModule();
+    TDBZelkData& GetDataModule() override;
     // Gives the component to the frame and hooks the frame's results and
     // the component's new-record events to the dialog.
-    void SetDataModule(TDBZelkData* database);
+    void SetDataModule(TDBZelkData* database) override;
     std::int32_t GetMemberID() const { return MemberID; }
     void SetMemberID(std::int32_t key) { MemberID = key; }
     std::int32_t GetResourceID() const { return ResourceID; }
@@ -157,93 +153,8 @@ public:
     TMappedIniFile& GetMappedIniFile() { return *LanguageDefinitions; }
     void SetDirty(bool dirty) { Dirty = dirty; }
 
-    std::int32_t MemberID = -1;
-    std::int32_t ResourceID = -1;
-    std::int32_t ParentKey = -1;
-    std::int32_t ConfigurationKey = -1;
-    // The MEMBER row of kind etResource of the node's resource; -1 for none.
-    std::int32_t GlobalResourceKey = -1;
-    TMemberType MemberKind = etNotSpecified;
-    TLanguage ResourceLanguage = spr_none_Language;
-    std::unique_ptr<TMappedIniFile> LanguageDefinitions;
-    bool Dirty = false;
-    // False keeps the dialog open after OK.
-    bool CanCloseDialog = true;
-    // The STEP 7 description length is warned of once per OK.
-    bool DescriptionCheck = false;
-    bool NewMember = false;
-    bool FirstRunInserted = false;
-    bool OrderByVarName = false;
-    // A task's single-event name and converted interval as the last OK set
-    // them.
-    std::string SingleText;
-    std::string IntervalText;
-    // The dialog's status lines.
-    TStatusInformation OnStatusInformation;
-
-    // --- The controls ----------------------------------------------------------------
-    std::array<TPageState, MemberPages.size()> Pages;
-    // Index into MemberPages.
-    int ActivePage = 0;
-    std::string GroupCaption = "SELECTED MEMBER";
-    TEditState DBIdentification;
-    TEditState DBmemberType{"", false};
-    TEditState DBDescription;
-    std::string Label2 = "TYPE";
-    std::string Label4 = "TYPES";
-    std::string Label6 = "TASKS";
-    std::string lbVariables = "PARAMETER";
-    TButtonState btnlocalVariables;
-    TButtonState btnShowParameter;
-    TComboState cboTypes;
-    TComboState cboTASKS;
-    // The parameter grid (filled by the Variables and Instances parts).
-    TParamGrid cbParams1;
-    // The usage and comment the last connection gave its variable.
-    TStorageType LastUsage = ioNotSpecified;
-    std::string LastComment;
-    // Shows the I/O window: its caption and its lines.
-    std::function<void(const std::string& caption, const std::vector<std::string>& lines)>
-        OnShowIOParameters;
-    // The parameter grid: whether it may be used and its pop-up menu, and
-    // the "Order by Variable Name" item of that menu.
-    bool GridEnabled = true;
-    TGridMenu GridMenu = gmNone;
-    bool OrderByNameEnabled = true;
-    // The fields of the language pages.
-    TEditState edFBNumber, edDBNumber, edOBNumber, edUDTNumber, edFCNumber, edSFCNumber,
-        SubRoutNo;
-    TEditState MaxVariable{"", false};
-    std::string lblFBName = " Number";
-    // The chosen item of FB_FC: -1 none, 0 "FB", 1 "FC".
-    int FB_FC = -1;
-    bool FB_FCEnabled = true;
-    // The checked radio button of the SFC/SFB page ("IfSFC", "ifSystFC",
-    // "ifSystFB"); empty for none.
-    std::string CheckedSystemBlock;
-    // The access table frame is shown.
-    bool AccessFrameVisible = false;
-    // The variable the access table scrolled to is the selected row's (its
-    // actual one for instances, calls, program types, resources and
-    // configurations, else its formal one).
-    bool ScrolledRowBound = false;
-    // Shows a second member dialog modally for the member key (a double
-    // click on a row of a program type or resource).
-    std::function<void(std::int32_t memberKey)> OnShowMemberDialog;
-    // Shows the structure instance window modally: the instance's name, its
-    // type's name and the member whose fields it lists.
-    std::function<void(const std::string& instance, const std::string& type,
-                       std::int32_t memberKey)>
-        OnShowStructFields;
-    // The dialog is shown; false while OK writes back.
-    bool Visible = false;
-    // The dialog closed itself while it was made.
-    bool Closed = false;
-    // The help contexts of the controls, by their names.
-    std::map<std::string, std::int32_t> HelpContexts;
-
-    // Told after every operation that changed the controls.
-    std::function<void()> OnUpdateView;
+    // The state of the node and the controls is TMemberDialogState's
+    // (member_dialog_state.h).
 
     // --- The form's events -----------------------------------------------------------
     // Hooks the frame's deletions (the window restores its place).
@@ -295,7 +206,7 @@ public:
 
     // --- What the parameter grid finds ----------------------------------------------
     // False when the node has no variable of an elementary type.
-    virtual bool CheckGlobalVariables(bool orderByName) {
+    bool CheckGlobalVariables(bool orderByName) override {
         return FVariables.CheckGlobalVariables(orderByName);
     }
     // A new PRAP type gets its "FirstRun" variable (FirstRunInserted).
@@ -307,35 +218,16 @@ public:
     TInstanceParameters& Instances() { return FInstances; }
 
 protected:
-    TAccessTable& AccessTblFrame1;
-
-    // The node's MEMBER row and its language definitions; empty without a
-    // current row.
-    TMemberRecord MemberRow() const;
-    std::string MemberLanguageDefinitions() const;
     // Sends a line through the component's message event, the dialog as
     // sender.
     void Message(TProjectMsgFlags kind, const std::string& text);
-    void Status(TProjectMsgFlags kind, const std::string& text);
     // Reopens the node's MEMBER row and puts it into edit.
     void EditMemberRow();
 
-    // Shows the state again when the outermost operation ends.
-    class TChange {
-    public:
-        explicit TChange(TMemberDialog& dialog) : FDialog(dialog) { ++FDialog.FChanging; }
-        ~TChange();
-        TChange(const TChange&) = delete;
-        TChange& operator=(const TChange&) = delete;
-
-    private:
-        TMemberDialog& FDialog;
-    };
-
 private:
-    friend class TMemberPages;
-    friend class TMemberVariables;
-    friend class TInstanceParameters;
+    void BindActualParameter(std::int32_t accessKey, TStorageParams& params) override {
+        FInstances.BindActualParameter(accessKey, params);
+    }
 
     void InitResource();
     void InitConfiguration();
@@ -361,8 +253,6 @@ private:
     void RunWriteBack(bool descriptionOnly);
     TMemberFields WriteBackFields();
 
-    TDBZelkData* FDataModule = nullptr;
-    int FChanging = 0;
     // The component's handlers from before the dialog hooked its own; they
     // are given back when it unhooks, so that the host (or a dialog that
     // opened this one) hears the component again.
@@ -373,7 +263,7 @@ private:
     bool FRecordsHooked = false;
     TMemberPages FPages{*this};
     TMemberVariables FVariables{*this};
-    TInstanceParameters FInstances{*this};
+    TInstanceParameters FInstances{*this, FVariables};
 };
 
 // Makes the dialog of the kind T for the node: Create on a new object with

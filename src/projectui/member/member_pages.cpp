@@ -7,7 +7,7 @@
 #include "projectdb/records/member_record.h"
 #include "projectui/language_definitions.h"
 #include "projectui/member/member_checks.h"
-#include "projectui/member/member_dialog.h"
+#include "projectui/member/member_dialog_state.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -28,7 +28,7 @@ std::string TypeDefinitions(const std::optional<TMemberRecord>& type) {
 }  // namespace
 
 void TMemberPages::InitializeLanguage() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
     const TResourceRow resource =
         data.Members().GetResourceQuery(FDialog.ResourceID).value_or(TResourceRow());
@@ -103,7 +103,7 @@ TEditState* TMemberPages::PageField(const std::string& control) {
 }
 
 void TMemberPages::PrepareLanguageSheets() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     for (TPageState& page : FDialog.Pages)
         page.Visible = false;
     const std::unique_ptr<TMappedIniFile> typeDefinitions = InstanceTypeDefinitions();
@@ -141,7 +141,7 @@ void TMemberPages::PrepareLanguageSheets() {
 }
 
 void TMemberPages::ChangePage(int page) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     if (page == FDialog.ActivePage || page < 0 || page >= static_cast<int>(FDialog.Pages.size()))
         return;
     OnChangingPage();
@@ -151,7 +151,7 @@ void TMemberPages::ChangePage(int page) {
 }
 
 void TMemberPages::OnChangingPage() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     if (FDialog.MemberKind == etTypeSystemFB && FDialog.ActivePage == 0) {
         const std::string key = SystemBlockKey();
         if (!key.empty())
@@ -174,13 +174,13 @@ void TMemberPages::WriteS7Key(const std::string& key, const std::string& value) 
 }
 
 void TMemberPages::edFBNumberChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.edFBNumber.Text = text;
     WriteS7Key(FBNumberFieldKey(*FDialog.LanguageDefinitions, FDialog.lblFBName), text);
 }
 
 void TMemberPages::FB_FCClick(int item) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.FB_FC = item;
     FDialog.lblFBName = item == 0 ? "FB Number" : item == 1 ? "FC Number" : " Number";
     // The choice is stored by OK: it must not be lost for want of typing.
@@ -188,7 +188,7 @@ void TMemberPages::FB_FCClick(int item) {
 }
 
 void TMemberPages::edDBNumberChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.edDBNumber.Text = text;
     if (!text.empty())
         DBNumberTest(text);
@@ -196,25 +196,25 @@ void TMemberPages::edDBNumberChange(const std::string& text) {
 }
 
 void TMemberPages::edOBNumberChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.edOBNumber.Text = text;
     WriteS7Key(ldOBNumber, text);
 }
 
 void TMemberPages::edUDTNumberChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.edUDTNumber.Text = text;
     WriteS7Key(ldUDTNumber, text);
 }
 
 void TMemberPages::edFCNumberChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.edFCNumber.Text = text;
     WriteS7Key(ldFCNumber, text);
 }
 
 void TMemberPages::edSFCNumberChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.edSFCNumber.Text = text;
     if (!Page("tbs_S7_SFC").Visible)
         return;
@@ -226,14 +226,14 @@ void TMemberPages::edSFCNumberChange(const std::string& text) {
 }
 
 void TMemberPages::SubRoutNoChange(const std::string& text) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.SubRoutNo.Text = text;
     // Written by OK after its check: typing it must make OK store it.
     FDialog.Dirty = true;
 }
 
 void TMemberPages::SystemBlockClick(const std::string& radioButton) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.CheckedSystemBlock = radioButton;
     FDialog.Dirty = true;
 }

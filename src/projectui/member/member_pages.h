@@ -3,8 +3,8 @@
 // the dialog is made, the page that applies to the node's kind and
 // language with its fields, the page changes and the numbers typed there
 // with their checks (data block number, a task's OB number). A part of the
-// member dialog (member_dialog.h), reached through
-// TMemberDialog::LanguagePages.
+// member dialog (member_dialog.h) that works on its state
+// (member_dialog_state.h), reached through TMemberDialog::LanguagePages.
 
 #include "projectui/member/member_controls.h"
 #include "shared/mapped_ini_file.h"
@@ -15,11 +15,11 @@
 
 namespace zelk {
 
-class TMemberDialog;
+class TMemberDialogState;
 
 class TMemberPages {
 public:
-    explicit TMemberPages(TMemberDialog& dialog) : FDialog(dialog) {}
+    explicit TMemberPages(TMemberDialogState& dialog) : FDialog(dialog) {}
     TMemberPages(const TMemberPages&) = delete;
     TMemberPages& operator=(const TMemberPages&) = delete;
 
@@ -64,7 +64,7 @@ private:
     std::string SystemBlockKey() const;
     int PageIndex(const char* name) const;
 
-    TMemberDialog& FDialog;
+    TMemberDialogState& FDialog;
 };
 
 }  // namespace zelk

@@ -5,7 +5,7 @@
 
 #include "projectui/member/member_variables.h"
 
-#include "projectui/member/member_dialog.h"
+#include "projectui/member/member_dialog_state.h"
 #include "projectdb/records/access_record.h"
 #include "projectdb/records/data_set_row.h"
 #include "projectdb/work_query.h"
@@ -61,16 +61,11 @@ std::vector<const TVariableRow*> RowsByUsage(const std::vector<TVariableRow>& ro
 
 // --- The grid --------------------------------------------------------------------------
 
-void TMemberVariables::ClearAllParams() {
-    FDialog.cbParams1.InitializeAllParams(FDialog.MemberKind, FDialog.ResourceLanguage);
-}
-
-
 bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
     if (FDialog.MemberKind != etTypeProgram && FDialog.MemberKind != etResource)
         return true;
-    TMemberDialog::TChange change(FDialog);
-    ClearAllParams();
+    TMemberDialogState::TChange change(FDialog);
+    FDialog.ClearAllParams();
     TDBZelkData& data = FDialog.GetDataModule();
     const std::vector<TVariableRow> rows =
         orderByName ? data.Variables().GetOrderByVarnameVarData(FDialog.MemberID, ltNotSpecified)
@@ -86,7 +81,7 @@ bool TMemberVariables::CheckGlobalVariables(bool orderByName) {
 }
 
 void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
     std::vector<TVariableRow> rows;
     std::vector<TTypeParameter> formals;
@@ -111,7 +106,7 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
                                                                             akFormalVariable);
             break;
     }
-    ClearAllParams();
+    FDialog.ClearAllParams();
     Globals().MultipleVars = std::make_unique<TStringList>();
     // The names in the grid: a second use of one is listed, not shown.
     std::set<std::string> shown;
@@ -158,7 +153,7 @@ void TMemberVariables::ShowPrapTypeParameters(bool orderByName) {
 }
 
 void TMemberVariables::cbParams1RowMoved(int from, int to) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.cbParams1.MoveRow(from, to);
     FDialog.Dirty = true;
 }
@@ -205,11 +200,11 @@ void TMemberVariables::SetFirstRun() {
 
 void TMemberVariables::DoOnSingleResult(void* /*sender*/, std::int32_t accessKey,
                                      TStorageParams& params) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     if (FDialog.MemberKind == etInstanceFB || FDialog.MemberKind == etCallFunction ||
         FDialog.MemberKind == etInstanceStructure) {
         if (FDialog.cbParams1.SingleSelection())
-            FDialog.Instances().BindActualParameter(accessKey, params);
+            FDialog.BindActualParameter(accessKey, params);
         return;
     }
     if (!IsFormalKind(FDialog.MemberKind) && !IsOwnVariableKind(FDialog.MemberKind))
@@ -461,7 +456,7 @@ void TMemberVariables::WarnOldStructureVariable(const std::string& oldName,
 }
 
 void TMemberVariables::DoOnScrollAccessTable(void* /*sender*/) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.ScrolledRowBound = false;
     TDBZelkData& data = FDialog.GetDataModule();
     const TProjectDataSet& access = data.Q_ACCESS();
@@ -539,7 +534,7 @@ void TMemberVariables::DisconnectSingleGlobalVariable(int row) {
 }
 
 void TMemberVariables::actDeleteVarExecute() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     const int top = FDialog.cbParams1.SelectionTop();
     if (top <= 0)
         return;
@@ -552,7 +547,7 @@ void TMemberVariables::actDeleteVarExecute() {
 
 void TMemberVariables::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*accessKey*/,
                                        TStorageParams& params) {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     for (int row = 1; row < FDialog.cbParams1.RowCount(); ++row)
         if (!params.Section.empty() && SameText(FDialog.cbParams1.Cell(0, row), params.Section)) {
             FDialog.cbParams1.SetSingleSelection(row);
@@ -564,7 +559,7 @@ void TMemberVariables::DoOnDeleteAccessID(void* /*sender*/, std::int32_t /*acces
 // --- Clicks and commands ----------------------------------------------------------------
 
 void TMemberVariables::cbParamsClick() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     const TSerialNoObject* keys = FDialog.cbParams1.Selected();
     if (!keys)
         return;
@@ -585,7 +580,7 @@ void TMemberVariables::cbParamsClick() {
 }
 
 void TMemberVariables::cbParamsDblClick() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     if (FDialog.MemberKind != etTypeProgram && FDialog.MemberKind != etResource)
         return;
     if (!FDialog.cbParams1.SingleSelection() || FDialog.cbParams1.SelectionTop() <= 0)
@@ -609,7 +604,7 @@ void TMemberVariables::cbParamsDblClick() {
 }
 
 void TMemberVariables::btnlocalVariablesClick() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     const bool show = FDialog.btnlocalVariables.Text == OpenTableText;
     FDialog.btnlocalVariables.Text = show ? CloseTableText : OpenTableText;
     FDialog.AccessFrameVisible = show;
@@ -618,7 +613,7 @@ void TMemberVariables::btnlocalVariablesClick() {
 }
 
 void TMemberVariables::btnShowParameterClick() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     const bool show = FDialog.btnShowParameter.Text == OpenTableText;
     FDialog.btnShowParameter.Text = show ? CloseTableText : OpenTableText;
     FDialog.AccessFrameVisible = show;
@@ -629,7 +624,7 @@ void TMemberVariables::btnShowParameterClick() {
 }
 
 void TMemberVariables::actSearchVariableExecute() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     TDBZelkData& data = FDialog.GetDataModule();
     if (!data.SearchVariablesDialog)
         return;
@@ -663,7 +658,7 @@ void TMemberVariables::ShowINOUTParameters1Click() {
 }
 
 void TMemberVariables::actOrderByVarnameExecute() {
-    TMemberDialog::TChange change(FDialog);
+    TMemberDialogState::TChange change(FDialog);
     FDialog.OrderByVarName = !FDialog.OrderByVarName;
     if (FDialog.MemberKind == etTypePrapFB || FDialog.MemberKind == etFunction)
         ShowPrapTypeParameters(FDialog.OrderByVarName);

@@ -4,7 +4,8 @@
 // variables to the node and disconnecting them, the proposals of new
 // records, the FirstRun variable, the I/O list and the search in the grid.
 // A part of the member dialog (member_dialog.h): it works on the dialog's
-// state and is reached through TMemberDialog::Variables.
+// state (member_dialog_state.h) and is reached through
+// TMemberDialog::Variables.
 
 #include "projectdb/db_zelk_data.h"
 #include "shared/domain_enums.h"
@@ -14,15 +15,14 @@
 
 namespace zelk {
 
-class TMemberDialog;
+class TMemberDialogState;
 
 class TMemberVariables {
 public:
-    explicit TMemberVariables(TMemberDialog& dialog) : FDialog(dialog) {}
+    explicit TMemberVariables(TMemberDialogState& dialog) : FDialog(dialog) {}
     TMemberVariables(const TMemberVariables&) = delete;
     TMemberVariables& operator=(const TMemberVariables&) = delete;
 
-    void ClearAllParams();
     // False when the node has no variable of an elementary type.
     bool CheckGlobalVariables(bool orderByName);
     void ShowPrapTypeParameters(bool orderByName);
@@ -67,7 +67,7 @@ public:
     void WarnOldStructureVariable(const std::string& oldName, const std::string& newName);
 
 private:
-    TMemberDialog& FDialog;
+    TMemberDialogState& FDialog;
 };
 
 }  // namespace zelk
