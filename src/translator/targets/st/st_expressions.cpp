@@ -15,6 +15,7 @@
 #include "statemachine/std_functions.h"
 #include "translator/targets/st/st_program_entry.h"
 #include "translator/targets/st/st_texts.h"
+#include "translator/targets/st/st_unit_state.h"
 
 #include <cctype>
 

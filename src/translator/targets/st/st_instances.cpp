@@ -13,7 +13,7 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/operand.h"
-#include "translator/targets/st/st_stream.h"
+#include "translator/targets/st/st_stream_declarations.h"
 #include "translator/targets/st/st_texts.h"
 #include "translator/targets/st/st_writer.h"
 

@@ -1,7 +1,7 @@
-// The naming operations of the Structured Text program entry: how variables,
-// function results, literals and direct addresses are written.
+// The naming operations of Structured Text: how variables, function
+// results, literals and direct addresses are written.
 
-#include "translator/targets/st/st_program_entry.h"
+#include "translator/targets/st/st_names.h"
 
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -11,7 +11,7 @@
 #include "statemachine/expression.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/st/st_texts.h"
-#include "translator/targets/st/st_writer.h"
+#include "translator/targets/st/st_unit_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,7 +96,7 @@ std::string SizeLetter(TDataType t) {
 
 }  // namespace
 
-std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
+std::string TST1131Names::FormatVariablenName(const TMsr& variable) {
     const std::string& name = variable.Name;
     const std::string& value = variable.InitialValue();
     const TDataType type = variable.DataType;
@@ -139,7 +139,7 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TMsr& variable) {
     }
 }
 
-std::string TProgramEntry_ST1131::FormatVariablenName(const TAriNode& node) {
+std::string TST1131Names::FormatVariablenName(const TAriNode& node) {
     if (Contains(node.Value, '#')) return node.Name;
     // Mode 1 keeps the outputs in the call ("=>").
     if (OutputAssignmentMode() != 2) return node.Name;
@@ -167,16 +167,15 @@ std::string TProgramEntry_ST1131::FormatVariablenName(const TAriNode& node) {
     return function + "(" + inputs + ")";
 }
 
-std::string TProgramEntry_ST1131::GetInitVal(const TExpression& node) {
+std::string TST1131Names::GetInitVal(const TExpression& node) {
     // The formula language writes the type it gave an untyped literal in
     // front of its value ("INT#5"); IECLiteral reads it so.
     if (node.DataType == dtANY) return node.Value;
     return IECLiteral(node.DataType, node.Value);
 }
 
-std::string TProgramEntry_ST1131::GetAddressString(const TMsr& variable,
-                                                   const std::string& memberName,
-                                                   const TCompilerMessages& onMessages) {
+std::string TST1131Names::GetAddressString(const TMsr& variable, const std::string& memberName,
+                                           const TCompilerMessages& onMessages) {
     const TStorageType usage = variable.StorageType;
     const TGlobalSettings& g = Globals();
     std::string d = DeleteSpace(variable.Address);

@@ -10,8 +10,9 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "statemachine/state_machine.h"
-#include "translator/targets/st/st_stream.h"
+#include "translator/targets/st/st_stream_declarations.h"
 #include "translator/targets/st/st_texts.h"
+#include "translator/targets/st/st_unit_state.h"
 #include "translator/targets/st/st_writer.h"
 
 namespace zelk {

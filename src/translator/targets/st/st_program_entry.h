@@ -3,8 +3,9 @@
 // per translated member. It writes the program organisation unit around the
 // statements of its writer (TST1131, st_writer.h): the FUNCTION_BLOCK,
 // FUNCTION or PROGRAM frame or the TYPE of a structure, and the variable
-// sections with their declarations. Its naming operations turn variables,
-// literals and addresses into Structured Text; the writer uses them too.
+// sections with their declarations. Its naming operations (its base
+// TST1131Names, st_names.h) turn variables, literals and addresses into
+// Structured Text; the writer uses them too.
 //
 // Sections are written in this order: VAR CONSTANT, VAR_INPUT, VAR_OUTPUT,
 // VAR_IN_OUT, VAR, VAR_TEMP, VAR_EXTERNAL (the vendor variants write
@@ -23,6 +24,7 @@
 // st_stream.cpp.
 
 #include "translator/program_entry.h"
+#include "translator/targets/st/st_names.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,19 +33,12 @@
 
 namespace zelk {
 
-class TAriNode;
-class TExpression;
 class TInstanceEntry;
 class TMappedIniFile;
 class TMsr;
 class TStringList;
 
-// The two vendor variants of Structured Text.
-inline bool IsStructuredTextVendor(TLanguage language) {
-    return language == Lng_ST_Phoenix || language == Lng_ST_BuR;
-}
-
-class TProgramEntry_ST1131 : public TProgramEntry {
+class TProgramEntry_ST1131 : public TProgramEntry, public TST1131Names {
 public:
     TProgramEntry_ST1131(TMemberType memberType, TMsrList* msrList, TInstancesDict* instances,
                          const std::string& version, TCompilerMessages onMessages);
@@ -144,22 +139,6 @@ public:
     // "OnlPresCode".
     static void WriteAttachmentOnlPres(TStringList& lines, TMsrList& msrList,
                                        std::int32_t& endOffset, std::int32_t firstCallLine);
-
-    // --- Naming operations (class operations) ----------------------------------------
-    // The Structured Text text of a variable: constants as literals, other
-    // variables by name. Raises Exception for a variable without usage.
-    static std::string FormatVariablenName(const TMsr& variable);
-    // The text of a function result: in mode 2 (outputs outside the call)
-    // its output parameters move from the call into ST1131Unit().OutList.
-    static std::string FormatVariablenName(const TAriNode& node);
-    // The literal text of a literal node ("INT#5", "BYTE#16#FB", "'text'").
-    static std::string GetInitVal(const TExpression& node);
-    // The direct address of an addressed variable: "%IX20" in Structured
-    // Text, "%IX 20" in the vendor variants, "%QW yy" with the address place
-    // holder.
-    // An address crossing another is reported through onMessages (flWarning).
-    static std::string GetAddressString(const TMsr& variable, const std::string& memberName,
-                                        const TCompilerMessages& onMessages);
 
     bool PresentationOff = true;
     std::string CurrentSection;

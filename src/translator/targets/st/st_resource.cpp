@@ -35,8 +35,9 @@
 #include "statemachine/instances.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/online_presentation.h"
-#include "translator/targets/st/st_stream.h"
+#include "translator/targets/st/st_stream_declarations.h"
 #include "translator/targets/st/st_texts.h"
+#include "translator/targets/st/st_unit_state.h"
 #include "translator/translator_windows.h"
 
 #include <algorithm>

@@ -44,11 +44,6 @@ bool IsFunctionCall(const TMsr& block) {
 
 }  // namespace
 
-std::int32_t OutputAssignmentMode() {
-    if (IsStructuredTextVendor(Globals().ProjectLanguage)) return 2;
-    return Globals().AusgangInParamList == 2 ? 2 : 1;
-}
-
 Exception DataTypeMismatch(const std::string& formal, TDataType formalType,
                            const std::string& actual, TDataType actualType) {
     return Exception(Format("Mismatch of Data Types: FORMAL \"%s / %s\" | ACTUAL \"%s / %s\"",

@@ -26,7 +26,7 @@
 #include "shared/tools.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/online_presentation.h"
-#include "translator/targets/st/st_stream.h"
+#include "translator/targets/st/st_stream_declarations.h"
 
 #include <initializer_list>
 #include <string>

@@ -10,7 +10,7 @@
 #include "shared/tools.h"
 #include "statemachine/msr_list.h"
 #include "translator/targets/st/plcopen_xml_text.h"
-#include "translator/targets/st/st_stream.h"
+#include "translator/targets/st/st_stream_declarations.h"
 #include "translator/targets/st/st_texts.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "statemachine/msr_list.h"
 #include "statemachine/state_machine.h"
 #include "statemachine/statements.h"
-#include "translator/targets/st/st_program_entry.h"
+#include "translator/targets/st/st_names.h"
 #include "translator/targets/st/st_texts.h"
 
 #include <vector>
@@ -49,11 +49,6 @@ const char* RefusedName(Befehl b) {
 }
 
 }  // namespace
-
-TST1131UnitState& ST1131Unit() {
-    static TST1131UnitState state;
-    return state;
-}
 
 TST1131::TST1131(TMsrList& msrList, TStringList& outList, TCompilerMessages onMessages)
     : TSprache0(msrList, outList, std::move(onMessages)) {}
@@ -240,7 +235,7 @@ void TST1131::AusgabeBef(Befehl b, const std::string& text, const std::string& c
 }
 
 void TST1131::AusgabeBef(Befehl b, TMsr& variable) {
-    const std::string n = TProgramEntry_ST1131::FormatVariablenName(variable);
+    const std::string n = TST1131Names::FormatVariablenName(variable);
     const TDataType t = variable.DataType;
     const auto cannot = [&] {
         throw Exception(Format("Internal error, cannot handle %s in TST1131.AusgabeBef: %s",
@@ -480,7 +475,7 @@ void TST1131::WriteAvorEntry(TAwlAvorEntry& entry) {
 }
 
 void TST1131::WriteAvorEntryTzEntry(TAwlAvorEntryTZEntry& entry) {
-    Ausgabe(TProgramEntry_ST1131::FormatVariablenName(*MsrList->GetMsrByVarKey(entry.OpVarKey)) +
+    Ausgabe(TST1131Names::FormatVariablenName(*MsrList->GetMsrByVarKey(entry.OpVarKey)) +
                 " := ",
             "", false, false);
     WriteCondition(entry.Condition.get(), 1);
@@ -497,7 +492,7 @@ void TST1131::WriteStmOutputDict(TStmOutputDict& dict) {
         } catch (const EVarKeyNotFound&) {
             throw EOpVarListException(output.OpVarNr);
         }
-        Ausgabe(TProgramEntry_ST1131::FormatVariablenName(*target) + " := ", "", false, false);
+        Ausgabe(TST1131Names::FormatVariablenName(*target) + " := ", "", false, false);
         WriteCondition(output.Condition.get(), 2);
         Ausgabe("", "", true, true, -4);
     }

@@ -32,6 +32,7 @@
 // member with an Exception that says why; nothing is left out silently.
 
 #include "translator/language_objects.h"
+#include "translator/targets/st/st_unit_state.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,24 +57,6 @@ class TStringList;
 class TUnaryOperator;
 using TConversionVector = std::vector<TDataType>;
 using TAriParamList = std::vector<std::unique_ptr<TAriParam>>;
-
-// State that every Structured Text writer of the process shares while one
-// statement is written: the depth of the IF chain being written, and the
-// output assignments that wait behind the current assignment when outputs
-// are assigned outside the calls (Globals().AusgangInParamList 2). Both are
-// empty again after every complete statement.
-struct TST1131UnitState {
-    std::int32_t CountIf = 0;
-    std::unique_ptr<TStringList> OutList;  // created on demand
-};
-TST1131UnitState& ST1131Unit();
-
-// The output-assignment mode the Structured Text writers use: 1 outputs
-// inside the call ("Q => y"), 2 outside it ("y := inst.Q;"). The vendor
-// variants always assign outside, as the Phoenix entry does; plain
-// Structured Text takes the build's choice (Globals().AusgangInParamList)
-// and assigns inside while none is chosen, so no output is ever dropped.
-std::int32_t OutputAssignmentMode();
 
 // "Mismatch of Data Types: FORMAL "<formal> / <type>" | ACTUAL "<actual> /
 // <type>"": a call's actual parameter of another type than its formal one.
