@@ -317,6 +317,21 @@ struct TAreaProbe {
     }
 };
 
+// A provider made without a resource has no instances to read a window
+// of: reading refuses with the provider's error, and reads nothing.
+TEST(CppResourceTest, AProviderWithoutAResourceRefusesToRead) {
+    TDatagramLink link;
+    for (TProviderType type : {provIn, provOut, provMem}) {
+        TCppProvider provider(type, nullptr, &link);
+        try {
+            provider.ReadFromHardware(0);
+            FAIL() << "read";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "This provider belongs to no resource.");
+        }
+    }
+}
+
 TEST(DatagramLinkTest, TheAreasOfEveryForm) {
     const struct {
         const char* What;
