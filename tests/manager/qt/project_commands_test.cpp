@@ -15,13 +15,17 @@
 #include "projectui/qt/variables_tbl_frame.h"
 #include "shared/global_settings.h"
 #include "shared/run_command.h"
+#include "test_paths.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QApplication>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -156,6 +160,39 @@ TEST_F(LoadedProjectTest, EachViewFitsTheWindowAndASmallScreenWithItsTextsWhole)
             EXPECT_EQ(test::CutTextsIn(form, room), std::vector<std::string>{});
             EXPECT_LE(form.height(), test::SmallScreen.height());
         }
+}
+
+// The user picks each view from the menu bar with the mouse: the entry's
+// menu opens below its title, in front of the window, and the entry shows
+// its view in the administration page.
+TEST_F(LoadedProjectTest, TheMenuBarOpensEachViewByMouse) {
+    AddMembers();
+    TMainForm& form = OpenLoaded("project", Path);
+    form.resize(test::DefaultWindowSize);
+    QMenuBar& bar = *form.menuBar();
+    const QString images =
+        QString::fromStdString(std::string(ZELK_BUILD_DIR) + "/test-output/MainFormMenus");
+    for (const char* name : ViewActions) {
+        SCOPED_TRACE(name);
+        QAction* entry = form.Action(name);
+        QMenu* menu = nullptr;
+        for (QAction* title : bar.actions())
+            if (title->menu() != nullptr && title->menu()->actions().contains(entry))
+                menu = title->menu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        EXPECT_GE(menu->geometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y() - 1);
+        EXPECT_TRUE(test::SaveWindowImage(*menu, images, QString::fromLatin1(name)));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        EXPECT_TRUE(test::ProcessEventsUntil([&] { return !menu->isVisible(); }));
+        EXPECT_EQ(CheckedViews(form), std::vector<std::string>{name});
+        ASSERT_NE(form.AdministrationFrame(), nullptr);
+        EXPECT_TRUE(form.AdministrationFrame()->isVisible());
+        EXPECT_EQ(test::CutTextsIn(form, test::DefaultWindowSize), std::vector<std::string>{});
+        EXPECT_TRUE(test::SaveWindowImage(form, images, QStringLiteral("Form_") + name));
+    }
 }
 
 TEST_F(LoadedProjectTest, ClosingWithAChangedNetAsksAndOkClearsTheProject) {
