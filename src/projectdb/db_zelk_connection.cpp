@@ -44,6 +44,12 @@ void TDBZelkData::Disconnect() {
     DoOnStatusInformation(flProjectClosed, "DISCONNECTED");
 }
 
+void TDBZelkData::DeactivateTransaction() {
+    FSets.CloseDataSets();
+    FViewActualProject.Close();
+    FSession.Rollback();
+}
+
 bool TDBZelkData::LoadStandardDataBase(const std::string& databaseName,
                                        const std::string& userName, const std::string& password,
                                        const std::string& server, TProtocol protocol) {

@@ -131,8 +131,8 @@ public:
     // Every status, hint, warning and error line.
     TOnProjectMessages OnMessages;
     // A database thread has ended (the sender is the thread, see
-    // TProjectCommands::DataBaseThread), or the project was closed (the sender is the
-    // component).
+    // TProjectCommands::DataBaseThread), or the project was closed (the
+    // sender is the component).
     TNotifyEvent OnTerminateDataBaseThread;
     // The login dialog of CheckUser, set by the windows; without one nobody
     // can log in.
@@ -214,7 +214,6 @@ public:
     // the windows set. While a load or a creation runs it holds the
     // database: the snapshot is not refreshed meanwhile.
     void SetHeldByRun(bool held) { FHeldByRun = held; }
-    bool HeldByRun() const { return FHeldByRun; }
     // Closes the data sets and the actual-project view and rolls back what
     // the transaction holds.
     void DeactivateTransaction();

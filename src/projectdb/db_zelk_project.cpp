@@ -80,12 +80,6 @@ void TProjectCommands::StartDataBaseThread(std::unique_ptr<TDataBaseThread> thre
     UserInteraction().ProcessMessages();
 }
 
-void TDBZelkData::DeactivateTransaction() {
-    FSets.CloseDataSets();
-    FViewActualProject.Close();
-    FSession.Rollback();
-}
-
 void TProjectCommands::LoadProject() {
     if (RefusedWhileLocked())
         return;

@@ -68,7 +68,6 @@ private:
     void StartDataBaseThread(std::unique_ptr<TDataBaseThread> thread);
     // The end of the thread's last step, when it is still the one that runs.
     void EndDataBaseThread(TDataBaseThread* thread);
-    friend class TDataBaseThread;
 
     TDBZelkData& FData;
     // The load or creation that runs: it holds the database until it ends.

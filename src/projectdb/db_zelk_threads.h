@@ -3,11 +3,12 @@
 // thread. No other thread ever touches the database: each step is posted
 // to the process's step queue (shared/step_queue.h) and runs in a turn of
 // its own, so that the windows stay responsive between the steps. A step
-// decides which steps follow it; when the last one has run, the
-// component's end handler (DoOnTerminateDataBaseThread) runs with the
-// thread as sender and releases it. A step that raises drops the steps
-// after it and ends the run through the thread's own failure handling; the
-// end handler runs in every case.
+// decides which steps follow it; when the last one has run, the end
+// handler of the commands that started it
+// (TProjectCommands::DoOnTerminateDataBaseThread, db_zelk_project.h) runs
+// with the thread as sender and releases it. A step that raises drops the
+// steps after it and ends the run through the thread's own failure
+// handling; the end handler runs in every case.
 //
 // The windowed programs run the steps from their event loop; without one,
 // RunPostedSteps runs them. A step still queued when its thread is gone is
