@@ -24,15 +24,9 @@ std::string ReadMemberLanguageDefinitions(const TProjectDataSet& member) {
 }
 
 std::optional<std::string> ReadMemberText(const TProjectDataSet& member, TMemoInMember text) {
-    const char* column = nullptr;
-    switch (text) {
-        case mGraphic: column = "GRAPHIC"; break;
-        case mStructure: column = "STRUCTURE"; break;
-        case mLanguage: column = "LANGUAGEDEFINITIONS"; break;
-        case mDeclaration: column = "DECLARATION"; break;
-        case mImplementation: column = "IMPLEMENTATION"; break;
-        default: return std::nullopt;
-    }
+    const char* column = MemberTextColumn(text);
+    if (column == nullptr)
+        return std::nullopt;
     const TDataSetRow row(member);
     if (row.IsNull(column))
         return std::nullopt;

@@ -23,6 +23,10 @@ std::int64_t Key(std::int32_t value) { return value; }
 
 }  // namespace
 
+const char* MemberTextColumn(TMemoInMember text) {
+    return IsTextColumn(text) ? MemoColumns[text] : nullptr;
+}
+
 void TMemberTextStore::GetBlobFromMemberTable(std::int32_t memberKey,
                                               const std::string& columnName, TStringList& lines) {
     // The column is one of the member's texts, never a name from outside.

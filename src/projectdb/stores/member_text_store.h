@@ -23,6 +23,10 @@ enum TMemoInMember : std::uint8_t {
     mDateStructure, mNothing
 };
 
+// The column of a member row that holds the text (mGraphic to
+// mImplementation); nullptr for a date or no column.
+const char* MemberTextColumn(TMemoInMember text);
+
 class TMemberTextStore {
 public:
     explicit TMemberTextStore(IStoreSession& session) : FSession(session) {}
