@@ -7,8 +7,6 @@
 #include "projectdb/stores/formula_store.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace zelk {
 

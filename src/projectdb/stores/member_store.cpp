@@ -6,7 +6,6 @@
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
 
-#include <array>
 #include <filesystem>
 
 namespace zelk {

@@ -7,12 +7,10 @@
 #include "projectdb/stores/keyed_name.h"
 #include "projectdb/stores/store_session.h"
 #include "shared/domain_enums.h"
-#include "shared/string_list.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zelk {
