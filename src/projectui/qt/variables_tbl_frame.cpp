@@ -209,12 +209,12 @@ void TVariablesTblFrame::FillList(QComboBox& box, const TDropDownList& list) {
 }
 
 void TVariablesTblFrame::ShowRowValue(QComboBox& box, const TDropDownList& list,
-                                      std::string TVariablesRecord::*field) {
+                                      const TDataSetColumn& column) {
     TProjectDataSet* rows = Rows();
     const bool row = HasCurrentRow(rows);
     if (box.count() != static_cast<int>(list.Items.size()))
         FillList(box, list);
-    box.setCurrentIndex(row ? list.IndexOf(Trim(ReadVariablesRecord(*rows).*field)) : -1);
+    box.setCurrentIndex(row ? list.IndexOf(Trim(column.Text(*rows))) : -1);
     box.setEnabled(row);
 }
 
@@ -251,8 +251,8 @@ void TVariablesTblFrame::UpdateView() {
     FfrmDBGrid2.ShowCurrentRow();
     FNavigator.SetDataSet(Rows());
     FEdits.Show(Rows());
-    ShowRowValue(FedFunction, FunctionEdit, &TVariablesRecord::Function);
-    ShowRowValue(FedUsage, UsageEdit, &TVariablesRecord::StorageType);
+    ShowRowValue(FedFunction, FunctionEdit, TVariablesColumns::Function);
+    ShowRowValue(FedUsage, UsageEdit, TVariablesColumns::StorageType);
     FbtnSetFilter.setText(QString::fromLatin1(FilterCaption));
     for (int i = 0; i < 3; ++i)
         FfrmchkFilterOptions.item(i)->setCheckState(FilterChecks[i] ? Qt::Checked : Qt::Unchecked);

@@ -43,9 +43,9 @@ private:
     // Runs a user's command; an error is shown; the state is shown again.
     void Run(const std::function<void()>& command);
     void FillList(QComboBox& box, const TDropDownList& list);
-    // Shows the field's text of the current row as the drop-down's entry.
-    void ShowRowValue(QComboBox& box, const TDropDownList& list,
-                      std::string TVariablesRecord::*field);
+    // Shows the column's text of the current row as the drop-down's entry:
+    // the column that choosing an entry writes.
+    void ShowRowValue(QComboBox& box, const TDropDownList& list, const TDataSetColumn& column);
     void GridRowChosen();
     void ShowError(const Exception& error);
 
