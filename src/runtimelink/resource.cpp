@@ -16,7 +16,6 @@ namespace {
 
 constexpr char VariablesMarker[] = "variables count: ";
 
-
 }  // namespace
 
 std::string RemovePeripheralLines(const std::string& variableText) {

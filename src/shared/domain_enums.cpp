@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::size_t MaxNameLength = 64;
 
-
 constexpr TDataType N_ = dtNotSpecified;
 
 // Rows and columns in the order dtBOOL..dtTIME.

@@ -3,7 +3,7 @@
 // the design environment: field types, node kinds, sections, sources, net
 // kinds and editing states with their texts, the keywords and formats of the
 // net interface script, the event types of the net components, and the
-// page-layout steps and metric conversions of net printing.
+// page size and layout steps of net printing.
 // The texts are written into stored files: spelled exactly, never translated.
 
 #include "shared/domain_enums.h"

@@ -19,7 +19,6 @@ namespace zelk {
 
 namespace {
 
-
 bool IsAllDigits(const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsAsciiDigit); }
 
 std::string RemoveAll(const std::string& text, char c) {

@@ -5,11 +5,9 @@
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/language_facts.h"
-#include "shared/string_list.h"
 
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace zelk {
 

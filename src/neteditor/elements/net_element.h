@@ -19,7 +19,6 @@
 #include "neteditor/elements/text_graphic_field.h"
 #include "neteditor/elements/way_points.h"
 #include "shared/canvas.h"
-#include "shared/enum_set.h"
 #include "shared/integer_list.h"
 #include "shared/io_const.h"
 #include "shared/string_list.h"

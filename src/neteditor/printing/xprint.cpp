@@ -118,16 +118,12 @@ void TXPrint::SetupPrinter() {
         FPrintWidth = p.PhysicalWidth - MarginLeft - MarginRight - 1;
         FPrintHeight = p.PhysicalHeight - MarginTop - MarginBottom - 1;
     } else {
-        const std::int64_t upi = FUnits.UnitsPerInch();
-        FPrintWidth = static_cast<std::int32_t>((std::int64_t{p.PhysicalWidth} -
-                                                 FUnits.DotValX(MarginLeft) -
-                                                 FUnits.DotValX(MarginRight) - 1) *
-                                                upi / p.DpiX);
-        FPrintHeight = static_cast<std::int32_t>((std::int64_t{p.PhysicalHeight} -
-                                                  FUnits.DotValY(MarginTop) -
-                                                  FUnits.DotValY(MarginBottom) - 1) *
-                                                 upi / p.DpiY);
+        FPrintWidth = FUnits.ScaleValX(p.PhysicalWidth - FUnits.DotValX(MarginLeft) -
+                                       FUnits.DotValX(MarginRight) - 1);
+        FPrintHeight = FUnits.ScaleValY(p.PhysicalHeight - FUnits.DotValY(MarginTop) -
+                                        FUnits.DotValY(MarginBottom) - 1);
         mapping.Scaled = true;
+        const std::int64_t upi = FUnits.UnitsPerInch();
         std::int64_t wx = (7200 / p.DpiX) * upi, vx = 7200;
         while (wx > 32767) {
             wx /= 2;
@@ -142,10 +138,8 @@ void TXPrint::SetupPrinter() {
         mapping.WindowExtY = static_cast<std::int32_t>(std::max<std::int64_t>(1, wy));
         mapping.ViewportExtX = static_cast<std::int32_t>(std::max<std::int64_t>(1, vx));
         mapping.ViewportExtY = static_cast<std::int32_t>(std::max<std::int64_t>(1, vy));
-        mapping.OriginX = static_cast<std::int32_t>(MarginLeft * std::int64_t{p.DpiX} / upi) -
-                          p.OffsetX;
-        mapping.OriginY = static_cast<std::int32_t>(MarginTop * std::int64_t{p.DpiY} / upi) -
-                          p.OffsetY;
+        mapping.OriginX = FUnits.DotValX(MarginLeft) - p.OffsetX;
+        mapping.OriginY = FUnits.DotValY(MarginTop) - p.OffsetY;
     }
     FDevice.SetMapping(mapping);
 }

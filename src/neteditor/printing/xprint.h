@@ -146,7 +146,6 @@ public:
 
     // --- Geometry ---
     void DriverParams();
-    const TXDeviceParams& Params() const { return FUnits.Params; }
     std::int32_t DpiX() const { return FUnits.Params.DpiX; }
     std::int32_t DpiY() const { return FUnits.Params.DpiY; }
     // The user's unit and dots, and the least margins, as the scaling and

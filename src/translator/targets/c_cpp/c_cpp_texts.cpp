@@ -1,5 +1,6 @@
 #include "translator/targets/c_cpp/c_cpp_texts.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/tools.h"
@@ -11,11 +12,10 @@ namespace zelk {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentifier(const std::string& text) {
-    if (text.empty() || IsDigit(text[0])) return false;
+    if (text.empty() || IsAsciiDigit(text[0])) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return IsDigit(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return IsAsciiDigit(c) || c == '_' || IsAsciiLetter(c);
     });
 }
 
@@ -68,7 +68,7 @@ std::string IntegerLiteral(const std::string& text) {
     std::uint64_t v = 0;
     for (char c : number) {
         int d = -1;
-        if (IsDigit(c))
+        if (IsAsciiDigit(c))
             d = c - '0';
         else if (c >= 'A' && c <= 'F')
             d = c - 'A' + 10;
@@ -89,14 +89,14 @@ std::string RealLiteral(const std::string& text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     const std::size_t intStart = i;
-    while (i < text.size() && IsDigit(text[i]))
+    while (i < text.size() && IsAsciiDigit(text[i]))
         ++i;
     if (i == intStart) return std::string();
     bool point = false, exponent = false;
     if (i < text.size() && text[i] == '.') {
         point = true;
         const std::size_t fraction = ++i;
-        while (i < text.size() && IsDigit(text[i]))
+        while (i < text.size() && IsAsciiDigit(text[i]))
             ++i;
         if (i == fraction) return std::string();
     }
@@ -105,7 +105,7 @@ std::string RealLiteral(const std::string& text) {
         ++i;
         if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
         const std::size_t digits = i;
-        while (i < text.size() && IsDigit(text[i]))
+        while (i < text.size() && IsAsciiDigit(text[i]))
             ++i;
         if (i == digits) return std::string();
     }
@@ -176,7 +176,7 @@ std::string CValue(const std::string& value, TDataType dataType, const std::stri
     }
     if (dataType == dtTIME) {
         if (StringDigitTest(text, false)) return text;
-        if (!text.empty() && IsDigit(text[0])) {
+        if (!text.empty() && IsAsciiDigit(text[0])) {
             const std::string millis = ConvertTime(text, owner);
             if (StringDigitTest(millis, false)) return millis;
         }

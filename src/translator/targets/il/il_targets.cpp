@@ -1,5 +1,6 @@
 #include "translator/targets/il/il_targets.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/format.h"
 
 #include <cstdint>
@@ -8,12 +9,10 @@ namespace zelk {
 
 namespace {
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
 // The leading digits of text from position on (position moves past them).
 std::string Digits(const std::string& text, std::size_t& position) {
     const std::size_t start = position;
-    while (position < text.size() && IsDigitChar(text[position])) ++position;
+    while (position < text.size() && IsAsciiDigit(text[position])) ++position;
     return text.substr(start, position - start);
 }
 
@@ -149,13 +148,13 @@ std::string TProgramEntry_IL1131::ConvertZeit(const std::string& S) const {
     const std::string refused = "unzul\xE4ssige Zeitangabe: " + S + "!";
     if (S.size() <= 1) return refused;
     std::string result;
-    if (S.starts_with("T#") && S.size() > 2 && IsDigitChar(S[2]))
+    if (S.starts_with("T#") && S.size() > 2 && IsAsciiDigit(S[2]))
         result = S;
-    else if (S.size() < 4 && (S[0] == '#' || S[0] == 'T') && IsDigitChar(S[1]))
+    else if (S.size() < 4 && (S[0] == '#' || S[0] == 'T') && IsAsciiDigit(S[1]))
         result = "T#" + S.substr(1);
-    else if (S.size() >= 4 && S.starts_with("#T") && IsDigitChar(S[2]))
+    else if (S.size() >= 4 && S.starts_with("#T") && IsAsciiDigit(S[2]))
         result = "T#" + S.substr(2);
-    else if (IsDigitChar(S[0]))
+    else if (IsAsciiDigit(S[0]))
         result = "T#" + S;
     else
         return refused;

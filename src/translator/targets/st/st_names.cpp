@@ -3,6 +3,7 @@
 
 #include "translator/targets/st/st_names.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
 #include "shared/interaction/user_interaction.h"
@@ -27,9 +28,6 @@ bool IsTypedValue(const std::string& value) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '#';
     });
 }
-
-bool IsLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // Walks a call text outside its quoted texts, telling each character with
 // the bracket depth it stands at.
@@ -185,9 +183,9 @@ std::string TST1131Names::GetAddressString(const TMsr& variable, const std::stri
                          variable.Address + ") given for variable \"" + variable.Name + "\"");
     };
     if (!d.empty() && !g.AddressPlaceHolder && !d.starts_with('%')) {
-        if (IsLetterChar(d[0])) d.erase(0, 1);
+        if (IsAsciiLetter(d[0])) d.erase(0, 1);
         std::string rest = d;
-        if (rest.empty() || !IsDigitChar(rest[0])) {
+        if (rest.empty() || !IsAsciiDigit(rest[0])) {
             MessageDlg("MEMBER " + memberName + ":\n\rWrong address (leer) given for variable \"" +
                            variable.Name + "\"",
                        mtWarning, mbOKOnly(), 149);

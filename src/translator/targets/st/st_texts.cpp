@@ -1,5 +1,6 @@
 #include "translator/targets/st/st_texts.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/tools.h"
@@ -12,8 +13,6 @@
 namespace zelk {
 
 namespace {
-
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 bool IsLiteralType(TDataType t) { return (t >= dtBOOL && t <= dtLREAL) || t == dtTIME; }
 
@@ -29,7 +28,7 @@ TDecimal ReadDecimal(const std::string& text, bool& negative, std::uint64_t& mag
     std::string digits = WithoutUnderscores(text);
     negative = !digits.empty() && digits[0] == '-';
     if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.erase(0, 1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigitChar))
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsAsciiDigit))
         return TDecimal::None;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
@@ -49,7 +48,7 @@ bool BasedInteger(const std::string& text, std::string& written) {
         const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const bool valid = u == '_' || (base == "2" && (u == '0' || u == '1')) ||
                            (base == "8" && u >= '0' && u <= '7') ||
-                           (base == "16" && (IsDigitChar(u) || (u >= 'A' && u <= 'F')));
+                           (base == "16" && (IsAsciiDigit(u) || (u >= 'A' && u <= 'F')));
         if (!valid) return false;
     }
     written = UpperCase(text);
@@ -72,7 +71,7 @@ bool RealNumber(const std::string& text, std::string& written) {
     std::string whole = mantissa.substr(0, point);
     std::string fraction = point == std::string::npos ? std::string() : mantissa.substr(point + 1);
     const auto digits = [](const std::string& d) {
-        return std::all_of(d.begin(), d.end(), IsDigitChar);
+        return std::all_of(d.begin(), d.end(), IsAsciiDigit);
     };
     if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return false;
     if (e != std::string::npos) {

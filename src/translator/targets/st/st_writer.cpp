@@ -1,5 +1,6 @@
 #include "translator/targets/st/st_writer.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/format.h"
 #include "shared/interaction/user_interaction.h"
 #include "shared/string_list.h"
@@ -17,8 +18,6 @@ namespace {
 
 // Lines are broken before an operand once they are longer than this.
 constexpr std::size_t kLineWrap = 69;
-
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // The variable of an earlier translation of the same list: generated (a
 // local key), local static BOOL, with the name.
@@ -86,7 +85,7 @@ std::string TST1131::StateNumber(std::int32_t statusVarKey) const {
     // "st_Mfz_001" and "st_Efz_001_002": the number starts at the eighth
     // character; it has three digits or more.
     std::size_t end = 7;
-    while (end < name.size() && IsDigitChar(name[end])) ++end;
+    while (end < name.size() && IsAsciiDigit(name[end])) ++end;
     if (end == 7)
         throw Exception(Format("Internal error: \"%s\" of member \"%s\" is no state variable.",
                                name, GetName()));
