@@ -313,9 +313,7 @@ void TAccessTable::FormShow(void* /*sender*/) {
     TDBZelkData& data = GetDataModule();
     FBound = true;
     StartRecordCheck();
-    if (!data.InTransaction() && data.Connected())
-        data.Transaction();
-    if (!data.InTransaction()) {
+    if (!ActivateTransaction(data)) {
         data.DoOnMessages(flInfo, NoAccessSessionText, FSender);
         throw EDatabaseError(AccessNotActiveText);
     }

@@ -177,8 +177,7 @@ bool TResourceTable::btnEditConigurationClick() {
         }
     }
     try {
-        if (!data.InTransaction() && data.Connected())
-            data.Transaction();
+        ActivateTransaction(data);
         ReopenOn(rows, current.Key);
     } catch (const Exception& e) {
         Report(flError, "[Error] " + e.Message());
