@@ -20,4 +20,8 @@ private:
     TDBZelkData* FDataModule;
 };
 
+// Starts the component's transaction when a project is connected and none
+// is active; true when one is active then.
+bool ActivateTransaction(TDBZelkData& data);
+
 }  // namespace zelk

@@ -10,6 +10,7 @@
 #include "projectdb/records/member_record.h"
 #include "projectdb/records/variables_record.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/exception.h"
 #include "shared/format.h"
 #include "shared/global_settings.h"
@@ -23,7 +24,7 @@ namespace zelk {
 namespace {
 
 bool IsIdentifierChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_';
 }
 
 // The position of the next whole identifier name in the text from the
@@ -312,9 +313,7 @@ void TAccessTable::FormShow(void* /*sender*/) {
     TDBZelkData& data = GetDataModule();
     FBound = true;
     StartRecordCheck();
-    if (!data.InTransaction() && data.Connected())
-        data.Transaction();
-    if (!data.InTransaction()) {
+    if (!ActivateTransaction(data)) {
         data.DoOnMessages(flInfo, NoAccessSessionText, FSender);
         throw EDatabaseError(AccessNotActiveText);
     }

@@ -8,18 +8,6 @@
 
 namespace zelk {
 
-namespace {
-
-// Starts the component's transaction when a project is connected and none
-// is active; true when one is active then.
-bool ActivateTransaction(TDBZelkData& data) {
-    if (!data.InTransaction() && data.Connected())
-        data.Transaction();
-    return data.InTransaction();
-}
-
-}  // namespace
-
 // --- TKeyPicker ----------------------------------------------------------------------
 
 std::string TKeyPicker::CurrentText(const TDataSetColumn& field) const {

@@ -4,6 +4,8 @@
 // longer one) followed, blanks and line breaks aside, by "(". Comments are
 // no calls.
 
+#include "shared/ascii_chars.h"
+
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -13,8 +15,7 @@ namespace zelk {
 // A character of a name or a number in a formula: ".", digits, ASCII
 // letters and "_".
 inline bool IsIdentifierChar(char c) {
-    return c == '.' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z');
+    return c == '.' || c == '_' || IsAsciiDigit(c) || IsAsciiLetter(c);
 }
 
 // The text with every comment "(* ... *)" replaced by a blank; an open

@@ -8,6 +8,7 @@
 #include "projectdb/records/access_record.h"
 #include "projectdb/records/formula_record.h"
 #include "projectdb/records/member_record.h"
+#include "shared/ascii_chars.h"
 #include "shared/box_text.h"
 #include "projectui/formula/formula_calls.h"
 #include "projectui/language_definitions.h"
@@ -46,13 +47,13 @@ bool IsBracketWordDelimiter(char c) {
 }
 
 bool IsLetterOrUnderscore(char c) {
-    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == '_' || IsAsciiLetter(c);
 }
 
 // A number without a name: digits, ",", "." and "_" only.
 bool IsNumberText(const std::string& word) {
     return std::all_of(word.begin(), word.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '_';
+        return IsAsciiDigit(c) || c == ',' || c == '.' || c == '_';
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "projectui/formula/formula_check.h"
 
+#include "shared/ascii_chars.h"
 #include "shared/box_text.h"
 #include "projectui/formula/formula_calls.h"
 #include "projectui/formula/formula_findings.h"
@@ -28,8 +29,7 @@ bool IsContinuationChar(char c) { return IsIdentifierChar(c) || c == '[' || c ==
 
 // May follow a special character without a finding.
 bool IsHarmlessFollower(char c) {
-    return c == '\n' || c == '\r' || c == ' ' || c == '_' || (c >= '0' && c <= '9') ||
-           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == '\n' || c == '\r' || c == ' ' || c == '_' || IsAsciiDigit(c) || IsAsciiLetter(c);
 }
 
 bool IsSpecial(char c) {
@@ -307,7 +307,7 @@ bool TFormulaCheck::IsLiteral(const std::string& token) {
     if (upper == "FALSE" || upper == "TRUE")
         return true;
     return !token.empty() && std::all_of(token.begin(), token.end(), [](char c) {
-        return c == '.' || c == '_' || (c >= '0' && c <= '9');
+        return c == '.' || c == '_' || IsAsciiDigit(c);
     });
 }
 

@@ -28,7 +28,6 @@ std::string NoBlanks(const std::string& s) {
     return r;
 }
 
-
 TCheckFinding Finding(std::string text, TMsgDlgType kind, bool blocks, std::int32_t help = 0) {
     return TCheckFinding{std::move(text), kind, help, blocks};
 }

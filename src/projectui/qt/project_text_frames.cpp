@@ -2,7 +2,6 @@
 
 #include "projectdb/records/configuration_record.h"
 #include "projectdb/records/resource_record.h"
-#include "shared/format.h"
 #include "shared/qt/text_field_guard.h"
 
 #include <QHBoxLayout>

@@ -52,9 +52,7 @@ void TMemberTable::Select(TMemberOrder order) {
 
 bool TMemberTable::FormShow() {
     TDBZelkData& data = GetDataModule();
-    if (!data.InTransaction() && data.Connected())
-        data.Transaction();
-    if (!data.InTransaction()) {
+    if (!ActivateTransaction(data)) {
         Report(flInfo, NoSessionText);
         return false;
     }

@@ -8,7 +8,7 @@
 
 #include "projectdb/db_zelk_data.h"
 #include "projectdb/project_data_set.h"
-#include "projectdb/stores/member_store.h"
+#include "projectdb/stores/member_text_store.h"
 #include "projectui/data_module_ref.h"
 #include "shared/domain_enums.h"
 

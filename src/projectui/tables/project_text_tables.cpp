@@ -5,7 +5,6 @@
 #include "projectdb/records/resource_record.h"
 #include "projectdb/work_query.h"
 #include "projectui/access/pickers.h"
-#include "shared/format.h"
 #include "shared/string_list.h"
 
 namespace zelk {
@@ -151,7 +150,6 @@ bool TResourceTable::btnEditConigurationClick() {
     if (!rows.Active() || rows.RecNo() < 0 || !SelectConfigurationDialog)
         return false;
     const TResourceRow current = ReadResourceRow(rows);
-    const std::int32_t key = current.Key;
     const std::optional<std::int32_t> chosen =
         SelectConfigurationDialog(data, current.ConfigurationKey);
     bool written = false;
@@ -179,9 +177,8 @@ bool TResourceTable::btnEditConigurationClick() {
         }
     }
     try {
-        if (!data.InTransaction() && data.Connected())
-            data.Transaction();
-        ReopenOn(rows, key);
+        ActivateTransaction(data);
+        ReopenOn(rows, current.Key);
     } catch (const Exception& e) {
         Report(flError, "[Error] " + e.Message());
     }

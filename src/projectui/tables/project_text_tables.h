@@ -113,8 +113,6 @@ public:
 private:
     std::string ProjectText() const override;
     void StorePROJECT(const std::string& text) override;
-    // The rows read again, the current one kept where it still exists.
-    void Reopen();
 };
 
 class TConfigurationTable final : public TProjectTextTable {

@@ -12,16 +12,6 @@
 
 namespace zelk {
 
-namespace {
-
-bool ActivateTransaction(TDBZelkData& data) {
-    if (!data.InTransaction() && data.Connected())
-        data.Transaction();
-    return data.InTransaction();
-}
-
-}  // namespace
-
 TVariablesTable::TVariablesTable() {
     for (TDropDownList* list : {&KindValues, &FunctionValues, &MemberValues}) {
         list->Sorted = true;

@@ -149,6 +149,7 @@ TEST_F(ReopenTest, AReopenEntryLogsInAndTheOpenProjectIsNotReopened) {
     RegisterProject("project", Path);
     TMainForm& form = Window->Open();
     TDBZelkData& data = Window->Data();
+    TProjectCommands& commands = Window->Commands();
     ASSERT_EQ(form.ReopenMenu()->actions().size(), 1);
     QAction* entry = form.ReopenMenu()->actions()[0];
     EXPECT_EQ(entry->text(), "project");
@@ -170,7 +171,7 @@ TEST_F(ReopenTest, AReopenEntryLogsInAndTheOpenProjectIsNotReopened) {
     }
     EXPECT_EQ(caption, "project");
     EXPECT_EQ(user, "OWNER");
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return Window->Commands().DataBaseThread() == nullptr; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return commands.DataBaseThread() == nullptr; }));
     ASSERT_TRUE(data.Connected());
     EXPECT_EQ(data.AliasName, "project");
     EXPECT_EQ(data.DatabaseName, Path);
@@ -181,7 +182,7 @@ TEST_F(ReopenTest, AReopenEntryLogsInAndTheOpenProjectIsNotReopened) {
         QTest::qWait(50);
     }
     EXPECT_TRUE(data.Connected());
-    EXPECT_EQ(Window->Commands().DataBaseThread(), nullptr);
+    EXPECT_EQ(commands.DataBaseThread(), nullptr);
     EXPECT_TRUE(Window->Ui.Shown().empty());
 }
 
