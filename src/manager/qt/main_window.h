@@ -31,8 +31,6 @@
 
 class QAction;
 class QListWidget;
-class QListWidgetItem;
-class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 

@@ -30,7 +30,6 @@
 namespace zelk {
 
 class TInterField;
-class TNetObject;
 
 // The element editor window, the tool window in which the user chooses what
 // a click on the drawing does. Its tool buttons report through the tools'

@@ -129,21 +129,11 @@ protected:
     // member has it.
     void CheckFileName() const;
 
-    // --- How the online presentation reaches data (C forms here) -----------
-    // The text that reaches the variable: within the member's data without
-    // the data's own text ("x"), or the whole access of the process image.
+    // --- How the languages reach data (TCCppDataReach; C forms here) -------
     std::string StreamAccessText(const TMsr& variable) const override;
-    // The text of a part of a standard block: "c.CV" in C.
     std::string BlockPartText(const std::string& block, const std::string& part) const override;
-
-    // --- How the languages reach data (C forms here) -----------------------
-    // How the member's code reaches its data: "Data->".
     std::string DataPrefix() const override;
-    // The text in front of an instance's parameters within the data that
-    // holds it: "I.".
     std::string InstanceDataText(const TInstanceEntry& instance) const override;
-    // The data of a program within its resource, reached by the program's
-    // name: "Data->Main.".
     std::string ProgramDataText(const std::string& program) const override;
     // What the member's code reads or writes for an actual parameter, and for
     // one named by its text.

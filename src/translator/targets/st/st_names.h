@@ -1,9 +1,9 @@
 #pragma once
 // TST1131Names: the naming operations of Structured Text, how variables,
 // function results, literals and direct addresses are written
-// (st_names.cpp). They depend on the variable alone; the program entry of
-// Structured Text (st_program_entry.h) is one, and the statement writer and
-// the online presentation attachment use them.
+// (st_names.cpp). They need no entry: the program entry of Structured Text
+// (st_program_entry.h) is one, and the statement writer and the online
+// presentation attachment use them.
 
 #include "shared/domain_enums.h"
 

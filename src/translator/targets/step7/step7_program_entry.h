@@ -42,11 +42,9 @@
 
 namespace zelk {
 
-class TExpression;
 class TInstanceEntry;
 class TMsr;
 class TStep7StreamSender;
-class TTaskEntry;
 
 class TProgramEntry_Step7 : public TProgramEntry, public TStep7Operands {
 public:
@@ -63,12 +61,12 @@ public:
     static constexpr char OffSetPgmDeclaration[] = "OffSetPgm : INT; //aut. inserted";
 
     // --- Operand texts (the others in step7_operands.h) -------------------------
-    // The absolute address of a symbol-table row (step7_symbols.cpp): the declared address with
-    // its area and width ("EB 5", "T 3"), checked against the data type
-    // (a mismatch is shown in an error box and gives the empty text) and
-    // against the addresses given before in this build (a crossing is
-    // reported as flWarning); the place holder of the area when
-    // AddressPlaceHolder is set. Empty without address.
+    // The absolute address of a symbol-table row (step7_symbols.cpp): the
+    // declared address with its area and width ("EB 5", "T 3"), checked
+    // against the data type (a mismatch is shown in an error box and gives
+    // the empty text) and against the addresses given before in this build
+    // (a crossing is reported as flWarning); the place holder of the area
+    // when AddressPlaceHolder is set. Empty without address.
     std::string GetAddressString(const TMsr& variable) const;
 
     // --- Program entry operations ---------------------------------------------
