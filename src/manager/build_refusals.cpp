@@ -26,10 +26,6 @@ std::string ChosenUsages() {
     return usages;
 }
 
-bool IsAddressedUsage(TStorageType usage) {
-    return usage == ioAddrIn || usage == ioAddrOut || usage == ioAddrMem;
-}
-
 void NetRefusal(TDBZelkData& data, std::int32_t key, const std::string& name,
                 std::vector<std::string>& lines) {
     TStringList script;
@@ -47,7 +43,7 @@ void AddressRefusals(TDBZelkData& data, const TLanguageSwitchEntry& target,
                      std::vector<std::string>& lines) {
     for (const TVariableRow& row : data.Variables().GetVarData(key, ltNotSpecified)) {
         const TStorageType usage = str2StorageType(TrimRight(row.Usage));
-        if (!IsAddressedUsage(usage))
+        if (!IsAddressedStorage(usage))
             continue;
         const std::string typeName = TrimRight(row.DataType);
         const TMsr variable(TrimRight(row.Name), TrimRight(row.Address), "", "", "",

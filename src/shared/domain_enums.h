@@ -27,6 +27,11 @@ enum TStorageType : std::uint8_t {
     ioAddrOut, ioAddrMem, ioExternal
 };
 
+// A variable of the process image: an addressed input, output or memory.
+constexpr bool IsAddressedStorage(TStorageType storage) {
+    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
+}
+
 enum TMemberType : std::uint8_t {
     etNotSpecified, etTypeForeignFB, etTypePrapFB, etTypeSystemFB, etTypeProgram, etTask,
     etInstanceFB, etInstanceProgram, etResource, etconfiguration, etProjectRoot, etTypeStructure,

@@ -369,7 +369,7 @@ void TMemberVariables::InsertGlobalVariables(std::int32_t accessKey, TStoragePar
             break;
         }
         case etconfiguration:
-            if ((usage < ioAddrIn || usage > ioAddrMem) &&
+            if (!IsAddressedStorage(usage) &&
                 !confirm("Usage for Address expected!\n\rContinue Assignment?"))
                 return;
             break;

@@ -19,10 +19,6 @@
 
 namespace zelk {
 
-bool TCCppDataReach::IsAddressed(TStorageType storage) {
-    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
-}
-
 TStreamMember TCCppOnlinePresentation::StreamMember() const {
     TStreamMember member;
     member.Name = FEntry.GetName();
@@ -49,7 +45,7 @@ TStreamMember TCCppOnlinePresentation::StreamMember() const {
         s.DataType = v->ListType == ltPVar || v->ListType == ltOVar ? dtBOOL : v->DataType;
         if (v->MemberType == etCallFunction) {
             s.Reach = srNone;  // a called function keeps no value in the data
-        } else if (TCCppDataReach::IsAddressed(v->StorageType)) {
+        } else if (IsAddressedStorage(v->StorageType)) {
             s.Reach = srImage;
             s.Text = FReach.StreamAccessText(*v);
         } else if (FEntry.MemberType != etResource && v->MemberType == etResource &&

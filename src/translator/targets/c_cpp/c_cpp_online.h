@@ -6,7 +6,6 @@
 // tells it how its language reaches the member's data (TCCppDataReach, which
 // the entry is).
 
-#include "shared/domain_enums.h"
 #include "translator/targets/c_cpp/c_cpp_stream.h"
 
 #include <optional>
@@ -23,9 +22,6 @@ class TProgramEntry;
 class TCCppDataReach {
 public:
     virtual ~TCCppDataReach() = default;
-
-    // A variable of the process image (addressed input, output or memory).
-    static bool IsAddressed(TStorageType storage);
 
 protected:
     // The text that reaches the variable: within the member's data without

@@ -681,8 +681,8 @@ void TProgramEntry_Custom_C_Cpp::WriteParamByStorageType(TStorageType storage,
         const std::string n = ActualText(actual);
         // A resource's own variable is not in this member's data: the
         // resource assigns it around the call of this program.
-        const bool here = actual.MemberType != etResource || IsAddressed(actual.StorageType) ||
-                          !actual.Address.empty();
+        const bool here = actual.MemberType != etResource ||
+                          IsAddressedStorage(actual.StorageType) || !actual.Address.empty();
         if (in && formalIn) {
             const bool plain = formal.DataType == dtBOOL || actual.StorageType == ioConstant ||
                                actual.StorageType == ioLocalStatic ||

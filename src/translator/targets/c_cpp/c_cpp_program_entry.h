@@ -105,7 +105,6 @@ public:
     std::string Guard() const;
     bool HasVariablesOrInstances() const;
     static bool IsStructureInstance(const TInstanceEntry& instance);
-    // IsAddressed: a variable of the process image (TCCppDataReach).
     // A literal of a formula, written as its value.
     static bool IsLiteral(const TMsr& variable);
     // Whether the lines hold this line exactly.

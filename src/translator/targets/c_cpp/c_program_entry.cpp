@@ -22,7 +22,7 @@ constexpr char DataName[] = "Data";
 std::string TProgramEntry_C::AccessText(const TMsr& v, std::string& addressText) {
     addressText.clear();
     const TStorageType storage = v.StorageType;
-    if (!IsAddressed(storage)) {
+    if (!IsAddressedStorage(storage)) {
         if (storage == ioConstant && IsLiteral(v))
             return CValue(v.InitialValue(), v.DataType, v.Name);
         std::string name = v.Name;
@@ -294,13 +294,14 @@ void TProgramEntry_C::WriteDefaultValues() {
         const TDataType t = v.DataType;
         const TStorageType storage = v.StorageType;
         // Only what the member's data or the process image holds.
-        if (!(storage >= ioIn && storage <= ioLocalStatic) && !IsAddressed(storage)) continue;
+        if (!(storage >= ioIn && storage <= ioLocalStatic) && !IsAddressedStorage(storage))
+            continue;
         if (v.Name.find('.') != std::string::npos) continue;
         // A user block or function is an instance of the data, cold-started
         // as such.
         if (v.MemberType == etCallFunction || v.GetIsDerivedFB()) continue;
         if (t == dtString && !v.InitialValue().empty()) {
-            if (IsAddressed(storage))
+            if (IsAddressedStorage(storage))
                 throw Exception(Format("The STRING \"%s\" on an address cannot get its initial "
                                        "value in C.",
                                        v.Name));

@@ -134,7 +134,7 @@ bool TProgramEntry_Cpp::IsCFormBlock(const TMsr& block) {
 }
 
 std::string TProgramEntry_Cpp::AddressRefusal(const TMsr& v) {
-    return IsAddressed(v.StorageType) ? AccessRefusal(&AddressAccessText, v) : std::string();
+    return IsAddressedStorage(v.StorageType) ? AccessRefusal(&AddressAccessText, v) : std::string();
 }
 
 std::string TProgramEntry_Cpp::AccessText(const TMsr& v, const TMsrList& list,
@@ -142,7 +142,7 @@ std::string TProgramEntry_Cpp::AccessText(const TMsr& v, const TMsrList& list,
                                           std::string& addressText) {
     addressText.clear();
     const TStorageType storage = v.StorageType;
-    if (IsAddressed(storage)) return AddressAccessText(v, addressText);
+    if (IsAddressedStorage(storage)) return AddressAccessText(v, addressText);
     if (storage == ioConstant && IsLiteral(v))
         return CValue(v.InitialValue(), v.DataType, v.Name);
 

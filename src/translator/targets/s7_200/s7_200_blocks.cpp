@@ -19,10 +19,6 @@ namespace {
 
 bool SymbolicOperands() { return Globals().ProcessorType.find("22") != std::string::npos; }
 
-bool IsAddressStorage(TStorageType storage) {
-    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
-}
-
 }  // namespace
 
 TAriParam* TS7_200::Param(TFunctionBlock& block, const std::string& name) const {
@@ -81,7 +77,8 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
 
     if (preset->DataType == dtINT) {
         const bool formal = storage == ioIn || storage == ioOut || storage == ioInAndOut;
-        if (!(storage == ioConstant || IsAddressStorage(storage) || (formal && SymbolicOperands())))
+        if (!(storage == ioConstant || IsAddressedStorage(storage) ||
+              (formal && SymbolicOperands())))
             Unsupported("A counting factor of timer, \"" + preset->InitialValue() + "\"," + "\n\r" +
                         "must be assigned as CONSTANT, ADDRESS INPUT, ADDRESS OUTPUT or ADDRESS "
                         "MEMORY and" +
@@ -120,7 +117,7 @@ void TS7_200::WriteTimer(TFunctionBlock& block) {
                         "USAGEs Input, Output and Local Static for PT Value only with CPU 22x!!");
         source = TS7_200Operands::FormatVariablenName(*preset);
         Conditional("MOVD  0,AC0", "Accu0 prepared on 32bit");
-    } else if (IsAddressStorage(storage)) {
+    } else if (IsAddressedStorage(storage)) {
         source = OperandText(*preset);
     } else {
         Unsupported(inputValue);

@@ -21,10 +21,6 @@ namespace zelk {
 
 namespace {
 
-bool IsAddressStorage(TStorageType storage) {
-    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
-}
-
 // The processors 212 to 216 address every variable directly; the 22x
 // processors use the symbols of the symbol file.
 bool AddressesDirectly() {
@@ -193,7 +189,7 @@ std::string TS7_200Operands::GetAddressString(const TMsr& variable, bool& warn) 
 
 std::string TS7_200Operands::GetAddressString(const TExpression& leaf, bool& warn) {
     const bool placeHolder = Globals().AddressPlaceHolder;
-    if (placeHolder && IsAddressStorage(leaf.StorageType))
+    if (placeHolder && IsAddressedStorage(leaf.StorageType))
         return S7PlaceHolderAddress(leaf.StorageType);
     if (leaf.Address.empty()) {
         switch (leaf.StorageType) {

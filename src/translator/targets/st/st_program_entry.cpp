@@ -30,10 +30,6 @@ bool IsLiteral(const TMsr& v) {
     return v.Measurement == "NumericalLiteral" || v.Measurement == "StringCharLiteral";
 }
 
-bool IsAddressUsage(TStorageType usage) {
-    return usage == ioAddrIn || usage == ioAddrOut || usage == ioAddrMem;
-}
-
 // The type of a STRING variable with its length, in the form of the
 // language: "STRING[20]", for the Phoenix variant "STRING(20)"; "STRING"
 // when the type name gives none.
@@ -349,7 +345,7 @@ void TProgramEntry_ST1131::WriteAllVariablesByStorageType(TStorageType usage) {
 
     // 1. A program's own names, to find externals of the same name.
     if ((MemberType == etTypePrapFB || program) && CurrentSection == "VAR" &&
-        (usage == ioLocalStatic || IsAddressUsage(usage))) {
+        (usage == ioLocalStatic || IsAddressedStorage(usage))) {
         if (!OwnNames) OwnNames = std::make_unique<TStringList>();
         for (std::int32_t i = 0; i < count; ++i) {
             const TMsr& v = *MsrList->GetMsr(i);
@@ -481,7 +477,7 @@ void TProgramEntry_ST1131::WriteInstancesVarDeclaration() {
     const bool program = MemberType == etTypeProgram;
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
-        if (!IsAddressUsage(v.StorageType)) continue;
+        if (!IsAddressedStorage(v.StorageType)) continue;
         const bool plain = !Contains(v.Name, '.');
         const bool elementary = IsElementary(v.DataType);
         if (program && CurrentSection == "VAR" && elementary && plain)

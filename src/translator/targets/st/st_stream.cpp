@@ -287,8 +287,7 @@ private:
                 FLines.Add(
                     Format("    ONLPRES_ARRAY[%d].X%d:=%s;", Globals().ByteCount, FBit, x));
                 const TStorageType usage = v.StorageType;
-                if (usage == ioLocalStatic || usage == ioLocalTemp || usage == ioAddrIn ||
-                    usage == ioAddrOut || usage == ioAddrMem)
+                if (usage == ioLocalStatic || usage == ioLocalTemp || IsAddressedStorage(usage))
                     DeclareResourceExternal(v);
             }
             ++FBit;

@@ -109,8 +109,7 @@ void TStep7::WriteTimer(TFunctionBlock& block) {
         Ausgabe(Format("   RET_VAL:= %s)", OperandText(conversion)), "TempVariable", true, true);
         writeStart();
         AusgabeBef(_LW16_, TimerConvVarKey);
-    } else if (preset.DataType == dtTIME &&
-               (usage == ioAddrIn || usage == ioAddrOut || usage == ioAddrMem)) {
+    } else if (preset.DataType == dtTIME && IsAddressedStorage(usage)) {
         writeStart();
         AusgabeBef(_LW16_, OperandText(preset), LineComment(preset));
     } else {

@@ -80,8 +80,7 @@ bool TProgramEntry_Step7::HasGlobalData() const {
             declared > dtTIME)
             continue;
         const TStorageType s = v.StorageType;
-        const bool global =
-            s == ioLocalStatic || s == ioAddrIn || s == ioAddrOut || s == ioAddrMem;
+        const bool global = s == ioLocalStatic || IsAddressedStorage(s);
         if ((global && v.Name.find('.') == std::string::npos) || derivedTypes) return true;
     }
     return false;

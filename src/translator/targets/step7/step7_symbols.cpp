@@ -41,10 +41,6 @@ std::string Field(std::string text) {
     return text;
 }
 
-bool IsAddress(TStorageType storage) {
-    return storage == ioAddrIn || storage == ioAddrOut || storage == ioAddrMem;
-}
-
 // Memory variables that get a row: elementary ones and the standard blocks.
 bool MemoryRowType(TDataType t) {
     return (t >= dtBOOL && t <= dtLREAL) || t == dtTIME || (t >= dtTON && t <= dtRF_Trig);
@@ -167,7 +163,7 @@ void TProgramEntry_Step7::WriteAddressRows() {
     if (program && !S7Key("DBNumber").empty()) return;
     for (std::int32_t i = 0; i < MsrList->Count(); ++i) {
         const TMsr& v = *MsrList->GetMsr(i);
-        if (!IsAddress(v.StorageType)) continue;
+        if (!IsAddressedStorage(v.StorageType)) continue;
         const std::size_t dot = v.Name.find('.');
         if (v.StorageType == ioAddrMem && (dot != std::string::npos || !MemoryRowType(v.DataType)))
             continue;
